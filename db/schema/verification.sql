@@ -1,0 +1,314 @@
+-- Verification records: the record master szwd of every module, its standards, the temperature modules' reading tables, the flow totalizer's instantaneous rows, and the report bindings.
+
+-- Verification record master: one row per record of every module, the module told by djlx.
+-- Common columns first, then the generic slots whose meaning each module fixes (text unless marked 0/1).
+CREATE TABLE IF NOT EXISTS szwd (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,       -- record id; fid of every detail row
+    djlx TEXT,                                  -- module discriminator
+    zsbh TEXT,                                  -- certificate number, JDZ + yymmdd + 3 digits
+    jlbh TEXT,                                  -- record number, J + yymm + 4 digits
+    xmlx TEXT,                                  -- certificate kind
+    cjd INTEGER,                                -- task is a verification (0/1)
+    cjz INTEGER,                                -- task is a calibration (0/1)
+    cjc INTEGER,                                -- task is a test (0/1)
+    wtdw TEXT,                                  -- customer / submitting organisation
+    wtdwdz TEXT,                                -- customer address
+    sbmc TEXT,                                  -- device name
+    xhgg TEXT,                                  -- model and specification
+    sbbh TEXT,                                  -- serial number
+    zzcj TEXT,                                  -- manufacturer
+    nbbh TEXT,                                  -- internal number
+    gllb TEXT,                                  -- management category
+    lc0 TEXT,                                   -- range lower limit
+    lc1 TEXT,                                   -- range upper limit
+    lcdw TEXT,                                  -- range unit
+    lc TEXT,                                    -- range text
+    jddd TEXT,                                  -- place of verification
+    yjwj TEXT,                                  -- basis document
+    bzbmc TEXT,                                 -- single standard: name
+    bzbgg TEXT,                                 -- single standard: model
+    bzbbh TEXT,                                 -- single standard: number
+    bzbclfw TEXT,                               -- single standard: range
+    bzbclbqdd TEXT,                             -- single standard: uncertainty
+    bzbclbzzsbh TEXT,                           -- single standard: certificate number
+    bzbyxq TEXT,                                -- single standard: certificate validity
+    hjwd TEXT,                                  -- ambient temperature
+    hjsd TEXT,                                  -- relative humidity
+    qtyq TEXT,                                  -- other environmental requirements
+    wg TEXT,                                    -- appearance
+    jydz TEXT,                                  -- insulation resistance (flow totalizer: quantity-control result)
+    jyqd TEXT,                                  -- insulation strength
+    cwtz INTEGER,                               -- no adjustment (0/1)
+    ctzq INTEGER,                               -- before adjustment (0/1)
+    ctzh INTEGER,                               -- after adjustment (0/1)
+    jdrq TEXT,                                  -- verification date, yyyy-mm-dd hh:mm:ss
+    jsrq TEXT,                                  -- valid until, yyyy-mm-dd hh:mm:ss
+    jdry TEXT,                                  -- inspector
+    fhry TEXT,                                  -- reviewer
+    jdjl TEXT,                                  -- conclusion
+    bz TEXT,                                    -- remark
+    jddwxxid INTEGER,                           -- jddwxx.id of the verifying organisation
+    -- generic slots
+    jddj TEXT,
+    jdff TEXT,
+    fbl TEXT,
+    lmd TEXT,
+    zdyxwc TEXT,
+    yxwc TEXT,
+    sjzdwc TEXT,
+    xszbdl TEXT,
+    dsjszpy TEXT,
+    ezhi TEXT,
+    jiezhi TEXT,
+    fdh TEXT,
+    bcfs TEXT,
+    sfsj TEXT,
+    xh1 TEXT,
+    xh2 TEXT,
+    sz0 TEXT,
+    sz1 TEXT,
+    sz2 TEXT,
+    sz3 TEXT,
+    sz4 TEXT,
+    sz5 TEXT,
+    sz6 TEXT,
+    sz7 TEXT,
+    scz0 TEXT,
+    scz1 TEXT,
+    scz2 TEXT,
+    scz3 TEXT,
+    scz4 TEXT,
+    scz5 TEXT,
+    scz6 TEXT,
+    scz7 TEXT,
+    scz8 TEXT,
+    scz9 TEXT,
+    bd0 TEXT,
+    bd1 TEXT,
+    tszd1 TEXT,
+    tszd2 TEXT,
+    tszd3 TEXT,
+    tszd4 TEXT,
+    tszd5 TEXT,
+    tszd6 TEXT,
+    tszd7 TEXT,
+    tszd8 TEXT,
+    tszd9 TEXT,
+    tszd10 TEXT,
+    tszd11 TEXT,
+    tszd12 TEXT,
+    ljrlwd1 TEXT,
+    ljrlwd2 TEXT,
+    bhgxm TEXT,
+    bl0 INTEGER,                                -- check box (0/1)
+    bl1 INTEGER,                                -- check box (0/1)
+    bl2 INTEGER,                                -- check box (0/1)
+    bl3 INTEGER,                                -- check box (0/1)
+    bl4 INTEGER,                                -- check box (0/1)
+    bl5 INTEGER,                                -- check box (0/1)
+    bl6 INTEGER,                                -- check box (0/1)
+    szsg INTEGER,                               -- check box (0/1)
+    l1cz TEXT,
+    l1wc TEXT,
+    l1zzz TEXT,
+    -- flow totalizer columns
+    jcr TEXT,                                   -- flow totalizer
+    jyy TEXT,                                   -- flow totalizer
+    scxh1 TEXT,                                 -- flow totalizer
+    scxh2 TEXT,                                 -- flow totalizer
+    xxhqc TEXT,                                 -- flow totalizer
+    xxhqcc TEXT,                                -- flow totalizer
+    ybxs TEXT,                                  -- flow totalizer
+    ljllyl TEXT,                                -- flow totalizer
+    ljllwd TEXT,                                -- flow totalizer
+    ljrlyl TEXT,                                -- flow totalizer
+    l1xh TEXT,                                  -- flow totalizer
+    l1sj TEXT,                                  -- flow totalizer
+    l1bzz TEXT,                                 -- flow totalizer
+    l1csz TEXT,                                 -- flow totalizer
+    fzr TEXT,                                   -- flow totalizer
+    l2xh TEXT,                                  -- flow totalizer
+    l2wd2 TEXT,                                 -- flow totalizer
+    l2wd1 TEXT,                                 -- flow totalizer
+    l2jssj TEXT,                                -- flow totalizer
+    l2bzzzl TEXT,                               -- flow totalizer
+    l2bzz TEXT,                                 -- flow totalizer
+    l2csz TEXT,                                 -- flow totalizer
+    l2zzz TEXT,                                 -- flow totalizer
+    l2cz TEXT,                                  -- flow totalizer
+    l2wc TEXT,                                  -- flow totalizer
+    scxhyl1 TEXT,                               -- flow totalizer
+    scxhwd1 TEXT                                -- flow totalizer
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_djlx_jdrq ON szwd (djlx, jdrq);
+CREATE INDEX IF NOT EXISTS idx_szwd_zsbh ON szwd (zsbh);
+CREATE INDEX IF NOT EXISTS idx_szwd_jlbh ON szwd (jlbh);
+CREATE INDEX IF NOT EXISTS idx_szwd_jsrq ON szwd (jsrq);
+
+-- Standards used by a verification record, copied from bzj when chosen.
+CREATE TABLE IF NOT EXISTS szwd_bzj (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzbmc TEXT,                         -- name (50)
+    bzbgg TEXT,                         -- model (50)
+    bzbbh TEXT,                         -- number (100)
+    bzbclfw TEXT,                       -- range (50)
+    bzbclbqdd TEXT,                     -- uncertainty or accuracy (30)
+    bzbclbzzsbh TEXT,                   -- certificate number (50)
+    bzbyxq TEXT                         -- certificate validity (50)
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_bzj_fid ON szwd_bzj (fid);
+
+-- Point readings, nominal-electrical-value method (digital indicators and displays, custom editions); values kept as the grid shows them.
+CREATE TABLE IF NOT EXISTS szwd_sub1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    jdd TEXT,
+    dlz TEXT,
+    xz1 TEXT,
+    xz2 TEXT,
+    w11 TEXT,
+    w12 TEXT,
+    w21 TEXT,
+    w22 TEXT,
+    tzz TEXT,
+    wc TEXT,
+    bz TEXT,
+    bzz TEXT,
+    w31 TEXT,
+    w32 TEXT,
+    w41 TEXT,
+    w42 TEXT,
+    tz1 TEXT,
+    tz2 TEXT,
+    maxz TEXT,
+    ismaxcol INTEGER                    -- grid row or column of the larger error
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sub1_fid ON szwd_sub1 (fid);
+
+-- Set-point rows of on-off control checks, shared by many modules.
+CREATE TABLE IF NOT EXISTS szwd_sub2 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    sdd TEXT,                           -- set point (50)
+    qhz1 TEXT,
+    qhz2 TEXT,
+    wc TEXT,
+    sjmaxz1 TEXT,
+    sjmaxz2 TEXT,
+    yxwc TEXT,
+    bz TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sub2_fid ON szwd_sub2 (fid);
+
+-- Transition-point method rows of the digital temperature indicators.
+CREATE TABLE IF NOT EXISTS szwd_sub3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    xsz TEXT,
+    dlz TEXT,
+    zhd1 TEXT,                          -- at most 10 characters
+    zhd2 TEXT,                          -- at most 10 characters
+    zhd3 TEXT,                          -- at most 10 characters
+    zhd4 TEXT,                          -- at most 10 characters
+    bzd11 TEXT,
+    bzd12 TEXT,
+    bzd21 TEXT,
+    bzd22 TEXT,
+    bzd31 TEXT,
+    bzd32 TEXT,
+    bzd41 TEXT,
+    bzd42 TEXT,
+    wc1 TEXT,
+    wc2 TEXT,
+    wc3 TEXT,
+    wc4 TEXT,
+    fa1 TEXT,
+    fa2 TEXT,
+    fb1 TEXT,
+    fb2 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sub3_fid ON szwd_sub3 (fid);
+
+-- Deviation-indication rows of the analog temperature modules, one per scale line.
+CREATE TABLE IF NOT EXISTS szwd_submn1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,
+    dlz1 TEXT,
+    dlz2 TEXT,
+    dlz3 TEXT,
+    pc1 TEXT,                           -- at most 10 characters
+    pc2 TEXT,                           -- at most 10 characters
+    pc3 TEXT,                           -- at most 10 characters
+    xz11 TEXT,
+    xz12 TEXT,
+    xz13 TEXT,
+    xz14 TEXT,
+    xz15 TEXT,
+    xz16 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz23 TEXT,
+    xz24 TEXT,
+    xz25 TEXT,
+    xz26 TEXT,
+    wc1 TEXT,
+    wc2 TEXT,
+    wc3 TEXT,
+    wc4 TEXT,
+    wc5 TEXT,
+    wc6 TEXT,
+    wc7 TEXT,
+    wc8 TEXT,
+    wc9 TEXT,
+    hcwc TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_submn1_fid ON szwd_submn1 (fid);
+
+-- Full-range indication rows of the analog temperature modules (also rise and fall rows of pressure modules).
+CREATE TABLE IF NOT EXISTS szwd_submn3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,
+    dlz TEXT,
+    xz11 TEXT,
+    xz12 TEXT,
+    xz13 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz23 TEXT,
+    wc1 TEXT,
+    wc2 TEXT,
+    wc3 TEXT,
+    hcwc TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_submn3_fid ON szwd_submn3 (fid);
+
+-- Instantaneous flow and heat test rows of a flow totalizer record. The heat and return-density columns (bzzrs, xszrs, wcrs, md1, xsz1, bzz1) are added at start by the upgrade.
+CREATE TABLE IF NOT EXISTS szwd_sublljs1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    xhd TEXT,                           -- flow signal of the point
+    bc0 TEXT,                           -- pressure (supply temperature)
+    bc1 TEXT,                           -- pressure signal
+    wd0 TEXT,                           -- temperature (return temperature)
+    wd1 TEXT,                           -- temperature signal
+    md TEXT,                            -- density, kg/m3
+    bzz TEXT,                           -- standard flow
+    xsz TEXT,                           -- flow shown by the totalizer
+    wc TEXT,                            -- flow error, %
+    ysyz TEXT                           -- kept, never shown
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljs1_fid ON szwd_sublljs1 (fid);
+
+-- Report bindings: one template cell bound to one editor control.
+CREATE TABLE IF NOT EXISTS bb (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fname TEXT,                             -- editor's component name
+    bbname TEXT,                            -- template file name
+    lt1 TEXT,                               -- bound control's component name
+    lt2 TEXT,                               -- template cell: column|row, from 0
+    lt3 TEXT                                -- grid column index, field name, check-box caption or control text
+);
+CREATE INDEX IF NOT EXISTS idx_bb_fname_bbname ON bb (fname, bbname);

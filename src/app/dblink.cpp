@@ -1,0 +1,483 @@
+#include "dblink.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+#include "tbjb.h"
+#include "ui_seam.h"
+#include "xlsx_book.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcDb, "db", QtWarningMsg)
+
+Tdm *dm = nullptr;
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+void bindAll(QSqlQuery &query, const QVariantList &params)
+{
+    for (const QVariant &value : params)
+        query.addBindValue(value);
+}
+
+// Runs a statement on a query; the statement text is what the error dialog shows.
+bool run(QSqlQuery &query, const QString &statement, const QVariantList &params)
+{
+    query.finish();
+    if (!query.prepare(statement))
+        return false;
+    bindAll(query, params);
+    return query.exec();
+}
+
+} // namespace
+
+// --- SqlListModel ------------------------------------------------------------------------------
+
+bool SqlListModel::open(const QString &statement, const QVariantList &params)
+{
+    statement_ = statement;
+    params_ = params;
+    QSqlQuery query(dm->ADOC);
+    if (!run(query, statement, params)) {
+        qCWarning(lcDb) << "list query failed:" << query.lastError().text() << statement;
+        Ui().sqlError(statement);
+        clear();
+        return false;
+    }
+    setQuery(std::move(query));
+    while (canFetchMore())
+        fetchMore();
+    return true;
+}
+
+QString ReorderStatement(const QString &statement, QList<SortMark> &marks)
+{
+    QString clause;
+    for (SortMark &mark : marks) {
+        if (mark.field.isEmpty())
+            continue;
+        clause += mark.up ? mark.field + QStringLiteral(", ") : mark.field + QStringLiteral(" DESC , ");
+        mark.up = !mark.up;
+    }
+    if (!clause.isEmpty())
+        clause = QStringLiteral(" order by ") + clause.left(clause.size() - 2);
+    // Cut at the statement's own final order clause only (a column such as "orderno" or a
+    // word inside a condition must not cut the statement).
+    static const QRegularExpression orderBy(QStringLiteral("\\s+order\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
+    QString base = statement;
+    qsizetype last = -1;
+    for (auto it = orderBy.globalMatch(statement); it.hasNext();)
+        last = it.next().capturedStart();
+    if (last >= 0)
+        base = statement.left(last);
+    return (base.trimmed() + clause).trimmed();
+}
+
+// --- DbTransaction -------------------------------------------------------------------------------
+
+DbTransaction::DbTransaction(QSqlDatabase db)
+    : db_(db)
+{
+    active_ = db_.transaction();
+    if (!active_)
+        qCWarning(lcDb) << "cannot begin a transaction:" << db_.lastError().text();
+}
+
+DbTransaction::~DbTransaction()
+{
+    if (active_)
+        db_.rollback();
+}
+
+bool DbTransaction::commit()
+{
+    if (!active_)
+        return false;
+    active_ = false;
+    if (db_.commit())
+        return true;
+    qCWarning(lcDb) << "commit failed:" << db_.lastError().text();
+    db_.rollback();
+    return false;
+}
+
+// --- Tdm --------------------------------------------------------------------------------------
+
+Tdm::Tdm(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
+    for (auto &log : readingLogs_) {
+        log = new QStandardItemModel(0, int(ReadingLogFields().size()), this);
+        log->setHorizontalHeaderLabels(ReadingLogFields());
+    }
+}
+
+Tdm::~Tdm()
+{
+    q_show = QSqlQuery();
+    q_temp = QSqlQuery();
+    q_copy = QSqlQuery();
+    q_sxsr = QSqlQuery();
+    ADOCmd = QSqlQuery();
+    ADOC.close();
+    adoccopy.close();
+    ADOC = QSqlDatabase();
+    adoccopy = QSqlDatabase();
+    for (const QString &name : std::as_const(connectionNames_))
+        QSqlDatabase::removeDatabase(name);
+    delete Link;
+    delete AuxLink;
+    if (dm == this)
+        dm = nullptr;
+}
+
+QStringList Tdm::ReadingLogFields()
+{
+    QStringList fields{QStringLiteral("f"), QStringLiteral("dw")};
+    for (int i = 1; i <= 16; ++i)
+        fields << QStringLiteral("f%1").arg(i);
+    fields << QStringLiteral("sj");
+    return fields;
+}
+
+QStandardItemModel *Tdm::rmcl(int channel) const
+{
+    return channel >= 1 && channel <= 12 ? readingLogs_[size_t(channel - 1)] : nullptr;
+}
+
+bool Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path)
+{
+    // Only an existing database file is opened: SQLite would silently create a missing one.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
+        qCWarning(lcDb) << "database missing:" << path;
+        return false;
+    }
+    QString name = baseName;
+    for (int n = 2; QSqlDatabase::contains(name); ++n)
+        name = baseName + QLatin1Char('#') + QString::number(n);
+    connectionNames_ << name;
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        qCWarning(lcDb) << "cannot open" << path << db.lastError().text();
+        return false;
+    }
+    // A file that is not a database opens, then fails on its first statement.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        qCWarning(lcDb) << "not a database:" << path << probe.lastError().text();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Tdm::DataModuleCreate()
+{
+    InitOk = true;
+    AmbientTemp = QStringLiteral("25");
+    DumpImporting = false;
+    RealtimeOpen = false;
+
+    if (!LocateConfigFile(RzReg, QStringLiteral("sysfile.ini"))) {
+        InitOk = false;
+        return false;
+    }
+
+    QString path = RzReg.ReadString(QStringLiteral("system"), QStringLiteral("database1"));
+    if (!path.isEmpty() && QFileInfo(path).isRelative())
+        path = ExeDir() + QLatin1Char('/') + path;
+    databasePath_ = path;
+    if (!openDatabase(ADOC, QStringLiteral("ADOC"), path)
+        || !openDatabase(adoccopy, QStringLiteral("adoccopy"), ExeDir() + QStringLiteral("/copy.db"))) {
+        ShowInfo(QStringLiteral("数据库连接出错，系统自动退出"));
+        InitOk = false;
+        return false;
+    }
+    q_show = QSqlQuery(ADOC);
+    q_temp = QSqlQuery(ADOC);
+    q_copy = QSqlQuery(ADOC);
+    q_sxsr = QSqlQuery(ADOC);
+    ADOCmd = QSqlQuery(ADOC);
+
+    CommLog.clear();
+    LoadImeSetting();
+
+    const QString section = QStringLiteral("系统");
+    Inspector = RzReg.ReadString(section, QStringLiteral("检定员"), QStringLiteral("系统管理员"));
+    Reviewer = RzReg.ReadString(section, QStringLiteral("复核员"), QStringLiteral("系统管理员"));
+    AmbientTemp = RzReg.ReadString(section, QStringLiteral("环境温度"), QStringLiteral("25"));
+    Humidity = RzReg.ReadString(section, QStringLiteral("相对湿度"), QStringLiteral("70"));
+    ComPort = RzReg.ReadInteger(section, QStringLiteral("串口"), 1);
+    PidPort = RzReg.ReadInteger(section, QStringLiteral("PID串口"), 1);
+    Graduation = RzReg.ReadString(section, QStringLiteral("分度号"), QStringLiteral("Pt100"));
+
+    delete Link;
+    delete AuxLink;
+    Link = new TBjb;
+    AuxLink = new TBjb;
+
+    PressureUnits = {QStringLiteral("Pa"),    QStringLiteral("kPa"),   QStringLiteral("MPa"),
+                     QStringLiteral("psi"),   QStringLiteral("bar"),   QStringLiteral("mbar"),
+                     QStringLiteral("kgf/cm2"), QStringLiteral("mmH2O"), QStringLiteral("inH2O"),
+                     QStringLiteral("mmHg"),  QStringLiteral("inHg")};
+
+    upgradeOldDatabase();
+    return InitOk;
+}
+
+void Tdm::upgradeOldDatabase()
+{
+    // Older databases lack these columns; each group is recognised by its first column.
+    struct Group {
+        const char *table;
+        const char *probeColumn;
+        const char *type;
+        QStringList columns;
+    };
+    const Group groups[] = {
+        {"szwd_sublljs1", "bzzrs", "VARCHAR(20)", {"bzzrs", "xszrs", "wcrs"}},
+        {"szwd_sublljs1", "md1", "VARCHAR(20)", {"md1", "xsz1", "bzz1"}},
+        {"szwd", "bssrxh", "VARCHAR(50)", {"bssrxh", "bssrxx", "bssrsx", "bsscxh"}},
+    };
+    for (const Group &group : groups) {
+        const QString table = QString::fromLatin1(group.table);
+        if (!OpenQuery(q_show, QStringLiteral("select * from %1 where id=0").arg(table)))
+            continue;
+        if (q_show.record().indexOf(QString::fromLatin1(group.probeColumn)) >= 0)
+            continue;
+        for (const QString &column : group.columns)
+            (void)ExecSql(QStringLiteral("ALTER TABLE %1 ADD %2 %3 NULL").arg(table, column, QString::fromLatin1(group.type)));
+    }
+    q_show.finish();
+}
+
+void Tdm::reportSqlError(const QSqlQuery &query, const QString &statement)
+{
+    qCWarning(lcDb) << "statement failed:" << query.lastError().text() << statement;
+    Ui().sqlError(statement);
+}
+
+bool Tdm::OpenQuery(QSqlQuery &query, const QString &statement, const QVariantList &params)
+{
+    if (run(query, statement, params))
+        return true;
+    reportSqlError(query, statement);
+    return false;
+}
+
+bool Tdm::ExecSql(const QString &statement, const QVariantList &params)
+{
+    if (run(ADOCmd, statement, params)) {
+        ADOCmd.finish();
+        return true;
+    }
+    reportSqlError(ADOCmd, statement);
+    return false;
+}
+
+bool Tdm::ExecSqlOn(QSqlDatabase db, const QString &statement, const QVariantList &params)
+{
+    QSqlQuery query(db);
+    if (run(query, statement, params))
+        return true;
+    reportSqlError(query, statement);
+    return false;
+}
+
+bool Tdm::IsSafeIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QString &column, int width,
+                           const QString &dateFormat, const QDate &today)
+{
+    // The date format is written the old way ("yymmdd": mm is the month).
+    QString qtFormat = dateFormat;
+    qtFormat.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+    const QString head = prefix + (dateFormat.isEmpty() ? QString() : today.toString(qtFormat));
+    if (!IsSafeIdentifier(table) || !IsSafeIdentifier(column) || width < 1 || width > 9) {
+        qCWarning(lcDb) << "bad numbering target" << table << column << width;
+        return QString();
+    }
+    QString pattern = head;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    QSqlQuery query(ADOC);
+    const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
+                                  .arg(quoted(table), quoted(column));
+    if (!OpenQuery(query, statement, {pattern + QLatin1Char('%')}))
+        return QString();
+    const QString largest = query.next() ? query.value(0).toString() : QString();
+    qint64 counter = 1;
+    if (!IsBlank(largest))
+        counter = DigitsOnly(largest.right(width)).toLongLong() + 1;
+    qint64 capacity = 1;
+    for (int i = 0; i < width; ++i)
+        capacity *= 10;
+    if (counter >= capacity) {
+        // Never hand out a number twice: a full counter is refused.
+        ShowInfo(QStringLiteral("编号 %1 的流水号已用完（最多 %2 个），无法生成新的编号！").arg(head).arg(capacity - 1));
+        return QString();
+    }
+    return head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+}
+
+QString Tdm::NextCode(const QString &prefix, const QString &table, const QString &column, int width)
+{
+    return NextDatedCode(prefix, table, column, width, QString());
+}
+
+int Tdm::NextId(const QString &table)
+{
+    if (!IsSafeIdentifier(table))
+        return 0;
+    if (!OpenQuery(q_sxsr, QStringLiteral("select coalesce(max(id), 0) + 1 from %1").arg(quoted(table))) || !q_sxsr.next())
+        return 0;
+    const int id = q_sxsr.value(0).toInt();
+    q_sxsr.finish();
+    return id;
+}
+
+void Tdm::CopyRecordFields(const QSqlRecord &source, QSqlRecord &target)
+{
+    static const QStringList kept{QStringLiteral("id"), QStringLiteral("zsbh"), QStringLiteral("jlbh"),
+                                  QStringLiteral("jdrq"), QStringLiteral("jsrq"), QStringLiteral("jdjl")};
+    for (int i = 0; i < source.count(); ++i) {
+        const QString name = source.fieldName(i);
+        if (kept.contains(name, Qt::CaseInsensitive))
+            continue;
+        const int at = target.indexOf(name);
+        if (at >= 0)
+            target.setValue(at, source.isNull(i) ? QVariant() : QVariant(source.value(i).toString()));
+    }
+}
+
+void Tdm::PumpWait(int milliseconds)
+{
+    PumpDelay(milliseconds);
+}
+
+void Tdm::LoadImeSetting()
+{
+    ImeName = RzReg.ReadString(QStringLiteral("system"), QStringLiteral("srf"));
+}
+
+void Tdm::LoadGridWidths(const QString &form, QTableView *grid)
+{
+    if (!grid || !grid->model())
+        return;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const int width = RzReg.ReadInteger(form, grid->objectName() + QString::number(c), 0);
+        if (width > 0)
+            grid->setColumnWidth(c, width);
+    }
+}
+
+void Tdm::SaveGridWidths(const QString &form, QTableView *grid)
+{
+    if (!grid || !grid->model())
+        return;
+    QList<QPair<QString, QString>> values;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        values.append({grid->objectName() + QString::number(c), QString::number(grid->columnWidth(c))});
+    RzReg.WriteValues(form, values);
+}
+
+bool Tdm::ExportGridToXls(QTableView *grid)
+{
+    QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return false;
+    QString path = Ui().saveFileName(QStringLiteral("导出数据"), ExeDir(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    QStringList titles;
+    QVector<int> widths, columns;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        columns << c;
+        titles << model->headerData(c, Qt::Horizontal).toString();
+        widths << grid->columnWidth(c);
+    }
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(model->rowCount());
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QVector<QVariant> row;
+        for (int c : std::as_const(columns))
+            row << model->data(model->index(r, c), Qt::DisplayRole);
+        rows << row;
+    }
+    QString error;
+    if (!WriteXlsxTable(path, titles, widths, rows, &error)) {
+        qCWarning(lcDb) << "grid export failed:" << error;
+        ShowInfo(QStringLiteral("导出数据失败..."));
+        return false;
+    }
+    if (ConfirmYesNo(QStringLiteral("数据导出成功,是否要打开该文件?")))
+        Ui().openDocument(path);
+    return true;
+}
+
+bool Tdm::OpenVerifyingUnit(QSqlQuery &query, int id)
+{
+    return OpenQuery(query, QStringLiteral("select * from jddwxx where id=?"), {id});
+}
+
+QString Tdm::SignalModeText(const QString &signalName, const QString &code)
+{
+    if (signalName.contains(QStringLiteral("热电偶"))) {
+        if (code == QLatin1String("1")) return QStringLiteral("恒定温度");
+        if (code == QLatin1String("2")) return QStringLiteral("内部补偿");
+        if (code == QLatin1String("3")) return QStringLiteral("外部补偿");
+    } else if (signalName.contains(QStringLiteral("电阻"))) {
+        if (code == QLatin1String("1")) return QStringLiteral("二线制");
+        if (code == QLatin1String("2")) return QStringLiteral("三线制");
+        if (code == QLatin1String("3")) return QStringLiteral("四线制");
+    } else if (signalName.contains(QStringLiteral("电流"))) {
+        if (code == QLatin1String("1")) return QStringLiteral("内部供电 带24V");
+        if (code == QLatin1String("2")) return QStringLiteral("外部供电");
+    }
+    return QString();
+}
+
+void Tdm::ReorderByGrid(QTableView *grid, SqlListModel *model)
+{
+    if (!grid || !model || model->rowCount() == 0)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    QList<SortMark> marks;
+    const int section = header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
+    if (section >= 0 && section < model->columnCount())
+        marks.append({model->record().fieldName(section), header->sortIndicatorOrder() == Qt::AscendingOrder});
+    const QString statement = ReorderStatement(model->statement(), marks);
+    if (!marks.isEmpty())
+        header->setSortIndicator(section, marks.first().up ? Qt::AscendingOrder : Qt::DescendingOrder);
+    model->open(statement, model->params());
+}

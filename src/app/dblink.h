@@ -1,0 +1,157 @@
+#pragma once
+// The data module: created first, lives for the whole run, and owns the database
+// connections, the settings file, the two calibrator links, the logged-in operator, the
+// in-memory reading logs and the communication log. Everything that touches the database
+// goes through its helpers, so every statement is reported the same way on failure and
+// every value enters SQL as a bound parameter.
+#include "ini_file.h"
+#include "tbglb.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+
+class QStandardItemModel;
+class QTableView;
+class TBjb;
+
+// A list window's query: remembers its statement and parameters so it can run again
+// (searches, re-sorting by a column title).
+class SqlListModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    // Runs the statement; on failure shows the SQL error dialog and returns false.
+    bool open(const QString &statement, const QVariantList &params = {});
+    bool reload() { return open(statement_, params_); }
+    QString statement() const { return statement_; }
+    QVariantList params() const { return params_; }
+
+private:
+    QString statement_;
+    QVariantList params_;
+};
+
+// One column's sort marker of a list grid; `up` is the marker showing ascending.
+struct SortMark {
+    QString field;
+    bool up = false;
+};
+// The statement re-sorted by the marked columns: a marker showing up sorts ascending and
+// turns down, any other sorts descending and turns up. The old order clause is replaced;
+// without marks the statement runs without one.
+QString ReorderStatement(const QString &statement, QList<SortMark> &marks);
+
+// A transaction on a connection that rolls back unless committed, so a save or delete that
+// fails half-way writes nothing.
+class DbTransaction {
+public:
+    explicit DbTransaction(QSqlDatabase db);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+    bool active() const { return active_; }
+    [[nodiscard]] bool commit();
+
+private:
+    QSqlDatabase db_;
+    bool active_ = false;
+};
+
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdm(QObject *parent = nullptr);
+    ~Tdm() override;
+
+    // The start sequence; its outcome is InitOk.
+    bool DataModuleCreate();
+
+    // --- statements -------------------------------------------------------------------
+    // Both show the SQL error dialog with the failing statement and return false on failure.
+    [[nodiscard]] bool OpenQuery(QSqlQuery &query, const QString &statement, const QVariantList &params = {});
+    [[nodiscard]] bool ExecSql(const QString &statement, const QVariantList &params = {});
+    // Same, on another connection (the second database).
+    [[nodiscard]] bool ExecSqlOn(QSqlDatabase db, const QString &statement, const QVariantList &params = {});
+
+    // --- running numbers ------------------------------------------------------------------
+    // prefix + date part + zero-padded counter one above the largest stored code. An empty
+    // result means the counter has no room left (the user has been told).
+    QString NextDatedCode(const QString &prefix, const QString &table, const QString &column, int width,
+                          const QString &dateFormat, const QDate &today = QDate::currentDate());
+    QString NextCode(const QString &prefix, const QString &table, const QString &column, int width);
+    int NextId(const QString &table);
+
+    // Copies every field of the source into the target's field of the same name, except the
+    // record's numbers, dates and verdict.
+    static void CopyRecordFields(const QSqlRecord &source, QSqlRecord &target);
+
+    void PumpWait(int milliseconds);
+    void LoadImeSetting();
+    void LoadGridWidths(const QString &form, QTableView *grid);
+    void SaveGridWidths(const QString &form, QTableView *grid);
+    // Exports the visible columns of a grid to a workbook the user names; true when written.
+    bool ExportGridToXls(QTableView *grid);
+    [[nodiscard]] bool OpenVerifyingUnit(QSqlQuery &query, int id);
+    static QString SignalModeText(const QString &signalName, const QString &code);
+    void ReorderByGrid(QTableView *grid, SqlListModel *model);
+
+    // The reading log of channel or module 1..12 (columns f, dw, f1..f16, sj).
+    QStandardItemModel *rmcl(int channel) const;
+    static QStringList ReadingLogFields();
+
+    // True when the name is a plain identifier usable as a table or column name.
+    static bool IsSafeIdentifier(const QString &name);
+
+    // --- components -------------------------------------------------------------------------
+    QSqlDatabase ADOC;     // main database; editors' transactions run on it
+    QSqlDatabase adoccopy; // "copy.db"
+    QSqlQuery q_show;
+    QSqlQuery q_temp;
+    QSqlQuery q_copy;
+    QSqlQuery q_sxsr;
+    QSqlQuery ADOCmd;
+    IniFile RzReg;
+
+    // --- members ------------------------------------------------------------------------------
+    QString SqlText;
+    bool InitOk = false;
+    QString ImeName;
+    QString Graduation;
+    QString Inspector;
+    QString Reviewer;
+    QStringList PressureUnits;
+    Tbglb CurrentUser;
+    TBjb *Link = nullptr;
+    TBjb *AuxLink = nullptr;
+    int PidPort = 1;
+    int ComPort = 1;
+    int ImportNotebookId = 0;
+    int ImportRecordNo = 0;
+    QString AmbientTemp;
+    QString Humidity;
+    QStringList CommLog;
+    bool RealtimeOpen = false;
+    bool DumpImporting = false;
+
+    // Path of the main database file as opened.
+    QString DatabasePath() const { return databasePath_; }
+
+private:
+    bool openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path);
+    void upgradeOldDatabase();
+    void reportSqlError(const QSqlQuery &query, const QString &statement);
+
+    QString databasePath_;
+    QStringList connectionNames_;
+    std::array<QStandardItemModel *, 12> readingLogs_{};
+};
+
+// The one data module of the running program.
+extern Tdm *dm;

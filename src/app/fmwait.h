@@ -1,0 +1,27 @@
+#pragma once
+// The wait popup: a small borderless box on top of the main window that says the program is
+// busy during searches, exports, uploads and computations, with the busy cursor meanwhile.
+#include <QWidget>
+
+class QLabel;
+
+class TFmwait : public QWidget {
+    Q_OBJECT
+public:
+    static TFmwait *instance(); // created on first use, lives for the whole run
+    static bool exists();
+    static QString defaultText() { return QStringLiteral("正在对数据进行处理，请稍侯..."); }
+
+    void showText(const QString &text);
+    void hideWait();
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit TFmwait(QWidget *parent = nullptr);
+    QLabel *label_;
+    bool small_ = false;
+    bool cursorSet_ = false;
+};

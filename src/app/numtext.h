@@ -1,0 +1,26 @@
+#pragma once
+// Numbers as text, correct to the last digit. A double is first reduced to 15 significant
+// digits (what it means to a person), then rounded in decimal, half away from zero, so
+// 2.675 with two decimals gives "2.68" and 1.6*1.6/100 prints as "0.0256".
+#include <QString>
+
+// General form: up to 15 significant digits, no trailing zeros, no exponent for ordinary
+// magnitudes (1e-10 <= |v| < 1e15); others as "1.5E20".
+QString GeneralNumberText(double value);
+
+// Format masks of the kind "0", "0.00", "#0.0##", "#,##0.00", with literal text around the
+// digit placeholders. Rounds half away from zero; a result of zero carries no sign.
+QString FormatFloat(const QString &mask, double value);
+
+// value rounded to the given number of decimals, half away from zero, after the
+// 15-significant-digit reduction.
+double RoundDecimal(double value, int decimals);
+
+// Comparisons of computed decimals (ties, limits, "exactly 90 %"): both sides rounded to
+// 10 decimal places first, since 12.08 - 12 > 0.08 in binary.
+int CompareDecimal(double a, double b);
+inline bool SameDecimal(double a, double b) { return CompareDecimal(a, b) == 0; }
+
+// Parses a number written the way people type it here: optional sign, digits, one ".".
+// No exponent, no grouping, no surrounding text. Returns false on anything else.
+bool ParseDecimal(const QString &text, double *value);

@@ -1,0 +1,95 @@
+#include "ui_seam.h"
+
+#include "fmerror.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+UiSeam interactiveSeam;
+UiSeam *currentSeam = nullptr;
+QPointer<QWidget> dialogParent;
+} // namespace
+
+UiSeam &Ui()
+{
+    return currentSeam ? *currentSeam : interactiveSeam;
+}
+
+UiSeam *SetUiSeam(UiSeam *seam)
+{
+    UiSeam *previous = currentSeam;
+    currentSeam = seam;
+    return previous ? previous : &interactiveSeam;
+}
+
+void SetDialogParent(QWidget *parent)
+{
+    dialogParent = parent;
+}
+
+QWidget *DialogParent()
+{
+    return dialogParent ? dialogParent.data() : QApplication::activeWindow();
+}
+
+void UiSeam::information(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, DialogParent());
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool UiSeam::question(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, DialogParent());
+    QPushButton *yes = box.addButton(QStringLiteral("确定"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString UiSeam::openFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(DialogParent(), caption, dir, filter);
+}
+
+QStringList UiSeam::openFileNames(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(DialogParent(), caption, dir, filter);
+}
+
+QString UiSeam::saveFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(DialogParent(), caption, dir, filter, nullptr,
+                                        QFileDialog::Options());
+}
+
+QString UiSeam::existingDirectory(const QString &caption, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(DialogParent(), caption, dir);
+}
+
+void UiSeam::sqlError(const QString &statement)
+{
+    Tfmerror dialog(statement, DialogParent());
+    dialog.exec();
+}
+
+void UiSeam::openDocument(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void UiSeam::exitProgram(int code)
+{
+    // Queued, so the handler that decided to end finishes first.
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The one point through which the program talks to the user with modal boxes and file
+// dialogs, opens documents and ends itself. Windows call the free routines (ShowInfo,
+// ConfirmYesNo, ...); tests install a seam of their own that records what was shown and
+// gives scripted answers, so every flow runs headless.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class UiSeam {
+public:
+    virtual ~UiSeam() = default;
+
+    // Modal information box with one "确定" button.
+    virtual void information(const QString &title, const QString &text);
+    // Modal question with "确定" (true) and "取消" (false).
+    virtual bool question(const QString &title, const QString &text);
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter);
+    virtual QStringList openFileNames(const QString &caption, const QString &dir, const QString &filter);
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter);
+    virtual QString existingDirectory(const QString &caption, const QString &dir);
+    // The SQL error dialog "出错提示" showing the failing statement.
+    virtual void sqlError(const QString &statement);
+    // Opens a document with the desktop's program for it.
+    virtual void openDocument(const QString &path);
+    // Ends the program (after the current event finishes).
+    virtual void exitProgram(int code);
+};
+
+// The seam in use; never null. Tests replace it with SetUiSeam and restore it after.
+UiSeam &Ui();
+// Installs a seam (not owned); nullptr restores the interactive one. Returns the previous.
+UiSeam *SetUiSeam(UiSeam *seam);
+// The window that modal boxes are centred on (the main window once it exists).
+void SetDialogParent(QWidget *parent);
+QWidget *DialogParent();

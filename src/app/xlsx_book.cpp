@@ -1,0 +1,187 @@
+#include "xlsx_book.h"
+
+#include "numtext.h"
+
+#include <QFile>
+#include <QVariant>
+
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+bool setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+QByteArray readEntry(zip_t *archive, const char *name)
+{
+    zip_stat_t st;
+    if (zip_stat(archive, name, 0, &st) != 0)
+        return {};
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive, name, 0), zip_fclose);
+    if (!file)
+        return {};
+    QByteArray data;
+    data.resize(qsizetype(st.size));
+    const zip_int64_t got = zip_fread(file.get(), data.data(), st.size);
+    if (got < 0 || zip_uint64_t(got) != st.size)
+        return {};
+    return data;
+}
+
+QString textOf(const pugi::xml_node &node)
+{
+    // <si> and <is> hold either <t> or rich runs <r><t>.
+    QString out;
+    for (pugi::xml_node child : node.children()) {
+        if (std::string_view(child.name()) == "t")
+            out += QString::fromUtf8(child.text().get());
+        else if (std::string_view(child.name()) == "r")
+            out += QString::fromUtf8(child.child("t").text().get());
+    }
+    return out;
+}
+
+} // namespace
+
+QString CellName(int column, int row)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+bool ParseCellName(const QString &name, int *column, int *row)
+{
+    int i = 0, col = 0;
+    while (i < name.size() && name[i].isLetter()) {
+        col = col * 26 + (name[i].toUpper().unicode() - u'A' + 1);
+        ++i;
+    }
+    bool ok = false;
+    const int r = name.mid(i).toInt(&ok);
+    if (i == 0 || !ok || r < 1)
+        return false;
+    *column = col - 1;
+    *row = r - 1;
+    return true;
+}
+
+bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVector<int> &widthsPx,
+                    const QVector<QVector<QVariant>> &rows, QString *error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook *workbook = workbook_new(file.constData());
+    if (!workbook)
+        return setError(error, QStringLiteral("cannot create workbook"));
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format *font = workbook_add_format(workbook);
+    format_set_font_name(font, "宋体");
+    format_set_font_size(font, 9);
+    for (int c = 0; c < titles.size(); ++c) {
+        const QByteArray title = titles[c].toUtf8();
+        worksheet_write_string(sheet, 0, lxw_col_t(c), title.constData(), font);
+        if (c < widthsPx.size() && widthsPx[c] > 0)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widthsPx[c] / 7.0, nullptr);
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant &v = rows[r][c];
+            const lxw_row_t row = lxw_row_t(r + 1);
+            if (v.isNull())
+                continue;
+            const int type = v.typeId();
+            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+                || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+                worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), font);
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), font);
+            }
+        }
+    }
+    const lxw_error result = workbook_close(workbook);
+    if (result != LXW_NO_ERROR)
+        return setError(error, QString::fromUtf8(lxw_strerror(result)));
+    return true;
+}
+
+bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *rows, QString *error)
+{
+    rows->clear();
+    int zipError = 0;
+    const QByteArray file = QFile::encodeName(path);
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(file.constData(), ZIP_RDONLY, &zipError),
+                                                           zip_discard);
+    if (!archive)
+        return setError(error, QStringLiteral("not a workbook: ") + path);
+
+    // Workbook order of sheets -> relationship ids -> part names.
+    pugi::xml_document workbook, rels, shared, sheet;
+    const QByteArray wbXml = readEntry(archive.get(), "xl/workbook.xml");
+    const QByteArray relXml = readEntry(archive.get(), "xl/_rels/workbook.xml.rels");
+    if (!workbook.load_buffer(wbXml.constData(), size_t(wbXml.size())) || !rels.load_buffer(relXml.constData(), size_t(relXml.size())))
+        return setError(error, QStringLiteral("workbook parts missing"));
+    pugi::xml_node sheetNode = workbook.child("workbook").child("sheets").first_child();
+    for (int i = 0; i < sheetIndex && sheetNode; ++i)
+        sheetNode = sheetNode.next_sibling();
+    if (!sheetNode)
+        return setError(error, QStringLiteral("no sheet %1").arg(sheetIndex));
+    const std::string rid = sheetNode.attribute("r:id").value();
+    std::string target;
+    for (pugi::xml_node rel : rels.child("Relationships").children("Relationship"))
+        if (rid == rel.attribute("Id").value())
+            target = rel.attribute("Target").value();
+    if (target.empty())
+        return setError(error, QStringLiteral("sheet part missing"));
+    if (target.front() == '/')
+        target.erase(0, 1);
+    else
+        target = "xl/" + target;
+
+    QStringList strings;
+    const QByteArray sharedXml = readEntry(archive.get(), "xl/sharedStrings.xml");
+    if (!sharedXml.isEmpty() && shared.load_buffer(sharedXml.constData(), size_t(sharedXml.size())))
+        for (pugi::xml_node si : shared.child("sst").children("si"))
+            strings << textOf(si);
+
+    const QByteArray sheetXml = readEntry(archive.get(), target.c_str());
+    if (!sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size())))
+        return setError(error, QStringLiteral("sheet unreadable"));
+    for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
+        for (pugi::xml_node cell : row.children("c")) {
+            int col = 0, r = 0;
+            if (!ParseCellName(QString::fromUtf8(cell.attribute("r").value()), &col, &r) || r > 1000000 || col > 16384)
+                continue;
+            const std::string type = cell.attribute("t").value();
+            QString text;
+            if (type == "s") {
+                const int index = cell.child("v").text().as_int(-1);
+                text = index >= 0 && index < strings.size() ? strings[index] : QString();
+            } else if (type == "inlineStr") {
+                text = textOf(cell.child("is"));
+            } else {
+                text = QString::fromUtf8(cell.child("v").text().get());
+                bool numeric = false;
+                const double v = text.toDouble(&numeric);
+                if (type.empty() && numeric)
+                    text = GeneralNumberText(v);
+            }
+            while (rows->size() <= r)
+                rows->append(QStringList());
+            QStringList &cells = (*rows)[r];
+            while (cells.size() <= col)
+                cells.append(QString());
+            cells[col] = text;
+        }
+    }
+    return true;
+}

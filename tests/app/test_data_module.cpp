@@ -1,0 +1,324 @@
+// The data module: start-up, statements and their error dialog, running numbers, the
+// upgrade of older databases, grid widths and the grid export.
+#include "dblink.h"
+#include "publicfun.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "xlsx_book.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+QStringList columnsOf(QSqlDatabase db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (q.next())
+        names << q.value(1).toString();
+    return names;
+}
+} // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnShippedDatabase()
+    {
+        TestEnv env;
+        QVERIFY(env.data()->InitOk);
+        QCOMPARE(env.data()->Inspector, QStringLiteral("系统管理员"));
+        QCOMPARE(env.data()->AmbientTemp, QStringLiteral("25"));
+        QCOMPARE(env.data()->Humidity, QStringLiteral("70"));
+        QCOMPARE(env.data()->Graduation, QStringLiteral("Pt100"));
+        QCOMPARE(env.data()->PressureUnits.size(), 11);
+        QCOMPARE(env.data()->PressureUnits.at(2), QStringLiteral("MPa"));
+        QVERIFY(env.data()->Link && env.data()->AuxLink);
+        QVERIFY(env.seam.infos.isEmpty());
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QCOMPARE(env.data()->rmcl(1)->columnCount(), 19);
+        QVERIFY(!env.data()->rmcl(13));
+    }
+
+    void runningNumbers()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        const QDate day(2024, 3, 5);
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305001"));
+        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24030001"));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh, jlbh) values (?, ?)", {"JDZ240305009", "J24030999"}));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh, jlbh) values (?, ?)", {"JDZ240304999", "J24020001"}));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305010"));
+        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24031000"));
+        QVERIFY(d->ExecSql("insert into szwd (jlbh) values (?)", {"J24031000"}));
+        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24031001"));
+        QCOMPARE(d->NextCode("CT", "szwd", "sbmc", 4), QStringLiteral("CT0001"));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 2, "yymmdd", day.addDays(1)), QStringLiteral("JDZ24030601"));
+        QVERIFY(env.seam.infos.isEmpty());
+
+        // A full counter is refused instead of repeating a number.
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305999"}));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QString());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
+        // A hostile table name never reaches SQL.
+        QCOMPARE(d->NextDatedCode("J", "szwd; drop table szwd", "jlbh", 4, "yymm", day), QString());
+        QVERIFY(columnsOf(d->ADOC, "szwd").contains("zsbh"));
+    }
+
+    void nextIdAndCopy()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        QCOMPARE(d->NextId("szwd"), 1);
+        QVERIFY(d->ExecSql("insert into szwd (id, zsbh, jlbh, jdrq, jdjl, sbmc) values (41, 'JDZ1', 'J1', '2024-01-01', '合格', 'x')"));
+        QCOMPARE(d->NextId("szwd"), 42);
+
+        QVERIFY(d->OpenQuery(d->q_copy, "select * from szwd where id=?", {41}));
+        QVERIFY(d->q_copy.next());
+        QSqlRecord target = d->q_copy.record();
+        target.clearValues();
+        Tdm::CopyRecordFields(d->q_copy.record(), target);
+        QCOMPARE(target.value("sbmc").toString(), QStringLiteral("x"));
+        for (const char *kept : {"id", "zsbh", "jlbh", "jdrq", "jdjl"})
+            QVERIFY2(target.isNull(kept), kept);
+    }
+
+    void failingStatementShowsIt()
+    {
+        TestEnv env;
+        const QString bad = QStringLiteral("select nosuchcolumn from szwd");
+        QVERIFY(!env.data()->OpenQuery(env.data()->q_temp, bad));
+        QVERIFY(!env.data()->ExecSql("update nosuchtable set a=1"));
+        QCOMPARE(env.seam.sqlErrors, QStringList({bad, QStringLiteral("update nosuchtable set a=1")}));
+    }
+
+    void valuesAreBound()
+    {
+        TestEnv env;
+        const QString hostile = QStringLiteral("x'); drop table szwd; --");
+        QVERIFY(env.data()->ExecSql("insert into szwd (sbmc) values (?)", {hostile}));
+        QVERIFY(env.data()->OpenQuery(env.data()->q_temp, "select sbmc from szwd"));
+        QVERIFY(env.data()->q_temp.next());
+        QCOMPARE(env.data()->q_temp.value(0).toString(), hostile);
+    }
+
+    void reorderStatement_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no marks") << "select * from szwd order by jdrq" << false << false << "select * from szwd";
+        QTest::newRow("up becomes asc") << "select * from szwd order by jdrq desc" << true << true
+                                        << "select * from szwd order by zsbh";
+        QTest::newRow("down becomes desc") << "select * from szwd where a=1" << true << false
+                                           << "select * from szwd where a=1 order by zsbh DESC";
+        QTest::newRow("column named order") << "select orderno from t where borders=1" << true << true
+                                            << "select orderno from t where borders=1 order by zsbh";
+    }
+    void reorderStatement()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, marked);
+        QFETCH(bool, up);
+        QFETCH(QString, expected);
+        QList<SortMark> marks;
+        if (marked)
+            marks.append({QStringLiteral("zsbh"), up});
+        QCOMPARE(ReorderStatement(statement, marks), expected);
+        if (marked)
+            QCOMPARE(marks.first().up, !up);
+    }
+
+    void gridWidths()
+    {
+        TestEnv env;
+        QStandardItemModel model(0, 3);
+        QTableView grid;
+        grid.setObjectName("DBGridEh1");
+        grid.setModel(&model);
+        grid.setColumnWidth(0, 120);
+        grid.setColumnWidth(1, 45);
+        env.data()->SaveGridWidths("fmszwd", &grid);
+        QCOMPARE(env.data()->RzReg.ReadInteger("fmszwd", "DBGridEh10", 0), 120);
+        QVERIFY(env.data()->RzReg.WriteInteger("fmszwd", "DBGridEh12", 0)); // 0 keeps the design
+
+        QTableView other;
+        other.setObjectName("DBGridEh1");
+        other.setModel(&model);
+        other.setColumnWidth(2, 77);
+        env.data()->LoadGridWidths("fmszwd", &other);
+        QCOMPARE(other.columnWidth(0), 120);
+        QCOMPARE(other.columnWidth(1), 45);
+        QCOMPARE(other.columnWidth(2), 77);
+    }
+
+    void signalModeText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tc") << "热电偶 K" << "2" << "内部补偿";
+        QTest::newRow("rtd") << "热电阻 Pt100" << "3" << "四线制";
+        QTest::newRow("current") << "直流电流" << "1" << "内部供电 带24V";
+        QTest::newRow("other") << "直流电压" << "1" << "";
+        QTest::newRow("bad code") << "热电偶 K" << "4" << "";
+    }
+    void signalModeText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QCOMPARE(Tdm::SignalModeText(name, code), text);
+    }
+};
+
+class TestDataModuleStart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void upgradesOldDatabases_data()
+    {
+        QTest::addColumn<bool>("hasFirstGroup");
+        QTest::newRow("none of the columns") << false;
+        QTest::newRow("first group present") << true;
+    }
+    void upgradesOldDatabases()
+    {
+        QFETCH(bool, hasFirstGroup);
+        TestEnv env(TestEnv::NotStarted);
+        {
+            auto db = QSqlDatabase::addDatabase("QSQLITE", "prep");
+            db.setDatabaseName(env.path("DB.db"));
+            QVERIFY(db.open());
+            QVERIFY(!columnsOf(db, "szwd_sublljs1").contains("bzzrs"));
+            QVERIFY(!columnsOf(db, "szwd").contains("bssrxh"));
+            if (hasFirstGroup)
+                for (const char *c : {"bzzrs", "xszrs", "wcrs"})
+                    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE szwd_sublljs1 ADD %1 VARCHAR(20)").arg(c)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("prep");
+        QVERIFY(env.startDataModule());
+        const QStringList sub = columnsOf(env.data()->ADOC, "szwd_sublljs1");
+        const QStringList main = columnsOf(env.data()->ADOC, "szwd");
+        for (const char *c : {"bzzrs", "xszrs", "wcrs", "md1", "xsz1", "bzz1"})
+            QCOMPARE(sub.count(c), 1);
+        for (const char *c : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
+            QCOMPARE(main.count(c), 1);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        // A second start finds nothing to add.
+        env.startDataModule();
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QCOMPARE(columnsOf(env.data()->ADOC, "szwd_sublljs1"), sub);
+    }
+
+    void missingDatabaseIsNotCreated_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main") << "DB.db";
+        QTest::newRow("copy") << "copy.db";
+    }
+    void missingDatabaseIsNotCreated()
+    {
+        QFETCH(QString, file);
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(QFile::remove(env.path(file)));
+        QVERIFY(!env.startDataModule());
+        QVERIFY(!env.data()->InitOk);
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("数据库连接出错，系统自动退出")});
+        QVERIFY(!QFile::exists(env.path(file)));
+    }
+
+    void brokenDatabaseFails()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QFile garbage(env.path("DB.db"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        QVERIFY(!env.startDataModule());
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("数据库连接出错，系统自动退出")});
+    }
+
+    void missingSettingsFile()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(QFile::rename(env.path("sysfile.ini"), env.path("elsewhere.ini")));
+        // First a wrong file, then the user cancels.
+        env.seam.fileNames << env.path("elsewhere.ini");
+        QVERIFY(!env.startDataModule());
+        QCOMPARE(env.seam.infos, QStringList({QStringLiteral("配置文件丢失，请指定"),
+                                              QStringLiteral("指定的文件不正确，重新指定"),
+                                              QStringLiteral("配置文件不存在，系统无法运行")}));
+        QCOMPARE(env.seam.dialogCaptions.first(), QStringLiteral("请指定 sysfile.ini 的位置"));
+    }
+
+    void settingsFileChosenByUser()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QDir(env.dir()).mkdir("conf");
+        QFile::rename(env.path("sysfile.ini"), env.path("conf/sysfile.ini"));
+        IniFile moved(env.path("conf/sysfile.ini"));
+        moved.WriteString("system", "database1", env.path("DB.db"));
+        env.seam.fileNames << env.path("conf/sysfile.ini");
+        QVERIFY(env.startDataModule());
+        QCOMPARE(env.data()->RzReg.fileName(), env.path("conf/sysfile.ini"));
+    }
+};
+
+class TestGridExport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsBackTitlesAndRows()
+    {
+        TestEnv env;
+        QStandardItemModel model(0, 3);
+        model.setHorizontalHeaderLabels({"证书编号", "隐藏", "示值"});
+        model.appendRow({new QStandardItem("JDZ240305001"), new QStandardItem("h"), new QStandardItem("12.5")});
+        auto *number = new QStandardItem;
+        number->setData(0.0256, Qt::DisplayRole);
+        model.appendRow({new QStandardItem("JDZ240305002"), new QStandardItem("h"), number});
+        QTableView grid;
+        grid.setModel(&model);
+        grid.setColumnHidden(1, true);
+
+        env.seam.fileNames << env.path("export"); // typed without extension
+        env.seam.answers << true;
+        QVERIFY(env.data()->ExportGridToXls(&grid));
+        const QString file = env.path("export.xlsx");
+        QCOMPARE(env.seam.questions, QStringList{QStringLiteral("数据导出成功,是否要打开该文件?")});
+        QCOMPARE(env.seam.documents, QStringList{file});
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(file, 0, &rows));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QStringList({"证书编号", "示值"}));
+        QCOMPARE(rows[1], QStringList({"JDZ240305001", "12.5"}));
+        QCOMPARE(rows[2], QStringList({"JDZ240305002", "0.0256"}));
+    }
+
+    void cancelAndFailure()
+    {
+        TestEnv env;
+        QStandardItemModel model(1, 1);
+        QTableView grid;
+        grid.setModel(&model);
+        QVERIFY(!env.data()->ExportGridToXls(&grid)); // cancelled: nothing said
+        QVERIFY(env.seam.infos.isEmpty());
+        env.seam.fileNames << env.path("no/such/folder/x.xlsx");
+        QVERIFY(!env.data()->ExportGridToXls(&grid));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出数据失败...")});
+    }
+};
+
+QK_TEST(TestDataModule)
+QK_TEST(TestDataModuleStart)
+QK_TEST(TestGridExport)
+#include "test_data_module.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// A message seam for tests: records every box, dialog and document the program shows, and
+// answers questions and file dialogs from scripted queues (defaults: yes, cancel).
+#include "ui_seam.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class RecordingSeam : public UiSeam {
+public:
+    RecordingSeam();
+    ~RecordingSeam() override;
+
+    void information(const QString &title, const QString &text) override;
+    bool question(const QString &title, const QString &text) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString existingDirectory(const QString &caption, const QString &dir) override;
+    void sqlError(const QString &statement) override;
+    void openDocument(const QString &path) override;
+    void exitProgram(int code) override;
+
+    QStringList infos;       // texts of information boxes, in order
+    QStringList infoTitles;
+    QStringList questions;   // texts of questions asked
+    QStringList sqlErrors;   // statements shown in the SQL error dialog
+    QStringList documents;   // documents opened
+    QStringList dialogCaptions;
+    QList<int> exits;
+
+    QQueue<bool> answers;    // answers to questions; true when empty
+    QQueue<QString> fileNames; // answers to file dialogs; cancel when empty
+
+    void clear();
+
+private:
+    UiSeam *previous_;
+};

@@ -1,0 +1,44 @@
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+std::map<std::string, qktest::Factory> &qktest::registry()
+{
+    static std::map<std::string, Factory> classes;
+    return classes;
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto &classes = qktest::registry();
+
+    // First argument: a class name (ctest), "--list", or QtTest options for every class.
+    if (argc > 1 && std::string(argv[1]) == "--list") {
+        for (const auto &[name, factory] : classes)
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (argc > 1 && argv[1][0] != '-') {
+        auto it = classes.find(argv[1]);
+        if (it == classes.end()) {
+            std::fprintf(stderr, "unknown test class %s\n", argv[1]);
+            return 2;
+        }
+        auto test = it->second();
+        argv[1] = argv[0];
+        return QTest::qExec(test.get(), argc - 1, argv + 1);
+    }
+    int failed = 0;
+    for (const auto &[name, factory] : classes) {
+        auto test = factory();
+        failed += QTest::qExec(test.get(), argc, argv) != 0;
+    }
+    return failed;
+}

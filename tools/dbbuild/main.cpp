@@ -1,0 +1,248 @@
+// dbbuild: makes the program's SQLite databases from text kept in the repository.
+//
+//   dbbuild build   OUT.db  FILE...       schema (.sql) and rows (.csv, one table per file,
+//                                         named by the file name before its first '.')
+//   dbbuild install TEMPLATE.db TARGET.db  put a freshly built database beside the program:
+//                                         a missing target is copied; an existing one keeps
+//                                         every row and only gains the tables it lacks
+//
+// The build never touches a user's existing database beyond adding missing tables.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::cerr << "dbbuild: " << what << '\n';
+    std::exit(1);
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail("cannot read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0)
+        s.erase(0, 3);
+    return s;
+}
+
+void exec(sqlite3 *db, const std::string &sql, const std::string &context)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string message = err ? err : "unknown error";
+        sqlite3_free(err);
+        fail(context + ": " + message);
+    }
+}
+
+std::string quoteIdent(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// RFC 4180 records; a field that was empty and unquoted is a NULL.
+struct CsvField {
+    std::string text;
+    bool null = false;
+};
+
+std::vector<std::vector<CsvField>> parseCsv(const std::string &text, const std::string &name)
+{
+    std::vector<std::vector<CsvField>> rows;
+    std::vector<CsvField> row;
+    CsvField field;
+    bool quoted = false, inQuotes = false, fieldStarted = false;
+    auto endField = [&] {
+        field.null = !quoted && field.text.empty();
+        row.push_back(field);
+        field = {};
+        quoted = inQuotes = fieldStarted = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field.text += '"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field.text += c;
+            }
+            continue;
+        }
+        if (c == '"' && !fieldStarted) {
+            quoted = inQuotes = fieldStarted = true;
+        } else if (c == ',') {
+            endField();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            endField();
+            if (!(row.size() == 1 && row[0].null))
+                rows.push_back(row);
+            row.clear();
+        } else {
+            field.text += c;
+            fieldStarted = true;
+        }
+    }
+    if (inQuotes)
+        fail(name + ": unterminated quoted field");
+    if (fieldStarted || !row.empty()) {
+        endField();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void loadCsv(sqlite3 *db, const fs::path &path)
+{
+    const std::string table = path.filename().string().substr(0, path.filename().string().find('.'));
+    auto rows = parseCsv(readFile(path), path.string());
+    if (rows.empty())
+        return;
+    const auto &header = rows.front();
+    std::string sql = "INSERT INTO " + quoteIdent(table) + " (";
+    std::string marks;
+    for (size_t i = 0; i < header.size(); ++i) {
+        sql += (i ? "," : "") + quoteIdent(header[i].text);
+        marks += i ? ",?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        fail(path.string() + ": " + sqlite3_errmsg(db));
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const auto &row = rows[r];
+        if (row.size() != header.size())
+            fail(path.string() + ": row " + std::to_string(r + 1) + " has " + std::to_string(row.size())
+                 + " fields, the header " + std::to_string(header.size()));
+        sqlite3_reset(stmt);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (row[i].null)
+                sqlite3_bind_null(stmt, int(i + 1));
+            else
+                sqlite3_bind_text(stmt, int(i + 1), row[i].text.c_str(), int(row[i].text.size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            fail(path.string() + ": row " + std::to_string(r + 1) + ": " + sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+}
+
+sqlite3 *openDb(const fs::path &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.string().c_str(), &db, flags, nullptr) != SQLITE_OK)
+        fail("cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    return db;
+}
+
+int build(const fs::path &out, const std::vector<fs::path> &inputs)
+{
+    fs::path tmp = out;
+    tmp += ".tmp";
+    fs::remove(tmp);
+    sqlite3 *db = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", "start");
+    for (const auto &input : inputs) {
+        const std::string ext = input.extension().string();
+        if (ext == ".sql")
+            exec(db, readFile(input), input.string());
+        else if (ext == ".csv")
+            loadCsv(db, input);
+        else
+            fail("unknown input " + input.string());
+    }
+    exec(db, "COMMIT", "commit");
+    exec(db, "PRAGMA journal_mode=DELETE", "journal");
+    exec(db, "VACUUM", "vacuum");
+    sqlite3_close(db);
+    fs::rename(tmp, out);
+    return 0;
+}
+
+// Copies the template to a missing target, or adds to an existing target the tables
+// (with their rows) and indexes it lacks. Existing tables and rows are left alone.
+int install(const fs::path &templ, const fs::path &target)
+{
+    if (!fs::exists(target)) {
+        fs::path tmp = target;
+        tmp += ".tmp";
+        fs::copy_file(templ, tmp, fs::copy_options::overwrite_existing);
+        fs::rename(tmp, target);
+        std::cout << "dbbuild: created " << target.string() << '\n';
+        return 0;
+    }
+    sqlite3 *db = openDb(target, SQLITE_OPEN_READWRITE);
+    sqlite3_stmt *attach = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS tpl", -1, &attach, nullptr);
+    const std::string templPath = templ.string();
+    sqlite3_bind_text(attach, 1, templPath.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(attach) != SQLITE_DONE)
+        fail("cannot attach " + templPath + ": " + sqlite3_errmsg(db));
+    sqlite3_finalize(attach);
+
+    exec(db, "BEGIN", "begin");
+    sqlite3_stmt *missing = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT t.type, t.name, t.sql FROM tpl.sqlite_master t "
+                       "WHERE t.sql IS NOT NULL AND t.name NOT LIKE 'sqlite_%' "
+                       "AND t.name NOT IN (SELECT name FROM main.sqlite_master) "
+                       "ORDER BY t.type = 'index', t.rowid",
+                       -1, &missing, nullptr);
+    std::vector<std::tuple<std::string, std::string, std::string>> todo;
+    while (sqlite3_step(missing) == SQLITE_ROW)
+        todo.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(missing, 0)),
+                          reinterpret_cast<const char *>(sqlite3_column_text(missing, 1)),
+                          reinterpret_cast<const char *>(sqlite3_column_text(missing, 2)));
+    sqlite3_finalize(missing);
+    for (const auto &[type, name, sql] : todo) {
+        exec(db, sql, "create " + name);
+        if (type == "table")
+            exec(db, "INSERT INTO main." + quoteIdent(name) + " SELECT * FROM tpl." + quoteIdent(name), "fill " + name);
+        std::cout << "dbbuild: added " << type << ' ' << name << " to " << target.string() << '\n';
+    }
+    exec(db, "COMMIT", "commit");
+    sqlite3_close(db);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "build") == 0) {
+        std::vector<fs::path> inputs(argv + 3, argv + argc);
+        return build(argv[2], inputs);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "install") == 0)
+        return install(argv[2], argv[3]);
+    std::cerr << "usage: dbbuild build OUT.db FILE... | dbbuild install TEMPLATE.db TARGET.db\n";
+    return 2;
+}
