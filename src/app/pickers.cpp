@@ -788,22 +788,17 @@ RefTableConfig organisationsConfig()
     return c;
 }
 
+// Runs a dialog modally: in pick mode returns the chosen row, in maintain mode nothing.
 template <typename Dialog>
-std::optional<QSqlRecord> runPicker(Dialog &dialog)
+std::optional<QSqlRecord> runDialog(int pickMode, QWidget *parent = nullptr, int unitKind = 0)
 {
-    dialog.PickMode = 1;
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.chosenRecord();
-}
-
-template <typename Dialog>
-void runMaintenance(int unitKind = -1)
-{
-    Dialog dialog;
+    Dialog dialog(parent);
+    dialog.PickMode = pickMode;
     if constexpr (std::is_same_v<Dialog, Tfmjczl>)
         dialog.UnitKind = unitKind;
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted || pickMode == 0)
+        return std::nullopt;
+    return dialog.chosenRecord();
 }
 
 } // namespace
@@ -865,42 +860,36 @@ void Tfmjczl::prepare()
 
 std::optional<QSqlRecord> PickStandard(QWidget *parent)
 {
-    Tfmbzj dialog(parent);
-    return runPicker(dialog);
+    return runDialog<Tfmbzj>(1, parent);
 }
 
 std::optional<QSqlRecord> PickDeviceType(QWidget *parent)
 {
-    Tfmsjb dialog(parent);
-    return runPicker(dialog);
+    return runDialog<Tfmsjb>(1, parent);
 }
 
 std::optional<QSqlRecord> PickVerifyingUnit(QWidget *parent)
 {
-    Tfmjddwxx dialog(parent);
-    return runPicker(dialog);
+    return runDialog<Tfmjddwxx>(1, parent);
 }
 
 std::optional<QSqlRecord> PickPerson(QWidget *parent)
 {
-    Tfmry dialog(parent);
-    return runPicker(dialog);
+    return runDialog<Tfmry>(1, parent);
 }
 
 std::optional<QSqlRecord> PickOrganisation(int unitKind, QWidget *parent)
 {
-    Tfmjczl dialog(parent);
-    dialog.UnitKind = unitKind;
-    return runPicker(dialog);
+    return runDialog<Tfmjczl>(1, parent, unitKind);
 }
 
 void RegisterPickerActions()
 {
     ActionRegistry &registry = ActionRegistry::instance();
-    registry.add(QStringLiteral("act_xt_bzj"), [] { runMaintenance<Tfmbzj>(); });
-    registry.add(QStringLiteral("act_xt_sjb"), [] { runMaintenance<Tfmsjb>(); });
-    registry.add(QStringLiteral("act_xt_dwxx"), [] { runMaintenance<Tfmjddwxx>(); });
-    registry.add(QStringLiteral("act_xt_ry"), [] { runMaintenance<Tfmry>(); });
-    registry.add(QStringLiteral("act_xt_sjdw"), [] { runMaintenance<Tfmjczl>(0); });
-    registry.add(QStringLiteral("act_xt_zzdw"), [] { runMaintenance<Tfmjczl>(1); });
+    registry.add(QStringLiteral("act_xt_bzj"), [] { runDialog<Tfmbzj>(0); });
+    registry.add(QStringLiteral("act_xt_sjb"), [] { runDialog<Tfmsjb>(0); });
+    registry.add(QStringLiteral("act_xt_dwxx"), [] { runDialog<Tfmjddwxx>(0); });
+    registry.add(QStringLiteral("act_xt_ry"), [] { runDialog<Tfmry>(0); });
+    registry.add(QStringLiteral("act_xt_sjdw"), [] { runDialog<Tfmjczl>(0, nullptr, 0); });
+    registry.add(QStringLiteral("act_xt_zzdw"), [] { runDialog<Tfmjczl>(0, nullptr, 1); });
 }

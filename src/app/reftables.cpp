@@ -74,6 +74,22 @@ QString tableForLookup(const QString &graduation, bool thermocouple)
     return QLatin1Char('"') + ReferenceTableName(info->name, thermocouple) + QLatin1Char('"');
 }
 
+// The start of both lookups: the quoted table, or empty (with `ok` false) when there is
+// none or the number to look up is not finite.
+QString beginLookup(const QString &graduation, bool thermocouple, double input, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    const QString table = tableForLookup(graduation, thermocouple);
+    if (table.isEmpty())
+        return QString();
+    if (!std::isfinite(input)) {
+        qCWarning(lcRefTables) << "cannot look up a value that is not a number" << input;
+        return QString();
+    }
+    return table;
+}
+
 // Reads one row's pair (temp, v) by the statement; false only when the statement failed.
 bool readRow(const QString &statement, const QVariant &param, bool &found, double &temp, double &value)
 {
@@ -123,15 +139,9 @@ QString GraduationOfSignal(const QString &signalName)
 
 double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok)
 {
-    if (ok)
-        *ok = false;
-    const QString table = tableForLookup(graduation, thermocouple);
+    const QString table = beginLookup(graduation, thermocouple, t, ok);
     if (table.isEmpty())
         return 0;
-    if (!std::isfinite(t)) {
-        qCWarning(lcRefTables) << "temperature is not a number" << t;
-        return 0;
-    }
     const double n = std::floor(t);
     // Far outside every table both rows are missing and read as 0.
     constexpr double kNoTableBeyond = 1e6;
@@ -158,15 +168,9 @@ double ReferenceTableValue(const QString &graduation, bool thermocouple, double 
 
 double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok)
 {
-    if (ok)
-        *ok = false;
-    const QString table = tableForLookup(graduation, thermocouple);
+    const QString table = beginLookup(graduation, thermocouple, x, ok);
     if (table.isEmpty())
         return 0;
-    if (!std::isfinite(x)) {
-        qCWarning(lcRefTables) << "value is not a number" << x;
-        return 0;
-    }
     bool lowFound = false, highFound = false;
     double t0 = 0, x0 = 0, t1 = 0, x1 = 0;
     if (!readRow(QStringLiteral("select temp, v from %1 where v<=? order by temp desc limit 1").arg(table), x,
