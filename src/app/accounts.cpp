@@ -92,7 +92,7 @@ QList<AccountRow> SearchAccounts(const QString &text)
     QList<AccountRow> rows;
     QSqlQuery query(dm->ADOC);
     const QString needle = IsBlank(text) ? QString() : text.trimmed();
-    if (dm->OpenQuery(query, QStringLiteral("select id, zh from czy where ? = '' or instr(zh, ?) > 0 order by id"),
+    if (dm->OpenQuery(query, QStringLiteral("select id, zh from czy where ifnull(?, '') = '' or instr(zh, ?) > 0 order by id"),
                       {needle, needle}))
         while (query.next())
             rows.append({query.value(0).toInt(), query.value(1).toString(), QString()});
