@@ -2,6 +2,7 @@
 
 #include "accounts.h"
 #include "dblink.h"
+#include "dialog_parts.h"
 #include "fmico.h"
 #include "publicfun.h"
 #include "ui_seam.h"
@@ -166,26 +167,15 @@ Tfmzhbj::Tfmzhbj(QWidget *parent)
     zh->setObjectName(QStringLiteral("zh"));
     mm = new QLineEdit(this);
     mm->setObjectName(QStringLiteral("mm"));
-    mm->setEchoMode(QLineEdit::Password);
-    mm->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordField(mm);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("帐号"), zh);
     form->addRow(QStringLiteral("密码"), mm);
 
-    btnSave = new QPushButton(Tfmico::instance()->icon(Tfmico::Save), QStringLiteral("保存"), this);
-    btnSave->setDefault(true);
-    btnCancel = new QPushButton(Tfmico::instance()->icon(Tfmico::Cancel), QStringLiteral("取消"), this);
-    btnCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    AddDialogButtons(this, layout, btnSave, QStringLiteral("保存"), Tfmico::Save, btnCancel, QStringLiteral("取消"));
     connect(btnSave, &QPushButton::clicked, this, &Tfmzhbj::Save);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfmzhbj::Prepare()

@@ -1,6 +1,7 @@
 #include "data_maintenance_dialog.h"
 
 #include "data_maintenance.h"
+#include "dialog_parts.h"
 #include "fmico.h"
 #include "publicfun.h"
 
@@ -85,21 +86,10 @@ Tfmtpyz::Tfmtpyz(QWidget *parent)
     form->addRow(QStringLiteral("请确认"), new QLabel(QStringLiteral("请输入你看到的数字"), this));
     form->addRow(QString(), RzEdit1);
 
-    btnOk = new QPushButton(Tfmico::instance()->icon(Tfmico::Ok), QStringLiteral("确定"), this);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(Tfmico::instance()->icon(Tfmico::Cancel), QStringLiteral("取消验证"), this);
-    btnCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-
+    AddDialogButtons(this, layout, btnOk, QStringLiteral("确定"), Tfmico::Ok, btnCancel, QStringLiteral("取消验证"));
     connect(btnOk, &QPushButton::clicked, this, &Tfmtpyz::okClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     setCode(ConfirmationCode::Draw(*QRandomGenerator::global()));
 }
 

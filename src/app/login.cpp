@@ -5,6 +5,7 @@
 #include "action_registry.h"
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
+#include "dialog_parts.h"
 #include "lunar.h"
 #include "settings_dialog.h"
 #include "ui_seam.h"
@@ -36,8 +37,6 @@ const char *const kImageButtonStyle =
     "QPushButton { color: rgb(64, 0, 0); font-weight: bold; background: rgba(255, 255, 255, 170);"
     " border: 1px solid rgba(255, 255, 255, 220); border-radius: 4px; padding: 4px 18px; }"
     "QPushButton:hover { color: white; background: rgba(30, 80, 140, 200); }";
-// Passwords are masked with "*".
-const char *const kPasswordStyle = "QLineEdit { lineedit-password-character: 42; }";
 
 QString programVersion()
 {
@@ -65,8 +64,7 @@ Tfmlogin::Tfmlogin(QWidget *parent)
     ezh->setObjectName(QStringLiteral("ezh"));
     emm = new QLineEdit(panel);
     emm->setObjectName(QStringLiteral("emm"));
-    emm->setEchoMode(QLineEdit::Password);
-    emm->setStyleSheet(QString::fromLatin1(kPasswordStyle));
+    MakePasswordField(emm);
     cb1 = new QCheckBox(QStringLiteral("记住密码"), panel);
     cb1->setObjectName(QStringLiteral("cb1"));
     esrf = new QComboBox(panel);
@@ -284,10 +282,8 @@ Tfmszmm::Tfmszmm(const QString &account, QWidget *parent)
     auto *form = new QFormLayout;
     first = new QLineEdit(this);
     second = new QLineEdit(this);
-    for (QLineEdit *edit : {first, second}) {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(QString::fromLatin1(kPasswordStyle));
-    }
+    MakePasswordField(first);
+    MakePasswordField(second);
     form->addRow(QStringLiteral("新密码"), first);
     form->addRow(QStringLiteral("确认密码"), second);
     layout->addLayout(form);

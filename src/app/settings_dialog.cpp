@@ -2,6 +2,7 @@
 
 #include "accounts.h"
 #include "dblink.h"
+#include "dialog_parts.h"
 #include "fmico.h"
 
 #include <QButtonGroup>
@@ -69,22 +70,11 @@ TFmsrfsz::TFmsrfsz(QWidget *parent)
     form->addRow(QStringLiteral("环境温度"), withUnit(ehjwd, QStringLiteral(" ℃ "), this));
     form->addRow(QStringLiteral("相对湿度"), withUnit(exdsd, QStringLiteral("％"), this));
 
-    btnSave = new QPushButton(Tfmico::instance()->icon(Tfmico::Save), QStringLiteral("保存"), this);
-    btnSave->setDefault(true);
-    btnCancel = new QPushButton(Tfmico::instance()->icon(Tfmico::Cancel), QStringLiteral("取消"), this);
-    btnCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(rg1);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-
+    AddDialogButtons(this, layout, btnSave, QStringLiteral("保存"), Tfmico::Save, btnCancel, QStringLiteral("取消"));
     connect(btnSave, &QPushButton::clicked, this, &TFmsrfsz::Save);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TFmsrfsz::selectedInputMethod() const

@@ -312,6 +312,24 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    void olderDatabaseGainsTokenColumn()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(env.path(QStringLiteral("DB.db")));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("alter table czy drop column token")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QVERIFY(env.startDataModule());
+        setPassword(1, QStringLiteral("pw-3"));
+        QCOMPARE(Login(request(kAdmin, QStringLiteral("pw-3"), true)), LoginOutcome::LoggedIn);
+        QVERIFY(!czyValue(QStringLiteral("token"), 1).isNull());
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
     void accountListAndVersionLine()
     {
         TestEnv env;
