@@ -4,7 +4,8 @@
 CREATE TABLE IF NOT EXISTS czy (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     zh TEXT,                -- account name
-    mm TEXT                 -- password hash
+    mm TEXT,                -- password hash
+    token TEXT              -- SHA-256 (hex) of the login token remembered by "记住密码"; NULL when none
 );
 CREATE INDEX IF NOT EXISTS idx_czy_zh ON czy (zh);
 

@@ -259,6 +259,7 @@ void Tdm::upgradeOldDatabase()
         {"szwd_sublljs1", "bzzrs", "VARCHAR(20)", {"bzzrs", "xszrs", "wcrs"}},
         {"szwd_sublljs1", "md1", "VARCHAR(20)", {"md1", "xsz1", "bzz1"}},
         {"szwd", "bssrxh", "VARCHAR(50)", {"bssrxh", "bssrxx", "bssrsx", "bsscxh"}},
+        {"czy", "token", "TEXT", {"token"}},
     };
     for (const Group &group : groups) {
         const QString table = QString::fromLatin1(group.table);
