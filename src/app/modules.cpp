@@ -1,0 +1,7 @@
+#include "modules.h"
+
+void RegisterModules()
+{
+    // The main window carries out its own actions (about, close, calculator, manual, window
+    // menus); the areas that build module windows add their registration calls here.
+}
