@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QtMath>
 
-Tfmfirst *fmfirst = nullptr;
+QPointer<Tfmfirst> fmfirst;
 
 Tfmfirst::Tfmfirst(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)

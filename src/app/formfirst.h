@@ -2,6 +2,7 @@
 // The splash window: a borderless picture in the middle of the screen, animated by a 50 ms
 // timer, that closes itself after 16 ticks (about 0.8 s) and so ends its modal display.
 #include <QDialog>
+#include <QPointer>
 
 class QTimer;
 
@@ -25,4 +26,4 @@ private:
     int ticks_ = 0;
 };
 
-extern Tfmfirst *fmfirst;
+extern QPointer<Tfmfirst> fmfirst;

@@ -208,7 +208,7 @@ void Tfmmain::buildMenu()
             connect(act, &QAction::changed, own, follow);
             follow();
         }
-        if (group.caption == QLatin1String("窗体信息")) {
+        if (QString::fromUtf8(group.caption) == QStringLiteral("窗体信息")) {
             N59 = menu;
             N59->setObjectName(QStringLiteral("N59"));
             connect(N59, &QMenu::aboutToShow, this, [this] { FillWindowList(N59, true); });
@@ -379,7 +379,9 @@ void Tfmmain::showEvent(QShowEvent *event)
 
 void Tfmmain::FormShow()
 {
-    shown_ = true;
+    if (formShowRan_)
+        return;
+    formShowRan_ = true;
     if (!dm || !dm->InitOk) {
         ShowInfo(QStringLiteral("系统初始化失败，请和开发人员联系！"));
         TrayIconRemove(tray_);

@@ -151,6 +151,7 @@ private:
     QSystemTrayIcon *tray_ = nullptr;
     QTimer *clock_;
     bool shown_ = false;
+    bool formShowRan_ = false;
 };
 
 // The one main window of the running program.
