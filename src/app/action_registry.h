@@ -1,6 +1,6 @@
 #pragma once
 // Which menu actions have a window behind them. Each area registers the openers of its
-// actions at start (see RegisterModules in main.cpp); the main window enables exactly the
+// actions at start (see RegisterModules in modules.cpp); the main window enables exactly the
 // registered actions and leaves every other module entry present and disabled.
 #include <QHash>
 #include <QString>

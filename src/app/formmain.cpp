@@ -1,0 +1,607 @@
+#include "formmain.h"
+
+#include "action_registry.h"
+#include "dblink.h"
+#include "fmico.h"
+#include "formabout.h"
+#include "formdh.h"
+#include "formfirst.h"
+#include "login.h"
+#include "module_steps.h"
+#include "publicfun.h"
+#include "reminders.h"
+#include "single_window.h"
+#include "startup.h"
+#include "tbjb.h"
+#include "ui_seam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+
+Q_LOGGING_CATEGORY(lcMain, "app.main", QtWarningMsg)
+
+Tfmmain *fmmain = nullptr;
+
+namespace {
+
+constexpr int kStartTimerMs = 500; // the link dialog is offered this long after start-up
+
+std::map<RealtimeKind, Tfmmain::RealtimeFactory> &realtimeFactories()
+{
+    static std::map<RealtimeKind, Tfmmain::RealtimeFactory> factories;
+    return factories;
+}
+
+const char *const kOwnActions[] = {MainActions::About, MainActions::Close, MainActions::Calculator,
+                                   MainActions::Manual, MainActions::MaximizeAll, MainActions::CloseAll};
+
+bool isOwnAction(const QString &name)
+{
+    for (const char *own : kOwnActions)
+        if (name == QLatin1String(own))
+            return true;
+    return false;
+}
+
+QIcon programIcon()
+{
+    return Tfmico::instance()->icon(Tfmico::Device, 64);
+}
+
+} // namespace
+
+// --- MarqueeLabel ------------------------------------------------------------------------------
+
+MarqueeLabel::MarqueeLabel(QWidget *parent)
+    : QWidget(parent)
+{
+    scroll_ = new QTimer(this);
+    scroll_->setInterval(kScrollDelayMs);
+    connect(scroll_, &QTimer::timeout, this, [this] {
+        const int textWidth = fontMetrics().horizontalAdvance(text_);
+        offset_ = offset_ + 1 > width() + textWidth ? 0 : offset_ + 1;
+        update();
+    });
+    singleClick_ = new QTimer(this);
+    singleClick_->setSingleShot(true);
+    connect(singleClick_, &QTimer::timeout, this, &MarqueeLabel::clicked);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MarqueeLabel::setText(const QString &text)
+{
+    text_ = text;
+    offset_ = 0;
+    if (text_.isEmpty())
+        scroll_->stop();
+    else
+        scroll_->start();
+    update();
+}
+
+QSize MarqueeLabel::sizeHint() const
+{
+    return {200, fontMetrics().height() + 4};
+}
+
+void MarqueeLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QColor(160, 0, 0));
+    painter.drawText(QRect(width() - offset_, 0, fontMetrics().horizontalAdvance(text_) + 10, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+void MarqueeLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A double-click must not also run the single click.
+    if (event->button() == Qt::LeftButton && !singleClick_->isActive())
+        singleClick_->start(QApplication::doubleClickInterval());
+}
+
+void MarqueeLabel::mouseDoubleClickEvent(QMouseEvent *)
+{
+    singleClick_->stop();
+    emit doubleClicked();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+// --- Tfmmain -----------------------------------------------------------------------------------
+
+Tfmmain::Tfmmain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    // FormCreate.
+    setObjectName(QStringLiteral("fmmain"));
+    setWindowTitle(QStringLiteral("智能管理软件"));
+    setWindowIcon(programIcon());
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("ClientArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setBackground(QColor(58, 92, 140));
+    setCentralWidget(mdi_);
+    SetChildWindowArea(mdi_);
+    SetDialogParent(this);
+
+    buildActions();
+    buildMenu();
+    buildStatusBar();
+    buildTray();
+    UpdateActionStates();
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kStartTimerMs);
+    connect(Timer1, &QTimer::timeout, this, &Tfmmain::Timer1Timer);
+    if (dm)
+        dm->RealtimeOpen = false;
+    if (!fmmain)
+        fmmain = this;
+}
+
+Tfmmain::~Tfmmain()
+{
+    if (fmmain == this)
+        fmmain = nullptr;
+    SetDialogParent(nullptr);
+}
+
+void Tfmmain::buildActions()
+{
+    for (const ModuleAction &def : ModuleActions()) {
+        const QString name = QString::fromLatin1(def.name);
+        auto *act = new QAction(MenuCaption(def.caption), this);
+        act->setObjectName(name);
+        act->setIcon(Tfmico::instance()->icon(def.picture, 16));
+        act->setVisible(def.visibleAtDesign);
+        connect(act, &QAction::triggered, this, [this, name] { RunAction(name); });
+        actions_.insert(name, act);
+    }
+}
+
+void Tfmmain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuGroupDef &group : MainMenuGroups()) {
+        QMenu *menu = bar->addMenu(QString::fromUtf8(group.caption));
+        for (const MenuItemDef &item : group.items) {
+            if (!item.action) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *act = actions_.value(QString::fromLatin1(item.action));
+            if (!item.caption) {
+                menu->addAction(act);
+                continue;
+            }
+            // A menu item with its own caption follows its action's state.
+            auto *own = menu->addAction(act->icon(), QString::fromUtf8(item.caption));
+            own->setObjectName(act->objectName() + QStringLiteral("_item"));
+            connect(own, &QAction::triggered, act, &QAction::trigger);
+            auto follow = [own, act] {
+                own->setEnabled(act->isEnabled());
+                own->setVisible(act->isVisible());
+            };
+            connect(act, &QAction::changed, own, follow);
+            follow();
+        }
+        if (QString::fromUtf8(group.caption) == QStringLiteral("窗体信息")) {
+            N59 = menu;
+            N59->setObjectName(QStringLiteral("N59"));
+            connect(N59, &QMenu::aboutToShow, this, [this] { FillWindowList(N59, true); });
+        }
+    }
+}
+
+void Tfmmain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("RzStatusBar1"));
+
+    pct = new QMenu(this);
+    pct->setObjectName(QStringLiteral("pct"));
+    pct->addAction(QStringLiteral("最大化"), this, &Tfmmain::N60Click);
+    pct->addAction(QStringLiteral("全部关闭"), this, &Tfmmain::N61Click);
+    pct->addSeparator();
+    connect(pct, &QMenu::aboutToShow, this, [this] { FillWindowList(pct, false); });
+
+    RzMenuButton1 = new QToolButton(bar);
+    RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
+    RzMenuButton1->setText(QStringLiteral("窗体"));
+    RzMenuButton1->setIcon(Tfmico::instance()->icon(Tfmico::Window));
+    RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
+    RzMenuButton1->setMenu(pct);
+    bar->addWidget(RzMenuButton1);
+
+    RzToolButton2 = new QToolButton(bar);
+    RzToolButton2->setObjectName(QStringLiteral("RzToolButton2"));
+    RzToolButton2->setDefaultAction(actions_.value(QString::fromLatin1(MainActions::Link)));
+    RzToolButton2->setText(QStringLiteral("设备联机"));
+    RzToolButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    RzToolButton2->setStyleSheet(QStringLiteral("QToolButton:enabled { color: blue; }"));
+    connect(RzToolButton2->defaultAction(), &QAction::changed, RzToolButton2,
+            [this] { RzToolButton2->setText(QStringLiteral("设备联机")); });
+    bar->addWidget(RzToolButton2);
+
+    Medit = new MarqueeLabel(bar);
+    Medit->setObjectName(QStringLiteral("Medit"));
+    Medit->setText(QStringLiteral("消息提示：暂无"));
+    Medit->setToolTip(QStringLiteral("双击进入系统导航"));
+    connect(Medit, &MarqueeLabel::clicked, this, [this] {
+        if (IsAvailable(QString::fromLatin1(MainActions::Standards)))
+            RunAction(QString::fromLatin1(MainActions::Standards));
+    });
+    connect(Medit, &MarqueeLabel::doubleClicked, this, [] {
+        if (fmdh)
+            ShowChildWindow(fmdh);
+    });
+    bar->addWidget(Medit, 1);
+
+    RzGczy = new QLabel(QStringLiteral("登录人员信息"), bar);
+    RzGczy->setObjectName(QStringLiteral("RzGczy"));
+    bar->addPermanentWidget(RzGczy);
+
+    RzClockStatus1 = new ClickLabel(bar);
+    RzClockStatus1->setObjectName(QStringLiteral("RzClockStatus1"));
+    RzClockStatus1->setCursor(Qt::PointingHandCursor);
+    connect(RzClockStatus1, &ClickLabel::clicked, this, &Tfmmain::RzClockStatus1Click);
+    bar->addPermanentWidget(RzClockStatus1);
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &Tfmmain::tickClock);
+    clock_->start();
+    tickClock();
+
+    RzGlyphStatus5 = new QLabel(bar);
+    RzGlyphStatus5->setObjectName(QStringLiteral("RzGlyphStatus5"));
+    RzGlyphStatus5->setToolTip(QStringLiteral("双击进入最近节日"));
+    bar->addPermanentWidget(RzGlyphStatus5);
+
+    RzGczy1 = new QToolButton(bar);
+    RzGczy1->setObjectName(QStringLiteral("RzGczy1"));
+    RzGczy1->setIcon(Tfmico::instance()->icon(Tfmico::Calculator));
+    RzGczy1->setToolTip(QStringLiteral("计算器"));
+    RzGczy1->setAutoRaise(true);
+    connect(RzGczy1, &QToolButton::clicked, this, &Tfmmain::act_cx_calcExecute);
+    bar->addPermanentWidget(RzGczy1);
+}
+
+void Tfmmain::tickClock()
+{
+    RzClockStatus1->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    RzClockStatus1->setToolTip(IsAvailable(QString::fromLatin1(MainActions::Calendar)) ? QStringLiteral("万年历") : QString());
+}
+
+void Tfmmain::buildTray()
+{
+    PpMenu = new QMenu(this);
+    PpMenu->setObjectName(QStringLiteral("PpMenu"));
+    PpMenu->addAction(QStringLiteral("置前显示"), this, &Tfmmain::N68Click);
+    PpMenu->addAction(QStringLiteral("退出系统"), this, &Tfmmain::MenuItem4Click);
+    // TrayIconAdd: a desktop without a notification area is no reason to stop.
+    tray_ = TrayIconAdd(windowTitle(), this);
+    if (!tray_)
+        return;
+    tray_->setContextMenu(PpMenu);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            N68Click();
+    });
+}
+
+QAction *Tfmmain::action(const QString &name) const
+{
+    return actions_.value(name);
+}
+
+bool Tfmmain::realtimeAvailable() const
+{
+    return realtimeFactories().size() == 5;
+}
+
+bool Tfmmain::IsAvailable(const QString &name) const
+{
+    if (name == QLatin1String(MainActions::Realtime))
+        return realtimeAvailable();
+    const ModuleAction *def = FindModuleAction(name);
+    if (def && !def->enabledAtDesign)
+        return false;
+    return isOwnAction(name) || ActionRegistry::instance().contains(name);
+}
+
+void Tfmmain::UpdateActionStates()
+{
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        it.value()->setEnabled(IsAvailable(it.key()));
+}
+
+void Tfmmain::RunAction(const QString &name)
+{
+    if (!IsAvailable(name))
+        return;
+    if (name == QLatin1String(MainActions::About))
+        return act_xt_aboutExecute();
+    if (name == QLatin1String(MainActions::Close))
+        return MenuItem4Click();
+    if (name == QLatin1String(MainActions::Calculator))
+        return act_cx_calcExecute();
+    if (name == QLatin1String(MainActions::Manual))
+        return act_xt_chmExecute();
+    if (name == QLatin1String(MainActions::MaximizeAll))
+        return N60Click();
+    if (name == QLatin1String(MainActions::CloseAll))
+        return N61Click();
+    if (name == QLatin1String(MainActions::Realtime))
+        return act_xt_sskzExecute();
+    const ModuleAction *def = FindModuleAction(name);
+    const ActionRegistry::Handler handler = ActionRegistry::instance().find(name);
+    if (!handler)
+        return;
+    if (def && dm && dm->Link && !RunPreStep(def->step, *dm->Link))
+        return;
+    handler();
+}
+
+// --- start and stop ------------------------------------------------------------------------------
+
+void Tfmmain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        QMetaObject::invokeMethod(this, &Tfmmain::FormShow, Qt::QueuedConnection);
+    }
+}
+
+std::function<bool()> Tfmmain::LoginStep = ExecLoginDialog;
+
+void Tfmmain::FormShow()
+{
+    if (formShowRan_)
+        return;
+    formShowRan_ = true;
+    if (!dm || !dm->InitOk) {
+        ShowInfo(QStringLiteral("系统初始化失败，请和开发人员联系！"));
+        TrayIconRemove(tray_);
+        tray_ = nullptr;
+        Ui().exitProgram(1);
+        return;
+    }
+    if (ShowSplash) {
+        if (!fmfirst)
+            fmfirst = new Tfmfirst(this);
+        fmfirst->exec();
+    }
+    if (!DesktopFileExists(QStringLiteral("智能管理软件.desktop")))
+        CreateDesktopShortcut(QStringLiteral("智能管理软件"));
+
+    // Anything but a successful login ends the program.
+    if (!LoginStep || !LoginStep()) {
+        Ui().exitProgram(0);
+        return;
+    }
+    RzGczy->setText(QStringLiteral("用户:") + dm->CurrentUser.Caption);
+    RzGlyphStatus5->setText(WeekdayName(QDate::currentDate()));
+
+    if (!fmdh)
+        fmdh = new Tfmdh;
+    ShowNavigationPage();
+
+    ConfiguredDelay = dm->RzReg.ReadInteger(QStringLiteral("system"), QStringLiteral("延时"), 0);
+
+    WorkText = ExpiryNoticeText(*dm, QDate::currentDate());
+    Medit->setText(WorkText);
+    Timer1->start();
+    MarkProgramUsable();
+}
+
+void Tfmmain::Timer1Timer()
+{
+    Timer1->stop();
+    if (IsAvailable(QString::fromLatin1(MainActions::Link)))
+        RunAction(QString::fromLatin1(MainActions::Link));
+}
+
+void Tfmmain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void Tfmmain::FormClose()
+{
+    TrayIconRemove(tray_);
+    tray_ = nullptr;
+}
+
+// --- own actions --------------------------------------------------------------------------------
+
+void Tfmmain::act_xt_aboutExecute()
+{
+    TFmabout about(this);
+    about.exec();
+}
+
+QString FindDesktopCalculator()
+{
+    static const char *const programs[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator",
+                                           "qalculate-gtk", "qalculate-qt", "speedcrunch", "xcalc"};
+    for (const char *program : programs) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+void Tfmmain::act_cx_calcExecute()
+{
+    const QString calculator = FindDesktopCalculator();
+    if (calculator.isEmpty() || !QProcess::startDetached(calculator, {}))
+        ShowInfo(QStringLiteral("本机没有安装可用的计算器程序！"));
+}
+
+void Tfmmain::act_xt_chmExecute()
+{
+    // Nothing is reported when the manual is missing.
+    const QString manual = ExeDir() + QStringLiteral("/QK41系列 智能管理软件 使用说明书.pdf");
+    if (QFileInfo::exists(manual))
+        Ui().openDocument(manual);
+}
+
+void Tfmmain::act_xt_sskzExecute()
+{
+    if (!dm || !dm->Link)
+        return;
+    TBjb &link = *dm->Link;
+    if (IsBlank(link.DeviceId)) {
+        ShowInfo(QStringLiteral("请联机后再进行本次操作！"));
+        return;
+    }
+    const RealtimeKind kind = ChooseRealtimeWindow(link);
+    const auto found = realtimeFactories().find(kind);
+    if (found == realtimeFactories().end())
+        return;
+    QPointer<QDialog> window = found->second(this);
+    if (!window)
+        return;
+    QPointer<QDialog> *reference = nullptr;
+    switch (kind) {
+    case RealtimeKind::Modules:
+        reference = &RtModuleWindow;
+        if (link.ModelCode == QLatin1String("086"))
+            window->resize(window->width(), 278); // the two-module layout
+        break;
+    case RealtimeKind::Pressure: reference = &RtPressureWindow; break;
+    case RealtimeKind::Channels: reference = &RtChannelWindow; break;
+    case RealtimeKind::Binary: reference = &RtBinaryWindow; break;
+    case RealtimeKind::Generic: reference = &RtWindow; break;
+    }
+    *reference = window;
+    // The generic window keeps the flag itself while it is open.
+    const bool setsFlag = kind != RealtimeKind::Generic;
+    if (setsFlag)
+        dm->RealtimeOpen = true;
+    if (kind == RealtimeKind::Binary) {
+        if (StepHooks().sendBinaryCommand)
+            StepHooks().sendBinaryCommand(kBinaryStopOutputCommand, QStringLiteral("0"));
+        PumpDelay(kBinaryCommandPauseMs);
+    }
+    if (window)
+        window->exec();
+    delete window.data();
+    *reference = nullptr;
+    if (setsFlag)
+        dm->RealtimeOpen = false;
+}
+
+void Tfmmain::RegisterRealtimeWindow(RealtimeKind kind, RealtimeFactory factory)
+{
+    realtimeFactories()[kind] = std::move(factory);
+    if (fmmain)
+        fmmain->UpdateActionStates();
+}
+
+void Tfmmain::ClearRealtimeWindows()
+{
+    realtimeFactories().clear();
+    if (fmmain)
+        fmmain->UpdateActionStates();
+}
+
+// --- window menus -----------------------------------------------------------------------------
+
+void Tfmmain::FillWindowList(QMenu *menu, bool pictures)
+{
+    const QList<QAction *> items = menu->actions();
+    for (int i = 3; i < items.size(); ++i) {
+        menu->removeAction(items.at(i));
+        items.at(i)->deleteLater();
+    }
+    QMdiSubWindow *active = mdi_->activeSubWindow();
+    for (QMdiSubWindow *child : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QAction *item = menu->addAction(child->widget() ? child->widget()->windowTitle() : child->windowTitle());
+        if (pictures)
+            item->setIcon(Tfmico::instance()->iconAt(Tfmico::WindowListIndex));
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        QPointer<QMdiSubWindow> target = child;
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (target)
+                WindowListItemClick(target);
+        });
+    }
+}
+
+void Tfmmain::WindowListItemClick(QMdiSubWindow *window)
+{
+    if (!window)
+        return;
+    const QString caption = window->widget() ? window->widget()->windowTitle() : window->windowTitle();
+    if (!caption.contains(QStringLiteral("导航")))
+        window->showMaximized();
+    else
+        window->show();
+    mdi_->setActiveSubWindow(window);
+}
+
+void Tfmmain::N60Click()
+{
+    for (QMdiSubWindow *child : mdi_->subWindowList())
+        child->showMaximized();
+}
+
+void Tfmmain::N61Click()
+{
+    for (QMdiSubWindow *child : mdi_->subWindowList()) {
+        const QString caption = child->widget() ? child->widget()->windowTitle() : child->windowTitle();
+        if (!caption.contains(QStringLiteral("导航页面")))
+            child->close();
+    }
+}
+
+void Tfmmain::N68Click()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfmmain::MenuItem4Click()
+{
+    close();
+}
+
+void Tfmmain::RzClockStatus1Click()
+{
+    const ActionRegistry::Handler calendar = ActionRegistry::instance().find(QString::fromLatin1(MainActions::Calendar));
+    if (calendar)
+        calendar();
+}

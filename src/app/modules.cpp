@@ -1,0 +1,12 @@
+#include "modules.h"
+
+#include "login.h"
+#include "pickers.h"
+
+void RegisterModules()
+{
+    // The main window carries out its own actions (about, close, calculator, manual, window
+    // menus); the areas that build module windows add their registration calls here.
+    RegisterAccountActions();
+    RegisterPickerActions();
+}
