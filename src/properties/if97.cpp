@@ -146,82 +146,135 @@ struct Powers {
     double operator[](int k) const { return v[k - Lo]; }
 };
 
-// γ, γπ and γτ of a Gibbs equation, with the properties formed from them.
-tmd fromGibbs(double p, double T, double pi, double tau, double g, double gPi, double gTau, const QString &name)
+tmd fromGibbs(double p, double T, const if97::Gibbs &g, const QString &name)
 {
     tmd r;
-    const double v = if97::kR * T * pi * gPi / (1000.0 * p);
+    const double v = if97::kR * T * g.pi * g.gp / (1000.0 * p);
     r.Density = 1.0 / v;
-    r.InternalEnergy = if97::kR * T * (tau * gTau - pi * gPi);
-    r.Enthalpy = if97::kR * T * tau * gTau;
-    r.Entropy = if97::kR * (tau * gTau - g);
+    r.InternalEnergy = if97::kR * T * (g.tau * g.gt - g.pi * g.gp);
+    r.Enthalpy = if97::kR * T * g.tau * g.gt;
+    r.Entropy = if97::kR * (g.tau * g.gt - g.g);
     r.RegionName = name;
     return r;
 }
 
 } // namespace
 
+namespace if97 {
+
+Gibbs region1(double p, double T)
+{
+    Gibbs r;
+    r.pi = p / 16.53;
+    r.tau = 1386.0 / T;
+    const Powers<-2, 32> a(7.1 - r.pi);
+    const Powers<-43, 17> b(r.tau - 1.222);
+    for (const Term &t : kRegion1) {
+        const double ab = t.n * a[t.I] * b[t.J];
+        r.g += ab;
+        if (t.I != 0) {
+            const double da = t.n * t.I * a[t.I - 1];
+            r.gp -= da * b[t.J];
+            r.gpp += t.n * t.I * (t.I - 1) * a[t.I - 2] * b[t.J];
+            if (t.J != 0)
+                r.gpt -= da * t.J * b[t.J - 1];
+        }
+        if (t.J != 0) {
+            r.gt += t.n * a[t.I] * t.J * b[t.J - 1];
+            r.gtt += t.n * a[t.I] * t.J * (t.J - 1) * b[t.J - 2];
+        }
+    }
+    return r;
+}
+
+Gibbs region2(double p, double T)
+{
+    Gibbs r;
+    r.pi = p / 1.0;
+    r.tau = 540.0 / T;
+    const Powers<-7, 3> ti(r.tau);
+    r.g = std::log(r.pi);
+    r.gp = 1.0 / r.pi;
+    r.gpp = -1.0 / (r.pi * r.pi);
+    for (const IdealTerm &t : kRegion2Ideal) {
+        r.g += t.n * ti[t.J];
+        r.gt += t.n * t.J * ti[t.J - 1];
+        r.gtt += t.n * t.J * (t.J - 1) * ti[t.J - 2];
+    }
+    const Powers<-1, 24> a(r.pi);
+    const Powers<-2, 58> b(r.tau - 0.5);
+    for (const Term &t : kRegion2Residual) {
+        r.g += t.n * a[t.I] * b[t.J];
+        const double da = t.n * t.I * a[t.I - 1];
+        r.gp += da * b[t.J];
+        r.gpp += t.n * t.I * (t.I - 1) * (t.I >= 2 ? a[t.I - 2] : 0.0) * b[t.J];
+        if (t.J != 0) {
+            r.gt += t.n * a[t.I] * t.J * b[t.J - 1];
+            r.gtt += t.n * a[t.I] * t.J * (t.J - 1) * b[t.J - 2];
+            r.gpt += da * t.J * b[t.J - 1];
+        }
+    }
+    return r;
+}
+
+Gibbs region5(double p, double T)
+{
+    Gibbs r;
+    r.pi = p / 1.0;
+    r.tau = 1000.0 / T;
+    const Powers<-5, 9> ti(r.tau);
+    r.g = std::log(r.pi);
+    r.gp = 1.0 / r.pi;
+    r.gpp = -1.0 / (r.pi * r.pi);
+    for (const IdealTerm &t : kRegion5Ideal) {
+        r.g += t.n * ti[t.J];
+        r.gt += t.n * t.J * ti[t.J - 1];
+        r.gtt += t.n * t.J * (t.J - 1) * ti[t.J - 2];
+    }
+    const Powers<-1, 3> a(r.pi);
+    for (const Term &t : kRegion5Residual) {
+        r.g += t.n * a[t.I] * ti[t.J];
+        const double da = t.n * t.I * a[t.I - 1];
+        r.gp += da * ti[t.J];
+        r.gpp += t.n * t.I * (t.I - 1) * (t.I >= 2 ? a[t.I - 2] : 0.0) * ti[t.J];
+        if (t.J != 0) {
+            r.gt += t.n * a[t.I] * t.J * ti[t.J - 1];
+            r.gtt += t.n * a[t.I] * t.J * (t.J - 1) * ti[t.J - 2];
+            r.gpt += da * t.J * ti[t.J - 1];
+        }
+    }
+    return r;
+}
+
+double Gibbs::isobaricHeat() const { return -kR * tau * tau * gtt; }
+
+double Gibbs::speedOfSound(double T) const
+{
+    const double x = gp - tau * gpt;
+    return std::sqrt(1000.0 * kR * T * gp * gp / (x * x / (tau * tau * gtt) - gpp));
+}
+
+} // namespace if97
+
 tmd If97Region1(double p, double T)
 {
     if (!(p > 0) || !(T > 0))
         return {};
-    const double pi = p / 16.53;
-    const double tau = 1386.0 / T;
-    const Powers<-1, 32> a(7.1 - pi);
-    const Powers<-42, 17> b(tau - 1.222);
-    double g = 0, gPi = 0, gTau = 0;
-    for (const Term &t : kRegion1) {
-        g += t.n * a[t.I] * b[t.J];
-        if (t.I != 0)
-            gPi -= t.n * t.I * a[t.I - 1] * b[t.J];
-        if (t.J != 0)
-            gTau += t.n * a[t.I] * t.J * b[t.J - 1];
-    }
-    return fromGibbs(p, T, pi, tau, g, gPi, gTau, if97::kRegion1Name);
+    return fromGibbs(p, T, if97::region1(p, T), if97::kRegion1Name);
 }
 
 tmd If97Region2(double p, double T)
 {
     if (!(p > 0) || !(T > 0))
         return {};
-    const double pi = p / 1.0;
-    const double tau = 540.0 / T;
-    const Powers<-6, 3> ti(tau);
-    double g = std::log(pi), gPi = 1.0 / pi, gTau = 0;
-    for (const IdealTerm &t : kRegion2Ideal) {
-        g += t.n * ti[t.J];
-        gTau += t.n * t.J * ti[t.J - 1];
-    }
-    const Powers<-1, 24> a(pi);
-    const Powers<-1, 58> b(tau - 0.5);
-    for (const Term &t : kRegion2Residual) {
-        g += t.n * a[t.I] * b[t.J];
-        gPi += t.n * t.I * a[t.I - 1] * b[t.J];
-        if (t.J != 0)
-            gTau += t.n * a[t.I] * t.J * b[t.J - 1];
-    }
-    return fromGibbs(p, T, pi, tau, g, gPi, gTau, if97::kRegion2Name);
+    return fromGibbs(p, T, if97::region2(p, T), if97::kRegion2Name);
 }
 
 tmd If97Region5(double p, double T)
 {
     if (!(p > 0) || !(T > 0))
         return {};
-    const double pi = p / 1.0;
-    const double tau = 1000.0 / T;
-    const Powers<-4, 9> ti(tau);
-    double g = std::log(pi), gPi = 1.0 / pi, gTau = 0;
-    for (const IdealTerm &t : kRegion5Ideal) {
-        g += t.n * ti[t.J];
-        gTau += t.n * t.J * ti[t.J - 1];
-    }
-    const Powers<-1, 3> a(pi);
-    for (const Term &t : kRegion5Residual) {
-        g += t.n * a[t.I] * ti[t.J];
-        gPi += t.n * t.I * a[t.I - 1] * ti[t.J];
-        gTau += t.n * a[t.I] * t.J * ti[t.J - 1];
-    }
-    return fromGibbs(p, T, pi, tau, g, gPi, gTau, if97::kRegion5Name);
+    return fromGibbs(p, T, if97::region5(p, T), if97::kRegion5Name);
 }
 
 tmd If97Region3(double)

@@ -30,6 +30,20 @@ inline const QString kRegion2Name = QStringLiteral("第二区间");
 inline const QString kRegion3Name = QStringLiteral("第三区间(气液混合，无法计算)");
 inline const QString kRegion5Name = QStringLiteral("第五区间");
 
+// The dimensionless Gibbs free energy γ of a region with its first and second derivatives in
+// the reduced pressure π and the reduced inverse temperature τ (ideal and residual parts
+// together).
+struct Gibbs {
+    double pi = 0, tau = 0;
+    double g = 0, gp = 0, gt = 0, gpp = 0, gtt = 0, gpt = 0;
+    double isobaricHeat() const;          // kJ/(kg·K)
+    double speedOfSound(double T) const;  // m/s
+};
+// p > 0 in MPa, T in K; no range checks.
+Gibbs region1(double p, double T);
+Gibbs region2(double p, double T);
+Gibbs region5(double p, double T);
+
 } // namespace if97
 
 // p in MPa absolute, t in ℃.

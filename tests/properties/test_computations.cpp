@@ -68,10 +68,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("h");
         QTest::addColumn<double>("u");
         QTest::addColumn<double>("s");
+        QTest::addColumn<double>("cp");
+        QTest::addColumn<double>("w");
         for (const QStringList &r : readCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
             QTest::addRow("region %s, %s K, %s MPa", qPrintable(r[0]), qPrintable(r[1]), qPrintable(r[2]))
                 << r[0].toInt() << r[1].toDouble() << r[2].toDouble() << r[3].toDouble() << r[4].toDouble()
-                << r[5].toDouble() << r[6].toDouble();
+                << r[5].toDouble() << r[6].toDouble() << r[7].toDouble() << r[8].toDouble();
     }
     void verificationTables()
     {
@@ -88,6 +90,12 @@ private Q_SLOTS:
         QCOMPARE_REL(r.InternalEnergy, u, 5e-9);
         QCOMPARE_REL(r.Entropy, s, 5e-9);
         QCOMPARE(r.Failed, 0.0);
+        // The second derivatives, which the table generator uses.
+        QFETCH(double, cp);
+        QFETCH(double, w);
+        const if97::Gibbs g = region == 1 ? if97::region1(p, T) : region == 2 ? if97::region2(p, T) : if97::region5(p, T);
+        QCOMPARE_REL(g.isobaricHeat(), cp, 5e-9);
+        QCOMPARE_REL(g.speedOfSound(T), w, 5e-9);
     }
 
     void saturationPressure_data()
