@@ -187,23 +187,24 @@ Gibbs region1(double p, double T)
     return r;
 }
 
-Gibbs region2(double p, double T)
+// Regions 2 and 5: γ = ln π + Σ n° τ^J° + Σ n π^I x^J, where x is τ − 0.5 (region 2) or τ
+// (region 5); ti holds the powers of τ, a those of π and b those of x.
+template <typename TauPowers, typename PiPowers, typename ResidualPowers, size_t NI, size_t NR>
+Gibbs gasRegion(double pi, double tau, const IdealTerm (&ideal)[NI], const Term (&residual)[NR], const TauPowers &ti,
+                const PiPowers &a, const ResidualPowers &b)
 {
     Gibbs r;
-    r.pi = p / 1.0;
-    r.tau = 540.0 / T;
-    const Powers<-7, 3> ti(r.tau);
-    r.g = std::log(r.pi);
-    r.gp = 1.0 / r.pi;
-    r.gpp = -1.0 / (r.pi * r.pi);
-    for (const IdealTerm &t : kRegion2Ideal) {
+    r.pi = pi;
+    r.tau = tau;
+    r.g = std::log(pi);
+    r.gp = 1.0 / pi;
+    r.gpp = -1.0 / (pi * pi);
+    for (const IdealTerm &t : ideal) {
         r.g += t.n * ti[t.J];
         r.gt += t.n * t.J * ti[t.J - 1];
         r.gtt += t.n * t.J * (t.J - 1) * ti[t.J - 2];
     }
-    const Powers<-1, 24> a(r.pi);
-    const Powers<-2, 58> b(r.tau - 0.5);
-    for (const Term &t : kRegion2Residual) {
+    for (const Term &t : residual) {
         r.g += t.n * a[t.I] * b[t.J];
         const double da = t.n * t.I * a[t.I - 1];
         r.gp += da * b[t.J];
@@ -217,33 +218,18 @@ Gibbs region2(double p, double T)
     return r;
 }
 
+Gibbs region2(double p, double T)
+{
+    const double pi = p / 1.0, tau = 540.0 / T;
+    return gasRegion(pi, tau, kRegion2Ideal, kRegion2Residual, Powers<-7, 3>(tau), Powers<-1, 24>(pi),
+                     Powers<-2, 58>(tau - 0.5));
+}
+
 Gibbs region5(double p, double T)
 {
-    Gibbs r;
-    r.pi = p / 1.0;
-    r.tau = 1000.0 / T;
-    const Powers<-5, 9> ti(r.tau);
-    r.g = std::log(r.pi);
-    r.gp = 1.0 / r.pi;
-    r.gpp = -1.0 / (r.pi * r.pi);
-    for (const IdealTerm &t : kRegion5Ideal) {
-        r.g += t.n * ti[t.J];
-        r.gt += t.n * t.J * ti[t.J - 1];
-        r.gtt += t.n * t.J * (t.J - 1) * ti[t.J - 2];
-    }
-    const Powers<-1, 3> a(r.pi);
-    for (const Term &t : kRegion5Residual) {
-        r.g += t.n * a[t.I] * ti[t.J];
-        const double da = t.n * t.I * a[t.I - 1];
-        r.gp += da * ti[t.J];
-        r.gpp += t.n * t.I * (t.I - 1) * (t.I >= 2 ? a[t.I - 2] : 0.0) * ti[t.J];
-        if (t.J != 0) {
-            r.gt += t.n * a[t.I] * t.J * ti[t.J - 1];
-            r.gtt += t.n * a[t.I] * t.J * (t.J - 1) * ti[t.J - 2];
-            r.gpt += da * t.J * ti[t.J - 1];
-        }
-    }
-    return r;
+    const double pi = p / 1.0, tau = 1000.0 / T;
+    const Powers<-5, 9> ti(tau);
+    return gasRegion(pi, tau, kRegion5Ideal, kRegion5Residual, ti, Powers<-1, 3>(pi), ti);
 }
 
 double Gibbs::isobaricHeat() const { return -kR * tau * tau * gtt; }
