@@ -2,6 +2,7 @@
 
 #include "login.h"
 #include "pickers.h"
+#include "tool_actions.h"
 
 void RegisterModules()
 {
@@ -9,4 +10,5 @@ void RegisterModules()
     // menus); the areas that build module windows add their registration calls here.
     RegisterAccountActions();
     RegisterPickerActions();
+    RegisterToolActions();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// Natural gas by the detail characterization method of AGA Report No. 8 (1992/1994
+// constants): compressibility factor, molar density and density at a temperature and an
+// absolute pressure, for a composition of mole fractions in the report's component order.
+#include <array>
+
+namespace aga8 {
+
+// 1 methane, 2 nitrogen, 3 carbon dioxide, 4 ethane, 5 propane, 6 water, 7 hydrogen sulfide,
+// 8 hydrogen, 9 carbon monoxide, 10 oxygen, 11 i-butane, 12 n-butane, 13 i-pentane,
+// 14 n-pentane, 15 n-hexane, 16 n-heptane, 17 n-octane, 18 n-nonane, 19 n-decane, 20 helium,
+// 21 argon. Fractions, not percentages.
+inline constexpr int kComponentCount = 21;
+using Composition = std::array<double, kComponentCount>;
+
+// Universal gas constant, MPa·m³/(kmol·K).
+inline constexpr double kR = 0.00831451;
+
+struct GasState {
+    bool solved = false;
+    double Z = 0;            // compressibility factor
+    double molarDensity = 0; // kmol/m³
+    double density = 0;      // kg/m³
+};
+
+// Z and molar density of the mixture of the first n components (n clamped to 0..21). The
+// density is found by bisection between 0.833·p/(R·T) and 2.5·p/(R·T); it ends when the
+// pressure matches within 1e-6 MPa. Not solved (all zero) when p or T is not positive, when
+// the answer lies outside that bracket, or when the bisection does not meet the tolerance
+// within a bounded number of steps. `density` uses the molar mass of the same n components.
+GasState Compressibility(const Composition &x, int n, double T, double p);
+
+// Σ x_i·M_i over methane to n-octane, kg/kmol.
+double MolarMass17(const Composition &x);
+
+} // namespace aga8
+
+// The state as the program's windows and tests use it: positions 19 to 21 of x are ignored,
+// the first n of the rest take part, and the density uses the molar mass of the first 17
+// components. T in K, p in MPa absolute.
+aga8::GasState NaturalGasState(const aga8::Composition &x, double T, double p, int n);
+// Density in kg/m³, 0 when there is no solution.
+double NaturalGasDensity(const aga8::Composition &x, double T, double p, int n);

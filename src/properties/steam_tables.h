@@ -1,0 +1,24 @@
+#pragma once
+// Lookups in the shipped steam and water tables (saturated steam by temperature or by
+// pressure, superheated steam, water at 0.6 and 1.6 MPa). Pressure in MPa absolute,
+// temperature in ℃. Every lookup returns 0 when nothing is found or a query failed (the
+// data module has then shown the statement in its error dialog).
+class Tdm;
+class QString;
+
+namespace steamtables {
+
+// p = 0: saturated steam at t; t = 0 (p ≠ 0): saturated steam at p; otherwise superheated
+// steam at (p, t), 150 ≤ t ≤ 590 ℃ and 0.1 ≤ p ≤ 21.5 MPa.
+double SteamEnthalpy(Tdm &data, double p, double t);
+double SteamDensity(Tdm &data, double p, double t);
+// Water from smd16 above 1 MPa, else smd06; 0 below the first tabulated temperature.
+double WaterEnthalpy(Tdm &data, double p, double t);
+double WaterDensity(Tdm &data, double p, double t);
+
+// The pressure in MPa that a grzqbh column name "y" + digits stands for: digits beginning
+// with 0 read as "0." and the remaining digits ("y05" is 0.5, "y1" is 1). False for any
+// other name.
+bool ColumnPressure(const QString &column, double &pressure);
+
+} // namespace steamtables

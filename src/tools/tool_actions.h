@@ -1,0 +1,3 @@
+#pragma once
+// Registers the menu actions of the engineering tool windows that exist.
+void RegisterToolActions();
