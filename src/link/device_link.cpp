@@ -83,7 +83,7 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
 
     connect(serial_, &Transport::bytesReceived, this, &DeviceLink::onMainBytes);
     connect(auxSerial_, &Transport::bytesReceived, this, &DeviceLink::onAuxBytes);
-    connect(net_, &Transport::bytesReceived, this, &DeviceLink::handleNetworkText);
+    connect(net_, &Transport::bytesReceived, this, &DeviceLink::onNetBytes);
     connect(serial_, &Transport::failed, this, [this](const QString &reason) {
         link_->Connected = false;
         Q_EMIT transportFailed(reason);
@@ -414,10 +414,13 @@ void DeviceLink::onMainBytes(const QByteArray &bytes)
             PumpDelay(ReplyDelay);
         if (!alive)
             return;
+        mainPending_ += serial_->takeWaiting();
+        capBuffer(mainPending_, kMainInputBufferSize, "main serial port");
         const QByteArray chunk = std::exchange(mainPending_, QByteArray());
         handleMainChunk(chunk);
         if (!alive)
             return;
+        mainPending_ += serial_->takeWaiting();
     }
     mainBusy_ = false;
 }
@@ -524,10 +527,13 @@ void DeviceLink::onAuxBytes(const QByteArray &bytes)
         PumpDelay(kAuxReplyDelayMs);
         if (!alive)
             return;
+        auxPending_ += auxSerial_->takeWaiting();
+        capBuffer(auxPending_, kAuxInputBufferSize, "auxiliary serial port");
         const QByteArray chunk = std::exchange(auxPending_, QByteArray());
         handleAuxChunk(chunk);
         if (!alive)
             return;
+        auxPending_ += auxSerial_->takeWaiting();
     }
     auxBusy_ = false;
 }
@@ -551,6 +557,24 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 }
 
 // --- network ------------------------------------------------------------------------------------------
+
+void DeviceLink::onNetBytes(const QByteArray &bytes)
+{
+    netPending_ += bytes;
+    if (netBusy_)
+        return;
+    netBusy_ = true;
+    QPointer<DeviceLink> alive(this);
+    while (!netPending_.isEmpty()) {
+        const QByteArray text = std::exchange(netPending_, QByteArray());
+        handleNetworkText(text);
+        if (!alive)
+            return;
+        // A parser that waited let more arrive without a new read event.
+        netPending_ += net_->takeWaiting();
+    }
+    netBusy_ = false;
+}
 
 void DeviceLink::handleNetworkText(const QByteArray &text)
 {

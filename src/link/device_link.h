@@ -132,6 +132,7 @@ Q_SIGNALS:
 private:
     void onMainBytes(const QByteArray &bytes);
     void onAuxBytes(const QByteArray &bytes);
+    void onNetBytes(const QByteArray &bytes);
     void handleBinaryChunk(const QByteArray &chunk);
     void logBinaryByte(quint8 byte);
     void reconnect();
@@ -163,6 +164,8 @@ private:
     bool mainBusy_ = false;
     QByteArray auxPending_;
     bool auxBusy_ = false;
+    QByteArray netPending_;
+    bool netBusy_ = false;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     int reconnectStepMs_ = kReconnectStepMs;

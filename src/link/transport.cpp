@@ -77,6 +77,11 @@ void SerialTransport::discardOutput()
         port_->clear(QSerialPort::Output);
 }
 
+QByteArray SerialTransport::takeWaiting()
+{
+    return port_->isOpen() ? port_->readAll() : QByteArray();
+}
+
 QString SerialTransport::portName() const
 {
     return port_->portName();
@@ -138,4 +143,9 @@ void TcpTransport::close()
     closing_ = true;
     socket_->abort();
     closing_ = false;
+}
+
+QByteArray TcpTransport::takeWaiting()
+{
+    return socket_->bytesAvailable() > 0 ? socket_->readAll() : QByteArray();
 }

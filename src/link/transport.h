@@ -20,6 +20,9 @@ public:
     virtual void close() = 0;
     // Drops bytes queued for output and not yet sent.
     virtual void discardOutput() {}
+    // Takes bytes that arrived but were not announced: a receive event is not raised again
+    // while its handler still runs (the reply delay pumps events inside it).
+    virtual QByteArray takeWaiting() { return QByteArray(); }
 
 Q_SIGNALS:
     void bytesReceived(const QByteArray &bytes);
@@ -42,6 +45,7 @@ public:
     bool write(const QByteArray &bytes) override;
     void close() override;
     void discardOutput() override;
+    QByteArray takeWaiting() override;
     QString portName() const;
 
 private:
@@ -61,6 +65,7 @@ public:
     bool isConnected() const;
     bool write(const QByteArray &bytes) override;
     void close() override;
+    QByteArray takeWaiting() override;
 
 private:
     QTcpSocket *socket_;
