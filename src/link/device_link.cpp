@@ -561,6 +561,7 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 void DeviceLink::onNetBytes(const QByteArray &bytes)
 {
     netPending_ += bytes;
+    capBuffer(netPending_, kNetInputBufferSize, "network");
     if (netBusy_)
         return;
     netBusy_ = true;
