@@ -81,9 +81,14 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
 
-    connect(serial_, &Transport::bytesReceived, this, &DeviceLink::onMainBytes);
-    connect(auxSerial_, &Transport::bytesReceived, this, &DeviceLink::onAuxBytes);
-    connect(net_, &Transport::bytesReceived, this, &DeviceLink::onNetBytes);
+    mainPort_ = {serial_, kMainInputBufferSize, "main serial port", [this] { return ReplyDelay; },
+                 &DeviceLink::handleMainChunk};
+    auxPort_ = {auxSerial_, kAuxInputBufferSize, "auxiliary serial port", [] { return kAuxReplyDelayMs; },
+                &DeviceLink::handleAuxChunk};
+    connect(serial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(mainPort_, b); });
+    connect(auxSerial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(auxPort_, b); });
+    netReceive_ = {net_, kNetInputBufferSize, "network", [] { return 0; }, &DeviceLink::handleNetworkText};
+    connect(net_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(netReceive_, b); });
     connect(serial_, &Transport::failed, this, [this](const QString &reason) {
         link_->Connected = false;
         Q_EMIT transportFailed(reason);
@@ -131,7 +136,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
 {
     if (!serial_->open(portName, error))
         return false;
-    mainPending_.clear();
+    mainPort_.pending.clear();
     link_->SerialLink = true;
     link_->NetLink = false;
     link_->PortName = portName;
@@ -143,7 +148,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
 {
     if (!auxSerial_->open(portName, error))
         return false;
-    auxPending_.clear();
+    auxPort_.pending.clear();
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -398,31 +403,32 @@ void DeviceLink::SendWakeAck()
 
 // --- serial receive ----------------------------------------------------------------------------------
 
-void DeviceLink::onMainBytes(const QByteArray &bytes)
+void DeviceLink::gatherAndHandle(ReceiveState &port, const QByteArray &bytes)
 {
-    mainPending_ += bytes;
-    capBuffer(mainPending_, kMainInputBufferSize, "main serial port");
+    port.pending += bytes;
+    capBuffer(port.pending, port.bufferSize, port.name);
     // Bytes arriving during the reply delay or while a chunk is parsed wait for the next
     // round, as in the port's own buffer.
-    if (mainBusy_)
+    if (port.busy)
         return;
-    mainBusy_ = true;
+    port.busy = true;
     QPointer<DeviceLink> alive(this);
-    while (!mainPending_.isEmpty()) {
+    while (!port.pending.isEmpty()) {
         // Let the whole reply gather before it is read.
-        if (ReplyDelay > 0)
-            PumpDelay(ReplyDelay);
+        const int delay = port.delay();
+        if (delay > 0)
+            PumpDelay(delay);
         if (!alive)
             return;
-        mainPending_ += serial_->takeWaiting();
-        capBuffer(mainPending_, kMainInputBufferSize, "main serial port");
-        const QByteArray chunk = std::exchange(mainPending_, QByteArray());
-        handleMainChunk(chunk);
+        port.pending += port.transport->takeWaiting();
+        capBuffer(port.pending, port.bufferSize, port.name);
+        const QByteArray chunk = std::exchange(port.pending, QByteArray());
+        (this->*port.handle)(chunk);
         if (!alive)
             return;
-        mainPending_ += serial_->takeWaiting();
+        port.pending += port.transport->takeWaiting();
     }
-    mainBusy_ = false;
+    port.busy = false;
 }
 
 void DeviceLink::handleMainChunk(const QByteArray &chunk)
@@ -515,29 +521,6 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
     SendAck();
 }
 
-void DeviceLink::onAuxBytes(const QByteArray &bytes)
-{
-    auxPending_ += bytes;
-    capBuffer(auxPending_, kAuxInputBufferSize, "auxiliary serial port");
-    if (auxBusy_)
-        return;
-    auxBusy_ = true;
-    QPointer<DeviceLink> alive(this);
-    while (!auxPending_.isEmpty()) {
-        PumpDelay(kAuxReplyDelayMs);
-        if (!alive)
-            return;
-        auxPending_ += auxSerial_->takeWaiting();
-        capBuffer(auxPending_, kAuxInputBufferSize, "auxiliary serial port");
-        const QByteArray chunk = std::exchange(auxPending_, QByteArray());
-        handleAuxChunk(chunk);
-        if (!alive)
-            return;
-        auxPending_ += auxSerial_->takeWaiting();
-    }
-    auxBusy_ = false;
-}
-
 void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 {
     try {
@@ -557,25 +540,6 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 }
 
 // --- network ------------------------------------------------------------------------------------------
-
-void DeviceLink::onNetBytes(const QByteArray &bytes)
-{
-    netPending_ += bytes;
-    capBuffer(netPending_, kNetInputBufferSize, "network");
-    if (netBusy_)
-        return;
-    netBusy_ = true;
-    QPointer<DeviceLink> alive(this);
-    while (!netPending_.isEmpty()) {
-        const QByteArray text = std::exchange(netPending_, QByteArray());
-        handleNetworkText(text);
-        if (!alive)
-            return;
-        // A parser that waited let more arrive without a new read event.
-        netPending_ += net_->takeWaiting();
-    }
-    netBusy_ = false;
-}
 
 void DeviceLink::handleNetworkText(const QByteArray &text)
 {

@@ -23,6 +23,7 @@ class QTimer;
 class SerialTransport;
 class TBjb;
 class TcpTransport;
+class Transport;
 
 // Timings and sizes the protocols and the devices fix.
 constexpr quint16 kNetPort = 8080;          // the calibrator's TCP port
@@ -130,9 +131,18 @@ Q_SIGNALS:
     void transportFailed(const QString &reason);
 
 private:
-    void onMainBytes(const QByteArray &bytes);
-    void onAuxBytes(const QByteArray &bytes);
-    void onNetBytes(const QByteArray &bytes);
+    // A port's receive side: bytes waiting to be handled and how they are handled.
+    struct ReceiveState {
+        Transport *transport = nullptr;
+        int bufferSize = 0;
+        const char *name = "";
+        std::function<int()> delay;
+        void (DeviceLink::*handle)(const QByteArray &) = nullptr;
+        QByteArray pending;
+        bool busy = false;
+    };
+    // Waits the port's reply delay, then hands everything that arrived as one chunk.
+    void gatherAndHandle(ReceiveState &port, const QByteArray &bytes);
     void handleBinaryChunk(const QByteArray &chunk);
     void logBinaryByte(quint8 byte);
     void reconnect();
@@ -160,12 +170,9 @@ private:
     QTimer *hidPollTimer_;
     QTimer *hidReadTimer_;
 
-    QByteArray mainPending_;
-    bool mainBusy_ = false;
-    QByteArray auxPending_;
-    bool auxBusy_ = false;
-    QByteArray netPending_;
-    bool netBusy_ = false;
+    ReceiveState mainPort_;
+    ReceiveState auxPort_;
+    ReceiveState netReceive_; // the socket's receive side works the same way, without delay
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     int reconnectStepMs_ = kReconnectStepMs;

@@ -56,7 +56,9 @@ bool IsLegacyLine(const QString &name)
     return name.startsWith(QLatin1String("1:"));
 }
 
-QList<QByteArray> SplitFields(const QByteArray &text, const QByteArray &delimiter)
+namespace {
+// Pieces before each delimiter, with it or without it, then the rest when not empty.
+QList<QByteArray> splitAt(const QByteArray &text, const QByteArray &delimiter, bool keepDelimiter)
 {
     QList<QByteArray> pieces;
     if (delimiter.isEmpty()) {
@@ -69,12 +71,18 @@ QList<QByteArray> SplitFields(const QByteArray &text, const QByteArray &delimite
         const qsizetype at = text.indexOf(delimiter, from);
         if (at < 0)
             break;
-        pieces.append(text.mid(from, at - from));
+        pieces.append(text.mid(from, at - from + (keepDelimiter ? delimiter.size() : 0)));
         from = at + delimiter.size();
     }
     if (from < text.size())
         pieces.append(text.mid(from));
     return pieces;
+}
+} // namespace
+
+QList<QByteArray> SplitFields(const QByteArray &text, const QByteArray &delimiter)
+{
+    return splitAt(text, delimiter, false);
 }
 
 QStringList SplitFields(const QString &text, const QString &delimiter)
@@ -86,23 +94,7 @@ QStringList SplitFields(const QString &text, const QString &delimiter)
 
 QList<QByteArray> SplitFramesKeepEnd(const QByteArray &text, const QByteArray &delimiter)
 {
-    QList<QByteArray> pieces;
-    if (delimiter.isEmpty()) {
-        if (!text.isEmpty())
-            pieces.append(text);
-        return pieces;
-    }
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(delimiter, from);
-        if (at < 0)
-            break;
-        pieces.append(text.mid(from, at - from + delimiter.size()));
-        from = at + delimiter.size();
-    }
-    if (from < text.size())
-        pieces.append(text.mid(from));
-    return pieces;
+    return splitAt(text, delimiter, true);
 }
 
 QList<QByteArray> SplitOldReplies(const QByteArray &text, const QByteArray &delimiter)
