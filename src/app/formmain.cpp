@@ -2,6 +2,7 @@
 
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_link.h"
 #include "fmico.h"
 #include "formabout.h"
 #include "formdh.h"
@@ -413,6 +414,11 @@ void Tfmmain::FormShow()
     ShowNavigationPage();
 
     ConfiguredDelay = dm->RzReg.ReadInteger(QStringLiteral("system"), QStringLiteral("延时"), 0);
+    if (!link_) {
+        link_ = new DeviceLink(dm->Link, dm->AuxLink, &dm->CommLog, this);
+        link_->LoadConfiguredDelay();
+        link_->startHidWatch();
+    }
 
     WorkText = ExpiryNoticeText(*dm, QDate::currentDate());
     Medit->setText(WorkText);
@@ -433,10 +439,21 @@ void Tfmmain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+bool Tfmmain::SendDeviceCommand(const QString &name, const QString &fields, const QString &suffix, bool aux)
+{
+    if (!link_) {
+        ShowInfo(QStringLiteral("标准表连接失败，无法发送指令！"));
+        return false;
+    }
+    return link_->SendDeviceCommand(name, fields, suffix, aux);
+}
+
 void Tfmmain::FormClose()
 {
     TrayIconRemove(tray_);
     tray_ = nullptr;
+    if (link_)
+        link_->stopHidWatch(); // releases the HID device
 }
 
 // --- own actions --------------------------------------------------------------------------------

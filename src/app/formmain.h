@@ -20,6 +20,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class DeviceLink;
 class Tfmdh;
 
 // The scrolling notice of the status bar.
@@ -116,6 +117,15 @@ public:
     QPointer<QDialog> RtBinaryWindow;
     QPointer<QDialog> RtWindow;
 
+    // --- the calibrator link ------------------------------------------------------------------
+    // Transports, framing and the reply parsers live in the link; the main window holds it
+    // from the end of a successful start on (null before).
+    DeviceLink *Link() const { return link_; }
+    // Builds a command (or passes an old-protocol line) and writes it to the open transport;
+    // refuses with "标准表连接失败，无法发送指令！" while nothing is linked.
+    bool SendDeviceCommand(const QString &name, const QString &fields = QString(),
+                           const QString &suffix = QString(), bool aux = false);
+
     // --- members -----------------------------------------------------------------------------
     int ConfiguredDelay = 0; // serial reply delay in ms ([system] "延时")
     QString WorkText;        // the expiry notice last built
@@ -146,6 +156,7 @@ private:
     bool realtimeAvailable() const;
 
     QMdiArea *mdi_;
+    DeviceLink *link_ = nullptr;
     QHash<QString, QAction *> actions_; // ActionList1
     QMenu *N59 = nullptr;               // main-menu group "窗体信息"
     QMenu *pct = nullptr;               // drop-down of "窗体"

@@ -77,8 +77,8 @@ bool RunPreStep(PreStep step, TBjb &link)
     case PreStep::SimTransmitter:
         if (IsModularModel(link.ModelCode))
             return pickVerificationModule(0, step);
-        link.OutputModule = 1;
-        link.MeasureModule = link.BinarySerial ? 4 : 2;
+        link.OutputModule = QStringLiteral("1");
+        link.MeasureModule = link.BinarySerial ? QStringLiteral("4") : QStringLiteral("2");
         return true;
     }
     return true;

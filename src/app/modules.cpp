@@ -2,6 +2,7 @@
 
 #include "login.h"
 #include "pickers.h"
+#include "tfmtxzl.h"
 #include "tool_actions.h"
 
 void RegisterModules()
@@ -11,4 +12,5 @@ void RegisterModules()
     RegisterAccountActions();
     RegisterPickerActions();
     RegisterToolActions();
+    RegisterLinkActions();
 }

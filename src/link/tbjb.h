@@ -1,30 +1,188 @@
 #pragma once
 // A calibrator link: what is known of the connected calibrator (identity, model, transport
-// and protocol), the parameters of the next command and the last readings. The data module
-// owns two: the main calibrator and the auxiliary pressure device.
+// and protocol), the parameters of the next command, the signal types it offers, its
+// modules or channels, the last readings and the protocol buffers. The data module owns
+// two: the main calibrator and the auxiliary pressure device.
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+// One signal type: the code sent to the device, its range, display format, name and unit.
+struct tdw {
+    int Code = 0;
+    double MinValue = 0;
+    double MaxValue = 0;
+    QString ValueFormat; // a FormatFloat mask, blank where the list gives none
+    QString Name;        // "热电偶 K"; pickers look types up by it
+    QString Unit;
+};
+
+using SignalTypeList = QList<tdw>;
+
+// Module kinds of the modular models and channel kinds of the 12-channel model.
+enum ModuleKind : int {
+    KindNone = 0,
+    KindOutputModule = 1,
+    KindMeasureModule = 2,
+    KindAnalogOutputChannel = 16,
+    KindAnalogInputChannel = 32,
+    KindSwitchOutputChannel = 48,
+    KindSwitchInputChannel = 64,
+};
+
+// One module of a modular calibrator or one channel of the 12-channel model.
+class Ttd {
+public:
+    QString Id;                 // identity text; blank = empty slot
+    QString ReadingText;        // last reading as display text
+    QString SecondReadingText;  // raw mV or Ω behind a temperature reading
+    bool Present = false;       // 12-channel model: the channel exists
+    double Value = 0;           // last reading of an input channel
+    QString ValueFormat;
+    int PulseCount = 0;         // 0 = continuous frequency
+    double PeakVoltage = 0;
+    int TypeCode = 0;
+    int Kind = KindNone;
+    SignalTypeList SignalTypes;
+    std::array<std::uint8_t, 16> Switches{}; // switch 1 first, 0 or 1
+    double CjcValue = 0;
+};
+
+// Buffer sizes the protocols fix.
+constexpr int kChannelBufSize = 163;   // outgoing channel records, 10 bytes each
+constexpr int kChannelInBufSize = 164; // the last 12-channel report
+constexpr int kPacketBufSize = 1003;   // binary packet out (from 0) and in (from 501)
+constexpr int kPacketInStart = 501;    // where a received packet's command byte lands
+constexpr int kModuleCount = 12;
 
 class TBjb {
 public:
-    QString DeviceId;   // identity text, blank when nothing is identified
-    QString ModelCode;  // first three characters of the identity, or the old module's code
+    TBjb();
+    ~TBjb() = default;
+    TBjb(const TBjb &) = delete;
+    TBjb &operator=(const TBjb &) = delete;
 
-    // Transport flags.
+    // --- transport and protocol state ------------------------------------------------------
     bool SerialLink = false;
     bool NetLink = false;
     bool HidPresent = false;
     bool Connected = false;
+    bool IsAuxiliary = false;     // auxiliary link only: the pressure device was chosen
+    bool IsMultiChannel = false;  // 12-channel HID model
+    bool BinarySerial = false;    // the first serial chunk after connecting was 0xF0
+    bool OldProtocol = false;     // old ASCII protocol of the pressure modules
+    bool AltTypeCodes = false;    // QK487 / QK482: other thermocouple and RTD codes
+    bool AwaitFirstByte = true;   // the next serial chunk is the first after connecting
+    int PortNumber = 0;
+    QString PortName;             // the system's name of the serial port ("ttyUSB0")
 
-    // Protocol flags.
-    bool OldProtocol = false;
-    bool BinarySerial = false;
-    bool IsMultiChannel = false;
-    bool AltTypeCodes = false;
+    // --- identity ----------------------------------------------------------------------------
+    QString DeviceId;   // blank when nothing is identified
+    QString ModelCode;  // "416", "QK3886", "096", ...
+    QStringList DeviceNumbers;
 
-    // Parameters of the next command and the chosen modules.
-    int ModuleNo = 0;
+    // --- parameters of the next command ------------------------------------------------------
+    QString ModuleNo;
     QString SignalCode;
     QString RangeCode;
-    int OutputModule = 0;
-    int MeasureModule = 0;
+    QString OutputModule;
+    QString MeasureModule;
+    QString ReplyModule;
+
+    // --- signal types offered now ----------------------------------------------------------
+    // Point at the link's own lists, or at a module's list lent by a module picker.
+    SignalTypeList *OutputTypes = nullptr;
+    SignalTypeList *MeasureTypes = nullptr;
+    // Points both lists back at the link's own.
+    void UseOwnSignalTypes();
+    SignalTypeList &OwnOutputTypes() { return ownOutputTypes_; }
+    SignalTypeList &OwnMeasureTypes() { return ownMeasureTypes_; }
+
+    // Modules 1..12; a number outside that range gives a scratch module that belongs to no
+    // slot, so a module number sent by the device can never reach outside the array.
+    Ttd &Module(int number);
+    const Ttd &Module(int number) const;
+    std::array<Ttd, kModuleCount> Modules;
+
+    // --- readings and display texts ----------------------------------------------------------
+    QString MeasureValue;
+    QString MeasureCode;
+    QString SecondValue;
+    QString SecondUnit;
+    QString ReferenceText;
+    QString MeasureUnit;
+    QString OutputUnit;
+    QString OutputModeText;
+    QString MeasureModeText;
+    QString OutputCjcText;
+    QString MeasureCjcText;
+    QString OutputPressure;
+    QString OutputPressureUnit;
+    QString PressureFormat;
+    double PressureScale = 1.0;
+    double PulseVoltage = 0;
+    double PulseFrequency = 0;
+    std::uint8_t LoopPowerState = 0;
+    // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
+    QByteArray HidInBytes;
+    std::uint8_t HidInByte(int k) const;
+
+    // --- 12-channel model ----------------------------------------------------------------------
+    std::array<std::uint8_t, kChannelBufSize> ChannelBuf{};
+    int ChannelLen = 0;
+    std::array<std::uint8_t, kChannelInBufSize> ChannelInBuf{};
+    int ChannelInLen = 0;
+    bool InternalCjc = false;
+
+    // --- binary serial family ------------------------------------------------------------------
+    std::array<std::uint8_t, kPacketBufSize> PacketBuf{};
+    int PacketSum = 0;
+    int PacketLast = 0;
+    QString PacketHex;
+    std::array<QString, 4> EncodedValue;
+    bool WakeAcked = false;
+    bool CommandAcked = false;
+    bool NotebookDownload = false;
+    int NotebookStep = 0;
+
+    // --- operations ----------------------------------------------------------------------------
+    // Empties the lists OutputTypes and MeasureTypes refer to and fills them for ModelCode.
+    void BuildModelSignalTypes();
+    // First type with the code in the output (true) or measurement list; the empty type
+    // (code 0, range 0..0, blank texts) when none has it.
+    const tdw &FindSignalType(int code, bool fromOutput) const;
+    // Name of the first type with the code in the measurement (measure = true) or output
+    // list; its unit goes to MeasureUnit / OutputUnit of the main link. Nothing changes when
+    // no type matches.
+    void SignalNameAndUnit(int code, bool measure, QString &name) const;
+    // The FormatFloat mask for showing or sending a value of the current signal type.
+    QString DisplayFormat(bool fine, double value) const;
+    // The value formatted with the fine display format, as it is sent.
+    QString FormatOutputValue(double value) const;
+    // Number 1..4 of the first measurement module, 0 when none.
+    int FirstMeasureModule() const;
+    // Called after the link's HID device was removed; nothing needs releasing.
+    void LinkClosed() {}
+
+    // The main calibrator's link that the format rules consult (Tdm.Link); this link when no
+    // data module runs.
+    const TBjb &MainLink() const;
+    TBjb &MainLink();
+
+private:
+    SignalTypeList ownOutputTypes_;
+    SignalTypeList ownMeasureTypes_;
+    Ttd scratchModule_;
 };
+
+// Empties the module's signal types and fills them by its kind.
+void BuildModuleSignalTypes(Ttd &module);
+// Code of the first type of the module whose name equals the name exactly; 0 when none.
+int FindSignalCode(const Ttd &module, const QString &name);
+// "0"/"1" text, first character = bit 0; other characters add nothing; bits past 8 are lost.
+std::uint8_t BitsToByte(const QString &bits);
+// The 8-character "0"/"1" text of the byte, most significant bit first.
+QString ByteToBits(std::uint8_t value);

@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(RunPreStep(PreStep(step), link), proceeds);
         QCOMPARE(seam.infos.join("/"), message);
         QCOMPARE(shown, pickers);
-        QCOMPARE((QList<int>{link.OutputModule, link.MeasureModule}), modules);
+        QCOMPARE((QList<int>{link.OutputModule.toInt(), link.MeasureModule.toInt()}), modules);
         StepHooks() = {};
     }
 

@@ -1,0 +1,604 @@
+#include "device_link.h"
+
+#include "comm_log.h"
+#include "dblink.h"
+#include "publicfun.h"
+#include "tbjb.h"
+#include "transport.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcLink, "link.framing", QtWarningMsg)
+
+namespace {
+const QString kNotConnected = QStringLiteral("标准表连接失败，无法发送指令！");
+
+// Keeps at most limit bytes of a receive buffer; the rest is dropped and logged, as a
+// real port's buffer would overflow.
+void capBuffer(QByteArray &buffer, int limit, const char *where)
+{
+    if (buffer.size() <= limit)
+        return;
+    qCWarning(lcLink) << where << "received" << buffer.size() << "bytes; kept the first" << limit;
+    buffer.truncate(limit);
+}
+
+// A calibrator of the maker announces itself by its HID product name.
+bool isCalibratorProduct(const QString &product)
+{
+    return product.contains(QLatin1String("QK")) || product.contains(QLatin1String("096"));
+}
+
+// Removal is acted on only for the families that are linked over HID.
+bool removalEndsLink(const QString &product)
+{
+    return product.contains(QLatin1String("QK0")) || product.contains(QLatin1String("QK4"));
+}
+
+// Blank in the sense of the text routines: nothing but blanks and control characters.
+int trimmedLength(const QByteArray &bytes)
+{
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && static_cast<quint8>(bytes.at(from)) <= 0x20)
+        ++from;
+    while (to > from && static_cast<quint8>(bytes.at(to - 1)) <= 0x20)
+        --to;
+    return int(to - from);
+}
+} // namespace
+
+void LoggingReplyHandler::ParseDeviceReply(const QByteArray &reply, int)
+{
+    commlog::AppendReply(log_, reply);
+}
+
+void LoggingReplyHandler::ParseAuxReply(const QByteArray &reply, int)
+{
+    commlog::AppendReply(log_, reply);
+}
+
+DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject *parent)
+    : QObject(parent),
+      link_(link),
+      aux_(auxLink),
+      log_(commLog),
+      loggingHandler_(commLog),
+      handler_(&loggingHandler_),
+      serial_(new SerialTransport(this)),
+      auxSerial_(new SerialTransport(this)),
+      net_(new TcpTransport(this)),
+      hidPollTimer_(new QTimer(this)),
+      hidReadTimer_(new QTimer(this))
+{
+    HidReport = QByteArray(textproto::kHidReportSize, '\0');
+    identify = [this] { defaultIdentify(); };
+
+    mainPort_ = {serial_, kMainInputBufferSize, "main serial port", [this] { return ReplyDelay; },
+                 &DeviceLink::handleMainChunk};
+    auxPort_ = {auxSerial_, kAuxInputBufferSize, "auxiliary serial port", [] { return kAuxReplyDelayMs; },
+                &DeviceLink::handleAuxChunk};
+    connect(serial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(mainPort_, b); });
+    connect(auxSerial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(auxPort_, b); });
+    netReceive_ = {net_, kNetInputBufferSize, "network", [] { return 0; }, &DeviceLink::handleNetworkText};
+    connect(net_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(netReceive_, b); });
+    connect(serial_, &Transport::failed, this, [this](const QString &reason) {
+        link_->Connected = false;
+        Q_EMIT transportFailed(reason);
+    });
+    connect(auxSerial_, &Transport::failed, this, [this](const QString &reason) {
+        aux_->Connected = false;
+        Q_EMIT transportFailed(reason);
+    });
+    // A socket error reconnects; the peer's close also forgets the identity first.
+    connect(net_, &Transport::failed, this, [this] { reconnect(); });
+    connect(net_, &Transport::closedByPeer, this, [this] {
+        link_->DeviceId.clear();
+        Q_EMIT networkLost();
+        reconnect();
+    });
+
+    hidPollTimer_->setInterval(kHidPollMs);
+    connect(hidPollTimer_, &QTimer::timeout, this, &DeviceLink::pollHidDevices);
+    hidReadTimer_->setInterval(kHidReadPollMs);
+    connect(hidReadTimer_, &QTimer::timeout, this, &DeviceLink::pollHidInput);
+}
+
+DeviceLink::~DeviceLink() = default;
+
+void DeviceLink::setReplyHandler(ReplyHandler *handler)
+{
+    handler_ = handler ? handler : &loggingHandler_;
+}
+
+void DeviceLink::appendLog(const QString &line)
+{
+    if (log_)
+        log_->append(line);
+}
+
+void DeviceLink::LoadConfiguredDelay()
+{
+    if (dm)
+        ConfiguredDelay = std::max(0, dm->RzReg.ReadInteger(QStringLiteral("system"), QStringLiteral("延时"), 0));
+}
+
+// --- transports -----------------------------------------------------------------------------------
+
+bool DeviceLink::openSerial(const QString &portName, QString *error)
+{
+    if (!serial_->open(portName, error))
+        return false;
+    mainPort_.pending.clear();
+    link_->SerialLink = true;
+    link_->NetLink = false;
+    link_->PortName = portName;
+    link_->Connected = true;
+    return true;
+}
+
+bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
+{
+    if (!auxSerial_->open(portName, error))
+        return false;
+    auxPort_.pending.clear();
+    aux_->SerialLink = true;
+    aux_->IsAuxiliary = true;
+    aux_->PortName = portName;
+    aux_->Connected = true;
+    aux_->OldProtocol = true;
+    return true;
+}
+
+void DeviceLink::closeSerial()
+{
+    serial_->close();
+}
+
+void DeviceLink::closeAuxSerial()
+{
+    auxSerial_->close();
+}
+
+bool DeviceLink::serialOpen() const
+{
+    return serial_->isOpen();
+}
+
+bool DeviceLink::auxSerialOpen() const
+{
+    return auxSerial_->isOpen();
+}
+
+void DeviceLink::connectNetwork(const QString &host, quint16 port)
+{
+    netHost_ = host;
+    netPort_ = port;
+    link_->SerialLink = false;
+    link_->NetLink = true;
+    net_->connectTo(host, port);
+    link_->Connected = true;
+}
+
+void DeviceLink::closeNetwork()
+{
+    net_->close();
+}
+
+bool DeviceLink::networkActive() const
+{
+    return net_->isOpen();
+}
+
+void DeviceLink::useHid()
+{
+    link_->SerialLink = false;
+    link_->NetLink = false;
+}
+
+// --- USB-HID --------------------------------------------------------------------------------------
+
+void DeviceLink::setHidBackend(HidBackend *backend)
+{
+    hidDevice_.reset();
+    hidPath_.clear();
+    hidKnown_.clear();
+    hidBackend_ = backend;
+}
+
+void DeviceLink::startHidWatch()
+{
+    if (!hidBackend_) {
+        ownHidBackend_ = std::make_unique<HidapiBackend>();
+        hidBackend_ = ownHidBackend_.get();
+    }
+    pollHidDevices();
+    hidPollTimer_->start();
+    hidReadTimer_->start();
+}
+
+void DeviceLink::stopHidWatch()
+{
+    hidPollTimer_->stop();
+    hidReadTimer_->stop();
+}
+
+void DeviceLink::pollHidDevices()
+{
+    if (!hidBackend_)
+        return;
+    const QList<HidDeviceInfo> now = hidBackend_->enumerate();
+    auto samePath = [](const HidDeviceInfo &a, const HidDeviceInfo &b) { return a.path == b.path; };
+    const bool changed = now.size() != hidKnown_.size()
+        || !std::equal(now.begin(), now.end(), hidKnown_.begin(), samePath);
+    if (!changed)
+        return;
+
+    for (const HidDeviceInfo &old : std::as_const(hidKnown_)) {
+        const bool gone = std::none_of(now.begin(), now.end(), [&](const HidDeviceInfo &d) { return d.path == old.path; });
+        if (!gone)
+            continue;
+        if (old.path == hidPath_)
+            hidDevice_.reset(); // its handle is dead; keep the path for the record
+        if (!removalEndsLink(old.product))
+            continue;
+        link_->Connected = false;
+        link_->LinkClosed();
+        link_->HidPresent = false;
+        Q_EMIT hidDeviceRemoved();
+    }
+    hidKnown_ = now;
+
+    // Every change enumerates afresh; a later calibrator replaces an earlier one.
+    const HidDeviceInfo *chosen = nullptr;
+    for (const HidDeviceInfo &d : now)
+        if (isCalibratorProduct(d.product))
+            chosen = &d;
+    if (!chosen)
+        return;
+    if (!hidDevice_ || hidPath_ != chosen->path) {
+        std::unique_ptr<HidDevice> device = hidBackend_->open(chosen->path);
+        if (!device)
+            return;
+        hidDevice_ = std::move(device);
+        hidPath_ = chosen->path;
+    }
+    link_->IsMultiChannel = chosen->product.contains(QLatin1String("096"));
+    link_->Connected = true;
+    link_->SerialLink = false;
+    link_->HidPresent = true;
+    Q_EMIT hidDeviceTaken(link_->IsMultiChannel);
+}
+
+void DeviceLink::pollHidInput()
+{
+    // A bounded number per tick, so a device that floods cannot hold the GUI thread.
+    for (int i = 0; i < 64 && hidDevice_; ++i) {
+        QByteArray report;
+        const int n = hidDevice_->read(report);
+        if (n < 0) {
+            // The device went away between two polls of the list; the next poll tells.
+            hidDevice_.reset();
+            return;
+        }
+        if (n == 0)
+            return;
+        handleHidReport(report);
+    }
+}
+
+bool DeviceLink::writeHidReport()
+{
+    if (!hidDevice_)
+        return false;
+    return hidDevice_->write(HidReport);
+}
+
+void DeviceLink::handleHidReport(const QByteArray &report)
+{
+    if (link_->IsMultiChannel) {
+        // The channel buffer takes one 64-byte report; records beyond it are not read.
+        std::fill(link_->ChannelInBuf.begin(), link_->ChannelInBuf.begin() + 64, 0);
+        const int n = int(std::min<qsizetype>(report.size(), 64));
+        std::memcpy(link_->ChannelInBuf.data(), report.constData(), size_t(n));
+        link_->ChannelInLen = textproto::ChannelRecordsLength(link_->ChannelInBuf.data());
+        try {
+            handler_->ParseChannelRecords();
+        } catch (const std::exception &e) {
+            qCWarning(lcLink) << "channel records dropped:" << e.what();
+        }
+        return;
+    }
+    // One report is one reply, trailing zero bytes included.
+    link_->HidInBytes = report;
+    if (report.size() > 3) {
+        try {
+            handler_->ParseDeviceReply(report, 0);
+        } catch (const std::exception &e) {
+            qCWarning(lcLink) << "HID reply dropped:" << e.what();
+        }
+    }
+}
+
+// --- commands --------------------------------------------------------------------------------------
+
+bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, const QString &suffix, bool aux)
+{
+    if (!link_->Connected) {
+        ShowInfo(kNotConnected);
+        return false;
+    }
+
+    if (textproto::IsLegacyLine(name)) {
+        SerialTransport *port = (aux && aux_->IsAuxiliary) ? auxSerial_ : serial_;
+        const QByteArray line = name.toLatin1();
+        if (!port->write(line)) {
+            qCInfo(lcLink) << "old-protocol line not sent: port closed" << line;
+            return false;
+        }
+        appendLog(commlog::SentLine(line));
+        return true;
+    }
+
+    const QByteArray body = textproto::CommandBody(name, link_->ModuleNo, link_->SignalCode, fields, suffix);
+    if (body.isEmpty()) {
+        qCWarning(lcLink) << "not a command of the text protocol:" << name;
+        return false;
+    }
+    const QByteArray frame = textproto::TextFrame(body);
+
+    if (link_->SerialLink) {
+        // An old pressure module takes no text frames.
+        if (link_->OldProtocol || !serial_->isOpen())
+            return false;
+        serial_->discardOutput();
+        if (!serial_->write(frame))
+            return false;
+        appendLog(commlog::SentLine(frame));
+        return true;
+    }
+    if (link_->NetLink) {
+        if (!net_->isOpen())
+            return false;
+        net_->write(frame);
+        appendLog(commlog::SentLine(frame));
+        return true;
+    }
+    textproto::PutFrameInHidReport(HidReport, frame);
+    const bool written = writeHidReport();
+    appendLog(commlog::SentLine(frame));
+    return written;
+}
+
+void DeviceLink::SendByte(quint8 byte)
+{
+    serial_->write(QByteArray(1, char(byte)));
+}
+
+void DeviceLink::SendWake()
+{
+    link_->WakeAcked = false;
+    SendByte(0x55);
+    appendLog(commlog::ControlByteLine(0x55));
+}
+
+void DeviceLink::SendAck()
+{
+    SendByte(0xA0);
+    appendLog(commlog::ControlByteLine(0xA0));
+}
+
+void DeviceLink::SendWakeAck()
+{
+    SendByte(0xF0);
+    appendLog(commlog::ControlByteLine(0xF0));
+}
+
+// --- serial receive ----------------------------------------------------------------------------------
+
+void DeviceLink::gatherAndHandle(ReceiveState &port, const QByteArray &bytes)
+{
+    port.pending += bytes;
+    capBuffer(port.pending, port.bufferSize, port.name);
+    // Bytes arriving during the reply delay or while a chunk is parsed wait for the next
+    // round, as in the port's own buffer.
+    if (port.busy)
+        return;
+    port.busy = true;
+    QPointer<DeviceLink> alive(this);
+    while (!port.pending.isEmpty()) {
+        // Let the whole reply gather before it is read.
+        const int delay = port.delay();
+        if (delay > 0)
+            PumpDelay(delay);
+        if (!alive)
+            return;
+        port.pending += port.transport->takeWaiting();
+        capBuffer(port.pending, port.bufferSize, port.name);
+        const QByteArray chunk = std::exchange(port.pending, QByteArray());
+        (this->*port.handle)(chunk);
+        if (!alive)
+            return;
+        port.pending += port.transport->takeWaiting();
+    }
+    port.busy = false;
+}
+
+void DeviceLink::handleMainChunk(const QByteArray &chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    if (link_->AwaitFirstByte) {
+        link_->AwaitFirstByte = false;
+        if (textproto::MarksBinaryFamily(chunk))
+            link_->BinarySerial = true;
+    }
+    if (link_->BinarySerial) {
+        handleBinaryChunk(chunk);
+        return;
+    }
+    if (link_->ModelCode.startsWith(QLatin1String("QK388")))
+        textproto::FillMdataSlots(chunk, MdataSlots);
+
+    try {
+        if (link_->OldProtocol && trimmedLength(chunk) >= 3) {
+            if (link_->ModelCode.startsWith(QLatin1String("QK386")) && handler_->DumpImporting()) {
+                handler_->NotebookDumpFrame(chunk);
+                return;
+            }
+            const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
+            for (int i = 0; i < replies.size(); ++i)
+                handler_->ParseDeviceReply(replies.at(i), i);
+        } else if (!textproto::IsBlankBytes(chunk)) {
+            for (const QByteArray &frame : textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd))
+                handler_->ParseDeviceReply(frame, 0);
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcLink) << "serial chunk dropped:" << e.what();
+    }
+}
+
+void DeviceLink::logBinaryByte(quint8 byte)
+{
+    appendLog(commlog::BinaryReplyLine(QByteArray(1, char(byte))));
+}
+
+void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
+{
+    const auto byteAt = [&chunk](int i) { return static_cast<quint8>(chunk.at(i)); };
+    if (chunk.size() == 1) {
+        const quint8 b = byteAt(0);
+        logBinaryByte(b);
+        switch (b) {
+        case 0xF0:
+            link_->WakeAcked = true;
+            break;
+        case 0x0F:
+            link_->CommandAcked = true;
+            break;
+        case 0xA0:
+            link_->CommandAcked = true;
+            link_->WakeAcked = false;
+            break;
+        case 0x55:
+            SendWakeAck(); // the instrument wants to send
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (chunk.size() == 2) {
+        const quint8 a = byteAt(0);
+        const quint8 b = byteAt(1);
+        if ((a == 0xA0 && b == 0x55) || (a == 0x55 && b == 0xA0)) {
+            logBinaryByte(a);
+            logBinaryByte(b);
+            link_->CommandAcked = true;
+            SendWakeAck();
+        }
+        return;
+    }
+    PacketHead = byteAt(0);
+    const int room = kPacketBufSize - kPacketInStart;
+    const int count = int(std::min<qsizetype>(chunk.size() - 1, room));
+    if (chunk.size() - 1 > room)
+        qCWarning(lcLink) << "binary packet of" << chunk.size() << "bytes cut to" << room + 1;
+    std::memcpy(link_->PacketBuf.data() + kPacketInStart, chunk.constData() + 1, size_t(count));
+    appendLog(commlog::BinaryReplyLine(chunk));
+    try {
+        handler_->ParseBinaryPacket();
+    } catch (const std::exception &e) {
+        qCWarning(lcLink) << "binary packet dropped:" << e.what();
+    }
+    SendAck();
+}
+
+void DeviceLink::handleAuxChunk(const QByteArray &chunk)
+{
+    try {
+        const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
+        for (int i = 0; i < replies.size(); ++i)
+            handler_->ParseAuxReply(replies.at(i), i);
+        // Text frames are cut a second time at their end; a chunk of old-protocol replies
+        // holds none and is not handed over again (its first reply would be applied twice,
+        // after the newer ones).
+        if (!textproto::IsBlankBytes(chunk) && chunk.contains(textproto::kFrameEnd)) {
+            for (const QByteArray &frame : textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd))
+                handler_->ParseAuxReply(frame, 0);
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcLink) << "auxiliary chunk dropped:" << e.what();
+    }
+}
+
+// --- network ------------------------------------------------------------------------------------------
+
+void DeviceLink::handleNetworkText(const QByteArray &text)
+{
+    QByteArray bytes = text;
+    capBuffer(bytes, kNetInputBufferSize, "network");
+    if (textproto::IsBlankBytes(bytes))
+        return;
+    try {
+        for (const QByteArray &frame : textproto::SplitFramesKeepEnd(bytes, textproto::kFrameEnd))
+            handler_->ParseDeviceReply(frame, 0);
+    } catch (const std::exception &e) {
+        qCWarning(lcLink) << "network text dropped:" << e.what();
+    }
+}
+
+void DeviceLink::defaultIdentify()
+{
+    ++RetryCount;
+    SendDeviceCommand(QStringLiteral("IDN"));
+    PumpDelay(kIdentifyWaitMs);
+}
+
+void DeviceLink::reconnect()
+{
+    // An error or loss during a reconnection (its waits pump events) repeats the sequence
+    // once the running one ends, instead of nesting another inside it.
+    if (reconnecting_) {
+        reconnectPending_ = true;
+        return;
+    }
+    reconnecting_ = true;
+    QPointer<DeviceLink> alive(this);
+    do {
+        reconnectPending_ = false;
+        if (RetryCount >= kMaxIdentifications) {
+            ShowInfo(QStringLiteral("连接失败！"));
+            break;
+        }
+        net_->close();
+        link_->NetLink = true;
+        link_->Connected = true;
+        PumpDelay(RetryCount * reconnectStepMs_ + reconnectStepMs_);
+        if (!alive)
+            return;
+        const QLocale locale;
+        Memo2.append(QStringLiteral("1. ") + QDateTime::currentDateTime().toString(
+                         locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat)));
+        net_->connectTo(netHost_, netPort_);
+        identify();
+        if (!alive)
+            return;
+        PumpDelay(kReconnectSettleMs);
+        if (!alive)
+            return;
+        if (!IsBlank(link_->DeviceId)) {
+            RetryCount = 0;
+            reconnectPending_ = false;
+            Q_EMIT networkIdentified(link_->DeviceId);
+        }
+    } while (reconnectPending_);
+    reconnecting_ = false;
+}

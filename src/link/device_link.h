@@ -1,0 +1,179 @@
+#pragma once
+// The calibrator link's transports and framing, without any window: the main and the
+// auxiliary serial port, the TCP client with its reconnection, the USB-HID device with
+// its polled plug and unplug; building and writing commands (SendDeviceCommand), cutting
+// what arrives into replies for the reply handler, and the communication log.
+//
+// Exchanges follow one pattern: a caller writes a command, then waits with a
+// message-pumping delay; replies arriving meanwhile are parsed into the link object, and
+// the caller reads the stored state after its wait. Replies are not matched to requests.
+#include "hid_backend.h"
+#include "reply_handler.h"
+#include "text_codec.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class SerialTransport;
+class TBjb;
+class TcpTransport;
+class Transport;
+
+// Timings and sizes the protocols and the devices fix.
+constexpr quint16 kNetPort = 8080;          // the calibrator's TCP port
+constexpr int kAuxReplyDelayMs = 35;        // the auxiliary device's reply gathers this long
+constexpr int kOldModuleReplyDelayMs = 95;  // reply delay while old pressure modules identify
+constexpr int kReconnectStepMs = 1500;      // reconnection waits 1.5 s, 3 s, 4.5 s ...
+constexpr int kMaxIdentifications = 6;      // then "连接失败！"
+constexpr int kReconnectSettleMs = 300;     // wait after the identity request of a reconnect
+constexpr int kIdentifyWaitMs = 500;        // wait after an identity request
+constexpr int kHidPollMs = 1000;            // hidapi has no plug events: poll the list
+constexpr int kHidReadPollMs = 5;           // input reports are fetched this often
+constexpr int kMainInputBufferSize = 2000;  // receive buffer of the main serial port
+constexpr int kAuxInputBufferSize = 200;    // receive buffer of the auxiliary port
+constexpr int kNetInputBufferSize = 8192;   // the most of one network read that is parsed
+
+class DeviceLink : public QObject {
+    Q_OBJECT
+public:
+    // The links and the log are not owned (the data module's Link, AuxLink and CommLog).
+    DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject *parent = nullptr);
+    ~DeviceLink() override;
+
+    // The parser of replies; nullptr restores the one that only logs. Not owned.
+    void setReplyHandler(ReplyHandler *handler);
+    ReplyHandler *replyHandler() const { return handler_; }
+
+    // --- transports -------------------------------------------------------------------------
+    // Opens the main serial port (9600 8N1) and marks the main link serial and connected.
+    bool openSerial(const QString &portName, QString *error = nullptr);
+    // Opens the auxiliary pressure device's port: serial, auxiliary, connected, old protocol.
+    bool openAuxSerial(const QString &portName, QString *error = nullptr);
+    void closeSerial();
+    void closeAuxSerial();
+    bool serialOpen() const;
+    bool auxSerialOpen() const;
+    // Connects the TCP client (network link, connected); the port is 8080 for a calibrator.
+    void connectNetwork(const QString &host, quint16 port = kNetPort);
+    void closeNetwork();
+    bool networkActive() const;
+    // The USB-HID transport: neither serial nor network.
+    void useHid();
+
+    // USB-HID: the backend to use (not owned; hidapi by default) and the plug poll.
+    void setHidBackend(HidBackend *backend);
+    void startHidWatch();
+    void stopHidWatch();
+    // Compares the device list with the last one; on a change handles removals and takes
+    // a calibrator again. Runs every second while the watch is on.
+    void pollHidDevices();
+    // Fetches waiting input reports of the chosen device.
+    void pollHidInput();
+    bool hasHidDevice() const { return hidDevice_ != nullptr; }
+    QString hidDevicePath() const { return hidPath_; }
+
+    // --- commands -----------------------------------------------------------------------------
+    // Builds one command and writes it to the open transport; an old-protocol line (a name
+    // beginning "1:") is written unchanged, to the auxiliary port when aux is set and that
+    // device is chosen. Refuses with "标准表连接失败，无法发送指令！" while the main link is
+    // not connected. True when something was written.
+    bool SendDeviceCommand(const QString &name, const QString &fields = QString(),
+                           const QString &suffix = QString(), bool aux = false);
+    // Control bytes of the binary family (logged "S:55", "S:A0", "S:F0").
+    void SendByte(quint8 byte);
+    void SendWake();
+    void SendAck();
+    void SendWakeAck();
+
+    // --- receive entry points (the transports call them; tests may too) -----------------------
+    void handleMainChunk(const QByteArray &chunk);
+    void handleAuxChunk(const QByteArray &chunk);
+    void handleNetworkText(const QByteArray &text);
+    void handleHidReport(const QByteArray &report);
+
+    // --- state the spec keeps on the main window --------------------------------------------------
+    QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
+    int ReplyDelay = 0;                    // ms between a serial receive event and reading
+    int ConfiguredDelay = 0;               // [system] "延时"
+    int RetryCount = 0;                    // identifications since the last success
+    QStringList Memo2;                     // one line per network reconnection attempt
+    textproto::MdataRecordSlots MdataSlots{};
+    quint8 PacketHead = 0;
+
+    // Reads [system] "延时" into ConfiguredDelay (the data module's settings file).
+    void LoadConfiguredDelay();
+
+    // The identification a reconnection runs; by default "IDN" and a 500 ms wait, adding 1
+    // to RetryCount. The identification code replaces it.
+    std::function<void()> identify;
+    // Unit of the reconnection waits (1500 ms); tests shorten it.
+    void setReconnectStepMs(int ms) { reconnectStepMs_ = ms; }
+
+    TBjb *link() const { return link_; }
+    TBjb *auxLink() const { return aux_; }
+
+Q_SIGNALS:
+    // A calibrator's HID device was taken (the connect action may be enabled).
+    void hidDeviceTaken(bool multiChannel);
+    // The calibrator's HID device was removed: "联机：失败  ", caption "联机".
+    void hidDeviceRemoved();
+    // The network peer closed: "设备：失败       ", caption "联机".
+    void networkLost();
+    // A reconnection identified the calibrator again: "设备：" + identity.
+    void networkIdentified(const QString &identity);
+    // A serial port failed (removed adapter); the link it served is no longer connected.
+    void transportFailed(const QString &reason);
+
+private:
+    // A port's receive side: bytes waiting to be handled and how they are handled.
+    struct ReceiveState {
+        Transport *transport = nullptr;
+        int bufferSize = 0;
+        const char *name = "";
+        std::function<int()> delay;
+        void (DeviceLink::*handle)(const QByteArray &) = nullptr;
+        QByteArray pending;
+        bool busy = false;
+    };
+    // Waits the port's reply delay, then hands everything that arrived as one chunk.
+    void gatherAndHandle(ReceiveState &port, const QByteArray &bytes);
+    void handleBinaryChunk(const QByteArray &chunk);
+    void logBinaryByte(quint8 byte);
+    void reconnect();
+    void defaultIdentify();
+    void appendLog(const QString &line);
+    bool writeHidReport();
+
+    TBjb *link_;
+    TBjb *aux_;
+    QStringList *log_;
+    LoggingReplyHandler loggingHandler_;
+    ReplyHandler *handler_;
+
+    SerialTransport *serial_;
+    SerialTransport *auxSerial_;
+    TcpTransport *net_;
+    QString netHost_;
+    quint16 netPort_ = kNetPort;
+
+    std::unique_ptr<HidBackend> ownHidBackend_;
+    HidBackend *hidBackend_ = nullptr;
+    std::unique_ptr<HidDevice> hidDevice_;
+    QString hidPath_;
+    QList<HidDeviceInfo> hidKnown_;
+    QTimer *hidPollTimer_;
+    QTimer *hidReadTimer_;
+
+    ReceiveState mainPort_;
+    ReceiveState auxPort_;
+    ReceiveState netReceive_; // the socket's receive side works the same way, without delay
+    bool reconnecting_ = false;
+    bool reconnectPending_ = false;
+    int reconnectStepMs_ = kReconnectStepMs;
+};

@@ -1,0 +1,163 @@
+#include "text_codec.h"
+
+#include "publicfun.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace textproto {
+
+std::uint8_t FrameChecksum(const QByteArray &body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum += static_cast<std::uint8_t>(c);
+    return static_cast<std::uint8_t>(sum % 32);
+}
+
+QByteArray CommandBody(const QString &name, const QString &module, const QString &signalCode,
+                       const QString &fields, const QString &suffix)
+{
+    QString f = fields;
+    if (!IsBlank(f) && !f.endsWith(QLatin1Char(':')))
+        f += QLatin1Char(':');
+    const QString colon = QStringLiteral(":");
+    auto is = [&name](std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(), [&name](const char *n) { return name == QLatin1String(n); });
+    };
+
+    QString body;
+    if (is({"OS", "MS"}))
+        body = colon + name + colon + module + colon + signalCode + colon + f + suffix;
+    else if (is({"UYL"}))
+        body = colon + name + colon + signalCode + colon + f;
+    else if (is({"ZERO", "ULM", "PULS"}))
+        body = colon + name + colon + module + colon + f;
+    else if (is({"IDN", "RTCI", "RTCO", "COMI", "COMO"}))
+        body = colon + name + colon;
+    else if (is({"UCPC", "UTASK", "URECO"}))
+        body = colon + name + colon + f + suffix;
+    return body.toLatin1();
+}
+
+QByteArray TextFrame(const QByteArray &body)
+{
+    QByteArray frame;
+    frame.reserve(body.size() + 4);
+    frame += '{';
+    frame += body;
+    frame += static_cast<char>(FrameChecksum(body));
+    frame += kFrameEnd;
+    return frame;
+}
+
+bool IsLegacyLine(const QString &name)
+{
+    return name.startsWith(QLatin1String("1:"));
+}
+
+namespace {
+// Pieces before each delimiter, with it or without it, then the rest when not empty.
+QList<QByteArray> splitAt(const QByteArray &text, const QByteArray &delimiter, bool keepDelimiter)
+{
+    QList<QByteArray> pieces;
+    if (delimiter.isEmpty()) {
+        if (!text.isEmpty())
+            pieces.append(text);
+        return pieces;
+    }
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(delimiter, from);
+        if (at < 0)
+            break;
+        pieces.append(text.mid(from, at - from + (keepDelimiter ? delimiter.size() : 0)));
+        from = at + delimiter.size();
+    }
+    if (from < text.size())
+        pieces.append(text.mid(from));
+    return pieces;
+}
+} // namespace
+
+QList<QByteArray> SplitFields(const QByteArray &text, const QByteArray &delimiter)
+{
+    return splitAt(text, delimiter, false);
+}
+
+QStringList SplitFields(const QString &text, const QString &delimiter)
+{
+    if (delimiter.isEmpty())
+        return text.isEmpty() ? QStringList() : QStringList{text};
+    return SplitText(text, delimiter);
+}
+
+QList<QByteArray> SplitFramesKeepEnd(const QByteArray &text, const QByteArray &delimiter)
+{
+    return splitAt(text, delimiter, true);
+}
+
+QList<QByteArray> SplitOldReplies(const QByteArray &text, const QByteArray &delimiter)
+{
+    QList<QByteArray> pieces = SplitFields(text, delimiter);
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        pieces[i].prepend("1:F");
+    return pieces;
+}
+
+bool IsBlankBytes(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<std::uint8_t>(c) <= 0x20; });
+}
+
+void PutFrameInHidReport(QByteArray &report, const QByteArray &frame)
+{
+    if (report.size() < kHidReportSize)
+        report.append(QByteArray(kHidReportSize - report.size(), '\0'));
+    report[0] = '\0';
+    for (int i = 0; i < kHidTextBytes; ++i)
+        report[1 + i] = i < frame.size() ? frame.at(i) : '\0';
+}
+
+int ChannelRecordsLength(const std::uint8_t *buffer64)
+{
+    for (int i = 0; i < 6; ++i)
+        if (buffer64[10 * i] == 0 && buffer64[10 * i + 1] == 0)
+            return 10 * i;
+    return 60;
+}
+
+bool MarksBinaryFamily(const QByteArray &firstChunk)
+{
+    return firstChunk.size() == 1 && static_cast<std::uint8_t>(firstChunk.at(0)) == kWakeAnswer;
+}
+
+int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records)
+{
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(chunk.constData());
+    const int n = int(chunk.size());
+    if (n > 54) {
+        std::memcpy(records[0].data(), bytes + 10, kMdataRecordSize);
+        std::memcpy(records[1].data(), bytes + 38, kMdataRecordSize);
+        return 2 * kMdataRecordSize;
+    }
+    if (n < 27)
+        return 0;
+    // Bytes 10.. run on from the first slot into the second, but no further: a chunk of
+    // up to 54 bytes has up to 45 bytes there and the two slots hold 34.
+    const int count = std::min(n - 10, 2 * kMdataRecordSize);
+    for (int i = 0; i < count; ++i)
+        records[i / kMdataRecordSize][i % kMdataRecordSize] = bytes[10 + i];
+    return count;
+}
+
+QString HexBytes(const QByteArray &bytes, const QString &separator)
+{
+    QStringList parts;
+    parts.reserve(bytes.size());
+    for (char c : bytes)
+        parts << QStringLiteral("%1").arg(static_cast<std::uint8_t>(c), 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(separator);
+}
+
+} // namespace textproto

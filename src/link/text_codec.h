@@ -1,0 +1,76 @@
+#pragma once
+// Framing of the calibrator's text protocol and of the old ASCII protocol of the pressure
+// modules: building command frames, cutting received chunks into replies, the layout of
+// an HID report and of the QK388 record slots. Pure functions over bytes: no transport,
+// no timers, no windows.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+namespace textproto {
+
+// Text frame: "{" + body + checksum byte + ":}". The checksum is the byte sum of the body
+// modulo 32, so it never equals ":" or "}" and never ends a frame early.
+constexpr char kFrameEnd[] = ":}";
+// Old-protocol replies begin "1:F"; a chunk holding several is cut before each ":1:F".
+constexpr char kOldReplySplit[] = ":1:F";
+// The longest text frame an HID report carries (bytes 1..45 of the report).
+constexpr int kHidTextBytes = 45;
+// HID output report: the report id 0, then 64 payload bytes.
+constexpr int kHidReportSize = 65;
+// The wake answer of the binary family: a first serial chunk of exactly this one byte.
+constexpr std::uint8_t kWakeAnswer = 0xF0;
+
+std::uint8_t FrameChecksum(const QByteArray &body);
+
+// The body of a text command, by the command's name; module and signal code are the link's
+// current ones. Fields that are not blank get a closing ":" when they lack one. An empty
+// result means the name is not a command of the protocol.
+QByteArray CommandBody(const QString &name, const QString &module, const QString &signalCode,
+                       const QString &fields, const QString &suffix);
+QByteArray TextFrame(const QByteArray &body);
+
+// A command name beginning "1:" is a complete old-protocol line, sent as it stands.
+bool IsLegacyLine(const QString &name);
+
+// Pieces before each delimiter (empty pieces kept), then the rest when not empty.
+QList<QByteArray> SplitFields(const QByteArray &text, const QByteArray &delimiter);
+QStringList SplitFields(const QString &text, const QString &delimiter);
+// As SplitFields, each piece before a delimiter keeping the delimiter at its end.
+QList<QByteArray> SplitFramesKeepEnd(const QByteArray &text, const QByteArray &delimiter);
+// As SplitFields, every piece from the second on with "1:F" put back in front.
+QList<QByteArray> SplitOldReplies(const QByteArray &text, const QByteArray &delimiter);
+
+// True when every byte is a blank or a control character (or there is none).
+bool IsBlankBytes(const QByteArray &bytes);
+
+// Writes a text frame into an HID output report: byte 0 the report id 0, bytes 1..45 the
+// frame's first 45 bytes padded with 0; bytes 46..64 keep what they held. The report is
+// resized to 65 bytes first when it is shorter.
+void PutFrameInHidReport(QByteArray &report, const QByteArray &frame);
+
+// Number of valid bytes of a 12-channel report copied into a 64-byte buffer: 60, or ten
+// times the index of the first of the six 10-byte records whose first two bytes are 0.
+int ChannelRecordsLength(const std::uint8_t *buffer64);
+
+// The first serial chunk after connecting marks the binary family only when it is exactly
+// the single wake answer.
+bool MarksBinaryFamily(const QByteArray &firstChunk);
+
+// Records of a QK388 notebook download: one 17-byte record at byte 10 of each of the (at
+// most two) "1:F:MDATA:" replies of a chunk, the second's at byte 38.
+constexpr int kMdataRecordSize = 17;
+using MdataRecordSlots = std::array<std::array<std::uint8_t, kMdataRecordSize>, 2>;
+// Fills the slots from a chunk: more than 54 bytes: bytes 10..26 and 38..54; 27..54 bytes:
+// bytes 10.. onwards across both slots, never more than the 34 bytes they hold. Shorter
+// chunks leave the slots unchanged. Returns the number of bytes stored.
+int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records);
+
+// Bytes as upper-case two-digit hexadecimal, joined by the separator.
+QString HexBytes(const QByteArray &bytes, const QString &separator = QStringLiteral(" "));
+
+} // namespace textproto

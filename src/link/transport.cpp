@@ -1,0 +1,151 @@
+#include "transport.h"
+
+#include <QLoggingCategory>
+#include <QSerialPort>
+#include <QTcpSocket>
+
+Q_LOGGING_CATEGORY(lcTransport, "link.transport", QtWarningMsg)
+
+SerialTransport::SerialTransport(QObject *parent)
+    : Transport(parent), port_(new QSerialPort(this))
+{
+    connect(port_, &QSerialPort::readyRead, this, [this] {
+        const QByteArray bytes = port_->readAll();
+        if (!bytes.isEmpty())
+            Q_EMIT bytesReceived(bytes);
+    });
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A port that vanished (USB adapter pulled) or cannot be read any more is a lost
+        // link; other errors (a setting a pty cannot take) are harmless.
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError
+            && error != QSerialPort::WriteError)
+            return;
+        const QString reason = port_->errorString();
+        qCWarning(lcTransport) << "serial port" << port_->portName() << "failed:" << reason;
+        port_->clearError();
+        if (port_->isOpen())
+            port_->close();
+        Q_EMIT failed(reason);
+    });
+}
+
+SerialTransport::~SerialTransport() = default;
+
+bool SerialTransport::open(const QString &portName, QString *error)
+{
+    if (port_->isOpen())
+        port_->close();
+    port_->setPortName(portName);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = port_->errorString();
+        qCWarning(lcTransport) << "cannot open" << portName << port_->errorString();
+        port_->clearError();
+        return false;
+    }
+    // A pty takes neither parity settings nor DTR/RTS; those failures do not matter.
+    port_->setBaudRate(QSerialPort::Baud9600);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    port_->clearError();
+    return true;
+}
+
+bool SerialTransport::isOpen() const
+{
+    return port_->isOpen();
+}
+
+bool SerialTransport::write(const QByteArray &bytes)
+{
+    if (!port_->isOpen())
+        return false;
+    return port_->write(bytes) == bytes.size();
+}
+
+void SerialTransport::close()
+{
+    if (port_->isOpen())
+        port_->close();
+}
+
+void SerialTransport::discardOutput()
+{
+    if (port_->isOpen())
+        port_->clear(QSerialPort::Output);
+}
+
+QByteArray SerialTransport::takeWaiting()
+{
+    return port_->isOpen() ? port_->readAll() : QByteArray();
+}
+
+QString SerialTransport::portName() const
+{
+    return port_->portName();
+}
+
+TcpTransport::TcpTransport(QObject *parent)
+    : Transport(parent), socket_(new QTcpSocket(this))
+{
+    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = socket_->readAll();
+        if (!bytes.isEmpty())
+            Q_EMIT bytesReceived(bytes);
+    });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        if (!closing_)
+            Q_EMIT closedByPeer();
+    });
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The peer's close is reported as a disconnection right after.
+        if (closing_ || error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        qCInfo(lcTransport) << "socket error" << socket_->errorString();
+        Q_EMIT failed(socket_->errorString());
+    });
+}
+
+TcpTransport::~TcpTransport()
+{
+    closing_ = true;
+}
+
+void TcpTransport::connectTo(const QString &host, quint16 port)
+{
+    close();
+    socket_->connectToHost(host, port);
+}
+
+bool TcpTransport::isOpen() const
+{
+    return socket_->state() != QAbstractSocket::UnconnectedState
+        && socket_->state() != QAbstractSocket::ClosingState;
+}
+
+bool TcpTransport::isConnected() const
+{
+    return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpTransport::write(const QByteArray &bytes)
+{
+    if (!isOpen())
+        return false;
+    return socket_->write(bytes) == bytes.size();
+}
+
+void TcpTransport::close()
+{
+    // Our own close is not the peer's: no events for it.
+    closing_ = true;
+    socket_->abort();
+    closing_ = false;
+}
+
+QByteArray TcpTransport::takeWaiting()
+{
+    return socket_->bytesAvailable() > 0 ? socket_->readAll() : QByteArray();
+}

@@ -1,0 +1,56 @@
+// qksim: a simulated calibrator on a pseudo-terminal or a TCP port, for trying the
+// program without an instrument.
+//   qksim --pty [--id 416A2024001] [--old] [--delay MS]
+//   qksim --tcp 8080 [--id ...]
+#include "sim_calibrator.h"
+#include "sim_endpoints.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated QK calibrator"));
+    parser.addHelpOption();
+    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Serve on a pseudo-terminal."));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve on a loopback TCP port."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("Identity text."), QStringLiteral("text"));
+    const QCommandLineOption old(QStringLiteral("old"), QStringLiteral("Speak the old ASCII protocol."));
+    const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Reply delay in ms."),
+                                   QStringLiteral("ms"));
+    parser.addOptions({pty, tcp, id, old, delay});
+    parser.process(app);
+
+    qksim::SimCalibrator device;
+    if (parser.isSet(id))
+        device.setIdentity(parser.value(id));
+    if (parser.isSet(old)) {
+        device.setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
+        if (!parser.isSet(id))
+            device.setIdentity(QStringLiteral("QK3886-01"));
+    }
+    device.replyDelayMs = parser.value(delay).toInt();
+    QObject::connect(&device, &qksim::SimCalibrator::requestReceived, [](const QString &name) {
+        std::printf("request %s\n", qPrintable(name));
+        std::fflush(stdout);
+    });
+
+    if (parser.isSet(tcp)) {
+        auto *endpoint = new qksim::TcpEndpoint(&device, quint16(parser.value(tcp).toUInt()), &app);
+        std::printf("listening on 127.0.0.1:%u\n", endpoint->port());
+    } else {
+        auto *endpoint = new qksim::PtyEndpoint(&device, &app);
+        if (!endpoint->isOpen()) {
+            std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("serial port: %s\n", qPrintable(endpoint->portPath()));
+    }
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The calibrator's side of the link, for tests and for trying the program without an
+// instrument. It speaks the text protocol ("{" + ":" + name + ":" + fields + checksum +
+// ":}", checksum = byte sum of the part between "{" and itself, modulo 32) and the old
+// ASCII protocol of the pressure modules (lines "1:R:..." / "1:W:..." ended by LF CR,
+// answers "1:F:..."). Written from the description of the instrument, not from the
+// program's own framing code, so the two can disagree when one of them is wrong.
+//
+// Replies are scripted by request name; fault switches make them late, missing, preceded
+// by garbage or cut into chunks. Endpoints (pty, TCP, fake HID) move the bytes.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qksim {
+
+struct Request {
+    QByteArray raw;      // the frame or line as received
+    QString name;        // "IDN", "OS", "MRMD", ...
+    QStringList fields;  // the fields after the name (text frames: without the checksum)
+    bool checksumOk = true;
+    bool oldProtocol = false;
+};
+
+class SimCalibrator : public QObject {
+    Q_OBJECT
+public:
+    enum class Protocol { Text, OldAscii };
+
+    explicit SimCalibrator(QObject *parent = nullptr);
+
+    // What the instrument is.
+    void setProtocol(Protocol protocol) { protocol_ = protocol; }
+    Protocol protocol() const { return protocol_; }
+    void setIdentity(const QString &identity) { identity_ = identity; }
+    QString identity() const { return identity_; }
+
+    // Scripted answers. For the text protocol the reply is given as the reply name and its
+    // fields ("XOS", {"1", "20", ...}); the simulator frames it. For the old protocol the
+    // fields follow "1:F:" + name. An empty reply list means: no answer to that request.
+    void setTextReply(const QString &request, const QString &replyName, const QStringList &fields);
+    void setOldReply(const QString &request, const QStringList &fields);
+    void setNoReply(const QString &request);
+    void clearReplies();
+
+    // Fault switches.
+    int replyDelayMs = 0;          // every answer comes this late
+    int dropNextReplies = 0;       // this many answers are swallowed
+    bool silent = false;           // answers nothing at all
+    QByteArray garbageBefore;      // sent once before the next answer
+    int chunkSize = 0;             // > 0: answers go out in chunks of this many bytes ...
+    int chunkGapMs = 0;            // ... this far apart
+
+    // Sends bytes as they stand (after the reply delay, in chunks when asked).
+    void sendRaw(const QByteArray &bytes);
+
+    // A text frame or old-protocol answer built the instrument's way.
+    static QByteArray textFrame(const QString &name, const QStringList &fields);
+    static QByteArray oldReply(const QString &name, const QStringList &fields);
+    static quint8 checksum(const QByteArray &partAfterBrace);
+
+    // Bytes from the program; whole requests are answered, a partial one waits for more.
+    void feed(const QByteArray &bytes);
+    // One HID output report (report id first): the frame is read from the payload.
+    void feedHidReport(const QByteArray &report);
+
+    QList<Request> received;
+    int badChecksums = 0;
+
+    // Where answers go; an endpoint sets it.
+    std::function<void(const QByteArray &)> output;
+
+Q_SIGNALS:
+    void requestReceived(const QString &name);
+
+private:
+    void handleRequest(const Request &request);
+    void deliver(const QByteArray &bytes);
+    bool parseTextFrame(const QByteArray &frame, Request &request);
+    bool parseOldLine(const QByteArray &line, Request &request);
+
+    Protocol protocol_ = Protocol::Text;
+    QString identity_ = QStringLiteral("416A2024001");
+    QHash<QString, QByteArray> replies_;  // request name -> complete answer bytes
+    QStringList noReply_;
+    QByteArray rx_;
+};
+
+} // namespace qksim

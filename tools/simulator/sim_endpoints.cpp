@@ -1,0 +1,155 @@
+#include "sim_endpoints.h"
+
+#include "hid_backend.h"
+
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qksim {
+
+PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent) : QObject(parent), device_(device)
+{
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
+    termios tio{};
+    tcgetattr(slave_, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave_, TCSANOW, &tio);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    slavePath_ = QString::fromLocal8Bit(name);
+    notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &PtyEndpoint::readMaster);
+    device_->output = [this](const QByteArray &bytes) { write(bytes); };
+}
+
+PtyEndpoint::~PtyEndpoint()
+{
+    device_->output = nullptr;
+    close();
+}
+
+void PtyEndpoint::close()
+{
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        delete notifier_;
+        notifier_ = nullptr;
+    }
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+void PtyEndpoint::readMaster()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const QByteArray bytes(buffer, int(n));
+        receivedBytes += bytes;
+        device_->feed(bytes);
+    }
+}
+
+void PtyEndpoint::write(const QByteArray &bytes)
+{
+    if (master_ < 0)
+        return;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return;
+        }
+        at += n;
+    }
+}
+
+TcpEndpoint::TcpEndpoint(SimCalibrator *device, quint16 port, QObject *parent)
+    : QObject(parent), device_(device), server_(new QTcpServer(this))
+{
+    server_->listen(QHostAddress::LocalHost, port);
+    port_ = server_->serverPort();
+    connect(server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = server_->nextPendingConnection()) {
+            if (client_)
+                client_->abort();
+            client_ = socket;
+            ++accepted_;
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                const QByteArray bytes = socket->readAll();
+                receivedBytes += bytes;
+                device_->feed(bytes);
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    device_->output = [this](const QByteArray &bytes) {
+        if (client_)
+            client_->write(bytes);
+    };
+}
+
+quint16 TcpEndpoint::port() const
+{
+    return port_;
+}
+
+bool TcpEndpoint::hasClient() const
+{
+    return client_ && client_->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpEndpoint::dropConnection()
+{
+    if (client_)
+        client_->disconnectFromHost();
+}
+
+void TcpEndpoint::stopListening()
+{
+    server_->close();
+}
+
+bool TcpEndpoint::listenAgain()
+{
+    return server_->listen(QHostAddress::LocalHost, port_);
+}
+
+HidEndpoint::HidEndpoint(SimCalibrator *device, FakeHidBackend *backend, const QString &path,
+                         const QString &product, QObject *parent)
+    : QObject(parent), backend_(backend), path_(path)
+{
+    peer_ = backend_->attach(path, product);
+    peer_->onWrite = [device](const QByteArray &report) { device->feedHidReport(report); };
+    std::weak_ptr<FakeHidPeer> weak = peer_;
+    device->output = [weak](const QByteArray &bytes) {
+        // Each answer is one input report of 64 bytes, padded with zeros.
+        if (auto peer = weak.lock())
+            peer->pushInput(bytes);
+    };
+}
+
+void HidEndpoint::unplug()
+{
+    backend_->detach(path_);
+}
+
+} // namespace qksim

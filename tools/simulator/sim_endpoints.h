@@ -1,0 +1,84 @@
+#pragma once
+// Where the simulated calibrator meets the program: a pseudo-terminal (the program opens
+// its slave side as a serial port), a loopback TCP server (the program connects as to the
+// instrument's port 8080), or a device of the fake HID backend.
+#include "sim_calibrator.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+class FakeHidBackend;
+struct FakeHidPeer;
+
+namespace qksim {
+
+class PtyEndpoint : public QObject {
+    Q_OBJECT
+public:
+    explicit PtyEndpoint(SimCalibrator *device, QObject *parent = nullptr);
+    ~PtyEndpoint() override;
+    bool isOpen() const { return master_ >= 0; }
+    // The path the program opens as its serial port ("/dev/pts/7").
+    QString portPath() const { return slavePath_; }
+    // Bytes the program wrote, in arrival order (also fed to the device).
+    QByteArray receivedBytes;
+    // Closes the pty: the program's port loses its peer.
+    void close();
+
+private:
+    void readMaster();
+    void write(const QByteArray &bytes);
+
+    SimCalibrator *device_;
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+    QSocketNotifier *notifier_ = nullptr;
+};
+
+class TcpEndpoint : public QObject {
+    Q_OBJECT
+public:
+    // Listens on the loopback interface; port 0 picks a free one.
+    explicit TcpEndpoint(SimCalibrator *device, quint16 port = 0, QObject *parent = nullptr);
+    quint16 port() const;
+    bool hasClient() const;
+    int acceptedCount() const { return accepted_; }
+    // Closes the current connection as an instrument that lost power would.
+    void dropConnection();
+    // Stops accepting (connections are refused) or starts again on the same port.
+    void stopListening();
+    bool listenAgain();
+    QByteArray receivedBytes;
+
+private:
+    SimCalibrator *device_;
+    QTcpServer *server_;
+    QPointer<QTcpSocket> client_;
+    quint16 port_ = 0;
+    int accepted_ = 0;
+};
+
+class HidEndpoint : public QObject {
+    Q_OBJECT
+public:
+    // Attaches a device with the product name to the fake backend; its output reports go
+    // to the simulated calibrator, its answers come back as 64-byte input reports.
+    HidEndpoint(SimCalibrator *device, FakeHidBackend *backend, const QString &path, const QString &product,
+                QObject *parent = nullptr);
+    void unplug();
+    std::shared_ptr<FakeHidPeer> peer() const { return peer_; }
+
+private:
+    FakeHidBackend *backend_;
+    std::shared_ptr<FakeHidPeer> peer_;
+    QString path_;
+};
+
+} // namespace qksim
