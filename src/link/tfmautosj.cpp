@@ -134,9 +134,13 @@ void Tfmautosj::RzBitBtn1Click()
         return;
     // Every file is read and checked before the first report goes out, so a bad file
     // never leaves the calibrator half updated.
+    RzProgressBar3->hide();
+    Label5->setText(QStringLiteral("正在读取文件......"));
+    Label5->show();
     QList<firmware::UpdateFile> files;
     QString error;
     if (!firmware::LoadFiles(names, &files, &error)) {
+        Label5->hide();
         ShowInfo(error);
         return;
     }
@@ -162,7 +166,6 @@ void Tfmautosj::showElapsed()
 void Tfmautosj::onClearingStarted(int fileIndex, int clearingStep)
 {
     RzProgressBar3->hide();
-    Label5->show();
     RzProgressBar1->setValue(firmware::OverallPercent(fileIndex, update_->fileCount(), 0));
     Label5->setText(QStringLiteral("设备数据清除中......"));
     RzProgressBar2->setValue(0);

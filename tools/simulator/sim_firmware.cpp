@@ -1,7 +1,6 @@
 #include "sim_firmware.h"
 
 #include "hid_backend.h"
-#include "sim_calibrator.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -33,18 +32,6 @@ SimFirmwareDevice::SimFirmwareDevice(FakeHidBackend *backend, const QString &pat
 SimFirmwareDevice::~SimFirmwareDevice()
 {
     peer_->onWrite = nullptr;
-    if (textDevice_)
-        textDevice_->output = nullptr;
-}
-
-void SimFirmwareDevice::setTextDevice(SimCalibrator *device)
-{
-    textDevice_ = device;
-    std::weak_ptr<FakeHidPeer> weak = peer_;
-    device->output = [weak](const QByteArray &bytes) {
-        if (auto peer = weak.lock())
-            peer->pushInput(bytes);
-    };
 }
 
 void SimFirmwareDevice::unplug()
@@ -77,11 +64,8 @@ void SimFirmwareDevice::answer(quint8 code, quint8 fourth, int delayMs)
 void SimFirmwareDevice::handleReport(const QByteArray &report)
 {
     const QByteArray payload = report.mid(kPayloadStart);
-    if (!payload.startsWith(QByteArray(kHead, 2))) {
-        if (textDevice_)
-            textDevice_->feedHidReport(report);
-        return;
-    }
+    if (!payload.startsWith(QByteArray(kHead, 2)))
+        return; // the boot loader speaks nothing else
     reports.append(report);
     if (payload.size() < 5)
         return;

@@ -13,8 +13,7 @@
 //                                          packet of a block (17 x 59 + 21 bytes) or the
 //                                          last packet, A5 5A 81
 //   83 end (argument 01)                -> no answer; the image is complete
-// When it enters update mode it reports A5 5A 00 (ready). Reports without the head A5 5A
-// go to the text-protocol calibrator when one is given.
+// When it enters update mode it reports A5 5A 00 (ready); other reports it ignores.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -27,8 +26,6 @@ struct FakeHidPeer;
 
 namespace qksim {
 
-class SimCalibrator;
-
 class SimFirmwareDevice : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +37,6 @@ public:
     void announceReady();
     // Sends a status report A5 5A code fourth.
     void sendStatus(quint8 code, quint8 fourth = 0);
-    // Reports without the head go to this calibrator, its answers come back as input reports.
-    void setTextDevice(SimCalibrator *device);
     void unplug();
     std::shared_ptr<FakeHidPeer> peer() const { return peer_; }
 
@@ -75,7 +70,6 @@ private:
     FakeHidBackend *backend_;
     QString path_;
     std::shared_ptr<FakeHidPeer> peer_;
-    SimCalibrator *textDevice_ = nullptr;
     int packetInBlock_ = 0;
 };
 
