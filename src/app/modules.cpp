@@ -2,6 +2,7 @@
 
 #include "login.h"
 #include "pickers.h"
+#include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
 
@@ -13,4 +14,5 @@ void RegisterModules()
     RegisterPickerActions();
     RegisterToolActions();
     RegisterLinkActions();
+    RegisterFirmwareActions();
 }

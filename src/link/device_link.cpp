@@ -325,6 +325,22 @@ void DeviceLink::handleHidReport(const QByteArray &report)
             qCWarning(lcLink) << "HID reply dropped:" << e.what();
         }
     }
+    Q_EMIT hidReportArrived(report);
+}
+
+void DeviceLink::PrepareFirmwareReport()
+{
+    HidReport.fill('\0', textproto::kHidReportSize);
+    HidReport[1] = char(0xA5);
+    HidReport[2] = char(0x5A);
+}
+
+bool DeviceLink::SendHidReport()
+{
+    if (HidReport.size() < textproto::kHidReportSize)
+        HidReport.append(QByteArray(textproto::kHidReportSize - HidReport.size(), '\0'));
+    HidReport[0] = 0;
+    return writeHidReport();
 }
 
 // --- commands --------------------------------------------------------------------------------------

@@ -90,6 +90,12 @@ public:
     void SendWake();
     void SendAck();
     void SendWakeAck();
+    // Firmware update reports: PrepareFirmwareReport zeroes HidReport's payload and puts the
+    // report head A5 5A in bytes 1 and 2; SendHidReport writes HidReport as it stands (report
+    // id 0) to the HID device. Nothing is logged. False when no device is open or the write
+    // failed.
+    void PrepareFirmwareReport();
+    bool SendHidReport();
 
     // --- receive entry points (the transports call them; tests may too) -----------------------
     void handleMainChunk(const QByteArray &chunk);
@@ -129,6 +135,9 @@ Q_SIGNALS:
     void networkIdentified(const QString &identity);
     // A serial port failed (removed adapter); the link it served is no longer connected.
     void transportFailed(const QString &reason);
+    // Every HID report of a text-protocol device, after it was stored in TBjb.HidInBytes
+    // and handed to the parser (the firmware update follows the calibrator's status here).
+    void hidReportArrived(const QByteArray &report);
 
 private:
     // A port's receive side: bytes waiting to be handled and how they are handled.
