@@ -16,6 +16,7 @@ Tfmfirst::Tfmfirst(QWidget *parent)
     setFixedSize(712, 428);
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTickMs);
+    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may run 5 % short over the 16 ticks
     connect(Timer1, &QTimer::timeout, this, &Tfmfirst::Timer1Timer);
 }
 
