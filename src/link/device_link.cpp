@@ -377,6 +377,11 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
     return written;
 }
 
+bool DeviceLink::WriteMainSerialRaw(const QByteArray &bytes)
+{
+    return serial_->isOpen() && serial_->write(bytes);
+}
+
 void DeviceLink::SendByte(quint8 byte)
 {
     serial_->write(QByteArray(1, char(byte)));
