@@ -100,9 +100,14 @@ public:
     {
         for (const QByteArray &piece : textproto::SplitFields(reply, QByteArrayLiteral(":")))
             fields_ << QString::fromLatin1(piece);
+        // A whole text frame ends with its checksum field and "}" (HID: and zero bytes);
+        // neither is a value, so a short reply cannot pass them off as its last fields.
+        valueEnd_ = int(fields_.size());
+        if (valueEnd_ >= 2 && fields_.first() == QLatin1String("{") && fields_.last().startsWith(QLatin1Char('}')))
+            valueEnd_ -= 2;
     }
     int size() const { return int(fields_.size()); }
-    bool has(int n) const { return n >= 0 && n < size(); }
+    bool has(int n) const { return n >= 0 && n < valueEnd_; }
     // Field n, or "" when the reply has fewer.
     QString operator[](int n) const { return has(n) ? fields_.at(n) : QString(); }
     // Field n, which the handler needs.
@@ -113,15 +118,15 @@ public:
         return fields_.at(n);
     }
     void require(int n) const { (void)at(n); }
-    // Values of a text frame from field n up to the field before the checksum.
+    // Values from field n up to the field before the checksum.
     QStringList values(int from) const
     {
-        const int end = size() - 2;
-        return from < end ? fields_.mid(from, end - from) : QStringList();
+        return from < valueEnd_ ? fields_.mid(from, valueEnd_ - from) : QStringList();
     }
 
 private:
     QStringList fields_;
+    int valueEnd_ = 0;
 };
 
 // --- widgets found by name ------------------------------------------------------------------

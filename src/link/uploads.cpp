@@ -327,7 +327,7 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
     case LoggerSample: {
         if (!LoggerGroupOpen)
             return;
-        if (v.size() < 5) {
+        if (v.size() < 6) {
             qCInfo(lcUploads) << "logger sample dropped" << v;
             return;
         }
@@ -339,7 +339,7 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
         (void)insertRow(QStringLiteral("jlysjjl"), {{QStringLiteral("fid"), runId_},
                                                     {QStringLiteral("sj"), time},
                                                     {QStringLiteral("f"), v.at(2)},
-                                                    {QStringLiteral("clc"), v.at(4)}});
+                                                    {QStringLiteral("clc"), v.at(5)}});
         return;
     }
     case LoggerEnd:

@@ -179,7 +179,8 @@ void SimUploads::onRequest(const QString &name)
             loggerRunning_ = true;
             QList<QByteArray> frames = loggerFrames();
             sendPaced(frames);
-            QTimer::singleShot(device_->replyDelayMs + gapMs * int(frames.size()), this, [this] { loggerRunning_ = false; });
+            // Done once the last frame has left.
+            QTimer::singleShot(device_->replyDelayMs + gapMs * int(frames.size() - 1), this, [this] { loggerRunning_ = false; });
         } else if (name == QLatin1String("UTASK")) {
             sendPaced(taskFrames());
         } else if (name == QLatin1String("URECO")) {
