@@ -450,16 +450,21 @@ bool UploadWriter::postTask()
         if (!bh.isEmpty())
             header_.insert(QStringLiteral("bh"), bh);
     }
+    // The points are sent after the settings and replace the ones stored before.
+    return postHeader(QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"));
+}
+
+bool UploadWriter::postHeader(const QString &table, const QString &children)
+{
     DbTransaction tx(dm->ADOC);
     int id = headerId_;
     if (id > 0) {
-        if (!updateRow(QStringLiteral("taskjl"), id, header_))
+        if (!updateRow(table, id, header_))
             return false;
-    } else if (!insertRow(QStringLiteral("taskjl"), header_, &id)) {
+    } else if (!insertRow(table, header_, &id)) {
         return false;
     }
-    // The points are sent after the settings and replace the ones stored before.
-    if (!dm->ExecSql(QStringLiteral("delete from taskjl_sub where fid=?"), {id}))
+    if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(quoted(children)), {id}))
         return false;
     if (tx.active() && !tx.commit())
         return false;
@@ -639,21 +644,9 @@ void UploadWriter::notebookRecord(int sub, const QStringList &v)
 bool UploadWriter::postNotebook(const QString &count)
 {
     header_.insert(QStringLiteral("zs"), count);
-    DbTransaction tx(dm->ADOC);
-    int id = headerId_;
-    if (id > 0) {
-        if (!updateRow(QStringLiteral("jlb"), id, header_))
-            return false;
-    } else if (!insertRow(QStringLiteral("jlb"), header_, &id)) {
-        return false;
-    }
     // The entries that follow replace the ones stored before.
-    if (!dm->ExecSql(QStringLiteral("delete from jlbsub where fid=?"), {id}))
+    if (!postHeader(QStringLiteral("jlb"), QStringLiteral("jlbsub")))
         return false;
-    if (tx.active() && !tx.commit())
-        return false;
-    headerId_ = id;
-    headerPosted_ = true;
     entryNo_ = 1;
     return true;
 }

@@ -107,6 +107,9 @@ private:
     bool findCalibrator();
     bool postTask();
     bool postNotebook(const QString &count);
+    // Writes the task or notebook header (a new row or the one it replaces) and deletes the
+    // rows under it, in one transaction.
+    bool postHeader(const QString &table, const QString &children);
     bool insertRow(const QString &table, const QVariantMap &row, int *newId = nullptr);
     bool updateRow(const QString &table, int id, const QVariantMap &row);
     int pointRowId(int number);
