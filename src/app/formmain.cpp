@@ -11,6 +11,7 @@
 #include "module_steps.h"
 #include "publicfun.h"
 #include "reminders.h"
+#include "reply_parser.h"
 #include "single_window.h"
 #include "startup.h"
 #include "tbjb.h"
@@ -417,6 +418,25 @@ void Tfmmain::FormShow()
     if (!link_) {
         link_ = new DeviceLink(dm->Link, dm->AuxLink, &dm->CommLog, this);
         link_->LoadConfiguredDelay();
+        // The reply parser; a modular calibrator's identity sets the navigation label and
+        // which module actions the menu offers.
+        auto *parser = new ReplyParser(link_, this);
+        link_->setReplyHandler(parser);
+        connect(parser, &ReplyParser::navigationLabelChanged, this, [](bool visible, const QString &caption) {
+            if (!fmdh)
+                return;
+            if (!caption.isNull())
+                fmdh->Label1->setText(caption);
+            fmdh->Label1->setVisible(visible);
+        });
+        connect(parser, &ReplyParser::actionVisibleChanged, this, [this](const QString &name, bool visible) {
+            if (QAction *a = action(name))
+                a->setVisible(visible);
+        });
+        connect(parser, &ReplyParser::actionEnabledChanged, this, [this](const QString &name, bool enabled) {
+            if (QAction *a = action(name))
+                a->setEnabled(enabled);
+        });
         link_->startHidWatch();
     }
 

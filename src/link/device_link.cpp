@@ -393,6 +393,11 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
     return written;
 }
 
+bool DeviceLink::WriteMainSerialRaw(const QByteArray &bytes)
+{
+    return serial_->isOpen() && serial_->write(bytes);
+}
+
 void DeviceLink::SendByte(quint8 byte)
 {
     serial_->write(QByteArray(1, char(byte)));
@@ -464,11 +469,14 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
         textproto::FillMdataSlots(chunk, MdataSlots);
 
     try {
+        // During a memory dump every chunk is a dump frame, also one whose bytes are all
+        // small (records of small values look blank to a text trim); it is checked and
+        // answered there.
+        if (link_->OldProtocol && link_->ModelCode.startsWith(QLatin1String("QK386")) && handler_->DumpImporting()) {
+            handler_->NotebookDumpFrame(chunk);
+            return;
+        }
         if (link_->OldProtocol && trimmedLength(chunk) >= 3) {
-            if (link_->ModelCode.startsWith(QLatin1String("QK386")) && handler_->DumpImporting()) {
-                handler_->NotebookDumpFrame(chunk);
-                return;
-            }
             const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
             for (int i = 0; i < replies.size(); ++i)
                 handler_->ParseDeviceReply(replies.at(i), i);

@@ -85,6 +85,9 @@ public:
     // not connected. True when something was written.
     bool SendDeviceCommand(const QString &name, const QString &fields = QString(),
                            const QString &suffix = QString(), bool aux = false);
+    // Bytes written to the main serial port as they stand and not logged (the answers to the
+    // chunks of a notebook memory dump). True when written.
+    bool WriteMainSerialRaw(const QByteArray &bytes);
     // Control bytes of the binary family (logged "S:55", "S:A0", "S:F0").
     void SendByte(quint8 byte);
     void SendWake();

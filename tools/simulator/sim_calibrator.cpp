@@ -79,10 +79,13 @@ bool SimCalibrator::parseTextFrame(const QByteArray &frame, Request &request)
 
 bool SimCalibrator::parseOldLine(const QByteArray &line, Request &request)
 {
-    // "1:R:NAME:args" or "1:W:NAME:values", the line end already removed
+    // "1:R:NAME:args" or "1:W:NAME:values", the line end already removed; during a memory
+    // dump the program answers each chunk with "1:F:MDATA:OK:" or "1:E:0:0:".
     const QList<QByteArray> parts = line.split(':');
-    if (parts.size() < 3 || parts.at(0) != "1" || (parts.at(1) != "R" && parts.at(1) != "W"))
+    static const QList<QByteArray> verbs{"R", "W", "F", "E"};
+    if (parts.size() < 3 || parts.at(0) != "1" || !verbs.contains(parts.at(1)))
         return false;
+    request.verb = QString::fromLatin1(parts.at(1));
     request.raw = line + "\n\r";
     request.oldProtocol = true;
     request.name = QString::fromLatin1(parts.at(2));
@@ -137,7 +140,9 @@ void SimCalibrator::handleRequest(const Request &request)
     if (!request.checksumOk)
         ++badChecksums;
     Q_EMIT requestReceived(request.name);
-    if (silent || noReply_.contains(request.name))
+    // The program's answers to dump chunks are no requests to answer.
+    if (silent || noReply_.contains(request.name) || request.verb == QLatin1String("F")
+        || request.verb == QLatin1String("E"))
         return;
 
     QByteArray answer = replies_.value(request.name);

@@ -25,6 +25,7 @@ struct Request {
     QStringList fields;  // the fields after the name (text frames: without the checksum)
     bool checksumOk = true;
     bool oldProtocol = false;
+    QString verb;        // old protocol: "R", "W", or the program's own answers "F", "E"
 };
 
 class SimCalibrator : public QObject {

@@ -1,0 +1,670 @@
+#include "reply_parser.h"
+
+#include "comm_log.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "publicfun.h"
+#include "tbjb.h"
+#include "text_codec.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcParser, "link.parser", QtWarningMsg)
+
+namespace {
+// A reply that cannot be handled as a whole: too few fields or a field that is not the
+// number it must be. Thrown and caught inside the parser only.
+struct Dropped {
+    const char *why;
+};
+
+// HID reports of a firmware update begin with this byte; while the last one did, no reply
+// is parsed.
+constexpr std::uint8_t kFirmwareReportMark = 0xA5;
+// Module numbers of the modular models' reading logs.
+constexpr int kSingleModuleLog = 2;
+
+const QString kReferencePrefix = QStringLiteral("参照值：");
+
+bool isModular(const TBjb &link)
+{
+    return link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086");
+}
+
+double number(const QString &text)
+{
+    double value = 0;
+    if (!ParseDecimal(text.trimmed(), &value))
+        throw Dropped{"not a number"};
+    return value;
+}
+
+int code(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Dropped{"not a code"};
+    return value;
+}
+
+QString timeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+}
+
+void appendReading(int log, const QString &value, const QString &unit)
+{
+    QStandardItemModel *model = dm ? dm->rmcl(log) : nullptr;
+    if (!model)
+        return;
+    const QStringList fields = Tdm::ReadingLogFields();
+    QList<QStandardItem *> row;
+    for (const QString &field : fields) {
+        if (field == QLatin1String("sj"))
+            row << new QStandardItem(timeStamp());
+        else if (field == QLatin1String("f"))
+            row << new QStandardItem(value);
+        else if (field == QLatin1String("dw"))
+            row << new QStandardItem(unit);
+        else
+            row << new QStandardItem();
+    }
+    model->appendRow(row);
+}
+
+// The menu actions of a modular calibrator: shown, and four of them disabled.
+const char *const kModularActions[] = {
+    "act_xt_jzrw", "act_xt_sjjl", "act_xt_sskz", "act_xx_bsq", "act_xt_cksc", "act_xt_cljc",
+    "act_xx_jlb", "act_ec_szwd", "act_ec_wdsz", "act_ec_wdmn", "act_ec_pdq", "act_ec_mnwd",
+    "act_ec_wdbsq", "act_ec_gygc", "act_ec_lljs", "act_ec_rljs"};
+const char *const kModularDisabled[] = {"act_xt_jzrw", "act_xt_sjjl", "act_xx_jlb", "act_xt_znrj"};
+} // namespace
+
+// The fields of one reply, split at ":". A text frame is "{", the name, its values, the
+// checksum field and "}"; an old-protocol reply "1", "F", the name, its values.
+class ReplyParser::Reply {
+public:
+    explicit Reply(const QByteArray &reply)
+    {
+        for (const QByteArray &piece : textproto::SplitFields(reply, QByteArrayLiteral(":")))
+            fields_ << QString::fromLatin1(piece);
+        // A whole text frame ends with its checksum field and "}" (HID: and zero bytes);
+        // neither is a value, so a short reply cannot pass them off as its last fields.
+        valueEnd_ = int(fields_.size());
+        if (valueEnd_ >= 2 && fields_.first() == QLatin1String("{") && fields_.last().startsWith(QLatin1Char('}')))
+            valueEnd_ -= 2;
+    }
+    int size() const { return int(fields_.size()); }
+    bool has(int n) const { return n >= 0 && n < valueEnd_; }
+    // Field n, or "" when the reply has fewer.
+    QString operator[](int n) const { return has(n) ? fields_.at(n) : QString(); }
+    // Field n, which the handler needs.
+    QString at(int n) const
+    {
+        if (!has(n))
+            throw Dropped{"too few fields"};
+        return fields_.at(n);
+    }
+    void require(int n) const { (void)at(n); }
+    // Values from field n up to the field before the checksum.
+    QStringList values(int from) const
+    {
+        return from < valueEnd_ ? fields_.mid(from, valueEnd_ - from) : QStringList();
+    }
+
+private:
+    QStringList fields_;
+    int valueEnd_ = 0;
+};
+
+// --- widgets found by name ------------------------------------------------------------------
+
+QWidget *WidgetRealtimeControls::find(const QString &name) const
+{
+    return window_ ? window_->findChild<QWidget *>(name) : nullptr;
+}
+
+bool WidgetRealtimeControls::setText(const QString &name, const QString &text)
+{
+    QWidget *w = find(name);
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        label->setText(text);
+        return true;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setText(text);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> WidgetRealtimeControls::text(const QString &name) const
+{
+    QWidget *w = find(name);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    return std::nullopt;
+}
+
+std::optional<bool> WidgetRealtimeControls::isVisible(const QString &name) const
+{
+    QWidget *w = find(name);
+    if (!w)
+        return std::nullopt;
+    return !w->isHidden();
+}
+
+std::optional<int> WidgetRealtimeControls::comboIndex(const QString &name) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(find(name)))
+        return combo->currentIndex();
+    return std::nullopt;
+}
+
+bool WidgetRealtimeControls::setComboIndex(const QString &name, int index)
+{
+    auto *combo = qobject_cast<QComboBox *>(find(name));
+    if (!combo || index < 0 || index >= combo->count())
+        return false;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+std::optional<QString> WidgetRealtimeControls::comboText(const QString &name) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(find(name)))
+        return combo->currentText();
+    return std::nullopt;
+}
+
+bool WidgetRealtimeControls::setComboText(const QString &name, const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(find(name));
+    if (!combo)
+        return false;
+    const int index = combo->findText(text);
+    if (index < 0)
+        return false;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+// --- the parser ----------------------------------------------------------------------------------
+
+ReplyParser::ReplyParser(DeviceLink *device, QObject *parent)
+    : QObject(parent),
+      device_(device),
+      link_(device->link()),
+      aux_(device->auxLink()),
+      log_(dm ? &dm->CommLog : nullptr),
+      uploads_(device)
+{
+}
+
+ReplyParser::~ReplyParser() = default;
+
+bool ReplyParser::DumpImporting() const
+{
+    return dm && dm->DumpImporting;
+}
+
+void ReplyParser::NotebookDumpFrame(const QByteArray &chunk)
+{
+    uploads_.NotebookDumpFrame(chunk);
+}
+
+void ReplyParser::ParseDeviceReply(const QByteArray &reply, int index)
+{
+    // A firmware update's status report was the last HID report: it owns the link now.
+    if (link_->HidInByte(1) == kFirmwareReportMark)
+        return;
+    commlog::AppendReply(log_, reply);
+    const Reply f(reply);
+    if (f.size() == 0)
+        return;
+    try {
+        handleDevice(f, index);
+    } catch (const Dropped &d) {
+        qCInfo(lcParser) << "reply dropped:" << d.why << reply;
+    }
+}
+
+void ReplyParser::handleDevice(const Reply &f, int index)
+{
+    const QString f1 = f[1];
+    const QString f2 = f[2];
+    const bool old = link_->OldProtocol;
+    if (f2 == QLatin1String("OTYPE"))
+        handleOldIdentity(*link_, f);
+    else if (old && f2 == QLatin1String("MRMDD"))
+        link_->MeasureValue = f.at(3);
+    else if (f2 == QLatin1String("ORAN"))
+        handleRange(*link_, f);
+    else if (old && f2 == QLatin1String("MRMD"))
+        handlePressure(*link_, f);
+    else if (old && f2 == QLatin1String("PW24V"))
+        link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
+    else if (old && f2 == QLatin1String("MDATA"))
+        uploads_.MdataRecord(index);
+    else if (f1 == QLatin1String("XIDN"))
+        handleIdentity(f);
+    else if (f1 == QLatin1String("XID"))
+        handleModuleList(f);
+    else if (f1 == QLatin1String("XMPC")) {
+        f.require(3);
+        uploads_.UploadRecord(f.values(3));
+    } else if (f1 == QLatin1String("XOS"))
+        handleOutputState(f);
+    else if (f1 == QLatin1String("XYL"))
+        handleOutputPressure(f);
+    else if (f1 == QLatin1String("XMS")) {
+        if (isModular(*link_))
+            handleModularReading(f);
+        else
+            handleSingleReading(f);
+    }
+}
+
+void ReplyParser::ParseAuxReply(const QByteArray &reply, int)
+{
+    commlog::AppendReply(log_, reply);
+    const Reply f(reply);
+    if (f.size() == 0)
+        return;
+    const QString name = f[2];
+    try {
+        if (name == QLatin1String("OTYPE"))
+            handleOldIdentity(*aux_, f);
+        else if (aux_->OldProtocol && name == QLatin1String("MRMDD"))
+            aux_->MeasureValue = f.at(3);
+        else if (name == QLatin1String("ORAN"))
+            handleRange(*aux_, f);
+        else if (aux_->OldProtocol && name == QLatin1String("MRMD"))
+            handlePressure(*aux_, f);
+        else if (aux_->OldProtocol && name == QLatin1String("PW24V"))
+            aux_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
+    } catch (const Dropped &d) {
+        qCInfo(lcParser) << "auxiliary reply dropped:" << d.why << reply;
+    }
+}
+
+// --- old pressure modules -------------------------------------------------------------------------
+
+void ReplyParser::handleOldIdentity(TBjb &link, const Reply &f)
+{
+    const QString identity = f.at(3);
+    link.DeviceId = identity;
+    link.Connected = true;
+    const QString head = identity.left(3);
+    link.ModelCode = head == QLatin1String("QK4") || head == QLatin1String("388") ? QStringLiteral("QK3886")
+                                                                                  : QStringLiteral("QK3866");
+    link.BuildModelSignalTypes();
+    link.OldProtocol = true;
+}
+
+void ReplyParser::handleRange(TBjb &link, const Reply &f)
+{
+    const double low = std::fabs(number(KeepNumericChars(f.at(3))));
+    const double high = number(KeepNumericChars(f.at(4)));
+    double m = std::max(low, high);
+    if (m > 1000) {
+        link.PressureScale = 1000;
+        m /= 1000;
+    } else {
+        link.PressureScale = 1;
+    }
+    if (m >= 10 && m < 100)
+        link.PressureFormat = QStringLiteral("0.0000");
+    else if (m < 10)
+        link.PressureFormat = QStringLiteral("0.00000");
+    else
+        link.PressureFormat = QStringLiteral("0.000");
+}
+
+void ReplyParser::handlePressure(TBjb &link, const Reply &f)
+{
+    const QString value = f.at(3);
+    QString unit = f.at(4);
+    const QString reading = value.contains(QLatin1String("OVER"))
+        ? QStringLiteral("-99999")
+        : GeneralNumberText(number(KeepNumericChars(value)) / link.PressureScale);
+    if (link.PressureScale == 1000)
+        unit = QStringLiteral("MPa");
+    if (unit.trimmed() == QLatin1String("KPA"))
+        unit = QStringLiteral("kPa");
+    else if (unit == QLatin1String("PA"))
+        unit = QStringLiteral("Pa");
+    link.SecondValue = reading;
+    link.SecondUnit = unit;
+}
+
+// --- identity of the text models -----------------------------------------------------------------
+
+int ReplyParser::takeModule(int number, const QString &identity)
+{
+    Ttd &module = link_->Module(number);
+    if (identity.contains(QLatin1Char('A'))) {
+        module.Id = identity;
+        module.Kind = KindOutputModule;
+    } else if (identity.contains(QLatin1Char('B'))) {
+        module.Id = identity;
+        module.Kind = KindMeasureModule;
+    } else {
+        module.Id.clear();
+        module.Kind = KindNone;
+    }
+    BuildModuleSignalTypes(module);
+    return module.Kind;
+}
+
+void ReplyParser::handleIdentity(const Reply &f)
+{
+    const QString identity = f.at(2);
+    link_->OldProtocol = false;
+    link_->DeviceId = identity;
+    link_->Connected = true;
+    link_->ModelCode = identity.left(3);
+    if (link_->ModelCode == QLatin1String("487") || link_->ModelCode == QLatin1String("482"))
+        link_->AltTypeCodes = true;
+
+    // Every identity reply hands the calibrator back to its keys and its own display.
+    QPointer<ReplyParser> alive(this);
+    device_->SendDeviceCommand(QStringLiteral("RTCO"));
+    PumpDelay(kRemoteSwitchWaitMs);
+    if (!alive)
+        return;
+    device_->SendDeviceCommand(QStringLiteral("COMI"));
+
+    QString &model = link_->ModelCode;
+    if (model == QLatin1String("412") || model == QLatin1String("436") || model == QLatin1String("414"))
+        model = QStringLiteral("416");
+    else if (model == QLatin1String("413") || model == QLatin1String("410"))
+        model = QStringLiteral("419");
+
+    if (model == QLatin1String("086")) {
+        QString caption = QStringLiteral("编号:") + identity + QLatin1Char('\n');
+        const QStringList modules = f.values(3);
+        for (int i = 0; i < modules.size(); ++i) {
+            const int number = i == 0 ? 1 : 2;
+            caption += QStringLiteral("模块%1:").arg(number) + modules.at(i);
+            const int kind = takeModule(number, modules.at(i));
+            if (kind == KindOutputModule)
+                caption += QStringLiteral(" 输出");
+            else if (kind == KindMeasureModule)
+                caption += QStringLiteral(" 测量");
+            caption += QLatin1Char('\n');
+        }
+        Q_EMIT navigationLabelChanged(true, caption);
+    }
+    if (model == QLatin1String("086") || model == QLatin1String("026"))
+        offerModularMenu();
+}
+
+void ReplyParser::offerModularMenu()
+{
+    for (const char *name : kModularActions)
+        Q_EMIT actionVisibleChanged(QString::fromLatin1(name), true);
+    Q_EMIT actionVisibleChanged(QStringLiteral("act_xt_znrj"), false);
+    for (const char *name : kModularDisabled)
+        Q_EMIT actionEnabledChanged(QString::fromLatin1(name), false);
+}
+
+void ReplyParser::handleModuleList(const Reply &f)
+{
+    if (link_->ModelCode != QLatin1String("026")) {
+        Q_EMIT navigationLabelChanged(false, QString());
+        return;
+    }
+    QString caption = link_->DeviceId + QLatin1Char('\n');
+    const QStringList modules = f.values(2);
+    for (int i = 0; i < modules.size(); ++i) {
+        const int number = i + 1;
+        const int kind = takeModule(number, modules.at(i));
+        if (kind == KindOutputModule)
+            caption += QStringLiteral("输%1:").arg(number) + modules.at(i) + QLatin1Char(';');
+        else if (kind == KindMeasureModule)
+            caption += QStringLiteral("测%1:").arg(number) + modules.at(i) + QLatin1Char(';');
+        if (number == 2)
+            caption += QLatin1Char('\n');
+    }
+    Q_EMIT navigationLabelChanged(true, caption);
+}
+
+// --- output state and output pressure ---------------------------------------------------------------
+
+void ReplyParser::handleOutputState(const Reply &f)
+{
+    RealtimeControls *window = dm && dm->RealtimeOpen ? (isModular(*link_) ? RtModuleWindow : RtWindow) : nullptr;
+    if (isModular(*link_)) {
+        const QString module = f.at(2);
+        const QString type = f.at(3);
+        const int t = IsBlank(type) ? 0 : code(type);
+        if (!IsBlank(type) && t > 16)
+            f.require(7);
+        link_->ReplyModule = module;
+        link_->SecondUnit = type;
+        if (IsBlank(type))
+            return;
+        const QString label = QStringLiteral("lscfz") + module.trimmed();
+        if (t <= 16) {
+            if (window)
+                window->setText(label, QString());
+            return;
+        }
+        link_->ReferenceText = t > 32 ? f.at(6) + QStringLiteral(" Ω") : f.at(7) + QStringLiteral(" mV");
+        if (t < 31)
+            link_->OutputCjcText = f.at(5) + QStringLiteral("℃");
+        if (window)
+            window->setText(label, kReferencePrefix + link_->ReferenceText);
+        return;
+    }
+
+    const QString type = f.at(3);
+    const int t = IsBlank(type) ? 0 : code(type);
+    if (!IsBlank(type) && t > 16)
+        f.require(7);
+    link_->SecondUnit = type;
+    if (IsBlank(type) || t <= 16)
+        return;
+    link_->ReferenceText = t > 32 ? f.at(6) + QStringLiteral(" Ω") : f.at(7) + QStringLiteral(" mV");
+    if (t < 31)
+        link_->OutputCjcText = (link_->AltTypeCodes ? f.at(6) : f.at(5)) + QStringLiteral("℃");
+    if (!window)
+        return;
+    if (!window->setText(QStringLiteral("lscfz"), kReferencePrefix + link_->ReferenceText))
+        return;
+    if (t < 31)
+        window->setText(QStringLiteral("lsc"), link_->OutputModeText + QLatin1Char(':') + link_->OutputCjcText);
+}
+
+void ReplyParser::handleOutputPressure(const Reply &f)
+{
+    const QString value = f.at(3);
+    const QString range = f.at(5);
+    link_->OutputPressure = value;
+    link_->OutputPressureUnit = QStringLiteral("kPa");
+    double r = 0;
+    double v = 0;
+    if (!ParseDecimal(range.trimmed(), &r) || !ParseDecimal(value.trimmed(), &v)) {
+        // An unreadable range or value is shown as it came, in kPa.
+        link_->PressureFormat = QStringLiteral("0.000");
+        return;
+    }
+    double factor = 1;
+    if (r > 1000) {
+        r /= 1000;
+        link_->OutputPressureUnit = QStringLiteral("MPa");
+        factor = 0.001;
+    }
+    if (r >= 10 && r < 100)
+        link_->PressureFormat = QStringLiteral("0.000");
+    else if (r < 10)
+        link_->PressureFormat = QStringLiteral("0.0000");
+    else
+        link_->PressureFormat = QStringLiteral("0.00");
+    link_->OutputPressure = FormatFloat(link_->PressureFormat, v * factor);
+}
+
+// --- readings ----------------------------------------------------------------------------------------
+
+void ReplyParser::handleModularReading(const Reply &f)
+{
+    const QString module = f.at(2);
+    const int n = code(module);
+    const int t = code(f.at(3));
+    f.require(t < 17 ? 4 : 7);
+
+    link_->ReplyModule = module;
+    link_->MeasureCode = f.at(3);
+    link_->MeasureUnit = link_->FindSignalType(t, false).Unit;
+    if (t < 17) {
+        link_->MeasureValue = f.at(4);
+        link_->SecondValue.clear();
+    } else {
+        link_->MeasureValue = f.at(7);
+        if (t < 33)
+            link_->MeasureCjcText = f.at(5) + QStringLiteral("℃");
+        else
+            link_->MeasureValue = f.at(6);
+        link_->SecondValue = f.at(4);
+    }
+    Ttd &slot = link_->Module(n);
+    slot.ReadingText = link_->MeasureValue;
+    slot.SecondReadingText = link_->SecondValue;
+    appendReading(n, slot.ReadingText, link_->MeasureUnit);
+
+    RealtimeControls *window = dm && dm->RealtimeOpen ? RtModuleWindow : nullptr;
+    if (!window)
+        return;
+    const QString number = QString::number(n);
+    const QString combo = QStringLiteral("CSC") + number;
+    const QString unitLabel = QStringLiteral("lscdw") + number;
+    if (t == 1 || t == 2) {
+        const std::optional<int> index = window->comboIndex(combo);
+        if (!index)
+            return;
+        if (t == 1 && *index == 1) {
+            if (!window->setComboIndex(combo, 0) || !window->setText(unitLabel, QStringLiteral("V")))
+                return;
+        } else if (t == 2 && *index == 0) {
+            if (!window->setComboIndex(combo, 1) || !window->setText(unitLabel, QStringLiteral("mV")))
+                return;
+        }
+    }
+    const QString reference = QStringLiteral("lscfz") + number;
+    const std::optional<bool> shown = window->isVisible(reference);
+    if (!shown)
+        return;
+    if (*shown) {
+        QString caption;
+        if (t >= 17 && t < 31)
+            caption = kReferencePrefix + link_->SecondValue + QStringLiteral(" mV");
+        else if (t >= 31)
+            caption = kReferencePrefix + link_->SecondValue + QStringLiteral(" Ω");
+        if (!window->setText(reference, caption))
+            return;
+    }
+    QString shownValue = link_->MeasureValue;
+    if (t == 9)
+        shownValue.remove(QLatin1Char('-'));
+    window->setText(QStringLiteral("esc") + number, shownValue);
+}
+
+void ReplyParser::handleSingleReading(const Reply &f)
+{
+    const QString &model = link_->ModelCode;
+    if (model != QLatin1String("416") && model != QLatin1String("419") && !link_->AltTypeCodes)
+        return;
+    if (f.at(2) == QLatin1String("1"))
+        return; // the output module's echo
+    const int t = code(f.at(3));
+    f.require(t < 17 ? 4 : 7);
+
+    device_->RetryCount = 0;
+    link_->MeasureCode = f.at(3);
+    QString value = t < 17 ? f.at(4) : f.at(7);
+    if (value == QLatin1String("???") || value.contains(QLatin1String("OVER")))
+        value = QStringLiteral("0");
+    if (t >= 17) {
+        if (t < 33)
+            link_->MeasureCjcText = f.at(6) + QStringLiteral("℃");
+        else
+            value = f.at(6); // resistance thermometers report the temperature there
+        link_->SecondValue = f.at(4);
+    }
+    if (t == 9)
+        value.remove(QLatin1Char('-'));
+    link_->MeasureValue = value;
+
+    RealtimeControls *window = dm && dm->RealtimeOpen ? RtWindow : nullptr;
+    if (!window)
+        return;
+    if (t == 12) {
+        double v = 0;
+        if (ParseDecimal(link_->MeasureValue.trimmed(), &v)) {
+            link_->MeasureUnit = link_->OutputPressureUnit;
+            if (link_->SerialLink) {
+                if (!window->setText(QStringLiteral("lcldw"), f[5]))
+                    return;
+            } else {
+                const QString format = IsBlank(link_->PressureFormat) ? QStringLiteral("0.000") : link_->PressureFormat;
+                link_->MeasureValue = FormatFloat(format, link_->OutputPressureUnit == QLatin1String("kPa") ? v / 1000 : v);
+                link_->MeasureCode = QStringLiteral("12");
+                if (!window->setText(QStringLiteral("lcldw"), link_->OutputPressureUnit))
+                    return;
+            }
+        }
+    }
+    if (t == 11)
+        link_->MeasureValue = link_->MeasureValue == QLatin1String("0") ? QStringLiteral("闭合") : QStringLiteral("断开");
+    if (t == 1 || t == 2) {
+        const std::optional<QString> shown = window->comboText(QStringLiteral("CCL"));
+        if (!shown)
+            return;
+        const QString from = t == 1 ? QStringLiteral("mV") : QStringLiteral("V");
+        const QString to = t == 1 ? QStringLiteral("V") : QStringLiteral("mV");
+        if (*shown == QStringLiteral("DC ") + from || *shown == from) {
+            const QString target = shown->startsWith(QLatin1String("DC ")) ? QStringLiteral("DC ") + to : to;
+            if (!window->setComboText(QStringLiteral("CCL"), target) || !window->setText(QStringLiteral("lcldw"), to))
+                return;
+        }
+    }
+    if (t > 12) {
+        const std::optional<bool> shown = window->isVisible(QStringLiteral("lclfz"));
+        if (!shown)
+            return;
+        if (*shown) {
+            if (t <= 30) {
+                if (!window->setText(QStringLiteral("lclfz"), kReferencePrefix + link_->SecondValue + QStringLiteral(" mV")))
+                    return;
+                if (link_->AltTypeCodes
+                    && !window->setText(QStringLiteral("lcl"), link_->MeasureModeText + QLatin1Char(':') + link_->MeasureCjcText))
+                    return;
+            } else if (!window->setText(QStringLiteral("lclfz"), kReferencePrefix + link_->SecondValue + QStringLiteral(" Ω"))) {
+                return;
+            }
+        }
+    }
+    if (!window->setText(QStringLiteral("ecl"), link_->MeasureValue))
+        return;
+    const std::optional<QString> unit = window->text(QStringLiteral("lcldw"));
+    if (!unit)
+        return;
+    appendReading(kSingleModuleLog, link_->MeasureValue, *unit);
+}

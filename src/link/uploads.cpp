@@ -1,0 +1,827 @@
+#include "uploads.h"
+
+#include "dblink.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "publicfun.h"
+#include "tbjb.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcUploads, "link.uploads", QtWarningMsg)
+
+namespace {
+// XMPC sub-codes.
+enum Sub : int {
+    LoggerStart = 1, LoggerRun = 2, LoggerSample = 3, LoggerEnd = 5,
+    TaskHeader = 16, TaskDevice = 17, TaskAmbient = 18, TaskMeasure = 19, TaskOutput = 20, TaskSetting = 21,
+    TaskUpStd = 22, TaskUpRaw = 23, TaskDownRaw = 24, TaskEnd = 26, TaskUpConv = 27, TaskDownConv = 28,
+    TaskUpErrors = 29, TaskDownErrors = 30,
+    NoteHeader = 32, NoteCount = 33, NoteEntry = 34, NoteMeasure = 35, NoteOutput = 36, NoteKey = 37, NoteEnd = 39,
+};
+
+// The nine task settings in the order of their numbers "0".."8"; "8" completes the header.
+const char *const kTaskSettings[] = {"b_srs", "b_srx", "b_scs", "b_scx", "b_dswc",
+                                     "b_mcwc", "b_ds", "b_zhhs", "b_dbsj"};
+constexpr int kLastTaskSetting = 8;
+
+// Seconds of a QK388 record count from this moment; this value of its first four bytes
+// marks the end of the download.
+const QDateTime kMdataEpoch(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+constexpr quint32 kMdataEndMark = 0x80000001u;
+constexpr int kMdataOutputVoltage = 2;
+constexpr int kMdataOutputCurrent = 3;
+
+const QString kSwitchType = QStringLiteral("开关");
+const QString kThermoMark = QStringLiteral("热电");
+
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+}
+
+QString padded(const QString &digits)
+{
+    return digits.size() >= 6 ? digits : QString(6 - digits.size(), QLatin1Char('0')) + digits;
+}
+
+bool toInt(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString yesNoState(const QString &flag)
+{
+    return flag == QLatin1String("1") ? QStringLiteral("常开") : QStringLiteral("常闭");
+}
+} // namespace
+
+namespace uploads {
+
+quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count)
+{
+    if (!bytes || first < 0 || count < 1 || count > 4 || first > size - count)
+        return 0;
+    quint32 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[first + i];
+    return value;
+}
+
+QString DateTimeText(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return QString();
+    const QString date = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (moment.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + moment.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString DumpUnitName(int code)
+{
+    static const char *const units[] = {"MPa", "psi", "bar", "mbar", "kgf/cm2", "ozf/in2",
+                                        "fth2o", "mmh2o", "inh2o", "mmhg", "inhg"};
+    if (code >= 1 && code <= 11)
+        return QString::fromLatin1(units[code - 1]);
+    return QStringLiteral("kPa");
+}
+
+QString ScaledValueText(qint64 value, int decimals)
+{
+    // The decimal point is put into the digits, so 1234 with 2 decimals is exactly 12.34.
+    return GeneralNumberText(InsertDecimalPoint(QString::number(value), std::max(0, decimals)));
+}
+
+QString LoggerDateText(const QString &digits)
+{
+    if (!allDigits(digits))
+        return QString();
+    const QString d = padded(digits);
+    const QString six = d.size() == 8 ? d.mid(2, 6) : d.left(6);
+    const QString text = QStringLiteral("20") + six.left(2) + QLatin1Char('-') + six.mid(2, 2) + QLatin1Char('-') + six.mid(4, 2);
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid() ? text : QString();
+}
+
+QString LoggerTimeText(const QString &digits)
+{
+    if (!allDigits(digits))
+        return QString();
+    const QString d = padded(digits);
+    const QString text = d.left(2) + QLatin1Char(':') + d.mid(2, 2) + QLatin1Char(':') + d.mid(4, 2);
+    return QTime::fromString(text, QStringLiteral("hh:mm:ss")).isValid() ? text : QString();
+}
+
+} // namespace uploads
+
+namespace {
+// "20240501" gives "2024-05-01"; empty when it is not a date.
+QString eightDigitDate(const QString &digits)
+{
+    if (digits.size() != 8 || !allDigits(digits))
+        return QString();
+    const QString text = digits.left(4) + QLatin1Char('-') + digits.mid(4, 2) + QLatin1Char('-') + digits.mid(6, 2);
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid() ? text : QString();
+}
+
+// A notebook entry's time: five digits get a leading "0", others are read from the start.
+QString entryTimeText(const QString &digits)
+{
+    if (!allDigits(digits) || digits.size() < 5)
+        return QString();
+    const QString d = digits.size() == 5 ? QLatin1Char('0') + digits : digits.left(6);
+    const QString text = d.left(2) + QLatin1Char(':') + d.mid(2, 2) + QLatin1Char(':') + d.mid(4, 2);
+    return QTime::fromString(text, QStringLiteral("hh:mm:ss")).isValid() ? text : QString();
+}
+} // namespace
+
+UploadWriter::UploadWriter(DeviceLink *device, QObject *parent)
+    : QObject(parent), device_(device), link_(device->link())
+{
+    DumpBuf.assign(uploads::kDumpBufSize, 0);
+}
+
+// --- database helpers ----------------------------------------------------------------------
+
+bool UploadWriter::insertRow(const QString &table, const QVariantMap &row, int *newId)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        columns << quoted(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    QSqlQuery query(dm->ADOC);
+    const QString statement = QStringLiteral("insert into %1 (%2) values (%3)")
+                                  .arg(quoted(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (!dm->OpenQuery(query, statement, values))
+        return false;
+    if (newId)
+        *newId = query.lastInsertId().toInt();
+    return true;
+}
+
+bool UploadWriter::updateRow(const QString &table, int id, const QVariantMap &row)
+{
+    QStringList sets;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        sets << quoted(it.key()) + QStringLiteral("=?");
+        values << it.value();
+    }
+    values << id;
+    return dm->ExecSql(QStringLiteral("update %1 set %2 where id=?").arg(quoted(table), sets.join(QLatin1Char(','))), values);
+}
+
+bool UploadWriter::findCalibrator()
+{
+    calibratorId_ = 0;
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select id from jlysb where jqbh=? order by id"), {link_->DeviceId}))
+        return false;
+    if (query.next()) {
+        calibratorId_ = query.value(0).toInt();
+        return true;
+    }
+    return insertRow(QStringLiteral("jlysb"), {{QStringLiteral("jqbh"), link_->DeviceId}}, &calibratorId_);
+}
+
+QString UploadWriter::codeLookup(const QString &statement, const QString &code, const Lookup &type)
+{
+    int value = 0;
+    if (type.found && toInt(code, &value)) {
+        QSqlQuery query(dm->ADOC);
+        if (dm->OpenQuery(query, statement, {value, type.id}) && query.next())
+            return query.value(0).toString();
+    }
+    // A code the shipped tables do not name is kept as it came.
+    return code;
+}
+
+UploadWriter::Lookup UploadWriter::typeByCode(const QString &code, bool byOutputCode)
+{
+    Lookup type;
+    type.name = code;
+    int value = 0;
+    if (!toInt(code, &value))
+        return type;
+    QSqlQuery query(dm->ADOC);
+    const QString statement = byOutputCode ? QStringLiteral("select id, mc from jlyxh where fid=? order by id")
+                                           : QStringLiteral("select id, mc from jlyxh where id=?");
+    if (dm->OpenQuery(query, statement, {value}) && query.next()) {
+        type.id = query.value(0).toInt();
+        type.name = query.value(1).toString();
+        type.found = true;
+    }
+    return type;
+}
+
+QString UploadWriter::unitByCode(const QString &code, const Lookup &type)
+{
+    return codeLookup(QStringLiteral("select dw from jlyxhdw where xh=? and fid=?"), code, type);
+}
+
+QString UploadWriter::graduationByCode(const QString &code, const Lookup &type)
+{
+    return codeLookup(QStringLiteral("select mc from jlyrdoz where xh=? and fid=?"), code, type);
+}
+
+// --- XMPC ------------------------------------------------------------------------------------------
+
+void UploadWriter::UploadRecord(const QStringList &values)
+{
+    int sub = 0;
+    if (values.isEmpty() || !toInt(values.first(), &sub)) {
+        qCInfo(lcUploads) << "upload record without a sub-code dropped" << values;
+        return;
+    }
+    if (sub >= LoggerStart && sub <= LoggerEnd)
+        loggerRecord(sub, values);
+    else if (sub >= TaskHeader && sub <= TaskDownErrors)
+        taskRecord(sub, values);
+    else if (sub >= NoteHeader && sub <= NoteEnd)
+        notebookRecord(sub, values);
+}
+
+// Values: v[0] = the sub-code (f3), v[1] = f4, ...
+void UploadWriter::loggerRecord(int sub, const QStringList &v)
+{
+    if (IsBlank(link_->DeviceId))
+        return; // no calibrator to file the records under
+    switch (sub) {
+    case LoggerStart:
+        current_ = Current::None;
+        LoggerGroupOpen = false;
+        if (!findCalibrator())
+            return;
+        if (!link_->SerialLink)
+            device_->SendDeviceCommand(QStringLiteral("UCPC"), QStringLiteral("2:"), QStringLiteral("1:"));
+        ShowWait();
+        return;
+    case LoggerRun: {
+        // A run header that cannot be stored closes the group, so its samples are not
+        // filed under the run before it.
+        LoggerGroupOpen = false;
+        if (v.size() < 10 || calibratorId_ <= 0) {
+            qCInfo(lcUploads) << "logger run dropped" << v;
+            return;
+        }
+        const QString day = uploads::LoggerDateText(v.at(1).trimmed());
+        const QString start = uploads::LoggerTimeText(v.at(2).trimmed());
+        if (day.isEmpty() || start.isEmpty()) {
+            qCInfo(lcUploads) << "logger run with a bad date or time dropped" << v;
+            return;
+        }
+        DbTransaction tx(dm->ADOC);
+        int dayId = 0;
+        QSqlQuery query(dm->ADOC);
+        if (!dm->OpenQuery(query, QStringLiteral("select id from jlyrq where fid=? and rq=? order by id"), {calibratorId_, day}))
+            return;
+        if (query.next())
+            dayId = query.value(0).toInt();
+        else if (!insertRow(QStringLiteral("jlyrq"), {{QStringLiteral("fid"), calibratorId_}, {QStringLiteral("rq"), day}}, &dayId))
+            return;
+        if (!dm->OpenQuery(query, QStringLiteral("select id from jlysj where fid=? and dt=?"), {dayId, start}))
+            return;
+        if (query.next()) {
+            // Uploaded before: its samples are not stored twice.
+            if (tx.active())
+                (void)tx.commit();
+            return;
+        }
+        const Lookup type = typeByCode(v.at(4), false);
+        QVariantMap run{{QStringLiteral("fid"), dayId},
+                        {QStringLiteral("dt"), start},
+                        {QStringLiteral("xh"), type.name},
+                        {QStringLiteral("dwh"), unitByCode(v.at(6), type)},
+                        {QStringLiteral("jgsj"), v.at(3)},
+                        {QStringLiteral("ckwz"), v.at(7)},
+                        {QStringLiteral("fz1"), v.at(8)},
+                        {QStringLiteral("fz2"), v.at(9)}};
+        if (v.at(5) != QLatin1String("0"))
+            run.insert(QStringLiteral("xh1"), graduationByCode(v.at(5), type));
+        int id = 0;
+        if (!insertRow(QStringLiteral("jlysj"), run, &id))
+            return;
+        if (tx.active() && !tx.commit())
+            return;
+        runId_ = id;
+        LoggerGroupOpen = true;
+        return;
+    }
+    case LoggerSample: {
+        if (!LoggerGroupOpen)
+            return;
+        if (v.size() < 6) {
+            qCInfo(lcUploads) << "logger sample dropped" << v;
+            return;
+        }
+        const QString time = uploads::LoggerTimeText(v.at(1).trimmed());
+        if (time.isEmpty()) {
+            qCInfo(lcUploads) << "logger sample with a bad time dropped" << v;
+            return;
+        }
+        (void)insertRow(QStringLiteral("jlysjjl"), {{QStringLiteral("fid"), runId_},
+                                                    {QStringLiteral("sj"), time},
+                                                    {QStringLiteral("f"), v.at(2)},
+                                                    {QStringLiteral("clc"), v.at(5)}});
+        return;
+    }
+    case LoggerEnd:
+        HideWait();
+        Q_EMIT loggerUploadEnded();
+        return;
+    default:
+        return;
+    }
+}
+
+// --- calibration tasks -------------------------------------------------------------------------------
+
+void UploadWriter::taskRecord(int sub, const QStringList &v)
+{
+    if (sub == TaskHeader) {
+        current_ = Current::None;
+        if (v.size() < 2 || !findCalibrator())
+            return;
+        ShowWait();
+        header_.clear();
+        headerId_ = 0;
+        headerPosted_ = false;
+        QSqlQuery query(dm->ADOC);
+        // Names are compared without surrounding blanks on both sides, so a task sent again
+        // finds the row it made before.
+        if (!dm->OpenQuery(query, QStringLiteral("select id, bh from taskjl where fid=? and trim(name)=? order by id"),
+                           {calibratorId_, v.at(1).trimmed()}))
+            return;
+        if (query.next()) {
+            headerId_ = query.value(0).toInt();
+            if (!IsBlank(query.value(1).toString()))
+                header_.insert(QStringLiteral("bh"), query.value(1).toString());
+        }
+        header_.insert(QStringLiteral("fid"), calibratorId_);
+        header_.insert(QStringLiteral("name"), v.at(1));
+        current_ = Current::Task;
+        return;
+    }
+    if (current_ != Current::Task) {
+        if (sub == TaskEnd) {
+            Q_EMIT taskUploadEnded();
+            HideWait();
+        }
+        return;
+    }
+    switch (sub) {
+    case TaskDevice:
+        if (v.size() >= 2)
+            header_.insert(QStringLiteral("sbbh"), v.at(1));
+        return;
+    case TaskAmbient: {
+        if (v.size() < 4)
+            return;
+        const QString date = eightDigitDate(v.at(3).trimmed());
+        if (date.isEmpty()) {
+            qCInfo(lcUploads) << "task date dropped" << v;
+            return;
+        }
+        header_.insert(QStringLiteral("wd"), v.at(1) + QStringLiteral("℃"));
+        header_.insert(QStringLiteral("sd"), v.at(2) + QStringLiteral("%RH"));
+        header_.insert(QStringLiteral("rq"), date);
+        header_.insert(QStringLiteral("jsrq"),
+                       QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).addMonths(6).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        return;
+    }
+    case TaskMeasure:
+    case TaskOutput: {
+        if (v.size() < 6)
+            return;
+        const bool output = sub == TaskOutput;
+        const QString side = output ? QStringLiteral("sc_") : QStringLiteral("cl_");
+        const Lookup type = typeByCode(v.at(1), output);
+        header_.insert(side + QStringLiteral("xh"), type.name);
+        header_.insert(side + QStringLiteral("dwh"), unitByCode(v.at(2), type));
+        // Without a named type the graduation code is kept too.
+        if (!type.found || type.name.contains(kThermoMark))
+            header_.insert(side + QStringLiteral("xh1"), graduationByCode(v.at(3), type));
+        header_.insert(side + QStringLiteral("fz1"), v.at(4));
+        header_.insert(side + QStringLiteral("fz2"), v.at(5));
+        return;
+    }
+    case TaskSetting: {
+        int number = -1;
+        if (v.size() < 3 || !toInt(v.at(1), &number) || number < 0 || number > kLastTaskSetting)
+            return;
+        header_.insert(QString::fromLatin1(kTaskSettings[number]), v.at(2));
+        if (number == kLastTaskSetting)
+            (void)postTask();
+        return;
+    }
+    case TaskEnd:
+        Q_EMIT taskUploadEnded();
+        HideWait();
+        return;
+    default:
+        if (headerPosted_)
+            taskPoint(sub, v);
+        return;
+    }
+}
+
+bool UploadWriter::postTask()
+{
+    if (IsBlank(header_.value(QStringLiteral("bh")).toString())) {
+        const QString bh = dm->NextDatedCode(QStringLiteral("JZ"), QStringLiteral("taskjl"), QStringLiteral("bh"), 3,
+                                             QStringLiteral("yymmdd"));
+        if (!bh.isEmpty())
+            header_.insert(QStringLiteral("bh"), bh);
+    }
+    // The points are sent after the settings and replace the ones stored before.
+    return postHeader(QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"));
+}
+
+bool UploadWriter::postHeader(const QString &table, const QString &children)
+{
+    DbTransaction tx(dm->ADOC);
+    int id = headerId_;
+    if (id > 0) {
+        if (!updateRow(table, id, header_))
+            return false;
+    } else if (!insertRow(table, header_, &id)) {
+        return false;
+    }
+    if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(quoted(children)), {id}))
+        return false;
+    if (tx.active() && !tx.commit())
+        return false;
+    headerId_ = id;
+    headerPosted_ = true;
+    return true;
+}
+
+int UploadWriter::pointRowId(int number)
+{
+    QSqlQuery query(dm->ADOC);
+    if (dm->OpenQuery(query, QStringLiteral("select id from taskjl_sub where fid=? and xh=? order by id"), {headerId_, number})
+        && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+void UploadWriter::taskPoint(int sub, const QStringList &v)
+{
+    if (header_.value(QStringLiteral("cl_xh")).toString() == kSwitchType) {
+        if (sub == TaskUpStd)
+            switchPoint(v);
+        return;
+    }
+    if (sub == TaskUpErrors || sub == TaskDownErrors) {
+        // One error per point, in the order the points were stored.
+        const QString column = sub == TaskUpErrors ? QStringLiteral("wc1") : QStringLiteral("wc2");
+        QSqlQuery query(dm->ADOC);
+        if (!dm->OpenQuery(query, QStringLiteral("select id from taskjl_sub where fid=? order by id"), {headerId_}))
+            return;
+        QList<int> rows;
+        while (query.next())
+            rows << query.value(0).toInt();
+        for (int i = 0; i < rows.size() && i + 1 < v.size(); ++i)
+            (void)updateRow(QStringLiteral("taskjl_sub"), rows.at(i), {{column, v.at(i + 1)}});
+        return;
+    }
+    const char *column = nullptr;
+    switch (sub) {
+    case TaskUpStd: column = "f22"; break;
+    case TaskUpRaw: column = "f23"; break;
+    case TaskDownRaw: column = "f24"; break;
+    case TaskUpConv: column = "f33"; break;
+    case TaskDownConv: column = "f34"; break;
+    default: return;
+    }
+    int point = 0;
+    int count = 0;
+    if (v.size() < 3 || !toInt(v.at(1), &point) || point < 0)
+        return;
+    // Points beyond the task's point count are not stored.
+    if (!toInt(header_.value(QStringLiteral("b_ds")).toString(), &count) || count < point + 1)
+        return;
+    const QVariantMap change{{QString::fromLatin1(column), v.at(2)}};
+    if (const int id = pointRowId(point + 1))
+        (void)updateRow(QStringLiteral("taskjl_sub"), id, change);
+    else {
+        QVariantMap row = change;
+        row.insert(QStringLiteral("fid"), headerId_);
+        row.insert(QStringLiteral("xh"), point + 1);
+        (void)insertRow(QStringLiteral("taskjl_sub"), row);
+    }
+}
+
+void UploadWriter::switchPoint(const QStringList &v)
+{
+    int value = 0;
+    if (v.size() < 3 || !toInt(v.at(1), &value) || value < 0)
+        return;
+    // The calibrator numbers a switch task's readings 0..10; they fall on six labelled rows.
+    int p = value > 7 ? value - 4 : value % 4;
+    if (p == 3)
+        p = 1;
+    else if (p == 6)
+        p = 5;
+    const QString unit = header_.value(QStringLiteral("sc_dwh")).toString();
+    const QString flag = v.at(2);
+    QVariantMap change;
+    switch (value) {
+    case 0: case 1: case 8: case 9: change.insert(QStringLiteral("f23"), flag); break;
+    case 2: change.insert(QStringLiteral("f23"), yesNoState(flag)); break;
+    case 3: case 10: change.insert(QStringLiteral("wc1"), flag); break;
+    case 4: case 5: change.insert(QStringLiteral("f24"), flag); break;
+    case 6: change.insert(QStringLiteral("f24"), yesNoState(flag)); break;
+    case 7: change.insert(QStringLiteral("wc2"), flag); break;
+    default: break;
+    }
+    if (const int id = pointRowId(p + 1)) {
+        if (!change.isEmpty())
+            (void)updateRow(QStringLiteral("taskjl_sub"), id, change);
+        return;
+    }
+    QVariantMap row = change;
+    row.insert(QStringLiteral("fid"), headerId_);
+    row.insert(QStringLiteral("xh"), p + 1);
+    switch (p) {
+    case 0: row.insert(QStringLiteral("f22"), QStringLiteral("标准点 ") + unit); break;
+    case 1: row.insert(QStringLiteral("f22"), QStringLiteral("切换值 ") + unit); break;
+    case 2: row.insert(QStringLiteral("f22"), QStringLiteral("开关状态 ")); break;
+    case 4: row.insert(QStringLiteral("f22"), QStringLiteral("切换差 ") + unit); break;
+    case 5: row.insert(QStringLiteral("f22"), QStringLiteral("切换误差(%FS) ")); break;
+    default: break;
+    }
+    (void)insertRow(QStringLiteral("taskjl_sub"), row);
+}
+
+// --- notebooks of the text models --------------------------------------------------------------------
+
+void UploadWriter::notebookRecord(int sub, const QStringList &v)
+{
+    if (sub == NoteHeader) {
+        current_ = Current::None;
+        entryOpen_ = false;
+        if (v.size() < 2 || !findCalibrator())
+            return;
+        ShowWait();
+        header_.clear();
+        headerId_ = 0;
+        headerPosted_ = false;
+        QSqlQuery query(dm->ADOC);
+        if (!dm->OpenQuery(query, QStringLiteral("select id from jlb where fid=? and trim(sbbh)=? order by id"),
+                           {calibratorId_, v.at(1).trimmed()}))
+            return;
+        if (query.next())
+            headerId_ = query.value(0).toInt();
+        header_.insert(QStringLiteral("fid"), calibratorId_);
+        header_.insert(QStringLiteral("sbbh"), v.at(1));
+        current_ = Current::Notebook;
+        return;
+    }
+    if (sub == NoteEnd) {
+        entryOpen_ = false;
+        HideWait();
+        Q_EMIT notebookUploadEnded();
+        return;
+    }
+    if (current_ != Current::Notebook)
+        return;
+    switch (sub) {
+    case NoteCount:
+        if (v.size() >= 2)
+            (void)postNotebook(v.at(1));
+        return;
+    case NoteEntry: {
+        entryOpen_ = false;
+        if (!headerPosted_ || v.size() < 3)
+            return;
+        const QString date = eightDigitDate(v.at(1).trimmed());
+        const QString time = entryTimeText(v.at(2).trimmed());
+        if (date.isEmpty() || time.isEmpty()) {
+            qCInfo(lcUploads) << "notebook entry with a bad date or time dropped" << v;
+            return;
+        }
+        entry_ = {{QStringLiteral("xh"), entryNo_++},
+                  {QStringLiteral("fid"), headerId_},
+                  {QStringLiteral("rq"), date + QLatin1Char(' ') + time}};
+        entryOpen_ = true;
+        return;
+    }
+    case NoteMeasure:
+    case NoteOutput:
+        if (entryOpen_)
+            fillEntrySide(sub == NoteMeasure ? QStringLiteral("cl_") : QStringLiteral("sc_"), v);
+        return;
+    case NoteKey:
+        if (!entryOpen_ || v.size() < 2)
+            return;
+        entry_.insert(QStringLiteral("keyz"), v.at(1));
+        entryOpen_ = false;
+        (void)insertRow(QStringLiteral("jlbsub"), entry_);
+        return;
+    default:
+        return;
+    }
+}
+
+bool UploadWriter::postNotebook(const QString &count)
+{
+    header_.insert(QStringLiteral("zs"), count);
+    // The entries that follow replace the ones stored before.
+    if (!postHeader(QStringLiteral("jlb"), QStringLiteral("jlbsub")))
+        return false;
+    entryNo_ = 1;
+    return true;
+}
+
+void UploadWriter::fillEntrySide(const QString &side, const QStringList &v)
+{
+    // v[1] type, v[2] unit, v[3] value, then the graduation (temperature types only), the
+    // mode code and a further parameter; v[7] is "1" when the measurement was over range or
+    // the output off.
+    if (v.size() < 8) {
+        qCInfo(lcUploads) << "notebook entry side dropped" << v;
+        return;
+    }
+    const Lookup type = typeByCode(v.at(1), false);
+    QVariantMap part{{side + QStringLiteral("xh"), type.name}, {side + QStringLiteral("dw"), unitByCode(v.at(2), type)}};
+    const auto mode = [&type](const QString &code) {
+        // Without a named type the mode code is kept as it came.
+        return type.found ? Tdm::SignalModeText(type.name, code) : code;
+    };
+    if (type.name.contains(kThermoMark)) {
+        part.insert(side + QStringLiteral("fz1"), graduationByCode(v.at(4), type));
+        part.insert(side + QStringLiteral("fz2"), mode(v.at(5)));
+        part.insert(side + QStringLiteral("fz3"), v.at(6));
+    } else {
+        part.insert(side + QStringLiteral("fz1"), QString());
+        part.insert(side + QStringLiteral("fz2"), mode(v.at(4)));
+        part.insert(side + QStringLiteral("fz3"), v.at(5));
+    }
+    part.insert(side + QStringLiteral("f"), v.at(3));
+    if (v.at(7) == QLatin1String("1")) {
+        if (side == QLatin1String("cl_")) {
+            part.insert(QStringLiteral("cl_zt"), QStringLiteral("超量程"));
+        } else {
+            part.insert(QStringLiteral("sc_zt"), QStringLiteral("输出关"));
+            for (const char *column : {"sc_xh", "sc_f", "sc_fz1", "sc_fz2", "sc_fz3", "sc_dw"})
+                part.insert(QString::fromLatin1(column), QStringLiteral("-"));
+        }
+    }
+    for (auto it = part.cbegin(); it != part.cend(); ++it)
+        entry_.insert(it.key(), it.value());
+}
+
+// --- QK388 notebook records ---------------------------------------------------------------------------
+
+void UploadWriter::finishNotebookDownload()
+{
+    (void)dm->ExecSql(QStringLiteral("update jlb set zs=(select count(*) from jlbsub where fid=?) where id=?"),
+                      {dm->ImportNotebookId, dm->ImportNotebookId});
+    HideWait();
+    Q_EMIT notebookUploadEnded();
+    Q_EMIT notebookDownloadEnabled(true);
+}
+
+void UploadWriter::MdataRecord(int index)
+{
+    // A chunk carries at most two records; a third reply of a chunk has none of its own.
+    if (index < 0 || index >= int(device_->MdataSlots.size())) {
+        qCInfo(lcUploads) << "notebook record beyond the two slots of a chunk dropped";
+        return;
+    }
+    const auto &record = device_->MdataSlots[size_t(index)];
+    const std::uint8_t *b = record.data();
+    const int size = int(record.size());
+    const quint32 seconds = uploads::BytesToInt(b, size, 0, 4);
+    if (seconds == kMdataEndMark) {
+        finishNotebookDownload();
+        dm->ImportRecordNo = 1;
+        return;
+    }
+    const int unitIndex = b[12];
+    if (unitIndex >= dm->PressureUnits.size()) {
+        qCInfo(lcUploads) << "notebook record with unit index" << unitIndex << "dropped";
+        return;
+    }
+    const auto output = qint32(uploads::BytesToInt(b, size, 4, 4));
+    const auto pressure = qint32(uploads::BytesToInt(b, size, 8, 4));
+    QVariantMap row{{QStringLiteral("xh"), dm->ImportRecordNo},
+                    {QStringLiteral("rq"), uploads::DateTimeText(kMdataEpoch.addSecs(seconds))},
+                    {QStringLiteral("fid"), dm->ImportNotebookId},
+                    {QStringLiteral("cl_xh"), QStringLiteral("压力")},
+                    {QStringLiteral("cl_f"), GeneralNumberText(InsertDecimalPoint(IntTo8Digits(pressure), b[13]))},
+                    {QStringLiteral("cl_dw"), dm->PressureUnits.at(unitIndex)},
+                    {QStringLiteral("cl_fz1"), QString()},
+                    {QStringLiteral("sc_fz1"), QString()}};
+    const int kind = b[14];
+    if (kind == kMdataOutputVoltage || kind == kMdataOutputCurrent) {
+        row.insert(QStringLiteral("sc_xh"), kind == kMdataOutputVoltage ? QStringLiteral("电压") : QStringLiteral("电流"));
+        row.insert(QStringLiteral("sc_dw"), kind == kMdataOutputVoltage ? QStringLiteral("V") : QStringLiteral("mA"));
+        row.insert(QStringLiteral("sc_f"), FormatFloat(QStringLiteral("0.0000"), InsertDecimalPoint(IntTo8Digits(output), b[15])));
+    } else {
+        row.insert(QStringLiteral("sc_xh"), QStringLiteral("开关"));
+        row.insert(QStringLiteral("sc_dw"), QStringLiteral("0通1断"));
+        row.insert(QStringLiteral("sc_f"), QString::number(output));
+    }
+    if (insertRow(QStringLiteral("jlbsub"), row))
+        ++dm->ImportRecordNo;
+}
+
+// --- QK386 memory dump ----------------------------------------------------------------------------------
+
+void UploadWriter::ResetDumpBuffer()
+{
+    std::fill(DumpBuf.begin(), DumpBuf.end(), 0);
+    DumpLen = 0;
+}
+
+void UploadWriter::NotebookDumpFrame(const QByteArray &chunk)
+{
+    const auto *b = reinterpret_cast<const std::uint8_t *>(chunk.constData());
+    const int size = int(chunk.size());
+    bool valid = size == uploads::kDumpFrameSize;
+    if (valid) {
+        unsigned sum = 0;
+        for (int i = 0; i < size - 1; ++i)
+            sum += b[i];
+        valid = (sum & 0xFF) == b[size - 1];
+    }
+    if (!valid) {
+        qCInfo(lcUploads) << "dump chunk of" << size << "bytes refused";
+        (void)device_->WriteMainSerialRaw(QByteArray(uploads::kDumpRejected));
+        PumpDelay(DumpAnswerWaitMs);
+        return;
+    }
+    const quint32 address = uploads::BytesToInt(b, size, 1, 4);
+    // The first chunk of a dump (the buffer is empty) gives the start address, which may be 0.
+    if (DumpLen == 0)
+        DumpStart = address;
+    DumpEnd = uploads::BytesToInt(b, size, 6, 4);
+    if (DumpLen + uploads::kDumpDataBytes <= int(DumpBuf.size())) {
+        std::memcpy(DumpBuf.data() + DumpLen, b + uploads::kDumpDataOffset, uploads::kDumpDataBytes);
+        DumpLen += uploads::kDumpDataBytes;
+    } else {
+        qCWarning(lcUploads) << "dump buffer full; chunk at" << address << "not kept";
+    }
+    (void)device_->WriteMainSerialRaw(QByteArray(uploads::kDumpAccepted));
+    QPointer<UploadWriter> alive(this);
+    PumpDelay(DumpAnswerWaitMs);
+    if (!alive || !dm)
+        return;
+    if (qint64(DumpEnd) - qint64(address) < uploads::kDumpDataBytes) {
+        dm->DumpImporting = false;
+        ImportNotebookDump();
+    }
+}
+
+void UploadWriter::ImportNotebookDump()
+{
+    dm->ImportRecordNo = 0;
+    dm->DumpImporting = false;
+    // The records end where the dump says its memory ends, whenever the first chunk came.
+    DumpValidLen = std::clamp<qint64>(qint64(DumpEnd) - qint64(DumpStart), 0, DumpLen);
+    DbTransaction tx(dm->ADOC);
+    const std::uint8_t *b = DumpBuf.data();
+    for (int at = 0; at + uploads::kDumpRecordSize <= DumpLen; at += uploads::kDumpRecordSize) {
+        if (at >= DumpValidLen || b[at] == 0)
+            continue;
+        const QDate date(2000 + b[at], b[at + 1], b[at + 2]);
+        const QTime time(b[at + 3], b[at + 4], b[at + 5]);
+        if (!date.isValid() || !time.isValid())
+            continue; // an impossible date: the record is skipped
+        const auto value = qint32(uploads::BytesToInt(b, DumpLen, at + 8, 4));
+        const QVariantMap row{{QStringLiteral("xh"), dm->ImportRecordNo},
+                              {QStringLiteral("fid"), dm->ImportNotebookId},
+                              {QStringLiteral("rq"), uploads::DateTimeText(QDateTime(date, time))},
+                              {QStringLiteral("cl_xh"), QStringLiteral("压力")},
+                              {QStringLiteral("cl_f"), uploads::ScaledValueText(value, b[at + 7])},
+                              {QStringLiteral("cl_dw"), uploads::DumpUnitName(b[at + 6])},
+                              {QStringLiteral("cl_fz1"), QString()},
+                              {QStringLiteral("cl_zt"), GeneralNumberText(uploads::BytesToInt(b, DumpLen, at + 12, 2) * 0.1)}};
+        if (insertRow(QStringLiteral("jlbsub"), row))
+            ++dm->ImportRecordNo;
+    }
+    if (tx.active())
+        (void)tx.commit();
+    DumpStart = 0;
+    DumpEnd = uploads::kDumpEndAfterImport;
+    finishNotebookDownload();
+}

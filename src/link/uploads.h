@@ -1,0 +1,135 @@
+#pragma once
+// Records the calibrator uploads, written into the database reply by reply: data-logger runs
+// and samples (jlysb, jlyrq, jlysj, jlysjjl), calibration tasks with their points (taskjl,
+// taskjl_sub), notebooks with their entries (jlb, jlbsub) from the text models, the QK388's
+// notebook records and the QK386's notebook memory dump.
+//
+// A row is written only once it is complete: a task header waits for its last setting, a
+// notebook entry for its keyed-in value. A run, task or notebook that the calibrator sends
+// again is found by its start time, name or number and stored once. Every received value
+// enters SQL as a bound parameter.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class DeviceLink;
+class QDateTime;
+class TBjb;
+
+namespace uploads {
+// Capacity of the notebook memory-dump buffer (about 21,400 records of 14 bytes).
+constexpr int kDumpBufSize = 300001;
+// One chunk of a QK386 memory dump and the data it carries.
+constexpr int kDumpFrameSize = 200;
+constexpr int kDumpDataOffset = 11;
+constexpr int kDumpDataBytes = 188;
+constexpr int kDumpRecordSize = 14;
+// The module wants its answer to a dump chunk given time before the next one.
+constexpr int kDumpAnswerWaitMs = 50;
+// What DumpEnd holds after an import.
+constexpr int kDumpEndAfterImport = 30000;
+constexpr char kDumpAccepted[] = "1:F:MDATA:OK:\n\r";
+constexpr char kDumpRejected[] = "1:E:0:0:\n\r";
+
+// Little-endian integer of count (1..4) bytes from the position; 0 outside the bytes.
+quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count);
+// "yyyy-mm-dd hh:mm:ss", the date alone at exactly midnight; empty for an invalid one.
+QString DateTimeText(const QDateTime &moment);
+// Unit of a dump record's unit code: 1 "MPa" ... 11 "inhg", any other "kPa".
+QString DumpUnitName(int code);
+// Signed value divided by 10 per decimal, as general decimal text ("12.34").
+QString ScaledValueText(qint64 value, int decimals);
+// The date of a device's digits: "240501" or "20240501" gives "2024-05-01". Empty when the
+// digits are not a date.
+QString LoggerDateText(const QString &digits);
+// "93005" or "093005" gives "09:30:05"; empty when the digits are not a time.
+QString LoggerTimeText(const QString &digits);
+} // namespace uploads
+
+class UploadWriter : public QObject {
+    Q_OBJECT
+public:
+    explicit UploadWriter(DeviceLink *device, QObject *parent = nullptr);
+
+    // One XMPC reply: values = its fields from the sub-code on (f3, f4, ...), without the
+    // checksum and the frame end.
+    void UploadRecord(const QStringList &values);
+    // One "1:F:MDATA:" reply of a QK388 module; index = its place in its serial chunk.
+    void MdataRecord(int index);
+    // One serial chunk of a QK386 memory dump: checked, stored and answered.
+    void NotebookDumpFrame(const QByteArray &chunk);
+    // Writes the collected dump into jlbsub and counts the entries into jlb.zs.
+    void ImportNotebookDump();
+    // The notebook window empties the dump buffer before it requests a memory download.
+    void ResetDumpBuffer();
+
+    // --- working state of the uploads -------------------------------------------------------
+    bool LoggerGroupOpen = false; // samples are stored into the current run
+    std::vector<std::uint8_t> DumpBuf;
+    int DumpLen = 0;
+    quint32 DumpStart = 0;
+    quint32 DumpEnd = 0;
+    // Length of the dump that holds records. The import takes it from the dump's own
+    // addresses; the notebook window may set it earlier, which the import corrects.
+    qint64 DumpValidLen = 0;
+    // Wait after each answer to a dump chunk; tests that feed chunks directly shorten it.
+    int DumpAnswerWaitMs = uploads::kDumpAnswerWaitMs;
+
+Q_SIGNALS:
+    // A data-logger upload ended: the logger window rebuilds its tree (LoadLoggerTree).
+    void loggerUploadEnded();
+    // A notebook upload or download ended: the notebook window rebuilds its tree.
+    void notebookUploadEnded();
+    // A task upload ended: the task list runs its find.
+    void taskUploadEnded();
+    // The notebook window's "下载数据" may be used again.
+    void notebookDownloadEnabled(bool enabled);
+
+private:
+    enum class Current { None, Task, Notebook };
+    struct Lookup {
+        QString name;
+        int id = 0;
+        bool found = false;
+    };
+    void loggerRecord(int sub, const QStringList &v);
+    void taskRecord(int sub, const QStringList &v);
+    void taskPoint(int sub, const QStringList &v);
+    void switchPoint(const QStringList &v);
+    void notebookRecord(int sub, const QStringList &v);
+    void fillEntrySide(const QString &side, const QStringList &v);
+    bool findCalibrator();
+    bool postTask();
+    bool postNotebook(const QString &count);
+    // Writes the task or notebook header (a new row or the one it replaces) and deletes the
+    // rows under it, in one transaction.
+    bool postHeader(const QString &table, const QString &children);
+    bool insertRow(const QString &table, const QVariantMap &row, int *newId = nullptr);
+    bool updateRow(const QString &table, int id, const QVariantMap &row);
+    int pointRowId(int number);
+    Lookup typeByCode(const QString &code, bool byOutputCode);
+    QString unitByCode(const QString &code, const Lookup &type);
+    QString graduationByCode(const QString &code, const Lookup &type);
+    QString codeLookup(const QString &statement, const QString &code, const Lookup &type);
+    void finishNotebookDownload();
+
+    DeviceLink *device_;
+    TBjb *link_;
+    int calibratorId_ = 0;
+    int runId_ = 0;
+    Current current_ = Current::None;
+    // The task or notebook header being received, written when complete.
+    QVariantMap header_;
+    int headerId_ = 0;     // its row once written (or the row it replaces)
+    bool headerPosted_ = false;
+    // The notebook entry being received.
+    QVariantMap entry_;
+    bool entryOpen_ = false;
+    int entryNo_ = 1;
+};

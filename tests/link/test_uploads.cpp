@@ -1,0 +1,432 @@
+// The calibrator uploads against the simulator: data-logger runs, calibration tasks and
+// text-model notebooks as XMPC streams, QK388 notebook records and the QK386 memory dump
+// with its chunk answers, each checked by the rows it leaves in the database.
+#include "parser_rig.h"
+#include "test_registry.h"
+#include "uploads.h"
+
+#include <QSignalSpy>
+
+using qksim::CalibrationTask;
+using qksim::DumpRecordData;
+using qksim::LoggerRun;
+using qksim::MdataRecordData;
+using qksim::Notebook;
+using qksim::NotebookEntry;
+
+namespace {
+constexpr int kUploadWaitMs = 5000;
+
+void useCalibrator(ParserRig &rig)
+{
+    rig.link.DeviceId = "416A2024001";
+    rig.link.ModelCode = "416";
+}
+
+bool upload(ParserRig &rig, const QString &command, const char *endSignal)
+{
+    QSignalSpy ended(&rig.parser.uploads(), endSignal);
+    const QString fields = command == QLatin1String("UCPC") ? QStringLiteral("2:") : QStringLiteral("1:");
+    if (!rig.device.SendDeviceCommand(command, fields, QStringLiteral("1:")))
+        return false;
+    return ended.wait(kUploadWaitMs);
+}
+
+// A notebook download from a pressure module: the notebook row the window makes first.
+int startMemoryDownload(ParserRig &rig)
+{
+    int calibrator = 0;
+    QSqlQuery q(dm->ADOC);
+    if (!dm->OpenQuery(q, "insert into jlysb (jqbh) values (?)", {rig.link.DeviceId}))
+        return 0;
+    calibrator = q.lastInsertId().toInt();
+    if (!dm->OpenQuery(q, "insert into jlb (fid, sbbh) values (?, 'JLB240501001')", {calibrator}))
+        return 0;
+    dm->ImportNotebookId = q.lastInsertId().toInt();
+    dm->ImportRecordNo = 1;
+    dm->DumpImporting = true;
+    rig.parser.uploads().ResetDumpBuffer();
+    return dm->ImportNotebookId;
+}
+} // namespace
+
+class TestLoggerUpload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runStoredOnce_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("six digits") << "240501";
+        QTest::newRow("eight digits") << "20240501";
+    }
+    void runStoredOnce()
+    {
+        QFETCH(QString, date);
+        ParserRig rig;
+        useCalibrator(rig);
+        LoggerRun run;
+        run.date = date;
+        run.time = "93005";
+        run.type = "3";
+        run.graduation = "2";
+        run.unit = "1";
+        run.interval = "5";
+        run.samples = {{"93005", "12.345"}, {"93010", "???", "1"}};
+        rig.records.loggerRuns = {run};
+        QVERIFY(upload(rig, "UCPC", SIGNAL(loggerUploadEnded())));
+        QCOMPARE(dbRows("select jqbh from jlysb"), (QList<QStringList>{{"416A2024001"}}));
+        QCOMPARE(dbRows("select rq from jlyrq"), (QList<QStringList>{{"2024-05-01"}}));
+        // No code table names these codes: the codes themselves are kept.
+        QCOMPARE(dbRows("select dt, xh, xh1, dwh, jgsj from jlysj"),
+                 (QList<QStringList>{{"09:30:05", "3", "2", "1", "5"}}));
+        QCOMPARE(dbRows("select sj, f, clc from jlysjjl order by id"),
+                 (QList<QStringList>{{"09:30:05", "12.345", "0"}, {"09:30:10", "???", "1"}}));
+
+        // The same run again: nothing new.
+        QVERIFY(upload(rig, "UCPC", SIGNAL(loggerUploadEnded())));
+        QCOMPARE(dbValue("select count(*) from jlysb").toInt(), 1);
+        QCOMPARE(dbValue("select count(*) from jlyrq").toInt(), 1);
+        QCOMPARE(dbValue("select count(*) from jlysj").toInt(), 1);
+        QCOMPARE(dbValue("select count(*) from jlysjjl").toInt(), 2);
+    }
+
+    void namedCodesAndBadRuns()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        QVERIFY(dm->ExecSql("insert into jlyxh (id, fid, mc) values (3, 30, '热电偶')"));
+        QVERIFY(dm->ExecSql("insert into jlyxhdw (xh, fid, dw) values (1, 3, '℃')"));
+        QVERIFY(dm->ExecSql("insert into jlyrdoz (xh, fid, mc) values (2, 3, 'K')"));
+        LoggerRun good;
+        good.date = "240502";
+        good.time = "101500";
+        good.type = "3";
+        good.graduation = "2";
+        good.samples = {{"101500", "20.5"}};
+        LoggerRun badDate = good;
+        badDate.date = "241301";
+        badDate.samples = {{"101505", "99"}};
+        LoggerRun noGraduation = good;
+        noGraduation.time = "101600";
+        noGraduation.graduation = "0";
+        noGraduation.samples = {};
+        rig.records.loggerRuns = {good, badDate, noGraduation};
+        QVERIFY(upload(rig, "UCPC", SIGNAL(loggerUploadEnded())));
+        QCOMPARE(dbRows("select dt, xh, xh1, dwh from jlysj order by id"),
+                 (QList<QStringList>{{"10:15:00", "热电偶", "K", "℃"}, {"10:16:00", "热电偶", "", "℃"}}));
+        // The samples of the refused run are not filed under the run before it.
+        QCOMPARE(dbRows("select f from jlysjjl"), (QList<QStringList>{{"20.5"}}));
+    }
+
+    void ignoredWithoutIdentity()
+    {
+        ParserRig rig;
+        LoggerRun run;
+        run.date = "240501";
+        run.time = "93005";
+        rig.records.loggerRuns = {run};
+        QVERIFY(rig.device.SendDeviceCommand("UCPC", "2:", "1:"));
+        QVERIFY(QTest::qWaitFor([&] { return dm->CommLog.filter("XMPC").size() >= 4; }, kUploadWaitMs));
+        QTest::qWait(100);
+        QCOMPARE(dbValue("select count(*) from jlysb").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from jlysj").toInt(), 0);
+    }
+};
+
+class TestTaskUpload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void taskKeepsItsNumberAndPointCount()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        CalibrationTask task;
+        task.name = " PB01 ";
+        task.deviceNo = "PT-7";
+        task.date = "20240131";
+        task.settings[6] = "5"; // five points
+        for (int p = 0; p <= 5; ++p)
+            task.points << QStringList{"22", QString::number(p), QString::number(p * 25)};
+        task.points << QStringList{"23", "1", "4.01"} << QStringList{"29", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6"};
+        rig.records.tasks = {task};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        const QList<QStringList> header = dbRows("select id, bh, name, sbbh, rq, jsrq, wd, sd, b_ds from taskjl");
+        QCOMPARE(header.size(), 1);
+        const QString bh = header.first().at(1);
+        QVERIFY(bh.startsWith("JZ" + QDate::currentDate().toString("yyMMdd")));
+        QCOMPARE(bh.size(), 11);
+        QCOMPARE(header.first().mid(2), (QStringList{" PB01 ", "PT-7", "2024-01-31", "2024-07-30", "20℃", "50%RH", "5"}));
+        // The sixth point lies beyond the five: dropped.
+        QCOMPARE(dbRows("select xh, f22, f23, wc1 from taskjl_sub order by xh"),
+                 (QList<QStringList>{{"1", "0", "", "0.1"}, {"2", "25", "4.01", "0.2"}, {"3", "50", "", "0.3"},
+                                     {"4", "75", "", "0.4"}, {"5", "100", "", "0.5"}}));
+
+        // Sent again: the same row and number, the points replaced.
+        rig.records.tasks.first().points = {QStringList{"22", "0", "1"}};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QCOMPARE(dbRows("select id, bh from taskjl"), (QList<QStringList>{{header.first().at(0), bh}}));
+        QCOMPARE(dbRows("select xh, f22 from taskjl_sub"), (QList<QStringList>{{"1", "1"}}));
+    }
+
+    void switchTaskRows()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        // The switch type of the measurement side, as a shipped code table would name it.
+        QVERIFY(dm->ExecSql("insert into jlyxh (id, fid, mc) values (11, 11, '开关')"));
+        QVERIFY(dm->ExecSql("insert into jlyxhdw (xh, fid, dw) values (1, 11, 'kPa')"));
+        CalibrationTask task;
+        task.name = "SW1";
+        task.measure = {"11", "1", "0", "0", "0"};
+        task.output = {"11", "1", "0", "0", "0"};
+        task.points = {{"22", "10", "0.25"}, {"22", "3", "0.5"}, {"22", "0", "100"}, {"22", "2", "1"},
+                       {"22", "6", "0"}, {"22", "8", "1.5"}};
+        rig.records.tasks = {task};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QCOMPARE(dbRows("select xh, f22, f23, f24, wc1 from taskjl_sub order by xh"),
+                 (QList<QStringList>{{"1", "标准点 kPa", "100", "", ""},
+                                     {"2", "切换值 kPa", "", "", "0.5"},
+                                     {"3", "开关状态 ", "常开", "常闭", ""},
+                                     {"5", "切换差 kPa", "1.5", "", ""},
+                                     {"6", "切换误差(%FS) ", "", "", "0.25"}}));
+    }
+
+    void pointsBeforeTheSettingsAreDropped()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        rig.records.gapMs = 8;
+        QList<QByteArray> frames{qksim::SimUploads::xmpc(16, {"T"}), qksim::SimUploads::xmpc(22, {"0", "1"}),
+                                 qksim::SimUploads::xmpc(26, {})};
+        QSignalSpy ended(&rig.parser.uploads(), SIGNAL(taskUploadEnded()));
+        rig.records.sendPaced(frames);
+        QVERIFY(ended.wait(kUploadWaitMs));
+        // The header never got its settings: no task and no point.
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from taskjl_sub").toInt(), 0);
+    }
+};
+
+class TestNotebookUpload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textModelNotebook()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        QVERIFY(dm->ExecSql("insert into jlyxh (id, fid, mc) values (20, 20, '热电偶')"));
+        QVERIFY(dm->ExecSql("insert into jlyrdoz (xh, fid, mc) values (3, 20, 'K')"));
+        QVERIFY(dm->ExecSql("insert into jlyxh (id, fid, mc) values (4, 4, '电流')"));
+        NotebookEntry first;
+        first.date = "20240501";
+        first.time = "93005";
+        first.measure = {"20", "1", "100.5", "3", "2", "0", "0"};
+        first.output = {"4", "2", "12.0", "1", "9", "0", "1"};
+        first.keyed = "7";
+        NotebookEntry second;
+        second.time = "101112";
+        second.measure = {"4", "2", "4.002", "1", "0", "0", "1"};
+        NotebookEntry third;
+        third.time = "235959";
+        Notebook book{" NB1 ", {first, second, third}};
+        rig.records.notebooks = {book};
+        QVERIFY(upload(rig, "URECO", SIGNAL(notebookUploadEnded())));
+        QCOMPARE(dbRows("select sbbh, zs from jlb"), (QList<QStringList>{{" NB1 ", "3"}}));
+        const QList<QStringList> rows =
+            dbRows("select xh, rq, cl_xh, cl_dw, cl_f, cl_fz1, cl_fz2, cl_fz3, cl_zt, sc_xh, sc_f, sc_zt, keyz "
+                   "from jlbsub order by xh");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0), (QStringList{"1", "2024-05-01 09:30:05", "热电偶", "1", "100.5", "K", "内部补偿", "0", "",
+                                          "-", "-", "输出关", "7"}));
+        QCOMPARE(rows.at(1).mid(0, 9), (QStringList{"2", "2024-05-01 10:11:12", "电流", "2", "4.002", "", "内部供电 带24V",
+                                                    "0", "超量程"}));
+        QCOMPARE(rows.at(2).at(0), QStringLiteral("3"));
+
+        // The same notebook again: one notebook, its entries replaced.
+        rig.records.notebooks.first().entries = {second};
+        QVERIFY(upload(rig, "URECO", SIGNAL(notebookUploadEnded())));
+        QCOMPARE(dbRows("select sbbh, zs from jlb"), (QList<QStringList>{{" NB1 ", "1"}}));
+        QCOMPARE(dbRows("select xh, cl_f from jlbsub"), (QList<QStringList>{{"1", "4.002"}}));
+    }
+
+    void qk388Records()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("388A0001"));
+        rig.device.ReplyDelay = 20; // a chunk of two records gathers whole
+        rig.records.gapMs = 80;
+        MdataRecordData a;
+        a.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5; // 2020-05-01 09:30:05
+        a.pressure = 123456;
+        a.decimals = 3;
+        a.unit = 1;
+        a.outputKind = 3;
+        a.output = 40000;
+        a.outputDecimals = 4;
+        MdataRecordData b;
+        b.seconds = 86400;
+        b.pressure = -500;
+        b.decimals = 1;
+        b.unit = 2;
+        b.outputKind = 2;
+        b.output = -1;
+        b.outputDecimals = 5;
+        MdataRecordData c = b;
+        c.outputKind = 7;
+        c.output = 1;
+        rig.records.mdataRecords = {a, b, c};
+        const int notebook = startMemoryDownload(rig);
+        QVERIFY(notebook > 0);
+        QSignalSpy enabled(&rig.parser.uploads(), &UploadWriter::notebookDownloadEnabled);
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
+        QVERIFY(ended.wait(kUploadWaitMs));
+        QCOMPARE(enabled.size(), 1);
+        QCOMPARE(dbRows("select xh, rq, cl_xh, cl_f, cl_dw, sc_xh, sc_f, sc_dw from jlbsub order by xh"),
+                 (QList<QStringList>{{"1", "2020-05-01 09:30:05", "压力", "123.456", "kPa", "电流", "4.0000", "mA"},
+                                     {"2", "2020-01-02", "压力", "-50", "MPa", "电压", "0.0000", "V"},
+                                     {"3", "2020-01-02", "压力", "-50", "MPa", "开关", "1", "0通1断"}}));
+        QCOMPARE(dbValue("select zs from jlb where id=?", {notebook}).toInt(), 3);
+        QCOMPARE(dm->ImportRecordNo, 1);
+    }
+
+    void qk386MemoryDump()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.records.corruptChunk = 1;
+        // A slow module: the first chunk comes long after the 250 ms the notebook window waits.
+        rig.sim.replyDelayMs = 300;
+        QList<DumpRecordData> records;
+        for (int i = 0; i < 30; ++i) {
+            DumpRecordData r;
+            r.value = 1000 + i;
+            r.tenths = quint16(i);
+            records << r;
+        }
+        records[0].value = 1234;
+        records[0].decimals = 0;
+        records[1].value = 1234;
+        records[1].decimals = 2;
+        records[1].unit = 1;
+        records[2].year = 0;  // empty slot
+        records[3].month = 13; // impossible date
+        records[4].hour = 0;
+        records[4].minute = 0;
+        records[4].second = 0;
+        records[4].tenths = 253;
+        rig.records.dumpRecords = records;
+        const int notebook = startMemoryDownload(rig);
+        rig.parser.uploads().DumpValidLen = 0; // what the window computes when no chunk came yet
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
+        QVERIFY(ended.wait(kUploadWaitMs));
+
+        // Three chunks, the second refused once and sent again.
+        QCOMPARE(rig.records.chunksRefused, 1);
+        QCOMPARE(rig.records.chunksAccepted, 3);
+        QVERIFY(rig.pty.receivedBytes.contains("1:E:0:0:\n\r"));
+        QCOMPARE(rig.pty.receivedBytes.count("1:F:MDATA:OK:\n\r"), 3);
+        // The answers to chunks are not logged.
+        QVERIFY(dm->CommLog.filter("MDATA:OK").isEmpty());
+        QVERIFY(dm->CommLog.filter("1:E:").isEmpty());
+        QVERIFY(!dm->DumpImporting);
+
+        const QList<QStringList> rows = dbRows("select xh, rq, cl_xh, cl_f, cl_dw, cl_zt from jlbsub order by xh");
+        QCOMPARE(rows.size(), 28);
+        QCOMPARE(rows.at(0), (QStringList{"0", "2024-05-01 09:30:05", "压力", "1234", "kPa", "0"}));
+        QCOMPARE(rows.at(1), (QStringList{"1", "2024-05-01 09:30:05", "压力", "12.34", "MPa", "0.1"}));
+        QCOMPARE(rows.at(2), (QStringList{"2", "2024-05-01", "压力", "1004", "kPa", "25.3"}));
+        QCOMPARE(rows.last().at(0), QStringLiteral("27"));
+        QCOMPARE(dbValue("select zs from jlb where id=?", {notebook}).toInt(), 28);
+        QCOMPARE(rig.parser.uploads().DumpStart, 0u);
+        QCOMPARE(rig.parser.uploads().DumpEnd, 30000u);
+    }
+};
+
+class TestHostileUploads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mdataChunkOf54Bytes()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("388A0001"));
+        rig.device.ReplyDelay = 20;
+        startMemoryDownload(rig);
+        MdataRecordData a;
+        a.seconds = 60;
+        a.pressure = 5;
+        const QByteArray first = QByteArrayLiteral("1:F:MDATA:") + qksim::SimUploads::mdataRecordBytes(a) + ':';
+        // A second reply cut short: the chunk is 54 bytes long.
+        QByteArray chunk = first + QByteArrayLiteral("1:F:MDATA:") + QByteArray(16, '\x7f');
+        QCOMPARE(chunk.size(), 54);
+        QVERIFY(rig.deliver(chunk, 2));
+        // Three replies in a chunk: the third has no record of its own.
+        QVERIFY(rig.deliver(first + first + first, 3));
+        QTest::qWait(50);
+        const QList<QStringList> rows = dbRows("select rq, cl_f from jlbsub order by id");
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first(), (QStringList{"2020-01-01 00:01:00", "5"}));
+        QVERIFY(rows.size() <= 4);
+    }
+
+    void dumpEndBelowItsAddress()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.records.dumpRecords = {DumpRecordData{}, DumpRecordData{}};
+        rig.records.dumpEndOverride = 5; // far below the chunk's own address
+        startMemoryDownload(rig);
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
+        QVERIFY(ended.wait(kUploadWaitMs));
+        QCOMPARE(rig.records.chunksAccepted, 1);
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+    }
+
+    void dumpBeyondTheBuffer()
+    {
+        ParserRig rig;
+        rig.link.ModelCode = "QK3866";
+        rig.link.OldProtocol = true;
+        startMemoryDownload(rig);
+        UploadWriter &up = rig.parser.uploads();
+        up.DumpAnswerWaitMs = 0;
+        rig.device.closeSerial(); // the answers go nowhere
+        qksim::SimCalibrator spare;
+        qksim::SimUploads maker(&spare);
+        DumpRecordData r;
+        r.value = 42;
+        for (int i = 0; i < 14; ++i)
+            maker.dumpRecords << r; // 196 bytes: every chunk's data starts with a record
+        maker.dumpEndOverride = 0xFFFFFFF0u; // a module that never says it is done
+        const int chunks = uploads::kDumpBufSize / uploads::kDumpDataBytes + 5;
+        for (int i = 0; i < chunks; ++i) {
+            maker.dumpStart = 0x1000 + quint32(i) * 188;
+            rig.parser.NotebookDumpFrame(maker.dumpChunk(0));
+            QVERIFY(up.DumpLen <= uploads::kDumpBufSize);
+        }
+        QCOMPARE(up.DumpLen, (uploads::kDumpBufSize / 188) * 188);
+        QVERIFY(dm->DumpImporting);
+        // Short, long and empty chunks are refused.
+        rig.parser.NotebookDumpFrame(maker.dumpChunk(0).left(120));
+        rig.parser.NotebookDumpFrame(maker.dumpChunk(0) + "x");
+        rig.parser.NotebookDumpFrame(QByteArray());
+        QCOMPARE(up.DumpLen, (uploads::kDumpBufSize / 188) * 188);
+        // The last chunk ends it; the records kept are imported.
+        maker.dumpEndOverride = maker.dumpStart + 10;
+        rig.parser.NotebookDumpFrame(maker.dumpChunk(0));
+        QVERIFY(!dm->DumpImporting);
+        // Records do not line up with 188-byte chunks here; what matters is that the whole
+        // buffer was read and nothing beyond it.
+        const int rows = dbValue("select count(*) from jlbsub").toInt();
+        QVERIFY(rows >= 13);
+        QVERIFY(rows <= up.DumpLen / 14);
+    }
+};
+
+QK_TEST(TestLoggerUpload)
+QK_TEST(TestTaskUpload)
+QK_TEST(TestNotebookUpload)
+QK_TEST(TestHostileUploads)
+#include "test_uploads.moc"
