@@ -6,6 +6,7 @@
 #include "publicfun.h"
 #include "reading_log.h"
 #include "tbjb.h"
+#include "text_codec.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -208,10 +209,7 @@ QByteArray WithChecksum(const QByteArray &bytes)
 
 QString PacketHex(const QByteArray &bytes)
 {
-    QString hex;
-    for (const char b : bytes)
-        hex += QStringLiteral(" %1").arg(static_cast<std::uint8_t>(b), 2, 16, QLatin1Char('0')).toUpper();
-    return hex;
+    return bytes.isEmpty() ? QString() : QLatin1Char(' ') + textproto::HexBytes(bytes);
 }
 
 QString CommandPacketText(int code, const QString &module, const QString &signal, const QString &value,
@@ -274,14 +272,20 @@ void appendLog(DeviceLink &device, const QString &line)
 
 // The packet text of a command on the link, with TBjb.EncodedValue filled as a side effect
 // for the commands that carry a value.
-QString commandText(TBjb &link, int code, const QString &value, const QString &argA, const QString &argB)
+// False when the port is closed: nothing can be sent. A command without a packet (unknown
+// code, a value that does not encode) leaves the text empty and still costs its wake-ups.
+bool prepareCommand(DeviceLink &device, int code, const QString &value, const QString &argA, const QString &argB,
+                    QString &text)
 {
+    if (!device.serialOpen())
+        return false;
+    TBjb &link = *device.link();
     if (code == 1 || code == 26)
         (void)EncodeBinaryValue(link, value);
-    const QString text = binproto::CommandPacketText(code, link.ModuleNo, link.SignalCode, value, argA, argB);
+    text = binproto::CommandPacketText(code, link.ModuleNo, link.SignalCode, value, argA, argB);
     if (text.isEmpty())
         qCWarning(lcBinary) << "no packet for command" << code << "value" << value << argA << argB;
-    return text;
+    return true;
 }
 } // namespace
 
@@ -330,9 +334,9 @@ bool SendBinaryPacket(DeviceLink &device, const QString &text, QChar delimiter)
 bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const QString &argA, const QString &argB)
 {
     TBjb &link = *device.link();
-    if (!device.serialOpen())
+    QString text;
+    if (!prepareCommand(device, code, value, argA, argB, text))
         return false;
-    const QString text = commandText(link, code, value, argA, argB);
     QPointer<DeviceLink> alive(&device);
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
@@ -357,9 +361,9 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
 bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value, const QString &argA, const QString &argB)
 {
     TBjb &link = *device.link();
-    if (!device.serialOpen())
+    QString text;
+    if (!prepareCommand(device, code, value, argA, argB, text))
         return false;
-    const QString text = commandText(link, code, value, argA, argB);
     QPointer<DeviceLink> alive(&device);
     for (int i = 0; i < binproto::kOnceWakes && !link.WakeAcked; ++i) {
         device.SendWake();
@@ -462,13 +466,7 @@ QString identityText(const ReceivedPacket &p, int last)
     QString id;
     for (int k = 2; k <= last && p.has(k); ++k)
         id += QChar(p.at(k));
-    qsizetype from = 0;
-    qsizetype to = id.size();
-    while (from < to && id.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && id.at(to - 1).unicode() <= 0x20)
-        --to;
-    return id.mid(from, to - from);
+    return textproto::TrimmedText(id);
 }
 
 bool realtimeOpen()

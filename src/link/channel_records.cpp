@@ -5,6 +5,7 @@
 #include "numtext.h"
 #include "reading_log.h"
 #include "tbjb.h"
+#include "text_codec.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -36,41 +37,29 @@ int OutputScale(int typeCode)
 
 namespace {
 // The product reduced to what it means in decimals (15 significant digits, then 6 decimals),
-// so 4.1 × 100000 = 409999.99999999994 counts as 410000.
-bool decimalProduct(double value, int scale, double &product)
+// so 4.1 × 100000 = 409999.99999999994 counts as 410000, then rounded to an integer that
+// four bytes hold.
+bool scaled(double value, int scale, double (*toInteger)(double), std::int64_t &result)
 {
-    product = RoundDecimal(value * scale, 6);
-    return std::isfinite(product);
-}
-
-bool fitsInt32(double v)
-{
-    return v >= double(std::numeric_limits<std::int32_t>::min()) && v <= double(std::numeric_limits<std::uint32_t>::max());
+    const double product = RoundDecimal(value * scale, 6);
+    if (!std::isfinite(product))
+        return false;
+    const double v = toInteger(product);
+    if (v < double(std::numeric_limits<std::int32_t>::min()) || v > double(std::numeric_limits<std::uint32_t>::max()))
+        return false;
+    result = std::int64_t(v);
+    return true;
 }
 } // namespace
 
 bool ScaledDown(double value, int scale, std::int64_t &result)
 {
-    double product = 0;
-    if (!decimalProduct(value, scale, product))
-        return false;
-    const double v = std::floor(product);
-    if (!fitsInt32(v))
-        return false;
-    result = std::int64_t(v);
-    return true;
+    return scaled(value, scale, [](double v) { return std::floor(v); }, result);
 }
 
 bool ScaledUp(double value, int scale, std::int64_t &result)
 {
-    double product = 0;
-    if (!decimalProduct(std::fabs(value), scale, product))
-        return false;
-    const double v = std::ceil(product);
-    if (!fitsInt32(v))
-        return false;
-    result = std::int64_t(v);
-    return true;
+    return scaled(std::fabs(value), scale, [](double v) { return std::ceil(v); }, result);
 }
 
 QByteArray OutputReport(const std::uint8_t *buffer, int bufferSize, int validLength, int from)
@@ -114,17 +103,16 @@ std::uint8_t *nextRecord(TBjb &link)
     return record;
 }
 
-QString hexBytes(const std::uint8_t *bytes, int count)
-{
-    QString hex;
-    for (int i = 0; i < count; ++i)
-        hex += QStringLiteral("%1 ").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    return hex;
-}
-
+// Each byte as two hexadecimal digits and a blank, as the log keeps channel reports.
 QString hexBytes(const QByteArray &bytes, int count)
 {
-    return hexBytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), int(std::min<qsizetype>(count, bytes.size())));
+    const QByteArray shown = bytes.left(count);
+    return shown.isEmpty() ? QString() : textproto::HexBytes(shown) + QLatin1Char(' ');
+}
+
+QString hexBytes(const std::uint8_t *bytes, int count)
+{
+    return hexBytes(QByteArray(reinterpret_cast<const char *>(bytes), count), count);
 }
 
 // Characters of record bytes, up to the first zero byte.
@@ -134,17 +122,6 @@ QString recordText(const std::uint8_t *bytes, int count)
     for (int i = 0; i < count && bytes[i] != 0; ++i)
         text += QChar(bytes[i]);
     return text;
-}
-
-QString trimmedControls(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
 }
 
 bool isChannel(int c)
@@ -330,7 +307,7 @@ void ParseChannelRecords(DeviceLink &device)
                 BuildModuleSignalTypes(channel);
             }
         } else if (command == kIdentity) {
-            link.DeviceId = trimmedControls(recordText(in + 2, length - 2));
+            link.DeviceId = textproto::TrimmedText(recordText(in + 2, length - 2));
             link.MainLink().ModelCode = QStringLiteral("096");
         }
         return;
