@@ -747,6 +747,39 @@ private Q_SLOTS:
 class TestBinaryFuzz : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void malformedPacketsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QByteArray oversized = hex("FF2734383641");
+        oversized += QByteArray(3000, '4');
+        QTest::newRow("longer than the buffer") << oversized;
+        QTest::newRow("reading without its flag byte") << hex("0802010300" "04D2");
+        QTest::newRow("device number cut short") << hex("0C05010A0A01");
+        QTest::newRow("reference cut short") << hex("070F0100");
+    }
+    void malformedPacketsAreDropped()
+    {
+        QFETCH(QByteArray, chunk);
+        Links links(false);
+        DeviceLink device(links.link, links.aux, links.log);
+        ForwardingHandler handler(&device);
+        device.setReplyHandler(&handler);
+        TBjb &link = *links.link;
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        link.DeviceId = "486A2024001";
+        link.MeasureValue = "1";
+        link.ReferenceText = "2";
+        link.SecondValue = "3";
+        device.handleMainChunk(chunk);
+        QCOMPARE(link.DeviceId, QStringLiteral("486A2024001"));
+        QCOMPARE(link.MeasureValue, QStringLiteral("1"));
+        QCOMPARE(link.ReferenceText, QStringLiteral("2"));
+        QCOMPARE(link.SecondValue, QStringLiteral("3"));
+        QVERIFY(link.DeviceNumbers.isEmpty());
+        QCOMPARE(links.log->last(), QStringLiteral("S:A0")); // still acknowledged
+    }
+
     void randomPacketsAndReportsNeverCrash()
     {
         TestEnv env;
