@@ -296,9 +296,14 @@ void DeviceLink::pollHidInput()
 
 bool DeviceLink::writeHidReport()
 {
+    return writeHidOutputReport(HidReport);
+}
+
+bool DeviceLink::writeHidOutputReport(const QByteArray &report)
+{
     if (!hidDevice_)
         return false;
-    return hidDevice_->write(HidReport);
+    return hidDevice_->write(report);
 }
 
 void DeviceLink::handleHidReport(const QByteArray &report)
@@ -531,6 +536,7 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
         return;
     }
     PacketHead = byteAt(0);
+    PacketLength = int(chunk.size());
     const int room = kPacketBufSize - kPacketInStart;
     const int count = int(std::min<qsizetype>(chunk.size() - 1, room));
     if (chunk.size() - 1 > room)

@@ -19,6 +19,9 @@
 #include <functional>
 #include <memory>
 
+class BinaryRealtimeView;
+class ChannelRealtimeView;
+class NotebookView;
 class QTimer;
 class SerialTransport;
 class TBjb;
@@ -76,6 +79,8 @@ public:
     // Fetches waiting input reports of the chosen device.
     void pollHidInput();
     bool hasHidDevice() const { return hidDevice_ != nullptr; }
+    // Writes a whole output report (report id first) to the chosen device; false without one.
+    bool writeHidOutputReport(const QByteArray &report);
     QString hidDevicePath() const { return hidPath_; }
 
     // --- commands -----------------------------------------------------------------------------
@@ -114,6 +119,13 @@ public:
     QStringList Memo2;                     // one line per network reconnection attempt
     textproto::MdataRecordSlots MdataSlots{};
     quint8 PacketHead = 0;
+    int PacketLength = 0;                  // bytes of the last binary chunk, head included
+
+    // Windows the binary-family and 12-channel parsers write into while they exist (not
+    // owned; a window sets its pointer when shown and clears it when it closes).
+    BinaryRealtimeView *RtBinaryWindow = nullptr;
+    ChannelRealtimeView *RtChannelWindow = nullptr;
+    NotebookView *NotebookWindow = nullptr;
 
     // Reads [system] "延时" into ConfiguredDelay (the data module's settings file).
     void LoadConfiguredDelay();
@@ -125,6 +137,7 @@ public:
     void setReconnectStepMs(int ms) { reconnectStepMs_ = ms; }
 
     TBjb *link() const { return link_; }
+    QStringList *commLog() const { return log_; }
     TBjb *auxLink() const { return aux_; }
 
 Q_SIGNALS:

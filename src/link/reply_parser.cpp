@@ -1,5 +1,8 @@
 #include "reply_parser.h"
 
+#include "binary_family.h"
+#include "channel_records.h"
+
 #include "comm_log.h"
 #include "dblink.h"
 #include "device_link.h"
@@ -667,4 +670,16 @@ void ReplyParser::handleSingleReading(const Reply &f)
     if (!unit)
         return;
     appendReading(kSingleModuleLog, link_->MeasureValue, *unit);
+}
+
+void ReplyParser::ParseBinaryPacket()
+{
+    if (device_)
+        ::ParseBinaryPacket(*device_);
+}
+
+void ReplyParser::ParseChannelRecords()
+{
+    if (device_)
+        ::ParseChannelRecords(*device_);
 }

@@ -76,6 +76,9 @@ public:
     void ParseAuxReply(const QByteArray &reply, int index) override;
     bool DumpImporting() const override;
     void NotebookDumpFrame(const QByteArray &chunk) override;
+    // Binary-family packets and 12-channel reports have parsers of their own.
+    void ParseBinaryPacket() override;
+    void ParseChannelRecords() override;
 
     UploadWriter &uploads() { return uploads_; }
 

@@ -151,6 +151,17 @@ int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records)
     return count;
 }
 
+QString TrimmedText(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() <= 0x20)
+        --to;
+    return text.mid(from, to - from);
+}
+
 QString HexBytes(const QByteArray &bytes, const QString &separator)
 {
     QStringList parts;

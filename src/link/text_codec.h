@@ -70,6 +70,9 @@ using MdataRecordSlots = std::array<std::array<std::uint8_t, kMdataRecordSize>, 
 // chunks leave the slots unchanged. Returns the number of bytes stored.
 int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records);
 
+// The text without blanks and control characters at either end, as identities are kept.
+QString TrimmedText(const QString &text);
+
 // Bytes as upper-case two-digit hexadecimal, joined by the separator.
 QString HexBytes(const QByteArray &bytes, const QString &separator = QStringLiteral(" "));
 

@@ -2,11 +2,14 @@
 // program without an instrument.
 //   qksim --pty [--id 416A2024001] [--old] [--delay MS]
 //   qksim --tcp 8080 [--id ...]
+//   qksim --binary [--id 486A2024001]   (binary serial family, on a pseudo-terminal)
+#include "binary_device.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -23,8 +26,40 @@ int main(int argc, char *argv[])
     const QCommandLineOption old(QStringLiteral("old"), QStringLiteral("Speak the old ASCII protocol."));
     const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Reply delay in ms."),
                                    QStringLiteral("ms"));
-    parser.addOptions({pty, tcp, id, old, delay});
+    const QCommandLineOption binary(QStringLiteral("binary"),
+                                    QStringLiteral("A binary-family instrument on a pseudo-terminal: it answers "
+                                                   "the wake byte, sends a reading every second and keeps one "
+                                                   "notebook \"1\"."));
+    parser.addOptions({pty, tcp, id, old, delay, binary});
     parser.process(app);
+
+    if (parser.isSet(binary)) {
+        auto *device = new qksim::BinaryDevice(&app);
+        if (parser.isSet(id))
+            device->identity = parser.value(id);
+        device->deviceNumbers = {QStringLiteral("1")};
+        device->notebooks.insert(QStringLiteral("1"), {{1, 1, QStringLiteral("5.0000"), 1, QStringLiteral("4.9998"),
+                                                        false, QStringLiteral("1"), 2024, 3, 5, 10, 30}});
+        auto *endpoint = new qksim::PtyEndpoint([device](const QByteArray &b) { device->feed(b); }, &app);
+        if (!endpoint->isOpen()) {
+            std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+            return 1;
+        }
+        device->output = [endpoint](const QByteArray &b) { endpoint->write(b); };
+        QObject::connect(device, &qksim::BinaryDevice::packetReceived, [](int code) {
+            std::printf("packet %d\n", code);
+            std::fflush(stdout);
+        });
+        auto *readings = new QTimer(&app);
+        QObject::connect(readings, &QTimer::timeout, device, [device] {
+            if (!device->busy())
+                device->sendReading(1, QStringLiteral("1.2345"));
+        });
+        readings->start(1000);
+        std::printf("serial port: %s\n", qPrintable(endpoint->portPath()));
+        std::fflush(stdout);
+        return app.exec();
+    }
 
     qksim::SimCalibrator device;
     if (parser.isSet(id))

@@ -14,7 +14,21 @@
 
 namespace qksim {
 
-PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent) : QObject(parent), device_(device)
+PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent)
+    : QObject(parent), device_(device), feed_([device](const QByteArray &bytes) { device->feed(bytes); })
+{
+    open();
+    if (isOpen())
+        device_->output = [this](const QByteArray &bytes) { write(bytes); };
+}
+
+PtyEndpoint::PtyEndpoint(std::function<void(const QByteArray &)> feed, QObject *parent)
+    : QObject(parent), feed_(std::move(feed))
+{
+    open();
+}
+
+void PtyEndpoint::open()
 {
     char name[256] = {};
     if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
@@ -30,12 +44,12 @@ PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent) : QObject(paren
     slavePath_ = QString::fromLocal8Bit(name);
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &PtyEndpoint::readMaster);
-    device_->output = [this](const QByteArray &bytes) { write(bytes); };
 }
 
 PtyEndpoint::~PtyEndpoint()
 {
-    device_->output = nullptr;
+    if (device_)
+        device_->output = nullptr;
     close();
 }
 
@@ -62,7 +76,8 @@ void PtyEndpoint::readMaster()
             break;
         const QByteArray bytes(buffer, int(n));
         receivedBytes += bytes;
-        device_->feed(bytes);
+        if (feed_)
+            feed_(bytes);
     }
 }
 

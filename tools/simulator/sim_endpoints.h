@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -22,6 +23,9 @@ class PtyEndpoint : public QObject {
     Q_OBJECT
 public:
     explicit PtyEndpoint(SimCalibrator *device, QObject *parent = nullptr);
+    // A pty for any simulated device: the program's bytes go to feed, the device answers
+    // through write().
+    explicit PtyEndpoint(std::function<void(const QByteArray &)> feed, QObject *parent = nullptr);
     ~PtyEndpoint() override;
     bool isOpen() const { return master_ >= 0; }
     // The path the program opens as its serial port ("/dev/pts/7").
@@ -30,12 +34,14 @@ public:
     QByteArray receivedBytes;
     // Closes the pty: the program's port loses its peer.
     void close();
-
-private:
-    void readMaster();
     void write(const QByteArray &bytes);
 
-    SimCalibrator *device_;
+private:
+    void open();
+    void readMaster();
+
+    SimCalibrator *device_ = nullptr;
+    std::function<void(const QByteArray &)> feed_;
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;

@@ -1,0 +1,146 @@
+#pragma once
+// The binary serial family (QK485, QK486, QK488, QK478, QK428, QK465, QK866). The PC wakes
+// the instrument with 0x55, the instrument answers 0xF0, the PC sends a short packet
+//   count n, command code, arguments..., checksum (byte sum of the bytes before it, mod 256)
+// and the instrument acknowledges it with 0x0F or 0xA0. The instrument sends its own packets
+// (readings, identity, notebook records) the same way after waking the PC; the PC answers
+// its 0x55 with 0xF0 and acknowledges every packet with 0xA0.
+//
+// binproto holds the codec: pure functions over bytes and texts, no I/O. The functions after
+// it send commands through the device link and parse what the link received into the main
+// calibrator's TBjb, the reading log and the notebook tables.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class DeviceLink;
+class TBjb;
+
+namespace binproto {
+
+constexpr std::uint8_t kWake = 0x55;          // PC: before a packet; instrument: it wants to send
+constexpr std::uint8_t kWakeAnswer = 0xF0;    // answer to a wake byte, either way
+constexpr std::uint8_t kAccepted = 0x0F;      // instrument: packet accepted
+constexpr std::uint8_t kAcceptedIdle = 0xA0;  // instrument: accepted and back asleep; PC: acknowledgement
+constexpr int kWakeWaitMs = 25;               // the instrument answers the wake byte within this
+constexpr int kAckWaitMs = 55;                // and acknowledges a packet within this
+constexpr int kCommandAttempts = 6;           // wake-ups of SendBinaryCommand before it gives up
+constexpr int kOnceWakes = 3;                 // wake-ups of SendBinaryCommandOnce
+constexpr int kOnceWakeWaitMs = 55;
+constexpr int kNotebookListWaitMs = 3500;     // device numbers arrive this long after command 5
+
+// BinaryValue: byte 0 = decimals + 1 when the text has a point (0 without), + 32 when
+// negative; bytes 1..3 = the digits without sign and point, as a 24-bit big-endian integer.
+constexpr std::uint8_t kNegativeFlag = 32;
+constexpr std::uint32_t kMaxDigits = 0xFFFFFF;
+using ValueBytes = std::array<std::uint8_t, 4>;
+
+// The BinaryValue of a decimal text ("12.5", "-999", "0.05"; zero of either sign is four 0
+// bytes). A text in exponent notation is read as its number and written out in plain
+// decimals; digits beyond 24 bits are rounded off the decimals. Empty when the text is no
+// number or its integer part alone does not fit.
+std::optional<ValueBytes> EncodeValue(const QString &text);
+// The value's plain decimal text (GeneralNumberText), then encoded.
+std::optional<ValueBytes> EncodeValue(double value);
+// The four entries as TBjb.EncodedValue keeps them: the first byte in decimal, then "$" +
+// two hexadecimal digits; zero gives "$0" four times.
+std::array<QString, 4> ValueEntries(const ValueBytes &bytes);
+// The text of a BinaryValue: a flag byte and count - 1 digit bytes (count 1..5). Decimals are
+// (flag AND 0x0F) - 1, a flag above 31 means negative: 0x23 00 04 D2 is "-12.34".
+QString DecodeValue(const std::uint8_t *bytes, int count);
+
+// Notebook device numbers travel as ten codes: "10" for each missing character in front,
+// then each character's code minus 48 (digits 0..9, "A" 17).
+constexpr int kNameLength = 10;
+constexpr int kNamePadding = 10;
+// "10,10,10,10,10,10,1,2,17,18" for "12AB"; empty when the name cannot travel (longer than
+// ten characters, or a character below "0" or beyond one byte).
+QString NameCodes(const QString &name);
+// The name of ten codes: below 10 a digit, above 12 the character code + 48, 10..12 padding.
+// Empty when a code gives no character of one byte.
+QString DecodeNameCodes(const std::uint8_t *codes);
+
+// The bytes of a packet text: decimal numbers or "$" + hexadecimal, split at the delimiter.
+// Empty when a piece is not a byte.
+QByteArray PacketFromText(const QString &text, QChar delimiter = QLatin1Char(','));
+std::uint8_t Checksum(const QByteArray &bytes);
+// The packet as sent: its bytes, then the checksum.
+QByteArray WithChecksum(const QByteArray &bytes);
+// " 08 01 ... 0F": each byte after a blank, as the log keeps a sent packet.
+QString PacketHex(const QByteArray &bytes);
+
+// The packet text of a command ("8,1,1,4,0,$00,$00,$00,1"); module, signal and the two
+// arguments as the link and the caller give them. Empty when the code is none of the
+// commands or the value text does not encode.
+QString CommandPacketText(int code, const QString &module, const QString &signal, const QString &value,
+                          const QString &argA, const QString &argB);
+
+} // namespace binproto
+
+// --- operations on the main calibrator's link ------------------------------------------------------
+
+// Fills link.EncodedValue with the value's four entries; false (entries unchanged) when the
+// text does not encode.
+bool EncodeBinaryValue(TBjb &link, const QString &valueText);
+// Fills link.PacketBuf from index 0 with the bytes of the packet text, PacketSum and
+// PacketLast; false when a piece is not a byte.
+bool ParsePacketText(TBjb &link, const QString &text, QChar delimiter = QLatin1Char(','));
+// Writes the packet and its checksum byte by byte to the serial port and logs
+// "S: " + PacketHex. False when the text is no packet or the port took nothing.
+bool SendBinaryPacket(DeviceLink &device, const QString &text, QChar delimiter = QLatin1Char(','));
+// One command with wake-up and acknowledgement: up to six attempts of a wake byte and a
+// 25 ms wait; when the instrument answered, the packet and a 55 ms wait for its
+// acknowledgement. True when acknowledged. Values computed as numbers are handed over as
+// GeneralNumberText, never in exponent notation.
+bool SendBinaryCommand(DeviceLink &device, int code, const QString &value = QString(),
+                       const QString &argA = QString(), const QString &argB = QString());
+// The same packet after at most three wake-ups (55 ms each), sent once whether the
+// instrument woke or not, without waiting for an acknowledgement. True when written.
+bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value = QString(),
+                           const QString &argA = QString(), const QString &argB = QString());
+// The ten name codes of a notebook device number, comma-separated (see binproto::NameCodes).
+QString EncodeNameCodes(const QString &name);
+// BinaryValue text of the received packet's bytes position.. (packet positions, command
+// code = 1); "0.00" when the packet does not hold them.
+QString DecodeBinaryValue(const TBjb &link, int position, int count);
+// Device number in the received packet's bytes 3..12.
+QString DecodeNameCodes(const TBjb &link);
+
+// Handles the packet the link just received (TBjb.PacketBuf from 501, the count in
+// DeviceLink::PacketHead): readings, device numbers, notebook records, messages, reference
+// values and the identity. A packet shorter than its command's fields is dropped.
+void ParseBinaryPacket(DeviceLink &device);
+
+// --- notebook download --------------------------------------------------------------------------------
+
+// The id of the notebook row (jlb) of a device number on the calibrator, appending the
+// calibrator (jlysb) and the notebook when they are new; 0 when the database failed.
+int FindOrAppendNotebook(const QString &calibratorId, const QString &deviceNumber);
+// Asks for the notebook device numbers (command 5) and collects them for waitMs; they are
+// in TBjb.DeviceNumbers afterwards.
+QStringList ListNotebookDevices(DeviceLink &device, int waitMs = binproto::kNotebookListWaitMs);
+// Starts the download of one notebook into the jlb row notebookId: sets Tdm.ImportNotebookId
+// and the download state, then sends command 8 with the device number. The records arrive
+// as packets; at the end marker the notebook's rows are replaced in one transaction and its
+// total set. False when the number cannot be sent or the instrument did not take it.
+bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QString &deviceNumber);
+
+// The binary family's real-time window as the packet parser writes into it.
+class BinaryRealtimeView {
+public:
+    virtual ~BinaryRealtimeView() = default;
+    virtual void ShowMeasurement(const QString &value, const QString &unit) = 0; // ecl, lcldw
+    virtual void ShowReference(const QString &caption) = 0;                      // lscfz
+    virtual void ShowSecondReference(const QString &caption) = 0;                // lclfz
+};
+
+// The notebook window: its tree is rebuilt when a download ends.
+class NotebookView {
+public:
+    virtual ~NotebookView() = default;
+    virtual void LoadNotebookTree() = 0;
+};

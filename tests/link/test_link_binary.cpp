@@ -1,0 +1,863 @@
+// The binary serial family and the 12-channel records: the value and name encodings, the
+// packets on the wire against the simulated instrument (wake-up, acknowledgement, silent and
+// late instruments), the packets it sends (identity, readings, the notebook download into
+// jlb/jlbsub), the channel records out and in over the fake HID backend, and hostile input.
+#include "binary_device.h"
+#include "binary_family.h"
+#include "channel_device.h"
+#include "channel_records.h"
+#include "reply_parser.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "hid_backend.h"
+#include "numtext.h"
+#include "publicfun.h"
+#include "recording_seam.h"
+#include "sim_endpoints.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+using qksim::BinaryDevice;
+using qksim::ChannelDevice;
+
+namespace {
+class RecordingBinaryView : public BinaryRealtimeView {
+public:
+    void ShowMeasurement(const QString &value, const QString &unit) override { shown << value + "|" + unit; }
+    void ShowReference(const QString &caption) override { reference = caption; }
+    void ShowSecondReference(const QString &caption) override { second = caption; }
+    QStringList shown;
+    QString reference, second;
+};
+
+class RecordingNotebookView : public NotebookView {
+public:
+    void LoadNotebookTree() override { ++reloads; }
+    int reloads = 0;
+};
+
+class RecordingChannelView : public ChannelRealtimeView {
+public:
+    void ShowChannelReading(int channel, const QString &text) override { readings[channel] = text; }
+    QString ChannelUnit(int channel) const override { return QStringLiteral("U%1").arg(channel); }
+    void ShowLogCount(int channel, int rows) override { counts[channel] = rows; }
+    void ShowSwitches(int channel, const std::array<std::uint8_t, 16> &s) override { switches[channel] = s; }
+    QHash<int, QString> readings;
+    QHash<int, int> counts;
+    QHash<int, std::array<std::uint8_t, 16>> switches;
+};
+
+// A link of its own, or the data module's when a database is needed.
+struct Links {
+    // The database comes first, so the seam below is the one that records.
+    explicit Links(bool withDatabase) : env(withDatabase ? std::make_unique<TestEnv>() : nullptr)
+    {
+        if (env) {
+            link = env->data()->Link;
+            aux = env->data()->AuxLink;
+            log = &env->data()->CommLog;
+        }
+    }
+    std::unique_ptr<TestEnv> env;
+    TBjb ownLink, ownAux;
+    QStringList ownLog;
+    TBjb *link = &ownLink;
+    TBjb *aux = &ownAux;
+    QStringList *log = &ownLog;
+    RecordingSeam seam;
+};
+
+// A binary-family instrument on a pty, the link on the other side.
+struct BinaryRig : Links {
+    explicit BinaryRig(bool withDatabase = false) : Links(withDatabase)
+    {
+        sim.output = [this](const QByteArray &bytes) { pty.write(bytes); };
+        device.setReplyHandler(&handler);
+        ok = pty.isOpen() && device.openSerial(pty.portPath());
+        link->AwaitFirstByte = false;
+        link->BinarySerial = true;
+    }
+    BinaryDevice sim;
+    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    DeviceLink device{link, aux, log};
+    ReplyParser handler{&device}; // the program's own parser hands packets and reports on
+    bool ok = false;
+};
+
+// The 12-channel instrument behind the fake HID backend.
+struct ChannelRig : Links {
+    explicit ChannelRig(bool withDatabase = false) : Links(withDatabase)
+    {
+        device.setReplyHandler(&handler);
+        device.setHidBackend(&backend);
+        device.startHidWatch();
+    }
+    FakeHidBackend backend;
+    ChannelDevice sim{&backend, QStringLiteral("/dev/hidraw3")};
+    DeviceLink device{link, aux, log};
+    ReplyParser handler{&device}; // the program's own parser hands packets and reports on
+};
+
+bool waitFor(const std::function<bool()> &condition, int ms = 2000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QByteArray packetOf(int code, const QString &module, const QString &signal, const QString &value,
+                    const QString &a, const QString &b)
+{
+    return binproto::WithChecksum(
+        binproto::PacketFromText(binproto::CommandPacketText(code, module, signal, value, a, b)));
+}
+
+// Every channel present: outputs, two inputs, a switch output and a switch input.
+void fillChannels(ChannelDevice &sim)
+{
+    const int kinds[12] = {16, 16, 32, 16, 48, 16, 64, 32, 16, 16, 16, 16};
+    for (int n = 1; n <= 12; ++n) {
+        sim.channels[size_t(n - 1)].kind = kinds[n - 1];
+        sim.channels[size_t(n - 1)].id = QStringLiteral("CH%1-ID").arg(n, 2, 10, QLatin1Char('0'));
+    }
+}
+
+QByteArray recordOf(const TBjb &link, int index)
+{
+    return QByteArray(reinterpret_cast<const char *>(link.ChannelBuf.data()) + index * 10, 10);
+}
+} // namespace
+
+class TestBinaryCodec : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void encodesValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("12.5") << "12.5" << hex("0200007D");
+        QTest::newRow("-999") << "-999" << hex("200003E7");
+        QTest::newRow("0.05") << "0.05" << hex("03000005");
+        QTest::newRow("zero") << "0" << hex("00000000");
+        QTest::newRow("negative zero") << "-0.000" << hex("00000000");
+        QTest::newRow("trailing zeros keep decimals") << "12.50" << hex("030004E2");
+        QTest::newRow("small") << "0.00005" << hex("06000005");
+        QTest::newRow("exponent text") << "5E-05" << hex("06000005");
+        QTest::newRow("largest") << "16777215" << hex("00FFFFFF");
+        QTest::newRow("decimals rounded to fit") << "12.3456789" << hex("07BC614F"); // 12.345679
+        QTest::newRow("integer too large") << "16777216" << QByteArray();
+        QTest::newRow("not a number") << "12,5" << QByteArray();
+        QTest::newRow("empty") << "" << QByteArray();
+    }
+    void encodesValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const std::optional<binproto::ValueBytes> v = binproto::EncodeValue(text);
+        QCOMPARE(v.has_value(), !bytes.isEmpty());
+        if (v)
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(v->data()), 4), bytes);
+    }
+
+    void computedValuesNeverUseExponents()
+    {
+        const std::optional<binproto::ValueBytes> v = binproto::EncodeValue(0.00005);
+        QVERIFY(v);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(v->data()), 4), hex("06000005"));
+        QVERIFY(binproto::EncodeValue(1.1 * 3)); // 3.3000000000000003 goes out as 3.3
+        QCOMPARE(int((*binproto::EncodeValue(1.1 * 3))[3]), 33);
+    }
+
+    void entriesAsTheLinkKeepsThem()
+    {
+        TBjb link;
+        QVERIFY(EncodeBinaryValue(link, "12.5"));
+        QCOMPARE(link.EncodedValue, (std::array<QString, 4>{"2", "$00", "$00", "$7D"}));
+        QVERIFY(EncodeBinaryValue(link, "0"));
+        QCOMPARE(link.EncodedValue, (std::array<QString, 4>{"$0", "$0", "$0", "$0"}));
+        QVERIFY(!EncodeBinaryValue(link, "abc"));
+        QCOMPARE(link.EncodedValue[0], QStringLiteral("$0"));
+    }
+
+    void decodesValues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative") << hex("230004D2") << "-12.34";
+        QTest::newRow("two decimals") << hex("030004D2") << "12.34";
+        QTest::newRow("leading zeros") << hex("04000005") << "0.005";
+        QTest::newRow("as many digits as decimals") << hex("0300000C") << "0.12";
+        QTest::newRow("integer") << hex("010004D2") << "1234";
+        QTest::newRow("no point") << hex("000004D2") << "1234";
+        QTest::newRow("zero") << hex("00000000") << "0";
+        QTest::newRow("four digit bytes") << hex("0100BC614E") << "12345678";
+    }
+    void decodesValues()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(binproto::DecodeValue(reinterpret_cast<const std::uint8_t *>(bytes.constData()), int(bytes.size())),
+                 text);
+    }
+
+    void valuesRoundTrip()
+    {
+        for (const char *t : {"12.5", "-999", "0.05", "-0.005", "1234.5678", "-16777.215", "100"}) {
+            const binproto::ValueBytes v = *binproto::EncodeValue(QString::fromLatin1(t));
+            QCOMPARE(binproto::DecodeValue(v.data(), 4), QString::fromLatin1(t));
+        }
+    }
+
+    void nameCodes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("12AB") << "12AB" << "10,10,10,10,10,10,1,2,17,18";
+        QTest::newRow("ten characters") << "0123456789" << "0,1,2,3,4,5,6,7,8,9";
+        QTest::newRow("empty") << "" << "10,10,10,10,10,10,10,10,10,10";
+        QTest::newRow("too long") << "01234567890" << "";
+        QTest::newRow("below zero") << "12-4" << "";
+        QTest::newRow("padding character") << "1:2" << "";
+        QTest::newRow("not one byte") << "12号" << "";
+    }
+    void nameCodes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, codes);
+        QCOMPARE(EncodeNameCodes(name), codes);
+        if (codes.isEmpty())
+            return;
+        const QByteArray bytes = binproto::PacketFromText(codes);
+        QCOMPARE(binproto::DecodeNameCodes(reinterpret_cast<const std::uint8_t *>(bytes.constData())), name);
+    }
+
+    void commandPackets_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QByteArray>("packet");
+        QTest::newRow("39 identity") << 39 << "1" << "4" << "" << "" << "" << hex("012728");
+        QTest::newRow("14 remote on") << 14 << "" << "" << "" << "" << "" << hex("010E0F");
+        QTest::newRow("25 remote off") << 25 << "" << "" << "" << "" << "" << hex("01191A");
+        QTest::newRow("5 device numbers") << 5 << "" << "" << "" << "" << "" << hex("010506");
+        QTest::newRow("1 with B = 1") << 1 << "1" << "4" << "0" << "0" << "1" << hex("08010104000000000" "10F");
+        QTest::newRow("1 current loop supply") << 1 << "4" << "4" << "0" << "2" << "0" << hex("04010404020F");
+        QTest::newRow("1 current other") << 1 << "4" << "4" << "12.5" << "24" << "0"
+                                         << hex("0801040402" "00007D" "00" "90");
+        QTest::newRow("1 value and A") << 1 << "1" << "1" << "-5.5" << "3" << "0" << hex("0801010122000037" "03" "67");
+        QTest::newRow("26 frequency") << 26 << "1" << "7" << "1000" << "7" << "0" << hex("071A07000003E8" "01" "14");
+        QTest::newRow("26 cold junction") << 26 << "2" << "14" << "25" << "2" << "0"
+                                          << hex("081A0E00000019" "02" "02" "4D");
+        QTest::newRow("8 notebook") << 8 << "" << "" << "12AB" << "" << "" << hex("0B080A0A0A0A0A0A01021112" "75");
+        QTest::newRow("37 zero") << 37 << "" << "" << "" << "0" << "" << hex("01252" "6");
+        QTest::newRow("unknown code") << 99 << "" << "" << "" << "" << "" << QByteArray();
+        QTest::newRow("value that does not encode") << 1 << "1" << "1" << "abc" << "0" << "0" << QByteArray();
+    }
+    void commandPackets()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, module);
+        QFETCH(QString, signal);
+        QFETCH(QString, value);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QByteArray, packet);
+        const QString text = binproto::CommandPacketText(code, module, signal, value, a, b);
+        QCOMPARE(text.isEmpty(), packet.isEmpty());
+        if (!packet.isEmpty())
+            QCOMPARE(packetOf(code, module, signal, value, a, b).toHex(' '), packet.toHex(' '));
+    }
+
+    void packetTextIntoTheBuffer()
+    {
+        TBjb link;
+        QVERIFY(ParsePacketText(link, "8,1,1,4,$0,$0,$0,$0,1"));
+        QCOMPARE(link.PacketLast, 8);
+        QCOMPARE(link.PacketSum, 15);
+        QCOMPARE(int(link.PacketBuf[3]), 4);
+        QVERIFY(!ParsePacketText(link, "8,1,256"));
+        QVERIFY(!ParsePacketText(link, "8,,1"));
+        QVERIFY(!ParsePacketText(link, QStringLiteral("1,").repeated(600) + "1"));
+    }
+};
+
+class TestBinaryLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandOnTheWire()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link->ModuleNo = "1";
+        rig.link->SignalCode = "4";
+        QVERIFY(SendBinaryCommand(rig.device, 1, "0", "0", "1"));
+        QCOMPARE(rig.pty.receivedBytes.toHex(' '), QByteArray("55 08 01 01 04 00 00 00 00 01 0f"));
+        QCOMPARE(rig.sim.received.size(), 1);
+        QVERIFY(rig.sim.received.first().checksumOk);
+        QCOMPARE(rig.sim.received.first().code, 1);
+        QCOMPARE(*rig.log, (QStringList{"S:55", "   R:F0", "S:  08 01 01 04 00 00 00 00 01 0F", "   R:0F"}));
+        QCOMPARE(rig.link->PacketHex, QStringLiteral(" 08 01 01 04 00 00 00 00 01 0F"));
+    }
+
+    void acknowledgedWithA0()
+    {
+        BinaryRig rig;
+        rig.sim.ackByte = 0xA0;
+        QVERIFY(SendBinaryCommand(rig.device, 14));
+        QVERIFY(rig.link->CommandAcked);
+        QVERIFY(!rig.link->WakeAcked); // A0: the instrument went back to sleep
+        QCOMPARE(rig.pty.receivedBytes, hex("55010E0F"));
+    }
+
+    void silentInstrumentGetsSixWakesAndNoPacket()
+    {
+        BinaryRig rig;
+        rig.sim.silent = true;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!SendBinaryCommand(rig.device, 14));
+        const qint64 elapsed = clock.elapsed();
+        QTest::qWait(30);
+        QCOMPARE(rig.pty.receivedBytes, QByteArray(6, '\x55'));
+        QCOMPARE(rig.sim.wakesReceived, 6);
+        QVERIFY(rig.sim.received.isEmpty());
+        QCOMPARE(*rig.log, QStringList(6, "S:55"));
+        QVERIFY2(elapsed >= 6 * binproto::kWakeWaitMs && elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY(rig.seam.infos.isEmpty()); // gives up without a message
+    }
+
+    void lateWakeAnswerStillDelivers()
+    {
+        BinaryRig rig;
+        rig.sim.wakeAnswerDelayMs = 40; // later than the 25 ms the link waits
+        QVERIFY(SendBinaryCommand(rig.device, 42));
+        QVERIFY(rig.sim.wakesReceived >= 2);
+        QCOMPARE(rig.sim.received.size(), 1);
+        QCOMPARE(rig.sim.received.first().code, 42);
+    }
+
+    void sendOnceWithoutAnAnswer()
+    {
+        BinaryRig rig;
+        rig.sim.silent = true;
+        QVERIFY(SendBinaryCommandOnce(rig.device, 39));
+        QTest::qWait(30);
+        QCOMPARE(rig.pty.receivedBytes, hex("555555012728"));
+    }
+
+    void closedPortSendsNothing()
+    {
+        BinaryRig rig;
+        rig.device.closeSerial();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!SendBinaryCommand(rig.device, 14));
+        QVERIFY(clock.elapsed() < binproto::kWakeWaitMs);
+        QVERIFY(rig.log->isEmpty());
+    }
+
+    void identifiesAfterTheWakeAnswer()
+    {
+        BinaryRig rig;
+        rig.link->AwaitFirstByte = true;
+        rig.link->BinarySerial = false;
+        rig.link->DeviceNumbers = QStringList{"old"};
+        rig.device.SendWake();
+        QVERIFY(waitFor([&] { return rig.link->BinarySerial; }, 500));
+        QVERIFY(SendBinaryCommandOnce(rig.device, 39));
+        QVERIFY(waitFor([&] { return !rig.link->DeviceId.isEmpty(); }));
+        QCOMPARE(rig.link->DeviceId, QStringLiteral("486A2024001"));
+        QCOMPARE(rig.link->ModelCode, QStringLiteral("486"));
+        QVERIFY(!rig.link->OutputTypes->isEmpty());
+        QCOMPARE(rig.link->FindSignalType(11, true).Name, QStringLiteral("热电偶 K"));
+        QVERIFY(rig.link->DeviceNumbers.isEmpty());
+        // The instrument's packet was answered with F0 to its wake byte and acknowledged.
+        QVERIFY(waitFor([&] { return rig.sim.delivered.size() == 1; }));
+        QVERIFY(rig.log->contains("   R:55"));
+        QVERIFY(rig.log->contains("S:F0"));
+        QCOMPARE(rig.log->last(), QStringLiteral("S:A0"));
+    }
+
+    void foreignIdentityClearsTheLink()
+    {
+        BinaryRig rig;
+        rig.link->DeviceId = "486A2024001";
+        rig.sim.sendPacket(QByteArray(1, char(39)) + "Z99");
+        QVERIFY(waitFor([&] { return rig.link->DeviceId.isEmpty(); }));
+    }
+
+    void readingsAndOverRange()
+    {
+        BinaryRig rig(true);
+        RecordingBinaryView view;
+        rig.device.RtBinaryWindow = &view;
+        dm->RealtimeOpen = true;
+        rig.sim.sendReading(1, "12.345");
+        rig.sim.sendReading(2, "5", true);
+        QVERIFY(waitFor([&] { return rig.sim.delivered.size() == 2; }));
+        QCOMPARE(rig.link->MeasureValue, QStringLiteral("-99999"));
+        QCOMPARE(rig.link->MeasureCode, QStringLiteral("2"));
+        QCOMPARE(rig.link->MeasureUnit, QStringLiteral("mV"));
+        QCOMPARE(view.shown, (QStringList{"12.345|V", "-99999|mV"}));
+        QStandardItemModel *log = dm->rmcl(2);
+        QCOMPARE(log->rowCount(), 2);
+        const QStringList fields = Tdm::ReadingLogFields();
+        QCOMPARE(log->item(0, int(fields.indexOf("f")))->text(), QStringLiteral("12.345"));
+        QCOMPARE(log->item(1, int(fields.indexOf("f")))->text(), QStringLiteral("超量程"));
+        QCOMPARE(log->item(1, int(fields.indexOf("dw")))->text(), QStringLiteral("mV"));
+        QVERIFY(log->item(1, int(fields.indexOf("sj")))->text().contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}$")));
+    }
+
+    void referenceValuesAndMessages()
+    {
+        BinaryRig rig(true);
+        RecordingBinaryView view;
+        rig.device.RtBinaryWindow = &view;
+        dm->RealtimeOpen = true;
+        rig.sim.sendPacket(hex("0F01000300" "04D2"));  // reference 12.34
+        rig.sim.sendPacket(hex("0F00002300" "0005")); // second value -0.05
+        rig.sim.sendPacket(hex("0AF0"));              // no probe
+        QVERIFY(waitFor([&] { return rig.sim.delivered.size() == 3; }));
+        QCOMPARE(rig.link->ReferenceText, QStringLiteral("12.34"));
+        QCOMPARE(view.reference, QStringLiteral("参照值：12.34"));
+        QCOMPARE(rig.link->SecondValue, QStringLiteral("-0.05"));
+        QCOMPARE(view.second, QStringLiteral("参照值：-0.05"));
+        QCOMPARE(rig.seam.infos, QStringList{"没有安装测温探头或转接盒，无法切档！"});
+    }
+
+    void notebookDownloadFillsTheTables()
+    {
+        BinaryRig rig(true);
+        RecordingNotebookView tree;
+        rig.device.NotebookWindow = &tree;
+        rig.link->DeviceId = "486A2024001";
+        rig.link->ModelCode = "486";
+        rig.link->BuildModelSignalTypes();
+        rig.sim.deviceNumbers = {"12AB", "7"};
+        BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
+        BinaryDevice::NotebookEntry impossible{2, 1, "1", 2, "1", false, "0", 2024, 2, 30, 9, 0};
+        BinaryDevice::NotebookEntry third{3, 5, "100.25", 11, "0", true, "0", 2024, 3, 6, 8, 0};
+        rig.sim.notebooks.insert("12AB", {first, impossible, third});
+
+        QCOMPARE(ListNotebookDevices(rig.device, 400), (QStringList{"12AB", "7"}));
+        const int notebook = FindOrAppendNotebook(rig.link->DeviceId, "12AB");
+        QVERIFY(notebook > 0);
+        QCOMPARE(FindOrAppendNotebook(rig.link->DeviceId, "12AB"), notebook);
+        QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh, keyz) values (?, 9, 'old')", {notebook}));
+
+        QVERIFY(StartBinaryNotebookDownload(rig.device, notebook, "12AB"));
+        QCOMPARE(dm->ImportNotebookId, notebook);
+        QVERIFY(waitFor([&] { return !rig.link->NotebookDownload; }, 8000));
+        QCOMPARE(tree.reloads, 1);
+        QCOMPARE(rig.sim.received.last().args, hex("0A0A0A0A0A0A01021112"));
+
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select xh, rq, keyz, sc_xh, sc_f, sc_dw, cl_xh, cl_f, cl_dw, cl_zt "
+                                      "from jlbsub where fid=%1 order by id").arg(notebook)));
+        QStringList rows;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < 10; ++c)
+                row << q.value(c).toString();
+            rows << row.join('|');
+        }
+        QCOMPARE(rows, (QStringList{"1|2024-03-05 10:30:00|3|V|12.5|V|mV|-0.05|mV|",
+                                    "3|2024-03-06 08:00:00|0|Ω|100.25|Ω|热电偶 K|0|℃|超量程"}));
+        QVERIFY(q.exec(QStringLiteral("select zs, sbbh from jlb where id=%1").arg(notebook)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("12AB"));
+        QVERIFY(rig.seam.sqlErrors.isEmpty());
+    }
+
+    void notebookNotTakenKeepsTheOldRows()
+    {
+        BinaryRig rig(true);
+        rig.sim.silent = true;
+        const int notebook = FindOrAppendNotebook("486A2024001", "7");
+        QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh) values (?, 1)", {notebook}));
+        QVERIFY(!StartBinaryNotebookDownload(rig.device, notebook, "7"));
+        QVERIFY(!rig.link->NotebookDownload);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from jlbsub where fid=%1").arg(notebook)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY(!StartBinaryNotebookDownload(rig.device, notebook, "toolongnumber"));
+    }
+};
+
+class TestChannelRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scaledWithoutBinaryNoise_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<qint64>("result");
+        QTest::newRow("1.1 ℃ up") << 1.1 << 100 << true << qint64(110);
+        QTest::newRow("-1.1 ℃ up") << -1.1 << 100 << true << qint64(110);
+        QTest::newRow("25.001 ℃ up") << 25.001 << 100 << true << qint64(2501);
+        QTest::newRow("4.1 V down") << 4.1 << 100000 << false << qint64(410000);
+        QTest::newRow("0.29 down") << 0.29 << 100 << false << qint64(29);
+        QTest::newRow("4.999999 down") << 4.999999 << 100000 << false << qint64(499999);
+    }
+    void scaledWithoutBinaryNoise()
+    {
+        QFETCH(double, value);
+        QFETCH(int, scale);
+        QFETCH(bool, up);
+        QFETCH(qint64, result);
+        std::int64_t r = 0;
+        QVERIFY(up ? chanproto::ScaledUp(value, scale, r) : chanproto::ScaledDown(value, scale, r));
+        QCOMPARE(qint64(r), result);
+    }
+
+    void recordsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<bool>("internalCjc");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("10V 4.1") << 16 << 4 << 4.1 << 0 << false << 0 << "" << false << hex("05000204000641900000");
+        QTest::newRow("1V") << 16 << 2 << 0.123457 << 0 << false << 0 << "" << false << hex("0500020200" "01E241" "0000");
+        QTest::newRow("50000Hz") << 16 << 12 << 1000.5 << 0 << false << 0 << "" << false << hex("050002" "0C" "000F4434" "0000");
+        QTest::newRow("pulse count") << 16 << 13 << 12.0 << 0 << false << 0 << "" << false << hex("050002" "0D" "00124F80" "0000");
+        QTest::newRow("thermocouple K internal cjc") << 16 << 3 << 25.5 << 3 << false << 0 << "" << true
+                                                     << hex("05030023000009F60000");
+        QTest::newRow("thermocouple without cjc") << 16 << 3 << 25.5 << 3 << false << 0 << "" << false
+                                                  << hex("05030003000009F60000");
+        QTest::newRow("Pt100 negative") << 16 << 0 << -1.1 << 3 << true << 0 << "" << true << hex("050301008000006E0000");
+        QTest::newRow("input flag selector 2") << 32 << 2 << 0.0 << 0 << true << 2 << "" << false << hex("05002102000000000000");
+        QTest::newRow("switch output 24 V") << 48 << 1 << 0.0 << 0 << true << 0 << "1000000000000001" << false
+                                            << hex("05000021018000000000");
+        QTest::newRow("switch input selector 1") << 64 << 1 << 0.0 << 0 << false << 1 << "0100000000000000" << false
+                                                 << hex("05001001020000000000");
+        QTest::newRow("output of mode 1") << 16 << 4 << 1.0 << 1 << false << 0 << "" << false << QByteArray();
+        QTest::newRow("empty slot") << 0 << 4 << 1.0 << 0 << false << 0 << "" << false << QByteArray();
+    }
+    void recordsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(double, value);
+        QFETCH(int, mode);
+        QFETCH(bool, flag);
+        QFETCH(int, selector);
+        QFETCH(QString, switches);
+        QFETCH(bool, internalCjc);
+        QFETCH(QByteArray, record);
+        TBjb link;
+        link.InternalCjc = internalCjc;
+        link.Module(5).Kind = kind;
+        ClearChannelRecords(link);
+        QCOMPARE(AddChannelRecord(link, 5, type, value, mode, flag, selector, switches), !record.isEmpty());
+        QCOMPARE(link.Module(5).TypeCode, type);
+        QCOMPARE(link.ChannelLen, record.isEmpty() ? 0 : 10);
+        if (!record.isEmpty())
+            QCOMPARE(recordOf(link, 0).toHex(' '), record.toHex(' '));
+    }
+
+    void channelsOutsideTheRangeGetNoRecord()
+    {
+        TBjb link;
+        for (Ttd &m : link.Modules)
+            m.Kind = 16;
+        QVERIFY(!AddChannelRecord(link, 0, 4, 1.0));
+        QVERIFY(!AddChannelRecord(link, 13, 4, 1.0));
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(AddChannelRecord(link, 1 + i % 12, 4, 1.0));
+        QVERIFY(!AddChannelRecord(link, 1, 4, 1.0)); // the buffer holds sixteen
+        QCOMPARE(link.ChannelLen, 160);
+    }
+
+    void identifiesTheInstrumentAndItsChannels()
+    {
+        ChannelRig rig;
+        fillChannels(rig.sim);
+        rig.sim.channels[2].compensation = 23.45;
+        QVERIFY(rig.link->IsMultiChannel && rig.link->HidPresent);
+
+        ClearChannelRecords(*rig.link);
+        QVERIFY(AddChannelQuery(*rig.link, 0, chanproto::kIdentity));
+        QVERIFY(SendChannelRecords(rig.device));
+        QCOMPARE(rig.log->first(), "S: 00 00 30 " + QStringLiteral("00 ").repeated(60));
+        QVERIFY(waitFor([&] { return !rig.link->DeviceId.isEmpty(); }));
+        QCOMPARE(rig.link->DeviceId, QStringLiteral("QK096A2024001"));
+        QCOMPARE(rig.link->ModelCode, QStringLiteral("096"));
+        QVERIFY(rig.log->last().startsWith("R: 00 30 51 4B 30 39 36 "));
+
+        ClearChannelRecords(*rig.link);
+        QVERIFY(AddChannelQuery(*rig.link, 0, chanproto::kChannelList));
+        QVERIFY(SendChannelRecords(rig.device));
+        QVERIFY(waitFor([&] { return rig.link->Module(12).Present; }));
+        QCOMPARE(rig.link->Module(3).Kind, 32);
+        QCOMPARE(rig.link->Module(7).Kind, 64);
+        QCOMPARE(rig.link->Module(3).SignalTypes.first().Name, QStringLiteral("±10V"));
+
+        for (int half = 0; half < 2; ++half) {
+            ClearChannelRecords(*rig.link);
+            for (int n = 1 + half * 6; n <= 6 + half * 6; ++n)
+                QVERIFY(AddChannelQuery(*rig.link, n, chanproto::kIdentity));
+            QVERIFY(SendChannelRecords(rig.device));
+        }
+        QVERIFY(waitFor([&] { return !rig.link->Module(12).Id.isEmpty(); }));
+        QCOMPARE(rig.link->Module(1).Id, QStringLiteral("CH01-ID"));
+        QCOMPARE(rig.link->Module(12).Id, QStringLiteral("CH12-ID"));
+
+        ClearChannelRecords(*rig.link);
+        QVERIFY(AddChannelQuery(*rig.link, 3, chanproto::kCompensation, 1));
+        QVERIFY(SendChannelRecords(rig.device));
+        QVERIFY(waitFor([&] { return rig.link->Module(3).CjcValue > 0; }));
+        QCOMPARE(rig.link->Module(3).CjcValue, 23.45);
+    }
+
+    void sevenRecordsTravelInTwoReports()
+    {
+        ChannelRig rig;
+        for (int n : {1, 2, 4, 6, 9, 10, 11})
+            rig.link->Module(n).Kind = 16;
+        ClearChannelRecords(*rig.link);
+        for (int n : {1, 2, 4, 6, 9, 10, 11})
+            QVERIFY(AddChannelRecord(*rig.link, n, 4, 4.1));
+        QVERIFY(SendChannelRecords(rig.device));
+        QCOMPARE(rig.sim.reports.size(), 2);
+        QCOMPARE(rig.sim.reports.at(0).size(), 65);
+        QCOMPARE(rig.sim.records.at(0).size(), 6);
+        QCOMPARE(rig.sim.records.at(1).size(), 1);
+        QCOMPARE(rig.sim.records.at(1).first().channel, 11);
+        QCOMPARE(rig.sim.records.at(0).first().value, hex("00064190"));
+        // The first report carries the first three bytes of record 7 after record 6.
+        QCOMPARE(rig.sim.reports.at(0).mid(61, 3), hex("0B0002"));
+        QCOMPARE(rig.log->size(), 2);
+        QVERIFY(rig.log->at(1).startsWith(rig.log->at(0)));
+        QCOMPARE(rig.log->at(1).size(), rig.log->at(0).size() + 63 * 3);
+
+        // Six records fit one report.
+        ClearChannelRecords(*rig.link);
+        for (int n : {1, 2, 4, 6, 9, 10})
+            QVERIFY(AddChannelRecord(*rig.link, n, 4, 1.0));
+        QVERIFY(SendChannelRecords(rig.device));
+        QCOMPARE(rig.sim.reports.size(), 3);
+
+        // Nothing goes out without the device.
+        rig.link->HidPresent = false;
+        QVERIFY(!SendChannelRecords(rig.device));
+        QCOMPARE(rig.sim.reports.size(), 3);
+    }
+
+    void readingsOfInputAndSwitchChannels_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("type 1 negative 5 decimals") << ChannelDevice::inputReading(3, 1, 100000) << 3 << -1.0 << "-1.00000";
+        QTest::newRow("type 2 positive 4 decimals") << ChannelDevice::inputReading(3, 2, 100000) << 3 << 10.0 << "10.00000";
+        QTest::newRow("type 0 negative raw") << ChannelDevice::inputReading(8, 0, -123456) << 8 << -1.23456 << "-1.23456";
+        QTest::newRow("switches 1 and 16") << ChannelDevice::switchStates(7, 0x80, 0x01) << 7 << 0.0 << "1000000000000001";
+    }
+    void readingsOfInputAndSwitchChannels()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, channel);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        ChannelRig rig(true);
+        RecordingChannelView view;
+        rig.device.RtChannelWindow = &view;
+        dm->RealtimeOpen = true;
+        for (int n : {3, 8}) {
+            rig.link->Module(n).Kind = 32;
+            rig.link->Module(n).Present = true;
+            rig.link->Module(n).ValueFormat = "0.00000";
+        }
+        rig.link->Module(7).Kind = 64;
+        rig.link->Module(7).Present = true;
+
+        rig.sim.sendRecords({record});
+        QVERIFY(waitFor([&] { return view.readings.contains(channel); }));
+        const Ttd &m = rig.link->Module(channel);
+        QCOMPARE(m.ReadingText, text);
+        QCOMPARE(view.readings.value(channel), text);
+        QCOMPARE(view.counts.value(channel), 1);
+        QStandardItemModel *log = dm->rmcl(channel);
+        const QStringList fields = Tdm::ReadingLogFields();
+        QCOMPARE(log->item(0, int(fields.indexOf("f")))->text(), text);
+        QCOMPARE(log->item(0, int(fields.indexOf("dw")))->text(), QStringLiteral("U%1").arg(channel));
+        if (m.Kind == 32) {
+            QCOMPARE(m.Value, value);
+        } else {
+            std::array<std::uint8_t, 16> expected{};
+            expected[0] = expected[15] = 1;
+            QCOMPARE(m.Switches, expected);
+            QCOMPARE(view.switches.value(channel), expected);
+            QCOMPARE(log->item(0, int(fields.indexOf("f1")))->text(), QStringLiteral("1"));
+            QCOMPARE(log->item(0, int(fields.indexOf("f2")))->text(), QStringLiteral("0"));
+            QCOMPARE(log->item(0, int(fields.indexOf("f16")))->text(), QStringLiteral("1"));
+        }
+    }
+
+    void recordsOfAbsentOrUnknownChannelsAreIgnored()
+    {
+        ChannelRig rig;
+        rig.link->Module(3).Kind = 32; // not present
+        rig.sim.sendRecords({ChannelDevice::inputReading(3, 1, 5), ChannelDevice::inputReading(13, 1, 5)});
+        rig.sim.sendRecords({ChannelDevice::inputReading(13, 1, 5)});
+        QVERIFY(waitFor([&] { return rig.log->size() == 2; }));
+        QCOMPARE(rig.link->Module(3).ReadingText, QString());
+        QVERIFY(rig.log->at(0).startsWith("R: 03 00 00 01 00 00 00 05 00 00 0D "));
+    }
+};
+
+class TestBinaryFuzz : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void malformedPacketsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QByteArray oversized = hex("FF2734383641");
+        oversized += QByteArray(3000, '4');
+        QTest::newRow("longer than the buffer") << oversized;
+        QTest::newRow("reading without its flag byte") << hex("0802010300" "04D2");
+        QTest::newRow("device number cut short") << hex("0C05010A0A01");
+        QTest::newRow("reference cut short") << hex("070F0100");
+    }
+    void malformedPacketsAreDropped()
+    {
+        QFETCH(QByteArray, chunk);
+        Links links(false);
+        DeviceLink device(links.link, links.aux, links.log);
+        ReplyParser handler(&device);
+        device.setReplyHandler(&handler);
+        TBjb &link = *links.link;
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        link.DeviceId = "486A2024001";
+        link.MeasureValue = "1";
+        link.ReferenceText = "2";
+        link.SecondValue = "3";
+        device.handleMainChunk(chunk);
+        QCOMPARE(link.DeviceId, QStringLiteral("486A2024001"));
+        QCOMPARE(link.MeasureValue, QStringLiteral("1"));
+        QCOMPARE(link.ReferenceText, QStringLiteral("2"));
+        QCOMPARE(link.SecondValue, QStringLiteral("3"));
+        QVERIFY(link.DeviceNumbers.isEmpty());
+        QCOMPARE(links.log->last(), QStringLiteral("S:A0")); // still acknowledged
+    }
+
+    void randomPacketsAndReportsNeverCrash()
+    {
+        TestEnv env;
+        RecordingSeam seam;
+        TBjb &link = *dm->Link;
+        DeviceLink device(&link, dm->AuxLink, &dm->CommLog);
+        ReplyParser handler(&device);
+        device.setReplyHandler(&handler);
+        RecordingBinaryView binaryView;
+        RecordingChannelView channelView;
+        RecordingNotebookView notebookView;
+        device.RtBinaryWindow = &binaryView;
+        device.RtChannelWindow = &channelView;
+        device.NotebookWindow = &notebookView;
+        dm->RealtimeOpen = true;
+        link.ModelCode = "486";
+        link.BuildModelSignalTypes();
+        const int notebook = FindOrAppendNotebook("486", "1");
+        QVERIFY(!StartBinaryNotebookDownload(device, notebook, "1")); // no port: nothing sent
+
+        QRandomGenerator rng(8);
+        const int codes[] = {2, 5, 8, 10, 14, 15, 39, 0, 255};
+        for (int round = 0; round < 20000; ++round) {
+            const int length = int(rng.bounded(3, round % 100 == 0 ? 1500 : 40));
+            QByteArray bytes(length, '\0');
+            for (char &c : bytes)
+                c = char(rng.bounded(256));
+            bytes[1] = char(codes[rng.bounded(int(std::size(codes)))]);
+            if (round % 3 == 0)
+                bytes[0] = char(rng.bounded(2) ? 2 : length - 2);
+            link.AwaitFirstByte = false;
+            link.BinarySerial = true;
+            link.IsMultiChannel = false;
+            link.NotebookDownload = round % 2 == 0;
+            link.NotebookStep = int(rng.bounded(0, 8));
+            device.handleMainChunk(bytes);
+            QVERIFY(link.NotebookStep >= 0 && link.NotebookStep <= 7);
+
+            link.IsMultiChannel = true;
+            for (int n = 1; n <= 12; ++n) {
+                link.Module(n).Present = rng.bounded(2);
+                link.Module(n).Kind = QList<int>{0, 16, 32, 48, 64, 7}.at(rng.bounded(6));
+            }
+            QByteArray report(int(rng.bounded(0, 70)), '\0');
+            for (char &c : report)
+                c = char(rng.bounded(256));
+            if (report.size() > 1 && round % 4 == 0)
+                report[0] = char(rng.bounded(0, 14));
+            device.handleHidReport(report);
+            QVERIFY(link.ChannelInLen <= 60);
+
+            ClearChannelRecords(link);
+            for (int r = 0; r < 20; ++r)
+                (void)AddChannelRecord(link, int(rng.bounded(-2, 15)), int(rng.bounded(0, 300)),
+                                       (rng.generateDouble() - 0.5) * std::pow(10.0, rng.bounded(0, 12)),
+                                       int(rng.bounded(0, 4)), rng.bounded(2), int(rng.bounded(0, 3)),
+                                       QString::number(rng.generate(), 2));
+            QVERIFY(link.ChannelLen <= kChannelBufSize);
+        }
+        QVERIFY(!binaryView.shown.isEmpty());
+        QVERIFY(!channelView.readings.isEmpty());
+    }
+
+    void randomTextsThroughTheEncoders()
+    {
+        QRandomGenerator rng(9);
+        const QString alphabet = QStringLiteral("0123456789.-+eE ,$AZ号");
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            for (int i = int(rng.bounded(0, 25)); i > 0; --i)
+                text += alphabet.at(rng.bounded(int(alphabet.size())));
+            const std::optional<binproto::ValueBytes> v = binproto::EncodeValue(text);
+            if (v) {
+                QVERIFY((*v)[0] <= binproto::kNegativeFlag + 15);
+                const QString back = binproto::DecodeValue(v->data(), 4);
+                double original = 0, decoded = 0;
+                QVERIFY(ParseDecimal(back, &decoded));
+                if (ParseDecimal(text.trimmed(), &original) && qAbs(original) < 1e6)
+                    QVERIFY2(qAbs(original - decoded) <= 1e-6 * qMax(1.0, qAbs(original)), qPrintable(text + " " + back));
+            }
+            const QString codes = EncodeNameCodes(text);
+            if (!codes.isEmpty())
+                QCOMPARE(binproto::PacketFromText(codes).size(), 10);
+            (void)binproto::PacketFromText(text);
+        }
+    }
+};
+
+QK_TEST(TestBinaryCodec)
+QK_TEST(TestBinaryLink)
+QK_TEST(TestChannelRecords)
+QK_TEST(TestBinaryFuzz)
+#include "test_link_binary.moc"

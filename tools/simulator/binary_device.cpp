@@ -1,0 +1,279 @@
+#include "binary_device.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace qksim {
+
+namespace {
+constexpr quint8 kWake = 0x55;
+constexpr quint8 kWakeAnswer = 0xF0;
+constexpr quint8 kPcAck = 0xA0;
+// Bytes of one packet that arrive further apart than this belong to a new exchange.
+constexpr qint64 kPacketGapMs = 200;
+
+quint8 sum(const QByteArray &bytes)
+{
+    unsigned total = 0;
+    for (char c : bytes)
+        total += quint8(c);
+    return quint8(total % 256);
+}
+} // namespace
+
+BinaryDevice::BinaryDevice(QObject *parent) : QObject(parent), timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &BinaryDevice::timedOut);
+}
+
+QByteArray BinaryDevice::valueBytes(const QString &text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith('-')) {
+        negative = true;
+        t.remove(0, 1);
+    }
+    const int point = t.indexOf('.');
+    const int decimals = point < 0 ? -1 : int(t.size()) - point - 1;
+    t.remove('.');
+    const quint32 digits = t.toUInt();
+    if (digits == 0)
+        return QByteArray(4, '\0');
+    QByteArray out;
+    out += char((decimals >= 0 ? decimals + 1 : 0) | (negative ? 0x20 : 0));
+    out += char((digits >> 16) & 0xFF);
+    out += char((digits >> 8) & 0xFF);
+    out += char(digits & 0xFF);
+    return out;
+}
+
+QByteArray BinaryDevice::nameCodes(const QString &name)
+{
+    QByteArray codes(10 - int(name.size()), char(10));
+    for (QChar c : name)
+        codes += char(c.toLatin1() - '0');
+    return codes;
+}
+
+QString BinaryDevice::nameFromCodes(const QByteArray &codes)
+{
+    QString name;
+    for (char c : codes) {
+        const int code = quint8(c);
+        if (code >= 10 && code <= 12)
+            continue;
+        name += QChar(code + '0');
+    }
+    return name;
+}
+
+void BinaryDevice::sendPacket(const QByteArray &commandAndArgs)
+{
+    outbox_.enqueue(commandAndArgs);
+    if (tx_ == Tx::Idle)
+        startNext();
+}
+
+void BinaryDevice::sendReading(int measureCode, const QString &value, bool overRange)
+{
+    QByteArray p;
+    p += char(2);
+    p += char(measureCode);
+    p += valueBytes(value);
+    p += char(0);
+    p += char(overRange ? 16 : 0);
+    sendPacket(p);
+}
+
+bool BinaryDevice::busy() const
+{
+    return tx_ != Tx::Idle || !outbox_.isEmpty();
+}
+
+void BinaryDevice::write(const QByteArray &bytes)
+{
+    if (output)
+        output(bytes);
+}
+
+void BinaryDevice::feed(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        receiveByte(quint8(c));
+}
+
+void BinaryDevice::receiveByte(quint8 b)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (rx_ != Rx::Idle && now - lastByteMs_ > kPacketGapMs)
+        rx_ = Rx::Idle; // the PC gave up on that packet
+    lastByteMs_ = now;
+
+    switch (rx_) {
+    case Rx::Idle:
+        controlByte(b);
+        return;
+    case Rx::Awake:
+        // Another wake byte while waiting for a packet: the PC missed the answer.
+        if (b == kWake || b == kWakeAnswer || b == kPcAck) {
+            controlByte(b);
+            return;
+        }
+        packet_ = QByteArray(1, char(b));
+        expected_ = b + 2; // count, n bytes, checksum
+        rx_ = Rx::InPacket;
+        return;
+    case Rx::InPacket:
+        packet_ += char(b);
+        if (packet_.size() >= expected_) {
+            rx_ = Rx::Idle;
+            packetDone();
+        }
+        return;
+    }
+}
+
+void BinaryDevice::controlByte(quint8 b)
+{
+    if (b == kWake) {
+        ++wakesReceived;
+        if (silent)
+            return;
+        rx_ = Rx::Awake;
+        if (wakeAnswerDelayMs > 0)
+            QTimer::singleShot(wakeAnswerDelayMs, this, [this] { write(QByteArray(1, char(kWakeAnswer))); });
+        else
+            write(QByteArray(1, char(kWakeAnswer)));
+        return;
+    }
+    if (b == kWakeAnswer && tx_ == Tx::AwaitWakeAnswer) {
+        const QByteArray &payload = outbox_.head();
+        QByteArray packet = char(payload.size()) + payload;
+        packet += char(sum(packet));
+        tx_ = Tx::AwaitAck;
+        timer_->start(answerTimeoutMs);
+        write(packet);
+        return;
+    }
+    if (b == kPcAck && tx_ == Tx::AwaitAck) {
+        timer_->stop();
+        delivered << outbox_.dequeue();
+        tx_ = Tx::Idle;
+        attempt_ = 0;
+        startNext();
+    }
+}
+
+void BinaryDevice::packetDone()
+{
+    Packet p;
+    p.raw = packet_;
+    p.code = packet_.size() > 1 ? quint8(packet_.at(1)) : 0;
+    p.args = packet_.mid(2, packet_.size() - 3);
+    p.checksumOk = sum(packet_.left(packet_.size() - 1)) == quint8(packet_.back());
+    received << p;
+    Q_EMIT packetReceived(p.code);
+    // A packet with a bad checksum is not acknowledged: the PC sends it again.
+    if (silent || !p.checksumOk)
+        return;
+    write(QByteArray(1, char(ackByte)));
+    answer(p);
+}
+
+void BinaryDevice::answer(const Packet &packet)
+{
+    switch (packet.code) {
+    case 39:
+        sendPacket(char(39) + identity.toLatin1());
+        break;
+    case 5: {
+        int index = 1;
+        for (const QString &number : std::as_const(deviceNumbers))
+            sendPacket(QByteArray(1, char(5)) + char(index++) + nameCodes(number));
+        sendPacket(QByteArray::fromHex("0500"));
+        break;
+    }
+    case 8:
+        queueNotebook(nameFromCodes(packet.args));
+        break;
+    default:
+        break;
+    }
+}
+
+void BinaryDevice::queueNotebook(const QString &name)
+{
+    for (const NotebookEntry &e : notebooks.value(name)) {
+        QByteArray out;
+        out += char(8);
+        out += char(e.number);
+        out += char(e.outputCode);
+        out += char(0);
+        out += valueBytes(e.outputValue);
+        sendPacket(out);
+        sendPacket(QByteArray::fromHex("0802000000000000"));
+        sendPacket(QByteArray::fromHex("0803000000000000"));
+        QByteArray measure;
+        measure += char(8);
+        measure += char(0);
+        measure += char(e.measureCode);
+        measure += char(e.overRange ? 255 : 0);
+        measure += valueBytes(e.measureValue);
+        sendPacket(measure);
+        QByteArray key;
+        key += char(8);
+        key += char(0);
+        key += valueBytes(e.keyValue);
+        key += QByteArray(2, '\0');
+        sendPacket(key);
+        QByteArray when;
+        when += char(8);
+        when += char(0);
+        when += char(e.year - 2000);
+        when += char(e.month);
+        when += char(e.day);
+        when += char(0);
+        when += char(e.hour);
+        when += char(e.minute);
+        sendPacket(when);
+    }
+    sendPacket(QByteArray::fromHex("0803"));
+}
+
+void BinaryDevice::startNext()
+{
+    if (tx_ != Tx::Idle || outbox_.isEmpty())
+        return;
+    tx_ = Tx::Gap;
+    attempt_ = 0;
+    QTimer::singleShot(sendGapMs, this, &BinaryDevice::wakePc);
+}
+
+void BinaryDevice::wakePc()
+{
+    if (outbox_.isEmpty()) {
+        tx_ = Tx::Idle;
+        return;
+    }
+    ++attempt_;
+    tx_ = Tx::AwaitWakeAnswer;
+    timer_->start(answerTimeoutMs);
+    write(QByteArray(1, char(kWake)));
+}
+
+void BinaryDevice::timedOut()
+{
+    if (tx_ != Tx::AwaitWakeAnswer && tx_ != Tx::AwaitAck)
+        return;
+    if (attempt_ < sendAttempts) {
+        wakePc();
+        return;
+    }
+    dropped << outbox_.dequeue();
+    tx_ = Tx::Idle;
+    startNext();
+}
+
+} // namespace qksim

@@ -1,0 +1,113 @@
+#pragma once
+// A calibrator of the binary serial family (QK485, QK486, ...) on the far side of a serial
+// port. Written from the description of the instrument, not from the program's codec:
+// - the PC sends 0x55; the instrument answers 0xF0 and then takes one packet
+//   (count n, n bytes of command and arguments, checksum = byte sum mod 256) and
+//   acknowledges it with 0x0F (or 0xA0);
+// - to send, the instrument writes 0x55, waits for the PC's 0xF0, writes its packet and
+//   waits for the PC's 0xA0; unanswered, it tries again a few times and then gives up.
+// Its packets: 39 identity, 5 notebook device numbers (ended by a count-2 packet), 8 the
+// records of a notebook as six packets each (ended by a count-2 packet with 3), 2 readings.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTimer;
+
+namespace qksim {
+
+class BinaryDevice : public QObject {
+    Q_OBJECT
+public:
+    explicit BinaryDevice(QObject *parent = nullptr);
+
+    // One record of a notebook as the instrument keeps it.
+    struct NotebookEntry {
+        int number = 1;
+        int outputCode = 0;
+        QString outputValue;
+        int measureCode = 0;
+        QString measureValue;
+        bool overRange = false;
+        QString keyValue;
+        int year = 2024;
+        int month = 1;
+        int day = 1;
+        int hour = 0;
+        int minute = 0;
+    };
+    struct Packet {
+        QByteArray raw;  // count, command, arguments, checksum
+        int code = 0;
+        QByteArray args;
+        bool checksumOk = true;
+    };
+
+    QString identity = QStringLiteral("486A2024001");
+    QStringList deviceNumbers;                      // offered for command 5
+    QHash<QString, QList<NotebookEntry>> notebooks; // sent for command 8
+
+    // Fault switches.
+    bool silent = false;          // answers no wake byte, acknowledges nothing
+    int wakeAnswerDelayMs = 0;    // the 0xF0 comes this late
+    quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
+    int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet
+    int answerTimeoutMs = 300;    // waits this long for the PC's 0xF0 or 0xA0 ...
+    int sendAttempts = 3;         // ... and tries a packet this often
+
+    // What happened.
+    QList<Packet> received;       // packets from the PC, bad checksums included
+    int wakesReceived = 0;
+    QList<QByteArray> delivered;  // own packets the PC acknowledged
+    QList<QByteArray> dropped;    // own packets given up
+
+    // Queues a packet of the instrument: command code and arguments; count and checksum added.
+    void sendPacket(const QByteArray &commandAndArgs);
+    // A reading: measurement code, value, over-range flag in byte 8.
+    void sendReading(int measureCode, const QString &value, bool overRange = false);
+    bool busy() const;
+
+    // The instrument's number format: flag (decimals + 1, + 32 when negative) and 3 digit bytes.
+    static QByteArray valueBytes(const QString &text);
+    // Ten name codes of a device number, padding 10 in front, characters minus 48.
+    static QByteArray nameCodes(const QString &name);
+    static QString nameFromCodes(const QByteArray &codes);
+
+    // Bytes from the PC.
+    void feed(const QByteArray &bytes);
+    // Where the instrument's bytes go; the endpoint sets it.
+    std::function<void(const QByteArray &)> output;
+
+Q_SIGNALS:
+    void packetReceived(int code);
+
+private:
+    enum class Rx { Idle, Awake, InPacket };
+    enum class Tx { Idle, Gap, AwaitWakeAnswer, AwaitAck };
+    void receiveByte(quint8 b);
+    void controlByte(quint8 b);
+    void packetDone();
+    void answer(const Packet &packet);
+    void queueNotebook(const QString &name);
+    void startNext();
+    void wakePc();
+    void timedOut();
+    void write(const QByteArray &bytes);
+
+    Rx rx_ = Rx::Idle;
+    QByteArray packet_;
+    int expected_ = 0;
+    qint64 lastByteMs_ = 0;
+    Tx tx_ = Tx::Idle;
+    QQueue<QByteArray> outbox_;
+    int attempt_ = 0;
+    QTimer *timer_;
+};
+
+} // namespace qksim
