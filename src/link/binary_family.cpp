@@ -4,6 +4,7 @@
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
+#include "uploads.h"
 #include "reading_log.h"
 #include "tbjb.h"
 #include "text_codec.h"
@@ -747,8 +748,7 @@ int FindOrAppendNotebook(const QString &calibratorId, const QString &deviceNumbe
 {
     if (!dm)
         return 0;
-    const int calibrator = findOrAppend(QStringLiteral("select id from jlysb where jqbh=? order by id limit 1"),
-                                        QStringLiteral("insert into jlysb (jqbh) values (?)"), {calibratorId});
+    const int calibrator = uploads::FindOrAppendCalibrator(calibratorId);
     if (calibrator <= 0)
         return 0;
     return findOrAppend(QStringLiteral("select id from jlb where fid=? and sbbh=? order by id limit 1"),

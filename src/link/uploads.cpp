@@ -188,17 +188,26 @@ bool UploadWriter::updateRow(const QString &table, int id, const QVariantMap &ro
     return dm->ExecSql(QStringLiteral("update %1 set %2 where id=?").arg(quoted(table), sets.join(QLatin1Char(','))), values);
 }
 
+int uploads::FindOrAppendCalibrator(const QString &deviceId)
+{
+    if (!dm)
+        return 0;
+    for (int round = 0; round < 2; ++round) {
+        QSqlQuery query(dm->ADOC);
+        if (!dm->OpenQuery(query, QStringLiteral("select id from jlysb where jqbh=? order by id limit 1"), {deviceId}))
+            return 0;
+        if (query.next())
+            return query.value(0).toInt();
+        if (round == 0 && !dm->ExecSql(QStringLiteral("insert into jlysb (jqbh) values (?)"), {deviceId}))
+            return 0;
+    }
+    return 0;
+}
+
 bool UploadWriter::findCalibrator()
 {
-    calibratorId_ = 0;
-    QSqlQuery query(dm->ADOC);
-    if (!dm->OpenQuery(query, QStringLiteral("select id from jlysb where jqbh=? order by id"), {link_->DeviceId}))
-        return false;
-    if (query.next()) {
-        calibratorId_ = query.value(0).toInt();
-        return true;
-    }
-    return insertRow(QStringLiteral("jlysb"), {{QStringLiteral("jqbh"), link_->DeviceId}}, &calibratorId_);
+    calibratorId_ = uploads::FindOrAppendCalibrator(link_->DeviceId);
+    return calibratorId_ > 0;
 }
 
 QString UploadWriter::codeLookup(const QString &statement, const QString &code, const Lookup &type)

@@ -23,6 +23,10 @@ class QDateTime;
 class TBjb;
 
 namespace uploads {
+// The id of the calibrator's row in jlysb (its identity in jqbh), appended when it has none;
+// 0 on a database failure. Every upload hangs off this row.
+int FindOrAppendCalibrator(const QString &deviceId);
+
 // Capacity of the notebook memory-dump buffer (about 21,400 records of 14 bytes).
 constexpr int kDumpBufSize = 300001;
 // One chunk of a QK386 memory dump and the data it carries.
