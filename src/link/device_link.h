@@ -111,7 +111,7 @@ public:
     void handleNetworkText(const QByteArray &text);
     void handleHidReport(const QByteArray &report);
 
-    // --- state the spec keeps on the main window --------------------------------------------------
+    // --- state the main window keeps about the link --------------------------------------------------
     QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
     int ReplyDelay = 0;                    // ms between a serial receive event and reading
     int ConfiguredDelay = 0;               // [system] "延时"
