@@ -61,14 +61,21 @@ QString CellName(int column, int row)
 
 bool ParseCellName(const QString &name, int *column, int *row)
 {
+    // A workbook holds at most 16384 columns (A to XFD) and 1048576 rows; a longer name is
+    // refused before its number can overflow.
+    constexpr int kMaxColumns = 16384, kMaxRows = 1048576;
     int i = 0, col = 0;
-    while (i < name.size() && name[i].isLetter()) {
-        col = col * 26 + (name[i].toUpper().unicode() - u'A' + 1);
-        ++i;
+    for (; i < name.size(); ++i) {
+        const char16_t c = QChar::toUpper(name[i].unicode());
+        if (c < u'A' || c > u'Z')
+            break;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > kMaxColumns)
+            return false;
     }
     bool ok = false;
     const int r = name.mid(i).toInt(&ok);
-    if (i == 0 || !ok || r < 1)
+    if (i == 0 || !ok || r < 1 || r > kMaxRows)
         return false;
     *column = col - 1;
     *row = r - 1;
@@ -159,7 +166,7 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
     for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
         for (pugi::xml_node cell : row.children("c")) {
             int col = 0, r = 0;
-            if (!ParseCellName(QString::fromUtf8(cell.attribute("r").value()), &col, &r) || r > 1000000 || col > 16384)
+            if (!ParseCellName(QString::fromUtf8(cell.attribute("r").value()), &col, &r))
                 continue;
             const std::string type = cell.attribute("t").value();
             QString text;

@@ -14,6 +14,6 @@ bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVecto
 // (shared strings, inline strings and values). Missing cells read as empty texts.
 bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *rows, QString *error = nullptr);
 
-// "A1" from a 0-based column and row, and back.
+// "A1" from a 0-based column and row, and back; false for a name outside A1:XFD1048576.
 QString CellName(int column, int row);
 bool ParseCellName(const QString &name, int *column, int *row);

@@ -304,6 +304,39 @@ private Q_SLOTS:
         QCOMPARE(rows[2], QStringList({"JDZ240305002", "0.0256"}));
     }
 
+    void cellNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::newRow("A1") << "A1" << true << 0 << 0;
+        QTest::newRow("lower case") << "ab12" << true << 27 << 11;
+        QTest::newRow("last cell") << "XFD1048576" << true << 16383 << 1048575;
+        QTest::newRow("column beyond XFD") << "XFE1" << false << 0 << 0;
+        QTest::newRow("row beyond the sheet") << "A1048577" << false << 0 << 0;
+        // Would overflow the column number if read on.
+        QTest::newRow("long letter run") << "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA1" << false << 0 << 0;
+        QTest::newRow("non-Latin letter") << QStringLiteral("中1") << false << 0 << 0;
+        QTest::newRow("no row") << "B" << false << 0 << 0;
+        QTest::newRow("no column") << "12" << false << 0 << 0;
+    }
+
+    void cellNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        int c = -1, r = -1;
+        QCOMPARE(ParseCellName(name, &c, &r), valid);
+        if (valid) {
+            QCOMPARE(c, column);
+            QCOMPARE(r, row);
+            QCOMPARE(CellName(c, r), name.toUpper());
+        }
+    }
+
     void cancelAndFailure()
     {
         TestEnv env;
