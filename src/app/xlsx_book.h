@@ -6,7 +6,8 @@
 #include <QVector>
 
 // Writes a sheet: a title row, then the rows; column widths in pixels of the grid.
-// Cells that hold numbers are written as numbers. False with a reason on failure.
+// Cells that hold numbers are written as numbers. False with a reason on failure, also when
+// a cell does not fit a sheet (a text over 32767 characters); nothing is written then.
 bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVector<int> &widthsPx,
                     const QVector<QVector<QVariant>> &rows, QString *error = nullptr);
 

@@ -6,6 +6,7 @@
 #include "test_registry.h"
 #include "xlsx_book.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -302,6 +303,29 @@ private Q_SLOTS:
         QCOMPARE(rows[0], QStringList({"证书编号", "示值"}));
         QCOMPARE(rows[1], QStringList({"JDZ240305001", "12.5"}));
         QCOMPARE(rows[2], QStringList({"JDZ240305002", "0.0256"}));
+    }
+
+    void cellTooLongFailsAndKeepsEarlierFile()
+    {
+        // A sheet cell holds at most 32767 characters: the export must not report success
+        // with the cell left out, nor damage a workbook the user chose to replace.
+        TestEnv env;
+        const QString file = env.path("export.xlsx");
+        QVERIFY(WriteXlsxTable(file, {"earlier"}, {}, {}));
+        const QByteArray earlier = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({"编号", "说明"});
+        model.appendRow({new QStandardItem("JDZ240305001"), new QStandardItem(QString(40000, QLatin1Char('x')))});
+        QTableView grid;
+        grid.setModel(&model);
+        env.seam.fileNames << file;
+        QVERIFY(!env.data()->ExportGridToXls(&grid));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出数据失败...")});
+        QVERIFY(env.seam.questions.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(QDir(env.path(".")).entryList({"*.partial"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     void cellNames_data()
