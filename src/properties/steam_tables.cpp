@@ -172,7 +172,8 @@ double superheatedEnthalpy(Tdm &data, double p, double t)
     if (!lowLow || !highLow || !lowHigh || !highHigh)
         return 0;
     double hLow = *lowLow, hHigh = *highLow;
-    if (th != tl) {
+    // A temperature listed twice brackets with two rows of one temperature: no interval.
+    if (tHigh != tLow) {
         hLow = *lowLow + (*lowHigh - *lowLow) * (t - tLow) / (tHigh - tLow);
         hHigh = *highLow + (*highHigh - *highLow) * (t - tLow) / (tHigh - tLow);
     }
