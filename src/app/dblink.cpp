@@ -483,7 +483,7 @@ void Tdm::ReorderByGrid(QTableView *grid, SqlListModel *model)
     QList<SortMark> marks;
     const int section = header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
     if (section >= 0 && section < model->columnCount())
-        marks.append({model->record().fieldName(section), header->sortIndicatorOrder() == Qt::AscendingOrder});
+        marks.append({QuoteIdentifier(model->record().fieldName(section)), header->sortIndicatorOrder() == Qt::AscendingOrder});
     const QString statement = ReorderStatement(model->statement(), marks);
     if (!marks.isEmpty())
         header->setSortIndicator(section, marks.first().up ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -139,6 +139,27 @@ private Q_SLOTS:
             QCOMPARE(marks.first().up, !up);
     }
 
+    void reorderByGridQuotesTheColumn()
+    {
+        // The clicked column's name comes from the list's own statement; it reaches the new
+        // order clause quoted, so a name that is also an SQL word sorts like any other.
+        TestEnv env;
+        QVERIFY(env.data()->ExecSql("insert into bzj (mc) values (?), (?), (?)", {"乙", "甲", "丙"}));
+        SqlListModel model;
+        QVERIFY(model.open(QStringLiteral("select id, mc as \"order\" from bzj where id > ? order by id"), {0}));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.horizontalHeader()->setSortIndicatorShown(true);
+        grid.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+        env.data()->ReorderByGrid(&grid, &model);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QStringList names;
+        for (int r = 0; r < model.rowCount(); ++r)
+            names << model.data(model.index(r, 1)).toString();
+        QCOMPARE(names, QStringList({"丙", "乙", "甲"})); // ascending text order
+        QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
     void gridWidths()
     {
         TestEnv env;
