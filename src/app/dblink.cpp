@@ -23,11 +23,6 @@ Tdm *dm = nullptr;
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 void bindAll(QSqlQuery &query, const QVariantList &params)
 {
     for (const QVariant &value : params)
@@ -45,6 +40,22 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &params)
 }
 
 } // namespace
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString EscapeLike(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped;
+}
 
 // --- SqlListModel ------------------------------------------------------------------------------
 
@@ -323,14 +334,10 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
         qCWarning(lcDb) << "bad numbering target" << table << column << width;
         return QString();
     }
-    QString pattern = head;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     QSqlQuery query(ADOC);
     const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
-                                  .arg(quoted(table), quoted(column));
-    if (!OpenQuery(query, statement, {pattern + QLatin1Char('%')}))
+                                  .arg(QuoteIdentifier(table), QuoteIdentifier(column));
+    if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
         return QString();
     const QString largest = query.next() ? query.value(0).toString() : QString();
     qint64 counter = 1;
@@ -356,7 +363,7 @@ int Tdm::NextId(const QString &table)
 {
     if (!IsSafeIdentifier(table))
         return 0;
-    if (!OpenQuery(q_sxsr, QStringLiteral("select coalesce(max(id), 0) + 1 from %1").arg(quoted(table))) || !q_sxsr.next())
+    if (!OpenQuery(q_sxsr, QStringLiteral("select coalesce(max(id), 0) + 1 from %1").arg(QuoteIdentifier(table))) || !q_sxsr.next())
         return 0;
     const int id = q_sxsr.value(0).toInt();
     q_sxsr.finish();
@@ -476,7 +483,7 @@ void Tdm::ReorderByGrid(QTableView *grid, SqlListModel *model)
     QList<SortMark> marks;
     const int section = header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
     if (section >= 0 && section < model->columnCount())
-        marks.append({model->record().fieldName(section), header->sortIndicatorOrder() == Qt::AscendingOrder});
+        marks.append({QuoteIdentifier(model->record().fieldName(section)), header->sortIndicatorOrder() == Qt::AscendingOrder});
     const QString statement = ReorderStatement(model->statement(), marks);
     if (!marks.isEmpty())
         header->setSortIndicator(section, marks.first().up ? Qt::AscendingOrder : Qt::DescendingOrder);

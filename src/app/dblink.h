@@ -51,6 +51,12 @@ struct SortMark {
 // without marks the statement runs without one.
 QString ReorderStatement(const QString &statement, QList<SortMark> &marks);
 
+// A table or column name as SQL text: in double quotes, a quote inside doubled.
+QString QuoteIdentifier(const QString &name);
+// The text as part of a LIKE pattern that matches it literally; the statement's LIKE
+// names the backslash as its escape character.
+QString EscapeLike(const QString &text);
+
 // A transaction on a connection that rolls back unless committed, so a save or delete that
 // fails half-way writes nothing.
 class DbTransaction {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcSettings, "app.settings", QtWarningMsg)
 
@@ -22,7 +23,18 @@ void IniFile::setFileName(const QString &path)
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QString content = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString content = utf8(bytes);
+    if (utf8.hasError()) {
+        // Not UTF-8: a settings file of the Windows program, written in its ANSI code page.
+        // Read as such, so the first write turns it into UTF-8 instead of replacing every
+        // Chinese name in it with U+FFFD.
+        QStringDecoder ansi("GB18030");
+        if (ansi.isValid()) {
+            content = ansi(bytes);
+            qCInfo(lcSettings) << path << "is not UTF-8; read as GB18030";
+        }
+    }
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (content.endsWith(QLatin1Char('\n')))
         content.chop(1);

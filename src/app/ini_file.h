@@ -3,7 +3,8 @@
 // Unlike QSettings this keeps every line, comment and the order of sections and keys, writes
 // Chinese section and key names as they are, and changes a value in place, verbatim. Section
 // and key names match without regard to case, as the Windows ini routines did. Every write
-// goes to disk at once through QSaveFile, so a crash never leaves half a file.
+// goes to disk at once through QSaveFile, so a crash never leaves half a file. A file that is
+// not UTF-8 (one written by the Windows program) is read as GB18030 and written back as UTF-8.
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -32,18 +32,9 @@ Q_LOGGING_CATEGORY(lcPickers, "app.pickers", QtWarningMsg)
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 QString likePattern(const QString &keyword)
 {
-    QString escaped = keyword;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return QLatin1Char('%') + EscapeLike(keyword) + QLatin1Char('%');
 }
 
 bool isEmptyValue(const QVariant &value)
@@ -351,21 +342,21 @@ bool RefTableModel::post()
     if (state_ == State::Insert) {
         QStringList names, marks;
         for (const QString &c : std::as_const(columns)) {
-            names << quoted(c);
+            names << QuoteIdentifier(c);
             marks << QStringLiteral("?");
         }
         const QString statement = QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(quoted(config_.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                                      .arg(QuoteIdentifier(config_.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         if (!dm->OpenQuery(query, statement, values))
             return false;
         row.setValue(QStringLiteral("id"), query.lastInsertId());
     } else {
         QStringList sets;
         for (const QString &c : std::as_const(columns))
-            sets << quoted(c) + QStringLiteral("=?");
+            sets << QuoteIdentifier(c) + QStringLiteral("=?");
         values << row.value(QStringLiteral("id"));
         const QString statement =
-            QStringLiteral("update %1 set %2 where id=?").arg(quoted(config_.table), sets.join(QLatin1Char(',')));
+            QStringLiteral("update %1 set %2 where id=?").arg(QuoteIdentifier(config_.table), sets.join(QLatin1Char(',')));
         if (!dm->OpenQuery(query, statement, values))
             return false;
     }
@@ -392,7 +383,7 @@ bool RefTableModel::deleteRow(int row)
         cancel();
     else if (!post())
         return false;
-    if (!dm->ExecSql(QStringLiteral("delete from %1 where id=?").arg(quoted(config_.table)),
+    if (!dm->ExecSql(QStringLiteral("delete from %1 where id=?").arg(QuoteIdentifier(config_.table)),
                      {rows_.at(row).value(QStringLiteral("id"))}))
         return false;
     beginRemoveRows(QModelIndex(), row, row);
@@ -523,21 +514,21 @@ void RefTableDialog::search()
     if (!config_.rowCondition.isEmpty())
         conditions << config_.rowCondition;
     for (const auto &[field, value] : config_.fixedValues) {
-        conditions << quoted(field) + QStringLiteral("=?");
+        conditions << QuoteIdentifier(field) + QStringLiteral("=?");
         params << value;
     }
     const QString keyword = keyword_ ? keyword_->text().trimmed() : QString();
     if (!IsBlank(keyword) && !config_.searchColumns.isEmpty()) {
         QStringList any;
         for (const QString &column : std::as_const(config_.searchColumns)) {
-            any << quoted(column) + QStringLiteral(" like ? escape '\\'");
+            any << QuoteIdentifier(column) + QStringLiteral(" like ? escape '\\'");
             params << likePattern(keyword);
         }
         conditions << QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
     if (hideRetired_ && hideRetired_->isChecked())
         conditions << QStringLiteral("zt=0");
-    QString statement = QStringLiteral("select * from %1").arg(quoted(config_.table));
+    QString statement = QStringLiteral("select * from %1").arg(QuoteIdentifier(config_.table));
     if (!conditions.isEmpty())
         statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     statement += QStringLiteral(" order by id");
@@ -675,7 +666,7 @@ void RefTableDialog::sortByTitle(int column)
     // Each click on the same title turns the order; another title starts ascending. The
     // marker shows the order the list now has.
     const bool ascending = column == sortColumn_ ? !sortAscending_ : true;
-    QList<SortMark> marks{{quoted(q_temp->fieldAt(column)), ascending}};
+    QList<SortMark> marks{{QuoteIdentifier(q_temp->fieldAt(column)), ascending}};
     ShowWait();
     const QString statement = ReorderStatement(q_temp->statement(), marks);
     q_temp->open(statement, q_temp->params());

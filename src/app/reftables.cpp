@@ -71,7 +71,7 @@ QString tableForLookup(const QString &graduation, bool thermocouple)
         ShowInfo(QStringLiteral("%1分度号“%2”没有分度表，无法换算！").arg(kindWord(thermocouple), info->name));
         return QString();
     }
-    return QLatin1Char('"') + ReferenceTableName(info->name, thermocouple) + QLatin1Char('"');
+    return QuoteIdentifier(ReferenceTableName(info->name, thermocouple));
 }
 
 // The start of both lookups: the quoted table, or empty (with `ok` false) when there is

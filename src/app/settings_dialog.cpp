@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "dialog_parts.h"
 #include "fmico.h"
+#include "publicfun.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -89,6 +90,9 @@ void TFmsrfsz::Save()
     // number lies outside 1..40.
     const int comPort = com->currentIndex() >= 0 ? com->currentData().toInt() : dm->ComPort;
     const int pidPort = cpid->currentIndex() >= 0 ? cpid->currentData().toInt() : dm->PidPort;
-    SaveOtherSettings(selectedInputMethod(), comPort, pidPort, ehjwd->text(), exdsd->text());
+    // The new values hold for this run either way; the operator learns when the settings
+    // file did not take them.
+    if (!SaveOtherSettings(selectedInputMethod(), comPort, pidPort, ehjwd->text(), exdsd->text()))
+        ShowInfo(QStringLiteral("设定未能写入配置文件，仅本次运行有效！"));
     accept();
 }

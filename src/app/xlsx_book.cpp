@@ -9,6 +9,7 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -61,14 +62,21 @@ QString CellName(int column, int row)
 
 bool ParseCellName(const QString &name, int *column, int *row)
 {
+    // A workbook holds at most 16384 columns (A to XFD) and 1048576 rows; a longer name is
+    // refused before its number can overflow.
+    constexpr int kMaxColumns = 16384, kMaxRows = 1048576;
     int i = 0, col = 0;
-    while (i < name.size() && name[i].isLetter()) {
-        col = col * 26 + (name[i].toUpper().unicode() - u'A' + 1);
-        ++i;
+    for (; i < name.size(); ++i) {
+        const char16_t c = QChar::toUpper(name[i].unicode());
+        if (c < u'A' || c > u'Z')
+            break;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > kMaxColumns)
+            return false;
     }
     bool ok = false;
     const int r = name.mid(i).toInt(&ok);
-    if (i == 0 || !ok || r < 1)
+    if (i == 0 || !ok || r < 1 || r > kMaxRows)
         return false;
     *column = col - 1;
     *row = r - 1;
@@ -78,7 +86,10 @@ bool ParseCellName(const QString &name, int *column, int *row)
 bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVector<int> &widthsPx,
                     const QVector<QVector<QVariant>> &rows, QString *error)
 {
-    const QByteArray file = QFile::encodeName(path);
+    // Written under a name of its own and renamed when complete, so a failed export leaves
+    // neither half a workbook nor a damaged earlier file of that name.
+    const QString partial = path + QStringLiteral(".partial");
+    const QByteArray file = QFile::encodeName(partial);
     lxw_workbook *workbook = workbook_new(file.constData());
     if (!workbook)
         return setError(error, QStringLiteral("cannot create workbook"));
@@ -86,13 +97,20 @@ bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVecto
     lxw_format *font = workbook_add_format(workbook);
     format_set_font_name(font, "宋体");
     format_set_font_size(font, 9);
+    // A cell the sheet cannot hold (a text over 32767 characters, a row beyond the sheet's
+    // last) is refused by the library; the export then fails rather than leave it out.
+    lxw_error refused = LXW_NO_ERROR;
+    auto keep = [&refused](lxw_error result) {
+        if (refused == LXW_NO_ERROR)
+            refused = result;
+    };
     for (int c = 0; c < titles.size(); ++c) {
         const QByteArray title = titles[c].toUtf8();
-        worksheet_write_string(sheet, 0, lxw_col_t(c), title.constData(), font);
+        keep(worksheet_write_string(sheet, 0, lxw_col_t(c), title.constData(), font));
         if (c < widthsPx.size() && widthsPx[c] > 0)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widthsPx[c] / 7.0, nullptr);
+            keep(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widthsPx[c] / 7.0, nullptr));
     }
-    for (int r = 0; r < rows.size(); ++r) {
+    for (int r = 0; r < rows.size() && refused == LXW_NO_ERROR; ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant &v = rows[r][c];
             const lxw_row_t row = lxw_row_t(r + 1);
@@ -101,16 +119,22 @@ bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVecto
             const int type = v.typeId();
             if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
                 || type == QMetaType::UInt || type == QMetaType::ULongLong) {
-                worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), font);
+                keep(worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), font));
             } else {
                 const QByteArray text = v.toString().toUtf8();
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), font);
+                keep(worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), font));
             }
         }
     }
     const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR)
-        return setError(error, QString::fromUtf8(lxw_strerror(result)));
+    if (refused != LXW_NO_ERROR || result != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        return setError(error, QString::fromUtf8(lxw_strerror(refused != LXW_NO_ERROR ? refused : result)));
+    }
+    if (std::rename(file.constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        return setError(error, QStringLiteral("cannot name the workbook ") + path);
+    }
     return true;
 }
 
@@ -159,7 +183,7 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
     for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
         for (pugi::xml_node cell : row.children("c")) {
             int col = 0, r = 0;
-            if (!ParseCellName(QString::fromUtf8(cell.attribute("r").value()), &col, &r) || r > 1000000 || col > 16384)
+            if (!ParseCellName(QString::fromUtf8(cell.attribute("r").value()), &col, &r))
                 continue;
             const std::string type = cell.attribute("t").value();
             QString text;

@@ -27,8 +27,6 @@ constexpr double kDensityColumnStep = 20;
 // Water above this pressure comes from the 1.6 MPa table.
 constexpr double kWaterTableSwitch = 1.0; // MPa
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 struct Row {
     double key = 0;
     double value = 0;
@@ -40,7 +38,7 @@ std::optional<Row> bracketRow(Tdm &data, QSqlDatabase db, const QString &table, 
 {
     QSqlQuery q(db);
     data.SqlText = QStringLiteral("select %1, %2 from %3 where %1 %4 ? order by id %5 limit 1")
-                       .arg(quoted(key), quoted(column), quoted(table), above ? QStringLiteral(">") : QStringLiteral("<="),
+                       .arg(QuoteIdentifier(key), QuoteIdentifier(column), QuoteIdentifier(table), above ? QStringLiteral(">") : QStringLiteral("<="),
                             above ? QStringLiteral("asc") : QStringLiteral("desc"));
     if (!data.OpenQuery(q, data.SqlText, {value}) || !q.next())
         return std::nullopt;
@@ -92,7 +90,7 @@ struct Grid {
 bool readGrid(Tdm &data, const QString &table, const QString &rowKey, const QString &orderBy, Grid &grid,
               bool (*columnKey)(const QString &, double &))
 {
-    data.SqlText = QStringLiteral("select * from %1 order by %2").arg(quoted(table), quoted(orderBy));
+    data.SqlText = QStringLiteral("select * from %1 order by %2").arg(QuoteIdentifier(table), QuoteIdentifier(orderBy));
     if (!data.OpenQuery(data.q_show, data.SqlText))
         return false;
     const QSqlRecord rec = data.q_show.record();
@@ -128,7 +126,7 @@ bool bracket(const std::vector<double> &keys, double value, int &low, int &high)
 std::optional<double> cell(Tdm &data, const QString &table, const QString &column, const QString &rowKey,
                            const QVariant &rowValue)
 {
-    data.SqlText = QStringLiteral("select %1 from %2 where %3 = ?").arg(quoted(column), quoted(table), quoted(rowKey));
+    data.SqlText = QStringLiteral("select %1 from %2 where %3 = ?").arg(QuoteIdentifier(column), QuoteIdentifier(table), QuoteIdentifier(rowKey));
     if (!data.OpenQuery(data.q_show, data.SqlText, {rowValue}) || !data.q_show.next())
         return std::nullopt;
     const double v = data.q_show.value(0).toDouble();
@@ -172,7 +170,8 @@ double superheatedEnthalpy(Tdm &data, double p, double t)
     if (!lowLow || !highLow || !lowHigh || !highHigh)
         return 0;
     double hLow = *lowLow, hHigh = *highLow;
-    if (th != tl) {
+    // A temperature listed twice brackets with two rows of one temperature: no interval.
+    if (tHigh != tLow) {
         hLow = *lowLow + (*lowHigh - *lowLow) * (t - tLow) / (tHigh - tLow);
         hHigh = *highLow + (*highHigh - *highLow) * (t - tLow) / (tHigh - tLow);
     }

@@ -160,6 +160,17 @@ void Tfmwxjs::updateSum() { sum_->setText(GeneralNumberText(VolumeFractionSum(ro
 
 void Tfmwxjs::computeParameters()
 {
+    // A fraction that is not a number would count as 0 and change every result unseen; an
+    // empty cell is 0.
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QString typed = model_->item(r, ColTj)->text();
+        double v = 0;
+        if (!IsBlank(typed) && !ParseDecimal(typed, &v)) {
+            ShowInfo(QStringLiteral("请输入正确的体积分数：%1").arg(model_->item(r, ColMc)->text()));
+            grid_->setCurrentIndex(model_->index(r, ColTj));
+            return;
+        }
+    }
     QList<GasComponentRow> work = rows();
     if (!SameDecimal(VolumeFractionSum(work), 1.0))
         ShowInfo(QStringLiteral("请注意，体积含量总和不为 1 ，按确定后继续运算！"));

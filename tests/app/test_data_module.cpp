@@ -6,6 +6,7 @@
 #include "test_registry.h"
 #include "xlsx_book.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -136,6 +137,27 @@ private Q_SLOTS:
         QCOMPARE(ReorderStatement(statement, marks), expected);
         if (marked)
             QCOMPARE(marks.first().up, !up);
+    }
+
+    void reorderByGridQuotesTheColumn()
+    {
+        // The clicked column's name comes from the list's own statement; it reaches the new
+        // order clause quoted, so a name that is also an SQL word sorts like any other.
+        TestEnv env;
+        QVERIFY(env.data()->ExecSql("insert into bzj (mc) values (?), (?), (?)", {"乙", "甲", "丙"}));
+        SqlListModel model;
+        QVERIFY(model.open(QStringLiteral("select id, mc as \"order\" from bzj where id > ? order by id"), {0}));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.horizontalHeader()->setSortIndicatorShown(true);
+        grid.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+        env.data()->ReorderByGrid(&grid, &model);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QStringList names;
+        for (int r = 0; r < model.rowCount(); ++r)
+            names << model.data(model.index(r, 1)).toString();
+        QCOMPARE(names, QStringList({"丙", "乙", "甲"})); // ascending text order
+        QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
     void gridWidths()
@@ -302,6 +324,62 @@ private Q_SLOTS:
         QCOMPARE(rows[0], QStringList({"证书编号", "示值"}));
         QCOMPARE(rows[1], QStringList({"JDZ240305001", "12.5"}));
         QCOMPARE(rows[2], QStringList({"JDZ240305002", "0.0256"}));
+    }
+
+    void cellTooLongFailsAndKeepsEarlierFile()
+    {
+        // A sheet cell holds at most 32767 characters: the export must not report success
+        // with the cell left out, nor damage a workbook the user chose to replace.
+        TestEnv env;
+        const QString file = env.path("export.xlsx");
+        QVERIFY(WriteXlsxTable(file, {"earlier"}, {}, {}));
+        const QByteArray earlier = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({"编号", "说明"});
+        model.appendRow({new QStandardItem("JDZ240305001"), new QStandardItem(QString(40000, QLatin1Char('x')))});
+        QTableView grid;
+        grid.setModel(&model);
+        env.seam.fileNames << file;
+        QVERIFY(!env.data()->ExportGridToXls(&grid));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出数据失败...")});
+        QVERIFY(env.seam.questions.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(QDir(env.path(".")).entryList({"*.partial"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void cellNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::newRow("A1") << "A1" << true << 0 << 0;
+        QTest::newRow("lower case") << "ab12" << true << 27 << 11;
+        QTest::newRow("last cell") << "XFD1048576" << true << 16383 << 1048575;
+        QTest::newRow("column beyond XFD") << "XFE1" << false << 0 << 0;
+        QTest::newRow("row beyond the sheet") << "A1048577" << false << 0 << 0;
+        // Would overflow the column number if read on.
+        QTest::newRow("long letter run") << "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA1" << false << 0 << 0;
+        QTest::newRow("non-Latin letter") << QStringLiteral("中1") << false << 0 << 0;
+        QTest::newRow("no row") << "B" << false << 0 << 0;
+        QTest::newRow("no column") << "12" << false << 0 << 0;
+    }
+
+    void cellNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        int c = -1, r = -1;
+        QCOMPARE(ParseCellName(name, &c, &r), valid);
+        if (valid) {
+            QCOMPARE(c, column);
+            QCOMPARE(r, row);
+            QCOMPARE(CellName(c, r), name.toUpper());
+        }
     }
 
     void cancelAndFailure()

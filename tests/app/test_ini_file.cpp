@@ -47,6 +47,21 @@ private Q_SLOTS:
         QCOMPARE(again.ReadString(QStringLiteral("系统"), QStringLiteral("检定员")), QStringLiteral("张三"));
     }
 
+    void ansiFileKeepsItsNames()
+    {
+        // A settings file carried over from the Windows program is in its ANSI code page:
+        // its Chinese sections and values are read, and a write keeps them (now in UTF-8).
+        const QByteArray gbk = QByteArray("[system]\r\ndatabase1=DB.db\r\n[")
+                               + QByteArray::fromHex("cfb5cdb3") + "]\r\n" // 系统
+                               + QByteArray::fromHex("bcecb6a8d4b1") + "=" // 检定员
+                               + QByteArray::fromHex("d5c5c8fd") + "\r\n"; // 张三
+        const QString path = write(gbk);
+        IniFile ini(path);
+        QCOMPARE(ini.ReadString(QStringLiteral("系统"), QStringLiteral("检定员")), QStringLiteral("张三"));
+        QVERIFY(ini.WriteString(QStringLiteral("system"), QStringLiteral("srf"), QStringLiteral("fcitx")));
+        QCOMPARE(read(path), QStringLiteral("[system]\ndatabase1=DB.db\nsrf=fcitx\n[系统]\n检定员=张三\n").toUtf8());
+    }
+
     void typedReadsAndDefaults()
     {
         IniFile ini(write("[a]\nn= 12 \nbad=x\nflag=1\n"));

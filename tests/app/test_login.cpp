@@ -513,6 +513,17 @@ private Q_SLOTS:
         QCOMPARE(dm->ImeName, dialog.selectedInputMethod());
     }
 
+    void unwritableSettingsFileIsReported()
+    {
+        TestEnv env;
+        dm->RzReg.setFileName(env.path(QStringLiteral("gone/sysfile.ini")));
+        TFmsrfsz dialog;
+        dialog.ehjwd->setText(QStringLiteral("21"));
+        dialog.btnSave->click();
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("设定未能写入配置文件，仅本次运行有效！")});
+        QCOMPARE(dm->AmbientTemp, QStringLiteral("21"));
+    }
+
     void cancelChangesNothing()
     {
         TestEnv env;

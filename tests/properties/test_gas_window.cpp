@@ -95,6 +95,19 @@ private Q_SLOTS:
         QVERIFY(!w.resultText(QStringLiteral("Z")).isEmpty());
     }
 
+    void fractionThatIsNoNumberStops()
+    {
+        TestEnv env;
+        Tfmwxjs w;
+        loadTestGas(w, QStringLiteral("20"), QStringLiteral("20"));
+        const QString name = w.model()->item(1, 1)->text();
+        w.model()->item(1, 2)->setText(QStringLiteral("0.O35")); // letter O typed for a zero
+        w.computeParameters();
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("请输入正确的体积分数：") + name});
+        QVERIFY(w.resultText(QStringLiteral("Z")).isEmpty());
+        QCOMPARE(w.model()->item(1, 2)->text(), QStringLiteral("0.O35")); // the typing is kept
+    }
+
     void emptyTableShowsNoResults()
     {
         TestEnv env;

@@ -123,6 +123,18 @@ private Q_SLOTS:
         QVERIFY2(std::abs(v - expected) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
     }
 
+    void superheatedEnthalpyOnRepeatedTemperature()
+    {
+        // A table that lists 200 ℃ twice: the bracket is that temperature, not 0/0.
+        TestEnv env;
+        Tdm *d = env.data();
+        saturatedFixtures(d);
+        fixture(d, d->ADOC, QStringLiteral("create table grzqbh (t real, y05 real, y1 real, y2 real)"), QStringLiteral("grzqbh"),
+                {{200, 2850.0, 2800.0, 850.0}, {200, 2850.0, 2800.0, 850.0}, {210, 2851.0, 2801.0, 851.0}});
+        const double v = d->SteamEnthalpy(0.75, 200.0);
+        QVERIFY2(std::abs(v - 2825.0) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
+    }
+
     void columnPressure_data()
     {
         QTest::addColumn<QString>("column");
