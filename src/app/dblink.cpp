@@ -346,12 +346,20 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
     qint64 capacity = 1;
     for (int i = 0; i < width; ++i)
         capacity *= 10;
-    if (counter >= capacity) {
-        // Never hand out a number twice: a full counter is refused.
-        ShowInfo(QStringLiteral("编号 %1 的流水号已用完（最多 %2 个），无法生成新的编号！").arg(head).arg(capacity - 1));
-        return QString();
+    // A code typed by hand (letters in the counter) can make the largest code a poor guide:
+    // step past any number already taken, so no number is handed out twice.
+    QSqlQuery taken(ADOC);
+    const QString exists = QStringLiteral("select 1 from %1 where %2=? limit 1").arg(QuoteIdentifier(table), QuoteIdentifier(column));
+    for (; counter < capacity; ++counter) {
+        const QString code = head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+        if (!OpenQuery(taken, exists, {code}))
+            return QString();
+        if (!taken.next())
+            return code;
     }
-    return head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+    // A full counter is refused.
+    ShowInfo(QStringLiteral("编号 %1 的流水号已用完（最多 %2 个），无法生成新的编号！").arg(head).arg(capacity - 1));
+    return QString();
 }
 
 QString Tdm::NextCode(const QString &prefix, const QString &table, const QString &column, int width)

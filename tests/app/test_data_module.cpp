@@ -69,6 +69,11 @@ private Q_SLOTS:
         QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QString());
         QCOMPARE(env.seam.infos.size(), 1);
         QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
+        // A hand-typed code with letters in its counter never leads to a number handed out twice.
+        const QDate other(2024, 4, 1);
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240401006"}));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ24040105X"}));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", other), QStringLiteral("JDZ240401007"));
         // A hostile table name never reaches SQL.
         QCOMPARE(d->NextDatedCode("J", "szwd; drop table szwd", "jlbh", 4, "yymm", day), QString());
         QVERIFY(columnsOf(d->ADOC, "szwd").contains("zsbh"));

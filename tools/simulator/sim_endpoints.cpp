@@ -1,5 +1,7 @@
 #include "sim_endpoints.h"
 
+#include <vector>
+
 #include "hid_backend.h"
 
 #include <QSocketNotifier>
@@ -46,11 +48,39 @@ void PtyEndpoint::open()
     connect(notifier_, &QSocketNotifier::activated, this, &PtyEndpoint::readMaster);
 }
 
+namespace {
+// Pty descriptors of endpoints that are gone, closed only when the process ends. Closing the
+// master frees the pty's number at once, even while the program's serial port on the other
+// end still holds its lock file: a test running beside this one could then be given the
+// same number and fail to lock it. Kept open, the number stays ours until exit.
+struct RetiredPtys {
+    std::vector<int> fds;
+    ~RetiredPtys()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+};
+RetiredPtys &retiredPtys()
+{
+    static RetiredPtys retired;
+    return retired;
+}
+} // namespace
+
 PtyEndpoint::~PtyEndpoint()
 {
     if (device_)
         device_->output = nullptr;
-    close();
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        delete notifier_;
+        notifier_ = nullptr;
+    }
+    for (int fd : {master_, slave_})
+        if (fd >= 0)
+            retiredPtys().fds.push_back(fd);
+    master_ = slave_ = -1;
 }
 
 void PtyEndpoint::close()
