@@ -80,6 +80,11 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
 {
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
+    // The links' own operations send through this device link.
+    if (link_)
+        link_->Device = this;
+    if (aux_)
+        aux_->Device = this;
 
     mainPort_ = {serial_, kMainInputBufferSize, "main serial port", [this] { return ReplyDelay; },
                  &DeviceLink::handleMainChunk};
@@ -111,7 +116,13 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
     connect(hidReadTimer_, &QTimer::timeout, this, &DeviceLink::pollHidInput);
 }
 
-DeviceLink::~DeviceLink() = default;
+DeviceLink::~DeviceLink()
+{
+    if (link_ && link_->Device == this)
+        link_->Device = nullptr;
+    if (aux_ && aux_->Device == this)
+        aux_->Device = nullptr;
+}
 
 void DeviceLink::setReplyHandler(ReplyHandler *handler)
 {
