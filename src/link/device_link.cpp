@@ -390,7 +390,8 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         // An old pressure module takes no text frames.
         if (link_->OldProtocol || !serial_->isOpen())
             return false;
-        serial_->discardOutput();
+        // Output still queued is not thrown away: it is the command written just before
+        // (the operations send two in a row), which a 9600-baud line has not sent yet.
         if (!serial_->write(frame))
             return false;
         appendLog(commlog::SentLine(frame));

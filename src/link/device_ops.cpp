@@ -266,7 +266,8 @@ bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, c
     const QString module = IsBlank(moduleText) ? QStringLiteral("1") : moduleText.trimmed();
     const QString valueIn = valueText.isEmpty() ? QStringLiteral("0") : valueText.trimmed();
     double value = 0;
-    if (!OutputNumber(valueIn, &value))
+    double pulse = 0;
+    if (!OutputNumber(valueIn, &value) || (!IsBlank(pulseText) && !OutputNumber(pulseText, &pulse)))
         return false;
     TBjb &main = mainOf(*this);
 
@@ -281,9 +282,6 @@ bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, c
     }
 
     if (main.IsMultiChannel) {
-        double pulse = 0;
-        if (!IsBlank(pulseText) && !OutputNumber(pulseText, &pulse))
-            return false;
         ClearChannelRecords(*this);
         const int c = main.SignalCode.toInt();
         const int channel = OutputModule.toInt();

@@ -71,12 +71,6 @@ void SerialTransport::close()
         port_->close();
 }
 
-void SerialTransport::discardOutput()
-{
-    if (port_->isOpen())
-        port_->clear(QSerialPort::Output);
-}
-
 QByteArray SerialTransport::takeWaiting()
 {
     return port_->isOpen() ? port_->readAll() : QByteArray();
