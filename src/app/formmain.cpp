@@ -453,10 +453,11 @@ void Tfmmain::FormShow()
         });
         InstallIdentification(*link_);
         connectLinkSignals();
+        // The measuring windows' binary wake goes through the running main window's link.
         if (!StepHooks().sendBinaryCommand) {
-            StepHooks().sendBinaryCommand = [this](int command, const QString &argument) {
-                if (link_)
-                    SendBinaryCommand(*link_, command, argument);
+            StepHooks().sendBinaryCommand = [](int command, const QString &argument) {
+                if (fmmain && fmmain->Link())
+                    SendBinaryCommand(*fmmain->Link(), command, argument);
             };
         }
         link_->startHidWatch();

@@ -191,21 +191,48 @@ private Q_SLOTS:
         QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
+    // A text-protocol calibrator on a serial port: the identity sets the status, the lists,
+    // the navigation label and the model's menu row; a short identity changes neither.
+    void textOverSerial_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("labelShown");
+        QTest::addColumn<QString>("label"); // null: left as it is
+        QTest::newRow("single-module model") << "419B2023007" << int(ModelMenu::SingleText) << true
+                                             << "编号:419B2023007\n";
+        QTest::newRow("QK487 takes other type codes") << "487A2023001" << int(ModelMenu::BinaryNoNotebook) << true
+                                                      << "编号:487A2023001\n";
+        QTest::newRow("modular model: its reply sets the menu") << "026A2023001" << int(ModelMenu::Unchanged) << true
+                                                                << QString();
+        QTest::newRow("identity of 6 characters") << "416A01" << int(ModelMenu::Unchanged) << false << QString();
+    }
     void textOverSerial()
     {
+        QFETCH(QString, identity);
+        QFETCH(int, menu);
+        QFETCH(bool, labelShown);
+        QFETCH(QString, label);
         LinkRig rig;
         SimCalibrator sim;
-        sim.setIdentity("419B2023007");
+        sim.setIdentity(identity);
         qksim::PtyEndpoint pty(&sim);
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(out.identified);
-        QCOMPARE(out.statusText, QStringLiteral("设备：419B2023007"));
+        QCOMPARE(out.statusText, QStringLiteral("设备：") + identity);
+        QCOMPARE(int(out.menu), menu);
+        QCOMPARE(out.navigationVisible.has_value(), labelShown);
+        QCOMPARE(out.navigationText, label.isNull() ? std::nullopt : std::optional<QString>(label));
+        // The single-module models' lists are built (the modular ones' come with their modules).
+        if (identity.startsWith("4"))
+            QVERIFY(!rig.link.OwnOutputTypes().isEmpty());
         // The wake byte first, then two identity requests; no old-protocol line.
         QCOMPARE(pty.receivedBytes.at(0), char(0x55));
         QCOMPARE(requestNames(sim).first(), QStringLiteral("IDN"));
         QCOMPARE(requestNames(sim).count("IDN"), 2);
         QVERIFY(!requestNames(sim).contains("OTYPE"));
         QVERIFY(!rig.link.BinarySerial);
+        QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
     // Two "IDN" go unanswered; the old module answers the second request of its own.
@@ -281,20 +308,6 @@ private Q_SLOTS:
         QCOMPARE(sim.records.size(), 4);
         QCOMPARE(sim.records.at(2).size(), 4);
         QCOMPARE(sim.records.at(3).size(), 1);
-    }
-
-    void shortIdentityChangesNoMenu()
-    {
-        LinkRig rig;
-        SimCalibrator sim;
-        sim.setIdentity("416A01");
-        qksim::PtyEndpoint pty(&sim);
-        const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
-        QVERIFY(out.identified);
-        QCOMPARE(out.statusText, QStringLiteral("设备：416A01"));
-        QVERIFY(!out.navigationText && !out.navigationVisible);
-        QCOMPARE(out.menu, ModelMenu::Unchanged);
-        QVERIFY(!rig.link.OwnOutputTypes().isEmpty());
     }
 
     void silentDeviceFails()
