@@ -165,6 +165,8 @@ bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice)
     aux.AwaitFirstByte = false;
     aux.IsAuxiliary = false;
     if (choice.transport != ConnectChoice::Transport::Network) {
+        // A socket left open would reconnect by itself when its peer goes away.
+        device.closeNetwork();
         main.NetLink = false;
         return true;
     }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -331,8 +332,21 @@ private Q_SLOTS:
         QVERIFY(!OpenChosenTransport(rig.device, serialChoice(port)));
         QVERIFY(!rig.link.Connected);
         QVERIFY(!rig.device.serialOpen());
+        QCOMPARE(rig.env.seam.infos, QStringList{"无法打开串口“" + port + "”：端口不存在"});
+    }
+
+    // A port another program holds (its lock) is named with the reason.
+    void busyPortNamed()
+    {
+        LinkRig rig;
+        SimCalibrator sim;
+        qksim::PtyEndpoint pty(&sim);
+        QSerialPort holder(pty.portPath());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        QVERIFY(!OpenChosenTransport(rig.device, serialChoice(pty.portPath())));
+        QVERIFY(!rig.link.Connected);
         QCOMPARE(rig.env.seam.infos.size(), 1);
-        QVERIFY(rig.env.seam.infos.first().contains(port));
+        QVERIFY(rig.env.seam.infos.first().startsWith("无法打开串口“" + pty.portPath() + "”："));
     }
 
     void badAddressRefused()
