@@ -365,7 +365,11 @@ private Q_SLOTS:
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
 
     void usableInTime_data()
     {

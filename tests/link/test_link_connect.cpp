@@ -192,6 +192,26 @@ private Q_SLOTS:
         QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
+    void textOverHid()
+    {
+        LinkRig rig;
+        FakeHidBackend backend;
+        SimCalibrator sim;
+        sim.setIdentity("412C2022005");
+        qksim::HidEndpoint hid(&sim, &backend, "/dev/hidraw2", "QK416 Calibrator");
+        rig.device.setHidBackend(&backend);
+        rig.device.startHidWatch();
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Hid;
+        const ConnectOutcome out = rig.connect(choice);
+        QVERIFY(out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：412C2022005"));
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("416")); // the 412 is a 416
+        QCOMPARE(out.menu, ModelMenu::SingleText);
+        QCOMPARE(requestNames(sim).first(), QStringLiteral("IDN"));
+        QCOMPARE(requestNames(sim).count("IDN"), 1);
+    }
+
     // A text-protocol calibrator on a serial port: the identity sets the status, the lists,
     // the navigation label and the model's menu row; a short identity changes neither.
     void textOverSerial_data()
@@ -214,10 +234,10 @@ private Q_SLOTS:
         QFETCH(int, menu);
         QFETCH(bool, labelShown);
         QFETCH(QString, label);
-        LinkRig rig;
         SimCalibrator sim;
         sim.setIdentity(identity);
         qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(out.identified);
         QCOMPARE(out.statusText, QStringLiteral("设备：") + identity);
@@ -239,7 +259,6 @@ private Q_SLOTS:
     // Two "IDN" go unanswered; the old module answers the second request of its own.
     void oldPressureModuleWithAuxiliary()
     {
-        LinkRig rig;
         SimCalibrator sim;
         sim.setProtocol(SimCalibrator::Protocol::OldAscii);
         sim.setIdentity("QK4A-0012");
@@ -248,6 +267,7 @@ private Q_SLOTS:
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
         auxSim.setIdentity("3555B-07");
         qksim::PtyEndpoint auxPty(&auxSim);
+        LinkRig rig;
         ConnectChoice choice = serialChoice(pty.portPath());
         choice.auxDevice = true;
         choice.auxPort = auxPty.portPath();
@@ -269,11 +289,12 @@ private Q_SLOTS:
 
     void binaryFamily()
     {
-        LinkRig rig;
         BinaryDevice sim;
         sim.identity = "486A2024001";
         qksim::PtyEndpoint pty([&sim](const QByteArray &b) { sim.feed(b); });
         sim.output = [&pty](const QByteArray &b) { pty.write(b); };
+        sim.sendGapMs = 5; // the identity must arrive within the connect action's 300 ms, also on a busy machine
+        LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(rig.link.BinarySerial);
         QVERIFY(out.identified);
@@ -313,10 +334,10 @@ private Q_SLOTS:
 
     void silentDeviceFails()
     {
-        LinkRig rig;
         SimCalibrator sim;
         sim.silent = true;
         qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(!out.identified);
         QCOMPARE(out.statusText, QStringLiteral("设备：失败       "));
@@ -338,9 +359,9 @@ private Q_SLOTS:
     // A port another program holds (its lock) is named with the reason.
     void busyPortNamed()
     {
-        LinkRig rig;
         SimCalibrator sim;
         qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
         QSerialPort holder(pty.portPath());
         QVERIFY(holder.open(QIODevice::ReadWrite));
         QVERIFY(!OpenChosenTransport(rig.device, serialChoice(pty.portPath())));
@@ -432,6 +453,18 @@ private Q_SLOTS:
         QVERIFY(f.window->action("act_ec_szwd")->isEnabled());
         QVERIFY(f.window->action("act_xx_bsq")->isVisible());
         QVERIFY(f.env.seam.infos.isEmpty());
+
+        // The calibrator goes away and comes back: the status follows the reconnection.
+        f.window->Link()->setReconnectStepMs(100);
+        QString statusWhenLost;
+        connect(f.window->Link(), &DeviceLink::networkLost, this,
+                [&] { statusWhenLost = f.window->RzToolButton2->text(); });
+        tcp.dropConnection();
+        QVERIFY(waitFor([&] { return !statusWhenLost.isEmpty(); }));
+        QCOMPARE(statusWhenLost, QStringLiteral("设备：失败       "));
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:416A2024001"));
+        QCOMPARE(tcp.acceptedCount(), 2);
     }
 
     // An old pressure module from the status-bar button: its menu row applies, and only
@@ -465,6 +498,7 @@ private Q_SLOTS:
         sim.identity = "487C2024002";
         qksim::PtyEndpoint pty([&sim](const QByteArray &b) { sim.feed(b); });
         sim.output = [&pty](const QByteArray &b) { pty.write(b); };
+        sim.sendGapMs = 5; // the identity must arrive within the connect action's 300 ms, also on a busy machine
         MainFixture f;
         f.window->Timer1->stop();
         f.answerDialog([&](Tfmcon &d) {

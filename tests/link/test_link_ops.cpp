@@ -59,11 +59,13 @@ struct SerialRig {
         link.AwaitFirstByte = false;
         ok = pty.isOpen() && device.openSerial(pty.portPath());
     }
+    // The instrument's side outlives the port that is open on it, so no other test can
+    // get the same pty while the port still holds its lock.
+    SimCalibrator sim;
+    qksim::PtyEndpoint pty{&sim};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
-    SimCalibrator sim;
-    qksim::PtyEndpoint pty{&sim};
     TBjb &link = *dm->Link;
     bool ok = false;
 };
@@ -81,9 +83,9 @@ struct BinaryRig {
         link.ModelCode = QStringLiteral("486");
         clock.start();
     }
-    TestEnv env;
     BinaryDevice sim;
     qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
     TBjb &link = *dm->Link;
@@ -421,11 +423,11 @@ private Q_SLOTS:
     // The auxiliary pressure device's reading request goes to its own port.
     void auxiliaryReading()
     {
-        SerialRig rig(SimCalibrator::Protocol::OldAscii);
-        QVERIFY(rig.ok);
         SimCalibrator auxSim;
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
         qksim::PtyEndpoint auxPty(&auxSim);
+        SerialRig rig(SimCalibrator::Protocol::OldAscii);
+        QVERIFY(rig.ok);
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         TBjb &aux = *dm->AuxLink;
         (void)aux.ReadMeasurement(QString(), "2", true);
