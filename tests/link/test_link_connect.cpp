@@ -80,6 +80,28 @@ struct LinkRig {
     TBjb &aux = *dm->AuxLink;
 };
 
+// A binary-family instrument on a pty.
+struct BinaryInstrument {
+    explicit BinaryInstrument(const QString &identity)
+    {
+        sim.identity = identity;
+        sim.output = [this](const QByteArray &b) { pty.write(b); };
+        // The identity must arrive within the connect action's 300 ms, also on a busy machine.
+        sim.sendGapMs = 5;
+    }
+    BinaryDevice sim;
+    qksim::PtyEndpoint pty{[this](const QByteArray &b) { sim.feed(b); }};
+};
+
+// The dialog's answer: the serial transport with a port typed in.
+std::function<void(Tfmcon &)> chooseSerial(const QString &port)
+{
+    return [port](Tfmcon &d) {
+        d.RzRadioButton1->click();
+        d.RCOM->setEditText(port);
+    };
+}
+
 void fillChannels(ChannelDevice &sim)
 {
     // Channels 1, 2, 3, 6 and 9 exist.
@@ -289,11 +311,9 @@ private Q_SLOTS:
 
     void binaryFamily()
     {
-        BinaryDevice sim;
-        sim.identity = "486A2024001";
-        qksim::PtyEndpoint pty([&sim](const QByteArray &b) { sim.feed(b); });
-        sim.output = [&pty](const QByteArray &b) { pty.write(b); };
-        sim.sendGapMs = 5; // the identity must arrive within the connect action's 300 ms, also on a busy machine
+        BinaryInstrument instrument("486A2024001");
+        BinaryDevice &sim = instrument.sim;
+        qksim::PtyEndpoint &pty = instrument.pty;
         LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(rig.link.BinarySerial);
@@ -330,6 +350,35 @@ private Q_SLOTS:
         QCOMPARE(sim.records.size(), 4);
         QCOMPARE(sim.records.at(2).size(), 4);
         QCOMPARE(sim.records.at(3).size(), 1);
+    }
+
+    // After a serial link the user chooses the network: later commands go over the socket,
+    // not over the serial port that is still open.
+    void serialThenNetwork()
+    {
+        SimCalibrator serialSim;
+        qksim::PtyEndpoint pty(&serialSim);
+        SimCalibrator netSim;
+        netSim.setIdentity("416N2024009");
+        qksim::TcpEndpoint tcp(&netSim);
+        LinkRig rig;
+        rig.device.setNetworkPort(tcp.port());
+        QVERIFY(rig.connect(serialChoice(pty.portPath())).identified);
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Network;
+        choice.address = "127.0.0.1";
+        const ConnectOutcome out = rig.connect(choice);
+        QCOMPARE(out.statusText, QStringLiteral("设备：416N2024009"));
+        QVERIFY(rig.device.serialOpen());
+        const qsizetype serialBefore = serialSim.received.size();
+        const qsizetype netBefore = netSim.received.size();
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(rig.link.SetOutputValue("4", "", ""));
+        QVERIFY(waitFor([&] { return netSim.received.size() > netBefore; }));
+        QCOMPARE(netSim.received.last().name, QStringLiteral("OS"));
+        QTest::qWait(50);
+        QCOMPARE(serialSim.received.size(), serialBefore);
     }
 
     void silentDeviceFails()
@@ -477,10 +526,7 @@ private Q_SLOTS:
         qksim::PtyEndpoint pty(&sim);
         MainFixture f;
         f.window->Timer1->stop();
-        f.answerDialog([&](Tfmcon &d) {
-            d.RzRadioButton1->click();
-            d.RCOM->setEditText(pty.portPath());
-        });
+        f.answerDialog(chooseSerial(pty.portPath()));
         f.window->RzToolButton2->click();
         QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK4A-0012"); }));
         QCOMPARE(dm->RzReg.ReadString("system", "comsb"), pty.portPath());
@@ -494,17 +540,12 @@ private Q_SLOTS:
 
     void navigationButtonConnectsBinaryFamily()
     {
-        BinaryDevice sim;
-        sim.identity = "487C2024002";
-        qksim::PtyEndpoint pty([&sim](const QByteArray &b) { sim.feed(b); });
-        sim.output = [&pty](const QByteArray &b) { pty.write(b); };
-        sim.sendGapMs = 5; // the identity must arrive within the connect action's 300 ms, also on a busy machine
+        BinaryInstrument instrument("487C2024002");
+        BinaryDevice &sim = instrument.sim;
+        qksim::PtyEndpoint &pty = instrument.pty;
         MainFixture f;
         f.window->Timer1->stop();
-        f.answerDialog([&](Tfmcon &d) {
-            d.RzRadioButton1->click();
-            d.RCOM->setEditText(pty.portPath());
-        });
+        f.answerDialog(chooseSerial(pty.portPath()));
         auto *button = fmdh->findChild<QToolButton *>("act_xt_ldsb_band");
         QVERIFY(button && button->isEnabled());
         button->click();
@@ -545,10 +586,7 @@ private Q_SLOTS:
         qksim::PtyEndpoint pty(&sim);
         MainFixture f;
         f.window->Timer1->stop();
-        f.answerDialog([&](Tfmcon &d) {
-            d.RzRadioButton1->click();
-            d.RCOM->setEditText(pty.portPath());
-        });
+        f.answerDialog(chooseSerial(pty.portPath()));
         f.window->action("act_xt_ldsb")->trigger();
         QCOMPARE(f.window->RzToolButton2->text(), QStringLiteral("设备：失败       "));
         QCOMPARE(fmdh->Label1->text(), QStringLiteral("联机：失败  "));
