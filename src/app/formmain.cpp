@@ -7,6 +7,7 @@
 #include "formabout.h"
 #include "formdh.h"
 #include "formfirst.h"
+#include "identify.h"
 #include "login.h"
 #include "module_steps.h"
 #include "publicfun.h"
@@ -15,6 +16,8 @@
 #include "single_window.h"
 #include "startup.h"
 #include "tbjb.h"
+#include "binary_family.h"
+#include "tfmcon.h"
 #include "ui_seam.h"
 
 #include <QAction>
@@ -51,7 +54,7 @@ std::map<RealtimeKind, Tfmmain::RealtimeFactory> &realtimeFactories()
     return factories;
 }
 
-const char *const kOwnActions[] = {MainActions::About, MainActions::Close, MainActions::Calculator,
+const char *const kOwnActions[] = {MainActions::Link, MainActions::About, MainActions::Close, MainActions::Calculator,
                                    MainActions::Manual, MainActions::MaximizeAll, MainActions::CloseAll};
 
 bool isOwnAction(const QString &name)
@@ -246,8 +249,9 @@ void Tfmmain::buildStatusBar()
     RzToolButton2->setText(QStringLiteral("设备联机"));
     RzToolButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     RzToolButton2->setStyleSheet(QStringLiteral("QToolButton:enabled { color: blue; }"));
+    // The button keeps the link's state, not the action's caption.
     connect(RzToolButton2->defaultAction(), &QAction::changed, RzToolButton2,
-            [this] { RzToolButton2->setText(QStringLiteral("设备联机")); });
+            [this] { RzToolButton2->setText(linkStatus_); });
     bar->addWidget(RzToolButton2);
 
     Medit = new MarqueeLabel(bar);
@@ -333,19 +337,33 @@ bool Tfmmain::IsAvailable(const QString &name) const
     const ModuleAction *def = FindModuleAction(name);
     if (def && !def->enabledAtDesign)
         return false;
+    if (!modelRules_.allowed(name))
+        return false;
     return isOwnAction(name) || ActionRegistry::instance().contains(name);
 }
 
 void Tfmmain::UpdateActionStates()
 {
-    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         it.value()->setEnabled(IsAvailable(it.key()));
+        const ModuleAction *def = FindModuleAction(it.key());
+        const bool designVisible = def ? def->visibleAtDesign : true;
+        it.value()->setVisible(modelRules_.shown(it.key()).value_or(designVisible));
+    }
+}
+
+void Tfmmain::SetLinkStatus(const QString &text)
+{
+    linkStatus_ = text;
+    RzToolButton2->setText(text);
 }
 
 void Tfmmain::RunAction(const QString &name)
 {
     if (!IsAvailable(name))
         return;
+    if (name == QLatin1String(MainActions::Link))
+        return act_xt_ldsbExecute();
     if (name == QLatin1String(MainActions::About))
         return act_xt_aboutExecute();
     if (name == QLatin1String(MainActions::Close))
@@ -422,21 +440,26 @@ void Tfmmain::FormShow()
         // which module actions the menu offers.
         auto *parser = new ReplyParser(link_, this);
         link_->setReplyHandler(parser);
-        connect(parser, &ReplyParser::navigationLabelChanged, this, [](bool visible, const QString &caption) {
-            if (!fmdh)
-                return;
-            if (!caption.isNull())
-                fmdh->Label1->setText(caption);
-            fmdh->Label1->setVisible(visible);
+        connect(parser, &ReplyParser::navigationLabelChanged, this, [this](bool visible, const QString &caption) {
+            setNavigationLabel(caption.isNull() ? std::nullopt : std::optional<QString>(caption), visible);
         });
         connect(parser, &ReplyParser::actionVisibleChanged, this, [this](const QString &name, bool visible) {
-            if (QAction *a = action(name))
-                a->setVisible(visible);
+            modelRules_.setShown(name, visible);
+            UpdateActionStates();
         });
         connect(parser, &ReplyParser::actionEnabledChanged, this, [this](const QString &name, bool enabled) {
-            if (QAction *a = action(name))
-                a->setEnabled(enabled);
+            modelRules_.setAllowed(name, enabled);
+            UpdateActionStates();
         });
+        InstallIdentification(*link_);
+        connectLinkSignals();
+        // The measuring windows' binary wake goes through the running main window's link.
+        if (!StepHooks().sendBinaryCommand) {
+            StepHooks().sendBinaryCommand = [](int command, const QString &argument) {
+                if (fmmain && fmmain->Link())
+                    SendBinaryCommand(*fmmain->Link(), command, argument);
+            };
+        }
         link_->startHidWatch();
     }
 
@@ -474,6 +497,68 @@ void Tfmmain::FormClose()
     tray_ = nullptr;
     if (link_)
         link_->stopHidWatch(); // releases the HID device
+}
+
+// --- the link -----------------------------------------------------------------------------------
+
+void Tfmmain::setNavigationLabel(const std::optional<QString> &text, std::optional<bool> visible)
+{
+    if (!fmdh)
+        return;
+    if (text)
+        fmdh->Label1->setText(*text);
+    if (visible)
+        fmdh->Label1->setVisible(*visible);
+}
+
+void Tfmmain::connectLinkSignals()
+{
+    QAction *connectAction = action(QString::fromLatin1(MainActions::Link));
+    const auto lost = [this, connectAction](const QString &status, const std::optional<QString> &navigation) {
+        SetLinkStatus(status);
+        setNavigationLabel(navigation, std::nullopt);
+        connectAction->setText(QStringLiteral("联机"));
+    };
+    connect(link_, &DeviceLink::hidDeviceRemoved, this, [lost] { lost(kNavigationFailed, kNavigationFailed); });
+    connect(link_, &DeviceLink::networkLost, this, [lost] { lost(kStatusFailed, std::nullopt); });
+    connect(link_, &DeviceLink::transportFailed, this, [lost] { lost(kStatusFailed, kNavigationFailed); });
+    connect(link_, &DeviceLink::hidDeviceTaken, this, [this] { UpdateActionStates(); });
+    connect(link_, &DeviceLink::networkIdentified, this, [this](const QString &identity) {
+        SetLinkStatus(QStringLiteral("设备：") + identity);
+        setNavigationLabel(QStringLiteral("编号:") + identity, std::nullopt);
+    });
+}
+
+void Tfmmain::act_xt_ldsbExecute()
+{
+    // The waits below pump events: a second start (the start timer, a click) is ignored.
+    if (!link_ || connecting_)
+        return;
+    connecting_ = true;
+    QPointer<Tfmmain> alive(this);
+    ConnectChoice choice;
+    bool accepted = false;
+    {
+        Tfmcon dialog(link_, this);
+        accepted = dialog.run() == QDialog::Accepted;
+        choice = dialog.choice();
+    }
+    if (!alive)
+        return;
+    if (!accepted || !OpenChosenTransport(*link_, choice)) {
+        connecting_ = false;
+        return;
+    }
+    const ConnectOutcome outcome = IdentifyConnection(*link_);
+    if (!alive)
+        return;
+    connecting_ = false;
+    SetLinkStatus(outcome.statusText);
+    setNavigationLabel(outcome.navigationText, outcome.navigationVisible);
+    if (outcome.menu != ModelMenu::Unchanged) {
+        modelRules_.apply(outcome.menu);
+        UpdateActionStates();
+    }
 }
 
 // --- own actions --------------------------------------------------------------------------------

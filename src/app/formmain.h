@@ -4,6 +4,7 @@
 // the clock and the weekday), the notification-area icon, the window menus and the one-shot
 // start timer that offers the link dialog after start-up.
 #include "menu_map.h"
+#include "model_actions.h"
 
 #include <QHash>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -77,15 +79,22 @@ public:
     // --- actions --------------------------------------------------------------------------
     // The action of that name from the module map (ActionList1), or nullptr.
     QAction *action(const QString &name) const;
-    // Enables exactly the actions that have an opener (registered, or carried out here) and
-    // that are enabled at design; shows every action visible at design.
+    // Enables exactly the actions that have an opener (registered, or carried out here), that
+    // are enabled at design and that the linked model allows; shows an action as the model
+    // says, otherwise as at design.
     void UpdateActionStates();
+    // What the identified calibrator allows and shows (the connect action and the reply
+    // parser set it).
+    ModelActionRules &ModelRules() { return modelRules_; }
     // Runs an action as its menu item would: the main window's own, or the registered opener
     // after the steps before opening.
     void RunAction(const QString &name);
     bool IsAvailable(const QString &name) const;
 
     void act_xt_sskzExecute();
+    // The connect action: the dialog "通信方式设置", the transports, the identification and
+    // the outcome on the status bar, the navigation page and the menu.
+    void act_xt_ldsbExecute();
     void act_xt_aboutExecute();
     void act_cx_calcExecute();
     void act_xt_chmExecute();
@@ -135,7 +144,10 @@ public:
 
     // Status bar.
     QToolButton *RzMenuButton1; // "窗体"
-    QToolButton *RzToolButton2; // "设备联机"
+    QToolButton *RzToolButton2; // "设备联机"; shows the link's state once linked
+    // The status-bar button's text ("设备：416A2024001", "设备：失败       ").
+    void SetLinkStatus(const QString &text);
+    QString LinkStatus() const { return linkStatus_; }
     MarqueeLabel *Medit;
     QLabel *RzGczy;             // the user
     ClickLabel *RzClockStatus1; // the running clock
@@ -154,6 +166,8 @@ private:
     void buildTray();
     void tickClock();
     bool realtimeAvailable() const;
+    void connectLinkSignals();
+    void setNavigationLabel(const std::optional<QString> &text, std::optional<bool> visible);
 
     QMdiArea *mdi_;
     DeviceLink *link_ = nullptr;
@@ -165,6 +179,9 @@ private:
     QTimer *clock_;
     bool shown_ = false;
     bool formShowRan_ = false;
+    bool connecting_ = false;
+    ModelActionRules modelRules_;
+    QString linkStatus_ = QStringLiteral("设备联机");
 };
 
 // The one main window of the running program.

@@ -80,6 +80,11 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
 {
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
+    // The links' own operations send through this device link.
+    if (link_)
+        link_->Device = this;
+    if (aux_)
+        aux_->Device = this;
 
     mainPort_ = {serial_, kMainInputBufferSize, "main serial port", [this] { return ReplyDelay; },
                  &DeviceLink::handleMainChunk};
@@ -111,7 +116,13 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
     connect(hidReadTimer_, &QTimer::timeout, this, &DeviceLink::pollHidInput);
 }
 
-DeviceLink::~DeviceLink() = default;
+DeviceLink::~DeviceLink()
+{
+    if (link_ && link_->Device == this)
+        link_->Device = nullptr;
+    if (aux_ && aux_->Device == this)
+        aux_->Device = nullptr;
+}
 
 void DeviceLink::setReplyHandler(ReplyHandler *handler)
 {
@@ -379,7 +390,8 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         // An old pressure module takes no text frames.
         if (link_->OldProtocol || !serial_->isOpen())
             return false;
-        serial_->discardOutput();
+        // Output still queued is not thrown away: it is the command written just before
+        // (the operations send two in a row), which a 9600-baud line has not sent yet.
         if (!serial_->write(frame))
             return false;
         appendLog(commlog::SentLine(frame));

@@ -66,6 +66,10 @@ public:
     void connectNetwork(const QString &host, quint16 port = kNetPort);
     void closeNetwork();
     bool networkActive() const;
+    // The calibrator's port the connect action uses: 8080; tests point it elsewhere.
+    quint16 networkPort() const { return networkPort_; }
+    void setNetworkPort(quint16 port) { networkPort_ = port; }
+    QString networkHost() const { return netHost_; }
     // The USB-HID transport: neither serial nor network.
     void useHid();
 
@@ -186,6 +190,7 @@ private:
     TcpTransport *net_;
     QString netHost_;
     quint16 netPort_ = kNetPort;
+    quint16 networkPort_ = kNetPort;
 
     std::unique_ptr<HidBackend> ownHidBackend_;
     HidBackend *hidBackend_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "channel_records.h"
+#include "model_actions.h"
 
 #include "comm_log.h"
 #include "dblink.h"
@@ -87,12 +88,6 @@ void appendReading(int log, const QString &value, const QString &unit)
     model->appendRow(row);
 }
 
-// The menu actions of a modular calibrator: shown, and four of them disabled.
-const char *const kModularActions[] = {
-    "act_xt_jzrw", "act_xt_sjjl", "act_xt_sskz", "act_xx_bsq", "act_xt_cksc", "act_xt_cljc",
-    "act_xx_jlb", "act_ec_szwd", "act_ec_wdsz", "act_ec_wdmn", "act_ec_pdq", "act_ec_mnwd",
-    "act_ec_wdbsq", "act_ec_gygc", "act_ec_lljs", "act_ec_rljs"};
-const char *const kModularDisabled[] = {"act_xt_jzrw", "act_xt_sjjl", "act_xx_jlb", "act_xt_znrj"};
 } // namespace
 
 // The fields of one reply, split at ":". A text frame is "{", the name, its values, the
@@ -421,11 +416,13 @@ void ReplyParser::handleIdentity(const Reply &f)
 
 void ReplyParser::offerModularMenu()
 {
-    for (const char *name : kModularActions)
-        Q_EMIT actionVisibleChanged(QString::fromLatin1(name), true);
-    Q_EMIT actionVisibleChanged(QStringLiteral("act_xt_znrj"), false);
-    for (const char *name : kModularDisabled)
-        Q_EMIT actionEnabledChanged(QString::fromLatin1(name), false);
+    const ModelMenuRow &row = ModelMenuRowOf(ModelMenu::Modular);
+    for (const QString &name : row.shown)
+        Q_EMIT actionVisibleChanged(name, true);
+    for (const QString &name : row.hidden)
+        Q_EMIT actionVisibleChanged(name, false);
+    for (const QString &name : row.off)
+        Q_EMIT actionEnabledChanged(name, false);
 }
 
 void ReplyParser::handleModuleList(const Reply &f)

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+class DeviceLink;
+
 // One signal type: the code sent to the device, its range, display format, name and unit.
 struct tdw {
     int Code = 0;
@@ -166,6 +168,28 @@ public:
     int FirstMeasureModule() const;
     // Called after the link's HID device was removed; nothing needs releasing.
     void LinkClosed() {}
+
+    // --- device operations (device_ops.cpp, identify.cpp) --------------------------------------
+    // The transports this link's commands go through: the device link sets it for its main
+    // and auxiliary link while it exists. Without one every command is refused.
+    DeviceLink *Device = nullptr;
+    // Each operation builds the command of the link's protocol family, sends it and waits a
+    // fixed time pumping events; the answers are parsed into the link meanwhile.
+    void SetSignalType(int mode, const QString &pulseText, double value);
+    // False when nothing was sent: the value or pulse text is not a number (refused with a
+    // message) or the link refused.
+    bool SetOutputValue(const QString &valueText, const QString &moduleText, const QString &pulseText);
+    // The reading the parser stored during the 200 ms wait, formatted with the mask when it
+    // is a number. auxPort sends the old-protocol request to the auxiliary port.
+    QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false);
+    QString ReadOutputPressure();
+    void ZeroChannel(int kind);
+    void SwitchRemoteMode(const QString &name);
+    void SetLoopPower(bool on);
+    void ResetOutputModules();
+    // Sends the identification requests of the link's transport and waits; the parsers fill
+    // DeviceId and ModelCode. auxPort: the auxiliary pressure device on its own port.
+    void IdentifyDevice(bool auxPort = false);
 
     // The main calibrator's link that the format rules consult (Tdm.Link); this link when no
     // data module runs.

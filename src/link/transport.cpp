@@ -37,8 +37,23 @@ bool SerialTransport::open(const QString &portName, QString *error)
         port_->close();
     port_->setPortName(portName);
     if (!port_->open(QIODevice::ReadWrite)) {
-        if (error)
-            *error = port_->errorString();
+        if (error) {
+            // What the user can act on; the system's own words otherwise.
+            switch (port_->error()) {
+            case QSerialPort::DeviceNotFoundError:
+                *error = QStringLiteral("端口不存在");
+                break;
+            case QSerialPort::PermissionError:
+                *error = QStringLiteral("端口已被其它程序占用或没有访问权限");
+                break;
+            case QSerialPort::OpenError:
+                *error = QStringLiteral("端口已经打开");
+                break;
+            default:
+                *error = port_->errorString();
+                break;
+            }
+        }
         qCWarning(lcTransport) << "cannot open" << portName << port_->errorString();
         port_->clearError();
         return false;
@@ -69,12 +84,6 @@ void SerialTransport::close()
 {
     if (port_->isOpen())
         port_->close();
-}
-
-void SerialTransport::discardOutput()
-{
-    if (port_->isOpen())
-        port_->clear(QSerialPort::Output);
 }
 
 QByteArray SerialTransport::takeWaiting()

@@ -18,8 +18,6 @@ public:
     // False when the bytes could not be handed to the system.
     virtual bool write(const QByteArray &bytes) = 0;
     virtual void close() = 0;
-    // Drops bytes queued for output and not yet sent.
-    virtual void discardOutput() {}
     // Takes bytes that arrived but were not announced: a receive event is not raised again
     // while its handler still runs (the reply delay pumps events inside it).
     virtual QByteArray takeWaiting() { return QByteArray(); }
@@ -44,7 +42,6 @@ public:
     bool isOpen() const override;
     bool write(const QByteArray &bytes) override;
     void close() override;
-    void discardOutput() override;
     QByteArray takeWaiting() override;
     QString portName() const;
 

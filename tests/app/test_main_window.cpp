@@ -11,6 +11,7 @@
 #include "single_window.h"
 #include "startup.h"
 #include "tbjb.h"
+#include "tfmcon.h"
 #include "test_env.h"
 #include "test_registry.h"
 
@@ -92,7 +93,12 @@ QStringList captions(QMdiArea *area)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+        // The start timer offers the connection dialog; here it is closed at once.
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
 
     void failedStartEnds()
     {
@@ -161,7 +167,7 @@ private Q_SLOTS:
         QTest::newRow("about is the main window's") << "act_xt_about" << false << true;
         QTest::newRow("close") << "act_xt_close" << false << true;
         QTest::newRow("close all") << "N61Click" << false << true;
-        QTest::newRow("link not built") << "act_xt_ldsb" << false << false;
+        QTest::newRow("link is the main window's") << "act_xt_ldsb" << false << true;
         QTest::newRow("communication log not built") << "N77Click" << false << false;
         QTest::newRow("real-time without its windows") << "act_xt_sskz" << true << false;
     }
@@ -359,7 +365,11 @@ private Q_SLOTS:
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
 
     void usableInTime_data()
     {

@@ -1,6 +1,7 @@
 // qksim: a simulated calibrator on a pseudo-terminal or a TCP port, for trying the
 // program without an instrument.
-//   qksim --pty [--id 416A2024001] [--old] [--delay MS]
+//   qksim --pty [--id 416A2024001] [--old [--aux]] [--delay MS]
+//         (--aux: an auxiliary pressure device on a second pseudo-terminal)
 //   qksim --tcp 8080 [--id ...]
 //   qksim --binary [--id 486A2024001]   (binary serial family, on a pseudo-terminal)
 #include "binary_device.h"
@@ -30,7 +31,10 @@ int main(int argc, char *argv[])
                                     QStringLiteral("A binary-family instrument on a pseudo-terminal: it answers "
                                                    "the wake byte, sends a reading every second and keeps one "
                                                    "notebook \"1\"."));
-    parser.addOptions({pty, tcp, id, old, delay, binary});
+    const QCommandLineOption auxDevice(QStringLiteral("aux"),
+                                       QStringLiteral("With --old: an auxiliary pressure device (QK3555) on a "
+                                                      "second pseudo-terminal."));
+    parser.addOptions({pty, tcp, id, old, delay, binary, auxDevice});
     parser.process(app);
 
     if (parser.isSet(binary)) {
@@ -85,6 +89,17 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("serial port: %s\n", qPrintable(endpoint->portPath()));
+        if (parser.isSet(old) && parser.isSet(auxDevice)) {
+            auto *aux = new qksim::SimCalibrator(&app);
+            aux->setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
+            aux->setIdentity(QStringLiteral("QK3555-01"));
+            auto *auxEndpoint = new qksim::PtyEndpoint(aux, &app);
+            if (!auxEndpoint->isOpen()) {
+                std::fprintf(stderr, "cannot open a second pseudo-terminal\n");
+                return 1;
+            }
+            std::printf("auxiliary serial port: %s\n", qPrintable(auxEndpoint->portPath()));
+        }
     }
     std::fflush(stdout);
     return app.exec();

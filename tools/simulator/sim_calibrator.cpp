@@ -152,6 +152,12 @@ void SimCalibrator::handleRequest(const Request &request)
             answer = textFrame(QStringLiteral("XIDN"), {identity_});
         else if (protocol_ == Protocol::OldAscii && request.oldProtocol && request.name == QLatin1String("OTYPE"))
             answer = oldReply(QStringLiteral("OTYPE"), {identity_});
+        else if (protocol_ == Protocol::OldAscii && request.oldProtocol && request.name == QLatin1String("ORAN"))
+            answer = oldReply(QStringLiteral("ORAN"), pressureRange);
+        // The loop supply switches and reports its new state.
+        else if (protocol_ == Protocol::OldAscii && request.oldProtocol && request.name == QLatin1String("PW24V")
+                 && request.verb == QLatin1String("W") && !request.fields.isEmpty())
+            answer = oldReply(QStringLiteral("PW24V"), {request.fields.first()});
     }
     // A text instrument does not answer old lines, nor an old module text frames.
     if (answer.isEmpty() || (protocol_ == Protocol::Text) == request.oldProtocol)

@@ -49,6 +49,9 @@ public:
     void setNoReply(const QString &request);
     void clearReplies();
 
+    // The old pressure module's range, answered to "ORAN" (low, high).
+    QStringList pressureRange{QStringLiteral("-0.1"), QStringLiteral("2.5")};
+
     // Fault switches.
     int replyDelayMs = 0;          // every answer comes this late
     int dropNextReplies = 0;       // this many answers are swallowed

@@ -4,9 +4,11 @@
 
 #include "hid_backend.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,6 +17,10 @@
 #include <unistd.h>
 
 namespace qksim {
+
+namespace {
+constexpr int kSlaveHoldMs = 2000;
+} // namespace
 
 PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent)
     : QObject(parent), device_(device), feed_([device](const QByteArray &bytes) { device->feed(bytes); })
@@ -92,8 +98,18 @@ void PtyEndpoint::close()
     }
     if (master_ >= 0)
         ::close(master_);
-    if (slave_ >= 0)
-        ::close(slave_);
+    if (slave_ >= 0) {
+        // The pty's number is free again once its last slave descriptor closes. The
+        // program's serial port closes its descriptor a moment before it removes its lock
+        // file; were our own slave closed already, another process could get the number in
+        // that moment and find it locked. Holding ours a little longer keeps the number
+        // taken until the port is surely gone.
+        const int slave = slave_;
+        if (QCoreApplication::instance())
+            QTimer::singleShot(kSlaveHoldMs, QCoreApplication::instance(), [slave] { ::close(slave); });
+        else
+            ::close(slave);
+    }
     master_ = slave_ = -1;
 }
 

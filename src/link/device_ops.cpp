@@ -1,0 +1,390 @@
+#include "device_ops.h"
+
+#include "binary_family.h"
+#include "channel_records.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "publicfun.h"
+#include "tbjb.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcOps, "link.operations", QtWarningMsg)
+
+namespace {
+const QString kNotConnected = QStringLiteral("标准表连接失败，无法发送指令！");
+
+bool isModular(const QString &model)
+{
+    return model == QLatin1String("026") || model == QLatin1String("086");
+}
+
+// The main calibrator's link: the one the device link serves first.
+TBjb &mainOf(TBjb &self)
+{
+    return self.Device ? *self.Device->link() : self.MainLink();
+}
+
+// SendDeviceCommand of the main window; refused without a device link as without a link.
+bool send(TBjb &self, const QString &name, const QString &fields = QString(), const QString &suffix = QString(),
+          bool aux = false)
+{
+    if (!self.Device) {
+        ShowInfo(kNotConnected);
+        return false;
+    }
+    return self.Device->SendDeviceCommand(name, fields, suffix, aux);
+}
+
+bool binary(TBjb &self, int code, const QString &value = QString(), const QString &argA = QString(),
+            const QString &argB = QString())
+{
+    if (!self.Device)
+        return false;
+    const bool acked = SendBinaryCommand(*self.Device, code, value, argA, argB);
+    if (!acked)
+        qCInfo(lcOps) << "binary command" << code << "not acknowledged";
+    return acked;
+}
+
+bool sendChannelRecords(TBjb &self)
+{
+    return self.Device && SendChannelRecords(*self.Device);
+}
+
+// Values go into command texts in general form: 20 -> "20", 0.5 -> "0.5".
+QString text(double value)
+{
+    return GeneralNumberText(value);
+}
+
+QString colon(const QString &piece)
+{
+    return piece + QLatin1Char(':');
+}
+
+bool isPulseType(const TBjb &link)
+{
+    const QString &s = link.SignalCode;
+    return s == QLatin1String("7") || s == QLatin1String("6") || s == QLatin1String("8")
+        || link.RangeCode == QLatin1String("30");
+}
+
+// Range codes 19..22 are compared as texts, as the instruments' tables are kept.
+bool rangeSelectsWiring(const QString &range)
+{
+    return QString::compare(range, QLatin1String("19")) >= 0 && QString::compare(range, QLatin1String("22")) <= 0;
+}
+
+// Pulse and frequency outputs: the peak voltage and the frequency follow the type; 0 V
+// means the instrument's default of 5 V at 50 Hz.
+bool sendPulseOutput(TBjb &self, const QString &pulseText, double value)
+{
+    if (value == 0) {
+        send(self, QStringLiteral("OS"), QStringLiteral("0:"), QStringLiteral("5:50:"));
+        self.PulseVoltage = 5;
+        self.PulseFrequency = 50;
+        return true;
+    }
+    const QString pulse = IsBlank(pulseText) ? QStringLiteral("50") : pulseText.trimmed();
+    double frequency = 0;
+    if (!OutputNumber(pulse, &frequency))
+        return false;
+    send(self, QStringLiteral("OS"), QStringLiteral("0:"), colon(text(value)) + colon(pulse));
+    self.PulseVoltage = value;
+    self.PulseFrequency = frequency;
+    return true;
+}
+
+// The measurement side of a type below 17 (thermocouples and RTDs excluded).
+void sendMeasureType(TBjb &self, int mode, bool voltsForMillivolts)
+{
+    const QString s = self.SignalCode;
+    if (s == QLatin1String("5") || rangeSelectsWiring(self.RangeCode)) {
+        send(self, QStringLiteral("MS"), mode == 0 ? QStringLiteral("3:") : colon(QString::number(mode)));
+    } else if (voltsForMillivolts && s == QLatin1String("2")) {
+        // The measurement module of the modular models reads millivolts in its volt type.
+        self.SignalCode = QStringLiteral("1");
+        send(self, QStringLiteral("MS"));
+        self.SignalCode = s;
+    } else {
+        send(self, QStringLiteral("MS"));
+    }
+    if (s == QLatin1String("8"))
+        send(self, QStringLiteral("PULS"), QStringLiteral("2:0:"));
+}
+
+void setTextSignalType(TBjb &self, int mode, const QString &pulseText, double value)
+{
+    const int c = self.SignalCode.toInt();
+    const QString m = QString::number(mode);
+    const QString cjcSuffix = colon(m) + colon(text(value));
+    const QString os = QStringLiteral("OS");
+    const QString ms = QStringLiteral("MS");
+    const QString zero = QStringLiteral("0:");
+
+    if (isModular(self.ModelCode)) {
+        const int kind = self.Module(self.ModuleNo.toInt()).Kind;
+        if (c < 17) {
+            if (kind == KindOutputModule) {
+                if (isPulseType(self))
+                    sendPulseOutput(self, pulseText, value);
+                else if (self.SignalCode == QLatin1String("5"))
+                    send(self, os, zero, colon(m));
+                else
+                    send(self, os, zero);
+            } else {
+                sendMeasureType(self, mode, true);
+            }
+        } else if (c <= 32) {
+            if (kind == KindMeasureModule)
+                send(self, ms, QString(), cjcSuffix);
+            else
+                send(self, os, zero, cjcSuffix);
+        } else if (kind == KindMeasureModule) {
+            send(self, ms, colon(m));
+        } else {
+            send(self, os, zero, colon(m));
+        }
+        return;
+    }
+
+    // Single-module models: module 1 outputs, module 2 measures.
+    const bool output = self.ModuleNo == QLatin1String("1");
+    const bool measure = self.ModuleNo == QLatin1String("2");
+    if (c < 17) {
+        if (output) {
+            if (isPulseType(self))
+                sendPulseOutput(self, pulseText, value);
+            else
+                send(self, os, zero);
+        } else {
+            sendMeasureType(self, mode, false);
+        }
+    } else if (c <= 32) {
+        if (measure)
+            send(self, ms, QString(), cjcSuffix);
+        else
+            send(self, os, zero, cjcSuffix);
+    } else if (measure) {
+        send(self, ms, colon(m));
+    } else {
+        send(self, os, zero);
+    }
+}
+
+void setBinarySignalType(TBjb &self, int mode, double value)
+{
+    const QString s = self.SignalCode;
+    const int c = s.toInt();
+    const QString m = QString::number(mode);
+    const QString z = QStringLiteral("0");
+    const QString one = QStringLiteral("1");
+    if (s == QLatin1String("4")) {
+        if (mode == 24)
+            binary(self, 1, z, one, one);
+        else
+            binary(self, 1, z, z, z);
+    } else if (s == QLatin1String("5")) {
+        binary(self, 1, z, m, z);
+    } else if (c >= 19 && self.ModuleNo != QLatin1String("1")) {
+        // A resistance thermometer on the measurement side: the wiring goes with the
+        // resistance type first, then the thermometer type itself.
+        self.SignalCode = QStringLiteral("5");
+        binary(self, 1, z, m, z);
+        PumpDelay(kBinaryRtdSwitchWaitMs);
+        self.SignalCode = QString::number(c);
+        binary(self, 1, z, z, z);
+    } else if (s == QLatin1String("7") || s == QLatin1String("6")) {
+        binary(self, 26, text(value), QStringLiteral("7"), z);
+        PumpDelay(kBinaryPulseWaitMs);
+        binary(self, 1, z, z, one);
+    } else if (c >= 8 && c < 19) {
+        // A thermocouple: the output is parked at -999 before the compensation is set.
+        binary(self, 1, QStringLiteral("-999"), z, one);
+        PumpDelay(kBinaryCjcWaitMs);
+        binary(self, 26, text(value), m, z);
+    } else {
+        binary(self, 1, z, z, one);
+    }
+    PumpDelay(kBinaryTypeSettleMs);
+}
+
+void setChannelSignalType(TBjb &self, int mode)
+{
+    mainOf(self).InternalCjc = mode == 3;
+    const int channel = self.OutputModule.toInt();
+    if (self.Module(channel).Kind != KindAnalogInputChannel)
+        return;
+    ClearChannelRecords(self);
+    if (!AddChannelRecord(self, channel, self.SignalCode.toInt(), 0, 0, false))
+        qCInfo(lcOps) << "no channel record for channel" << channel << "type" << self.SignalCode;
+    sendChannelRecords(self);
+    PumpDelay(kChannelSettingWaitMs);
+}
+} // namespace
+
+bool OutputNumber(const QString &text, double *value)
+{
+    if (ParseDecimal(text.trimmed(), value))
+        return true;
+    ShowInfo(QStringLiteral("“%1”不是有效的数值，未向设备发送指令！").arg(text));
+    return false;
+}
+
+QString MaskedReading(const QString &mask, const QString &reading)
+{
+    double value = 0;
+    if (IsBlank(mask) || !ParseDecimal(reading.trimmed(), &value))
+        return reading;
+    return FormatFloat(mask, value);
+}
+
+void TBjb::SetSignalType(int mode, const QString &pulseText, double value)
+{
+    if (OldProtocol) {
+        send(*this, QStringLiteral("1:W:WORK:") + SignalCode + QStringLiteral(":\n\r"));
+        PumpDelay(kOldWorkWaitMs);
+    } else if (IsMultiChannel) {
+        setChannelSignalType(*this, mode);
+    } else if (BinarySerial) {
+        setBinarySignalType(*this, mode, value);
+    } else {
+        setTextSignalType(*this, mode, pulseText, value);
+    }
+    // The pressure types of the QK41x read the output pressure, so it is fresh afterwards.
+    if (mainOf(*this).ModelCode.contains(QLatin1String("41")) && SignalCode == QLatin1String("12")) {
+        send(*this, QStringLiteral("UYL"), QStringLiteral("0:"));
+        PumpDelay(kPressureCheckWaitMs);
+    }
+}
+
+bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, const QString &pulseText)
+{
+    const QString module = IsBlank(moduleText) ? QStringLiteral("1") : moduleText.trimmed();
+    const QString valueIn = valueText.isEmpty() ? QStringLiteral("0") : valueText.trimmed();
+    double value = 0;
+    double pulse = 0;
+    if (!OutputNumber(valueIn, &value) || (!IsBlank(pulseText) && !OutputNumber(pulseText, &pulse)))
+        return false;
+    TBjb &main = mainOf(*this);
+
+    if (BinarySerial) {
+        ModuleNo = QStringLiteral("1");
+        // The module text carries the loop-supply choice "24" here.
+        if (SignalCode == QLatin1String("4")) {
+            const QString flag = module == QLatin1String("24") ? QStringLiteral("1") : QStringLiteral("0");
+            return binary(*this, 1, valueIn, flag, flag);
+        }
+        return binary(*this, 1, valueIn, QStringLiteral("1"), QStringLiteral("0"));
+    }
+
+    if (main.IsMultiChannel) {
+        ClearChannelRecords(*this);
+        const int c = main.SignalCode.toInt();
+        const int channel = OutputModule.toInt();
+        bool ok = true;
+        if (c > 50) // temperatures 100..107 (thermocouples) and 200..205 (RTDs)
+            ok = AddChannelRecord(*this, channel, c % 100, value, 3, c / 200 == 1);
+        else
+            ok = AddChannelRecord(*this, channel, c, std::fabs(value), 0);
+        if (c == 12) {
+            ok = AddChannelRecord(*this, channel, 13, pulse, 0) && ok;
+            ok = AddChannelRecord(*this, channel, 14, 0, 0) && ok;
+        }
+        if (!ok)
+            qCInfo(lcOps) << "channel record not added for channel" << channel << "type" << c;
+        return sendChannelRecords(*this);
+    }
+
+    ModuleNo = isModular(ModelCode) ? module : QStringLiteral("1");
+    const QString shown = FormatOutputValue(value);
+    const QString fields = IsBlank(pulseText) ? colon(shown) : colon(shown) + colon(pulseText.trimmed());
+    const bool sent = send(*this, QStringLiteral("OS"), fields);
+    if (SignalCode == QLatin1String("8"))
+        send(*this, QStringLiteral("PULS"), QStringLiteral("2:") + colon(shown));
+    return sent;
+}
+
+QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort)
+{
+    TBjb &main = mainOf(*this);
+    if (OldProtocol) {
+        const QString line = moduleText == QLatin1String("2") ? QStringLiteral("1:R:MRMD:0:\n\r")
+                                                             : QStringLiteral("1:R:MRMDD:0:\n\r");
+        send(*this, line, QString(), QString(), auxPort);
+    } else if (!main.BinarySerial) {
+        // The binary family reports its readings by itself.
+        ModuleNo = moduleText;
+        if (!isModular(ModelCode))
+            main.ModuleNo = QStringLiteral("2");
+        send(*this, QStringLiteral("ULM"));
+    }
+    PumpDelay(kReadMeasurementWaitMs);
+    if (OldProtocol && moduleText == QLatin1String("2"))
+        return SecondValue;
+    return MaskedReading(mask, MeasureValue);
+}
+
+QString TBjb::ReadOutputPressure()
+{
+    send(*this, QStringLiteral("UYL"), QStringLiteral("0:"));
+    PumpDelay(kReadPressureWaitMs);
+    return mainOf(*this).OutputPressure;
+}
+
+void TBjb::ZeroChannel(int kind)
+{
+    const TBjb &main = mainOf(*this);
+    if (main.OldProtocol)
+        send(*this, QStringLiteral("1:W:WZERO:0:0:\n\r"));
+    else if (main.BinarySerial)
+        binary(*this, 37, QString(), QStringLiteral("0"), QString());
+    else if (SignalCode != QLatin1String("8"))
+        send(*this, QStringLiteral("ZERO"), colon(QString::number(kind)));
+    else
+        send(*this, QStringLiteral("PULS"), QStringLiteral("6:0:"));
+}
+
+void TBjb::SwitchRemoteMode(const QString &name)
+{
+    if (OldProtocol)
+        return;
+    const bool on = name == QLatin1String("RTCI");
+    if (mainOf(*this).BinarySerial) {
+        binary(*this, on ? 14 : 25);
+        PumpDelay(kRemoteSwitchPauseMs);
+        return;
+    }
+    send(*this, on ? QStringLiteral("COMO") : QStringLiteral("RTCO"));
+    PumpDelay(kRemoteSwitchPauseMs);
+    send(*this, on ? QStringLiteral("RTCI") : name);
+}
+
+void TBjb::SetLoopPower(bool on)
+{
+    const std::uint8_t before = LoopPowerState;
+    const QString line = on ? QStringLiteral("1:W:PW24V:1:\n\r") : QStringLiteral("1:W:PW24V:0:\n\r");
+    for (int attempt = 0; attempt < kLoopPowerAttempts; ++attempt) {
+        if (!send(*this, line))
+            return;
+        PumpDelay(kLoopPowerWaitMs);
+        // A "PW24V" reply changed the state: the supply switched.
+        if (LoopPowerState != before)
+            return;
+    }
+}
+
+void TBjb::ResetOutputModules()
+{
+    for (int n = 1; n <= 4; ++n) {
+        if (Module(n).Kind != KindOutputModule)
+            continue;
+        ModuleNo = QString::number(n);
+        SignalCode = QStringLiteral("1");
+        SetOutputValue(QStringLiteral("0"), ModuleNo, QString());
+        PumpDelay(kResetModuleWaitMs);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The operations the verification and instrument windows drive the calibrator with (set a
+// signal type, output a value, read, zero, remote mode, loop supply, outputs back to zero).
+// They are members of TBjb (tbjb.h) and reach the transports through TBjb::Device, which the
+// device link sets for the two links it serves. Each operation looks at the link's protocol
+// flags and builds the command of the identified family:
+// - text protocol: named commands through DeviceLink::SendDeviceCommand;
+// - old ASCII protocol of the pressure modules: complete lines ("1:W:WORK:5:\n\r");
+// - binary serial family: SendBinaryCommand with a code and up to three texts;
+// - 12-channel model: channel records.
+// A link with no flag set (nothing identified yet) is treated as a single-module text model.
+// No operation waits for an answer: each sends, waits a fixed time pumping events, and the
+// reading operations return what the parser stored meanwhile.
+#include <QString>
+
+// Waits after the commands, as the instruments need them.
+constexpr int kOldWorkWaitMs = 200;           // old module: after switching its working type
+constexpr int kChannelSettingWaitMs = 50;     // 12-channel: after an input channel's type
+constexpr int kBinaryRtdSwitchWaitMs = 150;   // binary: between the two packets of an RTD input
+constexpr int kBinaryPulseWaitMs = 200;       // binary: after the pulse parameters
+constexpr int kBinaryCjcWaitMs = 300;         // binary: between a thermocouple's -999 and its CJC packet
+constexpr int kBinaryTypeSettleMs = 100;      // binary: after every type change
+constexpr int kPressureCheckWaitMs = 100;     // after "UYL", so the output pressure is fresh
+constexpr int kReadMeasurementWaitMs = 200;   // the reading arrives within this
+constexpr int kReadPressureWaitMs = 100;
+constexpr int kRemoteSwitchPauseMs = 200;     // between the two commands of a remote switch
+constexpr int kLoopPowerWaitMs = 400;         // the loop supply reports its new state within this
+constexpr int kLoopPowerAttempts = 4;         // then the state is left as it is, silently
+constexpr int kResetModuleWaitMs = 100;       // between the output modules set back to zero
+
+// The number a user or a window typed, or a message naming the text and false. The output
+// operations refuse a text that is not a number before anything is sent.
+bool OutputNumber(const QString &text, double *value);
+// A stored reading shown through a format mask; a text that is no number (nothing received
+// yet, an over-range word) comes back unchanged.
+QString MaskedReading(const QString &mask, const QString &reading);

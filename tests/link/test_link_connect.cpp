@@ -1,0 +1,614 @@
+// Making a link: the dialog's choices and checks, identification of each protocol family over
+// its transport against the simulated instruments, the outcome texts and menu rows, and the
+// connect action of the main window from the dialog to the status bar.
+#include "action_registry.h"
+#include "binary_device.h"
+#include "channel_device.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "formdh.h"
+#include "formmain.h"
+#include "hid_backend.h"
+#include "identify.h"
+#include "reply_parser.h"
+#include "sim_calibrator.h"
+#include "sim_endpoints.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "tfmcon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using qksim::BinaryDevice;
+using qksim::ChannelDevice;
+using qksim::SimCalibrator;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+QStringList requestNames(const SimCalibrator &sim)
+{
+    QStringList out;
+    for (const qksim::Request &r : sim.received)
+        out << r.name;
+    return out;
+}
+
+ConnectChoice serialChoice(const QString &port)
+{
+    ConnectChoice c;
+    c.transport = ConnectChoice::Transport::Serial;
+    c.mainPort = port;
+    return c;
+}
+
+// A started data module and the program's device link and parser, without windows.
+struct LinkRig {
+    LinkRig()
+    {
+        device.setReplyHandler(&parser);
+        InstallIdentification(device);
+    }
+    // The dialog's accept, the connect action's transports and the identification.
+    ConnectOutcome connect(const ConnectChoice &choice)
+    {
+        if (!PrepareConnection(device, choice) || !OpenChosenTransport(device, choice))
+            return {};
+        return IdentifyConnection(device);
+    }
+    TestEnv env;
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    TBjb &link = *dm->Link;
+    TBjb &aux = *dm->AuxLink;
+};
+
+// A binary-family instrument on a pty.
+struct BinaryInstrument {
+    explicit BinaryInstrument(const QString &identity)
+    {
+        sim.identity = identity;
+        sim.output = [this](const QByteArray &b) { pty.write(b); };
+        // The identity must arrive within the connect action's 300 ms, also on a busy machine.
+        sim.sendGapMs = 5;
+    }
+    BinaryDevice sim;
+    qksim::PtyEndpoint pty{[this](const QByteArray &b) { sim.feed(b); }};
+};
+
+// The dialog's answer: the serial transport with a port typed in.
+std::function<void(Tfmcon &)> chooseSerial(const QString &port)
+{
+    return [port](Tfmcon &d) {
+        d.RzRadioButton1->click();
+        d.RCOM->setEditText(port);
+    };
+}
+
+void fillChannels(ChannelDevice &sim)
+{
+    // Channels 1, 2, 3, 6 and 9 exist.
+    const int kinds[12] = {16, 16, 32, 0, 0, 64, 0, 0, 16, 0, 0, 0};
+    for (int n = 1; n <= 12; ++n) {
+        sim.channels[size_t(n - 1)].kind = kinds[n - 1];
+        sim.channels[size_t(n - 1)].id = QStringLiteral("CH%1-ID").arg(n, 2, 10, QLatin1Char('0'));
+    }
+}
+
+} // namespace
+
+class TestIdentification : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void networkHost_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("leading zeros dropped") << "192.168.001.020" << "192.168.1.20";
+        QTest::newRow("loopback") << "127.000.000.001" << "127.0.0.1";
+        QTest::newRow("mask blanks") << "192.168.1  .20 " << "192.168.1.20";
+        QTest::newRow("part beyond 255") << "192.168.1.300" << "";
+        QTest::newRow("three parts") << "192.168.1" << "";
+        QTest::newRow("empty part") << "192..1.2" << "";
+        QTest::newRow("not a number") << "19a.168.1.2" << "";
+    }
+    void networkHost()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, host);
+        QCOMPARE(NetworkHost(typed), host);
+    }
+
+    void dialogPortConflict_data()
+    {
+        QTest::addColumn<bool>("auxSerial");
+        QTest::addColumn<QString>("auxPort");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same port for both") << true << "ttyS3" << true;
+        QTest::newRow("auxiliary not on a serial port") << false << "ttyS3" << false;
+        QTest::newRow("different ports") << true << "ttyS4" << false;
+    }
+    void dialogPortConflict()
+    {
+        QFETCH(bool, auxSerial);
+        QFETCH(QString, auxPort);
+        QFETCH(bool, refused);
+        TestEnv env;
+        Tfmcon dialog(nullptr);
+        dialog.RzRadioButton1->setChecked(true);
+        dialog.RCOM->setEditText("ttyS3");
+        dialog.RzCheckBox2->setChecked(true);
+        dialog.RzCheckBox1->setChecked(auxSerial);
+        dialog.comylb->setEditText(auxPort);
+        dialog.ActokExecute();
+        QCOMPARE(dialog.result() == QDialog::Accepted, !refused);
+        QCOMPARE(env.seam.infos,
+                 refused ? QStringList{"“主控制设备”和“辅助压力设备”的COM 端口冲突（不能相同），无法连机！"} : QStringList{});
+        QCOMPARE(dm->RzReg.ReadString("system", "comsb", "1"), refused ? QString("1") : QString("ttyS3"));
+    }
+
+    void dialogPanelsAndDefaults()
+    {
+        TestEnv env;
+        (void)dm->RzReg.WriteString("system", "eip", "010.000.000.007");
+        TBjb main, aux;
+        QStringList log;
+        DeviceLink device(&main, &aux, &log);
+        {
+            Tfmcon dialog(&device);
+            QVERIFY(dialog.RzRadioButton1->isChecked());
+            QCOMPARE(dialog.eip->text(), QStringLiteral("010.000.000.007"));
+            QVERIFY(dialog.Panel2->isHidden());
+            dialog.Rwifi->click();
+            QVERIFY(!dialog.Panel2->isHidden());
+            dialog.USB->click();
+            QVERIFY(dialog.Panel2->isHidden());
+            dialog.RzCheckBox2->click();
+            QVERIFY(!dialog.Panel4->isHidden());
+            QVERIFY(dialog.RzCheckBox1->isChecked());
+            dialog.RzCheckBox2->click();
+            QVERIFY(!dialog.RzCheckBox1->isChecked());
+        }
+        // An attached HID calibrator is the likely choice.
+        main.HidPresent = true;
+        Tfmcon dialog(&device);
+        QVERIFY(dialog.USB->isChecked());
+    }
+
+    void textOverNetwork()
+    {
+        LinkRig rig;
+        SimCalibrator sim;
+        qksim::TcpEndpoint tcp(&sim);
+        rig.device.setNetworkPort(tcp.port());
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Network;
+        choice.address = "127.000.000.001";
+        const ConnectOutcome out = rig.connect(choice);
+        QCOMPARE(rig.device.networkHost(), QStringLiteral("127.0.0.1"));
+        QVERIFY(out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：416A2024001"));
+        QCOMPARE(out.navigationText, std::optional<QString>("编号:416A2024001\n"));
+        QCOMPARE(out.navigationVisible, std::optional<bool>(true));
+        QCOMPARE(out.menu, ModelMenu::SingleText);
+        QVERIFY(rig.link.NetLink && !rig.link.SerialLink);
+        QVERIFY(!rig.link.OwnOutputTypes().isEmpty());
+        QCOMPARE(requestNames(sim).mid(0, 1), QStringList{"IDN"});
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    void textOverHid()
+    {
+        LinkRig rig;
+        FakeHidBackend backend;
+        SimCalibrator sim;
+        sim.setIdentity("412C2022005");
+        qksim::HidEndpoint hid(&sim, &backend, "/dev/hidraw2", "QK416 Calibrator");
+        rig.device.setHidBackend(&backend);
+        rig.device.startHidWatch();
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Hid;
+        const ConnectOutcome out = rig.connect(choice);
+        QVERIFY(out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：412C2022005"));
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("416")); // the 412 is a 416
+        QCOMPARE(out.menu, ModelMenu::SingleText);
+        QCOMPARE(requestNames(sim).first(), QStringLiteral("IDN"));
+        QCOMPARE(requestNames(sim).count("IDN"), 1);
+    }
+
+    // A text-protocol calibrator on a serial port: the identity sets the status, the lists,
+    // the navigation label and the model's menu row; a short identity changes neither.
+    void textOverSerial_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("labelShown");
+        QTest::addColumn<QString>("label"); // null: left as it is
+        QTest::newRow("single-module model") << "419B2023007" << int(ModelMenu::SingleText) << true
+                                             << "编号:419B2023007\n";
+        QTest::newRow("QK487 takes other type codes") << "487A2023001" << int(ModelMenu::BinaryNoNotebook) << true
+                                                      << "编号:487A2023001\n";
+        QTest::newRow("modular model: its reply sets the menu") << "026A2023001" << int(ModelMenu::Unchanged) << true
+                                                                << QString();
+        QTest::newRow("identity of 6 characters") << "416A01" << int(ModelMenu::Unchanged) << false << QString();
+    }
+    void textOverSerial()
+    {
+        QFETCH(QString, identity);
+        QFETCH(int, menu);
+        QFETCH(bool, labelShown);
+        QFETCH(QString, label);
+        SimCalibrator sim;
+        sim.setIdentity(identity);
+        qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
+        const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
+        QVERIFY(out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：") + identity);
+        QCOMPARE(int(out.menu), menu);
+        QCOMPARE(out.navigationVisible.has_value(), labelShown);
+        QCOMPARE(out.navigationText, label.isNull() ? std::nullopt : std::optional<QString>(label));
+        // The single-module models' lists are built (the modular ones' come with their modules).
+        if (identity.startsWith("4"))
+            QVERIFY(!rig.link.OwnOutputTypes().isEmpty());
+        // The wake byte first, then two identity requests; no old-protocol line.
+        QCOMPARE(pty.receivedBytes.at(0), char(0x55));
+        QCOMPARE(requestNames(sim).first(), QStringLiteral("IDN"));
+        QCOMPARE(requestNames(sim).count("IDN"), 2);
+        QVERIFY(!requestNames(sim).contains("OTYPE"));
+        QVERIFY(!rig.link.BinarySerial);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // Two "IDN" go unanswered; the old module answers the second request of its own.
+    void oldPressureModuleWithAuxiliary()
+    {
+        SimCalibrator sim;
+        sim.setProtocol(SimCalibrator::Protocol::OldAscii);
+        sim.setIdentity("QK4A-0012");
+        qksim::PtyEndpoint pty(&sim);
+        SimCalibrator auxSim;
+        auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
+        auxSim.setIdentity("3555B-07");
+        qksim::PtyEndpoint auxPty(&auxSim);
+        LinkRig rig;
+        ConnectChoice choice = serialChoice(pty.portPath());
+        choice.auxDevice = true;
+        choice.auxPort = auxPty.portPath();
+        const ConnectOutcome out = rig.connect(choice);
+        QVERIFY(waitFor([&] { return requestNames(sim).contains("ORAN"); }));
+        QCOMPARE(requestNames(sim), (QStringList{"IDN", "IDN", "OTYPE", "OTYPE", "ORAN"}));
+        QCOMPARE(requestNames(auxSim), QStringList{"OTYPE"});
+        QCOMPARE(rig.device.ReplyDelay, 95);
+        QVERIFY(out.identified);
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("QK3886"));
+        QVERIFY(rig.link.OldProtocol);
+        QCOMPARE(rig.aux.DeviceId, QStringLiteral("3555B-07"));
+        QCOMPARE(out.statusText, QStringLiteral("设备：QK4A-0012;  压力设备：3555B-07"));
+        QCOMPARE(out.navigationText, std::optional<QString>("编号:QK4A-0012\n3555B-07"));
+        QCOMPARE(out.menu, ModelMenu::OldPressure);
+        // The range answer sets how pressures are shown.
+        QVERIFY(waitFor([&] { return rig.link.PressureFormat == QLatin1String("0.00000"); }));
+    }
+
+    void binaryFamily()
+    {
+        BinaryInstrument instrument("486A2024001");
+        BinaryDevice &sim = instrument.sim;
+        qksim::PtyEndpoint &pty = instrument.pty;
+        LinkRig rig;
+        const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
+        QVERIFY(rig.link.BinarySerial);
+        QVERIFY(out.identified);
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("486A2024001"));
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("486"));
+        QCOMPARE(out.menu, ModelMenu::Binary);
+        QCOMPARE(sim.received.size(), 1);
+        QCOMPARE(sim.received.first().code, 39);
+        // No text frame went out: no "IDN".
+        QVERIFY(!pty.receivedBytes.contains('{'));
+    }
+
+    void twelveChannelOverHid()
+    {
+        LinkRig rig;
+        FakeHidBackend backend;
+        ChannelDevice sim(&backend, "/dev/hidraw7");
+        fillChannels(sim);
+        rig.device.setHidBackend(&backend);
+        rig.device.startHidWatch();
+        QVERIFY(rig.link.HidPresent && rig.link.IsMultiChannel);
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Hid;
+        const ConnectOutcome out = rig.connect(choice);
+        QVERIFY(out.identified);
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("QK096A2024001"));
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("096"));
+        QCOMPARE(rig.link.Module(3).Kind, 32);
+        QCOMPARE(out.menu, ModelMenu::MultiChannel);
+        QCOMPARE(out.navigationText,
+                 std::optional<QString>("编号:QK096A2024001\n01-ID,02-ID,03-ID,\n06-ID,\n09-ID,"));
+        // Identity, channel list, channels 1..6 and 7..12.
+        QCOMPARE(sim.records.size(), 4);
+        QCOMPARE(sim.records.at(2).size(), 4);
+        QCOMPARE(sim.records.at(3).size(), 1);
+    }
+
+    // After a serial link the user chooses the network: later commands go over the socket,
+    // not over the serial port that is still open.
+    void serialThenNetwork()
+    {
+        SimCalibrator serialSim;
+        qksim::PtyEndpoint pty(&serialSim);
+        SimCalibrator netSim;
+        netSim.setIdentity("416N2024009");
+        qksim::TcpEndpoint tcp(&netSim);
+        LinkRig rig;
+        rig.device.setNetworkPort(tcp.port());
+        QVERIFY(rig.connect(serialChoice(pty.portPath())).identified);
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Network;
+        choice.address = "127.0.0.1";
+        const ConnectOutcome out = rig.connect(choice);
+        QCOMPARE(out.statusText, QStringLiteral("设备：416N2024009"));
+        QVERIFY(rig.device.serialOpen());
+        const qsizetype serialBefore = serialSim.received.size();
+        const qsizetype netBefore = netSim.received.size();
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(rig.link.SetOutputValue("4", "", ""));
+        QVERIFY(waitFor([&] { return netSim.received.size() > netBefore; }));
+        QCOMPARE(netSim.received.last().name, QStringLiteral("OS"));
+        QTest::qWait(50);
+        QCOMPARE(serialSim.received.size(), serialBefore);
+    }
+
+    void silentDeviceFails()
+    {
+        SimCalibrator sim;
+        sim.silent = true;
+        qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
+        const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
+        QVERIFY(!out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：失败       "));
+        QCOMPARE(out.navigationText, std::optional<QString>("联机：失败  "));
+        QCOMPARE(rig.env.seam.infos, QStringList{"连机失败，请确认设备是否开机或通信线是否连接！"});
+        QCOMPARE(rig.device.RetryCount, 0);
+    }
+
+    void portThatCannotOpen()
+    {
+        LinkRig rig;
+        const QString port = rig.env.path("ttyQK9");
+        QVERIFY(!OpenChosenTransport(rig.device, serialChoice(port)));
+        QVERIFY(!rig.link.Connected);
+        QVERIFY(!rig.device.serialOpen());
+        QCOMPARE(rig.env.seam.infos, QStringList{"无法打开串口“" + port + "”：端口不存在"});
+    }
+
+    // A port another program holds (its lock) is named with the reason.
+    void busyPortNamed()
+    {
+        SimCalibrator sim;
+        qksim::PtyEndpoint pty(&sim);
+        LinkRig rig;
+        QSerialPort holder(pty.portPath());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        QVERIFY(!OpenChosenTransport(rig.device, serialChoice(pty.portPath())));
+        QVERIFY(!rig.link.Connected);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QVERIFY(rig.env.seam.infos.first().startsWith("无法打开串口“" + pty.portPath() + "”："));
+    }
+
+    void badAddressRefused()
+    {
+        LinkRig rig;
+        rig.link.DeviceId = "416A2024001";
+        ConnectChoice choice;
+        choice.transport = ConnectChoice::Transport::Network;
+        choice.address = "192.168.1.300";
+        QVERIFY(!PrepareConnection(rig.device, choice));
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QVERIFY(rig.env.seam.infos.first().contains("192.168.1.300"));
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("416A2024001"));
+        QVERIFY(!rig.device.networkActive());
+    }
+};
+
+namespace {
+// The main window on a started data module, its start run; the dialog is answered by the
+// test's choice.
+struct MainFixture {
+    MainFixture()
+    {
+        qputenv("HOME", env.dir().toUtf8());
+        ActionRegistry::instance().clear();
+        ActionRegistry::instance().add("act_ec_szwd", [] {});
+        ActionRegistry::instance().add("act_xt_jzrw", [] {});
+        window = std::make_unique<Tfmmain>();
+        window->ShowSplash = false;
+        window->show();
+        window->FormShow();
+    }
+    ~MainFixture()
+    {
+        window.reset();
+        ActionRegistry::instance().clear();
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
+    // The next dialog is answered: choose fills the controls, then "联机" is pressed.
+    void answerDialog(const std::function<void(Tfmcon &)> &choose)
+    {
+        Tfmcon::RunModal = [this, choose](Tfmcon &dialog) {
+            ++dialogs;
+            choose(dialog);
+            dialog.RzBitBtn1->click();
+            return dialog.result();
+        };
+    }
+    TestEnv env;
+    std::unique_ptr<Tfmmain> window;
+    int dialogs = 0;
+};
+} // namespace
+
+class TestConnectAction : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
+
+    // The start timer offers the dialog; the network address reaches the calibrator.
+    void startTimerConnectsOverNetwork()
+    {
+        SimCalibrator sim;
+        qksim::TcpEndpoint tcp(&sim);
+        MainFixture f;
+        f.window->Link()->setNetworkPort(tcp.port());
+        f.answerDialog([](Tfmcon &d) {
+            d.Rwifi->click();
+            d.eip->setText("127.000.000.001");
+        });
+        QVERIFY(f.window->Timer1->isActive());
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
+        QCOMPARE(f.dialogs, 1);
+        QCOMPARE(tcp.acceptedCount(), 1);
+        QCOMPARE(f.window->Link()->networkHost(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(dm->RzReg.ReadString("system", "eip"), QStringLiteral("127.000.000.001"));
+        QVERIFY(fmdh->Label1->isVisibleTo(fmdh));
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:416A2024001\n"));
+        QVERIFY(f.window->action("act_ec_szwd")->isEnabled());
+        QVERIFY(f.window->action("act_xx_bsq")->isVisible());
+        QVERIFY(f.env.seam.infos.isEmpty());
+
+        // The calibrator goes away and comes back: the status follows the reconnection.
+        f.window->Link()->setReconnectStepMs(100);
+        QString statusWhenLost;
+        connect(f.window->Link(), &DeviceLink::networkLost, this,
+                [&] { statusWhenLost = f.window->RzToolButton2->text(); });
+        tcp.dropConnection();
+        QVERIFY(waitFor([&] { return !statusWhenLost.isEmpty(); }));
+        QCOMPARE(statusWhenLost, QStringLiteral("设备：失败       "));
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:416A2024001"));
+        QCOMPARE(tcp.acceptedCount(), 2);
+    }
+
+    // An old pressure module from the status-bar button: its menu row applies, and only
+    // to actions whose window exists.
+    void statusButtonConnectsOldModule()
+    {
+        SimCalibrator sim;
+        sim.setProtocol(SimCalibrator::Protocol::OldAscii);
+        sim.setIdentity("QK4A-0012");
+        qksim::PtyEndpoint pty(&sim);
+        MainFixture f;
+        f.window->Timer1->stop();
+        f.answerDialog(chooseSerial(pty.portPath()));
+        f.window->RzToolButton2->click();
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK4A-0012"); }));
+        QCOMPARE(dm->RzReg.ReadString("system", "comsb"), pty.portPath());
+        QVERIFY(!f.window->action("act_ec_szwd")->isEnabled());
+        QVERIFY(!f.window->action("act_xt_jzrw")->isEnabled());
+        QVERIFY(!f.window->action("act_xx_bsq")->isVisible());
+        // Switched on by the model, but no window is built: still disabled.
+        QVERIFY(!f.window->action("act_xx_jlb")->isEnabled());
+        QVERIFY(f.window->action("act_xt_about")->isEnabled());
+    }
+
+    void navigationButtonConnectsBinaryFamily()
+    {
+        BinaryInstrument instrument("487C2024002");
+        BinaryDevice &sim = instrument.sim;
+        qksim::PtyEndpoint &pty = instrument.pty;
+        MainFixture f;
+        f.window->Timer1->stop();
+        f.answerDialog(chooseSerial(pty.portPath()));
+        auto *button = fmdh->findChild<QToolButton *>("act_xt_ldsb_band");
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：487C2024002"); }));
+        QVERIFY(dm->Link->BinarySerial);
+        QVERIFY(f.window->action("act_ec_szwd")->isEnabled());
+        QVERIFY(!f.window->action("act_xt_jzrw")->isEnabled());
+    }
+
+    void menuConnectsTwelveChannelModel()
+    {
+        MainFixture f;
+        f.window->Timer1->stop();
+        FakeHidBackend backend;
+        ChannelDevice sim(&backend, "/dev/hidraw8");
+        fillChannels(sim);
+        f.window->Link()->setHidBackend(&backend);
+        f.window->Link()->pollHidDevices();
+        bool usbPreselected = false;
+        f.answerDialog([&](Tfmcon &d) { usbPreselected = d.USB->isChecked(); });
+        f.window->action("act_xt_ldsb")->trigger();
+        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK096A2024001"); }));
+        QVERIFY(usbPreselected);
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:QK096A2024001\n01-ID,02-ID,03-ID,\n06-ID,\n09-ID,"));
+        QVERIFY(!f.window->action("act_xx_bsq")->isVisible());
+        QVERIFY(f.window->action("act_ec_szwd")->isEnabled());
+        // Unplugging the calibrator shows the lost link.
+        sim.unplug();
+        f.window->Link()->pollHidDevices();
+        QCOMPARE(f.window->RzToolButton2->text(), QStringLiteral("联机：失败  "));
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("联机：失败  "));
+    }
+
+    void failedLinkShowsMessage()
+    {
+        SimCalibrator sim;
+        sim.silent = true;
+        qksim::PtyEndpoint pty(&sim);
+        MainFixture f;
+        f.window->Timer1->stop();
+        f.answerDialog(chooseSerial(pty.portPath()));
+        f.window->action("act_xt_ldsb")->trigger();
+        QCOMPARE(f.window->RzToolButton2->text(), QStringLiteral("设备：失败       "));
+        QCOMPARE(fmdh->Label1->text(), QStringLiteral("联机：失败  "));
+        QCOMPARE(f.env.seam.infos, QStringList{"连机失败，请确认设备是否开机或通信线是否连接！"});
+    }
+
+    void closedDialogDoesNothing()
+    {
+        MainFixture f;
+        f.window->Timer1->stop();
+        const QString before = f.window->RzToolButton2->text();
+        Tfmcon::RunModal = [](Tfmcon &d) {
+            d.RzBitBtn2->click();
+            return d.result();
+        };
+        f.window->action("act_xt_ldsb")->trigger();
+        QCOMPARE(f.window->RzToolButton2->text(), before);
+        QVERIFY(f.env.seam.infos.isEmpty());
+    }
+};
+
+QK_TEST(TestIdentification)
+QK_TEST(TestConnectAction)
+
+#include "test_link_connect.moc"

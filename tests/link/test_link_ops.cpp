@@ -1,0 +1,576 @@
+// The device operations against the simulated calibrators of each protocol family: the
+// command bodies and lines on the wire, the binary packets and their spacing, the channel
+// records, the loop supply's repetition, the readings through masks and the refusal of
+// texts that are no numbers.
+#include "binary_device.h"
+#include "channel_device.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "device_ops.h"
+#include "hid_backend.h"
+#include "reply_parser.h"
+#include "sim_calibrator.h"
+#include "sim_endpoints.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using qksim::BinaryDevice;
+using qksim::ChannelDevice;
+using qksim::SimCalibrator;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms = 2000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+// The bodies of the text frames the instrument received: ":OS:1:20:0:1:20:".
+QStringList bodies(const SimCalibrator &sim)
+{
+    QStringList out;
+    for (const qksim::Request &r : sim.received)
+        if (!r.oldProtocol)
+            out << QString::fromLatin1(r.raw.mid(1, r.raw.size() - 4));
+    return out;
+}
+
+// The old-protocol lines the instrument received, line ends included.
+QStringList lines(const SimCalibrator &sim)
+{
+    QStringList out;
+    for (const qksim::Request &r : sim.received)
+        if (r.oldProtocol)
+            out << QString::fromLatin1(r.raw);
+    return out;
+}
+
+// A started data module whose main link is on a pty to a simulated text or old-protocol
+// calibrator, with the program's reply parser.
+struct SerialRig {
+    explicit SerialRig(SimCalibrator::Protocol protocol = SimCalibrator::Protocol::Text)
+    {
+        sim.setProtocol(protocol);
+        device.setReplyHandler(&parser);
+        link.AwaitFirstByte = false;
+        ok = pty.isOpen() && device.openSerial(pty.portPath());
+    }
+    // The instrument's side outlives the port that is open on it, so no other test can
+    // get the same pty while the port still holds its lock.
+    SimCalibrator sim;
+    qksim::PtyEndpoint pty{&sim};
+    TestEnv env;
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    TBjb &link = *dm->Link;
+    bool ok = false;
+};
+
+// A binary-family instrument on a pty; every packet it takes is timed.
+struct BinaryRig {
+    BinaryRig()
+    {
+        sim.output = [this](const QByteArray &bytes) { pty.write(bytes); };
+        QObject::connect(&sim, &BinaryDevice::packetReceived, &sim, [this](int) { times << clock.elapsed(); });
+        device.setReplyHandler(&parser);
+        ok = pty.isOpen() && device.openSerial(pty.portPath());
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        link.ModelCode = QStringLiteral("486");
+        clock.start();
+    }
+    BinaryDevice sim;
+    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    TestEnv env;
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    TBjb &link = *dm->Link;
+    QElapsedTimer clock;
+    QList<qint64> times;
+    bool ok = false;
+};
+
+// The 12-channel instrument behind the fake HID backend, its channel list known to the link.
+struct ChannelRig {
+    ChannelRig()
+    {
+        const int kinds[12] = {16, 16, 32, 16, 48, 16, 64, 32, 16, 16, 16, 16};
+        for (int n = 1; n <= 12; ++n) {
+            sim.channels[size_t(n - 1)].kind = kinds[n - 1];
+            link.Module(n).Kind = kinds[n - 1];
+            link.Module(n).Present = true;
+        }
+        device.setReplyHandler(&parser);
+        device.setHidBackend(&backend);
+        device.pollHidDevices();
+        link.ModelCode = QStringLiteral("096");
+    }
+    TestEnv env;
+    FakeHidBackend backend;
+    ChannelDevice sim{&backend, QStringLiteral("/dev/hidraw5")};
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    TBjb &link = *dm->Link;
+};
+
+QByteArray bytes(std::initializer_list<int> list)
+{
+    QByteArray out;
+    for (int b : list)
+        out.append(char(b));
+    return out;
+}
+
+} // namespace
+
+class TestTextOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void signalTypeBodies_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("kind"); // of that module, on the modular models
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("pulse");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("thermocouple output, fixed CJC") << "416" << "1" << 0 << "20" << "" << 1 << "" << 20.0
+                                                        << QStringList{":OS:1:20:0:1:20:"};
+        QTest::newRow("thermocouple measurement, internal CJC") << "416" << "2" << 0 << "20" << "" << 3 << "" << 0.0
+                                                                << QStringList{":MS:2:20:3:0:"};
+        QTest::newRow("fractional CJC temperature") << "416" << "2" << 0 << "20" << "" << 1 << "" << 0.5
+                                                    << QStringList{":MS:2:20:1:0.5:"};
+        QTest::newRow("modular measurement reads mV as volts") << "026" << "2" << 2 << "2" << "30" << 0 << "" << 0.0
+                                                               << QStringList{":MS:2:1:"};
+        QTest::newRow("pulse output at 0 V: instrument default") << "416" << "1" << 0 << "6" << "" << 0 << "" << 0.0
+                                                                 << QStringList{":OS:1:6:0:5:50:"};
+        QTest::newRow("pulse output with its frequency") << "416" << "1" << 0 << "7" << "" << 0 << "100" << 12.0
+                                                         << QStringList{":OS:1:7:0:12:100:"};
+        QTest::newRow("pulse count measured") << "416" << "2" << 0 << "8" << "" << 0 << "" << 0.0
+                                              << QStringList{":MS:2:8:", ":PULS:2:2:0:"};
+        QTest::newRow("resistance measured, 3 wires by default") << "416" << "2" << 0 << "5" << "" << 0 << "" << 0.0
+                                                                 << QStringList{":MS:2:5:3:"};
+        QTest::newRow("range 20 measures with wiring") << "416" << "2" << 0 << "4" << "20" << 4 << "" << 0.0
+                                                       << QStringList{":MS:2:4:4:"};
+        QTest::newRow("RTD output on a single model") << "416" << "1" << 0 << "40" << "" << 3 << "" << 0.0
+                                                      << QStringList{":OS:1:40:0:"};
+        QTest::newRow("RTD output module of a modular model") << "026" << "1" << 1 << "40" << "" << 3 << "" << 0.0
+                                                              << QStringList{":OS:1:40:0:3:"};
+        QTest::newRow("modular resistance output") << "086" << "1" << 1 << "5" << "" << 4 << "" << 0.0
+                                                   << QStringList{":OS:1:5:0:4:"};
+        QTest::newRow("pressure type refreshes the output pressure") << "416" << "1" << 0 << "12" << "" << 0 << "" << 0.0
+                                                                     << QStringList{":OS:1:12:0:", ":UYL:12:0:"};
+    }
+    void signalTypeBodies()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, module);
+        QFETCH(int, kind);
+        QFETCH(QString, signal);
+        QFETCH(QString, range);
+        QFETCH(int, mode);
+        QFETCH(QString, pulse);
+        QFETCH(double, value);
+        QFETCH(QStringList, expected);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = model;
+        rig.link.ModuleNo = module;
+        rig.link.Module(module.toInt()).Kind = kind;
+        rig.link.SignalCode = signal;
+        rig.link.RangeCode = range;
+        rig.link.SetSignalType(mode, pulse, value);
+        QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
+        QTest::qWait(30);
+        QCOMPARE(bodies(rig.sim), expected);
+        QCOMPARE(rig.sim.badChecksums, 0);
+        QCOMPARE(rig.link.SignalCode, signal);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    void pulseDefaultsAreRemembered()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "6";
+        rig.link.SetSignalType(0, QString(), 0);
+        QCOMPARE(rig.link.PulseVoltage, 5.0);
+        QCOMPARE(rig.link.PulseFrequency, 50.0);
+        rig.link.SetSignalType(0, " 200 ", 7.5);
+        QCOMPARE(rig.link.PulseVoltage, 7.5);
+        QCOMPARE(rig.link.PulseFrequency, 200.0);
+    }
+
+    void outputValueBodies_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("pulse");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("current, four decimals") << "416" << "4" << "12" << "" << "" << QStringList{":OS:1:4:12.0000:"};
+        QTest::newRow("empty text outputs zero") << "416" << "4" << "" << "" << "" << QStringList{":OS:1:4:0.0000:"};
+        QTest::newRow("single model always module 1") << "416" << "4" << "12" << "2" << ""
+                                                      << QStringList{":OS:1:4:12.0000:"};
+        QTest::newRow("modular model takes the module") << "026" << "4" << "12" << "2" << ""
+                                                        << QStringList{":OS:2:4:12.00000:"};
+        QTest::newRow("pulse count with its frequency") << "416" << "8" << "100" << "" << "5"
+                                                        << QStringList{":OS:1:8:100:5:", ":PULS:1:2:100:"};
+    }
+    void outputValueBodies()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, signal);
+        QFETCH(QString, value);
+        QFETCH(QString, module);
+        QFETCH(QString, pulse);
+        QFETCH(QStringList, expected);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = model;
+        rig.link.SignalCode = signal;
+        QVERIFY(rig.link.SetOutputValue(value, module, pulse));
+        QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
+        QCOMPARE(bodies(rig.sim), expected);
+    }
+
+    // A text that is no number is refused with a message naming it; nothing goes out.
+    void nonNumericOutputRefused_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pulse");
+        QTest::newRow("text family") << false << "12,5" << "";
+        QTest::newRow("text family, pulse text") << false << "12" << "fast";
+        QTest::newRow("binary family") << true << "abc" << "";
+    }
+    void nonNumericOutputRefused()
+    {
+        QFETCH(bool, binary);
+        QFETCH(QString, value);
+        QFETCH(QString, pulse);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.BinarySerial = binary;
+        rig.link.SignalCode = pulse.isEmpty() ? "4" : "8";
+        QVERIFY(!rig.link.SetOutputValue(value, "1", pulse));
+        QTest::qWait(60);
+        QVERIFY(rig.pty.receivedBytes.isEmpty());
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QVERIFY(rig.env.seam.infos.first().contains(pulse.isEmpty() ? value : pulse));
+    }
+
+    void readingThroughMask_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number through mask") << "12.34567" << "0.00" << "12.35";
+        QTest::newRow("blank mask: as stored") << "12.34567" << "" << "12.34567";
+        QTest::newRow("over-range value is a number") << "-99999" << "0.0" << "-99999.0";
+        QTest::newRow("nothing received yet") << "" << "0.00" << "";
+        QTest::newRow("over-range word stays a word") << "OVER" << "0.00" << "OVER";
+    }
+    void readingThroughMask()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, mask);
+        QFETCH(QString, expected);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        rig.link.SignalCode = "1";
+        rig.link.MeasureValue = stored;
+        QCOMPARE(rig.link.ReadMeasurement(mask, "2"), expected);
+        QCOMPARE(bodies(rig.sim), QStringList{":ULM:2:"});
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    void zeroAndRemote_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("zero kind 2") << "1" << "zero" << QStringList{":ZERO:1:2:"};
+        QTest::newRow("pulse channel zeroes its count") << "8" << "zero" << QStringList{":PULS:1:6:0:"};
+        QTest::newRow("remote on") << "1" << "RTCI" << QStringList{":COMO:", ":RTCI:"};
+        QTest::newRow("remote off, keys back") << "1" << "COMI" << QStringList{":RTCO:", ":COMI:"};
+        QTest::newRow("output pressure") << "1" << "pressure" << QStringList{":UYL:1:0:"};
+    }
+    void zeroAndRemote()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, operation);
+        QFETCH(QStringList, expected);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = signal;
+        if (operation == "zero")
+            rig.link.ZeroChannel(2);
+        else if (operation == "pressure")
+            (void)rig.link.ReadOutputPressure();
+        else
+            rig.link.SwitchRemoteMode(operation);
+        QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
+        QCOMPARE(bodies(rig.sim), expected);
+    }
+
+    void resetOutputModules()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "026";
+        rig.link.Module(1).Kind = KindOutputModule;
+        rig.link.Module(2).Kind = KindMeasureModule;
+        rig.link.Module(3).Kind = KindOutputModule;
+        rig.link.SignalCode = "4";
+        rig.link.ResetOutputModules();
+        QVERIFY(waitFor([&] { return rig.sim.received.size() >= 2; }));
+        QCOMPARE(bodies(rig.sim), (QStringList{":OS:1:1:0.000000:", ":OS:3:1:0.000000:"}));
+    }
+
+    void refusedWithoutLink()
+    {
+        TestEnv env;
+        TBjb &link = *dm->Link;
+        link.SignalCode = "4";
+        link.SetSignalType(0, QString(), 0);
+        QCOMPARE(env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+    }
+};
+
+class TestOldOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The supply reports its state with "PW24V"; without the report the line is sent again,
+    // a bounded number of times.
+    void loopPowerRepeats_data()
+    {
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("answered at once") << 0 << false << 1;
+        QTest::newRow("answered on the second try") << 1 << false << 2;
+        QTest::newRow("never answered") << 0 << true << kLoopPowerAttempts;
+    }
+    void loopPowerRepeats()
+    {
+        QFETCH(int, dropped);
+        QFETCH(bool, silent);
+        QFETCH(int, sent);
+        SerialRig rig(SimCalibrator::Protocol::OldAscii);
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = true;
+        rig.link.ModelCode = "QK3886";
+        rig.link.LoopPowerState = 0;
+        rig.sim.dropNextReplies = dropped;
+        rig.sim.silent = silent;
+        rig.link.SetLoopPower(true);
+        QTest::qWait(50);
+        QCOMPARE(lines(rig.sim), QStringList(sent, QStringLiteral("1:W:PW24V:1:\n\r")));
+        QCOMPARE(rig.link.LoopPowerState, std::uint8_t(silent ? 0 : 1));
+    }
+
+    void oldLines_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("working type") << "type" << "1:W:WORK:5:\n\r";
+        QTest::newRow("zero") << "zero" << "1:W:WZERO:0:0:\n\r";
+        QTest::newRow("electrical reading") << "read1" << "1:R:MRMDD:0:\n\r";
+        QTest::newRow("pressure reading") << "read2" << "1:R:MRMD:0:\n\r";
+    }
+    void oldLines()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, expected);
+        SerialRig rig(SimCalibrator::Protocol::OldAscii);
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = true;
+        rig.link.ModelCode = "QK3866";
+        rig.link.SignalCode = "5";
+        if (operation == "type")
+            rig.link.SetSignalType(0, QString(), 0);
+        else if (operation == "zero")
+            rig.link.ZeroChannel(0);
+        else
+            (void)rig.link.ReadMeasurement("0.00", operation == "read2" ? "2" : "1");
+        QVERIFY(waitFor([&] { return !rig.sim.received.isEmpty(); }));
+        QCOMPARE(lines(rig.sim), QStringList{expected});
+        QVERIFY(bodies(rig.sim).isEmpty());
+    }
+
+    void pressureReadingUnformatted()
+    {
+        SerialRig rig(SimCalibrator::Protocol::OldAscii);
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = true;
+        rig.link.SecondValue = "1.234567";
+        QCOMPARE(rig.link.ReadMeasurement("0.00", "2"), QStringLiteral("1.234567"));
+    }
+
+    // The auxiliary pressure device's reading request goes to its own port.
+    void auxiliaryReading()
+    {
+        SimCalibrator auxSim;
+        auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
+        qksim::PtyEndpoint auxPty(&auxSim);
+        SerialRig rig(SimCalibrator::Protocol::OldAscii);
+        QVERIFY(rig.ok);
+        QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
+        TBjb &aux = *dm->AuxLink;
+        (void)aux.ReadMeasurement(QString(), "2", true);
+        QVERIFY(waitFor([&] { return !auxSim.received.isEmpty(); }));
+        QCOMPARE(lines(auxSim), QStringList{"1:R:MRMD:0:\n\r"});
+        QVERIFY(rig.sim.received.isEmpty());
+    }
+};
+
+class TestBinaryOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void currentLoopSupply_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("last");
+        QTest::newRow("24 V loop supply") << 24 << 1;
+        QTest::newRow("no supply") << 0 << 0;
+    }
+    void currentLoopSupply()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, last);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        rig.link.SetSignalType(mode, QString(), 0);
+        QCOMPARE(rig.sim.received.size(), 1);
+        const BinaryDevice::Packet &p = rig.sim.received.first();
+        QCOMPARE(p.code, 1);
+        QVERIFY(p.checksumOk);
+        // Module, type, the value 0 as four zero entries, the loop-supply field.
+        QCOMPARE(p.args, bytes({1, 4, 0, 0, 0, 0, last}));
+    }
+
+    void thermocoupleParksOutputFirst()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "14";
+        rig.link.SetSignalType(2, QString(), 25);
+        QCOMPARE(rig.sim.received.size(), 2);
+        const BinaryDevice::Packet &park = rig.sim.received.at(0);
+        const BinaryDevice::Packet &cjc = rig.sim.received.at(1);
+        QCOMPARE(park.code, 1);
+        QCOMPARE(park.args, bytes({1, 14}) + BinaryDevice::valueBytes("-999") + bytes({1}));
+        QCOMPARE(cjc.code, 26);
+        QCOMPARE(cjc.args, bytes({14}) + BinaryDevice::valueBytes("25") + bytes({1, 2}));
+        QVERIFY2(rig.times.at(1) - rig.times.at(0) >= 300, qPrintable(QString::number(rig.times.at(1) - rig.times.at(0))));
+    }
+
+    void rtdMeasurementWiringFirst()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModuleNo = "2";
+        rig.link.SignalCode = "20";
+        rig.link.SetSignalType(4, QString(), 0);
+        QCOMPARE(rig.sim.received.size(), 2);
+        QCOMPARE(rig.sim.received.at(0).args, bytes({2, 5, 0, 0, 0, 0, 4}));
+        QCOMPARE(rig.sim.received.at(1).args, bytes({2, 20, 0, 0, 0, 0, 0}));
+        QCOMPARE(rig.link.SignalCode, QStringLiteral("20"));
+    }
+
+    void outputValueAndZero()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModuleNo = "2";
+        rig.link.SignalCode = "1";
+        QVERIFY(rig.link.SetOutputValue("12.5", "", ""));
+        QCOMPARE(rig.link.ModuleNo, QStringLiteral("1"));
+        rig.link.ZeroChannel(0);
+        rig.link.SwitchRemoteMode("RTCI");
+        QCOMPARE(rig.sim.received.size(), 3);
+        QCOMPARE(rig.sim.received.at(0).args, bytes({1, 1}) + BinaryDevice::valueBytes("12.5") + bytes({1}));
+        QCOMPARE(rig.sim.received.at(1).code, 37);
+        QCOMPARE(rig.sim.received.at(2).code, 14);
+    }
+};
+
+class TestChannelOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void inputChannelType()
+    {
+        ChannelRig rig;
+        QVERIFY(rig.link.HidPresent && rig.link.IsMultiChannel);
+        rig.link.OutputModule = "3"; // an input channel
+        rig.link.SignalCode = "2";
+        rig.link.SetSignalType(3, QString(), 0);
+        QVERIFY(rig.link.InternalCjc);
+        QVERIFY(waitFor([&] { return !rig.sim.records.isEmpty(); }));
+        QCOMPARE(rig.sim.records.size(), 1);
+        QCOMPARE(rig.sim.records.first().size(), 1);
+        const ChannelDevice::Record &r = rig.sim.records.first().first();
+        QCOMPARE(r.channel, 3);
+        QCOMPARE(r.command, 0);
+        QCOMPARE(r.type, 2);
+        // An output channel gets no type record.
+        rig.link.OutputModule = "2";
+        rig.link.SetSignalType(0, QString(), 0);
+        QTest::qWait(60);
+        QCOMPARE(rig.sim.records.size(), 1);
+    }
+
+    void frequencyOutputCarriesPulse()
+    {
+        ChannelRig rig;
+        rig.link.OutputModule = "2";
+        rig.link.SignalCode = "12";
+        QVERIFY(rig.link.SetOutputValue("100", "", "5"));
+        QVERIFY(waitFor([&] { return !rig.sim.records.isEmpty(); }));
+        QList<int> types;
+        for (const ChannelDevice::Record &r : rig.sim.records.first()) {
+            QCOMPARE(r.channel, 2);
+            types << r.type;
+        }
+        QCOMPARE(types, (QList<int>{12, 13, 14}));
+    }
+
+    void temperatureOutput()
+    {
+        ChannelRig rig;
+        rig.link.OutputModule = "4";
+        rig.link.SignalCode = "203"; // an RTD type
+        QVERIFY(rig.link.SetOutputValue("-12.5", "", ""));
+        QVERIFY(waitFor([&] { return !rig.sim.records.isEmpty(); }));
+        const ChannelDevice::Record &r = rig.sim.records.first().first();
+        QCOMPARE(r.channel, 4);
+        QCOMPARE(r.command, 3);
+        QCOMPARE(r.flags, 1); // resistance thermometer
+        QCOMPARE(r.type, 3);
+        QCOMPARE(r.value, bytes({0x80, 0, 0x04, 0xE2})); // 1250 hundredths, negative
+    }
+};
+
+QK_TEST(TestTextOperations)
+QK_TEST(TestOldOperations)
+QK_TEST(TestBinaryOperations)
+QK_TEST(TestChannelOperations)
+
+
+#include "test_link_ops.moc"
