@@ -1,7 +1,5 @@
 #include "sim_endpoints.h"
 
-#include <vector>
-
 #include "hid_backend.h"
 
 #include <QCoreApplication>
@@ -15,6 +13,8 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace qksim {
 
