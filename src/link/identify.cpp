@@ -161,6 +161,10 @@ bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice)
         dm->RealtimeOpen = false;
     main.DeviceId.clear();
     main.AwaitFirstByte = true;
+    // Each connection decides the protocol anew: the instrument on the line may have changed
+    // since the last one (a binary-family one answers the wake again and is marked again).
+    main.BinarySerial = false;
+    main.AltTypeCodes = false;
     aux.DeviceId.clear();
     aux.AwaitFirstByte = false;
     aux.IsAuxiliary = false;

@@ -327,6 +327,23 @@ private Q_SLOTS:
         QVERIFY(!pty.receivedBytes.contains('{'));
     }
 
+    // Another instrument on the next connection is identified by its own protocol.
+    void binaryThenTextInstrument()
+    {
+        BinaryInstrument instrument("486A2024001");
+        SimCalibrator textSim;
+        textSim.setIdentity("419B2023007");
+        qksim::PtyEndpoint textPty(&textSim);
+        LinkRig rig;
+        QVERIFY(rig.connect(serialChoice(instrument.pty.portPath())).identified);
+        QVERIFY(rig.link.BinarySerial);
+        const ConnectOutcome out = rig.connect(serialChoice(textPty.portPath()));
+        QVERIFY(out.identified);
+        QCOMPARE(out.statusText, QStringLiteral("设备：419B2023007"));
+        QVERIFY(!rig.link.BinarySerial);
+        QCOMPARE(requestNames(textSim).count("IDN"), 2);
+    }
+
     void twelveChannelOverHid()
     {
         LinkRig rig;
