@@ -210,6 +210,18 @@ bool UploadWriter::findCalibrator()
     return calibratorId_ > 0;
 }
 
+bool UploadWriter::beginHeader(const QStringList &v)
+{
+    // A task or notebook header: its name or number follows the record code.
+    if (v.size() < 2 || !findCalibrator())
+        return false;
+    ShowWait();
+    header_.clear();
+    headerId_ = 0;
+    headerPosted_ = false;
+    return true;
+}
+
 QString UploadWriter::codeLookup(const QString &statement, const QString &code, const Lookup &type)
 {
     int value = 0;
@@ -366,12 +378,8 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
 {
     if (sub == TaskHeader) {
         current_ = Current::None;
-        if (v.size() < 2 || !findCalibrator())
+        if (!beginHeader(v))
             return;
-        ShowWait();
-        header_.clear();
-        headerId_ = 0;
-        headerPosted_ = false;
         QSqlQuery query(dm->ADOC);
         // Names are compared without surrounding blanks on both sides, so a task sent again
         // finds the row it made before.
@@ -587,12 +595,8 @@ void UploadWriter::notebookRecord(int sub, const QStringList &v)
     if (sub == NoteHeader) {
         current_ = Current::None;
         entryOpen_ = false;
-        if (v.size() < 2 || !findCalibrator())
+        if (!beginHeader(v))
             return;
-        ShowWait();
-        header_.clear();
-        headerId_ = 0;
-        headerPosted_ = false;
         QSqlQuery query(dm->ADOC);
         if (!dm->OpenQuery(query, QStringLiteral("select id from jlb where fid=? and trim(sbbh)=? order by id"),
                            {calibratorId_, v.at(1).trimmed()}))

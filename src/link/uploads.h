@@ -109,6 +109,9 @@ private:
     void notebookRecord(int sub, const QStringList &v);
     void fillEntrySide(const QString &side, const QStringList &v);
     bool findCalibrator();
+    // Starts the header of a task or notebook upload; false when the record is too short or
+    // the calibrator's row cannot be had.
+    bool beginHeader(const QStringList &v);
     bool postTask();
     bool postNotebook(const QString &count);
     // Writes the task or notebook header (a new row or the one it replaces) and deletes the
