@@ -5,6 +5,7 @@
 #include "fmwait.h"
 #include "formfirst.h"
 #include "formmain.h"
+#include "tbjb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,8 @@ void StartProgram()
     usableAfterMs = -1;
     if (!dm) {
         dm = new Tdm(QCoreApplication::instance());
-        dm->DataModuleCreate();
+        if (dm->DataModuleCreate())
+            CreateLinkObjects(*dm);
     }
     if (!fmmain)
         fmmain = new Tfmmain;

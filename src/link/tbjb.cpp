@@ -40,6 +40,11 @@ QString resistanceFormat(double a, bool modular)
 }
 } // namespace
 
+void CreateLinkObjects(Tdm &data)
+{
+    data.AdoptLinks(std::make_shared<TBjb>(), std::make_shared<TBjb>());
+}
+
 TBjb::TBjb()
 {
     PressureScale = 1.0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class DeviceLink;
+class Tdm;
 
 // One signal type: the code sent to the device, its range, display format, name and unit.
 struct tdw {
@@ -204,6 +205,10 @@ private:
 
 // Empties the module's signal types and fills them by its kind.
 void BuildModuleSignalTypes(Ttd &module);
+
+// Gives the data module fresh link objects for the main calibrator and the auxiliary
+// pressure device (replacing any it had); done once its start has succeeded.
+void CreateLinkObjects(Tdm &data);
 // Code of the first type of the module whose name equals the name exactly; 0 when none.
 int FindSignalCode(const Ttd &module, const QString &name);
 // "0"/"1" text, first character = bit 0; other characters add nothing; bits past 8 are lost.

@@ -1,9 +1,9 @@
 #include "tfmautosj.h"
 
 #include "action_registry.h"
+#include "dblink.h"
 #include "device_link.h"
 #include "firmware.h"
-#include "formmain.h"
 #include "publicfun.h"
 #include "tbjb.h"
 #include "ui_seam.h"
@@ -203,7 +203,8 @@ void Tfmautosj::onFailed(const QString &message)
 void RegisterFirmwareActions()
 {
     ActionRegistry::instance().add(QStringLiteral("act_xt_update"), [] {
-        Tfmautosj window(fmmain ? fmmain->Link() : nullptr, DialogParent());
+        // The main window's device link, which the main calibrator points at while it lives.
+        Tfmautosj window(dm && dm->Link ? dm->Link->Device : nullptr, DialogParent());
         window.exec();
     });
 }

@@ -269,9 +269,3 @@ double WaterDensity(Tdm &data, double p, double t)
 }
 
 } // namespace steamtables
-
-// The data module's property operations.
-double Tdm::SteamEnthalpy(double p, double t) { return steamtables::SteamEnthalpy(*this, p, t); }
-double Tdm::SteamDensity(double p, double t) { return steamtables::SteamDensity(*this, p, t); }
-double Tdm::WaterEnthalpy(double p, double t) { return steamtables::WaterEnthalpy(*this, p, t); }
-double Tdm::WaterDensity(double p, double t) { return steamtables::WaterDensity(*this, p, t); }

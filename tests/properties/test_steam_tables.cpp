@@ -1,6 +1,7 @@
 // The steam and water table lookups: interpolation rules on small fixture tables that replace
 // the shipped ones in the test's own database copy, and the shipped tables against IAPWS-IF97.
 #include "dblink.h"
+#include "if97.h"
 #include "steam_tables.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QFETCH(double, expected);
         TestEnv env;
         saturatedFixtures(env.data());
-        const double v = density ? env.data()->SteamDensity(p, t) : env.data()->SteamEnthalpy(p, t);
+        const double v = density ? steamtables::SteamDensity(*env.data(), p, t) : steamtables::SteamEnthalpy(*env.data(), p, t);
         QVERIFY2(std::abs(v - expected) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
         QVERIFY(env.seam.sqlErrors.isEmpty());
     }
@@ -91,7 +92,7 @@ private Q_SLOTS:
         Tdm *d = env.data();
         fixture(d, d->ADOC, QStringLiteral("create table grzqmd (yl real, t150 real, t200 real)"), QStringLiteral("grzqmd"),
                 {{2, 3.0, 5.0}, {1, 1.0, 2.0}});
-        const double v = d->SteamDensity(p, t);
+        const double v = steamtables::SteamDensity(*d, p, t);
         QVERIFY2(std::abs(v - expected) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
     }
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         saturatedFixtures(d);
         fixture(d, d->ADOC, QStringLiteral("create table grzqbh (t real, y05 real, y1 real, y2 real)"), QStringLiteral("grzqbh"),
                 {{200, 2850.0, 2800.0, 850.0}, {210, 2851.0, 2801.0, 851.0}});
-        const double v = d->SteamEnthalpy(p, t);
+        const double v = steamtables::SteamEnthalpy(*d, p, t);
         QVERIFY2(std::abs(v - expected) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
     }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         saturatedFixtures(d);
         fixture(d, d->ADOC, QStringLiteral("create table grzqbh (t real, y05 real, y1 real, y2 real)"), QStringLiteral("grzqbh"),
                 {{200, 2850.0, 2800.0, 850.0}, {200, 2850.0, 2800.0, 850.0}, {210, 2851.0, 2801.0, 851.0}});
-        const double v = d->SteamEnthalpy(0.75, 200.0);
+        const double v = steamtables::SteamEnthalpy(*d, 0.75, 200.0);
         QVERIFY2(std::abs(v - 2825.0) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
     }
 
@@ -181,15 +182,15 @@ private Q_SLOTS:
         const QString create = QStringLiteral("create table %1 (id integer primary key, md real, t real, p real, h real)");
         fixture(d, d->ADOC, create.arg("smd06"), QStringLiteral("smd06"), {{1, 998.0, 20, 0.6, 84.0}, {2, 997.0, 21, 0.6, 88.0}});
         fixture(d, d->ADOC, create.arg("smd16"), QStringLiteral("smd16"), {{1, 999.0, 20, 1.6, 85.0}, {2, 998.0, 21, 1.6, 89.0}});
-        QVERIFY(std::abs(d->WaterDensity(p, t) - density) < 1e-9);
-        QVERIFY(std::abs(d->WaterEnthalpy(p, t) - enthalpy) < 1e-9);
+        QVERIFY(std::abs(steamtables::WaterDensity(*d, p, t) - density) < 1e-9);
+        QVERIFY(std::abs(steamtables::WaterEnthalpy(*d, p, t) - enthalpy) < 1e-9);
     }
 
     void missingTableShowsErrorAndGivesZero()
     {
         TestEnv env;
         QVERIFY(env.data()->ExecSql(QStringLiteral("drop table smd06")));
-        QCOMPARE(env.data()->WaterDensity(0.6, 20), 0.0);
+        QCOMPARE(steamtables::WaterDensity(*env.data(), 0.6, 20), 0.0);
         QCOMPARE(env.seam.sqlErrors.size(), 1);
     }
 };
@@ -226,10 +227,10 @@ private Q_SLOTS:
         QFETCH(double, tolerance);
         TestEnv env;
         Tdm *d = env.data();
-        const double v = what == QLatin1String("h")     ? d->SteamEnthalpy(p, t)
-                         : what == QLatin1String("rho") ? d->SteamDensity(p, t)
-                         : what == QLatin1String("wrho") ? d->WaterDensity(p, t)
-                                                         : d->WaterEnthalpy(p, t);
+        const double v = what == QLatin1String("h")     ? steamtables::SteamEnthalpy(*d, p, t)
+                         : what == QLatin1String("rho") ? steamtables::SteamDensity(*d, p, t)
+                         : what == QLatin1String("wrho") ? steamtables::WaterDensity(*d, p, t)
+                                                         : steamtables::WaterEnthalpy(*d, p, t);
         QVERIFY2(std::abs(v - expected) <= tolerance, qPrintable(QStringLiteral("%1 against %2").arg(v, 0, 'g', 12).arg(expected, 0, 'g', 12)));
     }
 

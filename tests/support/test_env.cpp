@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include "tbjb.h"
+
 #include "dblink.h"
 #include "publicfun.h"
 
@@ -30,7 +32,10 @@ bool TestEnv::startDataModule()
 {
     dm_ = std::make_unique<Tdm>();
     dm = dm_.get();
-    return dm_->DataModuleCreate();
+    if (!dm_->DataModuleCreate())
+        return false;
+    CreateLinkObjects(*dm_);
+    return true;
 }
 
 TestEnv::~TestEnv()

@@ -2,7 +2,6 @@
 
 #include "numtext.h"
 #include "publicfun.h"
-#include "tbjb.h"
 #include "ui_seam.h"
 #include "xlsx_book.h"
 
@@ -152,10 +151,20 @@ Tdm::~Tdm()
     adoccopy = QSqlDatabase();
     for (const QString &name : std::as_const(connectionNames_))
         QSqlDatabase::removeDatabase(name);
-    delete Link;
-    delete AuxLink;
+    Link = nullptr;
+    AuxLink = nullptr;
+    linkOwner_.reset();
+    auxLinkOwner_.reset();
     if (dm == this)
         dm = nullptr;
+}
+
+void Tdm::AdoptLinks(std::shared_ptr<TBjb> main, std::shared_ptr<TBjb> aux)
+{
+    linkOwner_ = std::move(main);
+    auxLinkOwner_ = std::move(aux);
+    Link = linkOwner_.get();
+    AuxLink = auxLinkOwner_.get();
 }
 
 QStringList Tdm::ReadingLogFields()
@@ -242,11 +251,6 @@ bool Tdm::DataModuleCreate()
     ComPort = RzReg.ReadInteger(section, QStringLiteral("串口"), 1);
     PidPort = RzReg.ReadInteger(section, QStringLiteral("PID串口"), 1);
     Graduation = RzReg.ReadString(section, QStringLiteral("分度号"), QStringLiteral("Pt100"));
-
-    delete Link;
-    delete AuxLink;
-    Link = new TBjb;
-    AuxLink = new TBjb;
 
     PressureUnits = {QStringLiteral("Pa"),    QStringLiteral("kPa"),   QStringLiteral("MPa"),
                      QStringLiteral("psi"),   QStringLiteral("bar"),   QStringLiteral("mbar"),

@@ -4,9 +4,6 @@
 // in-memory reading logs and the communication log. Everything that touches the database
 // goes through its helpers, so every statement is reported the same way on failure and
 // every value enters SQL as a bound parameter.
-#include "aga8.h"
-#include "heat_coefficient.h"
-#include "if97.h"
 #include "ini_file.h"
 #include "tbglb.h"
 
@@ -19,6 +16,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <memory>
 
 class QStandardItemModel;
 class QTableView;
@@ -118,26 +116,6 @@ public:
     // True when the name is a plain identifier usable as a table or column name.
     static bool IsSafeIdentifier(const QString &name);
 
-    // --- water, steam and natural-gas properties (src/properties) -------------------------
-    // Pressure in MPa absolute before the temperature (℃; kelvin for the IF97 regions and
-    // NaturalGasDensity); 0 or an empty tmd outside their ranges; nothing is shown.
-    static tmd WaterSteamProperties(double p, double t) { return ::WaterSteamProperties(p, t); }
-    static tmd If97Region1(double p, double T) { return ::If97Region1(p, T); }
-    static tmd If97Region2(double p, double T) { return ::If97Region2(p, T); }
-    static tmd If97Region5(double p, double T) { return ::If97Region5(p, T); }
-    static tmd If97Region3(double T) { return ::If97Region3(T); }
-    static tmd If97SaturationPressure(double T) { return ::If97SaturationPressure(T); }
-    static double HeatCoefficient(double supply, double ret) { return ::HeatCoefficient(supply, ret); }
-    static double NaturalGasDensity(const aga8::Composition &x, double T, double p, int n)
-    {
-        return ::NaturalGasDensity(x, T, p, n);
-    }
-    // Table lookups (steam_tables.cpp); a failed query has shown its error dialog and gives 0.
-    double SteamEnthalpy(double p, double t);
-    double SteamDensity(double p, double t);
-    double WaterEnthalpy(double p, double t);
-    double WaterDensity(double p, double t);
-
     // --- components -------------------------------------------------------------------------
     QSqlDatabase ADOC;     // main database; editors' transactions run on it
     QSqlDatabase adoccopy; // "copy.db"
@@ -157,8 +135,12 @@ public:
     QString Reviewer;
     QStringList PressureUnits;
     Tbglb CurrentUser;
+    // The main calibrator and the auxiliary pressure device. The link layer creates them
+    // (CreateLinkObjects) once the data module has started; the data module keeps them alive
+    // until it is destroyed, so every window can reach them through dm.
     TBjb *Link = nullptr;
     TBjb *AuxLink = nullptr;
+    void AdoptLinks(std::shared_ptr<TBjb> main, std::shared_ptr<TBjb> aux);
     int PidPort = 1;
     int ComPort = 1;
     int ImportNotebookId = 0;
@@ -180,6 +162,9 @@ private:
     QString databasePath_;
     QStringList connectionNames_;
     std::array<QStandardItemModel *, 12> readingLogs_{};
+    // Owners of Link and AuxLink; the deleters come from where the objects were made.
+    std::shared_ptr<TBjb> linkOwner_;
+    std::shared_ptr<TBjb> auxLinkOwner_;
 };
 
 // The one data module of the running program.

@@ -1,0 +1,6 @@
+#include "record_actions.h"
+
+void RegisterRecordActions()
+{
+    // Each record window adds the opener of its action here as it lands.
+}

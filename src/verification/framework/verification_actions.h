@@ -1,0 +1,3 @@
+#pragma once
+// Registers the menu actions of the verification modules whose windows exist.
+void RegisterVerificationActions();
