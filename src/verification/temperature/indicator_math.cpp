@@ -1,0 +1,348 @@
+#include "indicator_math.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+#include "reftables.h"
+
+#include <array>
+#include <cmath>
+
+namespace indicator {
+
+namespace {
+
+const QString kBadNumber = QStringLiteral("请输入合法的数字！");
+const QString kDash = QStringLiteral("-");
+
+bool IsNumber(const QString &text, double *value)
+{
+    return ParseDecimal(text.trimmed(), value);
+}
+
+// A reading cell: blank counts 0, "-" counts the point, anything else must be a number.
+bool ReadingValue(const QString &text, double point, double *value)
+{
+    if (IsBlank(text)) {
+        *value = 0;
+        return true;
+    }
+    if (text.trimmed() == kDash) {
+        *value = point;
+        return true;
+    }
+    return IsNumber(text, value);
+}
+
+bool MagnitudeGreater(double a, double b)
+{
+    return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
+}
+
+} // namespace
+
+Sensor SensorOf(const QString &graduation)
+{
+    Sensor s;
+    s.kind = graduation.left(3);
+    s.code = graduation.mid(4);
+    s.thermocouple = s.kind == QStringLiteral("热电偶");
+    return s;
+}
+
+QString ValueFormat(const QString &precision)
+{
+    return IsBlank(precision) ? QStringLiteral("0.00") : precision.trimmed();
+}
+
+Correction::Correction(const Sensor &sensor, double e)
+    : e_(e),
+      toValue_([sensor](double t, bool *ok) { return ReferenceTableValue(sensor.code, sensor.thermocouple, t, ok); }),
+      toTemperature_([sensor](double x, bool *ok) {
+          return ReferenceTableTemperature(sensor.code, sensor.thermocouple, x, ok);
+      })
+{
+}
+
+Correction::Correction(double e, ToValue toValue, ToTemperature toTemperature)
+    : e_(e), toValue_(std::move(toValue)), toTemperature_(std::move(toTemperature))
+{
+}
+
+bool Correction::apply(double t, double *corrected) const
+{
+    if (e_ == 0) {
+        *corrected = t;
+        return true;
+    }
+    bool ok = true;
+    const double x = toValue_(t, &ok);
+    if (!ok)
+        return false;
+    const double v = toTemperature_(x + e_, &ok);
+    if (!ok)
+        return false;
+    *corrected = v;
+    return true;
+}
+
+Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
+{
+    if (IsBlank(in.mode))
+        return Outcome::fail(QStringLiteral("请选择计算方式！"));
+    double lc0 = 0, lc1 = 0;
+    if (in.mode.trimmed() == kByResolution) {
+        if (IsBlank(in.lc0) || IsBlank(in.lc1) || IsBlank(in.resolution) || IsBlank(in.coefficient))
+            return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
+        double resolution = 0, a = 0;
+        // A coefficient without digits cannot be converted either: the same message.
+        if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1) || !IsNumber(in.resolution, &resolution)
+            || !ParseDecimal(NumericCharsOnly(in.coefficient), &a))
+            return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+        *text = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0) + resolution);
+        return {};
+    }
+    if (IsBlank(in.lc0) || IsBlank(in.lc1) || IsBlank(in.accuracyClass))
+        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+    double accuracyClass = 0;
+    if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1)
+        || !ParseDecimal(NumericCharsOnly(in.accuracyClass), &accuracyClass))
+        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));
+    return {};
+}
+
+double LargestMagnitude(const QList<double> &values)
+{
+    double kept = 0;
+    bool any = false;
+    for (double v : values) {
+        if (!any || MagnitudeGreater(v, kept))
+            kept = v;
+        any = true;
+    }
+    return kept;
+}
+
+// --- nominal electrical value method ------------------------------------------------------
+
+QString *NominalRow::reading(const QString &field)
+{
+    if (field == QLatin1String("w11")) return &w11;
+    if (field == QLatin1String("w12")) return &w12;
+    if (field == QLatin1String("w21")) return &w21;
+    if (field == QLatin1String("w22")) return &w22;
+    return nullptr;
+}
+
+QList<NominalRow> NominalRows(const QList<double> &points, const std::function<double(double)> &referenceValue,
+                              const QString &format)
+{
+    QList<NominalRow> rows;
+    for (double p : points) {
+        NominalRow row;
+        row.jdd = FormatFloat(format, p);
+        row.dlz = FormatFloat(QStringLiteral("0.000"), referenceValue(p));
+        row.xz1 = QStringLiteral("上行程");
+        row.xz2 = QStringLiteral("下行程");
+        rows << row;
+    }
+    if (!rows.isEmpty()) {
+        rows.first().w11 = rows.first().w21 = kDash;
+        rows.last().w12 = rows.last().w22 = kDash;
+    }
+    return rows;
+}
+
+QList<RunStep> NominalSteps(const QList<NominalRow> &rows, const QString &format)
+{
+    QList<RunStep> steps;
+    const QString up = QStringLiteral("上行程"), down = QStringLiteral("下行程");
+    auto add = [&](int i, const QString &field, const QString &stroke) {
+        NominalRow row = rows[i];
+        if (row.reading(field)->trimmed() == kDash)
+            return;
+        double p = 0;
+        const QString value = IsNumber(row.jdd, &p) ? FormatFloat(format, p) : row.jdd;
+        steps << RunStep{i, field, stroke, value};
+    };
+    for (const auto &[field, upward] : {std::pair{QStringLiteral("w11"), true}, {QStringLiteral("w12"), false},
+                                        {QStringLiteral("w21"), true}, {QStringLiteral("w22"), false}}) {
+        if (upward)
+            for (int i = 0; i < rows.size(); ++i)
+                add(i, field, up);
+        else
+            for (int i = int(rows.size()) - 1; i >= 0; --i)
+                add(i, field, down);
+    }
+    return steps;
+}
+
+Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction &correction,
+                             const QString &format, NominalResult *result)
+{
+    // Every cell is checked before anything is written, so a typo loses no earlier result.
+    QList<std::array<double, 5>> values;
+    for (const NominalCells &c : cells) {
+        std::array<double, 5> v{};
+        if (!IsBlank(c.point) && c.point.trimmed() != kDash && !IsNumber(c.point, &v[0]))
+            return Outcome::fail(kBadNumber);
+        for (int k = 0; k < 4; ++k)
+            if (!ReadingValue(c.readings[k], v[0], &v[k + 1]))
+                return Outcome::fail(kBadNumber);
+        values << v;
+    }
+    NominalResult out;
+    QList<double> pointErrors;
+    for (const auto &v : values) {
+        QList<double> deviations;
+        for (int k = 1; k <= 4; ++k) {
+            double corrected = 0;
+            if (!correction.apply(v[k], &corrected))
+                return Outcome::fail(QString()); // the lookup has told the operator
+            deviations << corrected - v[0];
+        }
+        const double error = LargestMagnitude(deviations);
+        pointErrors << error;
+        out.errors << FormatFloat(format, error);
+    }
+    out.maxError = FormatFloat(format, LargestMagnitude(pointErrors));
+    *result = out;
+    return {};
+}
+
+// --- transition-point method ---------------------------------------------------------------
+
+QString *TransitionRow::field(const QString &name)
+{
+    // "bzd" + transition (1..4) + cycle (1..2)
+    if (name.size() != 5 || !name.startsWith(QLatin1String("bzd")))
+        return nullptr;
+    const int a = name[3].digitValue(), c = name[4].digitValue();
+    if (a < 1 || a > 4 || c < 1 || c > 2)
+        return nullptr;
+    return &bzd[a - 1][c - 1];
+}
+
+QList<TransitionRow> TransitionRows(const QList<double> &points,
+                                    const std::function<double(double)> &referenceValue,
+                                    const QString &format)
+{
+    QList<TransitionRow> rows;
+    for (double p : points) {
+        TransitionRow row;
+        row.xsz = FormatFloat(format, p);
+        row.dlz = FormatFloat(QStringLiteral("0.000"), referenceValue(p));
+        row.zhd[0] = QStringLiteral("A1");
+        row.zhd[1] = QStringLiteral("A2");
+        row.zhd[2] = QStringLiteral("A1'");
+        row.zhd[3] = QStringLiteral("A2'");
+        rows << row;
+    }
+    return rows;
+}
+
+QList<RunStep> TransitionSteps(const QList<TransitionRow> &rows, const QString &format)
+{
+    QList<RunStep> steps;
+    const QString up = QStringLiteral("上行程"), down = QStringLiteral("下行程");
+    auto add = [&](int i, const QString &first, const QString &second, const QString &stroke) {
+        double p = 0;
+        const QString value = IsNumber(rows[i].xsz, &p) ? FormatFloat(format, p) : rows[i].xsz;
+        steps << RunStep{i, first, stroke, value} << RunStep{i, second, stroke, value};
+    };
+    for (const QString &cycle : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (int i = 0; i < rows.size(); ++i)
+            add(i, QStringLiteral("bzd1") + cycle, QStringLiteral("bzd2") + cycle, up);
+        for (int i = int(rows.size()) - 1; i >= 0; --i)
+            add(i, QStringLiteral("bzd4") + cycle, QStringLiteral("bzd3") + cycle, down);
+    }
+    return steps;
+}
+
+Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
+                                const QString &format, TransitionResult *result)
+{
+    TransitionResult out;
+    QList<double> errors;
+    for (const TransitionCells &c : cells) {
+        double x = 0;
+        double a[4][2];
+        bool ok = IsNumber(c.point, &x);
+        for (int t = 0; ok && t < 4; ++t)
+            for (int cycle = 0; ok && cycle < 2; ++cycle)
+                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]) && correction.apply(a[t][cycle], &a[t][cycle]);
+        if (!ok) {
+            // The points before keep their results; the maximum is not written.
+            *result = out;
+            return Outcome::fail(kBadNumber);
+        }
+        TransitionPointResult r;
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            r.resolution[cycle][0] = FormatFloat(format, std::fabs(a[0][cycle] - a[1][cycle]));
+            r.resolution[cycle][1] = FormatFloat(format, std::fabs(a[2][cycle] - a[3][cycle]));
+        }
+        for (int t = 0; t < 4; ++t) {
+            const double first = x - a[t][0], second = x - a[t][1];
+            const double error = MagnitudeGreater(first, second) ? first : second;
+            errors << error;
+            r.errors[t] = FormatFloat(format, error);
+        }
+        out.points << r;
+    }
+    out.maxError = FormatFloat(format, LargestMagnitude(errors));
+    *result = out;
+    return {};
+}
+
+// --- set-point check ------------------------------------------------------------------------
+
+QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
+{
+    QList<RunStep> steps;
+    for (int i = 0; i < rows.size(); ++i) {
+        double p = 0;
+        const QString value = IsNumber(rows[i].sdd, &p) ? FormatFloat(format, p) : rows[i].sdd;
+        steps << RunStep{i, QStringLiteral("bzd1"), QStringLiteral("上切换"), value}
+              << RunStep{i, QStringLiteral("bzd2"), QStringLiteral("下切换"), value};
+    }
+    return steps;
+}
+
+Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &lc0Text, const QString &lc1Text,
+                              const QString &resolutionText, const QString &coefficient, const QString &format,
+                              SetPointResult *result)
+{
+    double lc0 = 0, lc1 = 0, resolution = 0, a = 0;
+    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(resolutionText) || IsBlank(coefficient))
+        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
+    if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
+        || !ParseDecimal(NumericCharsOnly(coefficient), &a))
+        return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+    auto cellValue = [](const QString &text, double *v) {
+        if (IsBlank(text)) {
+            *v = 0;
+            return true;
+        }
+        return IsNumber(text, v);
+    };
+    SetPointResult out;
+    const double span = a * 0.01 * (lc1 - lc0);
+    out.allowedError = QStringLiteral("±") + GeneralNumberText(span + resolution);
+    out.allowedSwitching = GeneralNumberText(span);
+    for (const SetPointCells &c : cells) {
+        if (IsBlank(c.setPoint)) {
+            out.setPointErrors << QString();
+            out.switchingDifferences << QString();
+            continue;
+        }
+        double b = 0, up = 0, down = 0;
+        if (!cellValue(c.setPoint, &b) || !cellValue(c.upper, &up) || !cellValue(c.lower, &down))
+            return Outcome::fail(kBadNumber);
+        out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
+        out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
+    }
+    *result = out;
+    return {};
+}
+
+} // namespace indicator

@@ -1,0 +1,159 @@
+#pragma once
+// The computations of the temperature indicator-controller and display modules, apart from
+// their grids: the sensor named by a graduation, the e-correction through the reference
+// tables, the allowed error, and the three test methods (nominal electrical value,
+// transition point, set point) as step tables and error rules over the grids' cell texts.
+// The editors only render and read the grids; everything a rule decides is here.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace indicator {
+
+// The sensor of a graduation text as the calibrator names its output types: "热电偶 K" is a
+// thermocouple of code "K", "热电阻 Pt100" a resistance thermometer of code "Pt100".
+struct Sensor {
+    QString kind;      // the first three characters: "热电偶" or "热电阻" (column xh1)
+    QString code;      // the text from the fifth character on: "K", "Pt100" (column xh2)
+    bool thermocouple = false;
+};
+Sensor SensorOf(const QString &graduation);
+
+// Number format of every test value: the record's precision text, "0.00" when blank.
+QString ValueFormat(const QString &precision);
+
+// A computation that stops on bad input says why; the message is the one the operator sees.
+struct Outcome {
+    bool ok = true;
+    QString message;
+    static Outcome fail(const QString &text) { return {false, text}; }
+};
+
+// Converts a temperature through the sensor's reference table: the value is moved by e (mV
+// or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.
+class Correction {
+public:
+    // Lookups default to the shipped reference tables; tests may give their own.
+    using ToValue = std::function<double(double t, bool *ok)>;
+    using ToTemperature = std::function<double(double x, bool *ok)>;
+
+    Correction(const Sensor &sensor, double e);
+    Correction(double e, ToValue toValue, ToTemperature toTemperature);
+
+    double e() const { return e_; }
+    // False when the table could not be read (the lookup has told the operator).
+    bool apply(double t, double *corrected) const;
+
+private:
+    double e_ = 0;
+    ToValue toValue_;
+    ToTemperature toTemperature_;
+};
+
+// --- allowed error ---------------------------------------------------------------------
+inline const QString kByResolution = QStringLiteral("按分辨力计算");
+inline const QString kByClass = QStringLiteral("按精度（精确度）计算");
+
+struct AllowedErrorInput {
+    QString mode; // kByResolution, kByClass (any other text counts as the class mode)
+    QString lc0, lc1, resolution, coefficient, accuracyClass;
+};
+// "±" + a × 0.01 × span + resolution (resolution mode) or "±" + class × 0.01 × span.
+Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text);
+
+// --- a run of the calibrator -------------------------------------------------------------
+// One step: which point, which reading field it fills, the stroke label and the value the
+// calibrator outputs (the point formatted with the record's value format).
+struct RunStep {
+    int point = 0;
+    QString field;
+    QString stroke;
+    QString value;
+};
+
+// --- nominal electrical value method ------------------------------------------------------
+struct NominalRow {
+    QString jdd, dlz, xz1, xz2, w11, w12, w21, w22, tzz, wc;
+    QString *reading(const QString &field);
+};
+// Rows for new points: electrical value from the reference table, strokes named, and "-"
+// where no reading is taken (no up stroke at the lowest point, no down stroke at the highest).
+QList<NominalRow> NominalRows(const QList<double> &points, const std::function<double(double)> &referenceValue,
+                              const QString &format);
+// Cycle I up, cycle I down, cycle II up, cycle II down, skipping the "-" readings.
+QList<RunStep> NominalSteps(const QList<NominalRow> &rows, const QString &format);
+
+// The grid cells of one point: the point and its four readings (w11, w12, w21, w22).
+struct NominalCells {
+    QString point;
+    QString readings[4];
+};
+struct NominalResult {
+    QStringList errors; // one per point, formatted
+    QString maxError;   // the record's actual maximum error, formatted
+};
+// A blank reading counts 0 and "-" counts the point; the error of a point is its deviation
+// of largest magnitude (the first one wins ties). Any other text that is not a number stops
+// the computation before anything is computed.
+Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction &correction,
+                             const QString &format, NominalResult *result);
+
+// --- transition-point method ---------------------------------------------------------------
+struct TransitionRow {
+    QString xsz, dlz;
+    QString zhd[4];
+    QString bzd[4][2]; // [A1, A2, A1', A2'][cycle I, cycle II]
+    QString fa1, fb1, fa2, fb2;
+    QString wc[4];
+    QString *field(const QString &name); // "bzd11" .. "bzd42"
+};
+QList<TransitionRow> TransitionRows(const QList<double> &points,
+                                    const std::function<double(double)> &referenceValue,
+                                    const QString &format);
+QList<RunStep> TransitionSteps(const QList<TransitionRow> &rows, const QString &format);
+
+struct TransitionCells {
+    QString point;
+    QString inputs[4][2]; // [A1, A2, A1', A2'][cycle I, cycle II]
+};
+struct TransitionPointResult {
+    QString resolution[2][2]; // [cycle I, II][|A1-A2|, |A1'-A2'|]
+    QString errors[4];
+};
+struct TransitionResult {
+    QList<TransitionPointResult> points; // the points computed, in order
+    QString maxError;                    // empty when a point stopped the computation
+};
+// Every value must be a number; the first that is not stops the computation with the points
+// before it kept. The error at each transition is x − A of the cycle of larger magnitude
+// (cycle II on a tie).
+Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
+                                const QString &format, TransitionResult *result);
+
+// --- set-point check ------------------------------------------------------------------------
+struct SetPointRow {
+    QString sdd, qhz1, qhz2, wc, sjmaxz1, yxwc, sjmaxz2;
+};
+QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format);
+
+struct SetPointCells {
+    QString setPoint, upper, lower; // blank counts 0
+};
+struct SetPointResult {
+    QString allowedError;    // "±" + a × 0.01 × span + resolution
+    QString allowedSwitching; // a × 0.01 × span
+    QStringList setPointErrors;
+    QStringList switchingDifferences;
+};
+// Rows whose set point is blank are skipped (their entries are empty).
+Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &lc0, const QString &lc1,
+                              const QString &resolution, const QString &coefficient, const QString &format,
+                              SetPointResult *result);
+
+// The shared rule of the maximum errors: the value of largest magnitude, a later one
+// replacing the kept one only when strictly larger (compared as decimals); 0 when empty.
+double LargestMagnitude(const QList<double> &values);
+
+} // namespace indicator

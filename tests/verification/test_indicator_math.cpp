@@ -1,0 +1,215 @@
+// The computations of the temperature indicator modules, without their editors.
+#include "indicator_math.h"
+
+#include "test_env.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace indicator;
+
+namespace {
+// e-correction with made-up linear tables: value = 0.04 mV per degree.
+Correction Linear(double e)
+{
+    return Correction(
+        e, [](double t, bool *ok) { *ok = true; return t * 0.04; },
+        [](double x, bool *ok) { *ok = true; return x / 0.04; });
+}
+
+QList<double> Points(std::initializer_list<double> p) { return QList<double>(p); }
+} // namespace
+
+class TestIndicatorMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sensorOfGraduation()
+    {
+        const Sensor rtd = SensorOf(QStringLiteral("热电阻 Pt100"));
+        QCOMPARE(rtd.kind, QStringLiteral("热电阻"));
+        QCOMPARE(rtd.code, QStringLiteral("Pt100"));
+        QVERIFY(!rtd.thermocouple);
+        const Sensor tc = SensorOf(QStringLiteral("热电偶 K"));
+        QVERIFY(tc.thermocouple);
+        QCOMPARE(tc.code, QStringLiteral("K"));
+        QCOMPARE(ValueFormat(QString()), QStringLiteral("0.00"));
+        QCOMPARE(ValueFormat(QStringLiteral("0.0")), QStringLiteral("0.0"));
+    }
+
+    void allowedError_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("lc0");
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("coefficient");
+        QTest::addColumn<QString>("accuracyClass");
+        QTest::addColumn<QString>("expected"); // the text, or the message
+        QTest::newRow("class 0.5 on 0..400") << kByClass << "0" << "400" << "" << "" << "0.5" << "±2";
+        QTest::newRow("class with text") << kByClass << "0" << "100" << "" << "" << "0.5级" << "±0.5";
+        QTest::newRow("resolution mode") << kByResolution << "0" << "400" << "0.1" << "0.2" << "" << "±0.9";
+        QTest::newRow("no mode") << "" << "0" << "400" << "0.1" << "0.2" << "0.5" << "请选择计算方式！";
+        QTest::newRow("resolution blank") << kByResolution << "0" << "400" << "" << "0.2" << ""
+                                          << "请输入正确的量程下限和上限、分辨力和最大允许误差系数！";
+        QTest::newRow("coefficient without digits") << kByResolution << "0" << "400" << "0.1" << "abc" << ""
+                                                    << "量程数据、分辨力请输入正确的数字！";
+        QTest::newRow("range not a number") << kByClass << "0" << "4OO" << "" << "" << "0.5"
+                                            << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class blank") << kByClass << "0" << "400" << "" << "" << " "
+                                     << "请输入正确的量程下限和上限、精度等级！";
+    }
+    void allowedError()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, lc0);
+        QFETCH(QString, lc1);
+        QFETCH(QString, resolution);
+        QFETCH(QString, coefficient);
+        QFETCH(QString, accuracyClass);
+        QFETCH(QString, expected);
+        QString text = QStringLiteral("unchanged");
+        const Outcome r = ComputeAllowedError({mode, lc0, lc1, resolution, coefficient, accuracyClass}, &text);
+        QCOMPARE(r.ok ? text : r.message, expected);
+        if (!r.ok)
+            QCOMPARE(text, QStringLiteral("unchanged"));
+    }
+
+    void nominalRunSkipsTheDashes()
+    {
+        const QList<NominalRow> rows =
+            NominalRows(Points({0, 25, 50, 75, 100}), [](double t) { return t * 0.04; }, QStringLiteral("0.0"));
+        QCOMPARE(rows.first().w11, QStringLiteral("-"));
+        QCOMPARE(rows.first().w21, QStringLiteral("-"));
+        QCOMPARE(rows.last().w12, QStringLiteral("-"));
+        QCOMPARE(rows.last().w22, QStringLiteral("-"));
+        QCOMPARE(rows[1].dlz, QStringLiteral("1.000"));
+        const QList<RunStep> steps = NominalSteps(rows, QStringLiteral("0.0"));
+        QCOMPARE(steps.size(), 16);
+        QStringList values;
+        for (int i = 0; i < 8; ++i)
+            values << steps[i].value;
+        QCOMPARE(values.join(' '), QStringLiteral("25.0 50.0 75.0 100.0 75.0 50.0 25.0 0.0"));
+        QCOMPARE(steps[0].field, QStringLiteral("w11"));
+        QCOMPARE(steps[4].field, QStringLiteral("w12"));
+        QCOMPARE(steps[4].stroke, QStringLiteral("下行程"));
+        QCOMPARE(steps[8].field, QStringLiteral("w21"));
+        QCOMPARE(steps[15].field, QStringLiteral("w22"));
+        QCOMPARE(steps[15].point, 0);
+        // A single point leaves nothing to run.
+        QVERIFY(NominalSteps(NominalRows(Points({50}), [](double) { return 0.0; }, "0.0"), "0.0").isEmpty());
+    }
+
+    void nominalErrors_data()
+    {
+        QTest::addColumn<QStringList>("points");   // one entry per point: "p r1 r2 r3 r4"
+        QTest::addColumn<double>("e");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("max");
+        QTest::newRow("first of equal magnitudes wins")
+            << QStringList{"100 100.3 99.6 100.4 99.8"} << 0.0 << QStringList{"-0.40"} << "-0.40";
+        QTest::newRow("largest magnitude over points")
+            << QStringList{"0 - 0.2 - 0.1", "50 49.5 50.1 50 50", "100 100.3 - 100.1 -"} << 0.0
+            << QStringList{"0.20", "-0.50", "0.30"} << "-0.50";
+        QTest::newRow("blank reading counts 0") << QStringList{"20 _ 20 20 20"} << 0.0 << QStringList{"-20.00"}
+                                                << "-20.00";
+        // With a correction a dash counts as the point and is corrected like a reading.
+        QTest::newRow("dash corrected") << QStringList{"100 - - - -"} << 0.04 << QStringList{"1.00"} << "1.00";
+    }
+    void nominalErrors()
+    {
+        QFETCH(QStringList, points);
+        QFETCH(double, e);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, max);
+        QList<NominalCells> cells;
+        for (const QString &p : points) {
+            const QStringList f = p.split(' ');
+            NominalCells c{f[0], {}};
+            for (int k = 0; k < 4; ++k)
+                c.readings[k] = f[k + 1] == QLatin1String("_") ? QString() : f[k + 1];
+            cells << c;
+        }
+        NominalResult result;
+        const Outcome r = ComputeNominalErrors(cells, Linear(e), QStringLiteral("0.00"), &result);
+        QVERIFY(r.ok);
+        QCOMPARE(result.errors, errors);
+        QCOMPARE(result.maxError, max);
+    }
+
+    void nominalStopsOnText()
+    {
+        NominalResult result;
+        result.maxError = QStringLiteral("kept");
+        const QList<NominalCells> cells{{"0", {"-", "0.1", "-", "0"}}, {"50", {"50.1", "5O.2", "50", "50"}}};
+        const Outcome r = ComputeNominalErrors(cells, Linear(0), QStringLiteral("0.00"), &result);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("请输入合法的数字！"));
+        QCOMPARE(result.maxError, QStringLiteral("kept"));
+        QVERIFY(result.errors.isEmpty());
+    }
+
+    void transition()
+    {
+        const QList<TransitionRow> rows =
+            TransitionRows(Points({0, 100}), [](double t) { return t * 0.04; }, QStringLiteral("0.0"));
+        QCOMPARE(rows[1].zhd[2], QStringLiteral("A1'"));
+        const QList<RunStep> steps = TransitionSteps(rows, QStringLiteral("0.0"));
+        QStringList order;
+        for (const RunStep &s : steps)
+            order << QStringLiteral("%1:%2").arg(s.value, s.field);
+        QCOMPARE(order.join(' '), QStringLiteral("0.0:bzd11 0.0:bzd21 100.0:bzd11 100.0:bzd21 "
+                                                 "100.0:bzd41 100.0:bzd31 0.0:bzd41 0.0:bzd31 "
+                                                 "0.0:bzd12 0.0:bzd22 100.0:bzd12 100.0:bzd22 "
+                                                 "100.0:bzd42 100.0:bzd32 0.0:bzd42 0.0:bzd32"));
+
+        TransitionCells c{"100", {{"99.6", "99.5"}, {"100.3", "100.2"}, {"100.4", "100.5"}, {"99.8", "100.2"}}};
+        TransitionResult result;
+        QVERIFY(ComputeTransitionErrors({c}, Linear(0), QStringLiteral("0.0"), &result).ok);
+        QCOMPARE(result.points[0].errors[0], QStringLiteral("0.5"));   // cycle II larger
+        QCOMPARE(result.points[0].errors[3], QStringLiteral("-0.2"));  // equal: cycle II
+        QCOMPARE(result.points[0].resolution[0][0], QStringLiteral("0.7"));
+        QCOMPARE(result.points[0].resolution[1][1], QStringLiteral("0.3"));
+        QCOMPARE(result.maxError, QStringLiteral("0.5"));
+
+        // A bad value keeps the points before it and writes no maximum.
+        TransitionCells bad = c;
+        bad.inputs[2][1] = QString();
+        QVERIFY(!ComputeTransitionErrors({c, bad}, Linear(0), QStringLiteral("0.0"), &result).ok);
+        QCOMPARE(result.points.size(), 1);
+        QVERIFY(result.maxError.isEmpty());
+    }
+
+    void setPoint()
+    {
+        const QList<RunStep> steps = SetPointSteps({SetPointRow{"50"}}, QStringLiteral("0.0"));
+        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps[1].stroke, QStringLiteral("下切换"));
+        SetPointResult result;
+        QVERIFY(ComputeSetPointErrors({{"50", "50.4", "49.8"}, {"", "", ""}}, "0", "400", "0.1", "0.2", "0.0",
+                                      &result).ok);
+        QCOMPARE(result.setPointErrors, (QStringList{"0.1", ""}));
+        QCOMPARE(result.switchingDifferences, (QStringList{"0.6", ""}));
+        QCOMPARE(result.allowedError, QStringLiteral("±0.9"));
+        QCOMPARE(result.allowedSwitching, QStringLiteral("0.8"));
+        const Outcome r = ComputeSetPointErrors({{"50", "abc", "49.8"}}, "0", "400", "0.1", "0.2", "0.0", &result);
+        QCOMPARE(r.message, QStringLiteral("请输入合法的数字！"));
+    }
+
+    // The correction reads the shipped thermocouple table: K at 100 ℃ is 4.096 mV, and
+    // 4.196 mV lies between 102 ℃ (4.179) and 103 ℃ (4.220).
+    void correctionThroughTheReferenceTable()
+    {
+        TestEnv env;
+        double v = 0;
+        QVERIFY(Correction(SensorOf(QStringLiteral("热电偶 K")), 0.1).apply(100, &v));
+        QVERIFY(qAbs(v - (102 + 0.017 / 0.041)) < 1e-6);
+        QVERIFY(Correction(SensorOf(QStringLiteral("热电偶 K")), 0).apply(100, &v));
+        QCOMPARE(v, 100.0);
+        // A graduation without a table is said and computes nothing.
+        QVERIFY(!Correction(SensorOf(QStringLiteral("热电阻 Cu50")), 0.1).apply(100, &v));
+        QCOMPARE(env.seam.infos.size(), 1);
+    }
+};
+
+QK_TEST(TestIndicatorMath)
+#include "test_indicator_math.moc"
