@@ -55,36 +55,39 @@ QString rangeFault(const TransmitterRange &r)
 
 } // namespace
 
-TransmitterResult OutputFromInput(const TransmitterRange &r, TransmitterLaw law, double input)
+namespace {
+
+// The law on a signed fraction of the span: forward from input to output, or its inverse.
+double shaped(double fraction, TransmitterLaw law, bool inverse)
+{
+    const bool squares = law == TransmitterLaw::Square ? !inverse : inverse;
+    if (law == TransmitterLaw::Linear)
+        return fraction;
+    return squares ? sign(fraction) * fraction * fraction : sign(fraction) * std::sqrt(std::fabs(fraction));
+}
+
+TransmitterResult convert(const TransmitterRange &r, TransmitterLaw law, double value, bool fromInput)
 {
     TransmitterResult res;
     res.message = rangeFault(r);
     if (!res.message.isEmpty())
         return res;
-    const double u = (input - r.i0) / (r.i1 - r.i0); // signed fraction of the input span
-    double f = u;
-    if (law == TransmitterLaw::Square)
-        f = sign(u) * u * u;
-    else if (law == TransmitterLaw::SquareRoot)
-        f = sign(u) * std::sqrt(std::fabs(u));
-    res.value = r.o0 + (r.o1 - r.o0) * f;
+    const double from0 = fromInput ? r.i0 : r.o0, from1 = fromInput ? r.i1 : r.o1;
+    const double to0 = fromInput ? r.o0 : r.i0, to1 = fromInput ? r.o1 : r.i1;
+    res.value = to0 + (to1 - to0) * shaped((value - from0) / (from1 - from0), law, !fromInput);
     return res;
+}
+
+} // namespace
+
+TransmitterResult OutputFromInput(const TransmitterRange &r, TransmitterLaw law, double input)
+{
+    return convert(r, law, input, true);
 }
 
 TransmitterResult InputFromOutput(const TransmitterRange &r, TransmitterLaw law, double output)
 {
-    TransmitterResult res;
-    res.message = rangeFault(r);
-    if (!res.message.isEmpty())
-        return res;
-    const double v = (output - r.o0) / (r.o1 - r.o0); // signed fraction of the output span
-    double u = v;
-    if (law == TransmitterLaw::Square)
-        u = sign(v) * std::sqrt(std::fabs(v));
-    else if (law == TransmitterLaw::SquareRoot)
-        u = sign(v) * v * v;
-    res.value = r.i0 + (r.i1 - r.i0) * u;
-    return res;
+    return convert(r, law, output, false);
 }
 
 const QStringList &CalibratorModels()

@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "ini_file.h"
 #include "numtext.h"
+#include "steam_tables.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -45,20 +46,6 @@ std::optional<SaturatedSteam> saturated(Tdm &data, const QString &key, int keyCo
     s.viscosity = at(6) * 1000; // the table keeps mPa·s
     s.density = s.volume > 0 ? 1.0 / s.volume : 0.0;
     return s;
-}
-
-// Indexes of the last key ≤ value and the first key ≥ value.
-template <typename Keys>
-bool bracket(const Keys &keys, double value, int &low, int &high)
-{
-    low = high = -1;
-    for (int i = 0; i < int(keys.size()); ++i) {
-        if (keys[i] <= value)
-            low = i;
-        if (high < 0 && keys[i] >= value)
-            high = i;
-    }
-    return low >= 0 && high >= 0;
 }
 
 // A cell of a pressure table; empty for a missing column or a blank cell.
@@ -191,12 +178,12 @@ SuperheatedResult QuerySuperheated(const PressureTable &density, const PressureT
     for (const QString &d : temperatures)
         temps.push_back(d.toDouble());
     Brackets b{};
-    if (!bracket(temps, t, b.tLow, b.tHigh))
+    if (!steamtables::BracketIndexes(temps, t, b.tLow, b.tHigh))
         return r; // no tabulated temperature on one side: nothing found, every field 0
-    if (bracket(density.pressures, P, b.pLow, b.pHigh))
+    if (steamtables::BracketIndexes(density.pressures, P, b.pLow, b.pHigh))
         r.density = interpolate(density, QStringLiteral("t"), temperatures, temps, b, P, t, true);
     Brackets pb = b;
-    if (!bracket(properties.pressures, P, pb.pLow, pb.pHigh))
+    if (!steamtables::BracketIndexes(properties.pressures, P, pb.pLow, pb.pHigh))
         return r; // nothing to read: the five stay 0
     for (int i = 0; i < kPropertyPrefixes.size(); ++i) {
         bool blank = false;

@@ -152,6 +152,18 @@ void Tfmgrzqzh::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void Tfmgrzqzh::showIf97(const QString &prefix, const tmd &w)
+{
+    const QString six = QStringLiteral("0.000000");
+    const QList<QPair<const char *, QString>> fields = {
+        {"IfDensity", FormatFloat(six, w.Density)},   {"IfEnthalpy", FormatFloat(six, w.Enthalpy)},
+        {"IfEnergy", FormatFloat(six, w.InternalEnergy)}, {"IfEntropy", FormatFloat(six, w.Entropy)},
+        {"IfRegion", w.RegionName},
+    };
+    for (const auto &[name, text] : fields)
+        findChild<QLineEdit *>(prefix + QLatin1String(name))->setText(text);
+}
+
 bool Tfmgrzqzh::read(NumericEdit *edit, double *value)
 {
     if (edit->readValue(value))
@@ -215,17 +227,11 @@ void Tfmgrzqzh::QueryWater()
         return;
     }
     const densityquery::WaterResult r = densityquery::QueryWater(*dm, waterClass_->currentIndex(), t);
-    const auto show = [this](const char *name, const QString &text) { findChild<QLineEdit *>(QLatin1String(name))->setText(text); };
-    const QString six = QStringLiteral("0.000000");
-    show("waterIfDensity", FormatFloat(six, r.if97.Density));
-    show("waterIfEnthalpy", FormatFloat(six, r.if97.Enthalpy));
-    show("waterIfEnergy", FormatFloat(six, r.if97.InternalEnergy));
-    show("waterIfEntropy", FormatFloat(six, r.if97.Entropy));
-    show("waterIfRegion", r.if97.RegionName);
+    showIf97(QStringLiteral("water"), r.if97);
     if (!r.found)
         return;
-    show("waterDensity", FormatFloat(QStringLiteral("0.0000"), r.density));
-    show("waterEnthalpy", FormatFloat(QStringLiteral("0.0000"), r.enthalpy));
+    findChild<QLineEdit *>(QStringLiteral("waterDensity"))->setText(FormatFloat(QStringLiteral("0.0000"), r.density));
+    findChild<QLineEdit *>(QStringLiteral("waterEnthalpy"))->setText(FormatFloat(QStringLiteral("0.0000"), r.enthalpy));
 }
 
 // ---- saturated steam ---------------------------------------------------------------------------
@@ -359,11 +365,7 @@ void Tfmgrzqzh::QuerySuperheated()
     const tmd w = WaterSteamProperties(P, t);
     const auto show = [this](const QString &name, const QString &text) { findChild<QLineEdit *>(name)->setText(text); };
     const QString six = QStringLiteral("0.000000");
-    show(QStringLiteral("shIfDensity"), FormatFloat(six, w.Density));
-    show(QStringLiteral("shIfEnthalpy"), FormatFloat(six, w.Enthalpy));
-    show(QStringLiteral("shIfEnergy"), FormatFloat(six, w.InternalEnergy));
-    show(QStringLiteral("shIfEntropy"), FormatFloat(six, w.Entropy));
-    show(QStringLiteral("shIfRegion"), w.RegionName);
+    showIf97(QStringLiteral("sh"), w);
     static const QStringList masks = {QStringLiteral("0.0000"), QStringLiteral("0.0000"), QStringLiteral("0.00"),
                                       QStringLiteral("0.0000"), QStringLiteral("0.000")};
     for (int i = 0; i < densityquery::kPropertyPrefixes.size(); ++i)

@@ -48,6 +48,9 @@ private:
     QWidget *buildOil();
     QWidget *buildAga8();
     void updateSums();
+    // The IAPWS IF 1997 column of a tab: prefix + "IfDensity", "IfEnthalpy", "IfEnergy",
+    // "IfEntropy", "IfRegion".
+    void showIf97(const QString &prefix, const tmd &w);
     void cancelAndStore();
     // Reads a field; false (after telling the user) when it holds no number.
     bool read(NumericEdit *edit, double *value);

@@ -50,18 +50,75 @@ QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
 
 } // namespace
 
+// ---- shared by both windows ------------------------------------------------------------------
+
+ReferenceTableDialog::ReferenceTableDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void ReferenceTableDialog::createSelectors(QWidget *parent)
+{
+    kind_ = combo(parent, "RzComboBox1", {kThermocouple, kResistance});
+    graduation_ = combo(parent, "RzComboBox2", {});
+    range_ = label(parent, QString(), "Label9");
+    range_->setStyleSheet(QStringLiteral("color: blue"));
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
+        if (shown_)
+            FillGraduations();
+    });
+    connect(graduation_, &QComboBox::currentIndexChanged, this, [this] {
+        if (shown_)
+            ShowTableRange();
+    });
+}
+
+bool ReferenceTableDialog::thermocouple() const
+{
+    return kind_->currentText() == kThermocouple;
+}
+
+bool ReferenceTableDialog::hasGraduation() const
+{
+    return !IsBlank(graduation_->currentText());
+}
+
+void ReferenceTableDialog::fillGraduationList()
+{
+    const QSignalBlocker block(graduation_);
+    graduation_->clear();
+    graduation_->addItems(AvailableGraduations(tableNames_, thermocouple()));
+    graduation_->setCurrentIndex(graduation_->count() > 0 ? 0 : -1);
+}
+
+void ReferenceTableDialog::showRange(int temperatureUnit)
+{
+    if (hasGraduation())
+        range_->setText(TableRangeText(graduation_->currentText(), thermocouple(), temperatureUnit));
+    else
+        range_->clear();
+}
+
+void ReferenceTableDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    tableNames_ = dm->ADOC.tables();
+    FillGraduations();
+    firstShown();
+}
+
 // ---- thermal handbook ------------------------------------------------------------------------
 
 Tfmrgbd::Tfmrgbd(QWidget *parent)
-    : QDialog(parent)
+    : ReferenceTableDialog(parent)
 {
     QVBoxLayout *layout = SetupToolDialog(this, QStringLiteral("fmrgbd"), QStringLiteral("热工宝典"));
     auto *grid = new QGridLayout;
-    kind_ = combo(this, "RzComboBox1", {kThermocouple, kResistance});
-    graduation_ = combo(this, "RzComboBox2", {});
+    createSelectors(this);
     unit_ = combo(this, "RzComboBox3", converters::TemperatureUnitTexts());
-    range_ = label(this, QString(), "Label9");
-    range_->setStyleSheet(QStringLiteral("color: blue"));
     grid->addWidget(label(this, QStringLiteral("类型")), 0, 0);
     grid->addWidget(kind_, 0, 1);
     grid->addWidget(label(this, QStringLiteral("信号")), 1, 0);
@@ -133,16 +190,8 @@ Tfmrgbd::Tfmrgbd(QWidget *parent)
     layout->addWidget(leadPanel_);
     AddCloseButton(this, layout, QStringLiteral("关闭"));
 
-    connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
-        if (shown_)
-            FillGraduations();
-    });
-    connect(graduation_, &QComboBox::currentIndexChanged, this, [this] {
-        if (shown_)
-            ShowTableRange();
-    });
     connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
-        if (shown_)
+        if (isVisible())
             unitChanged();
     });
     connect(value_, &NumericEdit::entered, this, [this] { enteredEdit_ = 2; });
@@ -167,26 +216,8 @@ Tfmrgbd::Tfmrgbd(QWidget *parent)
     connect(compensate_, &QCheckBox::toggled, coldTemperature_, &QWidget::setEnabled);
 }
 
-bool Tfmrgbd::thermocouple() const
-{
-    return kind_->currentText() == kThermocouple;
-}
-
-void Tfmrgbd::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    tableNames_ = dm->ADOC.tables();
-    FillGraduations();
-    unitChanged();
-}
-
 void Tfmrgbd::FillGraduations()
 {
-    const QSignalBlocker block(graduation_);
-    graduation_->clear();
     const bool tc = thermocouple();
     coldTemperature_->setValue(0);
     coldPanel_->setVisible(tc);
@@ -196,17 +227,13 @@ void Tfmrgbd::FillGraduations()
     valueUnit_->setText(electricalUnit(tc));
     valueAtUnit_->setText(electricalUnit(tc));
     leadPanel_->setVisible(!tc);
-    graduation_->addItems(AvailableGraduations(tableNames_, tc));
-    graduation_->setCurrentIndex(graduation_->count() > 0 ? 0 : -1);
+    fillGraduationList();
     ShowTableRange();
 }
 
 void Tfmrgbd::ShowTableRange()
 {
-    if (!IsBlank(graduation_->currentText()))
-        range_->setText(TableRangeText(graduation_->currentText(), thermocouple(), unit_->currentIndex()));
-    else
-        range_->clear();
+    showRange(unit_->currentIndex());
     if (direction_ == HandbookDirection::FromTemperature)
         ConvertHandbook();
 }
@@ -221,7 +248,7 @@ void Tfmrgbd::unitChanged()
 
 void Tfmrgbd::ConvertHandbook()
 {
-    if (IsBlank(graduation_->currentText()) || direction_ == HandbookDirection::None)
+    if (!hasGraduation() || direction_ == HandbookDirection::None)
         return;
     HandbookInput in;
     in.direction = direction_;
@@ -251,17 +278,14 @@ void Tfmrgbd::ConvertHandbook()
 // ---- error calculator ------------------------------------------------------------------------
 
 Tfmwdwcjsq::Tfmwdwcjsq(QWidget *parent)
-    : QDialog(parent)
+    : ReferenceTableDialog(parent)
 {
     QVBoxLayout *layout = SetupToolDialog(this, QStringLiteral("fmwdwcjsq"), QStringLiteral("误差计算"));
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("RzPageControl1"));
     auto *first = new QWidget(tabs);
     auto *g = new QGridLayout(first);
-    kind_ = combo(first, "RzComboBox1", {kThermocouple, kResistance});
-    graduation_ = combo(first, "RzComboBox2", {});
-    range_ = label(first, QString(), "Label9");
-    range_->setStyleSheet(QStringLiteral("color: blue"));
+    createSelectors(first);
     temperature_ = numeric(first, "RzNumericEdit3", QStringLiteral("0.00"));
     value_ = numeric(first, "RzNumericEdit2", QStringLiteral("0.00000"));
     model_ = combo(first, "RzComboBox3", CalibratorModels());
@@ -325,14 +349,6 @@ Tfmwdwcjsq::Tfmwdwcjsq(QWidget *parent)
     layout->addWidget(tabs);
     AddCloseButton(this, layout, QStringLiteral("关闭"));
 
-    connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
-        if (shown_)
-            FillGraduations();
-    });
-    connect(graduation_, &QComboBox::currentIndexChanged, this, [this] {
-        if (shown_)
-            ShowTableRange();
-    });
     connect(temperature_, &QLineEdit::textChanged, this, &Tfmwdwcjsq::ShowElectricalValue);
     connect(model_, &QComboBox::currentIndexChanged, this, &Tfmwdwcjsq::ApplyAccuracyTable);
     connect(class_, &QComboBox::currentIndexChanged, this, &Tfmwdwcjsq::ApplyAccuracyTable);
@@ -340,45 +356,25 @@ Tfmwdwcjsq::Tfmwdwcjsq(QWidget *parent)
     connect(query2, &QPushButton::clicked, this, &Tfmwdwcjsq::ComputeGeneralError);
 }
 
-bool Tfmwdwcjsq::thermocouple() const
-{
-    return kind_->currentText() == kThermocouple;
-}
-
-void Tfmwdwcjsq::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    tableNames_ = dm->ADOC.tables();
-    FillGraduations();
-}
-
 void Tfmwdwcjsq::FillGraduations()
 {
-    const QSignalBlocker block(graduation_);
-    graduation_->clear();
     for (QLabel *u : unitLabels_)
         u->setText(electricalUnit(thermocouple()));
-    graduation_->addItems(AvailableGraduations(tableNames_, thermocouple()));
-    graduation_->setCurrentIndex(graduation_->count() > 0 ? 0 : -1);
+    fillGraduationList();
+    listed_ = true;
     ShowTableRange();
 }
 
 void Tfmwdwcjsq::ShowTableRange()
 {
-    if (!IsBlank(graduation_->currentText()))
-        range_->setText(TableRangeText(graduation_->currentText(), thermocouple(), converters::Celsius));
-    else
-        range_->clear();
+    showRange(converters::Celsius);
     ShowElectricalValue();
 }
 
 void Tfmwdwcjsq::ShowElectricalValue()
 {
     double t = 0;
-    if (!shown_ || IsBlank(graduation_->currentText()) || !temperature_->readValue(&t))
+    if (!listed_ || !hasGraduation() || !temperature_->readValue(&t))
         return;
     const auto v = ReferenceLookups(graduation_->currentText(), thermocouple()).valueAt(t);
     if (v)
@@ -406,7 +402,7 @@ void Tfmwdwcjsq::ComputeCalibratorError()
     const auto lookups = ReferenceLookups(graduation_->currentText(), thermocouple());
     const auto noLookup = [](double) -> std::optional<double> { return std::nullopt; };
     const CalibratorError e =
-        ::ComputeCalibratorError(a, r, c, t, IsBlank(graduation_->currentText()) ? noLookup : lookups.temperatureAt);
+        ::ComputeCalibratorError(a, r, c, t, hasGraduation() ? lookups.temperatureAt : noLookup);
     actual_->setValue(e.electrical);
     if (e.ok)
         actualCelsius_->setValue(e.celsius);

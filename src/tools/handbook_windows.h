@@ -13,7 +13,36 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-class Tfmrgbd : public QDialog {
+// What both windows share: the sensor kind "类型", the graduation list "信号" of the tables the
+// database holds, and the range label of the chosen table.
+class ReferenceTableDialog : public QDialog {
+    Q_OBJECT
+protected:
+    explicit ReferenceTableDialog(QWidget *parent);
+    // Creates the kind and graduation combos and the range label, children of `parent`.
+    void createSelectors(QWidget *parent);
+    bool thermocouple() const;
+    bool hasGraduation() const;
+    // Refills "信号" for the chosen kind and selects its first graduation, quietly.
+    void fillGraduationList();
+    // The range label in a temperature unit.
+    void showRange(int temperatureUnit);
+
+    void showEvent(QShowEvent *event) override;
+    virtual void FillGraduations() = 0;
+    virtual void ShowTableRange() = 0;
+    // Runs once, after the first FillGraduations at show.
+    virtual void firstShown() {}
+
+    QComboBox *kind_ = nullptr, *graduation_ = nullptr;
+    QLabel *range_ = nullptr;
+
+private:
+    QStringList tableNames_;
+    bool shown_ = false;
+};
+
+class Tfmrgbd : public ReferenceTableDialog {
     Q_OBJECT
 public:
     explicit Tfmrgbd(QWidget *parent = nullptr);
@@ -21,22 +50,18 @@ public:
     HandbookDirection direction() const { return direction_; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FillGraduations() override;
+    void ShowTableRange() override;
+    void firstShown() override { unitChanged(); }
 
 private:
-    bool thermocouple() const;
-    void FillGraduations();
-    void ShowTableRange();
     void ConvertHandbook();
     void unitChanged();
 
-    QStringList tableNames_;
     int enteredEdit_ = 0;
     HandbookDirection direction_ = HandbookDirection::None;
-    bool shown_ = false;
 
-    QComboBox *kind_, *graduation_, *unit_;
-    QLabel *range_;
+    QComboBox *unit_;
     QWidget *coldPanel_, *leadPanel_, *radioPanel_;
     QCheckBox *compensate_;
     NumericEdit *coldTemperature_, *value_, *temperature_, *valueAt_, *lead_, *outputTemperature_;
@@ -45,7 +70,7 @@ private:
     QRadioButton *output_, *measure_;
 };
 
-class Tfmwdwcjsq : public QDialog {
+class Tfmwdwcjsq : public ReferenceTableDialog {
     Q_OBJECT
 public:
     explicit Tfmwdwcjsq(QWidget *parent = nullptr);
@@ -55,18 +80,14 @@ public:
     void ComputeGeneralError();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FillGraduations() override;
+    void ShowTableRange() override;
 
 private:
-    bool thermocouple() const;
-    void FillGraduations();
-    void ShowTableRange();
     void ShowElectricalValue();
 
-    QStringList tableNames_;
-    bool shown_ = false;
-    QComboBox *kind_, *graduation_, *model_, *class_;
-    QLabel *range_;
+    bool listed_ = false;
+    QComboBox *model_, *class_;
     QList<QLabel *> unitLabels_;
     NumericEdit *temperature_, *value_, *reading_, *rangeError_, *actual_, *actualCelsius_;
     NumericEdit *current_, *generalReading_, *generalRange_, *generalActual_;
