@@ -6,7 +6,6 @@
 #include "tool_widgets.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -146,12 +145,6 @@ void Tfmgrzqzh::cancelAndStore()
     reject();
 }
 
-void Tfmgrzqzh::closeEvent(QCloseEvent *event)
-{
-    // The close box closes without storing anything.
-    QDialog::closeEvent(event);
-}
-
 void Tfmgrzqzh::showIf97(const QString &prefix, const tmd &w)
 {
     const QString six = QStringLiteral("0.000000");
@@ -185,6 +178,7 @@ QWidget *Tfmgrzqzh::buildWater()
     waterClass_->addItems({QStringLiteral("0.6   (<=1.0) "), QStringLiteral("1.6   (<=2.5) ")});
     waterClass_->setCurrentIndex(-1);
     waterT_ = input(page, QStringLiteral("waterT"), QStringLiteral("0.00"), 1);
+    waterT_->setRange(1, 150);
     f.add(QStringLiteral("压力 MPa"), waterClass_, kAbsolute);
     f.add(QStringLiteral("温度 ℃"), waterT_, QStringLiteral("（1.0～150.0）"));
     v->addLayout(f.grid);

@@ -2,6 +2,7 @@
 // "密度查询": densities and related properties of water, saturated and superheated steam,
 // gases, crude oil and natural gas (AGA 8 detail method). Opened stand-alone from the menu,
 // or by the flow-totalizer editor to edit a natural-gas composition ("保存" then visible).
+// Only "取消" stores the composition in section "JL"; "保存" and the close box store nothing.
 #include "density_query_logic.h"
 
 #include <QDialog>
@@ -37,7 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
