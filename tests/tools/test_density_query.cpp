@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -195,6 +196,41 @@ private Q_SLOTS:
         QVERIFY(text(w, QStringLiteral("shnd")).toDouble() > 10);
     }
 
+    void superheatedBlankCellStopsAtThatProperty()
+    {
+        TestEnv env;
+        QVERIFY(dm->ExecSql(QStringLiteral("update grzqmdnew set ss310=NULL where yl=1")));
+        Tfmgrzqzh w;
+        showWindow(w);
+        setField(w, QStringLiteral("shT"), QStringLiteral("310"));
+        setField(w, QStringLiteral("shP"), QStringLiteral("1"));
+        click(w, QStringLiteral("btSuperheated"));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("该压力下没有对应的部分数据，请确认是否输入正确！")});
+        // Enthalpy and entropy come before the blank speed of sound; the rest stay 0.
+        QVERIFY(text(w, QStringLiteral("shbh")).toDouble() > 3000);
+        QVERIFY(text(w, QStringLiteral("shbs")).toDouble() > 7);
+        QCOMPARE(text(w, QStringLiteral("shss")).toDouble(), 0.0);
+        QCOMPARE(text(w, QStringLiteral("shnd")).toDouble(), 0.0);
+    }
+
+    void crudeOil()
+    {
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        setField(w, QStringLiteral("oilRho"), QStringLiteral("0.8500"));
+        setField(w, QStringLiteral("oilT"), QStringLiteral("30"));
+        click(w, QStringLiteral("btOil"));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("无法找到数据！")});
+        // Fixture ranges: 0.85 measured at 30 ℃ is 0.857 at 20 ℃, and 0.857 - 30 × 0.0006 at 50 ℃.
+        QVERIFY(dm->ExecSql(QStringLiteral("insert into oil (t, s1, e1, bzs) values ('20', 0.84, 0.8599, 0.0007), "
+                                           "('50', 0.85, 0.8699, 0.0006)")));
+        click(w, QStringLiteral("btOil"));
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(text(w, QStringLiteral("oil20")), QStringLiteral("0.8570"));
+        QCOMPARE(text(w, QStringLiteral("oil50")), QStringLiteral("0.8390"));
+    }
+
     void naturalGasNeedsFlowingCompressibility()
     {
         TestEnv env;
@@ -250,6 +286,26 @@ private Q_SLOTS:
         QVERIFY(s.solved);
         QCOMPARE(text(w, QStringLiteral("agaZ")), FormatFloat(QStringLiteral("0.000000"), s.Z));
         QCOMPARE(text(w, QStringLiteral("agaDensity")), FormatFloat(QStringLiteral("0.000000"), s.density));
+    }
+
+    void aga8FromAmounts()
+    {
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        child<QRadioButton>(w, QStringLiteral("rbAmounts"))->setChecked(true);
+        QVERIFY(!child<QCheckBox>(w, QStringLiteral("cbPercent"))->isVisible());
+        setField(w, QStringLiteral("RzNumericEdit50"), QStringLiteral("3"));
+        click(w, QStringLiteral("btAga8"));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("无法计算，气样组分摩尔分数合计必须为 1 。")});
+        setField(w, QStringLiteral("zl5"), QStringLiteral("9"));
+        setField(w, QStringLiteral("zl2"), QStringLiteral("1"));
+        QCOMPARE(text(w, QStringLiteral("amountSum")), QStringLiteral("10.000000"));
+        click(w, QStringLiteral("btAga8"));
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(text(w, QStringLiteral("mol5")), QStringLiteral("0.900000"));
+        QCOMPARE(text(w, QStringLiteral("fractionSum")), QStringLiteral("1.000000"));
+        QVERIFY(!text(w, QStringLiteral("agaZ")).isEmpty());
     }
 
     void aga8RefusesAMissingPressure()
