@@ -308,6 +308,35 @@ private Q_SLOTS:
         QVERIFY(!text(w, QStringLiteral("agaZ")).isEmpty());
     }
 
+    void arrowKeysWalkTheComposition_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("row 14 down") << "mol14" << int(Qt::Key_Down) << "RzNumericEdit50";
+        QTest::newRow("pressure down") << "RzNumericEdit50" << int(Qt::Key_Down) << "RzNumericEdit49";
+        QTest::newRow("pressure up") << "RzNumericEdit50" << int(Qt::Key_Up) << "mol14";
+        QTest::newRow("row 15 up") << "mol15" << int(Qt::Key_Up) << "mol11";
+        QTest::newRow("row 17 down") << "zl17" << int(Qt::Key_Down) << "RzNumericEdit50";
+        QTest::newRow("amount row 3 up") << "zl3" << int(Qt::Key_Up) << "mol2";
+        QTest::newRow("calculate up") << "btAga8" << int(Qt::Key_Up) << "RzNumericEdit49";
+    }
+    void arrowKeysWalkTheComposition()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        QApplication::setActiveWindow(&w);
+        QWidget *start = child<QWidget>(w, from);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        QTest::keyClick(start, Qt::Key(key));
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+    }
+
     void aga8RefusesAMissingPressure()
     {
         TestEnv env;
