@@ -528,14 +528,16 @@ QWidget *Tfmgrzqzh::buildAga8()
 
     auto *grid = new QGridLayout;
     const QString six = QStringLiteral("0.000000");
+    grid->addWidget(new QLabel(QStringLiteral("物质的量"), page), 0, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral("摩尔分数"), page), 0, 3, Qt::AlignCenter);
     for (int i = 0; i < densityquery::kRows; ++i) {
         const auto &row = densityquery::kRowNames[size_t(i)];
-        grid->addWidget(new QLabel(QString::fromUtf8(row.formula), page), i, 0);
-        grid->addWidget(new QLabel(QString::fromUtf8(row.name), page), i, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.formula), page), i + 1, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.name), page), i + 1, 1);
         zl_ << input(page, QStringLiteral("zl%1").arg(i + 1), six);
         mol_ << input(page, QStringLiteral("mol%1").arg(i + 1), six);
-        grid->addWidget(zl_.last(), i, 2);
-        grid->addWidget(mol_.last(), i, 3);
+        grid->addWidget(zl_.last(), i + 1, 2);
+        grid->addWidget(mol_.last(), i + 1, 3);
         for (NumericEdit *e : {zl_.last(), mol_.last()}) {
             connect(e, &QLineEdit::textChanged, this, &Tfmgrzqzh::updateSums);
             e->installEventFilter(this);
@@ -543,9 +545,9 @@ QWidget *Tfmgrzqzh::buildAga8()
     }
     amountSum_ = output(page, QStringLiteral("amountSum"));
     fractionSum_ = output(page, QStringLiteral("fractionSum"));
-    grid->addWidget(new QLabel(QStringLiteral("合计"), page), densityquery::kRows, 1);
-    grid->addWidget(amountSum_, densityquery::kRows, 2);
-    grid->addWidget(fractionSum_, densityquery::kRows, 3);
+    grid->addWidget(new QLabel(QStringLiteral("合计"), page), densityquery::kRows + 1, 1);
+    grid->addWidget(amountSum_, densityquery::kRows + 1, 2);
+    grid->addWidget(fractionSum_, densityquery::kRows + 1, 3);
     v->addLayout(grid);
 
     FormGrid f{page, new QGridLayout};
