@@ -218,6 +218,12 @@ Tfmrgbd::Tfmrgbd(QWidget *parent)
 
 void Tfmrgbd::FillGraduations()
 {
+    // The old graduation goes first, so that nothing converts with the new kind and the old
+    // graduation while the fields below are reset.
+    {
+        const QSignalBlocker block(graduation_);
+        graduation_->clear();
+    }
     const bool tc = thermocouple();
     coldTemperature_->setValue(0);
     coldPanel_->setVisible(tc);

@@ -101,7 +101,13 @@ private Q_SLOTS:
         Tfmrgbd w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Changing the kind after a temperature was entered converts nothing with the old
+        // thermocouple graduation.
+        enterAndType(w, child<NumericEdit>(w, "RzNumericEdit3"), QStringLiteral("40"));
+        child<QCheckBox>(w, "RzCheckBox1")->setChecked(true);
+        enterAndType(w, child<NumericEdit>(w, "RzNumericEdit1"), QStringLiteral("20"));
         child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
+        QVERIFY(env.seam.infos.isEmpty());
         auto *graduation = child<QComboBox>(w, "RzComboBox2");
         graduation->setCurrentText(QStringLiteral("Pt100"));
         QCOMPARE(graduation->currentText(), QStringLiteral("Pt100"));
