@@ -110,18 +110,6 @@ bool readGrid(Tdm &data, const QString &table, const QString &rowKey, const QStr
     return true;
 }
 
-// Indexes of the last key ≤ value and the first key ≥ value; false when either is missing.
-bool bracket(const std::vector<double> &keys, double value, int &low, int &high)
-{
-    low = high = -1;
-    for (int i = 0; i < int(keys.size()); ++i) {
-        if (keys[i] <= value)
-            low = i;
-        if (high < 0 && keys[i] >= value)
-            high = i;
-    }
-    return low >= 0 && high >= 0;
-}
 
 std::optional<double> cell(Tdm &data, const QString &table, const QString &column, const QString &rowKey,
                            const QVariant &rowValue)
@@ -161,7 +149,7 @@ double superheatedEnthalpy(Tdm &data, double p, double t)
     if (!readGrid(data, QStringLiteral("grzqbh"), QStringLiteral("t"), QStringLiteral("t"), g, ColumnPressure))
         return 0;
     int pl, ph, tl, th;
-    if (!bracket(g.columnKeys, p, pl, ph) || !bracket(g.rowKeys, t, tl, th))
+    if (!BracketIndexes(g.columnKeys, p, pl, ph) || !BracketIndexes(g.rowKeys, t, tl, th))
         return 0;
     double pLow = g.columnKeys[pl], pHigh = g.columnKeys[ph];
     const double tLow = g.rowKeys[tl], tHigh = g.rowKeys[th];
@@ -199,7 +187,7 @@ double superheatedDensity(Tdm &data, double p, double t)
     if (!readGrid(data, QStringLiteral("grzqmd"), QStringLiteral("yl"), QStringLiteral("yl"), g, densityColumnKey))
         return 0;
     int pl, ph, tl, th;
-    if (!bracket(g.rowKeys, p, pl, ph) || !bracket(g.columnKeys, t, tl, th))
+    if (!BracketIndexes(g.rowKeys, p, pl, ph) || !BracketIndexes(g.columnKeys, t, tl, th))
         return 0;
     const double pLow = g.rowKeys[pl], pHigh = g.rowKeys[ph];
     const double tLow = g.columnKeys[tl];
@@ -239,6 +227,18 @@ double steam(Tdm &data, double p, double t, bool density)
 }
 
 } // namespace
+
+bool BracketIndexes(const std::vector<double> &keys, double value, int &low, int &high)
+{
+    low = high = -1;
+    for (int i = 0; i < int(keys.size()); ++i) {
+        if (keys[i] <= value)
+            low = i;
+        if (high < 0 && keys[i] >= value)
+            high = i;
+    }
+    return low >= 0 && high >= 0;
+}
 
 bool ColumnPressure(const QString &column, double &pressure)
 {

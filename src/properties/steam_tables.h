@@ -3,6 +3,8 @@
 // pressure, superheated steam, water at 0.6 and 1.6 MPa). Pressure in MPa absolute,
 // temperature in ℃. Every lookup returns 0 when nothing is found or a query failed (the
 // data module has then shown the statement in its error dialog).
+#include <vector>
+
 class Tdm;
 class QString;
 
@@ -20,5 +22,9 @@ double WaterDensity(Tdm &data, double p, double t);
 // with 0 read as "0." and the remaining digits ("y05" is 0.5, "y1" is 1). False for any
 // other name.
 bool ColumnPressure(const QString &column, double &pressure);
+
+// Indexes of the last key ≤ value and the first key ≥ value in keys listed in table order;
+// false when either is missing.
+bool BracketIndexes(const std::vector<double> &keys, double value, int &low, int &high);
 
 } // namespace steamtables

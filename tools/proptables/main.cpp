@@ -3,7 +3,7 @@
 //
 //   proptables REFERENCE_DIR OUT_DIR
 //
-// Writes bhzqbh.csv, grzqbh.csv, grzqmd.csv, smd06.csv, smd16.csv and newgas.csv (main
+// Writes bhzqbh.csv, grzqbh.csv, grzqmd.csv, grzqmdnew.csv, smd06.csv, smd16.csv and newgas.csv (main
 // database) and bhzqmd17.csv (second database). Before writing anything it checks its own
 // region 3 and viscosity routines against the published verification values and stops with
 // an error when one of them is off.
@@ -367,7 +367,8 @@ void writeGrzqbh(const fs::path &out)
     writeCsv(out / "grzqbh.csv", rows);
 }
 
-void writeGrzqmd(const fs::path &out)
+// Pressures of the superheated-steam density and property tables, MPa.
+std::vector<double> densityPressures()
 {
     std::vector<double> pressures;
     for (int d = 1; d <= 10; ++d)
@@ -376,6 +377,12 @@ void writeGrzqmd(const fs::path &out)
         pressures.push_back(h / 2.0);
     for (int p = 6; p <= 22; ++p)
         pressures.push_back(p);
+    return pressures;
+}
+
+void writeGrzqmd(const fs::path &out)
+{
+    const std::vector<double> pressures = densityPressures();
     std::vector<std::string> header{"yl"};
     for (int t = 150; t <= 590; t += 20)
         header.push_back("t" + std::to_string(t));
@@ -387,6 +394,32 @@ void writeGrzqmd(const fs::path &out)
         rows.push_back(row);
     }
     writeCsv(out / "grzqmd.csv", rows);
+}
+
+// The properties beside grzqmd's densities: for each of its temperature columns the specific
+// enthalpy (bh), entropy (bs), speed of sound (ss), isentropic exponent w²·ρ/p (ds) and
+// viscosity in µPa·s (nd) of the same stable state.
+void writeGrzqmdnew(const fs::path &out)
+{
+    std::vector<std::string> header{"yl"};
+    for (int t = 150; t <= 590; t += 20)
+        for (const char *prefix : {"bh", "bs", "ss", "ds", "nd"})
+            header.push_back(prefix + std::to_string(t));
+    std::vector<std::vector<std::string>> rows{header};
+    for (double p : densityPressures()) {
+        std::vector<std::string> row{fmt(p)};
+        for (int t = 150; t <= 590; t += 20) {
+            const double T = t + 273.15;
+            const State st = stateAt(p, T);
+            row.push_back(fmt(st.h));
+            row.push_back(fmt(st.s));
+            row.push_back(fmt(st.w));
+            row.push_back(fmt(st.w * st.w * st.rho / (p * 1e6)));
+            row.push_back(fmt(viscosity(st.rho, T)));
+        }
+        rows.push_back(row);
+    }
+    writeCsv(out / "grzqmdnew.csv", rows);
 }
 
 // Compressed water every 1 ℃ from 0 ℃ up to the last whole degree below boiling.
@@ -476,6 +509,7 @@ int main(int argc, char **argv)
     writeBhzqmd17(out);
     writeGrzqbh(out);
     writeGrzqmd(out);
+    writeGrzqmdnew(out);
     writeWater(out, "smd06", 0.6);
     writeWater(out, "smd16", 1.6);
     writeNewgas(ref, out);
