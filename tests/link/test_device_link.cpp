@@ -283,6 +283,23 @@ private Q_SLOTS:
         QCOMPARE(rig.handler.auxIndexes, (QList<int>{0, 1}));
     }
 
+    // The auxiliary port's second pass hands a text frame over once it is whole, whatever
+    // the read that cut it; the first pass takes each read as old-protocol replies.
+    void auxiliaryFrameCutAcrossReads()
+    {
+        Rig rig;
+        SimCalibrator auxSim;
+        qksim::PtyEndpoint auxPty(&auxSim);
+        QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
+        const QByteArray frame = SimCalibrator::textFrame("XMS", {"2", "5", "12.345"});
+        auxSim.sendRaw(frame.left(12));
+        QVERIFY(waitFor([&] { return rig.handler.aux.size() == 1; }));
+        auxSim.sendRaw(frame.mid(12));
+        QVERIFY(waitFor([&] { return rig.handler.aux.size() == 3; }));
+        QTest::qWait(60);
+        QCOMPARE(rig.handler.aux, (QList<QByteArray>{frame.left(12), frame.mid(12), frame}));
+    }
+
     void binaryFamilyOnlyByFirstChunk_data()
     {
         QTest::addColumn<QByteArray>("first");
