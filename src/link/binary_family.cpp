@@ -279,8 +279,10 @@ std::optional<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read,
         const auto byte = [&read](int i) { return static_cast<std::uint8_t>(read.at(i)); };
         if (read.size() == 1 && isControlByte(byte(0)))
             return Item{Item::Kind::Control, read};
-        if (read.size() == 2
-            && ((byte(0) == kAcceptedIdle && byte(1) == kWake) || (byte(0) == kWake && byte(1) == kAcceptedIdle)))
+        // An acknowledgement and the instrument's wake-up for its own packet, joined by the
+        // read (0x0F then 0x55 cannot start a packet: the instrument has no command 0x55).
+        const bool ackThenWake = (byte(0) == kAcceptedIdle || byte(0) == kAccepted) && byte(1) == kWake;
+        if (read.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle)))
             return Item{Item::Kind::ControlPair, read};
     }
     pending_ += read;

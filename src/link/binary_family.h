@@ -85,8 +85,8 @@ QString CommandPacketText(int code, const QString &module, const QString &signal
 constexpr int kPacketGapMs = 50;
 
 // Gathers the serial reads of a binary-family link into what they carry. A read that comes
-// while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or the
-// pair A0 55 / 55 A0, is that control. Anything else starts a packet: its count byte says
+// while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or an
+// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control. Anything else starts a packet: its count byte says
 // how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
 // once all of them are there. A packet is thrown away, never handed on, when
 //  - its count is 0 (no command code),

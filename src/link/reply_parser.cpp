@@ -14,12 +14,10 @@
 #include "text_codec.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QWidget>
 
 #include <algorithm>

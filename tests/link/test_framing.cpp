@@ -283,6 +283,7 @@ private Q_SLOTS:
         binproto::PacketGatherer g;
         QCOMPARE(g.take(hex("A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::Control);
         QCOMPARE(g.take(hex("55A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("0F55"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
     }
 
     void badPacketsDropped_data()
