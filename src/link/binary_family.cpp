@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcBinary, "link.binary", QtWarningMsg)
 
@@ -260,6 +261,52 @@ QString CommandPacketText(int code, const QString &module, const QString &signal
     }
 }
 
+namespace {
+bool isControlByte(std::uint8_t b)
+{
+    return b == kWake || b == kWakeAnswer || b == kAccepted || b == kAcceptedIdle;
+}
+} // namespace
+
+std::optional<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 nowMs, int maxGapMs)
+{
+    if (read.isEmpty())
+        return std::nullopt;
+    if (!pending_.isEmpty() && nowMs - lastMs_ > maxGapMs)
+        drop(std::exchange(pending_, QByteArray()), "packet shorter than its count");
+    lastMs_ = nowMs;
+    if (pending_.isEmpty()) {
+        const auto byte = [&read](int i) { return static_cast<std::uint8_t>(read.at(i)); };
+        if (read.size() == 1 && isControlByte(byte(0)))
+            return Item{Item::Kind::Control, read};
+        // An acknowledgement and the instrument's wake-up for its own packet, joined by the
+        // read (0x0F then 0x55 cannot start a packet: the instrument has no command 0x55).
+        const bool ackThenWake = (byte(0) == kAcceptedIdle || byte(0) == kAccepted) && byte(1) == kWake;
+        if (read.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle)))
+            return Item{Item::Kind::ControlPair, read};
+    }
+    pending_ += read;
+    const int count = static_cast<std::uint8_t>(pending_.at(0));
+    if (count == 0) {
+        drop(std::exchange(pending_, QByteArray()), "packet without a command code");
+        return std::nullopt;
+    }
+    const int size = count + 2;
+    if (pending_.size() < size)
+        return std::nullopt;
+    if (pending_.size() > size) {
+        drop(std::exchange(pending_, QByteArray()), "more bytes than the packet's count");
+        return std::nullopt;
+    }
+    return Item{Item::Kind::Packet, std::exchange(pending_, QByteArray())};
+}
+
+void PacketGatherer::drop(const QByteArray &bytes, const char *why)
+{
+    ++dropped_;
+    qCWarning(lcBinary) << why << "- dropped, not acknowledged:" << bytes.left(64).toHex(' ');
+}
+
 } // namespace binproto
 
 // --- sending ---------------------------------------------------------------------------------------------
@@ -399,6 +446,7 @@ constexpr int kOverRangeFlagLimit = 15;
 // Notebook measurement over range: byte 4 = 255.
 constexpr int kNotebookOverRange = 255;
 constexpr int kMinYear = 2000; // the notebook's year byte counts from 2000
+constexpr int kBinaryReadingLog = 2; // readings go into Tdm.rmcl2
 
 // A notebook record being assembled from its six packets, then the rows of the download.
 struct NotebookRow {
@@ -489,7 +537,7 @@ void parseReading(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
     }
     if (device.RtBinaryWindow && realtimeOpen()) {
         device.RtBinaryWindow->ShowMeasurement(value, link.MeasureUnit);
-        AppendReadingLogRow(dm->rmcl(2), {{QStringLiteral("sj"), ReadingLogTime()},
+        AppendReadingLogRow(kBinaryReadingLog, {{QStringLiteral("sj"), ReadingLogTime()},
                                           {QStringLiteral("f"), value == kOverRange ? kOverRangeText : value},
                                           {QStringLiteral("dw"), link.MeasureUnit}});
     }

@@ -79,6 +79,43 @@ QString PacketHex(const QByteArray &bytes);
 QString CommandPacketText(int code, const QString &module, const QString &signal, const QString &value,
                           const QString &argA, const QString &argB);
 
+// The rest of a packet follows its first bytes at line rate; a packet whose rest has not come
+// this long after its last bytes (plus the port's reply delay) is short and thrown away.
+// The instrument sends a packet again when it gets no acknowledgement.
+constexpr int kPacketGapMs = 50;
+
+// Gathers the serial reads of a binary-family link into what they carry. A read that comes
+// while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or an
+// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control. Anything else starts a packet: its count byte says
+// how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
+// once all of them are there. A packet is thrown away, never handed on, when
+//  - its count is 0 (no command code),
+//  - the read that ends it brings more bytes than the count says (the instrument sends one
+//    packet and then waits for its acknowledgement, so the count is wrong), or
+//  - its rest does not follow in time (see kPacketGapMs).
+class PacketGatherer {
+public:
+    struct Item {
+        enum class Kind { Control, ControlPair, Packet } kind;
+        QByteArray bytes;
+    };
+    // What the read completes, if anything. nowMs is a steady clock; maxGapMs the time the
+    // rest of a packet may take.
+    std::optional<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs);
+    void clear() { pending_.clear(); }
+    // The packet gathered so far.
+    const QByteArray &pending() const { return pending_; }
+    // Packets thrown away since the link was made.
+    int droppedPackets() const { return dropped_; }
+
+private:
+    void drop(const QByteArray &bytes, const char *why);
+
+    QByteArray pending_;
+    qint64 lastMs_ = 0;
+    int dropped_ = 0;
+};
+
 } // namespace binproto
 
 // --- operations on the main calibrator's link ------------------------------------------------------

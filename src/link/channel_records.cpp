@@ -169,7 +169,7 @@ void showReading(DeviceLink &device, int n, const Ttd &channel)
         if (channel.Kind == KindSwitchInputChannel)
             for (int i = 0; i < 16; ++i)
                 row.insert(QStringLiteral("f%1").arg(i + 1), QString::number(channel.Switches[size_t(i)]));
-        view->ShowLogCount(n, AppendReadingLogRow(dm->rmcl(n), row));
+        view->ShowLogCount(n, AppendReadingLogRow(n, row));
     }
     if (channel.Kind == KindSwitchInputChannel)
         view->ShowSwitches(n, channel.Switches);

@@ -20,16 +20,6 @@ Q_LOGGING_CATEGORY(lcLink, "link.framing", QtWarningMsg)
 namespace {
 const QString kNotConnected = QStringLiteral("标准表连接失败，无法发送指令！");
 
-// Keeps at most limit bytes of a receive buffer; the rest is dropped and logged, as a
-// real port's buffer would overflow.
-void capBuffer(QByteArray &buffer, int limit, const char *where)
-{
-    if (buffer.size() <= limit)
-        return;
-    qCWarning(lcLink) << where << "received" << buffer.size() << "bytes; kept the first" << limit;
-    buffer.truncate(limit);
-}
-
 // A calibrator of the maker announces itself by its HID product name.
 bool isCalibratorProduct(const QString &product)
 {
@@ -80,19 +70,20 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
 {
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
+    clock_.start();
     // The links' own operations send through this device link.
     if (link_)
         link_->Device = this;
     if (aux_)
         aux_->Device = this;
 
-    mainPort_ = {serial_, kMainInputBufferSize, "main serial port", [this] { return ReplyDelay; },
+    mainPort_ = {serial_, [this] { return ReplyDelay; },
                  &DeviceLink::handleMainChunk};
-    auxPort_ = {auxSerial_, kAuxInputBufferSize, "auxiliary serial port", [] { return kAuxReplyDelayMs; },
+    auxPort_ = {auxSerial_, [] { return kAuxReplyDelayMs; },
                 &DeviceLink::handleAuxChunk};
     connect(serial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(mainPort_, b); });
     connect(auxSerial_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(auxPort_, b); });
-    netReceive_ = {net_, kNetInputBufferSize, "network", [] { return 0; }, &DeviceLink::handleNetworkText};
+    netReceive_ = {net_, [] { return 0; }, &DeviceLink::handleNetworkText};
     connect(net_, &Transport::bytesReceived, this, [this](const QByteArray &b) { gatherAndHandle(netReceive_, b); });
     connect(serial_, &Transport::failed, this, [this](const QString &reason) {
         link_->Connected = false;
@@ -148,6 +139,8 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     if (!serial_->open(portName, error))
         return false;
     mainPort_.pending.clear();
+    mainFrames_.clear();
+    packets_.clear();
     link_->SerialLink = true;
     link_->NetLink = false;
     link_->PortName = portName;
@@ -160,6 +153,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
     if (!auxSerial_->open(portName, error))
         return false;
     auxPort_.pending.clear();
+    auxFrames_.clear();
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -194,6 +188,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     netPort_ = port;
     link_->SerialLink = false;
     link_->NetLink = true;
+    netFrames_.clear();
     net_->connectTo(host, port);
     link_->Connected = true;
 }
@@ -281,7 +276,8 @@ void DeviceLink::pollHidDevices()
         hidDevice_ = std::move(device);
         hidPath_ = chosen->path;
     }
-    link_->IsMultiChannel = chosen->product.contains(QLatin1String("096"));
+    hidMultiChannel_ = chosen->product.contains(QLatin1String("096"));
+    link_->IsMultiChannel = hidMultiChannel_;
     link_->Connected = true;
     link_->SerialLink = false;
     link_->HidPresent = true;
@@ -444,7 +440,6 @@ void DeviceLink::SendWakeAck()
 void DeviceLink::gatherAndHandle(ReceiveState &port, const QByteArray &bytes)
 {
     port.pending += bytes;
-    capBuffer(port.pending, port.bufferSize, port.name);
     // Bytes arriving during the reply delay or while a chunk is parsed wait for the next
     // round, as in the port's own buffer.
     if (port.busy)
@@ -459,7 +454,6 @@ void DeviceLink::gatherAndHandle(ReceiveState &port, const QByteArray &bytes)
         if (!alive)
             return;
         port.pending += port.transport->takeWaiting();
-        capBuffer(port.pending, port.bufferSize, port.name);
         const QByteArray chunk = std::exchange(port.pending, QByteArray());
         (this->*port.handle)(chunk);
         if (!alive)
@@ -482,8 +476,6 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
         handleBinaryChunk(chunk);
         return;
     }
-    if (link_->ModelCode.startsWith(QLatin1String("QK388")))
-        textproto::FillMdataSlots(chunk, MdataSlots);
 
     try {
         // During a memory dump every chunk is a dump frame, also one whose bytes are all
@@ -494,13 +486,21 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
             return;
         }
         if (link_->OldProtocol && trimmedLength(chunk) >= 3) {
-            const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
+            // Old-protocol replies are cut by the read as they come; a QK388's notebook
+            // records are binary and are not searched for the cut.
+            const QList<QByteArray> replies = textproto::SplitOldRepliesWithRecords(chunk, textproto::kOldReplySplit);
             for (int i = 0; i < replies.size(); ++i)
                 handler_->ParseDeviceReply(replies.at(i), i);
-        } else if (!textproto::IsBlankBytes(chunk)) {
-            for (const QByteArray &frame : textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd))
-                handler_->ParseDeviceReply(frame, 0);
+            return;
         }
+        // A chunk of under three characters on an old-protocol link is taken as text, as it
+        // comes; text frames are handed over once whole.
+        const QList<QByteArray> pieces = link_->OldProtocol
+            ? textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd)
+            : mainFrames_.take(chunk);
+        for (const QByteArray &piece : pieces)
+            if (!textproto::IsBlankBytes(piece))
+                handler_->ParseDeviceReply(piece, 0);
     } catch (const std::exception &e) {
         qCWarning(lcLink) << "serial chunk dropped:" << e.what();
     }
@@ -513,8 +513,15 @@ void DeviceLink::logBinaryByte(quint8 byte)
 
 void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
-    const auto byteAt = [&chunk](int i) { return static_cast<quint8>(chunk.at(i)); };
-    if (chunk.size() == 1) {
+    // A packet cut by the read is gathered first; the reply delay stretches its gaps.
+    const std::optional<binproto::PacketGatherer::Item> item =
+        packets_.take(chunk, clock_.elapsed(), binproto::kPacketGapMs + std::max(0, ReplyDelay));
+    if (!item)
+        return;
+    const auto byteAt = [&item](int i) { return static_cast<quint8>(item->bytes.at(i)); };
+    using Kind = binproto::PacketGatherer::Item::Kind;
+    switch (item->kind) {
+    case Kind::Control: {
         const quint8 b = byteAt(0);
         logBinaryByte(b);
         switch (b) {
@@ -536,25 +543,26 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
         }
         return;
     }
-    if (chunk.size() == 2) {
-        const quint8 a = byteAt(0);
-        const quint8 b = byteAt(1);
-        if ((a == 0xA0 && b == 0x55) || (a == 0x55 && b == 0xA0)) {
-            logBinaryByte(a);
-            logBinaryByte(b);
-            link_->CommandAcked = true;
-            SendWakeAck();
-        }
+    case Kind::ControlPair:
+        logBinaryByte(byteAt(0));
+        logBinaryByte(byteAt(1));
+        link_->CommandAcked = true;
+        SendWakeAck();
+        return;
+    case Kind::Packet:
+        handleBinaryPacket(item->bytes);
         return;
     }
-    PacketHead = byteAt(0);
-    PacketLength = int(chunk.size());
-    const int room = kPacketBufSize - kPacketInStart;
-    const int count = int(std::min<qsizetype>(chunk.size() - 1, room));
-    if (chunk.size() - 1 > room)
-        qCWarning(lcLink) << "binary packet of" << chunk.size() << "bytes cut to" << room + 1;
-    std::memcpy(link_->PacketBuf.data() + kPacketInStart, chunk.constData() + 1, size_t(count));
-    appendLog(commlog::BinaryReplyLine(chunk));
+}
+
+void DeviceLink::handleBinaryPacket(const QByteArray &packet)
+{
+    PacketHead = static_cast<quint8>(packet.at(0));
+    PacketLength = int(packet.size());
+    // A count byte allows at most 257 bytes; the buffer holds more from its index 501.
+    const int count = int(std::min<qsizetype>(packet.size() - 1, kPacketBufSize - kPacketInStart));
+    std::memcpy(link_->PacketBuf.data() + kPacketInStart, packet.constData() + 1, size_t(count));
+    appendLog(commlog::BinaryReplyLine(packet));
     try {
         handler_->ParseBinaryPacket();
     } catch (const std::exception &e) {
@@ -569,13 +577,11 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
         const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
         for (int i = 0; i < replies.size(); ++i)
             handler_->ParseAuxReply(replies.at(i), i);
-        // Text frames are cut a second time at their end; a chunk of old-protocol replies
-        // holds none and is not handed over again (its first reply would be applied twice,
-        // after the newer ones).
-        if (!textproto::IsBlankBytes(chunk) && chunk.contains(textproto::kFrameEnd)) {
-            for (const QByteArray &frame : textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd))
-                handler_->ParseAuxReply(frame, 0);
-        }
+        // Text frames are handed over a second time once whole; the chunk's old-protocol
+        // replies are not (their first would be applied twice, after the newer ones).
+        for (const QByteArray &piece : auxFrames_.take(chunk))
+            if (piece.endsWith(textproto::kFrameEnd))
+                handler_->ParseAuxReply(piece, 0);
     } catch (const std::exception &e) {
         qCWarning(lcLink) << "auxiliary chunk dropped:" << e.what();
     }
@@ -585,16 +591,19 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 
 void DeviceLink::handleNetworkText(const QByteArray &text)
 {
-    QByteArray bytes = text;
-    capBuffer(bytes, kNetInputBufferSize, "network");
-    if (textproto::IsBlankBytes(bytes))
-        return;
     try {
-        for (const QByteArray &frame : textproto::SplitFramesKeepEnd(bytes, textproto::kFrameEnd))
-            handler_->ParseDeviceReply(frame, 0);
+        for (const QByteArray &piece : netFrames_.take(text))
+            if (!textproto::IsBlankBytes(piece))
+                handler_->ParseDeviceReply(piece, 0);
     } catch (const std::exception &e) {
         qCWarning(lcLink) << "network text dropped:" << e.what();
     }
+}
+
+int DeviceLink::DroppedReceives() const
+{
+    return mainFrames_.droppedPieces() + auxFrames_.droppedPieces() + netFrames_.droppedPieces()
+        + packets_.droppedPackets();
 }
 
 void DeviceLink::defaultIdentify()
@@ -629,6 +638,7 @@ void DeviceLink::reconnect()
         const QLocale locale;
         Memo2.append(QStringLiteral("1. ") + QDateTime::currentDateTime().toString(
                          locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat)));
+        netFrames_.clear();
         net_->connectTo(netHost_, netPort_);
         identify();
         if (!alive)

@@ -7,11 +7,13 @@
 // Exchanges follow one pattern: a caller writes a command, then waits with a
 // message-pumping delay; replies arriving meanwhile are parsed into the link object, and
 // the caller reads the stored state after its wait. Replies are not matched to requests.
+#include "binary_family.h"
 #include "hid_backend.h"
 #include "reply_handler.h"
 #include "text_codec.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -38,9 +40,11 @@ constexpr int kReconnectSettleMs = 300;     // wait after the identity request o
 constexpr int kIdentifyWaitMs = 500;        // wait after an identity request
 constexpr int kHidPollMs = 1000;            // hidapi has no plug events: poll the list
 constexpr int kHidReadPollMs = 5;           // input reports are fetched this often
-constexpr int kMainInputBufferSize = 2000;  // receive buffer of the main serial port
-constexpr int kAuxInputBufferSize = 200;    // receive buffer of the auxiliary port
-constexpr int kNetInputBufferSize = 8192;   // the most of one network read that is parsed
+// The longest unfinished text frame each receive path keeps waiting for its end; a longer
+// one is dropped. Complete frames are always parsed, however many one read brings.
+constexpr int kMainInputBufferSize = 2000;  // main serial port
+constexpr int kAuxInputBufferSize = 200;    // auxiliary port
+constexpr int kNetInputBufferSize = 8192;   // network
 
 class DeviceLink : public QObject {
     Q_OBJECT
@@ -83,6 +87,8 @@ public:
     // Fetches waiting input reports of the chosen device.
     void pollHidInput();
     bool hasHidDevice() const { return hidDevice_ != nullptr; }
+    // The HID device taken is the 12-channel model (its product name holds "096").
+    bool hidDeviceIsMultiChannel() const { return hidDevice_ != nullptr && hidMultiChannel_; }
     // Writes a whole output report (report id first) to the chosen device; false without one.
     bool writeHidOutputReport(const QByteArray &report);
     QString hidDevicePath() const { return hidPath_; }
@@ -115,15 +121,18 @@ public:
     void handleNetworkText(const QByteArray &text);
     void handleHidReport(const QByteArray &report);
 
+    // Received text frames and binary packets thrown away so far on every path (unfinished
+    // beyond their bound, short, over-long). An upload compares it at its start and end.
+    int DroppedReceives() const;
+
     // --- state the main window keeps about the link --------------------------------------------------
     QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
     int ReplyDelay = 0;                    // ms between a serial receive event and reading
     int ConfiguredDelay = 0;               // [system] "延时"
     int RetryCount = 0;                    // identifications since the last success
     QStringList Memo2;                     // one line per network reconnection attempt
-    textproto::MdataRecordSlots MdataSlots{};
     quint8 PacketHead = 0;
-    int PacketLength = 0;                  // bytes of the last binary chunk, head included
+    int PacketLength = 0;                  // bytes of the last binary packet, head included
 
     // Windows the binary-family and 12-channel parsers write into while they exist (not
     // owned; a window sets its pointer when shown and clears it when it closes).
@@ -163,8 +172,6 @@ private:
     // A port's receive side: bytes waiting to be handled and how they are handled.
     struct ReceiveState {
         Transport *transport = nullptr;
-        int bufferSize = 0;
-        const char *name = "";
         std::function<int()> delay;
         void (DeviceLink::*handle)(const QByteArray &) = nullptr;
         QByteArray pending;
@@ -173,6 +180,7 @@ private:
     // Waits the port's reply delay, then hands everything that arrived as one chunk.
     void gatherAndHandle(ReceiveState &port, const QByteArray &bytes);
     void handleBinaryChunk(const QByteArray &chunk);
+    void handleBinaryPacket(const QByteArray &packet);
     void logBinaryByte(quint8 byte);
     void reconnect();
     void defaultIdentify();
@@ -196,6 +204,7 @@ private:
     HidBackend *hidBackend_ = nullptr;
     std::unique_ptr<HidDevice> hidDevice_;
     QString hidPath_;
+    bool hidMultiChannel_ = false;
     QList<HidDeviceInfo> hidKnown_;
     QTimer *hidPollTimer_;
     QTimer *hidReadTimer_;
@@ -203,6 +212,12 @@ private:
     ReceiveState mainPort_;
     ReceiveState auxPort_;
     ReceiveState netReceive_; // the socket's receive side works the same way, without delay
+    // Text frames and binary packets cut by a read wait here for their rest.
+    textproto::FrameCarry mainFrames_{kMainInputBufferSize};
+    textproto::FrameCarry auxFrames_{kAuxInputBufferSize};
+    textproto::FrameCarry netFrames_{kNetInputBufferSize};
+    binproto::PacketGatherer packets_;
+    QElapsedTimer clock_;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     int reconnectStepMs_ = kReconnectStepMs;

@@ -165,6 +165,9 @@ bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice)
     // since the last one (a binary-family one answers the wake again and is marked again).
     main.BinarySerial = false;
     main.AltTypeCodes = false;
+    // The 12-channel model is reached over USB only: over serial or network the commands go
+    // to the device on that line, whatever is plugged in. Over USB it is the taken device's.
+    main.IsMultiChannel = choice.transport == ConnectChoice::Transport::Hid && device.hidDeviceIsMultiChannel();
     aux.DeviceId.clear();
     aux.AwaitFirstByte = false;
     aux.IsAuxiliary = false;

@@ -8,7 +8,8 @@ class ReplyHandler {
 public:
     virtual ~ReplyHandler() = default;
     // One reply of the main calibrator; index = its place in its serial chunk (0 for text
-    // frames, HID and network replies).
+    // frames, HID and network replies). Each reply carries all it holds; the index only
+    // tells where it came.
     virtual void ParseDeviceReply(const QByteArray &reply, int index) = 0;
     // One reply of the auxiliary pressure device.
     virtual void ParseAuxReply(const QByteArray &reply, int index) = 0;

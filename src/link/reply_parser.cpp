@@ -9,16 +9,15 @@
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
+#include "reading_log.h"
 #include "tbjb.h"
 #include "text_codec.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QWidget>
 
 #include <algorithm>
@@ -63,29 +62,9 @@ int code(const QString &text)
     return value;
 }
 
-QString timeStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
-}
-
 void appendReading(int log, const QString &value, const QString &unit)
 {
-    QStandardItemModel *model = dm ? dm->rmcl(log) : nullptr;
-    if (!model)
-        return;
-    const QStringList fields = Tdm::ReadingLogFields();
-    QList<QStandardItem *> row;
-    for (const QString &field : fields) {
-        if (field == QLatin1String("sj"))
-            row << new QStandardItem(timeStamp());
-        else if (field == QLatin1String("f"))
-            row << new QStandardItem(value);
-        else if (field == QLatin1String("dw"))
-            row << new QStandardItem(unit);
-        else
-            row << new QStandardItem();
-    }
-    model->appendRow(row);
+    AppendReadingLogRow(log, {{QStringLiteral("sj"), ReadingLogTime()}, {QStringLiteral("f"), value}, {QStringLiteral("dw"), unit}});
 }
 
 } // namespace
@@ -227,7 +206,7 @@ void ReplyParser::NotebookDumpFrame(const QByteArray &chunk)
     uploads_.NotebookDumpFrame(chunk);
 }
 
-void ReplyParser::ParseDeviceReply(const QByteArray &reply, int index)
+void ReplyParser::ParseDeviceReply(const QByteArray &reply, int /*index*/)
 {
     // A firmware update's status report was the last HID report: it owns the link now.
     if (link_->HidInByte(1) == kFirmwareReportMark)
@@ -237,13 +216,13 @@ void ReplyParser::ParseDeviceReply(const QByteArray &reply, int index)
     if (f.size() == 0)
         return;
     try {
-        handleDevice(f, index);
+        handleDevice(reply, f);
     } catch (const Dropped &d) {
         qCInfo(lcParser) << "reply dropped:" << d.why << reply;
     }
 }
 
-void ReplyParser::handleDevice(const Reply &f, int index)
+void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
 {
     const QString f1 = f[1];
     const QString f2 = f[2];
@@ -259,7 +238,7 @@ void ReplyParser::handleDevice(const Reply &f, int index)
     else if (old && f2 == QLatin1String("PW24V"))
         link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
     else if (old && f2 == QLatin1String("MDATA"))
-        uploads_.MdataRecord(index);
+        uploads_.MdataRecord(reply);
     else if (f1 == QLatin1String("XIDN"))
         handleIdentity(f);
     else if (f1 == QLatin1String("XID"))

@@ -96,7 +96,7 @@ Q_SIGNALS:
 
 private:
     class Reply;
-    void handleDevice(const Reply &f, int index);
+    void handleDevice(const QByteArray &reply, const Reply &f);
     void handleOldIdentity(TBjb &link, const Reply &f);
     void handleRange(TBjb &link, const Reply &f);
     void handlePressure(TBjb &link, const Reply &f);

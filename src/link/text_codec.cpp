@@ -2,8 +2,13 @@
 
 #include "publicfun.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcFraming, "link.framing.carry", QtWarningMsg)
 
 namespace textproto {
 
@@ -132,23 +137,88 @@ bool MarksBinaryFamily(const QByteArray &firstChunk)
     return firstChunk.size() == 1 && static_cast<std::uint8_t>(firstChunk.at(0)) == kWakeAnswer;
 }
 
-int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records)
+QList<QByteArray> SplitOldRepliesWithRecords(const QByteArray &text, const QByteArray &delimiter)
 {
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(chunk.constData());
-    const int n = int(chunk.size());
-    if (n > 54) {
-        std::memcpy(records[0].data(), bytes + 10, kMdataRecordSize);
-        std::memcpy(records[1].data(), bytes + 38, kMdataRecordSize);
-        return 2 * kMdataRecordSize;
+    if (delimiter.isEmpty())
+        return SplitOldReplies(text, delimiter);
+    // A reply begins "1:F"; after a delimiter that "1:F" went with the delimiter.
+    const QByteArray header(kMdataHeader);
+    const QByteArray headerAfterCut = header.mid(3);
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    for (;;) {
+        const QByteArrayView piece = QByteArrayView(text).sliced(from);
+        qsizetype searchFrom = from;
+        if (pieces.isEmpty() && piece.startsWith(header))
+            searchFrom += header.size() + kMdataRecordSize;
+        else if (!pieces.isEmpty() && piece.startsWith(headerAfterCut))
+            searchFrom += headerAfterCut.size() + kMdataRecordSize;
+        const qsizetype at = searchFrom < text.size() ? text.indexOf(delimiter, searchFrom) : -1;
+        if (at < 0)
+            break;
+        pieces.append(text.mid(from, at - from));
+        from = at + delimiter.size();
     }
-    if (n < 27)
-        return 0;
-    // Bytes 10.. run on from the first slot into the second, but no further: a chunk of
-    // up to 54 bytes has up to 45 bytes there and the two slots hold 34.
-    const int count = std::min(n - 10, 2 * kMdataRecordSize);
-    for (int i = 0; i < count; ++i)
-        records[i / kMdataRecordSize][i % kMdataRecordSize] = bytes[10 + i];
-    return count;
+    if (from < text.size())
+        pieces.append(text.mid(from));
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        pieces[i].prepend("1:F");
+    return pieces;
+}
+
+QByteArray MdataRecordBytes(const QByteArray &reply)
+{
+    const qsizetype at = reply.indexOf(kMdataHeader);
+    if (at < 0)
+        return QByteArray();
+    const qsizetype start = at + qsizetype(std::strlen(kMdataHeader));
+    if (reply.size() - start < kMdataRecordSize)
+        return QByteArray();
+    return reply.mid(start, kMdataRecordSize);
+}
+
+QList<QByteArray> FrameCarry::take(const QByteArray &read)
+{
+    const QByteArray bytes = std::exchange(pending_, QByteArray()) + read;
+    QList<QByteArray> pieces;
+    // Bytes before a frame's "{" are handed on by themselves; of two frame starts the first
+    // never ended and is thrown away. Returns the frame (from its "{"), or nothing.
+    const auto splitOff = [this, &pieces](const QByteArray &piece) -> QByteArray {
+        const qsizetype first = piece.indexOf('{');
+        if (first < 0) {
+            if (!piece.isEmpty())
+                pieces.append(piece);
+            return QByteArray();
+        }
+        if (first > 0)
+            pieces.append(piece.left(first));
+        const qsizetype last = piece.lastIndexOf('{');
+        if (last > first)
+            drop(piece.mid(first, last - first), "frame start replaced by a new one");
+        return piece.mid(last);
+    };
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = bytes.indexOf(kFrameEnd, from);
+        if (end < 0)
+            break;
+        const QByteArray frame = splitOff(bytes.mid(from, end + 2 - from));
+        if (!frame.isEmpty())
+            pieces.append(frame);
+        from = end + 2;
+    }
+    const QByteArray unfinished = splitOff(bytes.mid(from));
+    if (unfinished.size() > max_)
+        drop(unfinished, "unfinished frame over the bound");
+    else
+        pending_ = unfinished;
+    return pieces;
+}
+
+void FrameCarry::drop(const QByteArray &bytes, const char *why)
+{
+    ++dropped_;
+    qCWarning(lcFraming) << why << "- dropped" << bytes.size() << "bytes:" << bytes.left(64).toHex(' ');
 }
 
 QString TrimmedText(const QString &text)

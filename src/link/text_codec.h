@@ -61,14 +61,39 @@ int ChannelRecordsLength(const std::uint8_t *buffer64);
 // the single wake answer.
 bool MarksBinaryFamily(const QByteArray &firstChunk);
 
-// Records of a QK388 notebook download: one 17-byte record at byte 10 of each of the (at
-// most two) "1:F:MDATA:" replies of a chunk, the second's at byte 38.
+// A QK388 notebook record: the 17 bytes that follow the header "1:F:MDATA:" of its reply.
+constexpr char kMdataHeader[] = "1:F:MDATA:";
 constexpr int kMdataRecordSize = 17;
-using MdataRecordSlots = std::array<std::array<std::uint8_t, kMdataRecordSize>, 2>;
-// Fills the slots from a chunk: more than 54 bytes: bytes 10..26 and 38..54; 27..54 bytes:
-// bytes 10.. onwards across both slots, never more than the 34 bytes they hold. Shorter
-// chunks leave the slots unchanged. Returns the number of bytes stored.
-int FillMdataSlots(const QByteArray &chunk, MdataRecordSlots &records);
+// As SplitOldReplies, except that the record bytes after each "1:F:MDATA:" are not searched
+// for the delimiter: they are binary and may hold any byte, ":1:F" included.
+QList<QByteArray> SplitOldRepliesWithRecords(const QByteArray &text, const QByteArray &delimiter);
+// The record of one "1:F:MDATA:" reply (bytes 10..26); empty when the reply is cut short.
+QByteArray MdataRecordBytes(const QByteArray &reply);
+
+// Gathers the reads of one text receive path into whole text frames. A frame ("{" ... ":}")
+// is handed on only once its ":}" has arrived; an unfinished one waits, from its "{", for
+// the next read. Bytes outside any frame (old-protocol replies, noise) are handed on as
+// they come, each run of them as a piece of its own, so they never shift a frame's fields. Two things are thrown away: an unfinished frame that grows beyond
+// the bound (no frame of the calibrator is that long; it is never parsed), and a frame start
+// that a new "{" replaced before it ended (the instrument began again).
+class FrameCarry {
+public:
+    explicit FrameCarry(int maxUnfinished) : max_(maxUnfinished) {}
+    // The pieces this read completes, in order of arrival; complete frames keep their ":}".
+    QList<QByteArray> take(const QByteArray &read);
+    void clear() { pending_.clear(); }
+    // The unfinished frame waiting for its end.
+    const QByteArray &pending() const { return pending_; }
+    // Pieces thrown away since the path was made.
+    int droppedPieces() const { return dropped_; }
+
+private:
+    void drop(const QByteArray &bytes, const char *why);
+
+    int max_;
+    QByteArray pending_;
+    int dropped_ = 0;
+};
 
 // The text without blanks and control characters at either end, as identities are kept.
 QString TrimmedText(const QString &text);

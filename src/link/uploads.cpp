@@ -5,9 +5,11 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "tbjb.h"
+#include "text_codec.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -70,6 +72,8 @@ QString yesNoState(const QString &flag)
 } // namespace
 
 namespace uploads {
+
+const QString kRecordsLostMessage = QStringLiteral("上传的数据在接收时有丢失，部分记录未能保存，请重新上传！");
 
 quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count)
 {
@@ -271,12 +275,27 @@ void UploadWriter::UploadRecord(const QStringList &values)
         qCInfo(lcUploads) << "upload record without a sub-code dropped" << values;
         return;
     }
+    const bool starts = sub == LoggerStart || sub == TaskHeader || sub == NoteHeader;
+    const bool ends = sub == LoggerEnd || sub == TaskEnd || sub == NoteEnd;
+    if (starts && !uploadRunning_) {
+        uploadRunning_ = true;
+        dropsAtStart_ = device_->DroppedReceives();
+    }
+    QPointer<UploadWriter> alive(this);
     if (sub >= LoggerStart && sub <= LoggerEnd)
         loggerRecord(sub, values);
     else if (sub >= TaskHeader && sub <= TaskDownErrors)
         taskRecord(sub, values);
     else if (sub >= NoteHeader && sub <= NoteEnd)
         notebookRecord(sub, values);
+    if (!alive || !ends)
+        return;
+    // Received data thrown away during the upload (frames cut off beyond their bound) may
+    // have held records: the upload is not complete and the user must know.
+    const bool lost = uploadRunning_ && device_->DroppedReceives() != dropsAtStart_;
+    uploadRunning_ = false;
+    if (lost)
+        ShowInfo(uploads::kRecordsLostMessage);
 }
 
 // Values: v[0] = the sub-code (f3), v[1] = f4, ...
@@ -713,15 +732,14 @@ void UploadWriter::finishNotebookDownload()
     Q_EMIT notebookDownloadEnabled(true);
 }
 
-void UploadWriter::MdataRecord(int index)
+void UploadWriter::MdataRecord(const QByteArray &reply)
 {
-    // A chunk carries at most two records; a third reply of a chunk has none of its own.
-    if (index < 0 || index >= int(device_->MdataSlots.size())) {
-        qCInfo(lcUploads) << "notebook record beyond the two slots of a chunk dropped";
+    const QByteArray record = textproto::MdataRecordBytes(reply);
+    if (record.isEmpty()) {
+        qCInfo(lcUploads) << "notebook reply without a whole record dropped:" << reply.toHex(' ');
         return;
     }
-    const auto &record = device_->MdataSlots[size_t(index)];
-    const std::uint8_t *b = record.data();
+    const auto *b = reinterpret_cast<const std::uint8_t *>(record.constData());
     const int size = int(record.size());
     const quint32 seconds = uploads::BytesToInt(b, size, 0, 4);
     if (seconds == kMdataEndMark) {

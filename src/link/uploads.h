@@ -40,6 +40,8 @@ constexpr int kDumpAnswerWaitMs = 50;
 constexpr int kDumpEndAfterImport = 30000;
 constexpr char kDumpAccepted[] = "1:F:MDATA:OK:\n\r";
 constexpr char kDumpRejected[] = "1:E:0:0:\n\r";
+// Shown at the end of an upload during which received data had to be thrown away.
+extern const QString kRecordsLostMessage;
 
 // Little-endian integer of count (1..4) bytes from the position; 0 outside the bytes.
 quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count);
@@ -64,8 +66,9 @@ public:
     // One XMPC reply: values = its fields from the sub-code on (f3, f4, ...), without the
     // checksum and the frame end.
     void UploadRecord(const QStringList &values);
-    // One "1:F:MDATA:" reply of a QK388 module; index = its place in its serial chunk.
-    void MdataRecord(int index);
+    // One "1:F:MDATA:" reply of a QK388 module: its record is the 17 bytes after the header.
+    // A reply cut short is dropped.
+    void MdataRecord(const QByteArray &reply);
     // One serial chunk of a QK386 memory dump: checked, stored and answered.
     void NotebookDumpFrame(const QByteArray &chunk);
     // Writes the collected dump into jlbsub and counts the entries into jlb.zs.
@@ -139,4 +142,8 @@ private:
     QVariantMap entry_;
     bool entryOpen_ = false;
     int entryNo_ = 1;
+    // An XMPC upload runs from its first start record to its end record; drops of received
+    // data on the link are counted from its start.
+    bool uploadRunning_ = false;
+    int dropsAtStart_ = 0;
 };

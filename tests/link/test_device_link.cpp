@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using qksim::SimCalibrator;
 
@@ -210,17 +211,17 @@ private Q_SLOTS:
         QVERIFY(rig.log.at(1).startsWith("   R: {:XMS:"));
     }
 
+    // A reply arriving in pieces is parsed once, whole, whether the reply delay gathered it
+    // or the pieces came one by one.
     void replyDelayGathersSplitChunks_data()
     {
         QTest::addColumn<int>("replyDelay");
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("gathered") << 250 << true;
-        QTest::newRow("no delay: pieces as they come") << 0 << false;
+        QTest::newRow("gathered") << 250;
+        QTest::newRow("no delay: pieces as they come") << 0;
     }
     void replyDelayGathersSplitChunks()
     {
         QFETCH(int, replyDelay);
-        QFETCH(bool, whole);
         Rig rig;
         qksim::PtyEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
@@ -229,11 +230,10 @@ private Q_SLOTS:
         rig.sim.chunkGapMs = 30;
         QVERIFY(rig.device.SendDeviceCommand("IDN"));
         const QByteArray reply = SimCalibrator::textFrame("XIDN", {"416A2024001"});
-        QVERIFY(waitFor([&] { return rig.handler.device.join() == reply; }));
-        if (whole)
-            QCOMPARE(rig.handler.device, QList<QByteArray>{reply});
-        else
-            QVERIFY(rig.handler.device.size() > 1);
+        QVERIFY(waitFor([&] { return !rig.handler.device.isEmpty(); }));
+        QTest::qWait(100);
+        QCOMPARE(rig.handler.device, QList<QByteArray>{reply});
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("416A2024001"));
     }
 
     void lateAndMissingReplies()
@@ -283,6 +283,23 @@ private Q_SLOTS:
         QCOMPARE(rig.handler.auxIndexes, (QList<int>{0, 1}));
     }
 
+    // The auxiliary port's second pass hands a text frame over once it is whole, whatever
+    // the read that cut it; the first pass takes each read as old-protocol replies.
+    void auxiliaryFrameCutAcrossReads()
+    {
+        Rig rig;
+        SimCalibrator auxSim;
+        qksim::PtyEndpoint auxPty(&auxSim);
+        QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
+        const QByteArray frame = SimCalibrator::textFrame("XMS", {"2", "5", "12.345"});
+        auxSim.sendRaw(frame.left(12));
+        QVERIFY(waitFor([&] { return rig.handler.aux.size() == 1; }));
+        auxSim.sendRaw(frame.mid(12));
+        QVERIFY(waitFor([&] { return rig.handler.aux.size() == 3; }));
+        QTest::qWait(60);
+        QCOMPARE(rig.handler.aux, (QList<QByteArray>{frame.left(12), frame.mid(12), frame}));
+    }
+
     void binaryFamilyOnlyByFirstChunk_data()
     {
         QTest::addColumn<QByteArray>("first");
@@ -324,30 +341,20 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return pty.receivedBytes == QByteArray::fromHex("F0"); }));
         rig.device.handleMainChunk(QByteArray::fromHex("A055"));
         QVERIFY(rig.link.CommandAcked);
-        rig.device.handleMainChunk(QByteArray::fromHex("55AA")); // dropped
-        rig.device.handleMainChunk(QByteArray::fromHex("0427010203"));
+        // Two bytes that are no control pair start a packet; its rest never comes.
+        rig.device.handleMainChunk(QByteArray::fromHex("55AA"));
+        QTest::qWait(binproto::kPacketGapMs + 20);
+        rig.device.handleMainChunk(QByteArray::fromHex("042701020331"));
         QCOMPARE(rig.device.PacketHead, quint8(0x04));
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart]), 0x27);
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart + 3]), 0x03);
         QCOMPARE(rig.handler.packets, 1);
-        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:04 27 01 02 03", "S:A0"}));
-        // A packet larger than the buffer is cut, never written past it.
+        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:04 27 01 02 03 31", "S:A0"}));
+        // A read far longer than its count says is dropped, not acknowledged.
         rig.device.handleMainChunk(QByteArray(3000, '\x11'));
-        QCOMPARE(int(rig.link.PacketBuf[kPacketBufSize - 1]), 0x11);
-    }
-
-    void qk388SlotsTakeAtMost34Bytes()
-    {
-        Rig rig;
-        rig.link.Connected = true;
-        rig.link.OldProtocol = true;
-        rig.link.AwaitFirstByte = false;
-        rig.link.ModelCode = "QK3886";
-        QByteArray chunk = SimCalibrator::oldReply("MDATA", {QString(40, 'x')});
-        QCOMPARE(chunk.size(), 51);
-        rig.device.handleMainChunk(chunk);
-        QCOMPARE(rig.device.MdataSlots[1][16], quint8('x'));
-        QCOMPARE(rig.handler.device.size(), 1);
+        QCOMPARE(rig.handler.packets, 1);
+        QCOMPARE(rig.log.last(), QStringLiteral("S:A0"));
+        QCOMPARE(rig.log.size(), 7);
     }
 
     void portGoneIsReported()
@@ -366,13 +373,37 @@ private Q_SLOTS:
         QCOMPARE(rig.seam.infos, QStringList{kRefused});
     }
 
+    // The reply delay a serial receive waits is the setting "延时": with it, the wake answer
+    // F0 and a byte 20 ms later are read as one chunk, which marks no binary family;
+    // without it F0 comes alone and does.
+    void delayComesFromTheSettings_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("no delay") << 0 << true;
+        QTest::newRow("80 ms") << 80 << false;
+    }
     void delayComesFromTheSettings()
     {
+        QFETCH(int, setting);
+        QFETCH(bool, binary);
         TestEnv env;
-        QVERIFY(dm->RzReg.WriteInteger("system", "延时", 80));
-        DeviceLink link(dm->Link, dm->AuxLink, &dm->CommLog);
-        link.LoadConfiguredDelay();
-        QCOMPARE(link.ConfiguredDelay, 80);
+        QVERIFY(dm->RzReg.WriteInteger("system", "延时", setting));
+        DeviceLink device(dm->Link, dm->AuxLink, &dm->CommLog);
+        device.LoadConfiguredDelay();
+        qksim::PtyEndpoint *endpoint = nullptr;
+        qksim::PtyEndpoint pty([&](const QByteArray &bytes) {
+            if (!bytes.contains('\x55'))
+                return;
+            endpoint->write(QByteArray::fromHex("F0"));
+            QTimer::singleShot(20, endpoint, [&] { endpoint->write(QByteArray::fromHex("0F")); });
+        });
+        endpoint = &pty;
+        QVERIFY(device.openSerial(pty.portPath()));
+        dm->Link->AwaitFirstByte = true;
+        // The identification takes the delay from the setting and wakes the instrument.
+        dm->Link->IdentifyDevice(false);
+        QCOMPARE(dm->Link->BinarySerial, binary);
     }
 };
 

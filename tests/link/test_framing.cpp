@@ -1,5 +1,7 @@
-// Text frames, old-protocol lines, the split routines, the HID report layout, the QK388
-// record slots and the log's views: the bytes on the wire and in the log.
+// Text frames, old-protocol lines, the split routines, the frame and packet gathering across
+// reads, the HID report layout, the QK388 records and the log's views: the bytes on the wire
+// and in the log.
+#include "binary_family.h"
 #include "comm_log.h"
 #include "text_codec.h"
 #include "test_registry.h"
@@ -184,35 +186,128 @@ private Q_SLOTS:
         QCOMPARE(MarksBinaryFamily(chunk), binary);
     }
 
-    void mdataSlots_data()
+    // Each "1:F:MDATA:" reply carries its own 17 record bytes, which may hold anything (the
+    // cut ":1:F" too); any number of replies share a read.
+    void notebookRecordsEachInTheirReply_data()
     {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("two replies") << 66 << 34;
-        QTest::newRow("55") << 55 << 34;
-        QTest::newRow("54 never overruns") << 54 << 34;
-        QTest::newRow("27") << 27 << 17;
-        QTest::newRow("30") << 30 << 20;
-        QTest::newRow("26 too short") << 26 << 0;
+        QTest::addColumn<int>("replies");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("one") << 1 << QByteArray(17, '\x01');
+        QTest::newRow("two") << 2 << QByteArray(17, '\x02');
+        QTest::newRow("four, two chunks joined") << 4 << QByteArray(17, '\x03');
+        QTest::newRow("record holding the cut") << 3 << QByteArray("\x01:1:F:MDATA:\x00\x00\x00\x80:1:F", 17);
     }
-    void mdataSlots()
+    void notebookRecordsEachInTheirReply()
     {
-        QFETCH(int, length);
+        QFETCH(int, replies);
+        QFETCH(QByteArray, record);
         QByteArray chunk;
-        for (int i = 0; i < length; ++i)
-            chunk += char(i);
-        MdataRecordSlots records{};
-        QFETCH(int, stored);
-        QCOMPARE(FillMdataSlots(chunk, records), stored);
-        if (length > 54) {
-            QCOMPARE(int(records[0][0]), 10);
-            QCOMPARE(int(records[0][16]), 26);
-            QCOMPARE(int(records[1][0]), 38);
-            QCOMPARE(int(records[1][16]), 54);
-        } else if (length >= 27) {
-            QCOMPARE(int(records[0][0]), 10);
-            QCOMPARE(int(records[1][0]), length > 27 ? 27 : 0);
+        for (int i = 0; i < replies; ++i)
+            chunk += QByteArray(kMdataHeader) + record + ':';
+        const QList<QByteArray> pieces = SplitOldRepliesWithRecords(chunk, kOldReplySplit);
+        QCOMPARE(pieces.size(), replies);
+        for (const QByteArray &piece : pieces) {
+            QVERIFY(piece.startsWith(kMdataHeader));
+            QCOMPARE(MdataRecordBytes(piece), record);
         }
+        // A reply cut short has no record.
+        QVERIFY(MdataRecordBytes(QByteArray(kMdataHeader) + record.left(16)).isEmpty());
+        // Other replies are cut as before.
+        const QByteArray other = "1:F:MRMD:12.5:kPa:1:F:PW24V:1:";
+        QCOMPARE(SplitOldRepliesWithRecords(other, kOldReplySplit), SplitOldReplies(other, kOldReplySplit));
+    }
+
+    // A stream cut at every byte position: each frame is handed on once, whole, and nothing
+    // received is lost.
+    void framesCarriedAcrossReads_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QList<QByteArray>>("frames");
+        const QByteArray xms = TextFrame(":XMS:2:1:12.345:0:");
+        const QByteArray xidn = TextFrame(":XIDN:416A2024001:");
+        QTest::newRow("one frame") << xms << QList<QByteArray>{xms};
+        QTest::newRow("three frames") << xidn + xms + xidn << QList<QByteArray>{xidn, xms, xidn};
+        // An old-protocol reply holds no frame start: it is handed on as it comes.
+        QTest::newRow("old reply then frame") << QByteArray("1:F:OTYPE:QK3886:") + xms << QList<QByteArray>{xms};
+    }
+    void framesCarriedAcrossReads()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QList<QByteArray>, frames);
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            FrameCarry carry(2000);
+            QList<QByteArray> got = carry.take(stream.left(cut));
+            got += carry.take(stream.mid(cut));
+            QCOMPARE(got.join(), stream);
+            QList<QByteArray> whole;
+            for (const QByteArray &p : std::as_const(got))
+                if (p.contains('{'))
+                    whole << p;
+            QCOMPARE(whole, frames);
+            QVERIFY(carry.pending().isEmpty());
+            QCOMPARE(carry.droppedPieces(), 0);
+        }
+    }
+
+    void unfinishedFramesDropped()
+    {
+        const QByteArray xms = TextFrame(":XMS:2:1:12.345:0:");
+        // Over the bound: dropped, never parsed; the next frame is whole.
+        FrameCarry carry(16);
+        QVERIFY(carry.take(xms.left(17)).isEmpty());
+        QCOMPARE(carry.droppedPieces(), 1);
+        QVERIFY(carry.pending().isEmpty());
+        QCOMPARE(carry.take(xms.mid(17)), QList<QByteArray>{xms.mid(17)}); // the tail alone is no frame start
+        // A frame start the instrument gave up on is not glued to the next frame.
+        FrameCarry again(2000);
+        QVERIFY(again.take(xms.left(12)).isEmpty());
+        QCOMPARE(again.take(xms), QList<QByteArray>{xms});
+        QCOMPARE(again.droppedPieces(), 1);
+    }
+
+    // A binary-family packet gathered by its count byte across any cut; control bytes alone.
+    void packetsGatheredByTheirCount()
+    {
+        const QByteArray packet = hex("0C" "27" "3438364132303234303031" "00");
+        QByteArray full = packet;
+        full[full.size() - 1] = char(binproto::Checksum(packet.left(packet.size() - 1)));
+        QCOMPARE(full.size(), 14);
+        for (int cut = 1; cut < full.size(); ++cut) {
+            binproto::PacketGatherer g;
+            QVERIFY(!g.take(full.left(cut), 0, binproto::kPacketGapMs));
+            const auto item = g.take(full.mid(cut), 10, binproto::kPacketGapMs);
+            // A first read of the single byte 0x0C is no control byte: it starts the packet.
+            QVERIFY2(item && item->kind == binproto::PacketGatherer::Item::Kind::Packet, QByteArray::number(cut));
+            QCOMPARE(item->bytes, full);
+        }
+        binproto::PacketGatherer g;
+        QCOMPARE(g.take(hex("A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::Control);
+        QCOMPARE(g.take(hex("55A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("0F55"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+    }
+
+    void badPacketsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<int>("laterMs");
+        QTest::addColumn<QByteArray>("second");
+        // The identity packet of the instrument, short by seven bytes, then a good one.
+        const QByteArray good = hex("02" "0500" "07");
+        QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << 200 << good;
+        QTest::newRow("over-long read") << hex("020500070102") << 0 << good;
+        QTest::newRow("count 0") << hex("0007") << 0 << good;
+    }
+    void badPacketsDropped()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(int, laterMs);
+        QFETCH(QByteArray, second);
+        binproto::PacketGatherer g;
+        QVERIFY(!g.take(first, 0, binproto::kPacketGapMs));
+        const auto item = g.take(second, laterMs, binproto::kPacketGapMs);
+        QVERIFY(item);
+        QCOMPARE(item->bytes, second);
+        QCOMPARE(g.droppedPackets(), 1);
     }
 
     void logLines()
@@ -262,8 +357,14 @@ private Q_SLOTS:
             (void)SplitFramesKeepEnd(bytes, kFrameEnd);
             (void)SplitOldReplies(bytes, kOldReplySplit);
             (void)SplitFields(bytes, QByteArray());
-            MdataRecordSlots records{};
-            QVERIFY(FillMdataSlots(bytes, records) <= 34);
+            for (const QByteArray &reply : SplitOldRepliesWithRecords(bytes, kOldReplySplit))
+                QVERIFY(MdataRecordBytes(reply).size() == 0 || MdataRecordBytes(reply).size() == kMdataRecordSize);
+            FrameCarry carry(64);
+            (void)carry.take(bytes);
+            QVERIFY(carry.pending().size() <= 64);
+            binproto::PacketGatherer packets;
+            if (const auto item = packets.take(bytes, 0, 50); item && item->kind == binproto::PacketGatherer::Item::Kind::Packet)
+                QCOMPARE(item->bytes.size(), static_cast<std::uint8_t>(bytes.at(0)) + 2);
             QByteArray report;
             PutFrameInHidReport(report, bytes);
             QCOMPARE(report.size(), 65);

@@ -12,6 +12,7 @@
 #include "hid_backend.h"
 #include "numtext.h"
 #include "publicfun.h"
+#include "reading_log.h"
 #include "recording_seam.h"
 #include "sim_endpoints.h"
 #include "tbjb.h"
@@ -397,6 +398,45 @@ private Q_SLOTS:
         QCOMPARE(rig.log->last(), QStringLiteral("S:A0"));
     }
 
+    // The identity packet cut by a read at every byte: gathered by its count byte, parsed
+    // and acknowledged once, whole. Before a cut packet is complete nothing is acknowledged.
+    void packetCutAtEveryByte()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        const QByteArray packet = binproto::WithChecksum(hex("0C27") + "486A2024001");
+        for (int cut = 1; cut < packet.size(); ++cut) {
+            rig.link->DeviceId.clear();
+            rig.pty.receivedBytes.clear();
+            rig.pty.write(packet.left(cut));
+            QTest::qWait(10);
+            QVERIFY(rig.pty.receivedBytes.isEmpty());
+            rig.pty.write(packet.mid(cut));
+            QVERIFY(waitFor([&] { return !rig.pty.receivedBytes.isEmpty(); }, 1000));
+            QTest::qWait(10);
+            QCOMPARE(rig.link->DeviceId, QStringLiteral("486A2024001"));
+            QCOMPARE(rig.pty.receivedBytes, hex("A0"));
+        }
+        QCOMPARE(rig.log->filter("   R:0C 27").size(), packet.size() - 1);
+    }
+
+    // The instrument's identity cut short ("0C 27 34 38 36 32 33" once gave "48623"): never
+    // taken nor acknowledged; the packet it sends again is.
+    void shortPacketNotAcknowledged()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link->DeviceId = "486A2024001";
+        rig.pty.write(hex("0C27343836323" "3"));
+        QTest::qWait(binproto::kPacketGapMs + 50);
+        QCOMPARE(rig.link->DeviceId, QStringLiteral("486A2024001"));
+        QVERIFY(rig.pty.receivedBytes.isEmpty());
+        rig.pty.write(binproto::WithChecksum(hex("0C27") + "486B2024002"));
+        QVERIFY(waitFor([&] { return !rig.pty.receivedBytes.isEmpty(); }));
+        QCOMPARE(rig.link->DeviceId, QStringLiteral("486B2024002"));
+        QCOMPARE(rig.pty.receivedBytes, hex("A0"));
+    }
+
     void foreignIdentityClearsTheLink()
     {
         BinaryRig rig;
@@ -411,6 +451,7 @@ private Q_SLOTS:
         RecordingBinaryView view;
         rig.device.RtBinaryWindow = &view;
         dm->RealtimeOpen = true;
+        const ReadingLogUse shown(2);
         rig.sim.sendReading(1, "12.345");
         rig.sim.sendReading(2, "5", true);
         QVERIFY(waitFor([&] { return rig.sim.delivered.size() == 2; }));
@@ -689,6 +730,7 @@ private Q_SLOTS:
         RecordingChannelView view;
         rig.device.RtChannelWindow = &view;
         dm->RealtimeOpen = true;
+        const ReadingLogUse shown(channel);
         for (int n : {3, 8}) {
             rig.link->Module(n).Kind = 32;
             rig.link->Module(n).Present = true;
@@ -735,19 +777,26 @@ private Q_SLOTS:
 class TestBinaryFuzz : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A packet is taken by its count byte: one whose bytes disagree with it is never parsed
+    // nor acknowledged; one whose count holds fewer bytes than its command reads is parsed
+    // into nothing and acknowledged (the instrument would send it again otherwise).
     void malformedPacketsAreDropped_data()
     {
         QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<bool>("acknowledged");
         QByteArray oversized = hex("FF2734383641");
         oversized += QByteArray(3000, '4');
-        QTest::newRow("longer than the buffer") << oversized;
-        QTest::newRow("reading without its flag byte") << hex("0802010300" "04D2");
-        QTest::newRow("device number cut short") << hex("0C05010A0A01");
-        QTest::newRow("reference cut short") << hex("070F0100");
+        QTest::newRow("longer than the buffer") << oversized << false;
+        QTest::newRow("fewer bytes than the count") << hex("0C27343836323" "3") << false;
+        QTest::newRow("more bytes than the count") << hex("022734383641") << false;
+        QTest::newRow("reading without its flag byte") << hex("0502010300" "04" "D2") << true;
+        QTest::newRow("device number cut short") << hex("04050A0A01" "FF") << true;
+        QTest::newRow("reference cut short") << hex("020F01" "12") << true;
     }
     void malformedPacketsAreDropped()
     {
         QFETCH(QByteArray, chunk);
+        QFETCH(bool, acknowledged);
         Links links(false);
         DeviceLink device(links.link, links.aux, links.log);
         ReplyParser handler(&device);
@@ -765,7 +814,12 @@ private Q_SLOTS:
         QCOMPARE(link.ReferenceText, QStringLiteral("2"));
         QCOMPARE(link.SecondValue, QStringLiteral("3"));
         QVERIFY(link.DeviceNumbers.isEmpty());
-        QCOMPARE(links.log->last(), QStringLiteral("S:A0")); // still acknowledged
+        QCOMPARE(links.log->contains("S:A0"), acknowledged);
+        // Whatever was left unfinished, the next packet after a pause is taken whole.
+        QTest::qWait(binproto::kPacketGapMs + 20);
+        device.handleMainChunk(hex("0427" "3438" "36" "C3"));
+        QCOMPARE(link.DeviceId, QStringLiteral("486"));
+        QCOMPARE(links.log->last(), QStringLiteral("S:A0"));
     }
 
     void randomPacketsAndReportsNeverCrash()

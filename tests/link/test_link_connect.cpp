@@ -369,6 +369,53 @@ private Q_SLOTS:
         QCOMPARE(sim.records.at(3).size(), 1);
     }
 
+    // A 12-channel model stays plugged in while the user links another calibrator over serial
+    // or the network: the commands go to that one; choosing USB again takes the 12-channel.
+    void twelveChannelPluggedInMeanwhile_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("serial") << false;
+        QTest::newRow("network") << true;
+    }
+    void twelveChannelPluggedInMeanwhile()
+    {
+        QFETCH(bool, network);
+        LinkRig rig;
+        FakeHidBackend backend;
+        ChannelDevice channels(&backend, "/dev/hidraw7");
+        fillChannels(channels);
+        rig.device.setHidBackend(&backend);
+        rig.device.startHidWatch();
+        QVERIFY(rig.link.IsMultiChannel);
+        SimCalibrator sim;
+        // The simulator answers through the endpoint made last.
+        qksim::PtyEndpoint pty(&sim);
+        std::unique_ptr<qksim::TcpEndpoint> tcp;
+        ConnectChoice choice = serialChoice(pty.portPath());
+        if (network) {
+            tcp = std::make_unique<qksim::TcpEndpoint>(&sim);
+            rig.device.setNetworkPort(tcp->port());
+            choice.transport = ConnectChoice::Transport::Network;
+            choice.address = "127.0.0.1";
+        }
+        const ConnectOutcome out = rig.connect(choice);
+        QCOMPARE(out.statusText, QStringLiteral("设备：416A2024001"));
+        QVERIFY(!rig.link.IsMultiChannel);
+        QCOMPARE(out.menu, ModelMenu::SingleText);
+        const qsizetype reports = channels.records.size();
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(rig.link.SetOutputValue("4", "", ""));
+        QVERIFY(waitFor([&] { return !sim.received.isEmpty() && sim.received.last().name == QLatin1String("OS"); }));
+        QCOMPARE(channels.records.size(), reports);
+
+        ConnectChoice usb;
+        usb.transport = ConnectChoice::Transport::Hid;
+        QVERIFY(rig.connect(usb).identified);
+        QVERIFY(rig.link.IsMultiChannel);
+        QCOMPARE(rig.link.ModelCode, QStringLiteral("096"));
+    }
+
     // After a serial link the user chooses the network: later commands go over the socket,
     // not over the serial port that is still open.
     void serialThenNetwork()

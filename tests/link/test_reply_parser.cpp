@@ -2,6 +2,7 @@
 // state stored in the link, the modular models' modules, label and menu, the real-time
 // windows and reading logs, and replies that are too short or not numbers.
 #include "parser_rig.h"
+#include "reading_log.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -267,6 +268,7 @@ private Q_SLOTS:
         rig.link.OutputModeText = "内部补偿";
         rig.link.MeasureModeText = "外部补偿";
         dm->rmcl(2)->setRowCount(0);
+        const ReadingLogUse shown(2); // the window shows log 2
 
         // Outside a real-time window nothing is written and nothing logged.
         QVERIFY(rig.deliver(replies::reading("2", "2", "15.2")));
@@ -318,6 +320,32 @@ private Q_SLOTS:
         QCOMPARE(ecl->text(), QStringLiteral("1.2345"));
     }
 
+    // A modular model reports readings whether or not a window shows them: the module keeps
+    // its last reading, but a log takes rows only while a window has it open.
+    void readingLogsOnlyWhileOpen()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identify("086X01", {"M1A", "M2B"}));
+        rig.link.MeasureTypes = &rig.link.Module(2).SignalTypes;
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(rig.deliver(replies::reading("2", "1", QString::number(i))));
+        QCOMPARE(rig.link.Module(2).ReadingText, QStringLiteral("49"));
+        QCOMPARE(dm->rmcl(2)->rowCount(), 0);
+        {
+            const ReadingLogUse first(2);
+            QVERIFY(rig.deliver(replies::reading("2", "1", "1.5")));
+            {
+                const ReadingLogUse second(2); // another window on the same log
+            }
+            QVERIFY(rig.deliver(replies::reading("2", "1", "2.5")));
+            QCOMPARE(dm->rmcl(2)->rowCount(), 2);
+            QCOMPARE(lastLogValue(2, "f"), QStringLiteral("2.5"));
+        }
+        QVERIFY(rig.deliver(replies::reading("2", "1", "3.5")));
+        QCOMPARE(dm->rmcl(2)->rowCount(), 2);
+        QCOMPARE(rig.link.Module(2).ReadingText, QStringLiteral("3.5"));
+    }
+
     void modularRealtimeWindow()
     {
         ParserRig rig;
@@ -331,6 +359,7 @@ private Q_SLOTS:
         rig.parser.RtModuleWindow = &w.controls;
         rig.link.MeasureTypes = &rig.link.Module(2).SignalTypes;
         dm->rmcl(2)->setRowCount(0);
+        const ReadingLogUse shown(2);
         dm->RealtimeOpen = true;
 
         QVERIFY(rig.deliver(replies::reading("2", "1", "-3.5")));
@@ -377,13 +406,13 @@ private Q_SLOTS:
         QTest::newRow("XMS code not a number") << replies::reading("2", "x5", "1") << false;
         QTest::newRow("XMS thermocouple short") << qksim::SimCalibrator::textFrame("XMS", {"2", "20", "4.1"}) << false;
         QTest::newRow("XOS short") << qksim::SimCalibrator::textFrame("XOS", {"1", "20", "0"}) << false;
-        QTest::newRow("XIDN empty") << QByteArray("{:XIDN") << false;
+        QTest::newRow("XIDN empty") << QByteArray("{:XIDN:}") << false;
         QTest::newRow("ORAN one end") << QByteArray("1:F:ORAN:-1600:") << true;
         QTest::newRow("ORAN not numbers") << QByteArray("1:F:ORAN:a:b:") << true;
         QTest::newRow("MRMD without unit") << QByteArray("1:F:MRMD:OVER") << true;
         QTest::newRow("MRMD not a number") << QByteArray("1:F:MRMD:abc:KPA:") << true;
         QTest::newRow("OTYPE without identity") << QByteArray("1:F:OTYPE") << true;
-        QTest::newRow("XMPC without kind") << QByteArray("{:XMPC:1") << false;
+        QTest::newRow("XMPC without kind") << QByteArray("{:XMPC:1:}") << false;
     }
     void malformedRepliesChangeNothing()
     {

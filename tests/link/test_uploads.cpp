@@ -249,12 +249,23 @@ private Q_SLOTS:
         QCOMPARE(dbRows("select xh, cl_f from jlbsub"), (QList<QStringList>{{"1", "4.002"}}));
     }
 
+    // Each record comes from its own "1:F:MDATA:" reply, however many replies a read holds:
+    // with the 95 ms reply delay two chunks sent back to back arrive as one read.
+    void qk388Records_data()
+    {
+        QTest::addColumn<int>("perRead");
+        QTest::newRow("one reply a read") << 1;
+        QTest::newRow("two replies a read") << 2;
+        QTest::newRow("two chunks joined: four replies") << 4;
+    }
     void qk388Records()
     {
+        QFETCH(int, perRead);
         ParserRig rig;
         QVERIFY(rig.identifyOld("388A0001"));
-        rig.device.ReplyDelay = 20; // a chunk of two records gathers whole
+        rig.device.ReplyDelay = 20; // a read gathers whole
         rig.records.gapMs = 80;
+        rig.records.mdataPerChunk = perRead;
         MdataRecordData a;
         a.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5; // 2020-05-01 09:30:05
         a.pressure = 123456;
@@ -347,7 +358,8 @@ private Q_SLOTS:
 class TestHostileUploads : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void mdataChunkOf54Bytes()
+    // A reply cut short carries no record and stores nothing; whole replies around it do.
+    void mdataReplyCutShort()
     {
         ParserRig rig;
         QVERIFY(rig.identifyOld("388A0001"));
@@ -357,17 +369,15 @@ private Q_SLOTS:
         a.seconds = 60;
         a.pressure = 5;
         const QByteArray first = QByteArrayLiteral("1:F:MDATA:") + qksim::SimUploads::mdataRecordBytes(a) + ':';
-        // A second reply cut short: the chunk is 54 bytes long.
         QByteArray chunk = first + QByteArrayLiteral("1:F:MDATA:") + QByteArray(16, '\x7f');
-        QCOMPARE(chunk.size(), 54);
         QVERIFY(rig.deliver(chunk, 2));
-        // Three replies in a chunk: the third has no record of its own.
         QVERIFY(rig.deliver(first + first + first, 3));
         QTest::qWait(50);
-        const QList<QStringList> rows = dbRows("select rq, cl_f from jlbsub order by id");
-        QVERIFY(!rows.isEmpty());
-        QCOMPARE(rows.first(), (QStringList{"2020-01-01 00:01:00", "5"}));
-        QVERIFY(rows.size() <= 4);
+        QCOMPARE(dbRows("select xh, rq, cl_f from jlbsub order by id"),
+                 (QList<QStringList>{{"1", "2020-01-01 00:01:00", "5"},
+                                     {"2", "2020-01-01 00:01:00", "5"},
+                                     {"3", "2020-01-01 00:01:00", "5"},
+                                     {"4", "2020-01-01 00:01:00", "5"}}));
     }
 
     void dumpEndBelowItsAddress()

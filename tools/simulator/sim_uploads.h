@@ -105,7 +105,7 @@ public:
     quint32 dumpEndOverride = 0;
     // This chunk (from 0) goes out once with a broken checksum.
     int corruptChunk = -1;
-    // Records per QK388 chunk (1 or 2).
+    // Replies per QK388 chunk (the module sends two; a read may join chunks).
     int mdataPerChunk = 2;
     // Pause between the frames or chunks of an upload.
     int gapMs = 8;

@@ -1,0 +1,215 @@
+// Replies cut by the read boundary and joined in one read, through the program's real
+// receive paths (pty and TCP against the simulator) and its reply parser: what is stored in
+// the link and the database, and what the communication log shows.
+#include "comm_log.h"
+#include "parser_rig.h"
+#include "test_registry.h"
+#include "uploads.h"
+
+#include <QSignalSpy>
+#include <QTime>
+
+using qksim::LoggerRun;
+using qksim::LoggerSample;
+using qksim::SimCalibrator;
+
+namespace {
+enum class Wire { Pty, Tcp };
+
+// The parser rig, its replies coming over the chosen wire.
+struct SplitRig {
+    explicit SplitRig(Wire wire) : wire(wire)
+    {
+        rig.device.ReplyDelay = 0; // every read is handled as it comes
+        if (wire == Wire::Tcp) {
+            rig.device.connectNetwork("127.0.0.1", server.port());
+            connected = QTest::qWaitFor([&] { return server.hasClient(); }, 3000);
+        }
+    }
+    // Bytes from the instrument as one write.
+    void send(const QByteArray &bytes)
+    {
+        if (wire == Wire::Tcp)
+            tcpSim.sendRaw(bytes);
+        else
+            rig.sim.sendRaw(bytes);
+    }
+    SimCalibrator &sim() { return wire == Wire::Tcp ? tcpSim : rig.sim; }
+
+    ParserRig rig;
+    Wire wire;
+    SimCalibrator tcpSim;
+    qksim::TcpEndpoint server{&tcpSim};
+    bool connected = true;
+};
+
+// The link values the stream of the reading test stores.
+QStringList readingValues(const TBjb &link)
+{
+    return {link.MeasureValue, link.OutputPressure, link.OutputPressureUnit, link.ReferenceText, link.OutputCjcText};
+}
+
+void forgetReadings(TBjb &link)
+{
+    link.MeasureValue.clear();
+    link.OutputPressure.clear();
+    link.OutputPressureUnit.clear();
+    link.ReferenceText.clear();
+    link.OutputCjcText.clear();
+}
+} // namespace
+
+class TestFramesAcrossReads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A reading, an output pressure and an output state back to back, the stream cut once at
+    // every byte position: every read holds the end of one frame, whole frames, or the
+    // start of the next. Each value is stored whole, each frame logged once.
+    void readingsCutAtEveryByte_data()
+    {
+        QTest::addColumn<int>("wire");
+        QTest::newRow("pty") << int(Wire::Pty);
+        QTest::newRow("tcp") << int(Wire::Tcp);
+    }
+    void readingsCutAtEveryByte()
+    {
+        QFETCH(int, wire);
+        SplitRig split{Wire(wire)};
+        QVERIFY(split.connected);
+        TBjb &link = split.rig.link;
+        link.ModelCode = "416";
+        const QList<QByteArray> frames{qksim::replies::reading("2", "5", "12.345"),
+                                       qksim::replies::outputPressure("1234", "1600"),
+                                       qksim::replies::outputState("1", "20", "25.0", "0", "1.203")};
+        const QByteArray stream = frames.join();
+        const QStringList expected{"12.345", "1.2340", "MPa", "1.203 mV", "25.0℃"};
+        QStringList logged;
+        for (const QByteArray &f : frames)
+            logged << commlog::ReplyLine(f);
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            forgetReadings(link);
+            const qsizetype before = dm->CommLog.size();
+            if (cut > 0) {
+                split.send(stream.left(cut));
+                QTest::qWait(8); // read on its own
+            }
+            if (cut < stream.size())
+                split.send(stream.mid(cut));
+            QVERIFY2(QTest::qWaitFor([&] { return readingValues(link) == expected; }, 2000),
+                     qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(readingValues(link).join('|'))));
+            QTest::qWait(2);
+            QCOMPARE(dm->CommLog.mid(before), logged);
+        }
+    }
+
+    // The identity reply cut at every byte: never a piece of it as the identity.
+    void identityCutAtEveryByte()
+    {
+        SplitRig split{Wire::Pty};
+        TBjb &link = split.rig.link;
+        const QByteArray frame = qksim::replies::identity("416A2024001");
+        for (int cut = 1; cut < frame.size(); ++cut) {
+            link.DeviceId.clear();
+            link.ModelCode.clear();
+            const qsizetype sent = split.rig.sim.received.size();
+            split.send(frame.left(cut));
+            QTest::qWait(8);
+            QVERIFY(link.DeviceId.isEmpty());
+            split.send(frame.mid(cut));
+            // The parser answers a whole identity with RTCO, then COMI.
+            QVERIFY(QTest::qWaitFor([&] {
+                return split.rig.sim.received.size() >= sent + 2
+                    && split.rig.sim.received.last().name == QLatin1String("COMI");
+            }, 2000));
+            QCOMPARE(link.DeviceId, QStringLiteral("416A2024001"));
+            QCOMPARE(link.ModelCode, QStringLiteral("416"));
+        }
+    }
+
+    // Every byte its own read, and everything in one read.
+    void extremeReads_data()
+    {
+        QTest::addColumn<int>("wire");
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("pty, byte by byte") << int(Wire::Pty) << 1;
+        QTest::newRow("tcp, byte by byte") << int(Wire::Tcp) << 1;
+        QTest::newRow("tcp, one read") << int(Wire::Tcp) << 0;
+    }
+    void extremeReads()
+    {
+        QFETCH(int, wire);
+        QFETCH(int, chunk);
+        SplitRig split{Wire(wire)};
+        QVERIFY(split.connected);
+        split.rig.link.ModelCode = "416";
+        split.sim().chunkSize = chunk;
+        split.sim().chunkGapMs = 2;
+        QByteArray stream;
+        for (int i = 1; i <= 5; ++i)
+            stream += qksim::replies::reading("2", "5", QStringLiteral("%1.5").arg(i));
+        split.send(stream);
+        QVERIFY(QTest::qWaitFor([&] { return split.rig.link.MeasureValue == QLatin1String("5.5"); }, 3000));
+        QCOMPARE(dm->CommLog.filter("XMS").size(), 5);
+    }
+};
+
+class TestUploadsAcrossReads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A long logger upload arrives over TCP in reads far beyond the network bound (8192
+    // bytes; 300 samples are about 10 KB): every sample is stored and the upload ends.
+    void longUploadOverTcp()
+    {
+        SplitRig split{Wire::Tcp};
+        QVERIFY(split.connected);
+        split.rig.link.DeviceId = "416A2024001";
+        split.rig.link.ModelCode = "416";
+        qksim::SimUploads records(&split.tcpSim);
+        records.gapMs = 0; // back to back, as fast as the socket takes them
+        LoggerRun run;
+        run.date = "240501";
+        run.time = "80000";
+        constexpr int kSamples = 300;
+        for (int i = 0; i < kSamples; ++i) {
+            const QString time = QTime::fromMSecsSinceStartOfDay((8 * 3600 + i) * 1000).toString("hmmss");
+            run.samples << LoggerSample{time, QStringLiteral("%1.125").arg(i)};
+        }
+        records.loggerRuns = {run};
+        QSignalSpy ended(&split.rig.parser.uploads(), &UploadWriter::loggerUploadEnded);
+        QVERIFY(split.rig.device.SendDeviceCommand("UCPC", "2:", "1:"));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(dbValue("select count(*) from jlysjjl").toInt(), kSamples);
+        QCOMPARE(dbValue("select f from jlysjjl where sj='08:04:59'").toString(), QStringLiteral("299.125"));
+        QVERIFY(split.rig.env.seam.infos.isEmpty());
+    }
+
+    // A sample frame whose end was lost on the line: the frame after it is still stored, and
+    // at the end the user is told that the upload is not complete.
+    void lostFrameEndIsReported()
+    {
+        ParserRig rig;
+        rig.link.DeviceId = "416A2024001";
+        rig.link.ModelCode = "416";
+        rig.device.ReplyDelay = 0;
+        LoggerRun run;
+        run.date = "240501";
+        run.time = "80000";
+        for (int i = 0; i < 6; ++i)
+            run.samples << LoggerSample{QStringLiteral("%1").arg(80000 + i), QStringLiteral("%1.5").arg(i)};
+        rig.records.loggerRuns = {run};
+        QList<QByteArray> frames = rig.records.loggerFrames();
+        const int broken = 4; // start, run, samples 0, 1, then sample 2 cut short
+        QVERIFY(frames.at(broken).endsWith(":}"));
+        frames[broken].chop(2);
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::loggerUploadEnded);
+        rig.records.sendPaced(frames);
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(dbRows("select f from jlysjjl order by id"),
+                 (QList<QStringList>{{"0.5"}, {"1.5"}, {"3.5"}, {"4.5"}, {"5.5"}}));
+        QCOMPARE(rig.env.seam.infos, QStringList{uploads::kRecordsLostMessage});
+    }
+};
+
+QK_TEST(TestFramesAcrossReads)
+QK_TEST(TestUploadsAcrossReads)
+#include "test_receive_splits.moc"
