@@ -3,6 +3,7 @@
 #include "action_registry.h"
 #include "asset_editor.h"
 #include "asset_list.h"
+#include "business_windows.h"
 #include "date_reports.h"
 
 void RegisterRecordActions()
@@ -14,6 +15,13 @@ void RegisterRecordActions()
     registry.add(QStringLiteral("act_zc_whtj"), [] { ShowStatistics(RecordKind::Maintenance); });
     registry.add(QStringLiteral("act_zc_sjtj"), [] { ShowStatistics(RecordKind::Sending); });
     registry.add(QStringLiteral("act_zc_wxtj"), [] { ShowStatistics(RecordKind::Repair); });
+    registry.add(QStringLiteral("act_jd_dd"), [] { ShowOrders(); });
+    registry.add(QStringLiteral("act_jd_sk"), [] { ShowSettlements(Settlement::Receipt); });
+    registry.add(QStringLiteral("act_jd_kp"), [] { ShowSettlements(Settlement::Invoice); });
+    registry.add(QStringLiteral("act_jd_sktj"), [] { ShowReceiptStatistics(); });
+    registry.add(QStringLiteral("act_jd_kptj"), [] { ShowInvoiceStatistics(); });
+    registry.add(QStringLiteral("act_jd_ys"), [] { ShowExecutionTable(); });
+    registry.add(QStringLiteral("act_jd_khxx"), [] { OpenCustomers(); });
 }
 
 void OpenAssetForViewing(int assetId)

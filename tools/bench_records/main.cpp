@@ -1,7 +1,10 @@
 // Benchmark of the asset register on a large database: how long the asset list takes to open
-// and to search when the register holds 100,000 assets. Built in Release, run by hand:
+// and to search when the register holds 100,000 assets, and how long the order list, the
+// order-line picker and the order execution table take on 100,000 orders. Built in Release, run by hand:
 //   bench_records [assets]
 #include "asset_list.h"
+#include "business_dialogs.h"
+#include "business_windows.h"
 #include "dblink.h"
 #include "publicfun.h"
 
@@ -38,6 +41,51 @@ void fillAssets(int count)
         q.addBindValue(QStringLiteral("2023-%1-01").arg(1 + i % 12, 2, 10, QLatin1Char('0')));
         q.addBindValue(QStringLiteral("2023-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0')));
         q.exec();
+    }
+    dm->ADOC.commit();
+}
+
+void fillOrders(int count)
+{
+    QSqlQuery order(dm->ADOC);
+    QSqlQuery line(dm->ADOC);
+    QSqlQuery receipt(dm->ADOC);
+    QSqlQuery settled(dm->ADOC);
+    dm->ADOC.transaction();
+    order.prepare(QStringLiteral("insert into jddd (id, bh, zt, rq, khmc, lxdh) values (?,?,?,?,?,?)"));
+    line.prepare(QStringLiteral("insert into jdddsub (id, fid, sbbh, sbmc, jdfy) values (?,?,?,?,?)"));
+    receipt.prepare(QStringLiteral("insert into jdskd (id, bh, rq, fkdw, je) values (?,?,?,?,?)"));
+    settled.prepare(QStringLiteral("insert into jdskdsub (fid, ddid, ddsubid, dj, je) values (?,?,?,?,?)"));
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= count; ++i) {
+        const QString day = today.addDays(-(i % 80)).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:00:00");
+        order.addBindValue(i);
+        order.addBindValue(QStringLiteral("DD%1").arg(i, 9, 10, QLatin1Char('0')));
+        order.addBindValue(QStringLiteral("待检"));
+        order.addBindValue(day);
+        order.addBindValue(QStringLiteral("客户%1").arg(i % 500));
+        order.addBindValue(QStringLiteral("010-%1").arg(i));
+        order.exec();
+        line.addBindValue(i);
+        line.addBindValue(i);
+        line.addBindValue(QStringLiteral("S%1").arg(i));
+        line.addBindValue(QStringLiteral("压力表"));
+        line.addBindValue(100.0);
+        line.exec();
+        if (i % 2 == 0) {
+            receipt.addBindValue(i);
+            receipt.addBindValue(QStringLiteral("SK%1").arg(i, 9, 10, QLatin1Char('0')));
+            receipt.addBindValue(day);
+            receipt.addBindValue(QStringLiteral("客户%1").arg(i % 500));
+            receipt.addBindValue(100.0);
+            receipt.exec();
+            settled.addBindValue(i);
+            settled.addBindValue(i);
+            settled.addBindValue(i);
+            settled.addBindValue(100.0);
+            settled.addBindValue(100.0);
+            settled.exec();
+        }
     }
     dm->ADOC.commit();
 }
@@ -86,5 +134,33 @@ int main(int argc, char *argv[])
     list.grid->scrollToBottom();
     QApplication::processEvents();
     std::printf("scroll to the end of the search result: %lld ms\n", timer.elapsed());
+
+    timer.restart();
+    fillOrders(count);
+    std::printf("filled %d orders (one line each, every second one received) in %lld ms\n", count, timer.elapsed());
+
+    timer.restart();
+    {
+        MasterDetailWindow orders(OrderListConfig());
+        orders.resize(1400, 900);
+        orders.show();
+        QApplication::processEvents();
+        std::printf("order list open and drawn (last 90 days): %lld ms\n", timer.elapsed());
+    }
+    timer.restart();
+    {
+        Tfmddsel picker;
+        picker.show();
+        QApplication::processEvents();
+        std::printf("order-line picker, receipt mode: %lld ms\n", timer.elapsed());
+    }
+    timer.restart();
+    {
+        DateReportWindow table(ExecutionReport());
+        table.resize(1400, 900);
+        table.show();
+        QApplication::processEvents();
+        std::printf("order execution table (last 3 months): %lld ms\n", timer.elapsed());
+    }
     return 0;
 }
