@@ -261,41 +261,36 @@ void Tfmsbxx::currentAssetChanged()
         loadRecords(kind);
 }
 
-void Tfmsbxx::addAsset()
+void Tfmsbxx::openEditor(int editMode, int recordId)
 {
     Tfmsbxxbj editor(this);
-    editor.EditMode = 0;
-    editor.RecordId = 0;
+    editor.EditMode = editMode;
+    editor.RecordId = recordId;
     if (editor.exec() == QDialog::Accepted)
         FindAssets();
+}
+
+void Tfmsbxx::addAsset()
+{
+    openEditor(0, 0);
 }
 
 void Tfmsbxx::editAsset()
 {
     const int id = currentAssetId();
-    if (id == 0) {
+    if (id == 0)
         ShowInfo(QStringLiteral("没有数据可提供操作！"));
-        return;
-    }
-    Tfmsbxxbj editor(this);
-    editor.EditMode = 1;
-    editor.RecordId = id;
-    if (editor.exec() == QDialog::Accepted)
-        FindAssets();
+    else
+        openEditor(1, id);
 }
 
 void Tfmsbxx::copyAsset()
 {
     const int id = currentAssetId();
-    if (id == 0) {
+    if (id == 0)
         ShowInfo(QStringLiteral("请选择有效的数据源！"));
-        return;
-    }
-    Tfmsbxxbj editor(this);
-    editor.EditMode = 0;
-    editor.RecordId = id;
-    if (editor.exec() == QDialog::Accepted)
-        FindAssets();
+    else
+        openEditor(0, id);
 }
 
 void Tfmsbxx::DeleteAsset()

@@ -70,6 +70,7 @@ protected:
 
 private:
     void openList(const ListQuery &query);
+    void openEditor(int editMode, int recordId);
     void currentAssetChanged();
     void updateCounter();
     QWidget *buildAttachmentTab(AttachmentTab tab);

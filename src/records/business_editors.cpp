@@ -249,12 +249,7 @@ Tfmjdddbj::Tfmjdddbj(QWidget *parent)
 
 void Tfmjdddbj::prepareNew()
 {
-    if (RecordId > 0) {
-        QSqlRecord source;
-        if (LoadRow(QStringLiteral("jddd"), RecordId, source))
-            Tdm::CopyRecordFields(source, row);
-        row.setNull(QStringLiteral("id"));
-    }
+    copySource();
     row.setValue(QStringLiteral("rq"), NowText());
     row.setValue(QStringLiteral("bh"), NextOrderNumber());
     row.setValue(QStringLiteral("zt"), kOrderStates.first());
@@ -382,12 +377,7 @@ SettlementEditor::SettlementEditor(Settlement kind, QWidget *parent)
 
 void SettlementEditor::prepareNew()
 {
-    if (RecordId > 0) {
-        QSqlRecord source;
-        if (LoadRow(table_, RecordId, source))
-            Tdm::CopyRecordFields(source, row);
-        row.setNull(QStringLiteral("id"));
-    }
+    copySource();
     row.setValue(QStringLiteral("rq"), NowText());
     row.setValue(QStringLiteral("bh"), NextSettlementNumber(kind_));
     row.setValue(kind_ == Settlement::Receipt ? QStringLiteral("skr") : QStringLiteral("kpr"), dm->CurrentUser.Caption);

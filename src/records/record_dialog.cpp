@@ -1,5 +1,6 @@
 #include "record_dialog.h"
 
+#include "dblink.h"
 #include "dialog_parts.h"
 #include "publicfun.h"
 #include "ui_seam.h"
@@ -40,6 +41,14 @@ bool RecordDialog::Load()
     form->load(row);
     afterLoad();
     return true;
+}
+
+void RecordDialog::copySource()
+{
+    QSqlRecord source;
+    if (RecordId > 0 && LoadRow(table_, RecordId, source))
+        Tdm::CopyRecordFields(source, row);
+    row.setNull(QStringLiteral("id"));
 }
 
 bool RecordDialog::Save()

@@ -41,6 +41,8 @@ protected:
     // Writes the row (with whatever belongs to it) in one transaction; false leaves the editor open.
     virtual bool write() { return SaveRow(table_, row); }
     void showEvent(QShowEvent *event) override;
+    // A copy: the source row RecordId's columns (but id) into the new row.
+    void copySource();
 
     QVBoxLayout *layout_ = nullptr;
     QString table_;

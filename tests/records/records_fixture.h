@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "dblink.h"
+#include "row_store.h"
 
 namespace fixture {
 
@@ -43,6 +44,20 @@ inline QVariant scalar(const QString &statement, const QVariantList &params = {}
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+// The second column of every row the list statement gives (the first shown column: a number).
+inline QStringList listedNumbers(const ListQuery &query)
+{
+    QSqlQuery q(dm->ADOC);
+    q.prepare(query.statement);
+    for (const QVariant &p : query.params)
+        q.addBindValue(p);
+    QStringList numbers;
+    if (q.exec())
+        while (q.next())
+            numbers << q.value(1).toString();
+    return numbers;
 }
 
 inline int count(const QString &table)

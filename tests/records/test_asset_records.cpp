@@ -17,21 +17,6 @@
 
 using namespace fixture;
 
-namespace {
-QStringList numbersOf(const ListQuery &query)
-{
-    QSqlQuery q(dm->ADOC);
-    q.prepare(query.statement);
-    for (const QVariant &p : query.params)
-        q.addBindValue(p);
-    QStringList numbers;
-    if (q.exec())
-        while (q.next())
-            numbers << q.value(1).toString();
-    return numbers;
-}
-} // namespace
-
 class TestAssetRecords : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -104,7 +89,7 @@ private Q_SLOTS:
         insert("sbxx", {{"bh", "A1"}, {"jlrq", due}});
         const auto range = ReportRange(QDate(2022, 7, 1), QDate(2022, 7, 15));
         QVERIFY(range);
-        QCOMPARE(numbersOf(PlanQuery(PlanKind::Sending, *range)).size(), listed ? 1 : 0);
+        QCOMPARE(listedNumbers(PlanQuery(PlanKind::Sending, *range)).size(), listed ? 1 : 0);
     }
 
     void reportRangeRefusesStartAfterEnd()

@@ -45,19 +45,6 @@ QSqlRecord assetRecord(const Values &values)
     return row;
 }
 
-QStringList listedNumbers(const ListQuery &query)
-{
-    QSqlQuery q(dm->ADOC);
-    q.prepare(query.statement);
-    for (const QVariant &p : query.params)
-        q.addBindValue(p);
-    QStringList numbers;
-    if (q.exec())
-        while (q.next())
-            numbers << q.value(1).toString();
-    return numbers;
-}
-
 } // namespace
 
 class TestAssetRegister : public QObject {
