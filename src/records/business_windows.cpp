@@ -113,6 +113,7 @@ DateReportConfig ExecutionReport()
     c.startMonths = -3;
     c.queryOnShow = true;
     c.query = [](const DateRange &range, const FilterValues &f) { return ExecutionQuery(range, f.value(QStringLiteral("khmc"))); };
+    c.sumQuery = [](const DateRange &range, const FilterValues &f) { return ExecutionFeesQuery(range, f.value(QStringLiteral("khmc"))); };
     c.notFound = QStringLiteral("没有找到订单可供修改或查看！");
     c.open = [](int lineId, QWidget *parent) { OpenOrderEditor(1, OrderOfLine(lineId), true, parent); };
     return c;

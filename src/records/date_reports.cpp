@@ -122,10 +122,11 @@ bool DateReportWindow::runQuery()
     }
     ShowWait();
     grid->horizontalHeader()->setSortIndicatorShown(false);
-    const ListQuery query = config_.query(*range, filterValues());
+    const FilterValues values = filterValues();
+    const ListQuery query = config_.query(*range, values);
     const bool ok = OpenListGrid(grid, model, query, config_.columns);
     if (!config_.sumColumn.isEmpty())
-        sums->setText(QStringLiteral("合计：%1").arg(SumText(query, config_.sumColumn)));
+        sums->setText(QStringLiteral("合计：%1").arg(SumText(config_.sumQuery ? config_.sumQuery(*range, values) : query, config_.sumColumn)));
     HideWait();
     return ok;
 }

@@ -37,6 +37,8 @@ struct DateReportConfig {
     int endMonths = 0;                // end = today + this many months
     bool queryOnShow = false;
     std::function<ListQuery(const DateRange &, const FilterValues &)> query;
+    // A lighter statement of the summed column's rows, when the list's own is costly.
+    std::function<ListQuery(const DateRange &, const FilterValues &)> sumQuery;
     QString notFound;                 // the double-click on an empty list
     std::function<void(int id, QWidget *window)> open; // the double-click on a row
 };

@@ -152,7 +152,9 @@ QString columnsOf(const QList<GridColumn> &columns, const QString &alias = QStri
 
 ListQuery OrderListQuery(const DateRange &range, const QString &keyword)
 {
-    ListQuery q{QStringLiteral("select %1 from jddd where rq>=? and rq<=?").arg(columnsOf(OrderGridColumns())), {range.from, range.until}};
+    // "+rq" keeps SQLite from sorting the whole range through the date index: the list is read
+    // in id order as the grid scrolls.
+    ListQuery q{QStringLiteral("select %1 from jddd where +rq>=? and +rq<=?").arg(columnsOf(OrderGridColumns())), {range.from, range.until}};
     q.statement += KeywordFilter({"khmc", "fhmc", "lxdh", "fhdh", "bh"}, keyword.trimmed(), q.params);
     q.statement += QStringLiteral(" order by id");
     return q;

@@ -70,10 +70,18 @@ bool Exists(const QString &statement, const QVariantList &params)
     return dm->OpenQuery(query, statement, params) && query.next();
 }
 
+QString WithoutOrder(const QString &statement)
+{
+    const int at = statement.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
+    if (at < 0 || statement.indexOf(QLatin1Char(')'), at) >= 0)
+        return statement;
+    return statement.left(at);
+}
+
 int CountRows(const ListQuery &list)
 {
     QSqlQuery query(dm->ADOC);
-    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from (%1)").arg(list.statement), list.params) || !query.next())
+    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from (%1)").arg(WithoutOrder(list.statement)), list.params) || !query.next())
         return 0;
     return query.value(0).toInt();
 }
@@ -81,7 +89,7 @@ int CountRows(const ListQuery &list)
 QString SumText(const ListQuery &query, const QString &column)
 {
     QSqlQuery q(dm->ADOC);
-    if (!dm->OpenQuery(q, QStringLiteral("select sum(%1) from (%2)").arg(QuoteIdentifier(column), query.statement), query.params) || !q.next())
+    if (!dm->OpenQuery(q, QStringLiteral("select sum(%1) from (%2)").arg(QuoteIdentifier(column), WithoutOrder(query.statement)), query.params) || !q.next())
         return QString();
     return QString::number(q.value(0).toDouble(), 'f', 2);
 }

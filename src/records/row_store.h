@@ -30,6 +30,8 @@ struct SaveProblem {
 [[nodiscard]] bool SaveRow(const QString &table, QSqlRecord &row);
 // True when the statement finds at least one row.
 [[nodiscard]] bool Exists(const QString &statement, const QVariantList &params);
+// The statement without its final order clause: counts and sums need no sorting.
+QString WithoutOrder(const QString &statement);
 // The number of rows the list statement gives (0 after an error).
 int CountRows(const ListQuery &query);
 // The sum of a column over a list's rows, as text with two decimals.

@@ -158,7 +158,8 @@ int AppendPicked(QList<SettlementLine> &lines, const QList<SettlementLine> &pick
 ListQuery SettlementListQuery(Settlement kind, const DateRange &range, const QString &keyword)
 {
     const SettlementInfo &info = SettlementOf(kind);
-    ListQuery q{QStringLiteral("select %1 from %2 where rq>=? and rq<=?").arg(plainColumns(info.columns), info.table), {range.from, range.until}};
+    // Read in id order as the grid scrolls (see OrderListQuery).
+    ListQuery q{QStringLiteral("select %1 from %2 where +rq>=? and +rq<=?").arg(plainColumns(info.columns), info.table), {range.from, range.until}};
     q.statement += KeywordFilter(info.keywordColumns, keyword.trimmed(), q.params);
     q.statement += QStringLiteral(" order by id");
     return q;
@@ -238,7 +239,15 @@ ListQuery ExecutionQuery(const DateRange &range, const QString &organisation)
                     .arg(select.join(QLatin1Char(','))),
                 {range.from, range.until}};
     q.statement += KeywordFilter({"d.khmc"}, organisation.trimmed(), q.params);
-    q.statement += QStringLiteral(" order by d.rq, l.id");
+    q.statement += QStringLiteral(" order by d.rq");
+    return q;
+}
+
+ListQuery ExecutionFeesQuery(const DateRange &range, const QString &organisation)
+{
+    ListQuery q{QStringLiteral("select l.jdfy from jdddsub l left join jddd d on l.fid=d.id where d.rq>=? and d.rq<=?"),
+                {range.from, range.until}};
+    q.statement += KeywordFilter({"d.khmc"}, organisation.trimmed(), q.params);
     return q;
 }
 

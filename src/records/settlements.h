@@ -56,6 +56,8 @@ const QList<GridColumn> &InvoicingDataColumns();
 ListQuery InvoiceStatisticsQuery(const DateRange &range, const QString &type, const QString &organisation);
 ListQuery ReceiptStatisticsQuery(const DateRange &range, const QString &account, const QString &payer);
 ListQuery ExecutionQuery(const DateRange &range, const QString &organisation);
+// The fees of the same lines, for the footer sum (without the dates looked up per line).
+ListQuery ExecutionFeesQuery(const DateRange &range, const QString &organisation);
 const QList<GridColumn> &ExecutionColumns();
 // The order of an execution row (its id column is the order line's, this gives fid).
 int OrderOfLine(int lineId);
