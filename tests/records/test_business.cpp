@@ -10,6 +10,7 @@
 #include "test_env.h"
 #include "test_registry.h"
 
+#include <QDateEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QSqlField>
@@ -362,6 +363,44 @@ private Q_SLOTS:
         QCOMPARE(table.model->index(1, skrq).data().toString(), QString());
         QCOMPARE(table.model->index(1, kprq).data().toString(), QString());
         QCOMPARE(table.model->headerData(skrq, Qt::Horizontal).toString(), QString("收款日期"));
+    }
+
+    void reportsKeepTheirResultAndOpenReadOnly_data()
+    {
+        QTest::addColumn<int>("report"); // 0 invoices, 1 receipts, 2 execution table
+        QTest::newRow("invoice statistics") << 0;
+        QTest::newRow("receipt statistics") << 1;
+        QTest::newRow("execution table") << 2;
+    }
+    void reportsKeepTheirResultAndOpenReadOnly()
+    {
+        QFETCH(int, report);
+        TestEnv env;
+        const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+        const int order = addOrder("DD1", "甲", now);
+        addLine(order, 1, "A");
+        settle(Settlement::Invoice, {1}, now);
+        settle(Settlement::Receipt, {1}, now);
+        const DateReportConfig config = report == 0 ? InvoiceStatisticsReport() : report == 1 ? ReceiptStatisticsReport() : ExecutionReport();
+        DateReportWindow window(config);
+        window.show();
+        QCOMPARE(window.model->rowCount(), 1);
+        window.startDate->setDate(window.endDate->date().addDays(1));
+        window.findChild<QPushButton *>("queryButton")->click();
+        QCOMPARE(env.seam.infos, QStringList{"开始日期必须小于结束日期！"});
+        QCOMPARE(window.model->rowCount(), 1);
+
+        bool saveEnabled = true;
+        QString number;
+        whenModal<RecordDialog>([&](RecordDialog *editor) {
+            saveEnabled = editor->btnSave->isEnabled();
+            number = editor->form->text("bh");
+            editor->btnCancel->click();
+        });
+        window.grid->setCurrentIndex(window.model->index(0, 1));
+        window.openCurrent();
+        QVERIFY(!saveEnabled);
+        QCOMPARE(number, report == 0 ? QString("FP1") : report == 1 ? QString("SK1") : QString("DD1"));
     }
 
     void injectedFailuresChangeNothing()
