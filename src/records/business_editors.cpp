@@ -69,12 +69,12 @@ QList<QList<FieldSpec>> settlementFields(Settlement kind)
 {
     if (kind == Settlement::Receipt)
         return {
-            {{"bh", "编号"}, {"skr", "收款人", F::Picker}, {"rq", "日期", F::DateTime}, {"je", "收款金额"}},
-            {{"fkdw", "付款单位", F::Picker, {}, 2}, {"skzh", "收款账户", F::Picker}, {"yh", "优惠金额"}},
+            {{"bh", "编号"}, {"skr", "收款人", F::Picker}, {"rq", "日期", F::DateTime}, {"je", "收款金额", F::Decimal}},
+            {{"fkdw", "付款单位", F::Picker, {}, 2}, {"skzh", "收款账户", F::Picker}, {"yh", "优惠金额", F::Decimal}},
             {{"bz", "备注", F::Text, {}, 4}},
         };
     return {
-        {{"bh", "编号"}, {"kpr", "开票人", F::Picker}, {"rq", "日期", F::DateTime}, {"kpje", "开票金额"}},
+        {{"bh", "编号"}, {"kpr", "开票人", F::Picker}, {"rq", "日期", F::DateTime}, {"kpje", "开票金额", F::Decimal}},
         {{"khmc", "开户单位", F::Picker, {}, 2}, {"khdz", "开户地址", F::Text, {}, 2}},
         {{"khdh", "电话"}, {"khyh", "开户银行"}, {"yhzh", "银行账号"}, {"nsh", "纳税号"}},
         {{"kpnr", "发票内容", F::Text, {}, 2}, {"fplx", "发票类型", F::Combo, {"增值税", "普通发票"}}, {"fpbh", "发票号码"}},

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,11 +56,18 @@ QWidget *RecordForm::makeControl(const FieldSpec &spec)
     QWidget *placed = nullptr;
     switch (spec.kind) {
     case FieldSpec::Text:
+    case FieldSpec::Decimal:
     case FieldSpec::Shown:
     case FieldSpec::Picker:
     case FieldSpec::Button: {
         auto *edit = new QLineEdit(this);
         edit->setReadOnly(spec.kind == FieldSpec::Shown || spec.kind == FieldSpec::Button);
+        if (spec.kind == FieldSpec::Decimal) {
+            auto *validator = new QDoubleValidator(edit);
+            validator->setLocale(QLocale::c());
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            edit->setValidator(validator);
+        }
         control = edit;
         if (spec.kind == FieldSpec::Picker || spec.kind == FieldSpec::Button) {
             auto *box = new QWidget(this);
@@ -148,6 +156,10 @@ QVariant RecordForm::value(const QString &field) const
         return static_cast<QCheckBox *>(w)->isChecked() ? 1 : 0;
     case FieldSpec::Number:
         return static_cast<QSpinBox *>(w)->value();
+    case FieldSpec::Decimal: {
+        const QString text = static_cast<QLineEdit *>(w)->text().trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+    }
     default:
         return static_cast<QLineEdit *>(w)->text();
     }

@@ -21,6 +21,7 @@ struct FieldSpec {
         TypedCombo, // items offered, any text accepted
         Check,    // 0/1
         Number,   // whole number
+        Decimal,  // an amount: digits with a decimal point, or blank
         Picker,   // line edit with a button; typing allowed
         Button,   // read-only text with a button (filled only by the button)
         Shown,    // read-only text
