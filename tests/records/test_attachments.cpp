@@ -7,6 +7,7 @@
 #include "test_env.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,46 @@ private Q_SLOTS:
         QTest::mouseClick(viewer.findChild<QWidget *>("回到原始"), Qt::LeftButton);
         QCOMPARE(viewer.picture()->geometry(), start.design);
         QCOMPARE(viewer.Scale(), 1.0);
+    }
+
+    void viewerDragMovesByTheMouseOffset()
+    {
+        Tfmtpfd viewer;
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        viewer.setPicture(picture, "a.jpg");
+        viewer.show();
+        const QPoint start = viewer.picture()->pos();
+        QTest::mousePress(viewer.picture(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(viewer.picture(), QPoint(40, 25));
+        QTest::mouseRelease(viewer.picture(), Qt::LeftButton, {}, QPoint(40, 25));
+        QCOMPARE(viewer.picture()->pos(), start + QPoint(30, 15));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void pictureTabOpensTheViewer()
+    {
+        TestEnv env;
+        insert("sbxx", {{"bh", "A1"}, {"mc", "压力表"}});
+        Tfmsbxx list;
+        list.show();
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(env.path("铭牌.jpg")));
+        env.seam.fileNames.enqueue(env.path("铭牌.jpg"));
+        list.addAttachment(Tfmsbxx::Pictures);
+        QCOMPARE(list.pictureList->count(), 1);
+        list.pictureList->setCurrentRow(0);
+        QString title;
+        QSize shown;
+        whenModal<Tfmtpfd>([&](Tfmtpfd *viewer) {
+            title = viewer->windowTitle();
+            shown = viewer->picture()->image().size();
+            viewer->reject();
+        });
+        list.ViewPicture();
+        QCOMPARE(title, QString("图片浏览"));
+        QCOMPARE(shown, QSize(4, 3));
     }
 
     void tabsAddViewDownloadDelete()
