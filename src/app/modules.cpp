@@ -1,6 +1,9 @@
 #include "modules.h"
 
+#include "asset_list.h"
 #include "control_actions.h"
+#include "data_maintenance_dialog.h"
+#include "formdh.h"
 #include "login.h"
 #include "pickers.h"
 #include "record_actions.h"
@@ -21,4 +24,13 @@ void RegisterModules()
     RegisterControlActions();
     RegisterToolActions();
     RegisterRecordActions();
+    // The navigation page's asset reminders open the asset read-only; an asset is deleted only
+    // after the operator types back the confirmation code of the data maintenance.
+    Tfmdh::OpenAssetForViewing = OpenAssetForViewing;
+    SetCodeConfirmation([](const QString &reason, QWidget *parent) {
+        Tfmtpyz dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("校验码验证"));
+        dialog.setReason(reason);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }

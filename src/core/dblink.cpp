@@ -70,7 +70,7 @@ bool SqlListModel::open(const QString &statement, const QVariantList &params)
         return false;
     }
     setQuery(std::move(query));
-    while (canFetchMore())
+    while (!lazy_ && canFetchMore())
         fetchMore();
     return true;
 }

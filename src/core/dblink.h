@@ -33,10 +33,14 @@ public:
     bool reload() { return open(statement_, params_); }
     QString statement() const { return statement_; }
     QVariantList params() const { return params_; }
+    // A lazy list fetches its rows as the grid scrolls to them, so a large register opens at
+    // once; rowCount() is then the number fetched so far.
+    void setLazy(bool lazy) { lazy_ = lazy; }
 
 private:
     QString statement_;
     QVariantList params_;
+    bool lazy_ = false;
 };
 
 // One column's sort marker of a list grid; `up` is the marker showing ascending.

@@ -291,6 +291,8 @@ bool RefTableModel::appendRow()
         fresh.setNull(i);
     for (const auto &[field, value] : config_.newRowValues)
         fresh.setValue(field, value);
+    if (config_.initNewRow)
+        config_.initNewRow(fresh);
     const int row = int(rows_.size());
     beginInsertRows(QModelIndex(), row, row);
     rows_.append(fresh);
@@ -377,6 +379,8 @@ bool RefTableModel::deleteRow(int row)
         cancel();
         return true;
     }
+    if (config_.canDelete && !config_.canDelete(rows_.at(row)))
+        return false;
     if (!ConfirmYesNo(QStringLiteral("确定要删除该内容吗？")))
         return false;
     if (state_ == State::Edit && pending_ == row)

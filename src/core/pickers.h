@@ -51,6 +51,8 @@ struct RefTableConfig {
     QString dateField;          // a yyyy-mm-dd column edited with a calendar (zhyxq)
     QList<QPair<QString, QVariant>> fixedValues; // written into every posted row and filtering the list
     QList<QPair<QString, QVariant>> newRowValues; // initial values of a new row
+    std::function<void(QSqlRecord &row)> initNewRow;          // computed values of a new row (a number)
+    std::function<bool(const QSqlRecord &row)> canDelete;     // false (its message shown) keeps the row
 };
 
 // How a standard's certificate validity is drawn: the last day counts as valid; ending in
