@@ -330,19 +330,23 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
     }
     k5 *= k5;
     u5 *= u5;
+    // Pairs in the order (i, i), (i, i+1), ... so that every sum adds its terms in the same
+    // order as a plain double loop; an unlike pair counts twice.
     for (int a = 0; a < count; ++a) {
         const int i = active[a];
-        for (int b = a; b < count; ++b) {
+        const double xii = x[i] * x[i];
+        const double *vii = tb.virial[i][i];
+        for (int t = 0; t < kVirialTerms; ++t)
+            bSum[t] += xii * vii[t];
+        for (int b = a + 1; b < count; ++b) {
             const int j = active[b];
-            const double xij = x[i] * x[j] * (i == j ? 1.0 : 2.0);
+            const double xij = x[i] * x[j] * 2.0;
             const double *v = tb.virial[i][j];
             for (int t = 0; t < kVirialTerms; ++t)
                 bSum[t] += xij * v[t];
-            if (i != j) {
-                k5 += xij * tb.kPair[i][j];
-                u5 += xij * tb.uPair[i][j];
-                G += xij * tb.gPair[i][j] / 2.0;
-            }
+            k5 += xij * tb.kPair[i][j];
+            u5 += xij * tb.uPair[i][j];
+            G += xij * tb.gPair[i][j] / 2.0;
         }
     }
     Mixture m;
