@@ -32,11 +32,7 @@ QPushButton *toolButton(const QString &text, Tfmico::Role role, QWidget *parent)
 
 void TFmyccl::Open()
 {
-    if (!theAccountList)
-        theAccountList = new TFmyccl(DialogParent());
-    theAccountList->show();
-    theAccountList->raise();
-    theAccountList->activateWindow();
+    ShowSingleWindow(theAccountList, [] { return new TFmyccl; });
 }
 
 TFmyccl *TFmyccl::instance()
@@ -45,10 +41,9 @@ TFmyccl *TFmyccl::instance()
 }
 
 TFmyccl::TFmyccl(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : SingleWindow(parent)
 {
     setObjectName(QStringLiteral("Fmyccl"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("账户管理"));
     resize(420, 480);
 
@@ -90,7 +85,7 @@ TFmyccl::TFmyccl(QWidget *parent)
     connect(btnAdd, &QPushButton::clicked, this, &TFmyccl::addClicked);
     connect(btnEdit, &QPushButton::clicked, this, &TFmyccl::editClicked);
     connect(btnDelete, &QPushButton::clicked, this, &TFmyccl::deleteClicked);
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnExit, &QPushButton::clicked, this, [this] { CloseChildWindow(this); });
 
     editAccount = [this](int accountId, bool editExisting) {
         Tfmzhbj editor(this);
@@ -99,12 +94,6 @@ TFmyccl::TFmyccl(QWidget *parent)
         return editor.exec() == QDialog::Accepted;
     };
     Search();
-}
-
-TFmyccl::~TFmyccl()
-{
-    if (theAccountList == this)
-        theAccountList = nullptr;
 }
 
 void TFmyccl::Search()

@@ -1,7 +1,8 @@
 #pragma once
 // The account list TFmyccl ("账户管理") and the account editor Tfmzhbj ("更改密码").
+#include "single_window.h"
+
 #include <QDialog>
-#include <QWidget>
 
 #include <functional>
 
@@ -10,7 +11,8 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-class TFmyccl : public QWidget {
+// A single child window of the main window, like the other lists.
+class TFmyccl : public SingleWindow {
     Q_OBJECT
 public:
     // Creates the one window when there is none, then shows it and brings it forward.
@@ -18,7 +20,6 @@ public:
     static TFmyccl *instance();
 
     explicit TFmyccl(QWidget *parent = nullptr);
-    ~TFmyccl() override;
 
     // Lists the accounts whose name contains the search text.
     void Search();

@@ -44,9 +44,16 @@ void storeInputMethod(const QString &inputMethod)
         qCWarning(lcLogin) << "settings file not writable";
 }
 
+// The remembered-login token is a secret: the settings file holding it is the owner's only.
+void guardToken()
+{
+    dm->RzReg.KeepPrivateWhile(kRun, kTokenKey);
+}
+
 // Keeps at most one login token: the settings file has room for one remembered account.
 void rememberOrForget(const AccountRow &row, bool remember)
 {
+    guardToken();
     if (remember) {
         const QString token = NewLoginToken();
         if (dm->ExecSql(QStringLiteral("update czy set token = case when id = ? then ? else null end"),
@@ -152,6 +159,7 @@ bool DeleteAccount(int id)
 
 RememberedLogin ReadRememberedLogin()
 {
+    guardToken();
     RememberedLogin remembered;
     remembered.checked = dm->RzReg.ReadBool(kRun, kRememberKey, false);
     remembered.account = dm->RzReg.ReadString(kRun, kAccountKey, AdministratorAccount());

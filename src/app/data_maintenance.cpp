@@ -24,8 +24,6 @@ namespace {
 // Pauses between tries while another connection holds a lock during the copy.
 constexpr int kBusyRetries = 50;
 constexpr int kBusyPauseMs = 100;
-// Tables every database of this program has had from the start.
-const char *const kProgramTables[] = {"czy", "szwd"};
 
 void setError(QString *error, const QString &text)
 {
@@ -63,16 +61,6 @@ private:
     sqlite3 *db_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
 
 // Copies database "main" of source into the (empty) file at targetPath.
 bool copyInto(sqlite3 *source, const QString &targetPath, QString *error)
@@ -170,7 +158,7 @@ QString WithBackupExtension(const QString &fileName)
 
 bool BackupDatabaseTo(QSqlDatabase db, const QString &target, QString *error)
 {
-    sqlite3 *source = handleOf(db);
+    sqlite3 *source = SqliteHandle(db);
     if (!source) {
         setError(error, QStringLiteral("the database is not open"));
         return false;
@@ -224,13 +212,12 @@ bool IsProgramDatabase(const QString &path, QString *error)
         setError(error, QStringLiteral("%1 is damaged: %2").arg(path, verdict));
         return false;
     }
-    for (const char *table : kProgramTables) {
-        if (sqlite3_table_column_metadata(file.handle(), "main", table, "id", nullptr, nullptr, nullptr, nullptr,
-                                          nullptr) != SQLITE_OK) {
-            setError(error, QStringLiteral("%1 is not a database of this program (no table %2)")
-                                .arg(path, QString::fromLatin1(table)));
-            return false;
-        }
+    // Everything the next start reads must be there, or that start could not even log in.
+    const QStringList missing = MissingStartSchema(file.handle());
+    if (!missing.isEmpty()) {
+        setError(error, QStringLiteral("%1 is not a complete database of this program (missing %2)")
+                            .arg(path, missing.join(QStringLiteral(", "))));
+        return false;
     }
     return true;
 }
@@ -274,13 +261,23 @@ bool RestoreDatabaseFrom(const QString &backup, const QString &databasePath,
 
 void RunBackup()
 {
-    const QString chosen = Ui().saveFileName(QStringLiteral("备份数据库"),
-                                             ExeDir() + QLatin1Char('/') + ProposedBackupName(QDateTime::currentDateTime()),
-                                             backupFilter());
-    if (chosen.isEmpty())
-        return;
+    // A backup never replaces a file: a name that is taken is refused and the dialog comes
+    // again, instead of a "replace?" question that would end in a failure.
+    QString target;
+    QString proposed = ExeDir() + QLatin1Char('/') + ProposedBackupName(QDateTime::currentDateTime());
+    for (;;) {
+        const QString chosen = Ui().saveNewFileName(QStringLiteral("备份数据库"), proposed, backupFilter());
+        if (chosen.isEmpty())
+            return;
+        target = WithBackupExtension(chosen);
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            break;
+        ShowInfo(QStringLiteral("文件“%1”已经存在，备份不覆盖已有的文件，请另选一个文件名！").arg(info.fileName()));
+        proposed = target;
+    }
     ShowWait();
-    const bool done = BackupDatabaseTo(dm->ADOC, WithBackupExtension(chosen));
+    const bool done = BackupDatabaseTo(dm->ADOC, target);
     HideWait();
     ShowInfo(done ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！"));
 }

@@ -23,8 +23,8 @@ QString WithBackupExtension(const QString &fileName);
 // Copies the open database to a new file; false (and nothing written) when the file exists or
 // anything fails. The reason goes to *error.
 [[nodiscard]] bool BackupDatabaseTo(QSqlDatabase db, const QString &target, QString *error = nullptr);
-// True when the file opens as an SQLite database, passes the integrity check and holds the
-// tables of this program.
+// True when the file opens as an SQLite database, passes the integrity check and holds every
+// table and column the start needs (MissingStartSchema).
 [[nodiscard]] bool IsProgramDatabase(const QString &path, QString *error = nullptr);
 // Replaces the database file by a copy of the backup: checks the backup, copies it beside the
 // database, calls closeDatabase, then renames the copy over the database. On any failure the

@@ -107,13 +107,9 @@ Tfmlogin::Tfmlogin(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(ezh), static_cast<QWidget *>(emm), static_cast<QWidget *>(esrf)})
         w->installEventFilter(this);
 
-    askNewPassword = [this](const QString &account, QString &password, QString &repeated) {
-        Tfmszmm dialog(account, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        password = dialog.first->text();
-        repeated = dialog.second->text();
-        return true;
+    askNewPassword = [this](const QString &account, const FirstPasswordSubmit &submit) {
+        Tfmszmm dialog(account, submit, this);
+        return dialog.exec() == QDialog::Accepted;
     };
     load();
 }
@@ -176,9 +172,12 @@ void Tfmlogin::okClicked()
         emm->selectAll();
         return;
     case LoginOutcome::PasswordNotSet: {
-        QString repeated;
-        if (askNewPassword && askNewPassword(request.account, request.password, repeated)
-            && SetFirstPassword(request, repeated))
+        const auto submit = [request](const QString &password, const QString &repeated) {
+            LoginRequest first = request;
+            first.password = password;
+            return SetFirstPassword(first, repeated);
+        };
+        if (askNewPassword && askNewPassword(request.account, submit))
             accept();
         return;
     }
@@ -272,8 +271,9 @@ void Tfmlogin::paintEvent(QPaintEvent *)
     p.fillPath(panel, QColor(255, 255, 255, 225));
 }
 
-Tfmszmm::Tfmszmm(const QString &account, QWidget *parent)
+Tfmszmm::Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent)
     : QDialog(parent)
+    , submit_(std::move(submit))
 {
     setObjectName(QStringLiteral("fmszmm"));
     setWindowTitle(QStringLiteral("设置密码"));
@@ -288,9 +288,12 @@ Tfmszmm::Tfmszmm(const QString &account, QWidget *parent)
     form->addRow(QStringLiteral("确认密码"), second);
     layout->addLayout(form);
     auto *box = new QDialogButtonBox(this);
-    box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    okButton = box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::accepted, this, [this] {
+        if (submit_ && submit_(first->text(), second->text()))
+            accept();
+    });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
 }

@@ -26,9 +26,12 @@ public:
     // The version and calendar line of the given day.
     static QString VersionLine(const QDate &today);
 
-    // Asks for the first password of an account twice; false when cancelled. Replaceable so
-    // the flow runs without a second modal dialog.
-    std::function<bool(const QString &account, QString &password, QString &repeated)> askNewPassword;
+    // The two texts typed for a first password; true when they were accepted and stored.
+    using FirstPasswordSubmit = std::function<bool(const QString &password, const QString &repeated)>;
+    // Asks for the first password of an account twice and hands each try to submit, until one
+    // is accepted (true) or the user cancels (false). Replaceable so the flow runs without a
+    // second modal dialog.
+    std::function<bool(const QString &account, const FirstPasswordSubmit &submit)> askNewPassword;
 
     QLabel *RzLabel3;
     QLabel *hint;
@@ -60,11 +63,17 @@ private:
     QPoint dragOffset_;
 };
 
-// Asks twice for the first password of an account.
+// Asks twice for the first password of an account. "确定" hands both texts to submit and
+// closes only when it accepts them; otherwise (a mismatch, nothing typed) the dialog stays open
+// with what was typed, the reason having been shown by submit.
 class Tfmszmm : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfmszmm(const QString &account, QWidget *parent = nullptr);
+    Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent = nullptr);
     QLineEdit *first;
     QLineEdit *second;
+    QPushButton *okButton;
+
+private:
+    Tfmlogin::FirstPasswordSubmit submit_;
 };

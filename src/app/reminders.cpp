@@ -17,6 +17,14 @@ QString daysBetween(const QString &from, const QString &to)
     return QStringLiteral("CAST(round(julianday(substr(%2,1,10)) - julianday(substr(%1,1,10))) AS INTEGER)").arg(from, to);
 }
 
+// A date column compared with a "yyyy-mm-dd" parameter on its date part only (a stored
+// "2024-03-05 00:00:00" is that day, not later); an empty or blank text is no date and matches
+// nothing, so it is never taken for an expired one.
+QString dateIs(const QString &column, const char *op)
+{
+    return QStringLiteral("(trim(coalesce(%1,''))<>'' and substr(trim(%1),1,10)%2?)").arg(column, QLatin1String(op));
+}
+
 // Overdue and due-soon halves of an asset list on one of its date columns.
 ReminderQuery assetQuery(const QString &dateColumn, const QStringList &columns, const QStringList &titles,
                          const QDate &today)
@@ -25,10 +33,10 @@ ReminderQuery assetQuery(const QString &dateColumn, const QStringList &columns, 
     const QString alive = QStringLiteral(" and coalesce(zt,'')<>'报废' and CAST(substr(%1,1,4) AS INTEGER)>%2")
                               .arg(dateColumn).arg(kAssetLastIgnoredYear);
     ReminderQuery q;
-    q.statement = head + QStringLiteral(", '超期'||%1||'天' as qt from sbxx where %2<=?").arg(daysBetween(dateColumn, "?"), dateColumn)
+    q.statement = head + QStringLiteral(", '超期'||%1||'天' as qt from sbxx where %2").arg(daysBetween(dateColumn, "?"), dateIs(dateColumn, "<="))
                   + alive + QStringLiteral(" union all ") + head
-                  + QStringLiteral(", '还有'||%1||'天就要到期' as qt from sbxx where %2>? and %2<?")
-                        .arg(daysBetween("?", dateColumn), dateColumn)
+                  + QStringLiteral(", '还有'||%1||'天就要到期' as qt from sbxx where %2 and %3")
+                        .arg(daysBetween("?", dateColumn), dateIs(dateColumn, ">"), dateIs(dateColumn, "<"))
                   + alive + QStringLiteral(" order by %1").arg(dateColumn);
     q.params = {day(today), day(today), day(today), day(today), day(today.addDays(kAssetWarnDays))};
     q.columns = QStringList{QStringLiteral("id")} + columns + QStringList{QStringLiteral("qt")};
@@ -42,13 +50,13 @@ QString ExpiryNoticeText(Tdm &data, const QDate &today)
 {
     QString text;
     QSqlQuery query(data.ADOC);
-    if (data.OpenQuery(query, QStringLiteral("select mc, zhyxq from bzj where zhyxq>? and zhyxq<? and zt=0 order by zhyxq, id"),
+    if (data.OpenQuery(query, QStringLiteral("select mc, zhyxq from bzj where %1 and %2 and zt=0 order by zhyxq, id").arg(dateIs("zhyxq", ">"), dateIs("zhyxq", "<")),
                        {day(today), day(today.addDays(kStandardWarnDays))})) {
         while (query.next())
             text += QStringLiteral("   标准设备:") + query.value(0).toString() + QStringLiteral(", 有效期[")
                     + query.value(1).toString() + QStringLiteral("]即将失效；  ");
     }
-    if (data.OpenQuery(query, QStringLiteral("select mc from bzj where zhyxq<=? and zt=0 order by zhyxq, id"), {day(today)})) {
+    if (data.OpenQuery(query, QStringLiteral("select mc from bzj where %1 and zt=0 order by zhyxq, id").arg(dateIs("zhyxq", "<=")), {day(today)})) {
         while (query.next())
             text += QStringLiteral("  标准设备:") + query.value(0).toString() + QStringLiteral(", 有效期失效； ");
     }
@@ -61,18 +69,18 @@ ReminderQuery MakeReminderQuery(ReminderList list, const QDate &today)
     switch (list) {
     case ReminderList::Standards: {
         const QString head = QStringLiteral("select id, mc, xh, zhbh, zhyxq");
-        q.statement = head + QStringLiteral(", '超期'||%1||'天' as qt from bzj where zhyxq<=? and zt=0").arg(daysBetween("zhyxq", "?"))
+        q.statement = head + QStringLiteral(", '超期'||%1||'天' as qt from bzj where %2 and zt=0").arg(daysBetween("zhyxq", "?"), dateIs("zhyxq", "<="))
                       + QStringLiteral(" union all ") + head
-                      + QStringLiteral(", '还有'||%1||'天就要到期' as qt from bzj where zhyxq>? and zhyxq<? and zt=0 order by zhyxq")
-                            .arg(daysBetween("?", "zhyxq"));
+                      + QStringLiteral(", '还有'||%1||'天就要到期' as qt from bzj where %2 and %3 and zt=0 order by zhyxq")
+                            .arg(daysBetween("?", "zhyxq"), dateIs("zhyxq", ">"), dateIs("zhyxq", "<"));
         q.params = {day(today), day(today), day(today), day(today), day(today.addDays(kStandardWarnDays))};
         q.columns = {"id", "mc", "xh", "zhbh", "zhyxq", "qt"};
         q.titles = {"", "仪器名称", "型号规格", "证书编号", "有效期至", "说明"};
         return q;
     }
     case ReminderList::Verified:
-        q.statement = QStringLiteral("select id, sbmc, xhgg, wtdw, jsrq, '还有'||%1||'天就要到期' as qt from szwd where jsrq>? and jsrq<? order by jsrq")
-                          .arg(daysBetween("?", "jsrq"));
+        q.statement = QStringLiteral("select id, sbmc, xhgg, wtdw, jsrq, '还有'||%1||'天就要到期' as qt from szwd where %2 and %3 order by jsrq")
+                          .arg(daysBetween("?", "jsrq"), dateIs("jsrq", ">"), dateIs("jsrq", "<"));
         q.params = {day(today), day(today), day(today.addDays(kVerifiedWarnDays))};
         q.columns = {"id", "sbmc", "xhgg", "wtdw", "jsrq", "qt"};
         q.titles = {"", "仪器名称", "型号规格", "委托单位", "有效期至", "说明"};

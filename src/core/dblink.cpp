@@ -5,16 +5,20 @@
 #include "ui_seam.h"
 #include "xlsx_book.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcDb, "db", QtWarningMsg)
 
@@ -38,7 +42,57 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &params)
     return query.exec();
 }
 
+// What the start reads: "czy" for the log-in, "szwd"/"bzj"/"sbxx" for the reminders and the
+// notice, "szwd_sublljs1" for the upgrade probe.
+struct StartTable {
+    const char *table;
+    QList<const char *> columns;
+};
+const StartTable kStartSchema[] = {
+    {"czy", {"id", "zh", "mm"}},
+    {"szwd", {"id", "sbmc", "xhgg", "wtdw", "jsrq"}},
+    {"szwd_sublljs1", {"id"}},
+    {"bzj", {"id", "mc", "xh", "zhbh", "zhyxq", "zt"}},
+    {"sbxx", {"id", "bh", "mc", "xh", "zt", "whrq", "whry", "jlrq", "zhbh"}},
+};
+
+bool hasColumn(sqlite3 *db, const char *table, const char *column)
+{
+    return sqlite3_table_column_metadata(db, "main", table, column, nullptr, nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
 } // namespace
+
+QStringList MissingStartSchema(sqlite3 *db)
+{
+    QStringList missing;
+    for (const StartTable &t : kStartSchema) {
+        if (!db || !hasColumn(db, t.table, nullptr)) {
+            missing << QString::fromLatin1(t.table);
+            continue;
+        }
+        for (const char *column : t.columns)
+            if (!hasColumn(db, t.table, column))
+                missing << QString::fromLatin1(t.table) + QLatin1Char('.') + QString::fromLatin1(column);
+    }
+    return missing;
+}
+
+QStringList MissingStartSchema(const QSqlDatabase &db)
+{
+    return MissingStartSchema(SqliteHandle(db));
+}
+
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
 
 QString QuoteIdentifier(const QString &name)
 {
@@ -212,6 +266,21 @@ bool Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, const QString 
     return true;
 }
 
+QString Tdm::writeProblem() const
+{
+    const QFileInfo file(databasePath_);
+    if (!file.isWritable())
+        return QStringLiteral("文件是只读的或当前用户没有写入权限");
+    // SQLite writes a journal beside the database for every change.
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable())
+        return QStringLiteral("所在文件夹“%1”不允许写入").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    sqlite3 *db = SqliteHandle(ADOC);
+    if (db && sqlite3_db_readonly(db, "main") == 1)
+        return QStringLiteral("数据库只能以只读方式打开（只读的文件系统，或文件由更新的程序版本写成）");
+    return QString();
+}
+
 bool Tdm::DataModuleCreate()
 {
     InitOk = true;
@@ -228,9 +297,31 @@ bool Tdm::DataModuleCreate()
     if (!path.isEmpty() && QFileInfo(path).isRelative())
         path = ExeDir() + QLatin1Char('/') + path;
     databasePath_ = path;
-    if (!openDatabase(ADOC, QStringLiteral("ADOC"), path)
-        || !openDatabase(adoccopy, QStringLiteral("adoccopy"), ExeDir() + QStringLiteral("/copy.db"))) {
+    if (!openDatabase(ADOC, QStringLiteral("ADOC"), path)) {
         ShowInfo(QStringLiteral("数据库连接出错，系统自动退出"));
+        InitOk = false;
+        return false;
+    }
+    const QString copyPath = ExeDir() + QStringLiteral("/copy.db");
+    if (!openDatabase(adoccopy, QStringLiteral("adoccopy"), copyPath)) {
+        ShowInfo(QStringLiteral("数据库连接出错，系统自动退出\n无法打开第二数据库“copy.db”（%1）")
+                     .arg(QDir::toNativeSeparators(copyPath)));
+        InitOk = false;
+        return false;
+    }
+    // Said once here, so that the first save does not end in a raw statement error.
+    const QString unwritable = writeProblem();
+    if (!unwritable.isEmpty()) {
+        ShowInfo(QStringLiteral("数据库“%1”不能写入：%2。系统自动退出").arg(QDir::toNativeSeparators(path), unwritable));
+        InitOk = false;
+        return false;
+    }
+    // A database without what the start reads would only give a series of statement errors
+    // and an empty account list: one message naming what is missing instead.
+    const QStringList missing = MissingStartSchema(ADOC);
+    if (!missing.isEmpty()) {
+        ShowInfo(QStringLiteral("数据库“%1”不是本系统的完整数据库，缺少：%2。系统自动退出")
+                     .arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral("、"))));
         InitOk = false;
         return false;
     }

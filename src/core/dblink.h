@@ -21,6 +21,16 @@
 class QStandardItemModel;
 class QTableView;
 class TBjb;
+struct sqlite3;
+
+// The tables and columns that the start needs before anything else can work (log-in and
+// accounts, the reminders and status-bar notice, the probes of the column upgrade); columns
+// the upgrade adds are not among them. Returns what the database lacks, as "table" or
+// "table.column", in a fixed order; empty when nothing is missing.
+QStringList MissingStartSchema(sqlite3 *db);
+QStringList MissingStartSchema(const QSqlDatabase &db);
+// The SQLite connection behind an open QSQLITE database, or nullptr.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 // A list window's query: remembers its statement and parameters so it can run again
 // (searches, re-sorting by a column title).
@@ -160,6 +170,8 @@ public:
 
 private:
     bool openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path);
+    // Why the main database cannot be written, or empty when it can.
+    QString writeProblem() const;
     void upgradeOldDatabase();
     void reportSqlError(const QSqlQuery &query, const QString &statement);
 

@@ -212,12 +212,39 @@ QString IniFile::text() const
     return out;
 }
 
+void IniFile::KeepPrivateWhile(const QString &section, const QString &key)
+{
+    if (!secretKeys_.contains({section, key}))
+        secretKeys_.append({section, key});
+    if (holdsSecret() && QFile::exists(path_))
+        narrowPermissions();
+}
+
+bool IniFile::holdsSecret() const
+{
+    for (const auto &[section, key] : secretKeys_)
+        if (!ReadString(section, key).isEmpty())
+            return true;
+    return false;
+}
+
+void IniFile::narrowPermissions() const
+{
+    if (!QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner))
+        qCWarning(lcSettings) << "cannot restrict the permissions of" << path_;
+}
+
 bool IniFile::save() const
 {
     if (batching_)
         return true;
     if (path_.isEmpty())
         return false;
+    // The replacement takes over the permissions of the file it replaces: narrow them first
+    // so that the secret is never readable by others, not even for a moment.
+    const bool secret = holdsSecret();
+    if (secret && QFile::exists(path_))
+        narrowPermissions();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcSettings) << "cannot write" << path_ << file.errorString();
@@ -228,5 +255,7 @@ bool IniFile::save() const
         qCWarning(lcSettings) << "cannot write" << path_ << file.errorString();
         return false;
     }
+    if (secret)
+        narrowPermissions();
     return true;
 }

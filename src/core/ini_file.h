@@ -38,6 +38,11 @@ public:
     // The file's text as it would be written now.
     QString text() const;
 
+    // Marks a key whose value is a secret: while it holds a value the file is readable and
+    // writable by its owner only (0600), from now on (an existing file is narrowed at once)
+    // and at every write.
+    void KeepPrivateWhile(const QString &section, const QString &key);
+
 private:
     struct Range {
         int header = -1; // line of "[section]"
@@ -48,7 +53,11 @@ private:
     static bool isKeyLine(const QString &line, QString *key, QString *value);
     bool save() const;
 
+    bool holdsSecret() const;
+    void narrowPermissions() const;
+
     QString path_;
     QVector<QString> lines_;
     bool batching_ = false;
+    QList<QPair<QString, QString>> secretKeys_;
 };

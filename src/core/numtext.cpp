@@ -144,24 +144,41 @@ int CompareDecimal(double a, double b)
 bool ParseDecimal(const QString &text, double *value)
 {
     const QString t = text.trimmed();
-    int i = 0, digits = 0, dots = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+    const auto isDigit = [&t](qsizetype i) { return t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
+    const auto isSign = [&t](qsizetype i) { return t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'); };
+    qsizetype i = 0;
+    int digits = 0, dots = 0;
+    if (i < t.size() && isSign(i))
         ++i;
     for (; i < t.size(); ++i) {
-        if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+        if (isDigit(i))
             ++digits;
         else if (t[i] == QLatin1Char('.') && dots == 0)
             ++dots;
         else
-            return false;
+            break;
     }
     if (digits == 0)
         return false;
+    if (i < t.size() && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
+        ++i;
+        if (i < t.size() && isSign(i))
+            ++i;
+        int exponentDigits = 0;
+        for (; i < t.size() && isDigit(i); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != t.size())
+        return false;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (ok && value)
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
         *value = v;
-    return ok;
+    return true;
 }
 
 QString FormatFloat(const QString &mask, double value)

@@ -21,6 +21,8 @@ double RoundDecimal(double value, int decimals);
 int CompareDecimal(double a, double b);
 inline bool SameDecimal(double a, double b) { return CompareDecimal(a, b) == 0; }
 
-// Parses a number written the way people type it here: optional sign, digits, one ".".
-// No exponent, no grouping, no surrounding text. Returns false on anything else.
+// Parses a number written the way people type it here: optional sign, digits, one ".", and
+// the exponent part that GeneralNumberText writes for large and tiny values ("1.5E20",
+// "-2E-11"). No grouping, no surrounding text, nothing beyond the range of a double. Returns
+// false on anything else.
 bool ParseDecimal(const QString &text, double *value);

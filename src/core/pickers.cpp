@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -43,7 +44,9 @@ bool isEmptyValue(const QVariant &value)
     return value.isNull() || value.toString().isEmpty();
 }
 
-// A certificate date edited with a calendar, stored as "yyyy-mm-dd".
+// A certificate date edited with a calendar, stored as "yyyy-mm-dd". Only a date the user
+// changed is written back: an empty cell opens on today's date for convenience but stays empty
+// (NULL) when left alone, so an untouched new standard is not taken for an expired one.
 class DateDelegate : public CellDelegate {
 public:
     using CellDelegate::CellDelegate;
@@ -52,17 +55,27 @@ public:
         auto *edit = new QDateEdit(parent);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] { edit->setProperty(kTouched, true); });
         return edit;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const QDate date = QDate::fromString(index.data(Qt::EditRole).toString(), QStringLiteral("yyyy-MM-dd"));
-        static_cast<QDateEdit *>(editor)->setDate(date.isValid() ? date : QDate::currentDate());
+        auto *edit = static_cast<QDateEdit *>(editor);
+        const QDate date = QDate::fromString(index.data(Qt::EditRole).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QSignalBlocker quiet(edit);
+        edit->setDate(date.isValid() ? date : QDate::currentDate());
+        edit->setProperty(kTouched, false);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        model->setData(index, static_cast<QDateEdit *>(editor)->date().toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
+        auto *edit = static_cast<QDateEdit *>(editor);
+        if (!edit->property(kTouched).toBool())
+            return;
+        model->setData(index, edit->date().toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
     }
+
+private:
+    static constexpr const char *kTouched = "dateTouched";
 };
 
 // A text cell with a "…" button beside it.
@@ -740,6 +753,8 @@ RefTableConfig deviceTypesConfig()
     c.requiredField = QStringLiteral("mc");
     c.requiredMessage = QStringLiteral("仪器名称不能为空！");
     c.pickerField = QStringLiteral("zzdw");
+    // A row still being typed is saved before it is returned, so the caller gets its id.
+    c.pickPost = RefTableConfig::PickPost::AfterEmptyTest;
     return c;
 }
 
@@ -754,6 +769,7 @@ RefTableConfig verifyingUnitsConfig()
     c.requiredField = QStringLiteral("dwmc");
     c.requiredMessage = QStringLiteral("单位名称不能为空！");
     c.rowHeight = 40;
+    c.pickPost = RefTableConfig::PickPost::AfterEmptyTest;
     return c;
 }
 

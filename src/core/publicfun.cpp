@@ -90,6 +90,10 @@ QString DigitsOnly(const QString &text)
 double StrToFloatOrZero(const QString &text)
 {
     double value = 0;
+    // A whole number text first, so that the exponent texts this program writes ("1.5E20")
+    // are read as such rather than reduced to their digits.
+    if (ParseDecimal(text, &value))
+        return value;
     return ParseDecimal(NumericCharsOnly(text), &value) ? value : 0.0;
 }
 
@@ -149,9 +153,13 @@ QString FloatFormatMask(const QString &text)
     double value = 0;
     if (!ParseDecimal(text, &value))
         return QStringLiteral("0.0");
+    // Decimals of the shortest text; in exponent form those of the mantissa less the exponent.
     const QString shortest = GeneralNumberText(value);
-    const int dot = shortest.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : int(shortest.size() - dot - 1);
+    const int e = shortest.indexOf(QLatin1Char('E'));
+    const QString mantissa = e < 0 ? shortest : shortest.left(e);
+    const int exponent = e < 0 ? 0 : shortest.mid(e + 1).toInt();
+    const int dot = mantissa.indexOf(QLatin1Char('.'));
+    const int decimals = std::max(0, (dot < 0 ? 0 : int(mantissa.size() - dot - 1)) - exponent);
     return QStringLiteral("0.") + QString(decimals + 1, QLatin1Char('0'));
 }
 
@@ -163,16 +171,17 @@ QStringList SplitText(const QString &text, const QString &delimiter)
     return pieces;
 }
 
-int RoundToStep(bool up, double step, double value)
+double RoundToStep(bool up, double step, double value)
 {
-    if (step == 0)
+    if (step == 0 || !std::isfinite(step) || !std::isfinite(value))
         return 0;
     // Reduce binary noise first: 0.7 / 0.1 is 6.9999999999999991 in doubles.
     const double ratio = RoundDecimal(value / step, 10);
-    return int((up ? std::ceil(ratio) : std::floor(ratio)) * step);
+    const double result = std::trunc((up ? std::ceil(ratio) : std::floor(ratio)) * step);
+    return std::isfinite(result) ? result + 0.0 : 0.0; // + 0.0 turns -0 into 0
 }
 
-int RoundUpToTen(double value)
+double RoundUpToTen(double value)
 {
     return RoundToStep(true, 10, value);
 }

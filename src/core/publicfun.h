@@ -31,8 +31,11 @@ QString NumericCharsOnly(const QString &text);
 QString KeepNumericChars(const QString &text);
 QString DigitsOnly(const QString &text);
 QStringList SplitText(const QString &text, const QString &delimiter);
-int RoundToStep(bool up, double step, double value);
-int RoundUpToTen(double value);
+// Whole multiples of step (Ceil or Floor of value / step, times step, without its fraction).
+// Returned as a double so that large values keep their magnitude instead of wrapping around an
+// int; 0 for a step of 0 or an input that is not a finite number.
+double RoundToStep(bool up, double step, double value);
+double RoundUpToTen(double value);
 QString WeekdayNameByIndex(int day);
 QString WeekdayName(const QDate &date);
 QString MonthNumeral(int month);

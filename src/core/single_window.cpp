@@ -75,3 +75,13 @@ void ShowChildWindow(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+void CloseChildWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (QMdiSubWindow *frame = frameOf(window))
+        frame->close();
+    else
+        window->close();
+}

@@ -37,6 +37,10 @@ QMdiArea *ChildWindowArea();
 // forward; a child whose caption contains "导航" is shown as it is, any other maximised.
 void ShowChildWindow(QWidget *window);
 
+// Closes a child window together with its frame in the child area (closing the window alone
+// would leave an empty frame behind), or the window itself when it has no frame.
+void CloseChildWindow(QWidget *window);
+
 // Creates the window through `create` when the global is empty, then shows it.
 template <typename W>
 W *ShowSingleWindow(QPointer<W> &global, const std::function<W *()> &create)

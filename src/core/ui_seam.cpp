@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -72,6 +75,11 @@ QString UiSeam::saveFileName(const QString &caption, const QString &dir, const Q
                                         QFileDialog::Options());
 }
 
+QString UiSeam::saveNewFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(DialogParent(), caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
 QString UiSeam::existingDirectory(const QString &caption, const QString &dir)
 {
     return QFileDialog::getExistingDirectory(DialogParent(), caption, dir);
@@ -92,4 +100,20 @@ void UiSeam::exitProgram(int code)
 {
     // Queued, so the handler that decided to end finishes first.
     QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}
+
+bool InstallQtChineseTranslation()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }

@@ -20,6 +20,9 @@ public:
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter);
     virtual QStringList openFileNames(const QString &caption, const QString &dir, const QString &filter);
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter);
+    // A save dialog for a file that must not exist yet: it asks no "replace?" question, the
+    // caller refuses a name that is taken.
+    virtual QString saveNewFileName(const QString &caption, const QString &dir, const QString &filter);
     virtual QString existingDirectory(const QString &caption, const QString &dir);
     // The SQL error dialog "出错提示" showing the failing statement.
     virtual void sqlError(const QString &statement);
@@ -36,3 +39,7 @@ UiSeam *SetUiSeam(UiSeam *seam);
 // The window that modal boxes are centred on (the main window once it exists).
 void SetDialogParent(QWidget *parent);
 QWidget *DialogParent();
+
+// Loads Qt's own Chinese texts (file dialogs, their overwrite question, standard buttons)
+// into the application; false when the translation is not installed.
+bool InstallQtChineseTranslation();

@@ -59,8 +59,11 @@ Tfmcon::Tfmcon(DeviceLink *device, QWidget *parent) : QDialog(parent), device_(d
 {
     setObjectName(QStringLiteral("fmcon"));
     setWindowTitle(QStringLiteral("通信方式设置"));
-    setFixedSize(540, 355);
     auto *layout = new QVBoxLayout(this);
+    // At least the designed size, and never narrower than its texts (the hints beside the
+    // transports are longer in some fonts than the design allowed for).
+    setMinimumSize(540, 355);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     Label4 = new QLabel(QStringLiteral("主控制设备"), this);
     Label4->setObjectName(QStringLiteral("Label4"));

@@ -1,11 +1,12 @@
 // AGA 8 detail characterization method. Everything that depends only on the component
 // parameters (the second-virial pair terms, the mixing-rule pair terms) is formed once per
-// run; a call forms the composition sums once and the 46-term density part once per
-// bisection step.
+// run; a call forms the composition sums and each distinct power of the temperature once, and
+// a bisection step evaluates the 46 density terms unrolled, with no allocation.
 #include "aga8.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -237,11 +238,57 @@ const Tables &tables()
     return t;
 }
 
+// The distinct exponents u_n of the second-virial terms (n = 1..18) and of the density terms
+// (n = 13..58): each power is formed once per call and shared by the terms that use it.
+template <int First, int Last>
+struct ExponentSet {
+    static constexpr int kTerms = Last - First;
+    double values[kTerms] = {};
+    int index[kTerms] = {}; // term First + t uses values[index[t]]
+    int count = 0;
+    constexpr ExponentSet()
+    {
+        for (int t = 0; t < kTerms; ++t) {
+            int found = -1;
+            for (int v = 0; v < count; ++v)
+                if (values[v] == kEos[First + t].u)
+                    found = v;
+            if (found < 0) {
+                found = count++;
+                values[found] = kEos[First + t].u;
+            }
+            index[t] = found;
+        }
+    }
+};
+constexpr ExponentSet<0, kVirialTerms> kVirialExponents;
+constexpr ExponentSet<kFirstDensityTerm, 58> kDensityExponents;
+
 // The composition- and temperature-dependent part of the equation of state.
 struct Mixture {
     double B = 0;  // m³/kmol
     double K3 = 0; // (m³/kmol): reduced density D = K³·ρ
     double C[58] = {};
+
+    // One density term, its constants known at compile time: C·D^b·(b − k·D^k)·exp(−D^k),
+    // or C·D^b·b when c is 0.
+    template <int N>
+    static double densityTerm(const double *C, const double *Dp, const double *ex)
+    {
+        constexpr EosTerm e = kEos[N];
+        if constexpr (e.c != 0)
+            return C[N] * Dp[e.b] * (e.b - e.k * Dp[e.k]) * ex[e.k];
+        else
+            return C[N] * Dp[e.b] * e.b;
+    }
+    template <std::size_t... I>
+    static double addDensityTerms(double z, const double *C, const double *Dp, const double *ex,
+                                  std::index_sequence<I...>)
+    {
+        // Left to right in term order, as a loop would add them.
+        ((z += densityTerm<kFirstDensityTerm + int(I)>(C, Dp, ex)), ...);
+        return z;
+    }
 
     // Z at molar density rho (kmol/m³).
     double Z(double rho) const
@@ -256,14 +303,7 @@ struct Mixture {
         double z = 1.0 + B * rho;
         for (int n = kFirstDensityTerm; n < kVirialTerms; ++n)
             z -= D * C[n];
-        for (int n = kFirstDensityTerm; n < 58; ++n) {
-            const EosTerm &e = kEos[n];
-            if (e.c)
-                z += C[n] * Dp[e.b] * (e.b - e.k * Dp[e.k]) * ex[e.k];
-            else
-                z += C[n] * Dp[e.b] * e.b;
-        }
-        return z;
+        return addDensityTerms(z, C, Dp, ex, std::make_index_sequence<58 - kFirstDensityTerm>());
     }
 };
 
@@ -290,36 +330,47 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
     }
     k5 *= k5;
     u5 *= u5;
+    // Pairs in the order (i, i), (i, i+1), ... so that every sum adds its terms in the same
+    // order as a plain double loop; an unlike pair counts twice.
     for (int a = 0; a < count; ++a) {
         const int i = active[a];
-        for (int b = a; b < count; ++b) {
+        const double xii = x[i] * x[i];
+        const double *vii = tb.virial[i][i];
+        for (int t = 0; t < kVirialTerms; ++t)
+            bSum[t] += xii * vii[t];
+        for (int b = a + 1; b < count; ++b) {
             const int j = active[b];
-            const double xij = x[i] * x[j] * (i == j ? 1.0 : 2.0);
+            const double xij = x[i] * x[j] * 2.0;
             const double *v = tb.virial[i][j];
             for (int t = 0; t < kVirialTerms; ++t)
                 bSum[t] += xij * v[t];
-            if (i != j) {
-                k5 += xij * tb.kPair[i][j];
-                u5 += xij * tb.uPair[i][j];
-                G += xij * tb.gPair[i][j] / 2.0;
-            }
+            k5 += xij * tb.kPair[i][j];
+            u5 += xij * tb.uPair[i][j];
+            G += xij * tb.gPair[i][j] / 2.0;
         }
     }
     Mixture m;
     const double K = std::pow(k5, 0.2);
     const double U = std::pow(u5, 0.2);
     m.K3 = K * K * K;
+    double tPow[kVirialExponents.kTerms];
+    for (int v = 0; v < kVirialExponents.count; ++v)
+        tPow[v] = std::pow(T, -kVirialExponents.values[v]);
     for (int t = 0; t < kVirialTerms; ++t)
-        m.B += bSum[t] * std::pow(T, -kEos[t].u);
+        m.B += bSum[t] * tPow[kVirialExponents.index[t]];
+    double uPow[kDensityExponents.kTerms];
+    for (int v = 0; v < kDensityExponents.count; ++v)
+        uPow[v] = std::pow(U / T, kDensityExponents.values[v]);
+    const double G1 = G, Q2 = Q * Q, F1 = F;
     for (int t = kFirstDensityTerm; t < 58; ++t) {
         const EosTerm &e = kEos[t];
-        double c = e.a * std::pow(U / T, e.u);
+        double c = e.a * uPow[kDensityExponents.index[t - kFirstDensityTerm]];
         if (e.g)
-            c *= G;
+            c *= G1;
         if (e.q)
-            c *= Q * Q;
+            c *= Q2;
         if (e.f)
-            c *= F;
+            c *= F1;
         m.C[t] = c;
     }
     return m;

@@ -291,6 +291,17 @@ tmd If97SaturationPressure(double T)
     return r;
 }
 
+namespace {
+
+// Pressure (MPa) of the line dividing regions 2 and 3, for 623.15 K to 863.15 K; beyond
+// 863.15 K it is above 100 MPa, so region 2 reaches the pressure limit.
+double b23Pressure(double T)
+{
+    return 0.34805185628969e3 - 0.11671859879975e1 * T + 0.10192970039326e-2 * T * T;
+}
+
+} // namespace
+
 tmd WaterSteamProperties(double p, double t)
 {
     const double T = t + 273.15;
@@ -311,6 +322,10 @@ tmd WaterSteamProperties(double p, double t)
             return If97Region3(T);
         if (p > ps)
             return p <= 100 ? If97Region3(T) : tmd{};
+        // Between the B23 line and the extrapolated curve the region-2 equation is outside
+        // its range and gives negative densities there.
+        if (p > b23Pressure(T))
+            return If97Region3(T);
         return If97Region2(p, T);
     }
     if (T > 1073.15 && T < 2273.15 && p <= 10)

@@ -55,6 +55,7 @@ Tfmwxjs::Tfmwxjs(QWidget *parent)
                                        QStringLiteral("摩尔质量"), QStringLiteral("摩尔分数"), QStringLiteral("压缩因子"),
                                        QStringLiteral("求和因子"), QStringLiteral("高位发热量"), QStringLiteral("低位发热量")});
     grid_->setModel(model_);
+    grid_->setObjectName(QStringLiteral("grid"));
     grid_->verticalHeader()->hide();
     sum_->setObjectName(QStringLiteral("lbSum"));
 
@@ -63,11 +64,17 @@ Tfmwxjs::Tfmwxjs(QWidget *parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setReadOnly(true);
+        // Wide enough for the longest result ("0.000000" after six integer digits).
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000.0000000")) + 16);
         results->addRow(caption, edit);
     }
     auto *choose = new QPushButton(QStringLiteral("选择组分"), this);
     auto *compute = new QPushButton(QStringLiteral("计算参数"), this);
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    choose->setObjectName(QStringLiteral("btChoose"));
+    compute->setObjectName(QStringLiteral("btCompute"));
+    for (QPushButton *b : {choose, compute, close})
+        b->setAutoDefault(false);
     auto *left = new QVBoxLayout;
     left->addWidget(grid_);
     auto *footer = new QHBoxLayout;
@@ -118,7 +125,8 @@ bool Tfmwxjs::loadComponents(const QString &metering, const QString &combustion)
     combustion_ = combustion;
     findChild<QLineEdit *>(QStringLiteral("metering"))->setText(metering);
     findChild<QLineEdit *>(QStringLiteral("combustion"))->setText(combustion);
-    QSignalBlocker block(model_);
+    // The view must see every row arrive, so the model's signals stay on; appending raises no
+    // itemChanged.
     model_->setRowCount(0);
     int xh = 0;
     while (q.next()) {
@@ -132,8 +140,6 @@ bool Tfmwxjs::loadComponents(const QString &metering, const QString &combustion)
         items[ColTj]->setEditable(true);
         model_->appendRow(items);
     }
-    block.unblock();
-    grid_->reset();
     updateSum();
     return true;
 }
@@ -160,6 +166,10 @@ void Tfmwxjs::updateSum() { sum_->setText(GeneralNumberText(VolumeFractionSum(ro
 
 void Tfmwxjs::computeParameters()
 {
+    if (model_->rowCount() == 0) {
+        ShowInfo(QStringLiteral("请先点击“选择组分”选择天然气组分！"));
+        return;
+    }
     // A fraction that is not a number would count as 0 and change every result unseen; an
     // empty cell is 0.
     for (int r = 0; r < model_->rowCount(); ++r) {

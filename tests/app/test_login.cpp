@@ -13,6 +13,7 @@
 #include "test_env.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -27,6 +28,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -187,16 +189,43 @@ private Q_SLOTS:
         Tfmlogin dialog;
         QVERIFY(!dialog.hint->text().contains(QStringLiteral("密码为")));
         QString askedFor;
-        dialog.askNewPassword = [&](const QString &account, QString &password, QString &repeated) {
+        dialog.askNewPassword = [&](const QString &account, const Tfmlogin::FirstPasswordSubmit &submit) {
             askedFor = account;
-            password = repeated = QStringLiteral("Neu-Pw-77");
-            return true;
+            return submit(QStringLiteral("Neu-Pw-77"), QStringLiteral("Neu-Pw-77"));
         };
         QCOMPARE(dialog.ezh->currentText(), kAdmin);
         dialog.RzBitBtn1->click();
         QCOMPARE(askedFor, kAdmin);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(VerifyPassword(QStringLiteral("Neu-Pw-77"), czyValue(QStringLiteral("mm"), 1).toString()));
+    }
+
+    // The real first-password dialog stays open on a mismatch or an empty entry, keeping what
+    // was typed, and closes once both entries agree.
+    void firstPasswordDialogStaysOnMistakes()
+    {
+        TestEnv env;
+        Tfmlogin dialog;
+        dialog.show();
+        QStringList stillOpen;
+        QTimer::singleShot(0, [&] {
+            auto *ask = qobject_cast<Tfmszmm *>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            ask->okButton->click();
+            stillOpen << (ask->isVisible() ? ask->first->text() + "|" + ask->second->text() : QStringLiteral("closed"));
+            QTest::keyClicks(ask->first, QStringLiteral("Erst-1"));
+            QTest::keyClicks(ask->second, QStringLiteral("Erst-2"));
+            ask->okButton->click();
+            stillOpen << (ask->isVisible() ? ask->first->text() + "|" + ask->second->text() : QStringLiteral("closed"));
+            ask->second->clear();
+            QTest::keyClicks(ask->second, QStringLiteral("Erst-1"));
+            ask->okButton->click();
+        });
+        dialog.RzBitBtn1->click();
+        QCOMPARE(env.seam.infos, QStringList({QStringLiteral("请输入新密码！"), QStringLiteral("两次输入的密码不一致！")}));
+        QCOMPARE(stillOpen, QStringList({QStringLiteral("|"), QStringLiteral("Erst-1|Erst-2")}));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(VerifyPassword(QStringLiteral("Erst-1"), czyValue(QStringLiteral("mm"), 1).toString()));
     }
 
     void wrongPasswordStaysAndKeepsInputMethod()
@@ -231,6 +260,10 @@ private Q_SLOTS:
         TestEnv env;
         const QString password = QStringLiteral("Kalib-9531");
         setPassword(1, password);
+        const QString settings = env.path(QStringLiteral("sysfile.ini"));
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(settings, ownerOnly | QFile::ReadGroup | QFile::ReadOther));
         {
             Tfmlogin dialog;
             dialog.cb1->setChecked(true);
@@ -243,6 +276,8 @@ private Q_SLOTS:
         QCOMPARE(ini.ReadString(QStringLiteral("RUN"), QStringLiteral("CB")), QStringLiteral("1"));
         QCOMPARE(ini.ReadString(QStringLiteral("RUN"), QStringLiteral("ZH")), kAdmin);
         QCOMPARE(token.size(), 43);
+        // The file holding the token is its owner's only.
+        QCOMPARE(QFile::permissions(settings) & others, QFileDevice::Permissions());
         QCOMPARE(czyValue(QStringLiteral("token"), 1).toString(), LoginTokenHash(token));
 
         // Neither the settings file nor the database gives back the password, nor the database the token.
@@ -264,6 +299,7 @@ private Q_SLOTS:
         QCOMPARE(dm->CurrentUser.Id, 1);
         const QString renewed = IniFile(env.path(QStringLiteral("sysfile.ini"))).ReadString(QStringLiteral("RUN"), QStringLiteral("MM"));
         QVERIFY(renewed != token);
+        QCOMPARE(QFile::permissions(settings) & others, QFileDevice::Permissions());
         QCOMPARE(czyValue(QStringLiteral("token"), 1).toString(), LoginTokenHash(renewed));
         QVERIFY(env.seam.infos.isEmpty());
     }
@@ -563,6 +599,7 @@ private Q_SLOTS:
         QTest::newRow("same name") << QStringLiteral("old.CF");
         QTest::newRow("name without extension") << QStringLiteral("old");
     }
+    // A taken name is refused with the reason and the dialog comes again; the old file stays.
     void backupNeverOverwrites()
     {
         QFETCH(QString, chosen);
@@ -571,10 +608,13 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("keep me");
         old.close();
-        env.seam.fileNames << env.path(chosen);
+        env.seam.fileNames << env.path(chosen) << env.path(QStringLiteral("new"));
         RunBackup();
-        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("备份失败！")});
+        QCOMPARE(env.seam.infos, QStringList({QStringLiteral("文件“old.CF”已经存在，备份不覆盖已有的文件，请另选一个文件名！"),
+                                              QStringLiteral("备份成功！")}));
+        QCOMPARE(env.seam.dialogCaptions, QStringList({QStringLiteral("备份数据库"), QStringLiteral("备份数据库")}));
         QCOMPARE(fileBytes(env.path(QStringLiteral("old.CF"))), QByteArray("keep me"));
+        QVERIFY(IsProgramDatabase(env.path(QStringLiteral("new.CF"))));
         QVERIFY(leftoverTempFiles(env.dir()).isEmpty());
     }
 
@@ -617,6 +657,8 @@ private Q_SLOTS:
         QTest::newRow("another program's database") << QStringLiteral("foreign");
         QTest::newRow("damaged backup") << QStringLiteral("damaged");
         QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("only the tables czy and szwd") << QStringLiteral("bare");
+        QTest::newRow("a column the start reads dropped") << QStringLiteral("column");
     }
     void restoreRefusesBadFiles()
     {
@@ -637,6 +679,27 @@ private Q_SLOTS:
                 db.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else if (kind == QLatin1String("bare") || kind == QLatin1String("column")) {
+            if (kind == QLatin1String("column"))
+                QVERIFY(BackupDatabaseTo(dm->ADOC, file));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("partial"));
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                if (kind == QLatin1String("bare")) {
+                    QVERIFY(q.exec(QStringLiteral("create table czy (id integer primary key, zh text, mm text)")));
+                    QVERIFY(q.exec(QStringLiteral("create table szwd (id integer primary key)")));
+                } else {
+                    QVERIFY(q.exec(QStringLiteral("alter table bzj rename column zhyxq to zhyxq_old")));
+                }
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("partial"));
+            QString why;
+            QVERIFY(!IsProgramDatabase(file, &why));
+            QVERIFY2(why.contains(kind == QLatin1String("bare") ? QStringLiteral("bzj") : QStringLiteral("bzj.zhyxq")), qPrintable(why));
         } else if (kind == QLatin1String("damaged")) {
             QVERIFY(BackupDatabaseTo(dm->ADOC, file));
             QFile f(file);

@@ -1,12 +1,14 @@
 // The main window and the navigation page: the failed start, the actions and their design
 // states, the single-window contract, the window menus, the tray, the reminder panels, the
 // start-up as a whole and its time on a large database.
+#include "account_window.h"
 #include "action_registry.h"
 #include "dblink.h"
 #include "formabout.h"
 #include "formdh.h"
 #include "formfirst.h"
 #include "formmain.h"
+#include "login.h"
 #include "publicfun.h"
 #include "single_window.h"
 #include "startup.h"
@@ -14,6 +16,7 @@
 #include "tfmcon.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "ui_seam.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -246,6 +250,37 @@ private Q_SLOTS:
         // Closing the navigation page itself is refused: it stays for the whole run.
         f.window->mdiArea()->subWindowList().first()->close();
         QVERIFY(fmdh);
+    }
+
+    // Qt's own dialogs (the file dialogs and their overwrite question) speak Chinese.
+    void qtDialogsInChinese()
+    {
+        const char *question = "%1 already exists.\nDo you want to replace it?";
+        QCOMPARE(QCoreApplication::translate("QFileDialog", question), QString::fromLatin1(question));
+        QVERIFY(InstallQtChineseTranslation());
+        const QString translated = QCoreApplication::translate("QFileDialog", question);
+        QVERIFY2(translated.contains(QStringLiteral("已")) || translated.contains(QStringLiteral("存在")), qPrintable(translated));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "Save As") != QLatin1String("Save As"));
+    }
+
+    // "账户管理" opens inside the main window as its one child and is listed with the others.
+    void accountListIsASingleChild()
+    {
+        MainFixture f;
+        RegisterAccountActions();
+        f.window->UpdateActionStates();
+        f.window->action("act_xt_czy")->trigger();
+        f.window->action("act_xt_czy")->trigger();
+        QCOMPARE(captions(f.window->mdiArea()), (QStringList{"导航页面", "账户管理"}));
+        QVERIFY(TFmyccl::instance());
+        QVERIFY(!TFmyccl::instance()->isWindow());
+        QCOMPARE(f.window->mdiArea()->activeSubWindow()->widget(), TFmyccl::instance());
+        QMenu *menu = f.window->windowPopup();
+        f.window->FillWindowList(menu, false);
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("账户管理"));
+        TFmyccl::instance()->btnExit->click();
+        QTRY_VERIFY(!TFmyccl::instance());
+        QCOMPARE(captions(f.window->mdiArea()), QStringList{"导航页面"});
     }
 
     void windowList()

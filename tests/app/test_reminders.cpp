@@ -56,6 +56,9 @@ private Q_SLOTS:
             << QStringLiteral("   标准设备:S2, 有效期[%1]即将失效；     标准设备:S1, 有效期[%2]即将失效；    标准设备:S0, 有效期失效； ")
                    .arg(day(1), day(14));
         QTest::newRow("out of use never listed") << QStringList{day(-3), day(2)} << QList<int>{1, 2} << QString();
+        QTest::newRow("a blank date is no date") << QStringList{"", "  "} << QList<int>{0, 0} << QString();
+        QTest::newRow("a time of day on the last day")
+            << QStringList{day(0) + " 00:00:00"} << QList<int>{0} << QStringLiteral("  标准设备:S0, 有效期失效； ");
     }
     void expiryNotice()
     {
@@ -78,8 +81,10 @@ private Q_SLOTS:
         addStandard(env.data(), "overdue", day(-3));
         addStandard(env.data(), "out of use", day(-1), 1);
         addStandard(env.data(), "no state", day(-1), QVariant());
+        addStandard(env.data(), "blank date", "");
+        addStandard(env.data(), "today with a time", day(0) + " 00:00:00");
         QCOMPARE(rowsOf(env.data(), ReminderList::Standards),
-                 (QStringList{"overdue|超期3天", "due today|超期0天", "in 14 days|还有14天就要到期"}));
+                 (QStringList{"overdue|超期3天", "due today|超期0天", "today with a time|超期0天", "in 14 days|还有14天就要到期"}));
     }
 
     void verifiedList()
@@ -93,6 +98,8 @@ private Q_SLOTS:
         add("in 24 days", day(24) + " 00:00:00");
         add("in 25 days", day(25) + " 00:00:00");
         add("tomorrow", day(1) + " 00:00:00");
+        add("today", day(0) + " 00:00:00");
+        add("no date", "");
         QCOMPARE(rowsOf(d, ReminderList::Verified), (QStringList{"tomorrow|还有1天就要到期", "in 24 days|还有24天就要到期"}));
     }
 
@@ -108,7 +115,8 @@ private Q_SLOTS:
         add("scrapped", "报废", day(-1), day(-1));
         add("both soon", "在用", day(5), day(10));
         add("later", "在用", day(30), day(15));
-        QCOMPARE(rowsOf(d, ReminderList::Maintenance, 2), (QStringList{"both soon|还有5天就要到期"}));
+        add("today with a time", "在用", day(0) + " 08:00:00", "");
+        QCOMPARE(rowsOf(d, ReminderList::Maintenance, 2), (QStringList{"today with a time|超期0天", "both soon|还有5天就要到期"}));
         QCOMPARE(rowsOf(d, ReminderList::Metrology, 2), (QStringList{"old maintenance|超期4天", "both soon|还有10天就要到期"}));
     }
 

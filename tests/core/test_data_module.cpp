@@ -250,18 +250,67 @@ private Q_SLOTS:
     void missingDatabaseIsNotCreated_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("main") << "DB.db";
-        QTest::newRow("copy") << "copy.db";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("main") << "DB.db" << "数据库连接出错，系统自动退出";
+        QTest::newRow("copy") << "copy.db" << "数据库连接出错，系统自动退出\n无法打开第二数据库“copy.db”（%1）";
     }
     void missingDatabaseIsNotCreated()
     {
         QFETCH(QString, file);
+        QFETCH(QString, message);
         TestEnv env(TestEnv::NotStarted);
         QVERIFY(QFile::remove(env.path(file)));
         QVERIFY(!env.startDataModule());
         QVERIFY(!env.data()->InitOk);
-        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("数据库连接出错，系统自动退出")});
+        QCOMPARE(env.seam.infos, QStringList{message.contains("%1") ? message.arg(env.path(file)) : message});
         QVERIFY(!QFile::exists(env.path(file)));
+    }
+
+    // A database without what the start reads, or one that cannot be written, ends the start
+    // with one message that says why; no statement error is shown.
+    void incompleteOrUnwritableDatabaseEndsStart_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("readOnlyFormat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accounts table missing")
+            << QStringList{"drop table czy"} << false << "数据库“%1”不是本系统的完整数据库，缺少：czy。系统自动退出";
+        QTest::newRow("two columns missing")
+            << QStringList{"alter table bzj rename column zhyxq to zhyxq_old", "alter table sbxx rename column jlrq to jlrq_old"} << false
+            << "数据库“%1”不是本系统的完整数据库，缺少：bzj.zhyxq、sbxx.jlrq。系统自动退出";
+        QTest::newRow("written by a newer format, read-only")
+            << QStringList{} << true << "数据库“%1”不能写入：数据库只能以只读方式打开（只读的文件系统，或文件由更新的程序版本写成）。系统自动退出";
+    }
+    void incompleteOrUnwritableDatabaseEndsStart()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, readOnlyFormat);
+        QFETCH(QString, message);
+        TestEnv env(TestEnv::NotStarted);
+        const QString path = env.path("DB.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepare"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &statement : statements)
+                QVERIFY2(q.exec(statement), qPrintable(statement));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+        if (readOnlyFormat) {
+            // A file-format write version above 2 makes SQLite open the file read-only for
+            // everyone, root included, which file permissions would not.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(18));
+            QVERIFY(f.write(QByteArray(1, char(3))) == 1);
+        }
+        QVERIFY(!env.startDataModule());
+        QVERIFY(!env.data()->InitOk);
+        QCOMPARE(env.seam.infos, QStringList{message.arg(path)});
+        QVERIFY(env.seam.sqlErrors.isEmpty());
     }
 
     void brokenDatabaseFails()

@@ -57,6 +57,66 @@ private Q_SLOTS:
         QCOMPARE(FormatFloat(mask, value), text);
     }
 
+    void roundToStep_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("result");
+        QTest::newRow("up") << true << 5.0 << 11.0 << 15.0;
+        QTest::newRow("down") << false << 5.0 << 14.9 << 10.0;
+        QTest::newRow("binary noise") << false << 10.0 << 70.0000000000001 << 70.0;
+        QTest::newRow("up to ten") << true << 10.0 << 61.0 << 70.0;
+        QTest::newRow("already a multiple") << true << 10.0 << 60.0 << 60.0;
+        QTest::newRow("negative up") << true << 10.0 << -15.0 << -10.0;
+        QTest::newRow("beyond int") << true << 10.0 << 3e9 + 1 << 3000000010.0;
+        QTest::newRow("far beyond int, down") << false << 10.0 << -1e20 << -1e20;
+        QTest::newRow("step 0") << true << 0.0 << 5.0 << 0.0;
+        QTest::newRow("not a number") << true << 10.0 << std::nan("") << 0.0;
+        QTest::newRow("infinite") << false << 10.0 << HUGE_VAL << 0.0;
+    }
+    void roundToStep()
+    {
+        QFETCH(bool, up);
+        QFETCH(double, step);
+        QFETCH(double, value);
+        QFETCH(double, result);
+        QCOMPARE(RoundToStep(up, step, value), result);
+        if (up && step == 10)
+            QCOMPARE(RoundUpToTen(value), result);
+    }
+
+    // The texts GeneralNumberText writes are read back to the same number by every routine
+    // that turns text into a number; other exponent forms are refused.
+    void parseDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "-12.5" << true << -12.5;
+        QTest::newRow("huge") << GeneralNumberText(1.5e20) << true << 1.5e20;
+        QTest::newRow("tiny") << GeneralNumberText(-2.5e-11) << true << -2.5e-11;
+        QTest::newRow("lower case, signed exponent") << "1e+5" << true << 1e5;
+        QTest::newRow("exponent without digits") << "1E" << false << 0.0;
+        QTest::newRow("exponent alone") << "E5" << false << 0.0;
+        QTest::newRow("text after the exponent") << "1.5E20x" << false << 0.0;
+        QTest::newRow("beyond a double") << "1E400" << false << 0.0;
+        QTest::newRow("two dots") << "1.2.3" << false << 0.0;
+    }
+    void parseDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        double parsed = 0;
+        QCOMPARE(ParseDecimal(text, &parsed), ok);
+        if (ok) {
+            QCOMPARE(parsed, value);
+            QCOMPARE(StrToFloatOrZero(text), value);
+            QCOMPARE(FormatNumberText(QStringLiteral("0.0"), text), FormatFloat(QStringLiteral("0.0"), value));
+        }
+    }
+
     void compareDecimal()
     {
         QVERIFY(12.08 - 12 > 0.08);               // the binary trap
@@ -83,6 +143,8 @@ private Q_SLOTS:
         QCOMPARE(FloatFormatMask(QStringLiteral("5")), QStringLiteral("0.0"));
         QCOMPARE(FloatFormatMask(QStringLiteral("1.1")), QStringLiteral("0.00"));
         QCOMPARE(FloatFormatMask(QStringLiteral("x")), QStringLiteral("0.0"));
+        QCOMPARE(FloatFormatMask(QStringLiteral("1.5E20")), QStringLiteral("0.0"));
+        QCOMPARE(FloatFormatMask(QStringLiteral("2.5E-11")), QStringLiteral("0.0000000000000"));
         QCOMPARE(InsertDecimalPoint(QStringLiteral("12345"), 2), 123.45);
         QCOMPARE(InsertDecimalPoint(QStringLiteral("5"), 2), 0.05);
         QCOMPARE(InsertDecimalPoint(QStringLiteral("-1234"), 2), -12.34);
@@ -92,11 +154,6 @@ private Q_SLOTS:
         QCOMPARE(StrToFloatOrZero(QStringLiteral("1.2.3")), 0.0);
         QCOMPARE(SplitText(QStringLiteral("a,,b,"), QStringLiteral(",")),
                  QStringList({QStringLiteral("a"), QString(), QStringLiteral("b")}));
-        QCOMPARE(RoundToStep(true, 5, 11), 15);
-        QCOMPARE(RoundToStep(false, 5, 14.9), 10);
-        QCOMPARE(RoundToStep(false, 10, 70.0000000000001), 70);
-        QCOMPARE(RoundUpToTen(61), 70);
-        QCOMPARE(RoundUpToTen(60), 60);
         QCOMPARE(WeekdayNameByIndex(1), QStringLiteral("星期日"));
         QCOMPARE(WeekdayNameByIndex(8), QString());
         QCOMPARE(WeekdayName(QDate(2024, 2, 10)), QStringLiteral("星期六"));
@@ -144,13 +201,24 @@ private Q_SLOTS:
         QCOMPARE(r.im[0], 0.0);
     }
 
+    void redlichKwong_data()
+    {
+        // Methane (Tc 190.56 K, pc 4.599 MPa); Z is the largest real root of
+        // Z³ − Z² + (A − B − B²)Z − AB, solved independently to 30 digits.
+        QTest::addColumn<double>("p");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("z");
+        QTest::newRow("one real root, 5 MPa, 300 K") << 5.0 << 300.0 << 0.916798446237729575;
+        QTest::newRow("three real roots, vapour root, 1 MPa, 150 K") << 1.0 << 150.0 << 0.832094770242258249;
+        QTest::newRow("near ideal, 1 kPa, 300 K") << 0.001 << 300.0 << 0.999982077416048107;
+    }
     void redlichKwong()
     {
-        // Methane (Tc 190.56 K, pc 4.599 MPa) at 5 MPa, 300 K: Z about 0.89 by RK.
-        const double z = RedlichKwongZ(4.599, 190.56, 5.0, 300.0);
-        QVERIFY2(z > 0.85 && z < 0.93, qPrintable(QString::number(z)));
-        // Near ideal gas at low pressure.
-        QVERIFY(std::abs(RedlichKwongZ(4.599, 190.56, 0.001, 300.0) - 1.0) < 1e-3);
+        QFETCH(double, p);
+        QFETCH(double, t);
+        QFETCH(double, z);
+        const double computed = RedlichKwongZ(4.599, 190.56, p, t);
+        QVERIFY2(std::abs(computed - z) < 1e-9, qPrintable(QString::number(computed, 'g', 17)));
     }
 };
 

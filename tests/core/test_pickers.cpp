@@ -7,14 +7,17 @@
 #include "test_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -69,6 +72,16 @@ QStringList listed(const RefTableDialog &dialog, const QString &field)
     for (int r = 0; r < dialog.q_temp->rowCount(); ++r)
         values << dialog.q_temp->record(r).value(field).toString();
     return values;
+}
+
+// The cell editor the grid shows now (a closed one may still wait for its deletion).
+template <typename W>
+W *openEditor(QTableView *grid)
+{
+    for (W *w : grid->viewport()->findChildren<W *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
 }
 
 } // namespace
@@ -343,30 +356,109 @@ private Q_SLOTS:
         QCOMPARE(scalar("select zs from dwxx where mc=?", {"本类单位"}).toInt(), kind);
     }
 
-    // The manufacturer button picks from the directory into the current device type.
+    // The "…" button of the manufacturer cell opens the organisation directory of kind 1
+    // (manufacturers) in pick mode; its choice lands in the device type's row.
     void manufacturerButton()
     {
         TestEnv env;
         QVERIFY(dm->ExecSql("insert into sjb (mc) values (?)", {"温控表"}));
-        Tfmsjb d;
-        d.show();
-        int askedKind = -1;
-        d.pickManufacturer = [&askedKind](QWidget *) -> std::optional<QSqlRecord> {
-            askedKind = 1;
-            QSqlRecord r;
-            r.append(QSqlField("mc", QMetaType(QMetaType::QString)));
-            r.setValue("mc", "某仪表厂");
-            return r;
+        QVERIFY(dm->ExecSql("insert into dwxx (mc, zs) values (?, ?)", {"送检的单位", 0}));
+        QVERIFY(dm->ExecSql("insert into dwxx (mc, zs) values (?, ?)", {"某仪表厂", 1}));
+        auto d = makeDialog("Tfmsjb", 0);
+        const auto clickButton = [&d] {
+            const QModelIndex cell = d->q_temp->index(0, d->q_temp->columnOf("zzdw"));
+            d->grid()->setCurrentIndex(cell);
+            d->grid()->edit(cell);
+            auto *button = openEditor<QToolButton>(d->grid());
+            QVERIFY(button);
+            button->click();
         };
-        d.pickManufacturerFor(0);
-        QCOMPARE(askedKind, 1);
-        QCOMPARE(d.q_temp->state(), RefTableModel::State::Edit);
-        QVERIFY(d.saveRow());
+        QString caption;
+        int kind = -1, pickMode = -1;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto *picker = qobject_cast<Tfmjczl *>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            caption = picker->windowTitle();
+            kind = picker->UnitKind;
+            pickMode = picker->PickMode;
+            offered = listed(*picker, "mc");
+            picker->pick();
+        });
+        clickButton();
+        QCOMPARE(kind, 1);
+        QCOMPARE(pickMode, 1);
+        QCOMPARE(caption, QStringLiteral("制造单位选择"));
+        QCOMPARE(offered, QStringList{"某仪表厂"});
+        QCOMPARE(d->q_temp->state(), RefTableModel::State::Edit);
+        QVERIFY(d->saveRow());
         QCOMPARE(scalar("select zzdw from sjb").toString(), QStringLiteral("某仪表厂"));
         // A cancelled pick changes nothing.
-        d.pickManufacturer = [](QWidget *) { return std::optional<QSqlRecord>(); };
-        d.pickManufacturerFor(0);
-        QCOMPARE(d.q_temp->state(), RefTableModel::State::Browse);
+        QTimer::singleShot(0, [] {
+            if (auto *picker = QApplication::activeModalWidget())
+                picker->close();
+        });
+        clickButton();
+        QCOMPARE(d->q_temp->state(), RefTableModel::State::Browse);
+        QCOMPARE(scalar("select zzdw from sjb").toString(), QStringLiteral("某仪表厂"));
+    }
+
+    // "选择" with a new row still being typed saves it first and returns it with its id; a row
+    // that cannot be saved keeps the dialog open.
+    void pickPostsTypedRow_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("device type") << "Tfmsjb" << "mc" << "仪器名称不能为空！" << "sjb";
+        QTest::newRow("verifying unit") << "Tfmjddwxx" << "dwmc" << "单位名称不能为空！" << "jddwxx";
+        QTest::newRow("standard") << "Tfmbzj" << "mc" << "仪器名称不能为空！" << "bzj";
+    }
+    void pickPostsTypedRow()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        QFETCH(QString, table);
+        TestEnv env;
+        auto d = makeDialog(dialog, 1);
+        d->addRow();
+        d->pick();
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QVERIFY(d->isVisible());
+        QVERIFY(d->result() != QDialog::Accepted);
+        setCell(*d, 0, field, "新录入");
+        d->pick();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        const QVariant id = d->chosenRecord().value("id");
+        QVERIFY(!id.isNull());
+        QCOMPARE(scalar(QStringLiteral("select %1 from %2 where id=?").arg(field, table), {id}).toString(),
+                 QStringLiteral("新录入"));
+    }
+
+    // Opening the certificate-date cell of a new standard and leaving it keeps the date empty.
+    void untouchedDateStaysEmpty()
+    {
+        TestEnv env;
+        auto d = makeDialog("Tfmbzj", 0);
+        d->addRow();
+        setCell(*d, 0, "mc", "新标准器");
+        const QModelIndex date = d->q_temp->index(0, d->q_temp->columnOf("zhyxq"));
+        d->grid()->setCurrentIndex(date);
+        d->grid()->edit(date);
+        auto *edit = openEditor<QDateEdit>(d->grid());
+        QVERIFY(edit);
+        QCOMPARE(edit->date(), QDate::currentDate());
+        QVERIFY(d->saveRow());
+        QVERIFY(scalar("select zhyxq from bzj where mc=?", {"新标准器"}).isNull());
+        // A date the user sets is stored.
+        d->grid()->edit(date);
+        edit = openEditor<QDateEdit>(d->grid());
+        QVERIFY(edit);
+        edit->setDate(QDate(2030, 1, 31));
+        QVERIFY(d->saveRow());
+        QCOMPARE(scalar("select zhyxq from bzj where mc=?", {"新标准器"}).toString(), QStringLiteral("2030-01-31"));
     }
 
     void menuActions()

@@ -192,6 +192,25 @@ private Q_SLOTS:
         QVERIFY(dialog.USB->isChecked());
     }
 
+    // Every text of the dialog shows whole, also with the auxiliary panel open.
+    void dialogTextsFit()
+    {
+        TestEnv env;
+        Tfmcon dialog(nullptr);
+        dialog.show();
+        dialog.RzCheckBox2->click();
+        dialog.Rwifi->click();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QRect onDialog(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY2(dialog.rect().contains(onDialog), qPrintable(label->text()));
+        }
+    }
+
     void textOverNetwork()
     {
         LinkRig rig;

@@ -155,7 +155,9 @@ private Q_SLOTS:
         QTest::newRow("region 5 at 10 MPa") << 10.0 << 1000.0 << if97::kRegion5Name << -1.0 << -1.0 << -1.0 << -1.0;
         QTest::newRow("region 3 where the line has no value") << 1.0 << 500.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("region 3 above the line") << 31.0 << 400.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("region 2 below the line at 400 ℃") << 30.0 << 400.0 << if97::kRegion2Name << -1.0 << -1.0 << -1.0 << -1.0;
+        QTest::newRow("region 3 between B23 and the line at 400 ℃") << 30.0 << 400.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("region 3 between B23 and the line at 700 K") << 40.0 << 426.85 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("region 2 just below B23 at 400 ℃") << 24.0 << 400.0 << if97::kRegion2Name << -1.0 << -1.0 << -1.0 << -1.0;
         QTest::newRow("above 100 MPa") << 101.0 << 100.0 << QString() << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("above 10 MPa beyond 800 ℃") << 11.0 << 1000.0 << QString() << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("2000 ℃ and above") << 1.0 << 2000.0 << QString() << 0.0 << 0.0 << 0.0 << 0.0;
@@ -187,6 +189,15 @@ private Q_SLOTS:
         check(r.Enthalpy, h);
         check(r.InternalEnergy, u);
         check(r.Entropy, s);
+    }
+
+    void noNegativeDensityAnywhere()
+    {
+        for (double p = 0.5; p <= 100; p += 0.5)
+            for (double t = 0; t < 2000; t += 2.5) {
+                const tmd r = WaterSteamProperties(p, t);
+                QVERIFY2(r.Density >= 0 && r.Enthalpy >= 0, qPrintable(QStringLiteral("%1 MPa, %2 ℃").arg(p).arg(t)));
+            }
     }
 
     void saturationPressureItselfIsRegion2()

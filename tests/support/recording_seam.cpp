@@ -39,6 +39,11 @@ QString RecordingSeam::saveFileName(const QString &caption, const QString &dir, 
     return openFileName(caption, dir, filter);
 }
 
+QString RecordingSeam::saveNewFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return openFileName(caption, dir, filter);
+}
+
 QString RecordingSeam::existingDirectory(const QString &caption, const QString &dir)
 {
     return openFileName(caption, dir, QString());

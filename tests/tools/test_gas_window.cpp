@@ -10,10 +10,19 @@
 #include "test_registry.h"
 #include "tool_actions.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,15 +117,77 @@ private Q_SLOTS:
         QCOMPARE(w.model()->item(1, 2)->text(), QStringLiteral("0.O35")); // the typing is kept
     }
 
-    void emptyTableShowsNoResults()
+    // "计算参数" before any component is chosen asks for components and computes nothing.
+    void computeWithoutComponentsAsksForThem()
     {
         TestEnv env;
         Tfmwxjs w;
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btCompute")), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("请先点击“选择组分”选择天然气组分！")});
         QVERIFY(dm->ExecSql(QStringLiteral("update newgas set isck=0")));
         QVERIFY(w.loadComponents(QStringLiteral("0"), QStringLiteral("25")));
         w.computeParameters();
+        QCOMPARE(env.seam.infos.size(), 2);
         QVERIFY(w.resultText(QStringLiteral("density")).isEmpty());
         QVERIFY(w.resultText(QStringLiteral("wobbe")).isEmpty());
+    }
+
+    // As a user: "选择组分", pick the temperatures in the picker, type the fractions into the
+    // grid, "计算参数", read the results.
+    void userPath()
+    {
+        TestEnv env;
+        QVERIFY(dm->ExecSql(QStringLiteral("update newgas set isck=0")));
+        for (const auto &[name, percent] : kTestGas)
+            QVERIFY(dm->ExecSql(QStringLiteral("update newgas set isck=1 where mc=?"), {name}));
+        Tfmwxjs w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool picked = false;
+        QTimer::singleShot(0, [&picked] {
+            auto *picker = qobject_cast<Tfmgassel *>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            picker->meteringCombo()->setCurrentText(QStringLiteral("15"));
+            picker->combustionCombo()->setCurrentText(QStringLiteral("15"));
+            for (QPushButton *b : picker->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("选择"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            picked = true;
+        });
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btChoose")), Qt::LeftButton);
+        QVERIFY(picked);
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("grid"));
+        // The rows are on screen, one per ticked component.
+        QCOMPARE(grid->verticalHeader()->count(), kTestGas.size());
+        const QModelIndex first = grid->model()->index(0, 2);
+        QCOMPARE(grid->indexAt(grid->visualRect(first).center()), first);
+        // The combustion temperature shows whole in its box.
+        auto *combustion = w.findChild<QLineEdit *>(QStringLiteral("combustion"));
+        QCOMPARE(combustion->text(), QStringLiteral("15"));
+        QVERIFY(combustion->width() >= combustion->fontMetrics().horizontalAdvance(QStringLiteral("000000.000000")));
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QString name = grid->model()->index(r, 1).data().toString();
+            const auto it = std::find_if(kTestGas.begin(), kTestGas.end(), [&name](const auto &g) { return g.first == name; });
+            QVERIFY(it != kTestGas.end());
+            const QModelIndex cell = grid->model()->index(r, 2);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            QTest::keyClicks(editor, QString::number(it->second / 100, 'g', 15));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        // Enter hands the typed text over once the event loop runs.
+        QTRY_COMPARE(w.findChild<QLabel *>(QStringLiteral("lbSum"))->text(), QStringLiteral("1"));
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btCompute")), Qt::LeftButton);
+        QVERIFY(env.seam.infos.isEmpty());
+        QVERIFY(std::abs(w.resultText(QStringLiteral("superior")).toDouble() - 38.95947) < 5e-5);
+        QVERIFY(std::abs(w.resultText(QStringLiteral("inferior")).toDouble() - 35.14488) < 5e-5);
+        QVERIFY(!w.resultText(QStringLiteral("density")).isEmpty());
     }
 
     void refusesPairsThePickerDoesNotOffer()

@@ -1,29 +1,102 @@
 // bench_properties: time per call of WaterSteamProperties and NaturalGasDensity over a fixed
-// grid of points. Run a Release build:
+// grid of points, after checking NaturalGasState against the published compressibilities of the
+// AGA 8 test gases (exit status 1 when one is off by more than 1e-6). Run a Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_properties
 //   build-rel/hosttools/bench_properties
 #include "aga8.h"
 #include "if97.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// The best of five runs, so that other load on the machine counts as little as possible.
 template <typename F>
 double nanosecondsPerCall(int calls, F &&body)
 {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / calls;
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const auto end = std::chrono::steady_clock::now();
+        const double ns = std::chrono::duration<double, std::nano>(end - start).count() / calls;
+        if (run == 0 || ns < best)
+            best = ns;
+    }
+    return best;
+}
+
+std::vector<std::string> csvRow(const std::string &line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.push_back(std::exchange(field, std::string()));
+        else if (c != '\r')
+            field += c;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+std::vector<std::vector<std::string>> readCsv(const char *name)
+{
+    std::ifstream in(std::string(QK_AGA8_REFERENCE_DIR "/") + name);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            rows.push_back(csvRow(line));
+    return rows;
+}
+
+// The 60 published cases of the five test gases (17 components). Returns the number of cases
+// off by more than 1e-6 in Z, or -1 when the reference files cannot be read.
+int checkTestGases()
+{
+    const auto fractions = readCsv("aga8_test_gases_mole_fraction.csv");
+    const auto cases = readCsv("aga8_test_cases.csv");
+    if (fractions.size() < 1 + aga8::kComponentCount || cases.size() < 2)
+        return -1;
+    std::map<std::string, aga8::Composition> gases;
+    for (std::size_t g = 1; g < fractions[0].size(); ++g)
+        for (int i = 0; i < aga8::kComponentCount; ++i)
+            gases[fractions[0][g]][i] = std::stod(fractions[1 + i][g]);
+    int off = 0, checked = 0;
+    for (std::size_t r = 1; r < cases.size(); ++r) {
+        const auto &c = cases[r];
+        if (c[0].rfind("NIST", 0) == 0 || !gases.count(c[0]))
+            continue;
+        const double T = std::stod(c[1]), p = std::stod(c[2]), Z = std::stod(c[3]);
+        const aga8::GasState s = NaturalGasState(gases[c[0]], T, p, 17);
+        ++checked;
+        if (!s.solved || !(std::abs(s.Z - Z) <= 1e-6)) {
+            std::printf("AGA 8 test gas %s at %g K, %g MPa: Z %.9f, published %.6f\n", c[0].c_str(), T, p, s.Z, Z);
+            ++off;
+        }
+    }
+    std::printf("AGA 8 test gases: %d cases checked, %d off\n", checked, off);
+    return checked == 0 ? -1 : off;
 }
 
 } // namespace
 
 int main()
 {
+    if (checkTestGases() != 0)
+        return 1;
+
     // Water and steam: 0.01 to 60 MPa, 0 to 1500 ℃, every region of the selection.
     std::vector<std::pair<double, double>> water;
     for (int i = 0; i < 60; ++i)
