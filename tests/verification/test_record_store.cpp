@@ -429,6 +429,12 @@ private slots:
         QCOMPARE(model.pagesRead(), 1);
         QCOMPARE(model.record(model.rowCount() - 1).value("zsbh").toString(), QStringLiteral("B"));
         QCOMPARE(model.pagesRead(), 2);
+
+        // A narrow range is read through the date index, in the same order.
+        QVERIFY(model.open(store.Filter(QDate(2024, 3, 1), QDate(2024, 3, 1), QString())));
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.record(0).value("zsbh").toString(), QStringLiteral("F"));
+        QCOMPARE(model.record(3).value("zsbh").toString(), QStringLiteral("B"));
     }
 };
 

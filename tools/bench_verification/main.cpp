@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     std::printf("generated %d records in %.0f ms\n", records, elapsedMs(timer));
 
     const VerificationConfig config = benchConfig();
-    std::vector<double> firstScreen, search, save;
+    std::vector<double> firstScreen, plainSearch, search, save;
     for (int run = 0; run < kRuns; ++run) {
         timer.restart();
         auto *list = new VerificationList(config);
@@ -155,6 +155,11 @@ int main(int argc, char **argv)
         touchFirstScreen(list->grid());
         firstScreen.push_back(elapsedMs(timer));
         const int listRows = list->q_show()->rowCount();
+
+        timer.restart();
+        list->FindRecords();
+        touchFirstScreen(list->grid());
+        plainSearch.push_back(elapsedMs(timer));
 
         list->keywordEdit()->setText(QStringLiteral("化工厂1"));
         timer.restart();
@@ -190,6 +195,8 @@ int main(int argc, char **argv)
 
     std::printf("first screen of the list: median %.1f ms (min %.1f)\n", median(firstScreen),
                 *std::min_element(firstScreen.begin(), firstScreen.end()));
+    std::printf("search without keyword:   median %.1f ms (min %.1f)\n", median(plainSearch),
+                *std::min_element(plainSearch.begin(), plainSearch.end()));
     std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
                 *std::min_element(search.begin(), search.end()));
     std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),

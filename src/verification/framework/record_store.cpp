@@ -348,21 +348,21 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
     ListFilter filter;
     // From the start day (its date alone sorts before any time of that day) up to and
     // including 0:00 of the day after the end day.
-    filter.where = QStringLiteral("djlx=? and jdrq>=? and jdrq<=?");
-    filter.params = {config_.djlx, start.toString(QStringLiteral("yyyy-MM-dd")),
-                     StoredDateTime(QDateTime(end.addDays(1), QTime(0, 0)))};
+    filter.rangeWhere = QStringLiteral("djlx=? and jdrq>=? and jdrq<=?");
+    filter.rangeParams = {config_.djlx, start.toString(QStringLiteral("yyyy-MM-dd")),
+                          StoredDateTime(QDateTime(end.addDays(1), QTime(0, 0)))};
+    if (!config_.listCondition.isEmpty())
+        filter.rangeWhere += QStringLiteral(" and (") + config_.listCondition + QLatin1Char(')');
     if (!IsBlank(keyword)) {
         // The keyword as typed, matched literally inside any of the five columns.
         const QString pattern = QLatin1Char('%') + EscapeLike(keyword) + QLatin1Char('%');
         QStringList terms;
         for (const char *column : {"sbmc", "xhgg", "wtdw", "zzcj", "sbbh"}) {
             terms << QStringLiteral("%1 like ? escape '\\'").arg(QLatin1String(column));
-            filter.params << pattern;
+            filter.keywordParams << pattern;
         }
-        filter.where += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
-    if (!config_.listCondition.isEmpty())
-        filter.where += QStringLiteral(" and (") + config_.listCondition + QLatin1Char(')');
     return filter;
 }
 

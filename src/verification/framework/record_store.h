@@ -121,10 +121,16 @@ RecordDefaults DefaultsFromDataModule();
 
 // The list's search: the rows of the module between two verification dates (from the start
 // day 0:00 up to and including 0:00 of the day after the end), with a keyword when it is not
-// blank in sbmc, xhgg, wtdw, zzcj or sbbh; newest id first.
+// blank in sbmc, xhgg, wtdw, zzcj or sbbh; newest id first. The date part and the keyword
+// part are kept apart so the list can count the date range on its index alone.
 struct ListFilter {
-    QString where;       // without "where"
-    QVariantList params;
+    QString rangeWhere;  // without "where"
+    QVariantList rangeParams;
+    QString keywordWhere; // empty without a keyword; joined with "and"
+    QVariantList keywordParams;
+
+    QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
+    QVariantList params() const { return rangeParams + keywordParams; }
 };
 
 class RecordStore {

@@ -54,16 +54,40 @@ RecordListModel::RecordListModel(QObject *parent)
 bool RecordListModel::open(const ListFilter &filter)
 {
     beginResetModel();
+    const bool sameRange = filter.rangeWhere == filter_.rangeWhere && filter.rangeParams == filter_.rangeParams
+                           && rangeCounted_;
     filter_ = filter;
     pages_.clear();
     count_ = 0;
+    // The date range is counted on the (djlx, jdrq) index alone. When it holds a good part
+    // of the table, rows are read walking the table from its newest row back, which stops
+    // as soon as a page is full; a narrow range is read through the index instead. A new
+    // keyword over the same dates keeps that choice.
     QSqlQuery query(dm->ADOC);
-    const bool ok = dm->OpenQuery(query, QStringLiteral("select count(*) from szwd where ") + filter.where, filter.params)
-                    && query.next();
-    if (ok)
-        count_ = query.value(0).toInt();
+    bool ok = true;
+    if (!sameRange || filter.keywordWhere.isEmpty()) {
+        rangeCounted_ = false;
+        ok = dm->OpenQuery(query, QStringLiteral("select count(*), (select max(id) from szwd) from szwd where ") + filter.rangeWhere,
+                           filter.rangeParams)
+             && query.next();
+        if (ok) {
+            rangeCounted_ = true;
+            count_ = query.value(0).toInt();
+            tableScan_ = qint64(count_) * kWideRangeShare > query.value(1).toLongLong();
+        }
+    }
+    if (ok && !filter.keywordWhere.isEmpty()) {
+        ok = dm->OpenQuery(query, QStringLiteral("select count(*) from szwd") + source() + filter.where(), filter.params())
+             && query.next();
+        count_ = ok ? query.value(0).toInt() : 0;
+    }
     endResetModel();
     return ok;
+}
+
+QString RecordListModel::source() const
+{
+    return tableScan_ ? QStringLiteral(" not indexed where ") : QStringLiteral(" where ");
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
@@ -88,10 +112,10 @@ const QVector<QSqlRecord> &RecordListModel::page(int number) const
         return *found;
     QVector<QSqlRecord> rows;
     QSqlQuery query(dm->ADOC);
-    QVariantList params = filter_.params;
+    QVariantList params = filter_.params();
     params << kPageRows << number * kPageRows;
     // A failed read shows its statement once and leaves the page empty.
-    if (dm->OpenQuery(query, QStringLiteral("select * from szwd where ") + filter_.where
+    if (dm->OpenQuery(query, QStringLiteral("select * from szwd") + source() + filter_.where()
                                  + QStringLiteral(" order by id desc limit ? offset ?"),
                       params)) {
         rows.reserve(kPageRows);

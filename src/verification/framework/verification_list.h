@@ -45,10 +45,17 @@ public:
     int pagesRead() const { return int(pages_.size()); }
 
 private:
+    // A date range holding more than 1/kWideRangeShare of the table is read by walking the
+    // table rather than through the date index.
+    static constexpr int kWideRangeShare = 4;
+
     const QVector<QSqlRecord> &page(int number) const;
+    QString source() const;
 
     ListFilter filter_;
     int count_ = 0;
+    bool tableScan_ = false;
+    bool rangeCounted_ = false;
     mutable QHash<int, QVector<QSqlRecord>> pages_;
 };
 
