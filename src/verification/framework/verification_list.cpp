@@ -376,3 +376,8 @@ void VerificationList::CloseList()
 {
     close();
 }
+
+void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config)
+{
+    ShowSingleWindow(global, [&config] { return new VerificationList(config); });
+}

@@ -109,3 +109,7 @@ private:
     QToolButton *export_ = nullptr;
     QList<QAction *> actions_;
 };
+
+// A module's menu action: its list on the single-window contract, created from the
+// configuration into the module's global on first use and brought forward later.
+void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config);
