@@ -1,6 +1,7 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
 // records: the list's first screen, a keyword search, and saving a record with 3 standards
-// and 30 reading rows. Usage: bench_verification [records]
+// and 30 reading rows. Usage: bench_verification [records] [folder of DB.db and copy.db]
+// (the folder defaults to the database build of this build tree).
 #include "dblink.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -121,10 +122,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int records = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRecords;
+    const QString templates = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
 
     QTemporaryDir dir;
     for (const char *name : {"DB.db", "copy.db"})
-        QFile::copy(QStringLiteral(QK_DB_TEMPLATE_DIR "/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+        QFile::copy(templates + QLatin1Char('/') + QLatin1String(name), dir.filePath(QLatin1String(name)));
     QFile::copy(QStringLiteral(QK_SOURCE_DIR "/db/sysfile.ini"), dir.filePath(QStringLiteral("sysfile.ini")));
     for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
         QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
