@@ -1,0 +1,609 @@
+#include "record_store.h"
+
+#include "dblink.h"
+#include "publicfun.h"
+#include "tbjb.h"
+
+#include <QLoggingCategory>
+#include <QSqlField>
+#include <QSqlQuery>
+
+Q_LOGGING_CATEGORY(lcStore, "verification.store", QtWarningMsg)
+
+QString StoredDateTime(const QDateTime &when)
+{
+    return when.toString(QLatin1String(kStoredDateTimeFormat));
+}
+
+QDateTime ParseStoredDateTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime when = QDateTime::fromString(trimmed, QLatin1String(kStoredDateTimeFormat));
+    if (!when.isValid())
+        when = QDateTime(QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return when;
+}
+
+QDateTime ValidUntil(const QDateTime &from, int months)
+{
+    // QDate::addMonths clamps the day to the target month's last day (2024-02-29 + 12 months
+    // is 2025-02-28), then the day before.
+    return QDateTime(from.date().addMonths(months).addDays(-1), from.time());
+}
+
+QDateTime ShiftValidUntil(const QDateTime &validUntil, int months)
+{
+    return QDateTime(validUntil.date().addMonths(months), validUntil.time());
+}
+
+QStringList ClassVerdictItems(const QStringList &items, const QString &classText)
+{
+    static const QString mark = QStringLiteral("符合");
+    QStringList result;
+    result.reserve(items.size());
+    for (const QString &item : items) {
+        const int at = item.indexOf(mark);
+        result << (at < 0 ? item : item.left(at + mark.size()) + classText + QStringLiteral(" 级"));
+    }
+    return result;
+}
+
+QString TaskKindCertificate(int box)
+{
+    switch (box) {
+    case 0: return QStringLiteral("检定证书");
+    case 1: return QStringLiteral("校准证书");
+    case 2: return QStringLiteral("检测报告");
+    }
+    return QString();
+}
+
+QStringList GraduationNames(const TBjb &link)
+{
+    QStringList names;
+    if (!link.OutputTypes)
+        return names;
+    for (const tdw &type : *link.OutputTypes) {
+        if (type.Name.contains(QStringLiteral("热电")))
+            names << type.Name;
+    }
+    return names;
+}
+
+// --- MemoryTable -----------------------------------------------------------------------------------
+
+MemoryTable::MemoryTable(const QStringList &columns, const QStringList &titles, QObject *parent)
+    : QAbstractTableModel(parent)
+    , columns_(columns)
+    , titles_(titles)
+{
+}
+
+int MemoryTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int MemoryTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant MemoryTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return rows_.value(index.row()).value(index.column());
+}
+
+bool MemoryTable::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= rows_.size())
+        return false;
+    // Typing into a row makes it the pending one, as a dataset goes into edit.
+    if (pending_ != index.row())
+        beginEdit(index.row());
+    rows_[index.row()][index.column()] = value.toString();
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags MemoryTable::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+QVariant MemoryTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return titles_.value(section, columns_.value(section));
+}
+
+QString MemoryTable::value(int row, const QString &column) const
+{
+    return rows_.value(row).value(columns_.indexOf(column));
+}
+
+void MemoryTable::setValue(int row, const QString &column, const QString &text)
+{
+    const int c = columns_.indexOf(column);
+    if (row < 0 || row >= rows_.size() || c < 0)
+        return;
+    rows_[row][c] = text;
+    Q_EMIT dataChanged(index(row, c), index(row, c));
+}
+
+int MemoryTable::appendRow(const QStringList &values)
+{
+    QStringList row = values.mid(0, columns_.size());
+    while (row.size() < columns_.size())
+        row << QString();
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_ << row;
+    endInsertRows();
+    return at;
+}
+
+void MemoryTable::removeRowAt(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    if (pending_ == row)
+        pending_ = -1;
+    else if (pending_ > row)
+        --pending_;
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    endRemoveRows();
+}
+
+void MemoryTable::clearRows()
+{
+    beginResetModel();
+    rows_.clear();
+    pending_ = -1;
+    endResetModel();
+}
+
+int MemoryTable::insertPending()
+{
+    post();
+    pending_ = appendRow();
+    pendingIsNew_ = true;
+    return pending_;
+}
+
+void MemoryTable::beginEdit(int row)
+{
+    if (pending_ == row || row < 0 || row >= rows_.size())
+        return;
+    post();
+    pending_ = row;
+    pendingIsNew_ = false;
+    original_ = rows_.value(row);
+}
+
+void MemoryTable::post()
+{
+    pending_ = -1;
+}
+
+void MemoryTable::cancel()
+{
+    if (pending_ < 0)
+        return;
+    const int row = pending_;
+    pending_ = -1;
+    if (pendingIsNew_) {
+        removeRowAt(row);
+        return;
+    }
+    rows_[row] = original_;
+    Q_EMIT dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+QStringList StandardColumns()
+{
+    return {QStringLiteral("mc"), QStringLiteral("xh"), QStringLiteral("bh"), QStringLiteral("lc"),
+            QStringLiteral("jddj"), QStringLiteral("zhbh"), QStringLiteral("zhyxq")};
+}
+
+QStringList StandardTableColumns()
+{
+    return {QStringLiteral("bzbmc"), QStringLiteral("bzbgg"), QStringLiteral("bzbbh"), QStringLiteral("bzbclfw"),
+            QStringLiteral("bzbclbqdd"), QStringLiteral("bzbclbzzsbh"), QStringLiteral("bzbyxq")};
+}
+
+QStringList StandardTitles()
+{
+    return {QStringLiteral("标准设备名称"), QStringLiteral("型号规格"), QStringLiteral("设备编号"),
+            QStringLiteral("量程范围"), QStringLiteral("不确定度"), QStringLiteral("证书编号"),
+            QStringLiteral("证书有效期")};
+}
+
+// --- VerificationRecord --------------------------------------------------------------------------
+
+int VerificationRecord::id() const
+{
+    const QVariant value = master.value(QStringLiteral("id"));
+    return value.isNull() ? 0 : value.toInt();
+}
+
+QString VerificationRecord::text(const QString &column) const
+{
+    return master.value(column).toString();
+}
+
+void VerificationRecord::setText(const QString &column, const QString &text)
+{
+    if (master.indexOf(column) >= 0)
+        master.setValue(column, text);
+}
+
+void VerificationRecord::setValue(const QString &column, const QVariant &value)
+{
+    if (master.indexOf(column) >= 0)
+        master.setValue(column, value);
+}
+
+MemoryTable *VerificationRecord::reading(const QString &memoryName, const VerificationConfig &config) const
+{
+    for (int i = 0; i < config.detailTables.size() && i < int(readings.size()); ++i) {
+        if (config.detailTables.at(i).memoryName == memoryName || config.detailTables.at(i).table == memoryName)
+            return readings.at(i).get();
+    }
+    return nullptr;
+}
+
+RecordDefaults DefaultsFromDataModule()
+{
+    RecordDefaults defaults;
+    if (dm) {
+        defaults.ambientTemp = dm->AmbientTemp;
+        defaults.humidity = dm->Humidity;
+        defaults.inspector = dm->Inspector;
+        defaults.reviewer = dm->Reviewer;
+    }
+    return defaults;
+}
+
+// --- RecordStore -------------------------------------------------------------------------------------
+
+namespace {
+
+const QString kMaster = QStringLiteral("szwd");
+const QString kStandards = QStringLiteral("szwd_bzj");
+
+bool safeNames(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!Tdm::IsSafeIdentifier(name))
+            return false;
+    }
+    return true;
+}
+
+QString columnList(const QStringList &names)
+{
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (const QString &name : names)
+        quoted << QuoteIdentifier(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+bool numberTaken(const QString &column, const QString &number)
+{
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select 1 from szwd where %1=? limit 1").arg(QuoteIdentifier(column)), {number}))
+        return true;
+    return query.next();
+}
+
+} // namespace
+
+RecordStore::RecordStore(const VerificationConfig &config)
+    : config_(config)
+{
+    // Table and column names of a module come from its fixed configuration; a name that is
+    // not a plain identifier is a programming error and is dropped rather than put into SQL.
+    QList<DetailTable> safe;
+    for (const DetailTable &detail : std::as_const(config_.detailTables)) {
+        if (Tdm::IsSafeIdentifier(detail.table) && safeNames(detail.columns))
+            safe << detail;
+        else
+            qCWarning(lcStore) << "reading table left out, bad name:" << detail.table;
+    }
+    config_.detailTables = safe;
+    QStringList order;
+    for (const QString &table : std::as_const(config_.deleteOrder)) {
+        if (Tdm::IsSafeIdentifier(table))
+            order << table;
+    }
+    if (order.isEmpty()) {
+        for (const DetailTable &detail : std::as_const(config_.detailTables))
+            order << detail.table;
+    }
+    config_.deleteOrder = order;
+    QStringList extras;
+    for (const QString &column : std::as_const(config_.deviceTypeExtras)) {
+        if (Tdm::IsSafeIdentifier(column))
+            extras << column;
+    }
+    config_.deviceTypeExtras = extras;
+}
+
+ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QString &keyword) const
+{
+    ListFilter filter;
+    // From the start day (its date alone sorts before any time of that day) up to and
+    // including 0:00 of the day after the end day.
+    filter.rangeWhere = QStringLiteral("djlx=? and jdrq>=? and jdrq<=?");
+    filter.rangeParams = {config_.djlx, start.toString(QStringLiteral("yyyy-MM-dd")),
+                          StoredDateTime(QDateTime(end.addDays(1), QTime(0, 0)))};
+    if (!config_.listCondition.isEmpty())
+        filter.rangeWhere += QStringLiteral(" and (") + config_.listCondition + QLatin1Char(')');
+    if (!IsBlank(keyword)) {
+        // The keyword as typed, matched literally inside any of the five columns.
+        const QString pattern = QLatin1Char('%') + EscapeLike(keyword) + QLatin1Char('%');
+        QStringList terms;
+        for (const char *column : {"sbmc", "xhgg", "wtdw", "zzcj", "sbbh"}) {
+            terms << QStringLiteral("%1 like ? escape '\\'").arg(QLatin1String(column));
+            filter.keywordParams << pattern;
+        }
+        filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    return filter;
+}
+
+void RecordStore::PrepareTables(VerificationRecord &record) const
+{
+    record.standards = std::make_unique<MemoryTable>(StandardColumns(), StandardTitles());
+    record.readings.clear();
+    for (const DetailTable &detail : config_.detailTables)
+        record.readings.push_back(std::make_unique<MemoryTable>(detail.columns));
+}
+
+bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editMode, const QDateTime &now,
+                             const RecordDefaults &defaults) const
+{
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select * from szwd where id=?"), {recordId}))
+        return false;
+    record.master = query.record();
+    const bool found = query.next();
+    if (found)
+        record.master = query.record();
+    query.finish();
+    PrepareTables(record);
+
+    if (editMode != 0) {
+        if (!found) {
+            qCWarning(lcStore) << "record to edit is gone:" << recordId;
+            return false;
+        }
+        record.isNew = false;
+        return loadDetailRows(record, recordId);
+    }
+
+    // A new record: every field empty, then the numbers, the defaults, and for a copy the
+    // source's fields over them.
+    record.isNew = true;
+    record.master.clearValues();
+    record.proposedZsbh = dm->NextDatedCode(QStringLiteral("JDZ"), kMaster, QStringLiteral("zsbh"), 3,
+                                            QStringLiteral("yymmdd"), now.date());
+    record.proposedJlbh = dm->NextDatedCode(QStringLiteral("J"), kMaster, QStringLiteral("jlbh"), 4,
+                                            QStringLiteral("yymm"), now.date());
+    record.setText(QStringLiteral("zsbh"), record.proposedZsbh);
+    record.setText(QStringLiteral("jlbh"), record.proposedJlbh);
+
+    record.setText(QStringLiteral("djlx"), config_.djlx);
+    record.setText(QStringLiteral("jdrq"), StoredDateTime(now));
+    record.setText(QStringLiteral("jsrq"), StoredDateTime(ValidUntil(now, config_.validMonths)));
+    record.setText(QStringLiteral("hjwd"), defaults.ambientTemp + QStringLiteral("℃"));
+    record.setText(QStringLiteral("hjsd"), defaults.humidity + QStringLiteral("%RH"));
+    record.setText(QStringLiteral("wg"), QStringLiteral("合格"));
+    record.setText(QStringLiteral("jydz"), QStringLiteral(">20MΩ"));
+    record.setText(QStringLiteral("jyqd"), QStringLiteral("无击穿"));
+    record.setText(QStringLiteral("jdry"), defaults.inspector);
+    record.setText(QStringLiteral("fhry"), defaults.reviewer);
+    for (const auto &[column, value] : config_.defaults)
+        record.setValue(column, value);
+
+    if (recordId > 0) {
+        if (!dm->OpenQuery(dm->q_copy, QStringLiteral("select * from szwd where id=?"), {recordId}))
+            return false;
+        if (!dm->q_copy.next()) {
+            qCWarning(lcStore) << "source record of a copy is gone:" << recordId;
+            return false;
+        }
+        Tdm::CopyRecordFields(dm->q_copy.record(), record.master);
+        dm->q_copy.finish();
+        return loadDetailRows(record, recordId);
+    }
+    return true;
+}
+
+bool RecordStore::loadDetailRows(VerificationRecord &record, int recordId) const
+{
+    QSqlQuery query(dm->ADOC);
+    const QStringList tableColumns = StandardTableColumns();
+    if (!dm->OpenQuery(query, QStringLiteral("select %1 from szwd_bzj where fid=? order by id").arg(columnList(tableColumns)),
+                       {recordId}))
+        return false;
+    while (query.next()) {
+        QStringList values;
+        for (int c = 0; c < tableColumns.size(); ++c)
+            values << query.value(c).toString();
+        record.standards->appendRow(values);
+    }
+    for (int t = 0; t < config_.detailTables.size(); ++t) {
+        const DetailTable &detail = config_.detailTables.at(t);
+        if (!dm->OpenQuery(query, QStringLiteral("select %1 from %2 where fid=? order by id")
+                                      .arg(columnList(detail.columns), QuoteIdentifier(detail.table)),
+                           {recordId}))
+            return false;
+        MemoryTable &rows = *record.readings.at(t);
+        while (query.next()) {
+            QStringList values;
+            for (int c = 0; c < detail.columns.size(); ++c)
+                values << query.value(c).toString();
+            rows.appendRow(values);
+        }
+    }
+    return true;
+}
+
+bool RecordStore::ensureNumbers(VerificationRecord &record) const
+{
+    // Numbers are proposed when the editor opens but only taken here, inside the save: when
+    // another record has taken a proposed number meanwhile, the next free one is drawn. A
+    // number the operator typed is kept as typed.
+    struct Scheme {
+        const char *column;
+        const char *prefix;
+        int width;
+        const char *format;
+        QString proposed;
+    };
+    const Scheme schemes[] = {{"zsbh", "JDZ", 3, "yymmdd", record.proposedZsbh},
+                              {"jlbh", "J", 4, "yymm", record.proposedJlbh}};
+    for (const Scheme &scheme : schemes) {
+        const QString column = QLatin1String(scheme.column);
+        const QString shown = record.text(column);
+        if (shown != scheme.proposed)
+            continue;
+        if (!shown.isEmpty() && !numberTaken(column, shown))
+            continue;
+        const QString next = dm->NextDatedCode(QLatin1String(scheme.prefix), kMaster, column, scheme.width,
+                                               QLatin1String(scheme.format));
+        if (next.isEmpty())
+            return false; // the counter is full; the user has been told
+        record.setText(column, next);
+    }
+    return true;
+}
+
+bool RecordStore::writeMaster(VerificationRecord &record, int &id) const
+{
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < record.master.count(); ++i) {
+        const QString name = record.master.fieldName(i);
+        if (name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+            continue;
+        names << name;
+        values << record.master.value(i);
+    }
+    if (record.isNew) {
+        if (!dm->ExecSql(QStringLiteral("insert into szwd (%1) values (%2)").arg(columnList(names), placeholders(int(names.size()))),
+                         values))
+            return false;
+        QSqlQuery last(dm->ADOC);
+        if (!dm->OpenQuery(last, QStringLiteral("select last_insert_rowid()")) || !last.next())
+            return false;
+        id = last.value(0).toInt();
+        return id > 0;
+    }
+    id = record.id();
+    QStringList sets;
+    for (const QString &name : std::as_const(names))
+        sets << QuoteIdentifier(name) + QStringLiteral("=?");
+    values << id;
+    return dm->ExecSql(QStringLiteral("update szwd set %1 where id=?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+bool RecordStore::registerDeviceType(const VerificationRecord &record) const
+{
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from sjb where mc=? and xhgg=?"),
+                       {record.text(QStringLiteral("sbmc")), record.text(QStringLiteral("xhgg"))})
+        || !query.next())
+        return false;
+    if (query.value(0).toInt() > 0)
+        return true;
+    query.finish();
+    QStringList names{QStringLiteral("mc"), QStringLiteral("bh"), QStringLiteral("xhgg"), QStringLiteral("zzdw"),
+                      QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("lcdw")};
+    QVariantList values{record.text(QStringLiteral("sbmc")), record.text(QStringLiteral("sbbh")),
+                        record.text(QStringLiteral("xhgg")), record.text(QStringLiteral("zzcj")),
+                        record.text(QStringLiteral("lc0")),  record.text(QStringLiteral("lc1")),
+                        record.text(QStringLiteral("lcdw"))};
+    for (const QString &column : config_.deviceTypeExtras) {
+        names << column;
+        values << record.text(column);
+    }
+    return dm->ExecSql(QStringLiteral("insert into sjb (%1) values (%2)").arg(columnList(names), placeholders(int(names.size()))),
+                       values);
+}
+
+bool RecordStore::writeRows(const QString &table, const QStringList &tableColumns, const MemoryTable &rows,
+                            const QStringList &memoryColumns, int fid) const
+{
+    if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(QuoteIdentifier(table)), {fid}))
+        return false;
+    const QString insert = QStringLiteral("insert into %1 (fid, %2) values (?, %3)")
+                               .arg(QuoteIdentifier(table), columnList(tableColumns), placeholders(int(tableColumns.size())));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList values{fid};
+        for (const QString &column : memoryColumns)
+            values << rows.value(r, column);
+        if (!dm->ExecSql(insert, values))
+            return false;
+    }
+    return true;
+}
+
+bool RecordStore::SaveRecord(VerificationRecord &record) const
+{
+    if (!record.standards)
+        PrepareTables(record);
+    const QSqlRecord before = record.master;
+    DbTransaction transaction(dm->ADOC);
+    bool ok = transaction.active();
+    int id = 0;
+    ok = ok && (!record.isNew || ensureNumbers(record));
+    ok = ok && writeMaster(record, id);
+    ok = ok && registerDeviceType(record);
+    ok = ok && writeRows(kStandards, StandardTableColumns(), *record.standards, StandardColumns(), id);
+    for (int t = 0; ok && t < config_.detailTables.size(); ++t) {
+        const DetailTable &detail = config_.detailTables.at(t);
+        ok = writeRows(detail.table, detail.columns, *record.readings.at(t), detail.columns, id);
+    }
+    ok = ok && transaction.commit();
+    if (!ok) {
+        // The transaction rolled back: the record is what it was before, so a second save
+        // writes all of it again (a new record as new, with the numbers it showed).
+        record.master = before;
+        return false;
+    }
+    record.master.setValue(QStringLiteral("id"), id);
+    record.isNew = false;
+    return true;
+}
+
+bool RecordStore::DeleteRecord(int id) const
+{
+    DbTransaction transaction(dm->ADOC);
+    if (!transaction.active())
+        return false;
+    for (const QString &table : config_.deleteOrder) {
+        if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(QuoteIdentifier(table)), {id}))
+            return false;
+    }
+    if (!dm->ExecSql(QStringLiteral("delete from szwd_bzj where fid=?"), {id}))
+        return false;
+    if (!dm->ExecSql(QStringLiteral("delete from szwd where id=?"), {id}))
+        return false;
+    return transaction.commit();
+}

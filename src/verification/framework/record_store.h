@@ -1,0 +1,171 @@
+#pragma once
+// The verification record store: one szwd row per record (the module told by djlx), the
+// standards used in szwd_bzj and the module's reading tables keyed by fid. Loading a record
+// for the editor (numbers, defaults, copy of a source record, detail rows), saving it in one
+// transaction, deleting it in one transaction, and the list's search statement live here,
+// with no widget, so that every rule is tested without a window.
+//
+// Dates are stored as text "yyyy-MM-dd HH:mm:ss", so text order is date order and the list's
+// date filter compares texts.
+#include "verification_config.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlRecord>
+
+#include <memory>
+#include <vector>
+
+class TBjb;
+
+inline constexpr char kStoredDateTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+QString StoredDateTime(const QDateTime &when);
+// A stored date text as a date and time; the date alone ("yyyy-MM-dd") gives 0:00.
+QDateTime ParseStoredDateTime(const QString &text);
+
+// --- rules of the record's fields -------------------------------------------------------------
+
+// The valid-until date of a record verified on `from`: `months` later (the day clamped to the
+// month's last day) less one day.
+QDateTime ValidUntil(const QDateTime &from, int months = 12);
+// The valid-until date moved `months` (negative: back), the day clamped to the target month.
+QDateTime ShiftValidUntil(const QDateTime &validUntil, int months);
+// The conclusion items carrying the class: every item holding "符合" becomes its text up to and
+// including the first "符合", the class text and " 级"; other items stay.
+QStringList ClassVerdictItems(const QStringList &items, const QString &classText);
+// The certificate kind a ticked task box sets: 0 "检定", 1 "校准", 2 "检测".
+QString TaskKindCertificate(int box);
+// Names of the link's output types that are thermocouples or resistance thermometers, in
+// order; empty without a list.
+QStringList GraduationNames(const TBjb &link);
+
+// --- memory tables ------------------------------------------------------------------------------
+
+// Rows held in memory while the editor is open (R_bzj and the reading tables): text cells by
+// column name, editable in a grid. One row at a time can be pending (inserted or changed)
+// until posted or cancelled, as the standards navigator works.
+class MemoryTable : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    MemoryTable(const QStringList &columns, const QStringList &titles = {}, QObject *parent = nullptr);
+
+    const QStringList &columns() const { return columns_; }
+    int columnOf(const QString &name) const { return columns_.indexOf(name); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    QString value(int row, const QString &column) const;
+    void setValue(int row, const QString &column, const QString &text);
+    QStringList row(int row) const { return rows_.value(row); }
+    // Appends a row of values in column order (missing cells empty); returns its index.
+    int appendRow(const QStringList &values = {});
+    void removeRowAt(int row);
+    void clearRows();
+
+    // The navigator's pending row: begin (insert or edit), post, cancel.
+    int insertPending();
+    void beginEdit(int row);
+    void post();
+    void cancel();
+    int pendingRow() const { return pending_; }
+
+private:
+    QStringList columns_;
+    QStringList titles_;
+    QList<QStringList> rows_;
+    int pending_ = -1;
+    bool pendingIsNew_ = false;
+    QStringList original_;
+};
+
+// The R_bzj columns and the szwd_bzj columns they are saved in.
+QStringList StandardColumns();        // mc, xh, bh, lc, jddj, zhbh, zhyxq
+QStringList StandardTableColumns();   // bzbmc, bzbgg, bzbbh, bzbclfw, bzbclbqdd, bzbclbzzsbh, bzbyxq
+QStringList StandardTitles();
+
+// --- one record -----------------------------------------------------------------------------
+
+// A record as the editor holds it: the szwd row (all columns; id null until the record is
+// stored), the standards and one memory table per reading table of the module.
+struct VerificationRecord {
+    QSqlRecord master;
+    bool isNew = true;
+    // The numbers proposed when the record was opened; a save draws them again when another
+    // record has taken them meanwhile.
+    QString proposedZsbh;
+    QString proposedJlbh;
+    std::unique_ptr<MemoryTable> standards;
+    std::vector<std::unique_ptr<MemoryTable>> readings; // same order as the module's detail tables
+
+    int id() const;
+    QString text(const QString &column) const;
+    void setText(const QString &column, const QString &text);
+    void setValue(const QString &column, const QVariant &value);
+    MemoryTable *reading(const QString &memoryName, const VerificationConfig &config) const;
+};
+
+// The common defaults of a new record (everything a module shares).
+struct RecordDefaults {
+    QString ambientTemp; // "25"
+    QString humidity;    // "70"
+    QString inspector;
+    QString reviewer;
+};
+RecordDefaults DefaultsFromDataModule();
+
+// The list's search: the rows of the module between two verification dates (from the start
+// day 0:00 up to and including 0:00 of the day after the end), with a keyword when it is not
+// blank in sbmc, xhgg, wtdw, zzcj or sbbh; newest id first. The date part and the keyword
+// part are kept apart so the list can count the date range on its index alone.
+struct ListFilter {
+    QString rangeWhere;  // without "where"
+    QVariantList rangeParams;
+    QString keywordWhere; // empty without a keyword; joined with "and"
+    QVariantList keywordParams;
+
+    QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
+    QVariantList params() const { return rangeParams + keywordParams; }
+};
+
+class RecordStore {
+public:
+    explicit RecordStore(const VerificationConfig &config);
+
+    const VerificationConfig &config() const { return config_; }
+
+    ListFilter Filter(const QDate &start, const QDate &end, const QString &keyword) const;
+
+    // Opens the record for the editor. editMode 1: the row RecordId; 0: a new row numbered
+    // and given the defaults, copied from RecordId when it is above 0. The detail rows are
+    // those of RecordId (a copy carries the source's). False when the row cannot be read.
+    bool LoadRecord(VerificationRecord &record, int recordId, int editMode, const QDateTime &now,
+                    const RecordDefaults &defaults) const;
+
+    // Writes the record in one transaction: the szwd row, the device catalogue, the standards
+    // and the reading tables. On any failure everything is rolled back, the record is left as
+    // it was (a new record stays new) and false is returned; nothing is shown but the failing
+    // statement's error dialog, the caller says what it means.
+    [[nodiscard]] bool SaveRecord(VerificationRecord &record) const;
+
+    // Deletes the record with its reading rows and standards in one transaction.
+    [[nodiscard]] bool DeleteRecord(int id) const;
+
+    // Empty memory tables of the module's record (standards and readings).
+    void PrepareTables(VerificationRecord &record) const;
+
+private:
+    bool loadDetailRows(VerificationRecord &record, int recordId) const;
+    bool ensureNumbers(VerificationRecord &record) const;
+    bool writeMaster(VerificationRecord &record, int &id) const;
+    bool registerDeviceType(const VerificationRecord &record) const;
+    bool writeRows(const QString &table, const QStringList &tableColumns, const MemoryTable &rows,
+                   const QStringList &memoryColumns, int fid) const;
+
+    VerificationConfig config_;
+};

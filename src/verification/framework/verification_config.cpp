@@ -1,0 +1,67 @@
+#include "verification_config.h"
+
+QList<EditorField> CommonEditorFields()
+{
+    using K = FieldKind;
+    using P = FieldPage;
+    const QStringList taskKinds{QStringLiteral("检定证书"), QStringLiteral("校准证书"), QStringLiteral("检测证书")};
+    // Component names and Tags are those the stored report bindings of every verification
+    // editor refer to; they must not change.
+    return {
+        {"jlbh", "RzDBEdit51", "记录编号", 666, K::Edit, P::Title, {}},
+        {"xmlx", "RzDBComboBox5", "任务类型", 501, K::Combo, P::Basic, taskKinds},
+        {"cjd", "RzDBCheckBox1", "检定", 511, K::Check, P::Basic, {}},
+        {"cjz", "RzDBCheckBox2", "校准", 512, K::Check, P::Basic, {}},
+        {"cjc", "RzDBCheckBox3", "检测", 513, K::Check, P::Basic, {}},
+        {"zsbh", "RzDBEdit3", "证书编号", 101, K::Edit, P::Basic, {}},
+        {"gllb", "RzDBEdit1", "管理类别", 102, K::Edit, P::Basic, {}},
+        {"wtdw", "RzDBEdit4", "委托单位", 103, K::ButtonEdit, P::Basic, {}},
+        {"wtdwdz", "RzDBEdit5", "单位地址", 104, K::Edit, P::Basic, {}},
+        {"sbmc", "RzDBButtonEdit2", "被测设备\n名称", 105, K::ButtonEdit, P::Basic, {}},
+        {"sbbh", "RzDBEdit6", "出厂编号", 106, K::Edit, P::Basic, {}},
+        {"xhgg", "RzDBEdit7", "型号规格", 107, K::Edit, P::Basic, {}},
+        {"zzcj", "RzDBEdit8", "制造厂家", 108, K::ButtonEdit, P::Basic, {}},
+        {"nbbh", "RzDBEdit50", "内部编号", 226, K::Edit, P::Basic, {}},
+        {"lc0", "RzDBEdit18", "量程下限", 110, K::Edit, P::Basic, {}},
+        {"lc1", "RzDBEdit19", "量程上限", 111, K::Edit, P::Basic, {}},
+        {"lcdw", "RzDBEdit20", "单位", 112, K::Edit, P::Basic, {}},
+        {"lc", "RzDBEdit43", "量  程", 191, K::Edit, P::Basic, {}},
+        {"jddj", "RzDBEdit41", "精度等级", 166, K::Edit, P::Basic, {}},
+        {"jdff", "RzDBComboBox4", "检定方法", 167, K::Combo, P::Basic, {}},
+        {"jddd", "RzDBEdit40", "检定地点", 117, K::ButtonEdit, P::Basic, {}},
+        {"yjwj", "RzDBEdit25", "依据文件", 128, K::ButtonEdit, P::Basic, {}},
+        {"bzbmc", "RzDBButtonEdit1", "标准设备", 120, K::ButtonEdit, P::Basic, {}},
+        {"bzbgg", "RzDBEdit15", "标准表\n型号规格", 121, K::Edit, P::Basic, {}},
+        {"bzbbh", "RzDBEdit23", "标准表编号", 123, K::Edit, P::Basic, {}},
+        {"bzbclfw", "RzDBEdit16", "标准表\n量程范围", 131, K::Edit, P::Basic, {}},
+        {"bzbclbqdd", "RzDBEdit17", "标准表\n不确定度", 124, K::Edit, P::Basic, {}},
+        {"bzbclbzzsbh", "RzDBEdit21", "标准表\n证书编号", 125, K::Edit, P::Basic, {}},
+        {"bzbyxq", "RzDBEdit22", "标准表\n有效期", 257, K::Edit, P::Basic, {}},
+        {"hjwd", "RzDBEdit12", "环境温度", 140, K::Edit, P::Conclusion, {}},
+        {"hjsd", "RzDBEdit13", "相对湿度", 141, K::Edit, P::Conclusion, {}},
+        {"qtyq", "RzDBEdit24", "其它环境要求", 142, K::Edit, P::Conclusion, {}},
+        {"wg", "RzDBEdit26", "外观", 143, K::Edit, P::Conclusion, {}},
+        {"cwtz", "RzDBCheckBox4", "无调整", 521, K::Check, P::Conclusion, {}},
+        {"ctzq", "RzDBCheckBox5", "调整前", 522, K::Check, P::Conclusion, {}},
+        {"ctzh", "RzDBCheckBox6", "调整后", 523, K::Check, P::Conclusion, {}},
+        {"yxwc", "RzDBEdit42", "允许误差", 129, K::Edit, P::Conclusion, {}},
+        {"jydz", "RzDBEdit38", "绝缘电阻", 148, K::Edit, P::Conclusion, {}},
+        {"jyqd", "RzDBEdit39", "绝缘强度", 149, K::Edit, P::Conclusion, {}},
+        {"jdrq", "RzDBDateTimePicker1", "检定日期", 152, K::Date, P::Conclusion, {}},
+        {"jsrq", "RzDBDateTimePicker2", "有效期至", 156, K::Date, P::Conclusion, {}},
+        {"jdry", "RzDBButtonEdit3", "检定员", 150, K::ButtonEdit, P::Conclusion, {}},
+        {"fhry", "RzDBButtonEdit4", "复核员", 153, K::ButtonEdit, P::Conclusion, {}},
+        {"jdjl", "RzDBComboBox1", "校准结论", 151, K::Combo, P::Conclusion, {}},
+        {"bz", "RzDBMemo1", "备注说明", 154, K::Memo, P::Conclusion, {}},
+        {"bhgxm", "RzDBMemo2", "不合格项", 292, K::Memo, P::Conclusion, {}},
+    };
+}
+
+const EditorField *FindField(const VerificationConfig &config, const QString &column)
+{
+    for (const EditorField &field : config.fields) {
+        if (field.column == column)
+            return &field;
+    }
+    return nullptr;
+}

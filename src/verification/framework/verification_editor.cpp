@@ -1,0 +1,736 @@
+#include "verification_editor.h"
+
+#include "dblink.h"
+#include "fmico.h"
+#include "publicfun.h"
+#include "tbjb.h"
+#include "verification_hooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFieldPairsPerRow = 3;
+constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
+const char kTagProperty[] = "Tag";
+
+// The verifying organisation shown read-only on the last page (columns of jddwxx).
+struct UnitField {
+    const char *column;
+    const char *objectName;
+    const char *label;
+    int tag;
+};
+constexpr UnitField kUnitFields[] = {
+    {"dwmc", "RzDBButtonEdit5", "检定单位", 301}, {"dwdz", "RzDBEdit44", "单位地址", 302},
+    {"lxdh", "RzDBEdit45", "电话", 303},          {"cz", "RzDBEdit46", "传真", 304},
+    {"mail", "RzDBEdit47", "邮箱", 305},          {"sqh", "RzDBEdit48", "授权证书", 306},
+};
+
+const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
+
+QLabel *tagLabel(const QString &text, int tag, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty(kTagProperty, tag);
+    return label;
+}
+
+} // namespace
+
+VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget *parent)
+    : QDialog(parent)
+    , store_(config)
+{
+    setObjectName(config.editorName);
+    setWindowTitle(config.editorCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    store_.PrepareTables(record_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    // Title panel: the module's name and the record number.
+    auto *title = new QHBoxLayout;
+    auto *caption = new QLabel(config.editorCaption.trimmed(), this);
+    QFont captionFont = caption->font();
+    captionFont.setBold(true);
+    captionFont.setPointSize(captionFont.pointSize() + 4);
+    caption->setFont(captionFont);
+    title->addWidget(caption);
+    title->addStretch();
+    for (const EditorField &field : config.fields) {
+        if (field.page != FieldPage::Title)
+            continue;
+        title->addWidget(tagLabel(field.label, field.tag, this));
+        title->addWidget(makeControl(field, this));
+    }
+    layout->addLayout(title);
+
+    pages_ = new QTabWidget(this);
+    pages_->addTab(buildBasicPage(), QStringLiteral("基本信息"));
+    conclusionIndex_ = pages_->addTab(buildConclusionPage(), QStringLiteral("结论及其它信息"));
+    layout->addWidget(pages_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    design_ = new QPushButton(QStringLiteral("报表设计"), this);
+    print_ = new QToolButton(this);
+    print_->setText(QStringLiteral("打印"));
+    print_->setIcon(Tfmico::instance()->icon(Tfmico::Print));
+    print_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    print_->setPopupMode(QToolButton::InstantPopup);
+    print_->setMenu(new QMenu(print_));
+    save_ = new QPushButton(Tfmico::instance()->icon(Tfmico::Save), QStringLiteral("保存"), this);
+    cancel_ = new QPushButton(Tfmico::instance()->icon(Tfmico::Cancel), QStringLiteral("不保存"), this);
+    save_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    design_->setAutoDefault(false);
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(design_);
+    buttons->addWidget(print_);
+    layout->addLayout(buttons);
+    connect(save_, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    connect(cancel_, &QPushButton::clicked, this, &VerificationEditor::CancelRecord);
+
+    if (QComboBox *verdicts = verdictBox())
+        verdicts->addItems(config.verdictItems);
+    InitEditor();
+    if (config.addTestPages)
+        config.addTestPages(*this);
+    wireFieldLogic();
+    if (Hooks().attachToEditor)
+        Hooks().attachToEditor(*this);
+}
+
+VerificationEditor::~VerificationEditor()
+{
+    // The controls die after this part of the editor; a focused edit would still report
+    // "editing finished" to it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+QWidget *VerificationEditor::makeControl(const EditorField &field, QWidget *parent)
+{
+    QWidget *widget = nullptr;
+    switch (field.kind) {
+    case FieldKind::Edit:
+        widget = new QLineEdit(parent);
+        break;
+    case FieldKind::ButtonEdit: {
+        auto *edit = new QLineEdit(parent);
+        QAction *pick = edit->addAction(Tfmico::instance()->icon(Tfmico::Search), QLineEdit::TrailingPosition);
+        pick->setToolTip(QStringLiteral("选择"));
+        pickActions_.insert(field.column, pick);
+        widget = edit;
+        break;
+    }
+    case FieldKind::Combo: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(field.items);
+        widget = combo;
+        break;
+    }
+    case FieldKind::Check:
+        widget = new QCheckBox(field.label, parent);
+        break;
+    case FieldKind::Date: {
+        auto *date = new QDateTimeEdit(parent);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        date->setMinimumDateTime(kNoDate);
+        date->setSpecialValueText(QStringLiteral(" "));
+        widget = date;
+        break;
+    }
+    case FieldKind::Memo: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setFixedHeight(48);
+        widget = memo;
+        break;
+    }
+    }
+    bindControl(field, widget);
+    return widget;
+}
+
+void VerificationEditor::bindControl(const EditorField &field, QWidget *widget)
+{
+    widget->setObjectName(field.objectName);
+    widget->setProperty(kTagProperty, field.tag);
+    controls_.insert(field.column, widget);
+}
+
+QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    int pair = 0;
+    auto nextRow = [&] {
+        if (pair > 0) {
+            ++row;
+            pair = 0;
+        }
+    };
+    for (const EditorField &field : config().fields) {
+        if (field.page != page)
+            continue;
+        QWidget *widget = makeControl(field, box);
+        if (field.kind == FieldKind::Memo) {
+            nextRow();
+            grid->addWidget(tagLabel(field.label, field.tag, box), row, 0);
+            grid->addWidget(widget, row, 1, 1, kFieldPairsPerRow * 2 - 1);
+            ++row;
+            continue;
+        }
+        if (field.kind == FieldKind::Check) {
+            grid->addWidget(widget, row, pair * 2, 1, 2);
+        } else {
+            grid->addWidget(tagLabel(field.label, field.tag, box), row, pair * 2);
+            if (field.column == QLatin1String("jsrq")) {
+                // The spin buttons beside the valid-until date move it by the module's step.
+                auto *holder = new QWidget(box);
+                auto *line = new QHBoxLayout(holder);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->addWidget(widget, 1);
+                auto *up = new QToolButton(holder);
+                up->setArrowType(Qt::UpArrow);
+                up->setObjectName(QStringLiteral("jsrqLater"));
+                auto *down = new QToolButton(holder);
+                down->setArrowType(Qt::DownArrow);
+                down->setObjectName(QStringLiteral("jsrqEarlier"));
+                line->addWidget(up);
+                line->addWidget(down);
+                line->addWidget(new QLabel(config().shiftMonths == 6 ? QStringLiteral("（加减半年）")
+                                                                     : QStringLiteral("（加减%1个月）").arg(config().shiftMonths),
+                                           holder));
+                connect(up, &QToolButton::clicked, this, [this] { ShiftValidUntil(true); });
+                connect(down, &QToolButton::clicked, this, [this] { ShiftValidUntil(false); });
+                grid->addWidget(holder, row, pair * 2 + 1);
+            } else {
+                grid->addWidget(widget, row, pair * 2 + 1);
+            }
+        }
+        if (++pair == kFieldPairsPerRow) {
+            ++row;
+            pair = 0;
+        }
+    }
+    grid->setRowStretch(row + 1, 1);
+    return box;
+}
+
+QWidget *VerificationEditor::buildBasicPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(buildFieldGrid(FieldPage::Basic, page));
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("（根据报表或任务需求，可以选择单个或下面的列表）"), page));
+    bar->addStretch();
+    auto *add = new QPushButton(QStringLiteral("选择"), page);
+    add->setAutoDefault(false);
+    connect(add, &QPushButton::clicked, this, &VerificationEditor::AddStandard);
+    bar->addWidget(add);
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QToolButton(page);
+        navigator_ << button;
+        bar->addWidget(button);
+    }
+    layout->addLayout(bar);
+
+    standardsGrid_ = new QTableView(page);
+    standardsGrid_->setObjectName(QStringLiteral("DBGridEh2"));
+    standardsGrid_->setProperty(kTagProperty, kGridTag);
+    standardsGrid_->setModel(record_.standards.get());
+    standardsGrid_->verticalHeader()->setDefaultSectionSize(22);
+    standardsGrid_->setMinimumHeight(110);
+    layout->addWidget(standardsGrid_, 1);
+
+    connect(navigator_.at(0), &QToolButton::clicked, this, [this] {
+        const int row = R_bzj()->insertPending();
+        standardsGrid_->setCurrentIndex(R_bzj()->index(row, 0));
+    });
+    connect(navigator_.at(1), &QToolButton::clicked, this, [this] {
+        // The navigator deletes without asking.
+        const QModelIndex current = standardsGrid_->currentIndex();
+        if (current.isValid())
+            R_bzj()->removeRowAt(current.row());
+    });
+    connect(navigator_.at(2), &QToolButton::clicked, this, [this] {
+        const QModelIndex current = standardsGrid_->currentIndex();
+        if (current.isValid()) {
+            R_bzj()->beginEdit(current.row());
+            standardsGrid_->edit(current);
+        }
+    });
+    connect(navigator_.at(3), &QToolButton::clicked, this, [this] {
+        commitStandardsEditor();
+        R_bzj()->post();
+    });
+    connect(navigator_.at(4), &QToolButton::clicked, this, [this] {
+        commitStandardsEditor();
+        R_bzj()->cancel();
+    });
+    return page;
+}
+
+QWidget *VerificationEditor::buildVerifyingUnit(QWidget *parent)
+{
+    auto *group = new QGroupBox(QStringLiteral("检定单位信息"), parent);
+    auto *grid = new QGridLayout(group);
+    int i = 0;
+    for (const UnitField &field : kUnitFields) {
+        auto *edit = new QLineEdit(group);
+        edit->setObjectName(QLatin1String(field.objectName));
+        edit->setProperty(kTagProperty, field.tag);
+        edit->setReadOnly(true);
+        unitFields_.insert(QLatin1String(field.column), edit);
+        if (i == 0) {
+            QAction *pick = edit->addAction(Tfmico::instance()->icon(Tfmico::Search), QLineEdit::TrailingPosition);
+            pickActions_.insert(QLatin1String(field.column), pick);
+        }
+        grid->addWidget(tagLabel(QString::fromUtf8(field.label), field.tag, group), i / kFieldPairsPerRow,
+                        (i % kFieldPairsPerRow) * 2);
+        grid->addWidget(edit, i / kFieldPairsPerRow, (i % kFieldPairsPerRow) * 2 + 1);
+        ++i;
+    }
+    return group;
+}
+
+QWidget *VerificationEditor::buildConclusionPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(buildFieldGrid(FieldPage::Conclusion, page), 1);
+    layout->addWidget(buildVerifyingUnit(page));
+    return page;
+}
+
+void VerificationEditor::addTestPage(QWidget *page, const QString &title)
+{
+    conclusionIndex_ = pages_->insertTab(conclusionIndex_, page, title) + 1;
+}
+
+QToolButton *VerificationEditor::navigatorButton(int index) const
+{
+    return navigator_.value(index);
+}
+
+QComboBox *VerificationEditor::verdictBox() const
+{
+    return qobject_cast<QComboBox *>(control(QStringLiteral("jdjl")));
+}
+
+void VerificationEditor::InitEditor()
+{
+    const QStringList captions{QStringLiteral("新增 "), QStringLiteral("删除 "), QStringLiteral("修改 "),
+                               QStringLiteral("保存 "), QStringLiteral("撤销 ")};
+    for (int i = 0; i < navigator_.size(); ++i) {
+        navigator_.at(i)->setText(captions.value(i));
+        navigator_.at(i)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+}
+
+void VerificationEditor::wireFieldLogic()
+{
+    const QList<QPair<QString, void (VerificationEditor::*)()>> pickers{
+        {QStringLiteral("bzbmc"), &VerificationEditor::PickStandard},
+        {QStringLiteral("sbmc"), &VerificationEditor::PickDevice},
+        {QStringLiteral("wtdw"), &VerificationEditor::PickCustomer},
+        {QStringLiteral("zzcj"), &VerificationEditor::PickManufacturer},
+        {QStringLiteral("jdry"), &VerificationEditor::PickVerifier},
+        {QStringLiteral("fhry"), &VerificationEditor::PickChecker},
+        {QStringLiteral("dwmc"), &VerificationEditor::PickVerifyingUnit},
+        {QStringLiteral("jddd"), &VerificationEditor::PickPreviousPlace},
+        {QStringLiteral("yjwj"), &VerificationEditor::PickPreviousBasis},
+    };
+    for (const auto &[column, slot] : pickers) {
+        if (QAction *action = pickAction(column))
+            connect(action, &QAction::triggered, this, slot);
+    }
+    const QStringList boxes{QStringLiteral("cjd"), QStringLiteral("cjz"), QStringLiteral("cjc")};
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (auto *box = qobject_cast<QCheckBox *>(control(boxes.at(i))))
+            connect(box, &QCheckBox::clicked, this, [this, i] { SetTaskKind(i); });
+    }
+    if (auto *classEdit = qobject_cast<QLineEdit *>(control(QStringLiteral("jddj"))))
+        connect(classEdit, &QLineEdit::editingFinished, this, &VerificationEditor::ApplyClassToVerdicts);
+    if (auto *date = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq"))))
+        connect(date, &QDateTimeEdit::dateTimeChanged, this, [this] {
+            if (!filling_)
+                SetValidUntil();
+        });
+    if (config().composeRangeText) {
+        for (const char *column : {"lc0", "lc1", "lcdw"}) {
+            if (auto *edit = qobject_cast<QLineEdit *>(control(QLatin1String(column))))
+                connect(edit, &QLineEdit::textChanged, this, [this] {
+                    if (!filling_)
+                        ComposeRangeText();
+                });
+        }
+    }
+}
+
+QString VerificationEditor::fieldText(const QString &column) const
+{
+    QWidget *widget = control(column);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentText();
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *date = qobject_cast<QDateTimeEdit *>(widget))
+        return date->dateTime() == kNoDate ? QString() : StoredDateTime(date->dateTime());
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+        return memo->toPlainText();
+    return record_.text(column);
+}
+
+void VerificationEditor::setFieldText(const QString &column, const QString &text)
+{
+    QWidget *widget = control(column);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+        combo->setCurrentText(text);
+    else if (auto *box = qobject_cast<QCheckBox *>(widget))
+        box->setChecked(text.toInt() != 0);
+    else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
+        const QDateTime when = ParseStoredDateTime(text);
+        date->setDateTime(when.isValid() ? when : kNoDate);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+        memo->setPlainText(text);
+    else
+        record_.setText(column, text);
+}
+
+void VerificationEditor::fillControls()
+{
+    filling_ = true;
+    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
+        setFieldText(it.key(), record_.text(it.key()));
+    filling_ = false;
+}
+
+void VerificationEditor::collectControls()
+{
+    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it) {
+        const QString text = fieldText(it.key());
+        if (qobject_cast<QCheckBox *>(it.value()))
+            record_.setValue(it.key(), text.toInt());
+        else if (text.isEmpty() && record_.master.isNull(it.key()))
+            continue; // an untouched empty field stays empty
+        else
+            record_.setText(it.key(), text);
+    }
+}
+
+void VerificationEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        if (!LoadRecord())
+            QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    }
+}
+
+void VerificationEditor::applyGraduationList()
+{
+    auto *combo = qobject_cast<QComboBox *>(control(QStringLiteral("fdh")));
+    if (!combo || !config().graduationFromLink)
+        return;
+    combo->clear();
+    if (!dm || !dm->Link || !dm->Link->OutputTypes)
+        return;
+    const SignalTypeList &types = *dm->Link->OutputTypes;
+    for (int i = 0; i < types.size(); ++i) {
+        if (types.at(i).Name.contains(QStringLiteral("热电")))
+            combo->addItem(types.at(i).Name, i); // the item carries its type's place in the list
+    }
+}
+
+bool VerificationEditor::LoadRecord()
+{
+    // Input methods are chosen by the desktop on Linux; the configured name is only kept.
+    if (!store_.LoadRecord(record_, RecordId, EditMode, QDateTime::currentDateTime(), DefaultsFromDataModule())) {
+        ShowInfo(QStringLiteral("没有数据可提供操作！"));
+        return false;
+    }
+    standardsGrid_->setModel(record_.standards.get());
+    applyGraduationList();
+    fillControls();
+    if (config().afterLoad)
+        config().afterLoad(*this);
+    showVerifyingUnit();
+    ApplyClassToVerdicts();
+    if (EditMode == 99) {
+        save_->hide();
+        cancel_->setText(QStringLiteral("关闭"));
+    }
+    pages_->setCurrentIndex(0);
+    return true;
+}
+
+void VerificationEditor::showVerifyingUnit()
+{
+    const int unitId = fieldText(QStringLiteral("jddwxxid")).toInt();
+    if (!dm)
+        return;
+    q_dw = QSqlQuery(dm->ADOC);
+    const bool found = dm->OpenVerifyingUnit(q_dw, unitId) && q_dw.next();
+    for (auto it = unitFields_.constBegin(); it != unitFields_.constEnd(); ++it)
+        it.value()->setText(found ? q_dw.value(it.key()).toString() : QString());
+}
+
+void VerificationEditor::commitStandardsEditor()
+{
+    // An open cell editor hands its text to the row when it loses the focus.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && standardsGrid_->isAncestorOf(focused))
+        standardsGrid_->setFocus();
+}
+
+bool VerificationEditor::SaveRecord()
+{
+    if (EditMode == 99)
+        return false;
+    commitStandardsEditor();
+    R_bzj()->post();
+    collectControls();
+    if (config().readGrids && !config().readGrids(*this))
+        return false;
+    if (!store_.SaveRecord(record_)) {
+        // Rolled back: the database is as before and the operator's data stays in the editor.
+        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void VerificationEditor::CancelRecord()
+{
+    reject();
+}
+
+void VerificationEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Q_EMIT escapePressed();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void VerificationEditor::done(int result)
+{
+    // CloseEditor: whatever way the editor closes, a binary-family calibrator leaves remote
+    // operation when the module asks for it.
+    if (!closed_) {
+        closed_ = true;
+        if (config().leaveRemoteOnClose && dm && dm->Link && dm->Link->BinarySerial && Hooks().sendBinaryCommand)
+            Hooks().sendBinaryCommand(kLeaveRemoteCommand, QStringLiteral("0"));
+    }
+    QDialog::done(result);
+}
+
+void VerificationEditor::copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping)
+{
+    for (const auto &[column, source] : mapping) {
+        if (control(column))
+            setFieldText(column, from.value(source).toString());
+        else
+            record_.setText(column, from.value(source).toString());
+    }
+}
+
+void VerificationEditor::AddStandard()
+{
+    if (!Hooks().pickStandard)
+        return;
+    const std::optional<QSqlRecord> chosen = Hooks().pickStandard(this);
+    if (!chosen)
+        return;
+    QStringList values;
+    for (const QString &column : StandardColumns())
+        values << chosen->value(column).toString();
+    R_bzj()->post();
+    const int row = R_bzj()->appendRow(values);
+    standardsGrid_->setCurrentIndex(R_bzj()->index(row, 0));
+}
+
+void VerificationEditor::PickStandard()
+{
+    if (!Hooks().pickStandard)
+        return;
+    if (const auto chosen = Hooks().pickStandard(this))
+        copyInto(*chosen, {{"bzbmc", "mc"}, {"bzbgg", "xh"}, {"bzbbh", "bh"}, {"bzbclfw", "lc"},
+                           {"bzbclbqdd", "jddj"}, {"bzbclbzzsbh", "zhbh"}, {"bzbyxq", "zhyxq"}});
+}
+
+void VerificationEditor::PickDevice()
+{
+    if (!Hooks().pickDeviceType)
+        return;
+    const auto chosen = Hooks().pickDeviceType(this);
+    if (!chosen)
+        return;
+    QList<QPair<QString, QString>> mapping{{"sbmc", "mc"}, {"sbbh", "bh"}, {"xhgg", "xhgg"}, {"zzcj", "zzdw"}};
+    for (const QString &column : config().deviceTypePicked)
+        mapping.append({column, column});
+    for (const char *column : {"lc0", "lc1", "lcdw"})
+        mapping.append({QLatin1String(column), QLatin1String(column)});
+    copyInto(*chosen, mapping);
+}
+
+void VerificationEditor::PickCustomer()
+{
+    if (!Hooks().pickOrganisation)
+        return;
+    if (const auto chosen = Hooks().pickOrganisation(0, this))
+        copyInto(*chosen, {{"wtdw", "mc"}, {"wtdwdz", "dz"}});
+}
+
+void VerificationEditor::PickManufacturer()
+{
+    if (!Hooks().pickOrganisation)
+        return;
+    if (const auto chosen = Hooks().pickOrganisation(1, this))
+        copyInto(*chosen, {{"zzcj", "mc"}});
+}
+
+void VerificationEditor::PickVerifier()
+{
+    if (!Hooks().pickPerson)
+        return;
+    if (const auto chosen = Hooks().pickPerson(this))
+        copyInto(*chosen, {{"jdry", "ry"}});
+}
+
+void VerificationEditor::PickChecker()
+{
+    if (!Hooks().pickPerson)
+        return;
+    if (const auto chosen = Hooks().pickPerson(this))
+        copyInto(*chosen, {{"fhry", "ry"}});
+}
+
+void VerificationEditor::PickVerifyingUnit()
+{
+    if (!Hooks().pickVerifyingUnit)
+        return;
+    const auto chosen = Hooks().pickVerifyingUnit(this);
+    if (!chosen)
+        return;
+    record_.setValue(QStringLiteral("jddwxxid"), chosen->value(QStringLiteral("id")).toInt());
+    showVerifyingUnit();
+}
+
+void VerificationEditor::PickPreviousPlace()
+{
+    if (!Hooks().pickHistory)
+        return;
+    if (const auto chosen = Hooks().pickHistory(0, config().djlx, this))
+        setFieldText(QStringLiteral("jddd"), *chosen);
+}
+
+void VerificationEditor::PickPreviousBasis()
+{
+    if (!Hooks().pickHistory)
+        return;
+    if (const auto chosen = Hooks().pickHistory(1, config().djlx, this))
+        setFieldText(QStringLiteral("yjwj"), *chosen);
+}
+
+void VerificationEditor::SetTaskKind(int box)
+{
+    if (EditMode == 99)
+        return;
+    const QStringList columns{QStringLiteral("cjd"), QStringLiteral("cjz"), QStringLiteral("cjc")};
+    auto *clicked = qobject_cast<QCheckBox *>(control(columns.value(box)));
+    if (!clicked || !clicked->isChecked())
+        return; // unchecking changes nothing else
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i == box)
+            continue;
+        if (auto *other = qobject_cast<QCheckBox *>(control(columns.at(i))))
+            other->setChecked(false);
+    }
+    setFieldText(QStringLiteral("xmlx"), TaskKindCertificate(box));
+}
+
+void VerificationEditor::ApplyClassToVerdicts()
+{
+    QComboBox *verdicts = verdictBox();
+    if (!verdicts)
+        return;
+    const QString classText = fieldText(QStringLiteral("jddj"));
+    const bool open = config().verdictGate == VerdictGate::CustomerGiven ? !IsBlank(fieldText(QStringLiteral("wtdw")))
+                                                                          : !IsBlank(classText);
+    if (!open)
+        return;
+    QStringList items;
+    for (int i = 0; i < verdicts->count(); ++i)
+        items << verdicts->itemText(i);
+    // Only the offered items change; the conclusion shown stays as it is.
+    const QString shown = verdicts->currentText();
+    const QSignalBlocker block(verdicts);
+    verdicts->clear();
+    verdicts->addItems(ClassVerdictItems(items, classText));
+    verdicts->setCurrentIndex(-1);
+    verdicts->setCurrentText(shown);
+}
+
+void VerificationEditor::SetValidUntil()
+{
+    auto *from = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq")));
+    auto *until = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jsrq")));
+    if (from && until && from->dateTime() != kNoDate)
+        until->setDateTime(ValidUntil(from->dateTime(), config().validMonths));
+}
+
+void VerificationEditor::ShiftValidUntil(bool later)
+{
+    auto *until = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jsrq")));
+    if (until && until->dateTime() != kNoDate)
+        until->setDateTime(::ShiftValidUntil(until->dateTime(), later ? config().shiftMonths : -config().shiftMonths));
+}
+
+void VerificationEditor::ComposeRangeText()
+{
+    if (control(QStringLiteral("lc")))
+        setFieldText(QStringLiteral("lc"), fieldText(QStringLiteral("lc0")) + QStringLiteral("～")
+                                               + fieldText(QStringLiteral("lc1")) + fieldText(QStringLiteral("lcdw")));
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The editor of one verification record, the same class for every module: a fixed-size modal
+// window with the record's title panel, the page "基本信息" (device, customer, range, the single
+// standard and the standards list), the module's own test pages, and the page "结论及其它信息"
+// (environment, adjustment, insulation, dates, persons, conclusion, verifying organisation,
+// remark). Loading, numbering, defaults, copying and the one-transaction save are the record
+// store's; the editor moves values between its controls and the record.
+//
+// Report bindings. Every bound control carries the component name of its field as its object
+// name (RzDBEdit3 for zsbh, RzDBButtonEdit2 for sbmc, RzDBCheckBox1 for cjd, ... as listed in
+// CommonEditorFields and the module's configuration), and a dynamic property "Tag" (int):
+// - a labelled control and the QLabel naming it share one Tag greater than 0 (zsbh 101, ...);
+// - a check box carries a Tag of its own (cjd 511, ...) and has no label;
+// - the standards grid (object name "DBGridEh2") carries Tag 901, as data-grid columns offered
+//   for binding do; its bindable columns are mc, xh, lc, jddj, zhbh, zhyxq (bh is not);
+// - controls without a Tag (or Tag 0) are not offered for binding.
+// The names and Tags are a stored file format (the bb table's lt1): never rename them.
+#include "record_store.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QSqlQuery>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+class VerificationEditor : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kGridTag = 901;        // data-grid columns offered for binding
+    static constexpr int kClientWidth = 946;
+    static constexpr int kClientHeight = 653;
+
+    explicit VerificationEditor(const VerificationConfig &config, QWidget *parent = nullptr);
+    ~VerificationEditor() override;
+
+    // Set by the list before the editor is shown: 0 a new record (a copy of RecordId when it
+    // is above 0), 1 edit RecordId, 99 view RecordId only.
+    int RecordId = 0;
+    int EditMode = 0;
+
+    const VerificationConfig &config() const { return store_.config(); }
+    VerificationRecord &record() { return record_; }
+    // The organisation printed on the record (jddwxx row of jddwxxid).
+    QSqlQuery q_dw;
+    MemoryTable *R_bzj() const { return record_.standards.get(); }
+    // A module's memory table by its name ("r_temp") or its table ("szwd_sub1").
+    MemoryTable *memoryTable(const QString &name) const { return record_.reading(name, config()); }
+
+    // --- operations -----------------------------------------------------------------------
+    void InitEditor();
+    bool LoadRecord();
+    bool SaveRecord();
+    void CancelRecord();
+    void AddStandard();
+    void PickStandard();
+    void PickDevice();
+    void PickCustomer();
+    void PickManufacturer();
+    void PickVerifier();
+    void PickChecker();
+    void PickVerifyingUnit();
+    void PickPreviousPlace();
+    void PickPreviousBasis();
+    // A task box (0 检定, 1 校准, 2 检测) was clicked.
+    void SetTaskKind(int box);
+    void ApplyClassToVerdicts();
+    void SetValidUntil();
+    void ShiftValidUntil(bool later);
+    void ComposeRangeText();
+
+    // --- controls -------------------------------------------------------------------------
+    // The bound control of a column, or nullptr.
+    QWidget *control(const QString &column) const { return controls_.value(column); }
+    QString fieldText(const QString &column) const;
+    void setFieldText(const QString &column, const QString &text);
+    // The picker button of a field ("sbmc", "dwmc", ...), or nullptr.
+    QAction *pickAction(const QString &column) const { return pickActions_.value(column); }
+    QTabWidget *pages() const { return pages_; }
+    QTableView *standardsGrid() const { return standardsGrid_; }
+    QToolButton *navigatorButton(int index) const; // 0 insert, 1 delete, 2 edit, 3 post, 4 cancel
+    QPushButton *saveButton() const { return save_; }
+    QPushButton *cancelButton() const { return cancel_; }
+    QPushButton *designButton() const { return design_; }
+    QToolButton *printButton() const { return print_; }
+    QComboBox *verdictBox() const;
+
+    // For module pages: adds a page before "结论及其它信息", and binds a control the module
+    // created itself to a column (named and tagged as the field says).
+    void addTestPage(QWidget *page, const QString &title);
+    void bindControl(const EditorField &field, QWidget *widget);
+
+Q_SIGNALS:
+    // Esc does not close the editor; the report designer hides its field window on it.
+    void escapePressed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    QWidget *makeControl(const EditorField &field, QWidget *parent);
+    QWidget *buildFieldGrid(FieldPage page, QWidget *parent);
+    QWidget *buildBasicPage();
+    QWidget *buildConclusionPage();
+    QWidget *buildVerifyingUnit(QWidget *parent);
+    void wireFieldLogic();
+    void fillControls();
+    void collectControls();
+    void showVerifyingUnit();
+    void applyGraduationList();
+    void commitStandardsEditor();
+    void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
+
+    RecordStore store_;
+    VerificationRecord record_;
+    bool loaded_ = false;
+    bool filling_ = false;
+    bool closed_ = false;
+    QHash<QString, QWidget *> controls_;
+    QHash<QString, QAction *> pickActions_;
+    QHash<QString, QLineEdit *> unitFields_;
+    QLineEdit *titleNumber_ = nullptr;
+    QTabWidget *pages_ = nullptr;
+    int conclusionIndex_ = -1;
+    QTableView *standardsGrid_ = nullptr;
+    QList<QToolButton *> navigator_;
+    QPushButton *save_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    QPushButton *design_ = nullptr;
+    QToolButton *print_ = nullptr;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The list window of one verification module: the module's records between two verification
+// dates, optionally filtered by a keyword, newest first, with add, edit, copy, delete and
+// export. One class for every module; the module is its VerificationConfig.
+//
+// The grid's model reads rows lazily, a page at a time as the grid asks for them, and counts
+// the rows with one statement, so a list over a very large table opens at once.
+#include "record_store.h"
+#include "single_window.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QVector>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QAction;
+
+class RecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kPageRows = 100; // rows read per statement as the grid scrolls
+
+    explicit RecordListModel(QObject *parent = nullptr);
+
+    // Counts the rows of the filter and forgets the rows read so far; false (and an empty
+    // list) when the statement fails, after the SQL error dialog.
+    bool open(const ListFilter &filter);
+    bool reload() { return open(filter_); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The whole szwd row at a list row (read with its page); empty outside the list.
+    QSqlRecord record(int row) const;
+    int idAt(int row) const { return record(row).value(QStringLiteral("id")).toInt(); }
+    QString fieldAt(int column) const;
+    // Pages read since the last open (the benchmark and tests look at it).
+    int pagesRead() const { return int(pages_.size()); }
+
+private:
+    // A date range holding more than 1/kWideRangeShare of the table is read by walking the
+    // table rather than through the date index.
+    static constexpr int kWideRangeShare = 4;
+
+    const QVector<QSqlRecord> &page(int number) const;
+    QString source() const;
+
+    ListFilter filter_;
+    int count_ = 0;
+    bool tableScan_ = false;
+    bool rangeCounted_ = false;
+    mutable QHash<int, QVector<QSqlRecord>> pages_;
+};
+
+class VerificationList : public SingleWindow {
+    Q_OBJECT
+public:
+    explicit VerificationList(const VerificationConfig &config, QWidget *parent = nullptr);
+
+    const VerificationConfig &config() const { return store_.config(); }
+
+    // --- operations -------------------------------------------------------------------------
+    void OpenList();
+    // Fills the grid from the dates and the keyword; false when the dates were refused or the
+    // statement failed.
+    bool FindRecords();
+    void AddRecord();
+    void EditRecord();
+    void CopyRecord();
+    void DeleteRecord();
+    void ShowRecordCounter();
+    void ExportList();
+    void EnsureOutputModule();
+    void CloseList();
+
+    // --- controls ---------------------------------------------------------------------------
+    QDateEdit *startDate() const { return start_; }
+    QDateEdit *endDate() const { return end_; }
+    QLineEdit *keywordEdit() const { return keyword_; }
+    QPushButton *findButton() const { return find_; }
+    QTableView *grid() const { return grid_; }
+    QLabel *counterLabel() const { return counter_; }
+    RecordListModel *q_show() const { return model_; }
+    QAction *action(const QString &text) const;
+    int currentRow() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openEditor(int editMode, int recordId);
+
+    RecordStore store_;
+    bool opened_ = false;
+    RecordListModel *model_ = nullptr;
+    QDateEdit *start_ = nullptr;
+    QDateEdit *end_ = nullptr;
+    QLineEdit *keyword_ = nullptr;
+    QPushButton *find_ = nullptr;
+    QTableView *grid_ = nullptr;
+    QLabel *counter_ = nullptr;
+    QToolButton *export_ = nullptr;
+    QList<QAction *> actions_;
+};
+
+// A module's menu action: its list on the single-window contract, created from the
+// configuration into the module's global on first use and brought forward later.
+void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config);

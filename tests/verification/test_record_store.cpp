@@ -1,0 +1,444 @@
+// The record store of the verification skeleton: date rules, verdict items, numbering,
+// defaults, copies, saving and deleting in one transaction, and the list's search.
+#include "dblink.h"
+#include "record_store.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "verification_list.h"
+#include "vf_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+const RecordDefaults kDefaults{QStringLiteral("25"), QStringLiteral("70"), QStringLiteral("张三"), QStringLiteral("李四")};
+
+// A stored record of the test module with two standards and readings in both tables.
+int saveSampleRecord(const RecordStore &store, const QDateTime &now, const QString &sbmc = QStringLiteral("数显表"))
+{
+    VerificationRecord record;
+    if (!store.LoadRecord(record, 0, 0, now, kDefaults))
+        return 0;
+    record.setText("sbmc", sbmc);
+    record.setText("xhgg", "XM-1");
+    record.setText("wtdw", "某化工厂");
+    record.setText("jdjl", "合格");
+    record.setValue("jddwxxid", 3);
+    record.standards->appendRow({"标准表A", "QK-1", "B001", "0~100", "0.02", "Z1", "2026-01-01"});
+    record.standards->appendRow({"标准表B", "QK-2", "B002", "0~50", "0.05", "Z2", "2026-02-01"});
+    for (int i = 0; i < 3; ++i)
+        record.readings.at(0)->appendRow({QString::number(i * 100), "mV", "x1", "x2"});
+    record.readings.at(1)->appendRow({"50", "49.8", "50.2"});
+    if (!store.SaveRecord(record))
+        return 0;
+    return record.id();
+}
+
+} // namespace
+
+// --- rules without a database ---------------------------------------------------------------------
+
+class TestRecordRules : public QObject {
+    Q_OBJECT
+private slots:
+    void validUntil_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("until");
+        QTest::newRow("leap day, one year") << "2024-02-29 09:30:00" << 12 << "2025-02-27 09:30:00";
+        QTest::newRow("ordinary day") << "2024-03-15 08:00:00" << 12 << "2025-03-14 08:00:00";
+        QTest::newRow("first of month") << "2024-03-01 00:00:00" << 12 << "2025-02-28 00:00:00";
+        QTest::newRow("three months, clamped") << "2024-11-30 10:00:00" << 3 << "2025-02-27 10:00:00";
+    }
+    void validUntil()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, months);
+        QFETCH(QString, until);
+        QCOMPARE(StoredDateTime(ValidUntil(at(from), months)), until);
+    }
+
+    void shiftValidUntil_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("half a year down, clamped") << "2025-08-31 10:00:00" << -6 << "2025-02-28 10:00:00";
+        QTest::newRow("half a year up, clamped") << "2025-08-31 10:00:00" << 6 << "2026-02-28 10:00:00";
+        QTest::newRow("into a leap February") << "2023-08-31 10:00:00" << 6 << "2024-02-29 10:00:00";
+    }
+    void shiftValidUntil()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, months);
+        QFETCH(QString, to);
+        QCOMPARE(StoredDateTime(ShiftValidUntil(at(from), months)), to);
+    }
+
+    void verdictItems_data()
+    {
+        QTest::addColumn<QString>("classText");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("class 0.5") << "0.5" << QStringList{"符合0.5 级", "不符合0.5 级", "合格", "不合格"};
+        QTest::newRow("class changed again") << "1.0" << QStringList{"符合1.0 级", "不符合1.0 级", "合格", "不合格"};
+    }
+    void verdictItems()
+    {
+        QFETCH(QString, classText);
+        QFETCH(QStringList, items);
+        const QStringList offered{"符合精度要求", "不符合精度要求", "合格", "不合格"};
+        // Applying twice gives the same as once: the text is cut at the first "符合".
+        QCOMPARE(ClassVerdictItems(ClassVerdictItems(offered, "0.2"), classText), items);
+    }
+
+    void taskKinds()
+    {
+        QCOMPARE(TaskKindCertificate(0), QStringLiteral("检定证书"));
+        QCOMPARE(TaskKindCertificate(1), QStringLiteral("校准证书"));
+        QCOMPARE(TaskKindCertificate(2), QStringLiteral("检测报告"));
+    }
+
+    void graduationNamesTakeThermocouplesAndRtds()
+    {
+        TBjb link;
+        SignalTypeList types;
+        for (const char *name : {"直流电压 mV", "热电偶 K", "热电阻 Pt100", "直流电流 mA", "热电偶 S"})
+            types << tdw{1, 0, 1, QString(), QString::fromUtf8(name), QString()};
+        link.OutputTypes = &types;
+        QCOMPARE(GraduationNames(link), (QStringList{"热电偶 K", "热电阻 Pt100", "热电偶 S"}));
+        types.clear();
+        QVERIFY(GraduationNames(link).isEmpty());
+    }
+};
+
+// --- records in the database ----------------------------------------------------------------------
+
+class TestRecordStore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    const QDateTime now = at("2024-02-29 09:30:00");
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void newRecordGetsNumbersAndDefaults()
+    {
+        RecordStore store(TestModuleConfig());
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        QVERIFY(record.isNew);
+        QCOMPARE(record.text("zsbh"), QStringLiteral("JDZ240229001"));
+        QCOMPARE(record.text("jlbh"), QStringLiteral("J24020001"));
+        QCOMPARE(record.text("jdrq"), QStringLiteral("2024-02-29 09:30:00"));
+        QCOMPARE(record.text("jsrq"), QStringLiteral("2025-02-27 09:30:00"));
+        QCOMPARE(record.text("hjwd"), QStringLiteral("25℃"));
+        QCOMPARE(record.text("hjsd"), QStringLiteral("70%RH"));
+        QCOMPARE(record.text("jdry"), QStringLiteral("张三"));
+        QCOMPARE(record.text("fhry"), QStringLiteral("李四"));
+        QCOMPARE(record.text("wg"), QStringLiteral("合格"));
+        QCOMPARE(record.text("jydz"), QStringLiteral(">20MΩ"));
+        QCOMPARE(record.text("jyqd"), QStringLiteral("无击穿"));
+        QCOMPARE(record.text("djlx"), QStringLiteral("测试仪表"));
+        QCOMPARE(record.text("lcdw"), QStringLiteral("℃")); // the module's own default
+        QCOMPARE(record.text("jdff"), QStringLiteral("标称电量值法"));
+    }
+
+    void copyTakesEverythingButNumbersDatesAndConclusion()
+    {
+        RecordStore store(TestModuleConfig());
+        const int source = saveSampleRecord(store, now);
+        QVERIFY(source > 0);
+        const QStringList before = DumpRecordTables();
+
+        const QDateTime later = at("2024-03-05 14:00:00");
+        VerificationRecord copy;
+        QVERIFY(store.LoadRecord(copy, source, 0, later, kDefaults));
+        QCOMPARE(copy.text("zsbh"), QStringLiteral("JDZ240305001"));
+        QCOMPARE(copy.text("jlbh"), QStringLiteral("J24030001"));
+        QCOMPARE(copy.text("jdrq"), QStringLiteral("2024-03-05 14:00:00"));
+        QCOMPARE(copy.text("jsrq"), QStringLiteral("2025-03-04 14:00:00"));
+        QVERIFY(copy.text("jdjl").isEmpty());
+        QCOMPARE(copy.text("sbmc"), QStringLiteral("数显表"));
+        QCOMPARE(copy.text("wtdw"), QStringLiteral("某化工厂"));
+        QCOMPARE(copy.text("jddwxxid"), QStringLiteral("3"));
+        QCOMPARE(copy.standards->rowCount(), 2);
+        QCOMPARE(copy.readings.at(0)->rowCount(), 3);
+        QCOMPARE(copy.readings.at(1)->value(0, "qhz2"), QStringLiteral("50.2"));
+
+        // Cancelling the copy writes nothing and uses no number.
+        QCOMPARE(DumpRecordTables(), before);
+        VerificationRecord next;
+        QVERIFY(store.LoadRecord(next, source, 0, later, kDefaults));
+        QCOMPARE(next.text("zsbh"), QStringLiteral("JDZ240305001"));
+
+        QVERIFY(store.SaveRecord(copy));
+        QVERIFY(copy.id() != source);
+        // The source is unchanged; the copy has its own standards and readings.
+        for (const QString &line : before)
+            QVERIFY2(DumpRecordTables().contains(line), qPrintable(line));
+        QCOMPARE(Scalar("select count(*) from szwd_bzj where fid=?", {copy.id()}).toInt(), 2);
+        QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {copy.id()}).toInt(), 3);
+        QCOMPARE(Scalar("select jdd from szwd_sub1 where fid=? order by id desc limit 1", {copy.id()}).toString(),
+                 QStringLiteral("200"));
+    }
+
+    void numberTakenMeanwhileIsDrawnAgain()
+    {
+        RecordStore store(TestModuleConfig());
+        VerificationRecord first, second;
+        QVERIFY(store.LoadRecord(first, 0, 0, now, kDefaults));
+        QVERIFY(store.LoadRecord(second, 0, 0, now, kDefaults));
+        QCOMPARE(second.text("zsbh"), first.text("zsbh"));
+        QVERIFY(store.SaveRecord(first));
+        QVERIFY(store.SaveRecord(second));
+        QVERIFY(second.text("zsbh") != first.text("zsbh"));
+        QVERIFY(second.text("jlbh") != first.text("jlbh"));
+        QCOMPARE(Scalar("select count(distinct zsbh) from szwd").toInt(), 2);
+    }
+
+    void editKeepsIdAndNumbersAndReplacesDetailRows()
+    {
+        RecordStore store(TestModuleConfig());
+        const int id = saveSampleRecord(store, now);
+        const QString zsbh = Scalar("select zsbh from szwd where id=?", {id}).toString();
+        const QString jlbh = Scalar("select jlbh from szwd where id=?", {id}).toString();
+
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, id, 1, at("2024-06-01 10:00:00"), kDefaults));
+        QVERIFY(!record.isNew);
+        QCOMPARE(record.standards->rowCount(), 2);
+        record.standards->removeRowAt(0);
+        record.readings.at(0)->clearRows();
+        record.readings.at(0)->appendRow({"999"});
+        record.setText("bz", "改过");
+        QVERIFY(store.SaveRecord(record));
+
+        QCOMPARE(record.id(), id);
+        QCOMPARE(RowCount("szwd"), 1);
+        QCOMPARE(Scalar("select zsbh from szwd where id=?", {id}).toString(), zsbh);
+        QCOMPARE(Scalar("select jlbh from szwd where id=?", {id}).toString(), jlbh);
+        QCOMPARE(Scalar("select bz from szwd where id=?", {id}).toString(), QStringLiteral("改过"));
+        QCOMPARE(Scalar("select group_concat(bzbmc) from szwd_bzj where fid=?", {id}).toString(), QStringLiteral("标准表B"));
+        QCOMPARE(Scalar("select group_concat(jdd) from szwd_sub1 where fid=?", {id}).toString(), QStringLiteral("999"));
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {id}).toInt(), 1);
+    }
+
+    void deviceCatalogue_data()
+    {
+        QTest::addColumn<QString>("existingModel");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("same name and model: no row") << "XM-1" << 1;
+        QTest::newRow("changed model: a second row") << "XM-0" << 2;
+    }
+    void deviceCatalogue()
+    {
+        QFETCH(QString, existingModel);
+        QFETCH(int, rowsAfter);
+        QVERIFY(Exec("insert into sjb (mc, xhgg) values (?, ?)", {"数显表", existingModel}));
+        RecordStore store(TestModuleConfig());
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        for (const auto &[column, value] : QList<QPair<QString, QString>>{
+                 {"sbmc", "数显表"}, {"xhgg", "XM-1"}, {"sbbh", "S-9"}, {"zzcj", "某厂"}, {"lc0", "0"},
+                 {"lc1", "400"}, {"fbl", "0.1"}, {"lmd", "0.05"}, {"zdyxwc", "0.5"}})
+            record.setText(column, value);
+        QVERIFY(store.SaveRecord(record));
+        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+        if (rowsAfter == 2) {
+            QCOMPARE(Scalar("select bh||'/'||zzdw||'/'||lc0||'/'||lc1||'/'||lcdw||'/'||fbl||'/'||lmd||'/'||zdyxwc "
+                            "from sjb where xhgg='XM-1'")
+                         .toString(),
+                     QStringLiteral("S-9/某厂/0/400/℃/0.1/0.05/0.5"));
+        }
+        // Saving the same record again adds nothing more.
+        QVERIFY(store.SaveRecord(record));
+        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+    }
+
+    void failedSaveChangesNothing_data()
+    {
+        QTest::addColumn<bool>("editExisting");
+        QTest::addColumn<QString>("failingTable");
+        QTest::newRow("new record, readings fail") << false << "szwd_sub2";
+        QTest::newRow("new record, catalogue fails") << false << "sjb";
+        QTest::newRow("edit, standards fail") << true << "szwd_bzj";
+        QTest::newRow("edit, last reading table fails") << true << "szwd_sub2";
+    }
+    void failedSaveChangesNothing()
+    {
+        QFETCH(bool, editExisting);
+        QFETCH(QString, failingTable);
+        RecordStore store(TestModuleConfig());
+        const int existing = saveSampleRecord(store, now);
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, editExisting ? existing : 0, editExisting ? 1 : 0, now, kDefaults));
+        record.setText("sbmc", "另一台表");
+        record.setText("xhgg", "XM-7");
+        record.readings.at(1)->appendRow({"80", "79", "81"});
+        const QString zsbh = record.text("zsbh");
+        const QStringList before = DumpRecordTables();
+
+        QVERIFY(AddFailingTrigger("insert", failingTable));
+        QVERIFY(!store.SaveRecord(record));
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(record.isNew, !editExisting);
+        QCOMPARE(record.id(), editExisting ? existing : 0);
+        QCOMPARE(record.text("zsbh"), zsbh);
+        QVERIFY(!env->seam.sqlErrors.isEmpty());
+
+        // A second save after the fault is mended writes the whole record.
+        QVERIFY(DropFailingTrigger(failingTable));
+        QVERIFY(store.SaveRecord(record));
+        QCOMPARE(Scalar("select sbmc from szwd where id=?", {record.id()}).toString(), QStringLiteral("另一台表"));
+        QCOMPARE(Scalar("select zsbh from szwd where id=?", {record.id()}).toString(), zsbh);
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {record.id()}).toInt(), editExisting ? 2 : 1);
+        QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {record.id()}).toInt(), editExisting ? 3 : 0);
+        QCOMPARE(RowCount("szwd"), editExisting ? 1 : 2);
+    }
+
+    void deleteIsOneTransaction_data()
+    {
+        QTest::addColumn<QString>("failingTable");
+        QTest::newRow("no fault") << "";
+        QTest::newRow("standards fail") << "szwd_bzj";
+        QTest::newRow("master row fails last") << "szwd";
+    }
+    void deleteIsOneTransaction()
+    {
+        QFETCH(QString, failingTable);
+        RecordStore store(TestModuleConfig());
+        const int keep = saveSampleRecord(store, now, "留下的表");
+        const int id = saveSampleRecord(store, now);
+        QVERIFY(keep > 0 && id > 0);
+        const QStringList before = DumpRecordTables();
+        if (!failingTable.isEmpty())
+            QVERIFY(AddFailingTrigger("delete", failingTable));
+        const bool deleted = store.DeleteRecord(id);
+        QCOMPARE(deleted, failingTable.isEmpty());
+        if (!deleted) {
+            QCOMPARE(DumpRecordTables(), before);
+            return;
+        }
+        QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
+        for (const char *table : {"szwd_bzj", "szwd_sub1", "szwd_sub2"})
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {keep}).toInt(), 3);
+    }
+
+    void storedFormNeverTakesInjectedNames()
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.detailTables << DetailTable{QStringLiteral("szwd_sub3; drop table szwd"), QStringLiteral("x"), {"xsz"}};
+        config.deviceTypeExtras << QStringLiteral("lmd) values (1); --");
+        RecordStore store(config);
+        QCOMPARE(store.config().detailTables.size(), 2);
+        QVERIFY(saveSampleRecord(store, now) > 0);
+        QCOMPARE(RowCount("szwd"), 1);
+    }
+};
+
+// --- the list's search ------------------------------------------------------------------------------
+
+class TestRecordSearch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    int listed(const QDate &start, const QDate &end, const QString &keyword)
+    {
+        RecordStore store(TestModuleConfig());
+        RecordListModel model;
+        if (!model.open(store.Filter(start, end, keyword)))
+            return -1;
+        return model.rowCount();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        InsertRecord("A", "2024-02-29 23:59:59");
+        InsertRecord("B", "2024-03-01 00:00:00", {"sbmc", "压力表 100%"});
+        InsertRecord("C", "2024-03-01 16:20:00", {"xhgg", "WZ_100"});
+        InsertRecord("D", "2024-03-02 00:00:00", {"wtdw", "某化工厂"});
+        InsertRecord("E", "2024-03-02 00:00:01", {"zzcj", "某仪表厂"});
+        InsertRecord("F", "2024-03-01 12:00:00", {"sbbh", "C:\\x"});
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq) values ('别的模块', 'G', '2024-03-01 12:00:00')"));
+    }
+    void cleanup() { env.reset(); }
+
+    void dateRange_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<int>("rows");
+        // The same day lists that day and the records stamped 0:00 the next day.
+        QTest::newRow("one day") << QDate(2024, 3, 1) << QDate(2024, 3, 1) << 4;
+        QTest::newRow("the day before") << QDate(2024, 2, 29) << QDate(2024, 2, 29) << 2;
+        QTest::newRow("three days") << QDate(2024, 2, 29) << QDate(2024, 3, 2) << 6;
+    }
+    void dateRange()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(int, rows);
+        QCOMPARE(listed(start, end, QString()), rows);
+    }
+
+    void keyword_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("blanks filter nothing") << "   " << 6;
+        QTest::newRow("device name") << "压力" << 1;
+        QTest::newRow("model") << "wz_1" << 1;
+        QTest::newRow("customer") << "化工" << 1;
+        QTest::newRow("manufacturer") << "仪表厂" << 1;
+        QTest::newRow("serial number") << "C:" << 1;
+        QTest::newRow("percent is literal") << "100%" << 1;
+        QTest::newRow("underscore is literal") << "_1" << 1;
+        QTest::newRow("backslash is literal") << "\\x" << 1;
+        QTest::newRow("quote cannot break out") << "' or 1=1 --" << 0;
+        QTest::newRow("no match") << "无此表" << 0;
+    }
+    void keyword()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(int, rows);
+        QCOMPARE(listed(QDate(2024, 2, 1), QDate(2024, 3, 31), keyword), rows);
+    }
+
+    void rowsArriveNewestFirstAPageAtATime()
+    {
+        for (int i = 0; i < RecordListModel::kPageRows * 2; ++i)
+            InsertRecord(QStringLiteral("N%1").arg(i), "2024-03-10 10:00:00");
+        RecordStore store(TestModuleConfig());
+        RecordListModel model;
+        QVERIFY(model.open(store.Filter(QDate(2024, 3, 1), QDate(2024, 3, 31), QString())));
+        QCOMPARE(model.rowCount(), RecordListModel::kPageRows * 2 + 5);
+        QCOMPARE(model.pagesRead(), 0);
+        QCOMPARE(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("N199"));
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("2024-03-10"));
+        QCOMPARE(model.pagesRead(), 1);
+        QCOMPARE(model.record(model.rowCount() - 1).value("zsbh").toString(), QStringLiteral("B"));
+        QCOMPARE(model.pagesRead(), 2);
+
+        // A narrow range is read through the date index, in the same order.
+        QVERIFY(model.open(store.Filter(QDate(2024, 3, 1), QDate(2024, 3, 1), QString())));
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.record(0).value("zsbh").toString(), QStringLiteral("F"));
+        QCOMPARE(model.record(3).value("zsbh").toString(), QStringLiteral("B"));
+    }
+};
+
+QK_TEST(TestRecordRules)
+QK_TEST(TestRecordStore)
+QK_TEST(TestRecordSearch)
+#include "test_record_store.moc"

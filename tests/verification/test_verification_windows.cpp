@@ -1,0 +1,486 @@
+// The list window and the editor of the verification skeleton, driven as an operator does:
+// the list's buttons and search bar, the editor's fields, boxes and buttons.
+#include "dblink.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "verification_editor.h"
+#include "verification_hooks.h"
+#include "verification_list.h"
+#include "vf_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlField>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QString today(const char *time)
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+
+// Runs `step` on the editor once it is shown modally.
+void whenEditorOpens(std::function<void(VerificationEditor &)> step)
+{
+    QTimer::singleShot(0, qApp, [step] {
+        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
+        if (!editor) {
+            QWARN("no editor opened");
+            return;
+        }
+        step(*editor);
+        if (editor->isVisible())
+            editor->reject();
+    });
+}
+
+void typeInto(VerificationEditor &editor, const QString &column, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor.control(column));
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    // Chinese text arrives as typed text from the input method, which QTest::keyClicks
+    // cannot send.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &typed);
+    // Leaving the field, as the operator tabs on.
+    QMetaObject::invokeMethod(edit, "editingFinished");
+}
+
+// Every hook back to a known state: no pickers unless a test sets one.
+void resetHooks()
+{
+    Hooks() = VerificationHooks();
+    Hooks().pickStandard = nullptr;
+    Hooks().pickDeviceType = nullptr;
+    Hooks().pickVerifyingUnit = nullptr;
+    Hooks().pickPerson = nullptr;
+    Hooks().pickOrganisation = nullptr;
+    Hooks().sendBinaryCommand = nullptr;
+}
+
+} // namespace
+
+class TestVerificationList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<VerificationList> list;
+
+    void openList()
+    {
+        list = std::make_unique<VerificationList>(TestModuleConfig());
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        resetHooks();
+    }
+    void cleanup()
+    {
+        list.reset();
+        env.reset();
+    }
+
+    void opensWithThisYearsRecordsNewestFirst()
+    {
+        InsertRecord("JDZ-OLD", QDate::currentDate().addYears(-2).toString("yyyy-MM-dd 10:00:00"));
+        InsertRecord("JDZ-1", today("08:00:00"), {"sbmc", "数显表", "cjz", 1});
+        InsertRecord("JDZ-2", today("09:00:00"), {"sbmc", "记录仪"});
+        openList();
+        QCOMPARE(list->startDate()->date(), QDate::currentDate().addYears(-1));
+        QCOMPARE(list->endDate()->date(), QDate::currentDate());
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：2"));
+        QAbstractItemModel *model = list->grid()->model();
+        QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("JDZ-2"));
+        QCOMPARE(model->data(model->index(1, 3)).toString(), QStringLiteral("数显表"));
+        QCOMPARE(model->data(model->index(1, 9), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("被检设备\n名称"));
+
+        list->grid()->setCurrentIndex(model->index(1, 0));
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:2/总计：2"));
+
+        list->keywordEdit()->setText(QStringLiteral("记录"));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
+    }
+
+    void startAfterEndIsRefusedAndTheGridKeepsItsRows()
+    {
+        InsertRecord("JDZ-1", today("08:00:00"));
+        openList();
+        list->startDate()->setDate(QDate::currentDate().addDays(1));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("开始日期必须小于结束日期！")});
+        QCOMPARE(list->grid()->model()->rowCount(), 1);
+    }
+
+    void emptyListMessages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("edit") << "修改" << "没有数据可提供操作！";
+        QTest::newRow("delete") << "删除" << "没有数据可提供操作！";
+        QTest::newRow("copy") << "复制" << "请选择有效的数据源！";
+    }
+    void emptyListMessages()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        openList();
+        list->action(button)->trigger();
+        QCOMPARE(env->seam.infos, QStringList{message});
+        QVERIFY(env->seam.questions.isEmpty());
+    }
+
+    void deleteAsksThenRemovesTheRecordWithItsRows_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("injectFault");
+        QTest::newRow("confirmed") << true << false;
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("fault half-way") << true << true;
+    }
+    void deleteAsksThenRemovesTheRecordWithItsRows()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, injectFault);
+        const int id = InsertRecord("JDZ240301001", today("08:00:00"));
+        QVERIFY(Exec("insert into szwd_sub1 (fid, jdd) values (?, '100')", {id}));
+        QVERIFY(Exec("insert into szwd_bzj (fid, bzbmc) values (?, '标准表')", {id}));
+        openList();
+        const QStringList before = DumpRecordTables();
+        if (injectFault)
+            QVERIFY(AddFailingTrigger("delete", "szwd_bzj"));
+        env->seam.answers.enqueue(answer);
+        list->action("删除")->trigger();
+        QCOMPARE(env->seam.questions, QStringList{QStringLiteral("确定要删除编号为 'JDZ240301001' 数据吗？")});
+        if (!answer || injectFault) {
+            QCOMPARE(DumpRecordTables(), before);
+            QVERIFY(!env->seam.infos.contains(QStringLiteral("删除成功！")));
+            QCOMPARE(env->seam.sqlErrors.isEmpty(), !injectFault);
+            QCOMPARE(list->grid()->model()->rowCount(), 1);
+            return;
+        }
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("删除成功！")});
+        QCOMPARE(RowCount("szwd") + RowCount("szwd_sub1") + RowCount("szwd_bzj"), 0);
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:0/总计：0"));
+    }
+
+    void addThroughTheEditorRefreshesTheList()
+    {
+        openList();
+        whenEditorOpens([](VerificationEditor &editor) {
+            typeInto(editor, "sbmc", QStringLiteral("数字温度表"));
+            typeInto(editor, "wtdw", QStringLiteral("某电厂"));
+            QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+        });
+        list->action("新增")->trigger();
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
+        QAbstractItemModel *model = list->grid()->model();
+        QCOMPARE(model->data(model->index(0, 3)).toString(), QStringLiteral("数字温度表"));
+        QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("某电厂"));
+    }
+
+    void copyThroughTheEditorAndCancelWritesNothing()
+    {
+        const int id = InsertRecord("JDZ-SRC", today("08:00:00"), {"sbmc", "源表", "jdjl", "合格"});
+        QVERIFY(Exec("insert into szwd_sub2 (fid, sdd) values (?, '50')", {id}));
+        openList();
+        const QStringList before = DumpRecordTables();
+        QString shownNumber;
+        whenEditorOpens([&](VerificationEditor &editor) {
+            shownNumber = editor.fieldText("zsbh");
+            QCOMPARE(editor.fieldText("sbmc"), QStringLiteral("源表"));
+            QVERIFY(editor.fieldText("jdjl").isEmpty());
+            QCOMPARE(editor.memoryTable("r_temp1")->value(0, "sdd"), QStringLiteral("50"));
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        list->action("复制")->trigger();
+        QVERIFY(shownNumber.startsWith(QStringLiteral("JDZ")));
+        QCOMPARE(DumpRecordTables(), before);
+
+        whenEditorOpens([&](VerificationEditor &editor) {
+            QCOMPARE(editor.fieldText("zsbh"), shownNumber); // the cancelled copy used no number
+            QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+        });
+        list->action("复制")->trigger();
+        QCOMPARE(RowCount("szwd"), 2);
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where sdd='50'").toInt(), 2);
+    }
+
+    void modularCalibratorAsksForTheModuleOnce()
+    {
+        TBjb &link = *dm->Link;
+        link.ModelCode = QStringLiteral("026");
+        link.OwnMeasureTypes().clear();
+        link.MeasureTypes = &link.OwnMeasureTypes();
+        link.Module(2).SignalTypes = {tdw{5, 0, 100, QString(), QStringLiteral("热电偶 K"), QStringLiteral("℃")}};
+        int asked = 0;
+        int askedRole = -1;
+        Hooks().pickModule = [&](int role, QWidget *) {
+            ++asked;
+            askedRole = role;
+            dm->Link->OutputModule = QStringLiteral("2");
+            return true;
+        };
+        openList();
+        int editorsOpened = 0;
+        for (int i = 0; i < 2; ++i) {
+            whenEditorOpens([&](VerificationEditor &) { ++editorsOpened; });
+            list->action("新增")->trigger();
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(askedRole, 1);
+        QCOMPARE(editorsOpened, 2);
+        QCOMPARE(link.MeasureTypes, &link.Module(2).SignalTypes);
+    }
+
+    void cancelledModulePickerStillOpensTheEditor()
+    {
+        dm->Link->ModelCode = QStringLiteral("086");
+        dm->Link->OwnMeasureTypes().clear();
+        int asked = 0;
+        Hooks().pickModule = [&](int, QWidget *) { return ++asked, false; };
+        openList();
+        int editorsOpened = 0;
+        for (int i = 0; i < 2; ++i) {
+            whenEditorOpens([&](VerificationEditor &) { ++editorsOpened; });
+            list->action("新增")->trigger();
+        }
+        QCOMPARE(asked, 2);
+        QCOMPARE(editorsOpened, 2);
+    }
+};
+
+class TestVerificationEditor : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<VerificationEditor> editor;
+
+    void openEditor(int editMode = 0, int recordId = 0)
+    {
+        editor = std::make_unique<VerificationEditor>(TestModuleConfig());
+        editor->EditMode = editMode;
+        editor->RecordId = recordId;
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        resetHooks();
+    }
+    void cleanup()
+    {
+        editor.reset();
+        env.reset();
+    }
+
+    void boundControlsCarryTheirNamesAndTags_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("zsbh") << "RzDBEdit3" << 101 << "证书编号";
+        QTest::newRow("sbmc") << "RzDBButtonEdit2" << 105 << "被测设备\n名称";
+        QTest::newRow("jdjl") << "RzDBComboBox1" << 151 << "校准结论";
+        QTest::newRow("jdrq") << "RzDBDateTimePicker1" << 152 << "检定日期";
+        QTest::newRow("jlbh") << "RzDBEdit51" << 666 << "记录编号";
+        QTest::newRow("bhgxm") << "RzDBMemo2" << 292 << "不合格项";
+        QTest::newRow("unit phone") << "RzDBEdit45" << 303 << "电话";
+        QTest::newRow("cjz, own tag") << "RzDBCheckBox2" << 512 << "";
+        QTest::newRow("standards grid") << "DBGridEh2" << 901 << "";
+    }
+    void boundControlsCarryTheirNamesAndTags()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(int, tag);
+        QFETCH(QString, label);
+        openEditor();
+        auto *control = editor->findChild<QWidget *>(objectName);
+        QVERIFY(control);
+        QCOMPARE(control->property("Tag").toInt(), tag);
+        if (label.isEmpty())
+            return;
+        bool paired = false;
+        for (QLabel *candidate : editor->findChildren<QLabel *>())
+            paired |= candidate->property("Tag").toInt() == tag && candidate->text() == label;
+        QVERIFY(paired);
+    }
+
+    void newRecordShowsNumbersAndDefaults()
+    {
+        openEditor();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("测试仪表 "));
+        QCOMPARE(editor->size(), QSize(946, 653));
+        const QString day = QDate::currentDate().toString("yyMMdd");
+        QCOMPARE(editor->fieldText("zsbh"), QStringLiteral("JDZ") + day + QStringLiteral("001"));
+        QCOMPARE(editor->findChild<QLineEdit *>("RzDBEdit51")->text(),
+                 QStringLiteral("J") + day.left(4) + QStringLiteral("0001"));
+        QCOMPARE(editor->fieldText("hjwd"), QStringLiteral("25℃"));
+        QCOMPARE(editor->fieldText("jsrq").left(10), ValidUntil(QDateTime::currentDateTime()).toString("yyyy-MM-dd"));
+        QCOMPARE(editor->pages()->tabText(0), QStringLiteral("基本信息"));
+        QCOMPARE(editor->pages()->tabText(editor->pages()->count() - 1), QStringLiteral("结论及其它信息"));
+        QCOMPARE(editor->navigatorButton(0)->text(), QStringLiteral("新增 "));
+        QCOMPARE(editor->navigatorButton(4)->text(), QStringLiteral("撤销 "));
+    }
+
+    void classReachesTheVerdictsOnlyWithACustomer()
+    {
+        openEditor();
+        const QStringList offered{"符合精度要求", "不符合精度要求", "合格", "不合格"};
+        auto items = [this] {
+            QStringList texts;
+            for (int i = 0; i < editor->verdictBox()->count(); ++i)
+                texts << editor->verdictBox()->itemText(i);
+            return texts;
+        };
+        typeInto(*editor, "jddj", QStringLiteral("0.5"));
+        QCOMPARE(items(), offered);
+        typeInto(*editor, "wtdw", QStringLiteral("某电厂"));
+        typeInto(*editor, "jddj", QStringLiteral("0.5"));
+        QCOMPARE(items(), (QStringList{"符合0.5 级", "不符合0.5 级", "合格", "不合格"}));
+        QVERIFY(editor->fieldText("jdjl").isEmpty()); // the conclusion itself is not set
+    }
+
+    void taskBoxes()
+    {
+        openEditor();
+        auto *verification = editor->findChild<QCheckBox *>("RzDBCheckBox1");
+        auto *calibration = editor->findChild<QCheckBox *>("RzDBCheckBox2");
+        // A click on the box itself (the left end of the control).
+        auto click = [](QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+        click(verification);
+        QCOMPARE(editor->fieldText("xmlx"), QStringLiteral("检定证书"));
+        click(calibration);
+        QVERIFY(!verification->isChecked());
+        QCOMPARE(editor->fieldText("xmlx"), QStringLiteral("校准证书"));
+        click(calibration);
+        QVERIFY(!calibration->isChecked());
+        QCOMPARE(editor->fieldText("xmlx"), QStringLiteral("校准证书"));
+    }
+
+    void validUntilFollowsTheVerificationDate()
+    {
+        openEditor();
+        auto *from = editor->findChild<QDateTimeEdit *>("RzDBDateTimePicker1");
+        from->setDateTime(QDateTime(QDate(2024, 2, 29), QTime(9, 0)));
+        QCOMPARE(editor->fieldText("jsrq"), QStringLiteral("2025-02-27 09:00:00"));
+        editor->findChild<QDateTimeEdit *>("RzDBDateTimePicker2")->setDateTime(QDateTime(QDate(2025, 8, 31), QTime(9, 0)));
+        QTest::mouseClick(editor->findChild<QToolButton *>("jsrqEarlier"), Qt::LeftButton);
+        QCOMPARE(editor->fieldText("jsrq"), QStringLiteral("2025-02-28 09:00:00"));
+    }
+
+    void failedSaveKeepsTheEditorOpenAndASecondSaveWritesAll()
+    {
+        Hooks().pickStandard = [](QWidget *) {
+            QSqlRecord row;
+            for (const QString &column : StandardColumns())
+                row.append(QSqlField(column, QMetaType(QMetaType::QString)));
+            row.setValue("mc", QStringLiteral("标准电阻"));
+            row.setValue("zhbh", QStringLiteral("Z-7"));
+            return std::optional<QSqlRecord>(row);
+        };
+        openEditor();
+        typeInto(*editor, "sbmc", QStringLiteral("数字温度表"));
+        editor->AddStandard();
+        QCOMPARE(editor->R_bzj()->value(0, "mc"), QStringLiteral("标准电阻"));
+        const QStringList before = DumpRecordTables();
+        QVERIFY(AddFailingTrigger("insert", "szwd_bzj"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(env->seam.infos.last(), QStringLiteral("数据保存出错，请和开发人员联系！"));
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(editor->fieldText("sbmc"), QStringLiteral("数字温度表"));
+
+        QVERIFY(DropFailingTrigger("szwd_bzj"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar("select sbmc from szwd").toString(), QStringLiteral("数字温度表"));
+        QCOMPARE(Scalar("select bzbclbzzsbh from szwd_bzj").toString(), QStringLiteral("Z-7"));
+    }
+
+    void pickersFillTheRecord()
+    {
+        QVERIFY(Exec("insert into jddwxx (dwmc, lxdh) values ('计量所', '010-1')"));
+        const int unitId = Scalar("select max(id) from jddwxx").toInt();
+        Hooks().pickDeviceType = [](QWidget *) {
+            QSqlRecord row;
+            for (const char *column : {"mc", "bh", "xhgg", "zzdw", "lc0", "lc1", "lcdw", "fbl", "lmd", "zdyxwc"})
+                row.append(QSqlField(QLatin1String(column), QMetaType(QMetaType::QString)));
+            row.setValue("mc", QStringLiteral("温度表"));
+            row.setValue("zzdw", QStringLiteral("某仪表厂"));
+            row.setValue("lc1", QStringLiteral("400"));
+            return std::optional<QSqlRecord>(row);
+        };
+        Hooks().pickVerifyingUnit = [unitId](QWidget *) {
+            QSqlRecord row;
+            row.append(QSqlField(QStringLiteral("id"), QMetaType(QMetaType::Int)));
+            row.setValue(0, unitId);
+            return std::optional<QSqlRecord>(row);
+        };
+        Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *) {
+            return kind == 1 && recordKind == QStringLiteral("测试仪表") ? std::optional<QString>(QStringLiteral("JJG 617-1996"))
+                                                                          : std::optional<QString>();
+        };
+        openEditor();
+        editor->pickAction("sbmc")->trigger();
+        editor->pickAction("dwmc")->trigger();
+        editor->pickAction("yjwj")->trigger();
+        editor->pickAction("jddd")->trigger(); // nothing chosen: nothing changes
+        QCOMPARE(editor->fieldText("sbmc"), QStringLiteral("温度表"));
+        QCOMPARE(editor->fieldText("zzcj"), QStringLiteral("某仪表厂"));
+        QCOMPARE(editor->fieldText("lc1"), QStringLiteral("400"));
+        QCOMPARE(editor->findChild<QLineEdit *>("RzDBEdit45")->text(), QStringLiteral("010-1"));
+        QCOMPARE(editor->fieldText("yjwj"), QStringLiteral("JJG 617-1996"));
+        QVERIFY(editor->fieldText("jddd").isEmpty());
+        QVERIFY(editor->SaveRecord());
+        QCOMPARE(Scalar("select jddwxxid from szwd").toInt(), unitId);
+    }
+
+    void closingLeavesRemoteOperationOnTheBinaryFamily_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("binary family") << true;
+        QTest::newRow("text protocol") << false;
+    }
+    void closingLeavesRemoteOperationOnTheBinaryFamily()
+    {
+        QFETCH(bool, binary);
+        dm->Link->BinarySerial = binary;
+        QStringList sent;
+        Hooks().sendBinaryCommand = [&](int code, const QString &argument) { sent << QString::number(code) + ':' + argument; };
+        openEditor();
+        QTest::keyClick(editor.get(), Qt::Key_Escape); // Esc does not close the editor
+        QVERIFY(editor->isVisible());
+        editor->close();
+        QCOMPARE(sent, binary ? QStringList{QStringLiteral("25:0")} : QStringList{});
+    }
+};
+
+QK_TEST(TestVerificationList)
+QK_TEST(TestVerificationEditor)
+#include "test_verification_windows.moc"

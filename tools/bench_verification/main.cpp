@@ -1,0 +1,208 @@
+// Times the verification list and record store over a generated database of 100,000 szwd
+// records: the list's first screen, a keyword search, and saving a record with 3 standards
+// and 30 reading rows. Usage: bench_verification [records] [folder of DB.db and copy.db]
+// (the folder defaults to the database build of this build tree).
+#include "dblink.h"
+#include "publicfun.h"
+#include "record_store.h"
+#include "verification_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultRecords = 100000;
+constexpr int kRuns = 7;
+const QString kKind = QStringLiteral("数字温度");
+
+VerificationConfig benchConfig()
+{
+    VerificationConfig config;
+    config.listName = QStringLiteral("Tfmszwd");
+    config.listCaption = QStringLiteral("数字温度指示调节仪");
+    config.editorName = QStringLiteral("Tfmszwdbj");
+    config.editorCaption = config.listCaption;
+    config.djlx = kKind;
+    config.detailTables = {
+        {QStringLiteral("szwd_sub1"), QStringLiteral("r_temp"),
+         {"jdd", "dlz", "xz1", "xz2", "w11", "w12", "w21", "w22", "tzz", "wc"}},
+        {QStringLiteral("szwd_sub2"), QStringLiteral("r_temp1"), {"sdd", "qhz1", "qhz2", "wc", "sjmaxz1", "sjmaxz2", "yxwc"}},
+        {QStringLiteral("szwd_sub3"), QStringLiteral("r_temp3"), {"xsz", "dlz", "zhd1", "zhd2", "zhd3", "zhd4"}},
+    };
+    config.fields = CommonEditorFields();
+    return config;
+}
+
+bool generate(int records)
+{
+    // Records spread over the last year, most of them of the benchmarked module, each with
+    // a standard and three reading rows, as a busy laboratory's database would hold.
+    QSqlDatabase db = dm->ADOC;
+    db.transaction();
+    QSqlQuery master(db), standard(db), reading(db);
+    master.prepare(QStringLiteral("insert into szwd (djlx, zsbh, jlbh, sbmc, xhgg, sbbh, wtdw, zzcj, jdff, cjd, jdjl, jdrq, jsrq) "
+                                  "values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    standard.prepare(QStringLiteral("insert into szwd_bzj (fid, bzbmc, bzbgg) values (?,?,?)"));
+    reading.prepare(QStringLiteral("insert into szwd_sub1 (fid, jdd, dlz, wc) values (?,?,?,?)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList devices{"数字温度指示调节仪", "温度显示仪", "温控器", "数显表"};
+    const QStringList customers{"某化工厂", "某电厂", "某钢铁公司", "某制药厂", "某水务集团", "某石化分公司"};
+    for (int i = 1; i <= records; ++i) {
+        const QDateTime when = now.addSecs(-qint64(i) * 300); // newest first, about a year back
+        master.addBindValue(i % 10 == 0 ? QStringLiteral("模拟温度") : kKind);
+        master.addBindValue(QStringLiteral("JDZ%1").arg(i, 9, 10, QLatin1Char('0')));
+        master.addBindValue(QStringLiteral("J%1").arg(i, 8, 10, QLatin1Char('0')));
+        master.addBindValue(devices.at(i % devices.size()));
+        master.addBindValue(QStringLiteral("XM-%1").arg(i % 97));
+        master.addBindValue(QStringLiteral("S%1").arg(i));
+        master.addBindValue(customers.at(i % customers.size()) + QString::number(i % 50));
+        master.addBindValue(QStringLiteral("仪表厂%1").arg(i % 31));
+        master.addBindValue(QStringLiteral("标称电量值法"));
+        master.addBindValue(1);
+        master.addBindValue(QStringLiteral("合格"));
+        master.addBindValue(StoredDateTime(when));
+        master.addBindValue(StoredDateTime(ValidUntil(when)));
+        if (!master.exec())
+            return false;
+        const QVariant id = master.lastInsertId();
+        standard.addBindValue(id);
+        standard.addBindValue(QStringLiteral("过程校验仪"));
+        standard.addBindValue(QStringLiteral("QK-4"));
+        if (!standard.exec())
+            return false;
+        for (int r = 0; r < 3; ++r) {
+            reading.addBindValue(id);
+            reading.addBindValue(QString::number(r * 100));
+            reading.addBindValue(QStringLiteral("4.096"));
+            reading.addBindValue(QStringLiteral("0.1"));
+            if (!reading.exec())
+                return false;
+        }
+    }
+    return db.commit();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Reads what the grid shows on its first screen, as painting it would.
+void touchFirstScreen(QTableView *grid)
+{
+    QAbstractItemModel *model = grid->model();
+    const int rows = std::min(model->rowCount(), grid->viewport()->height() / std::max(1, grid->rowHeight(0)) + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            model->data(model->index(r, c), Qt::DisplayRole);
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int records = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRecords;
+    const QString templates = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
+
+    QTemporaryDir dir;
+    for (const char *name : {"DB.db", "copy.db"})
+        QFile::copy(templates + QLatin1Char('/') + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    QFile::copy(QStringLiteral(QK_SOURCE_DIR "/db/sysfile.ini"), dir.filePath(QStringLiteral("sysfile.ini")));
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    SetExeDir(dir.path());
+    Tdm data;
+    dm = &data;
+    if (!data.DataModuleCreate()) {
+        std::fprintf(stderr, "cannot start the data module\n");
+        return 1;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!generate(records)) {
+        std::fprintf(stderr, "cannot generate records\n");
+        return 1;
+    }
+    std::printf("generated %d records in %.0f ms\n", records, elapsedMs(timer));
+
+    const VerificationConfig config = benchConfig();
+    std::vector<double> firstScreen, plainSearch, search, save;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.restart();
+        auto *list = new VerificationList(config);
+        list->resize(1280, 800);
+        list->show();
+        QCoreApplication::processEvents();
+        touchFirstScreen(list->grid());
+        firstScreen.push_back(elapsedMs(timer));
+        const int listRows = list->q_show()->rowCount();
+
+        timer.restart();
+        list->FindRecords();
+        touchFirstScreen(list->grid());
+        plainSearch.push_back(elapsedMs(timer));
+
+        list->keywordEdit()->setText(QStringLiteral("化工厂1"));
+        timer.restart();
+        list->FindRecords();
+        touchFirstScreen(list->grid());
+        search.push_back(elapsedMs(timer));
+        if (run == 0)
+            std::printf("list rows %d, keyword rows %d\n", listRows, list->q_show()->rowCount());
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->close();
+        delete list;
+    }
+
+    RecordStore store(config);
+    for (int run = 0; run < kRuns; ++run) {
+        VerificationRecord record;
+        if (!store.LoadRecord(record, 0, 0, QDateTime::currentDateTime(), DefaultsFromDataModule()))
+            return 1;
+        record.setText(QStringLiteral("sbmc"), QStringLiteral("数字温度指示调节仪"));
+        record.setText(QStringLiteral("xhgg"), QStringLiteral("XM-%1").arg(run));
+        for (int s = 0; s < 3; ++s)
+            record.standards->appendRow({QStringLiteral("标准%1").arg(s), "QK-4", "B1", "0~100", "0.02", "Z1", "2027-01-01"});
+        for (int t = 0; t < 3; ++t)
+            for (int r = 0; r < 10; ++r)
+                record.readings.at(t)->appendRow({QString::number(r * 10), "4.096", "1", "2", "3", "4", "5", "6", "7", "8"});
+        timer.restart();
+        if (!store.SaveRecord(record)) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+        save.push_back(elapsedMs(timer));
+    }
+
+    std::printf("first screen of the list: median %.1f ms (min %.1f)\n", median(firstScreen),
+                *std::min_element(firstScreen.begin(), firstScreen.end()));
+    std::printf("search without keyword:   median %.1f ms (min %.1f)\n", median(plainSearch),
+                *std::min_element(plainSearch.begin(), plainSearch.end()));
+    std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
+                *std::min_element(search.begin(), search.end()));
+    std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),
+                *std::min_element(save.begin(), save.end()));
+    dm = nullptr;
+    return 0;
+}
