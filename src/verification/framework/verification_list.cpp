@@ -374,7 +374,7 @@ void VerificationList::ExportList()
 
 void VerificationList::CloseList()
 {
-    close();
+    CloseChildWindow(this);
 }
 
 void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config)
