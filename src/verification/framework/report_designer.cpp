@@ -37,17 +37,6 @@ constexpr int kRecordPagesWidth = 910;
 constexpr int kSpareRows = 20, kSpareColumns = 5;
 const int kFieldRole = Qt::UserRole + 10;
 
-bool parseCell(const QString &cell, int *column, int *row)
-{
-    const QStringList parts = cell.split(QLatin1Char('|'));
-    bool okC = false, okR = false;
-    if (parts.size() != 2)
-        return false;
-    *column = parts[0].toInt(&okC);
-    *row = parts[1].toInt(&okR);
-    return okC && okR && XlsxTemplate::inSheet(*column, *row);
-}
-
 QString itemText(const QString &caption, const QString &detail)
 {
     return QStringLiteral("  ") + caption + QStringLiteral("  [") + detail + QLatin1Char(']');
@@ -166,14 +155,7 @@ QString ReportDesign::CellKey(int column, int row)
 bool ReportDesign::LoadBindings(const QString &templateName)
 {
     templateName_ = templateName;
-    bindings_.clear();
-    QSqlQuery q(dm->ADOC);
-    if (!dm->OpenQuery(q, QStringLiteral("SELECT lt1, lt2, lt3 FROM bb WHERE fname = ? AND bbname = ? ORDER BY id"),
-                       {editor_->objectName(), templateName}))
-        return false;
-    while (q.next())
-        bindings_ << Binding{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-    return true;
+    return LoadReportBindings(editor_->objectName(), templateName, &bindings_);
 }
 
 int ReportDesign::bindingAt(int column, int row) const
@@ -225,7 +207,7 @@ bool ReportDesign::SaveBindings(const std::function<QString(int, int)> &cellText
                             {templateName_, editor_->objectName()});
         for (const Binding &b : bindings_) {
             int column = 0, row = 0;
-            if (!ok || !parseCell(b.cell, &column, &row) || IsBlank(cellText(column, row).trimmed()))
+            if (!ok || !ParseBindingCell(b.cell, &column, &row) || IsBlank(cellText(column, row).trimmed()))
                 continue;
             ok = dm->ExecSql(QStringLiteral("INSERT INTO bb (lt1, lt2, lt3, bbname, fname) VALUES (?, ?, ?, ?, ?)"),
                              {b.control, b.cell, b.detail, templateName_, editor_->objectName()});
@@ -368,7 +350,7 @@ bool ReportDesigner::LoadTemplateFile(const QString &path)
     design_.LoadBindings(name);
     for (const ReportDesign::Binding &b : design_.bindings()) {
         int column = 0, row = 0;
-        if (parseCell(b.cell, &column, &row))
+        if (ParseBindingCell(b.cell, &column, &row))
             markCell(column, row, design_.StoredCaption(b.control, b.detail));
     }
     return true;

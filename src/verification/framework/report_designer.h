@@ -6,6 +6,7 @@
 //
 // ReportDesign holds the logic (field list, binding lists, captions, saving) and needs no
 // screen; ReportDesigner is the panel. The editor follows the contract of report_fields.h.
+#include "report_fields.h"
 #include "tbglb.h"
 
 #include <QList>
@@ -26,11 +27,7 @@ struct FieldEntry {
 
 class ReportDesign {
 public:
-    struct Binding {
-        QString control; // lt1
-        QString cell;    // lt2, "column|row" from 0
-        QString detail;  // lt3
-    };
+    using Binding = ReportBinding;
 
     explicit ReportDesign(QWidget *editor);
 

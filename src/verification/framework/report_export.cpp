@@ -29,34 +29,19 @@ const QString kRemarkMemo = QStringLiteral("RzDBMemo2");
 // Running numbers tried after the certificate number before giving up.
 constexpr int kMaxRunningNumber = 9999;
 
-struct Binding {
-    QString control; // lt1
-    QString cell;    // lt2
-    QString detail;  // lt3
-};
-
-QString describe(const Binding &b)
+QString describe(const ReportBinding &b)
 {
     int column = 0, row = 0;
-    const QStringList parts = b.cell.split(QLatin1Char('|'));
-    bool okC = false, okR = false;
-    if (parts.size() == 2) {
-        column = parts[0].toInt(&okC);
-        row = parts[1].toInt(&okR);
-    }
-    const QString where = okC && okR && XlsxTemplate::inSheet(column, row) ? CellName(column, row) : b.cell;
-    return b.control + QLatin1Char('(') + where + QLatin1Char(')');
+    return b.control + QLatin1Char('(') + (ParseBindingCell(b.cell, &column, &row) ? CellName(column, row) : b.cell)
+           + QLatin1Char(')');
 }
 
 // Writes one binding's values; false when it could not be written (the caller lists it).
-bool fill(XlsxTemplate &book, QWidget *editor, const Binding &b, const QString &templateName, bool blankBelow,
+bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const QString &templateName, bool blankBelow,
           int blankClearRows)
 {
-    const QStringList parts = b.cell.split(QLatin1Char('|'));
-    bool okC = false, okR = false;
-    const int c = parts.size() == 2 ? parts[0].toInt(&okC) : -1;
-    const int r = parts.size() == 2 ? parts[1].toInt(&okR) : -1;
-    if (!okC || !okR || !XlsxTemplate::inSheet(c, r))
+    int c = 0, r = 0;
+    if (!ParseBindingCell(b.cell, &c, &r))
         return false;
     QWidget *control = FindComponent(editor, b.control);
     if (!control)
@@ -128,6 +113,18 @@ QString SafeFileStem(const QString &certificateNumber)
     return stem;
 }
 
+bool LoadReportBindings(const QString &editorName, const QString &templateName, QList<ReportBinding> *bindings)
+{
+    bindings->clear();
+    QSqlQuery q(dm->ADOC);
+    if (!dm->OpenQuery(q, QStringLiteral("SELECT lt1, lt2, lt3 FROM bb WHERE fname = ? AND bbname = ? ORDER BY id"),
+                       {editorName, templateName}))
+        return false;
+    while (q.next())
+        bindings->append(ReportBinding{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return true;
+}
+
 bool IsOldWorkbookName(const QString &fileName)
 {
     return QFileInfo(fileName).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
@@ -189,15 +186,12 @@ bool ReportExport::ExportRecord(const QString &templateName)
         return false;
     }
 
-    QSqlQuery q(dm->ADOC);
-    if (!dm->OpenQuery(q, QStringLiteral("SELECT lt1, lt2, lt3 FROM bb WHERE fname = ? AND bbname = ? ORDER BY id"),
-                       {editor_->objectName(), templateName}))
+    QList<ReportBinding> bindings;
+    if (!LoadReportBindings(editor_->objectName(), templateName, &bindings))
         return false;
-    while (q.next()) {
-        const Binding b{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    for (const ReportBinding &b : bindings)
         if (!fill(book, editor_, b, name, blankBelow_, blankClearRows_))
             lastSkipped_ << describe(b);
-    }
 
     const QString folder = ReportOutputFolder();
     QDir().mkpath(folder);

@@ -5,6 +5,9 @@
 // editor shows and opens it with the desktop's spreadsheet program.
 //
 // The editor follows the contract of report_fields.h.
+#include "report_fields.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,10 @@ QString ReportOutputFolder();
 // A certificate number as part of a file name: path separators, "..", control characters
 // and characters file systems refuse become "_", so the name stays inside its folder.
 QString SafeFileStem(const QString &certificateNumber);
+
+// The stored bindings of one template in one editor, in stored order; false when the query
+// failed (the user has seen the SQL error).
+bool LoadReportBindings(const QString &editorName, const QString &templateName, QList<ReportBinding> *bindings);
 
 // .xls templates of the old program cannot be filled; the user is asked to save them as .xlsx.
 bool IsOldWorkbookName(const QString &fileName);

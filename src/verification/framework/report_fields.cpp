@@ -1,5 +1,7 @@
 #include "report_fields.h"
 
+#include "xlsx_template.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -28,6 +30,17 @@ void collect(QObject *parent, QList<QWidget *> &out)
 }
 
 } // namespace
+
+bool ParseBindingCell(const QString &cell, int *column, int *row)
+{
+    const QStringList parts = cell.split(QLatin1Char('|'));
+    bool okC = false, okR = false;
+    if (parts.size() != 2)
+        return false;
+    *column = parts[0].toInt(&okC);
+    *row = parts[1].toInt(&okR);
+    return okC && okR && XlsxTemplate::inSheet(*column, *row);
+}
 
 int TagOf(const QWidget *widget)
 {

@@ -30,6 +30,13 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 
+// One stored binding of a template cell to an editor control (a row of table bb).
+struct ReportBinding {
+    QString control; // lt1: the control's component name
+    QString cell;    // lt2: "column|row", from 0
+    QString detail;  // lt3: grid column index, field name, check-box caption or control text
+};
+
 namespace reportfields {
 
 inline constexpr char kTagProperty[] = "Tag";
@@ -43,6 +50,10 @@ inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
 inline constexpr int kCertificateNumberTag = 101;
 
 enum class ControlKind { Label, CheckBox, StringGrid, DataGrid, Plain, Other };
+
+// A binding's cell ("column|row" from 0, as stored in lt2); false unless both are numbers
+// inside a sheet.
+bool ParseBindingCell(const QString &cell, int *column, int *row);
 
 int TagOf(const QWidget *widget);
 ControlKind KindOf(const QWidget *widget);
