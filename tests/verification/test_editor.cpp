@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -71,6 +72,8 @@ TestEditor::TestEditor(QWidget *parent) : QWidget(parent)
 
     print = tagged<QToolButton>(this, QStringLiteral("btnPrint"), 0);
     print->setText(QStringLiteral("打印"));
+    design = tagged<QPushButton>(this, QStringLiteral("btnDesign"), 0);
+    design->setText(QStringLiteral("报表设计"));
 }
 
 void TestEditor::setReadings(const QStringList &values, int fixedRows)

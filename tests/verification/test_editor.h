@@ -11,6 +11,7 @@ class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 class QTextEdit;
+class QPushButton;
 class QToolButton;
 
 class TestEditor : public QWidget {
@@ -31,4 +32,5 @@ public:
     QTableView *standards;   // DBGridEh2
     QStandardItemModel *standardsModel;
     QToolButton *print;      // "打印"
+    QPushButton *design;     // "报表设计"
 };

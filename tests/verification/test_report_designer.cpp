@@ -10,13 +10,15 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -202,7 +204,8 @@ class TestReportDesigner : public QObject {
     void openWithTemplate()
     {
         QVERIFY(MakeFixtureWorkbook(env->path(kTemplate), designTemplate()));
-        designer->OpenDesigner();
+        QTest::mouseClick(editor->design, Qt::LeftButton);
+        QVERIFY(designer->isVisible());
         env->seam.fileNames.enqueue(env->path(kTemplate));
         QTest::mouseClick(designer->loadButton, Qt::LeftButton);
         QVERIFY(designer->sheet->isVisible());
@@ -213,8 +216,8 @@ private slots:
     {
         env = std::make_unique<TestEnv>();
         editor = std::make_unique<TestEditor>();
-        designer = new ReportDesigner(editor.get(), editor.get());
-        editor->layout()->addWidget(designer);
+        designer = AttachReportTools(editor.get(), editor->design, editor->print,
+                                     qobject_cast<QBoxLayout *>(editor->layout()));
         editor->certificate->setText(QStringLiteral("JDZ261216001"));
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
@@ -253,11 +256,13 @@ private slots:
 
         editor->verify->setChecked(true);
         editor->customer->setText(QStringLiteral("某某公司"));
-        ReportExport exporter(editor.get());
-        QCOMPARE(exporter.ListTemplates(), QStringList{kTemplate});
-        QVERIFY(exporter.ExportRecord(kTemplate));
+        QMenu *menu = editor->print->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QCOMPARE(menu->actions().size(), 1);
+        menu->actions().first()->trigger();
+        QCOMPARE(env->seam.documents.size(), 1);
         QVector<QStringList> rows;
-        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+        QVERIFY(ReadXlsxSheet(env->seam.documents.first(), 0, &rows));
         QCOMPARE(rows.value(2).value(1), QStringLiteral("(√)合格"));
         QCOMPARE(rows.value(2).value(2), QStringLiteral("( )不合格"));
         QCOMPARE(rows.value(4).value(1), QStringLiteral("某某公司"));

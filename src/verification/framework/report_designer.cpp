@@ -547,3 +547,14 @@ bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+ReportDesigner *AttachReportTools(QWidget *editor, QAbstractButton *designButton, QToolButton *printButton,
+                                  QBoxLayout *dock)
+{
+    auto *designer = new ReportDesigner(editor, editor);
+    dock->addWidget(designer);
+    QObject::connect(designButton, &QAbstractButton::clicked, designer, &ReportDesigner::OpenDesigner);
+    auto *exporter = new ReportExport(editor, designer);
+    exporter->attachMenu(printButton);
+    return designer;
+}

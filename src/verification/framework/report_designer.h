@@ -15,7 +15,10 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QBoxLayout;
 class QListWidget;
+class QToolButton;
 class QPushButton;
 class QTableWidget;
 class Tfmbb;
@@ -99,3 +102,9 @@ private:
     ReportDesign design_;
     QString templateFolderDialog_;
 };
+
+// Puts the report tools on an editor: the designer panel goes into `dock` (the editor's
+// right-hand side), designButton ("报表设计") opens it, and printButton ("打印") offers the
+// templates bound for the editor. The panel and the export belong to the editor.
+ReportDesigner *AttachReportTools(QWidget *editor, QAbstractButton *designButton, QToolButton *printButton,
+                                  QBoxLayout *dock);

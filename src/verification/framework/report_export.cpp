@@ -235,7 +235,11 @@ bool ReportExport::ExportRecord(const QString &templateName)
     removePartial.dismiss();
     lastFile_ = target;
 
-    QString message = Ui().openDocument(target)
+    const bool opened = Ui().openDocument(target);
+    // The spreadsheet program took the front; the outcome is told on the editor.
+    editor_->window()->raise();
+    editor_->window()->activateWindow();
+    QString message = opened
                           ? QStringLiteral("导出成功！")
                           : QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：") + target;
     if (!lastSkipped_.isEmpty())
