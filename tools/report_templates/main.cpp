@@ -69,6 +69,12 @@ public:
     void label(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, label_); }
     void heading(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, head_); }
     void free(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, plain_); }
+    // A caption over columns l0..l1 and its bound field over c0..c1 of one row.
+    void pair(int r, int l0, int l1, int c0, int c1, const char *caption, const char *control)
+    {
+        label(r, l0, l1, caption);
+        field(r, c0, c1, control);
+    }
     void blank(int r, int c0, int c1) { text(r, c0, r, c1, "", value_); }
     // An empty bordered field over columns c0..c1 bound to an editor control.
     void field(int r, int c0, int c1, const char *control, const char *detail = "")
@@ -127,51 +133,30 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     s.widths({11, 12, 9, 11, 11, 11, 11, 12});
     s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
     s.height(0, 30);
-    s.label(1, 0, 0, "记录编号");
-    s.field(1, 1, 2, "RzDBEdit51");
+    s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
     s.box(1, 3, 3, "RzDBCheckBox1", "检定");
     s.box(1, 4, 4, "RzDBCheckBox2", "校准");
-    s.label(1, 5, 5, "证书编号");
-    s.field(1, 6, 7, "RzDBEdit3");
-    s.label(2, 0, 0, "委托单位");
-    s.field(2, 1, 3, "RzDBEdit4");
-    s.label(2, 4, 4, "单位地址");
-    s.field(2, 5, 7, "RzDBEdit5");
-    s.label(3, 0, 0, "仪表名称");
-    s.field(3, 1, 3, "RzDBButtonEdit2");
-    s.label(3, 4, 4, "型号规格");
-    s.field(3, 5, 7, "RzDBEdit7");
-    s.label(4, 0, 0, "出厂编号");
-    s.field(4, 1, 3, "RzDBEdit6");
-    s.label(4, 4, 4, "制造厂家");
-    s.field(4, 5, 7, "RzDBEdit8");
-    s.label(5, 0, 0, "测量范围");
-    s.field(5, 1, 3, "RzDBEdit43");
-    s.label(5, 4, 4, "分度号");
-    s.field(5, 5, 5, "RzDBComboBox2");
-    s.label(5, 6, 6, "精度等级");
-    s.field(5, 7, 7, "RzDBEdit41");
-    s.label(6, 0, 0, "分辨力");
-    s.field(6, 1, 1, "RzDBEdit10");
-    s.label(6, 2, 2, "检定方法");
-    s.field(6, 3, 3, "RzDBComboBox4");
-    s.label(6, 4, 4, "检定地点");
-    s.field(6, 5, 7, "RzDBEdit40");
-    s.label(7, 0, 0, "环境温度");
-    s.field(7, 1, 1, "RzDBEdit12");
-    s.label(7, 2, 2, "相对湿度");
-    s.field(7, 3, 3, "RzDBEdit13");
-    s.label(7, 4, 4, "依据文件");
-    s.field(7, 5, 7, "RzDBEdit25");
+    s.pair(1, 5, 5, 6, 7, "证书编号", "RzDBEdit3");
+    s.pair(2, 0, 0, 1, 3, "委托单位", "RzDBEdit4");
+    s.pair(2, 4, 4, 5, 7, "单位地址", "RzDBEdit5");
+    s.pair(3, 0, 0, 1, 3, "仪表名称", "RzDBButtonEdit2");
+    s.pair(3, 4, 4, 5, 7, "型号规格", "RzDBEdit7");
+    s.pair(4, 0, 0, 1, 3, "出厂编号", "RzDBEdit6");
+    s.pair(4, 4, 4, 5, 7, "制造厂家", "RzDBEdit8");
+    s.pair(5, 0, 0, 1, 3, "测量范围", "RzDBEdit43");
+    s.pair(5, 4, 4, 5, 5, "分度号", "RzDBComboBox2");
+    s.pair(5, 6, 6, 7, 7, "精度等级", "RzDBEdit41");
+    s.pair(6, 0, 0, 1, 1, "分辨力", "RzDBEdit10");
+    s.pair(6, 2, 2, 3, 3, "检定方法", "RzDBComboBox4");
+    s.pair(6, 4, 4, 5, 7, "检定地点", "RzDBEdit40");
+    s.pair(7, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(7, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(7, 4, 4, 5, 7, "依据文件", "RzDBEdit25");
     standards(s, 8);
-    s.label(13, 0, 0, "外观检查");
-    s.field(13, 1, 1, "RzDBEdit26");
-    s.label(13, 2, 2, "绝缘电阻");
-    s.field(13, 3, 3, "RzDBEdit38");
-    s.label(13, 4, 4, "绝缘强度");
-    s.field(13, 5, 5, "RzDBEdit39");
-    s.label(13, 6, 6, "修正 e");
-    s.field(13, 7, 7, "RzDBEdit49");
+    s.pair(13, 0, 0, 1, 1, "外观检查", "RzDBEdit26");
+    s.pair(13, 2, 2, 3, 3, "绝缘电阻", "RzDBEdit38");
+    s.pair(13, 4, 4, 5, 5, "绝缘强度", "RzDBEdit39");
+    s.pair(13, 6, 6, 7, 7, "修正 e", "RzDBEdit49");
 
     // Reading table of the nominal-value method: two title rows, then two rows per point
     // (up and down stroke); point, value, adjustment and error span both rows of a point.
@@ -199,28 +184,17 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     for (int c = 0; c <= 6; ++c)
         s.bind("advs1", c, 17, std::to_string(c).c_str());
     const int after = 17 + 2 * kPoints;
-    s.label(after, 0, 0, "实际最大误差");
-    s.field(after, 1, 1, "RzDBEdit27");
-    s.label(after, 2, 2, "允许误差");
-    s.field(after, 3, 3, "RzDBEdit42");
-    s.label(after, 4, 4, "示值波动量");
-    s.field(after, 5, 5, "RzDBEdit28");
-    s.label(after, 6, 6, "示值漂移");
-    s.field(after, 7, 7, "RzDBEdit29");
-    s.label(after + 1, 0, 0, "检定结论");
-    s.field(after + 1, 1, 3, "RzDBComboBox1");
-    s.label(after + 1, 4, 4, "不合格项");
-    s.field(after + 1, 5, 7, "RzDBMemo2");
-    s.label(after + 2, 0, 0, "检定员");
-    s.field(after + 2, 1, 1, "RzDBButtonEdit3");
-    s.label(after + 2, 2, 2, "复核员");
-    s.field(after + 2, 3, 3, "RzDBButtonEdit4");
-    s.label(after + 2, 4, 4, "检定日期");
-    s.field(after + 2, 5, 5, "RzDBDateTimePicker1");
-    s.label(after + 2, 6, 6, "有效期至");
-    s.field(after + 2, 7, 7, "RzDBDateTimePicker2");
-    s.label(after + 3, 0, 0, "备注");
-    s.field(after + 3, 1, 7, "RzDBMemo1");
+    s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
+    s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
+    s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");
+    s.pair(after, 6, 6, 7, 7, "示值漂移", "RzDBEdit29");
+    s.pair(after + 1, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
+    s.pair(after + 1, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
+    s.pair(after + 2, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
+    s.pair(after + 2, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
+    s.pair(after + 2, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
+    s.pair(after + 2, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(after + 3, 0, 0, 1, 7, "备注", "RzDBMemo1");
     return s.close();
 }
 
@@ -252,38 +226,23 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings)
     }
     s.label(r + 1, 0, 0, "批准人");
     s.blank(r + 1, 1, 1);
-    s.label(r + 1, 2, 2, "核验员");
-    s.field(r + 1, 3, 3, "RzDBButtonEdit4");
-    s.label(r + 1, 4, 4, "检定员");
-    s.field(r + 1, 5, 7, "RzDBButtonEdit3");
-    s.label(r + 2, 0, 0, "检定日期");
-    s.field(r + 2, 1, 3, "RzDBDateTimePicker1");
-    s.label(r + 2, 4, 4, "有效期至");
-    s.field(r + 2, 5, 7, "RzDBDateTimePicker2");
-    s.label(r + 4, 0, 1, "检定机构地址");
-    s.field(r + 4, 2, 7, "RzDBEdit44");
-    s.label(r + 5, 0, 1, "电话");
-    s.field(r + 5, 2, 3, "RzDBEdit45");
-    s.label(r + 5, 4, 4, "授权证书号");
-    s.field(r + 5, 5, 7, "RzDBEdit48");
+    s.pair(r + 1, 2, 2, 3, 3, "核验员", "RzDBButtonEdit4");
+    s.pair(r + 1, 4, 4, 5, 7, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 0, 0, 1, 3, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 4, 4, 5, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
+    s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
+    s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
     const int results = r + 7;
     s.heading(results, 0, 7, "检定结果");
-    s.label(results + 1, 0, 0, "环境温度");
-    s.field(results + 1, 1, 1, "RzDBEdit12");
-    s.label(results + 1, 2, 2, "相对湿度");
-    s.field(results + 1, 3, 3, "RzDBEdit13");
-    s.label(results + 1, 4, 4, "外观");
-    s.field(results + 1, 5, 5, "RzDBEdit26");
-    s.label(results + 1, 6, 6, "绝缘电阻");
-    s.field(results + 1, 7, 7, "RzDBEdit38");
-    s.label(results + 2, 0, 1, "测量范围");
-    s.field(results + 2, 2, 3, "RzDBEdit43");
-    s.label(results + 2, 4, 5, "精度等级");
-    s.field(results + 2, 6, 7, "RzDBEdit41");
-    s.label(results + 3, 0, 1, "实际最大误差");
-    s.field(results + 3, 2, 3, "RzDBEdit27");
-    s.label(results + 3, 4, 5, "允许误差");
-    s.field(results + 3, 6, 7, "RzDBEdit42");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 4, 5, 5, "外观", "RzDBEdit26");
+    s.pair(results + 1, 6, 6, 7, 7, "绝缘电阻", "RzDBEdit38");
+    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(results + 2, 4, 5, 6, 7, "精度等级", "RzDBEdit41");
+    s.pair(results + 3, 0, 1, 2, 3, "实际最大误差", "RzDBEdit27");
+    s.pair(results + 3, 4, 5, 6, 7, "允许误差", "RzDBEdit42");
     standards(s, results + 5);
     return s.close();
 }

@@ -250,8 +250,11 @@ bool ReportExport::ExportRecord(const QString &templateName)
 
 void ReportExport::attachMenu(QToolButton *button)
 {
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
+    QMenu *menu = button->menu();
+    if (!menu) {
+        menu = new QMenu(button);
+        button->setMenu(menu);
+    }
     button->setPopupMode(QToolButton::InstantPopup);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
