@@ -270,12 +270,17 @@ void ReportDesigner::OpenDesigner()
     show();
     if (QWidget *window = editor_->window(); window->isWindow())
         window->showMaximized();
-    setFixedWidth(std::max(kFieldListWidth, editor_->window()->width() - kRecordPagesWidth));
+    fitWidth();
     if (!picker)
         picker = new Tfmbb;
     picker->hide();
     editor_->installEventFilter(this);
     watchControls(true);
+}
+
+void ReportDesigner::fitWidth()
+{
+    setFixedWidth(std::max(kFieldListWidth, editor_->window()->width() - kRecordPagesWidth));
 }
 
 void ReportDesigner::LoadTemplate()
@@ -530,6 +535,8 @@ bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == editor_ && event->type() == QEvent::Resize && isVisible())
+        fitWidth();
     if (watched == editor_ && isVisible()) {
         if ((event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
             || event->type() == QEvent::MouseButtonPress) {

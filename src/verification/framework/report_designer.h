@@ -97,6 +97,8 @@ private:
     void markCell(int column, int row, const QString &caption);
     void bindActiveCell(const QString &caption, const QString &control, const QString &detail);
     void watchControls(bool on);
+    // The record pages keep their width on the left; the panel takes the rest.
+    void fitWidth();
 
     QWidget *editor_;
     ReportDesign design_;
