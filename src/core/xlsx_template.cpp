@@ -300,8 +300,10 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     }
 
     for (pugi::xml_node rel : d->rels.child("Relationships").children("Relationship"))
-        if (std::string_view(rel.attribute("Type").value()).ends_with("/calcChain"))
-            d->calcChainPart = "xl/" + std::string(rel.attribute("Target").value());
+        if (std::string_view(rel.attribute("Type").value()).ends_with("/calcChain")) {
+            const std::string target = rel.attribute("Target").value();
+            d->calcChainPart = target.starts_with('/') ? target.substr(1) : "xl/" + target;
+        }
     // Any formula in any sheet may depend on the cells that will be filled.
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries && !d->formulasInBook; ++i) {
