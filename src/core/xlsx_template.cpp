@@ -340,6 +340,9 @@ bool XlsxTemplate::setCellText(int column, int row, const QString &text)
 {
     if (!inSheet(column, row))
         return false;
+    if (pugi::xml_node f = d->findCell(column, row).child("f");
+        std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref"))
+        return false;
     d->resetFormulas();
     pugi::xml_node data = d->worksheet().child("sheetData");
     pugi::xml_node rowNode, rowAfter;

@@ -32,7 +32,8 @@ public:
     // a missing cell.
     QString cellText(int column, int row) const;
     // Writes text into a cell as text (never as a formula or number), keeping its style; a
-    // new cell takes the style of its row or column. False when the cell lies outside the sheet.
+    // new cell takes the style of its row or column. False, writing nothing, when the cell lies
+    // outside the sheet or holds the formula that a range of cells shares (they would lose it).
     bool setCellText(int column, int row, const QString &text);
 
     // Writes the template with its changes to path; the template file itself is untouched.

@@ -30,6 +30,17 @@ QByteArray entry(const QString &path, const char *name)
     return data;
 }
 
+bool replaceEntry(const QString &path, const char *name, const QByteArray &data)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!archive)
+        return false;
+    zip_source_t *src = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+    const bool ok = zip_file_add(archive, name, src, ZIP_FL_OVERWRITE) >= 0;
+    return zip_close(archive) == 0 && ok;
+}
+
 // Adds the calculation chain a spreadsheet program writes beside formulas.
 bool addCalcChain(const QString &path)
 {
@@ -148,6 +159,16 @@ private slots:
         QVERIFY(sheetXml.contains("<f>A1*3</f>"));
         QVERIFY(!sheetXml.contains("<v>6</v>"));
         QVERIFY(!entry(path, "xl/calcChain.xml").isEmpty()); // the template itself is untouched
+
+        // The cell holding a formula that others share is left alone, or they would lose it.
+        QByteArray shared = entry(path, "xl/worksheets/sheet1.xml");
+        shared.replace("<f>A1*2</f>", "<f t=\"shared\" ref=\"B1:C1\" si=\"0\">A1*2</f>");
+        shared.replace("<f>A1*3</f>", "<f t=\"shared\" si=\"0\"/>");
+        QVERIFY(replaceEntry(path, "xl/worksheets/sheet1.xml", shared));
+        QVERIFY(book.open(path));
+        QVERIFY(!book.setCellText(1, 0, QStringLiteral("合格")));
+        QVERIFY(book.setCellText(2, 0, QStringLiteral("合格")));
+        QCOMPARE(book.cellText(2, 0), QStringLiteral("合格"));
     }
 
     void refusals()

@@ -74,12 +74,13 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const QSt
     case ControlKind::CheckBox:
         if (static_cast<QCheckBox *>(control)->isChecked()) {
             QString text = book.cellText(c, r);
-            book.setCellText(c, r, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
+            return book.setCellText(c, r, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
         }
         return true;
     default: {
         const QString text = ControlText(control);
-        book.setCellText(c, r, text);
+        if (!book.setCellText(c, r, text))
+            return false;
         if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
             if (!book.setCellText(c - 1, r - 1, QStringLiteral("以下空白")))
                 return false;
