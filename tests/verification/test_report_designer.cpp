@@ -319,6 +319,20 @@ private slots:
         QCOMPARE(storedRows(), QStringList{QStringLiteral("RzDBEdit3 0|6 ")});
     }
 
+    // A template chosen inside "报表" is loaded where it lies.
+    void templateInFolderLoads()
+    {
+        const QString inFolder = env->path(QStringLiteral("报表/") + kTemplate);
+        QVERIFY(MakeFixtureWorkbook(inFolder, designTemplate()));
+        QTest::mouseClick(editor->design, Qt::LeftButton);
+        env->seam.fileNames.enqueue(env->path(QStringLiteral("报表/../报表/") + kTemplate));
+        QTest::mouseClick(designer->loadButton, Qt::LeftButton);
+        QVERIFY(env->seam.infos.isEmpty());
+        QVERIFY(designer->sheet->isVisible());
+        QCOMPARE(shown(2, 1), QStringLiteral("( )合格"));
+        QCOMPARE(designer->design().templateName(), kTemplate);
+    }
+
     void refusedTemplates_data()
     {
         QTest::addColumn<QString>("name");

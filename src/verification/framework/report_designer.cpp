@@ -299,7 +299,7 @@ bool ReportDesigner::LoadTemplateFile(const QString &path)
         return false;
     }
     const QString inFolder = ReportTemplateFolder() + QLatin1Char('/') + name;
-    if (QFileInfo(path).absoluteFilePath() != QFileInfo(inFolder).absoluteFilePath()) {
+    if (QFileInfo(path).canonicalFilePath() != QFileInfo(inFolder).canonicalFilePath()) {
         // A template from elsewhere is copied into "报表"; one of the same name is never replaced.
         if (QFileInfo::exists(inFolder)) {
             ShowInfo(QStringLiteral("文件已经存在！"));
