@@ -312,10 +312,16 @@ private slots:
     void closingDisablesSave()
     {
         store(QStringLiteral("RzDBEdit3"), QStringLiteral("0|6"), QString());
+        const QSize fixed(946, 653); // a fixed-size editor may grow while designing
+        editor->setFixedSize(fixed);
         openWithTemplate();
+        QCOMPARE(editor->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QTest::mouseClick(designer->closeButton, Qt::LeftButton);
         QVERIFY(designer->isHidden());
         QVERIFY(!designer->saveButton->isEnabled());
+        QCOMPARE(editor->size(), fixed);
+        QCOMPARE(editor->minimumSize(), fixed);
+        QCOMPARE(editor->maximumSize(), fixed);
         QCOMPARE(storedRows(), QStringList{QStringLiteral("RzDBEdit3 0|6 ")});
     }
 

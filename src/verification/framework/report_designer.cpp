@@ -268,8 +268,17 @@ ReportDesigner::~ReportDesigner()
 void ReportDesigner::OpenDesigner()
 {
     show();
-    if (QWidget *window = editor_->window(); window->isWindow())
-        window->showMaximized();
+    // A fixed-size editor grows for the designer and gets its size back when it closes.
+    QWidget *window = editor_->window();
+    if (!resized_) {
+        resized_ = true;
+        normalMinimum_ = window->minimumSize();
+        normalMaximum_ = window->maximumSize();
+        normalSize_ = window->size();
+    }
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->showMaximized();
     fitWidth();
     if (!picker)
         picker = new Tfmbb;
@@ -493,8 +502,14 @@ void ReportDesigner::CloseDesigner()
     saveButton->setEnabled(false);
     editor_->removeEventFilter(this);
     watchControls(false);
-    if (QWidget *window = editor_->window(); window->isWindow() && window->isMaximized())
+    if (resized_) {
+        resized_ = false;
+        QWidget *window = editor_->window();
         window->showNormal();
+        window->setMinimumSize(normalMinimum_);
+        window->setMaximumSize(normalMaximum_);
+        window->resize(normalSize_);
+    }
 }
 
 void ReportDesigner::HideFieldPicker()

@@ -102,7 +102,8 @@ private:
 
     QWidget *editor_;
     ReportDesign design_;
-    QString templateFolderDialog_;
+    bool resized_ = false;
+    QSize normalMinimum_, normalMaximum_, normalSize_;
 };
 
 // Puts the report tools on an editor: the designer panel goes into `dock` (the editor's
