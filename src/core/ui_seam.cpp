@@ -91,9 +91,9 @@ void UiSeam::sqlError(const QString &statement)
     dialog.exec();
 }
 
-void UiSeam::openDocument(const QString &path)
+bool UiSeam::openDocument(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void UiSeam::exitProgram(int code)

@@ -26,8 +26,8 @@ public:
     virtual QString existingDirectory(const QString &caption, const QString &dir);
     // The SQL error dialog "出错提示" showing the failing statement.
     virtual void sqlError(const QString &statement);
-    // Opens a document with the desktop's program for it.
-    virtual void openDocument(const QString &path);
+    // Opens a document with the desktop's program for it; false when none could open it.
+    virtual bool openDocument(const QString &path);
     // Ends the program (after the current event finishes).
     virtual void exitProgram(int code);
 };

@@ -1,6 +1,7 @@
 #include "xlsx_book.h"
 
 #include "numtext.h"
+#include "xlsx_parts.h"
 
 #include <QFile>
 #include <QVariant>
@@ -14,40 +15,14 @@
 
 namespace {
 
+// A cell text of blanks only is a text like any other.
+constexpr unsigned kTextFlags = pugi::parse_default | pugi::parse_ws_pcdata;
+
 bool setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
     return false;
-}
-
-QByteArray readEntry(zip_t *archive, const char *name)
-{
-    zip_stat_t st;
-    if (zip_stat(archive, name, 0, &st) != 0)
-        return {};
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive, name, 0), zip_fclose);
-    if (!file)
-        return {};
-    QByteArray data;
-    data.resize(qsizetype(st.size));
-    const zip_int64_t got = zip_fread(file.get(), data.data(), st.size);
-    if (got < 0 || zip_uint64_t(got) != st.size)
-        return {};
-    return data;
-}
-
-QString textOf(const pugi::xml_node &node)
-{
-    // <si> and <is> hold either <t> or rich runs <r><t>.
-    QString out;
-    for (pugi::xml_node child : node.children()) {
-        if (std::string_view(child.name()) == "t")
-            out += QString::fromUtf8(child.text().get());
-        else if (std::string_view(child.name()) == "r")
-            out += QString::fromUtf8(child.child("t").text().get());
-    }
-    return out;
 }
 
 } // namespace
@@ -150,35 +125,22 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
 
     // Workbook order of sheets -> relationship ids -> part names.
     pugi::xml_document workbook, rels, shared, sheet;
-    const QByteArray wbXml = readEntry(archive.get(), "xl/workbook.xml");
-    const QByteArray relXml = readEntry(archive.get(), "xl/_rels/workbook.xml.rels");
+    const QByteArray wbXml = ReadZipEntry(archive.get(), "xl/workbook.xml");
+    const QByteArray relXml = ReadZipEntry(archive.get(), "xl/_rels/workbook.xml.rels");
     if (!workbook.load_buffer(wbXml.constData(), size_t(wbXml.size())) || !rels.load_buffer(relXml.constData(), size_t(relXml.size())))
         return setError(error, QStringLiteral("workbook parts missing"));
-    pugi::xml_node sheetNode = workbook.child("workbook").child("sheets").first_child();
-    for (int i = 0; i < sheetIndex && sheetNode; ++i)
-        sheetNode = sheetNode.next_sibling();
-    if (!sheetNode)
-        return setError(error, QStringLiteral("no sheet %1").arg(sheetIndex));
-    const std::string rid = sheetNode.attribute("r:id").value();
-    std::string target;
-    for (pugi::xml_node rel : rels.child("Relationships").children("Relationship"))
-        if (rid == rel.attribute("Id").value())
-            target = rel.attribute("Target").value();
+    const std::string target = XlsxSheetPart(workbook, rels, sheetIndex);
     if (target.empty())
-        return setError(error, QStringLiteral("sheet part missing"));
-    if (target.front() == '/')
-        target.erase(0, 1);
-    else
-        target = "xl/" + target;
+        return setError(error, QStringLiteral("no sheet %1").arg(sheetIndex));
 
     QStringList strings;
-    const QByteArray sharedXml = readEntry(archive.get(), "xl/sharedStrings.xml");
-    if (!sharedXml.isEmpty() && shared.load_buffer(sharedXml.constData(), size_t(sharedXml.size())))
+    const QByteArray sharedXml = ReadZipEntry(archive.get(), "xl/sharedStrings.xml");
+    if (!sharedXml.isEmpty() && shared.load_buffer(sharedXml.constData(), size_t(sharedXml.size()), kTextFlags))
         for (pugi::xml_node si : shared.child("sst").children("si"))
-            strings << textOf(si);
+            strings << XlsxNodeText(si);
 
-    const QByteArray sheetXml = readEntry(archive.get(), target.c_str());
-    if (!sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size())))
+    const QByteArray sheetXml = ReadZipEntry(archive.get(), target.c_str());
+    if (!sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size()), kTextFlags))
         return setError(error, QStringLiteral("sheet unreadable"));
     for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
         for (pugi::xml_node cell : row.children("c")) {
@@ -191,7 +153,7 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
                 const int index = cell.child("v").text().as_int(-1);
                 text = index >= 0 && index < strings.size() ? strings[index] : QString();
             } else if (type == "inlineStr") {
-                text = textOf(cell.child("is"));
+                text = XlsxNodeText(cell.child("is"));
             } else {
                 text = QString::fromUtf8(cell.child("v").text().get());
                 bool numeric = false;

@@ -54,9 +54,10 @@ void RecordingSeam::sqlError(const QString &statement)
     sqlErrors << statement;
 }
 
-void RecordingSeam::openDocument(const QString &path)
+bool RecordingSeam::openDocument(const QString &path)
 {
     documents << path;
+    return documentsOpen;
 }
 
 void RecordingSeam::exitProgram(int code)

@@ -19,7 +19,7 @@ public:
     QString saveNewFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString existingDirectory(const QString &caption, const QString &dir) override;
     void sqlError(const QString &statement) override;
-    void openDocument(const QString &path) override;
+    bool openDocument(const QString &path) override;
     void exitProgram(int code) override;
 
     QStringList infos;       // texts of information boxes, in order
@@ -29,6 +29,7 @@ public:
     QStringList documents;   // documents opened
     QStringList dialogCaptions;
     QList<int> exits;
+    bool documentsOpen = true; // what openDocument answers
 
     QQueue<bool> answers;    // answers to questions; true when empty
     QQueue<QString> fileNames; // answers to file dialogs; cancel when empty

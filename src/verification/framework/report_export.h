@@ -1,0 +1,63 @@
+#pragma once
+// Export of the record an editor shows into a workbook template: the templates bound for
+// the editor (table bb) are offered under its "打印" button; choosing one copies the
+// template from "报表" into "记录报告" under the certificate number, fills it with what the
+// editor shows and opens it with the desktop's spreadsheet program.
+//
+// The editor follows the contract of report_fields.h.
+#include "report_fields.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QToolButton;
+class QWidget;
+
+// Folders beside the program: templates, and the exported workbooks.
+QString ReportTemplateFolder();
+QString ReportOutputFolder();
+
+// A certificate number as part of a file name: path separators, "..", control characters
+// and characters file systems refuse become "_", so the name stays inside its folder.
+QString SafeFileStem(const QString &certificateNumber);
+
+// The stored bindings of one template in one editor, in stored order; false when the query
+// failed (the user has seen the SQL error).
+bool LoadReportBindings(const QString &editorName, const QString &templateName, QList<ReportBinding> *bindings);
+
+// .xls templates of the old program cannot be filled; the user is asked to save them as .xlsx.
+bool IsOldWorkbookName(const QString &fileName);
+QString OldWorkbookMessage();
+
+class ReportExport : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportExport(QWidget *editor, QObject *parent = nullptr);
+
+    // Editors of the pressure, barometer and distributor modules: an empty "不合格项" memo
+    // (RzDBMemo2) bound in a template whose name contains "检定证书" puts "以下空白" one row
+    // above and one column left of its cell, and empties the cell clearRows rows below that.
+    void setBlankBelowRule(bool on, int clearRows = 10);
+
+    // File names of the templates that have bindings for the editor, in stored order.
+    QStringList ListTemplates() const;
+    // Fills template T with the editor's values and opens the result; tells the user the
+    // outcome. True when the workbook was written.
+    bool ExportRecord(const QString &templateName);
+
+    // Keeps the drop-down of a "打印" button in step with the stored templates.
+    void attachMenu(QToolButton *button);
+
+    // Outcome of the last export: the file written and the bindings left out.
+    QString lastFile() const { return lastFile_; }
+    QStringList lastSkipped() const { return lastSkipped_; }
+
+private:
+    QWidget *editor_;
+    bool blankBelow_ = false;
+    int blankClearRows_ = 10;
+    QString lastFile_;
+    QStringList lastSkipped_;
+};

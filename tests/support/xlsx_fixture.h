@@ -1,0 +1,25 @@
+#pragma once
+// Small workbooks for tests, drawn with libxlsxwriter the way a user's template looks: a
+// first sheet with texts, styles, merged blocks and column widths, and optionally a second
+// sheet whose formula reads the first one.
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+struct FixtureCell {
+    int column = 0;
+    int row = 0;
+    QString text;
+    bool bold = false;
+    QColor fill;
+};
+
+struct FixtureBook {
+    QList<FixtureCell> cells;
+    QList<QRect> merges; // (column, row, width, height)
+    QList<std::pair<int, double>> widths; // column, width in characters
+    bool formulaSheet = false; // adds "汇总" with =Sheet1!A1 and a defined name
+};
+
+bool MakeFixtureWorkbook(const QString &path, const FixtureBook &book);

@@ -1,0 +1,335 @@
+#include "dblink.h"
+#include "report_export.h"
+#include "test_editor.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "xlsx_book.h"
+#include "xlsx_fixture.h"
+#include "xlsx_template.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <zip.h>
+
+namespace {
+
+const QString kRecord = QStringLiteral("记录.xlsx");
+
+// The template every export test starts from: a bold merged title, a check-box cell, a
+// filled cell and a text below the grid area that an empty grid must leave alone.
+FixtureBook recordTemplate()
+{
+    FixtureBook book;
+    book.cells = {{0, 0, QStringLiteral("检定记录"), true, {}},
+                  {1, 2, QStringLiteral("( )合格"), false, {}},
+                  {3, 10, QStringLiteral("模板原文"), false, QColor(0xFF, 0xFF, 0x00)},
+                  {5, 5, QStringLiteral("备注")}};
+    book.merges = {QRect(0, 0, 6, 1)};
+    book.widths = {{0, 20.0}, {3, 12.5}};
+    book.formulaSheet = true;
+    return book;
+}
+
+QMap<QString, QByteArray> zipEntries(const QString &path)
+{
+    QMap<QString, QByteArray> out;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t *f = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        out.insert(QString::fromUtf8(st.name), data);
+    }
+    zip_discard(archive);
+    return out;
+}
+
+QString cellAt(const QString &path, int column, int row)
+{
+    QVector<QStringList> rows;
+    if (!ReadXlsxSheet(path, 0, &rows))
+        return QStringLiteral("<unreadable>");
+    return rows.value(row).value(column);
+}
+
+QStringList exportedFiles(const TestEnv &env)
+{
+    return QDir(env.path(QStringLiteral("记录报告"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestReportExport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<TestEditor> editor;
+    std::unique_ptr<ReportExport> exporter;
+
+    void addTemplate(const QString &name, const FixtureBook &book = recordTemplate())
+    {
+        QVERIFY(MakeFixtureWorkbook(env->path(QStringLiteral("报表/") + name), book));
+    }
+    void bind(const QString &lt1, const QString &lt2, const QString &lt3 = QString(),
+              const QString &bbname = kRecord, const QString &fname = QStringLiteral("fmtest"))
+    {
+        QVERIFY(dm->ExecSql(QStringLiteral("INSERT INTO bb (fname, bbname, lt1, lt2, lt3) VALUES (?, ?, ?, ?, ?)"),
+                            {fname, bbname, lt1, lt2, lt3}));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        editor = std::make_unique<TestEditor>();
+        exporter = std::make_unique<ReportExport>(editor.get());
+        editor->certificate->setText(QStringLiteral("JDZ261216001"));
+        addTemplate(kRecord);
+    }
+    void cleanup()
+    {
+        exporter.reset();
+        editor.reset();
+        env.reset();
+    }
+
+    void checkBoxMarksItsCell_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("checked") << true << QStringLiteral("(√)合格");
+        QTest::newRow("unchecked") << false << QStringLiteral("( )合格");
+    }
+    void checkBoxMarksItsCell()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, expected);
+        bind(QStringLiteral("RzDBCheckBox1"), QStringLiteral("1|2"), QStringLiteral("检定"));
+        editor->verify->setChecked(checked);
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QCOMPARE(cellAt(exporter->lastFile(), 1, 2), expected);
+    }
+
+    // Grid rows go downwards from the bound cell, as text ("1.50" keeps its zero); a grid
+    // without rows leaves the template's cell as it was.
+    void gridsFillDownwardsAsText_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QStringList>("values");
+        const QStringList five{QStringLiteral("1.50"), QStringLiteral("2"), QStringLiteral("007"),
+                               QStringLiteral("-"), QStringLiteral("5.0")};
+        QTest::newRow("string grid, five rows") << QStringLiteral("advs2") << QStringLiteral("1") << five;
+        QTest::newRow("data grid, five rows") << QStringLiteral("DBGridEh2") << QStringLiteral("mc") << five;
+        QTest::newRow("data grid, no rows") << QStringLiteral("DBGridEh2") << QStringLiteral("mc") << QStringList();
+    }
+    void gridsFillDownwardsAsText()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, detail);
+        QFETCH(QStringList, values);
+        editor->setReadings(control == QLatin1String("advs2") ? values : QStringList());
+        editor->setStandards(control == QLatin1String("DBGridEh2") ? values : QStringList());
+        bind(control, QStringLiteral("3|10"), detail);
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QVERIFY(exporter->lastSkipped().isEmpty());
+        const QString file = exporter->lastFile();
+        if (values.isEmpty())
+            QCOMPARE(cellAt(file, 3, 10), QStringLiteral("模板原文"));
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(cellAt(file, 3, 10 + i), values[i]); // D11 to D15
+        QCOMPARE(cellAt(file, 3, 10 + values.size() + (values.isEmpty() ? 1 : 0)), QString());
+    }
+
+    void repeatedExportsTakeFreeNames()
+    {
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"));
+        for (int i = 0; i < 3; ++i) {
+            editor->customer->setText(QString::number(i));
+            QVERIFY(exporter->ExportRecord(kRecord));
+        }
+        QCOMPARE(exportedFiles(*env), (QStringList{QStringLiteral("JDZ261216001-1记录.xlsx"),
+                                                   QStringLiteral("JDZ261216001-2记录.xlsx"),
+                                                   QStringLiteral("JDZ261216001记录.xlsx")}));
+        // The first export is not overwritten by the later ones.
+        QCOMPARE(cellAt(env->path(QStringLiteral("记录报告/JDZ261216001记录.xlsx")), 0, 1), QStringLiteral("0"));
+        QCOMPARE(env->seam.documents.size(), 3);
+        QCOMPARE(env->seam.infos.last(), QStringLiteral("导出成功！"));
+    }
+
+    void certificateNumberStaysInsideFolder_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("parent path") << QStringLiteral("a/../b") << QStringLiteral("a___b记录.xlsx");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/x") << QStringLiteral("_tmp_x记录.xlsx");
+        QTest::newRow("refused characters") << QStringLiteral("A:1*?\n") << QStringLiteral("A_1___记录.xlsx");
+        QTest::newRow("dots only") << QStringLiteral("..") << QStringLiteral("_记录.xlsx");
+    }
+    void certificateNumberStaysInsideFolder()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, file);
+        editor->certificate->setText(number);
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QCOMPARE(exportedFiles(*env), QStringList{file});
+    }
+
+    void blankBelowRule_data()
+    {
+        QTest::addColumn<bool>("rule");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("above");
+        QTest::newRow("empty memo in a certificate") << true << QStringLiteral("压力表检定证书.xlsx") << QStringLiteral("  ")
+                                                     << QStringLiteral("以下空白");
+        QTest::newRow("memo with text") << true << QStringLiteral("压力表检定证书.xlsx") << QStringLiteral("指针松动")
+                                        << QStringLiteral("备注");
+        QTest::newRow("not a certificate") << true << QStringLiteral("压力表检定记录.xlsx") << QString()
+                                           << QStringLiteral("备注");
+        QTest::newRow("module without the rule") << false << QStringLiteral("压力表检定证书.xlsx") << QString()
+                                                 << QStringLiteral("备注");
+    }
+    void blankBelowRule()
+    {
+        QFETCH(bool, rule);
+        QFETCH(QString, templateName);
+        QFETCH(QString, memo);
+        QFETCH(QString, above);
+        FixtureBook book = recordTemplate();
+        book.cells << FixtureCell{5, 15, QStringLiteral("签字栏")};
+        addTemplate(templateName, book);
+        exporter->setBlankBelowRule(rule);
+        editor->failures->setPlainText(memo);
+        bind(QStringLiteral("RzDBMemo2"), QStringLiteral("6|6"), QString(), templateName);
+        QVERIFY(exporter->ExportRecord(templateName));
+        const QString file = exporter->lastFile();
+        QCOMPARE(cellAt(file, 6, 6), memo);
+        QCOMPARE(cellAt(file, 5, 5), above); // one row above, one column left
+        QCOMPARE(cellAt(file, 5, 15), above == QStringLiteral("以下空白") ? QString() : QStringLiteral("签字栏"));
+    }
+
+    // Only the first sheet's part changes; styles, merged blocks, widths, the other sheet and
+    // the defined name are the template's own bytes, and the filled cells keep their style.
+    void templateLooksUnchanged()
+    {
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("3|10"));
+        bind(QStringLiteral("RzDBEdit3"), QStringLiteral("2|30"));
+        editor->customer->setText(QStringLiteral("某某计量所"));
+        QVERIFY(exporter->ExportRecord(kRecord));
+        const QString source = env->path(QStringLiteral("报表/") + kRecord);
+        const auto before = zipEntries(source);
+        const auto after = zipEntries(exporter->lastFile());
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString &name : before.keys())
+            if (name != QLatin1String("xl/worksheets/sheet1.xml") && name != QLatin1String("xl/workbook.xml"))
+                QVERIFY2(after[name] == before[name], qPrintable(name));
+        XlsxTemplate original, filled;
+        QVERIFY(original.open(source));
+        QVERIFY(filled.open(exporter->lastFile()));
+        QCOMPARE(filled.mergedBlocks(), original.mergedBlocks());
+        QCOMPARE(filled.columnWidth(3), original.columnWidth(3));
+        QCOMPARE(filled.cellLook(3, 10).fill, QColor(0xFF, 0xFF, 0x00));
+        QVERIFY(filled.cellLook(0, 0).bold);
+        QCOMPARE(filled.cellText(3, 10), QStringLiteral("某某计量所"));
+        QCOMPARE(filled.cellText(2, 30), QStringLiteral("JDZ261216001"));
+        QCOMPARE(filled.cellText(0, 0), QStringLiteral("检定记录"));
+        // The formula on the other sheet is recomputed when the workbook is opened.
+        QVERIFY(after[QStringLiteral("xl/workbook.xml")].contains("fullCalcOnLoad=\"1\""));
+        QVERIFY(after[QStringLiteral("xl/workbook.xml")].contains("标题"));
+    }
+
+    void skippedBindingsAreListed()
+    {
+        bind(QStringLiteral("RzDBEdit99"), QStringLiteral("0|1"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1048576"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("x"));
+        bind(QStringLiteral("DBGridEh2"), QStringLiteral("0|2"), QStringLiteral("zz"));
+        bind(QStringLiteral("RzDBEdit3"), QStringLiteral("0|3"));
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QCOMPARE(exporter->lastSkipped(), (QStringList{QStringLiteral("RzDBEdit99(A2)"), QStringLiteral("RzDBEdit4(0|1048576)"),
+                                                       QStringLiteral("RzDBEdit4(x)"), QStringLiteral("DBGridEh2(A3)")}));
+        QVERIFY(env->seam.infos.last().endsWith(QStringLiteral("以下绑定未导出：RzDBEdit99(A2)、RzDBEdit4(0|1048576)、"
+                                                               "RzDBEdit4(x)、DBGridEh2(A3)")));
+        QCOMPARE(cellAt(exporter->lastFile(), 0, 3), QStringLiteral("JDZ261216001"));
+    }
+
+    void badTemplateWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("damaged") << QStringLiteral("坏.xlsx") << QByteArray("PK\x03\x04 not a workbook")
+                                 << QStringLiteral("报表文件无法读取，没有导出：");
+        QTest::newRow("old format") << QStringLiteral("旧.xls") << QByteArray("\xD0\xCF\x11\xE0") << OldWorkbookMessage();
+        QTest::newRow("missing") << QStringLiteral("无.xlsx") << QByteArray() << QStringLiteral("报表文件不存在：");
+        QTest::newRow("outside the template folder") << QStringLiteral("../DB.db") << QByteArray()
+                                                      << QStringLiteral("报表文件不存在：");
+    }
+    void badTemplateWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        if (!content.isEmpty()) {
+            QFile f(env->path(QStringLiteral("报表/") + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"), QString(), name);
+        QVERIFY(!exporter->ExportRecord(name));
+        QVERIFY2(env->seam.infos.last().startsWith(message), qPrintable(env->seam.infos.last()));
+        QVERIFY(exportedFiles(*env).isEmpty());
+        QVERIFY(env->seam.documents.isEmpty());
+    }
+
+    void unopenedWorkbookTellsWhereItIs()
+    {
+        env->seam.documentsOpen = false;
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QCOMPARE(env->seam.infos.last(),
+                 QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：") + exporter->lastFile());
+    }
+
+    // The user's path: open the "打印" drop-down, see the bound templates only, choose one.
+    void printMenuExportsTheChosenTemplate()
+    {
+        addTemplate(QStringLiteral("证书.xlsx"));
+        addTemplate(QStringLiteral("未绑定.xlsx"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"), QString(), QStringLiteral("证书.xlsx"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"), QString(), QStringLiteral("别的.xlsx"),
+             QStringLiteral("fmother"));
+        exporter->attachMenu(editor->print);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        editor->customer->setText(QStringLiteral("未保存的单位"));
+        QMenu *menu = editor->print->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions << a->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("证书.xlsx"), kRecord}));
+        menu->actions().first()->trigger();
+        QCOMPARE(exportedFiles(*env), QStringList{QStringLiteral("JDZ261216001证书.xlsx")});
+        QCOMPARE(cellAt(exporter->lastFile(), 0, 1), QStringLiteral("未保存的单位"));
+        QCOMPARE(env->seam.documents, QStringList{exporter->lastFile()});
+    }
+};
+
+QK_TEST(TestReportExport)
+#include "test_report_export.moc"

@@ -1,0 +1,269 @@
+// report_templates: draws the record and certificate templates that ship for the JJG 617
+// digital temperature indicator-controller editor, and writes their cell bindings (table bb)
+// as bb.csv for the database build, so that a new user can export a record at once.
+//
+//   report_templates OUTDIR
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kEditor = "fmszwdbj";
+
+class Sheet {
+public:
+    Sheet(const std::string &folder, const std::string &name, std::vector<std::string> &bindings)
+        : name_(name), bindings_(bindings)
+    {
+        book_ = workbook_new((folder + "/" + name).c_str());
+        sheet_ = workbook_add_worksheet(book_, "Sheet1");
+        worksheet_set_paper(sheet_, 9); // A4
+        worksheet_set_portrait(sheet_);
+        worksheet_set_margins(sheet_, 0.5, 0.5, 0.6, 0.6);
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        worksheet_center_horizontally(sheet_);
+        label_ = format(false, 10, LXW_ALIGN_CENTER);
+        value_ = format(false, 10, LXW_ALIGN_LEFT);
+        head_ = format(true, 10, LXW_ALIGN_CENTER);
+        format_set_bg_color(head_, 0xDDEBF7);
+        format_set_pattern(head_, LXW_PATTERN_SOLID);
+        grid_ = format(false, 10, LXW_ALIGN_CENTER);
+        plain_ = workbook_add_format(book_);
+        format_set_font_name(plain_, "宋体");
+        format_set_font_size(plain_, 10);
+    }
+
+    lxw_format *format(bool bold, double size, uint8_t align)
+    {
+        lxw_format *f = workbook_add_format(book_);
+        format_set_font_name(f, "宋体");
+        format_set_font_size(f, size);
+        if (bold)
+            format_set_bold(f);
+        format_set_align(f, align);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_text_wrap(f);
+        format_set_border(f, LXW_BORDER_THIN);
+        return f;
+    }
+
+    void widths(const std::vector<double> &w)
+    {
+        for (size_t c = 0; c < w.size(); ++c)
+            worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), w[c], nullptr);
+    }
+    void height(int row, double points) { worksheet_set_row(sheet_, lxw_row_t(row), points, nullptr); }
+
+    // A text over columns c0..c1 of one row (or rows r0..r1).
+    void text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f)
+    {
+        if (r0 == r1 && c0 == c1)
+            worksheet_write_string(sheet_, lxw_row_t(r0), lxw_col_t(c0), text, f);
+        else
+            worksheet_merge_range(sheet_, lxw_row_t(r0), lxw_col_t(c0), lxw_row_t(r1), lxw_col_t(c1), text, f);
+    }
+    void label(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, label_); }
+    void heading(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, head_); }
+    void free(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, plain_); }
+    // A caption over columns l0..l1 and its bound field over c0..c1 of one row.
+    void pair(int r, int l0, int l1, int c0, int c1, const char *caption, const char *control)
+    {
+        label(r, l0, l1, caption);
+        field(r, c0, c1, control);
+    }
+    void blank(int r, int c0, int c1) { text(r, c0, r, c1, "", value_); }
+    // An empty bordered field over columns c0..c1 bound to an editor control.
+    void field(int r, int c0, int c1, const char *control, const char *detail = "")
+    {
+        text(r, c0, r, c1, "", value_);
+        bind(control, c0, r, detail);
+    }
+    // A check-box cell: "( )" + caption, the box turns it into "(√)".
+    void box(int r, int c0, int c1, const char *control, const char *caption)
+    {
+        text(r, c0, r, c1, (std::string("( )") + caption).c_str(), label_);
+        bind(control, c0, r, caption);
+    }
+    void bind(const char *control, int column, int row, const char *detail)
+    {
+        bindings_.push_back(std::string(kEditor) + "," + name_ + "," + control + "," + std::to_string(column) + "|"
+                            + std::to_string(row) + "," + detail);
+    }
+    lxw_format *gridFormat() const { return grid_; }
+    lxw_format *headFormat() const { return head_; }
+    bool close() { return workbook_close(book_) == LXW_NO_ERROR; }
+
+private:
+    std::string name_;
+    std::vector<std::string> &bindings_;
+    lxw_workbook *book_;
+    lxw_worksheet *sheet_;
+    lxw_format *label_, *value_, *head_, *grid_, *plain_;
+};
+
+// The standards used: a title row and three rows of the standards grid.
+void standards(Sheet &s, int top)
+{
+    s.heading(top, 0, 7, "检定所用标准器");
+    s.label(top + 1, 0, 1, "名称");
+    s.label(top + 1, 2, 2, "型号规格");
+    s.label(top + 1, 3, 3, "测量范围");
+    s.label(top + 1, 4, 5, "不确定度/准确度等级");
+    s.label(top + 1, 6, 6, "证书编号");
+    s.label(top + 1, 7, 7, "有效期至");
+    for (int i = 0; i < 3; ++i) {
+        const int r = top + 2 + i;
+        s.text(r, 0, r, 1, "", s.gridFormat());
+        s.text(r, 4, r, 5, "", s.gridFormat());
+        for (int c : {2, 3, 6, 7})
+            s.text(r, c, r, c, "", s.gridFormat());
+    }
+    const std::pair<int, const char *> columns[] = {{0, "mc"}, {2, "xh"}, {3, "lc"}, {4, "jddj"}, {6, "zhbh"}, {7, "zhyxq"}};
+    for (const auto &[c, field] : columns)
+        s.bind("DBGridEh2", c, top + 2, field);
+}
+
+bool record(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
+    s.box(1, 3, 3, "RzDBCheckBox1", "检定");
+    s.box(1, 4, 4, "RzDBCheckBox2", "校准");
+    s.pair(1, 5, 5, 6, 7, "证书编号", "RzDBEdit3");
+    s.pair(2, 0, 0, 1, 3, "委托单位", "RzDBEdit4");
+    s.pair(2, 4, 4, 5, 7, "单位地址", "RzDBEdit5");
+    s.pair(3, 0, 0, 1, 3, "仪表名称", "RzDBButtonEdit2");
+    s.pair(3, 4, 4, 5, 7, "型号规格", "RzDBEdit7");
+    s.pair(4, 0, 0, 1, 3, "出厂编号", "RzDBEdit6");
+    s.pair(4, 4, 4, 5, 7, "制造厂家", "RzDBEdit8");
+    s.pair(5, 0, 0, 1, 3, "测量范围", "RzDBEdit43");
+    s.pair(5, 4, 4, 5, 5, "分度号", "RzDBComboBox2");
+    s.pair(5, 6, 6, 7, 7, "精度等级", "RzDBEdit41");
+    s.pair(6, 0, 0, 1, 1, "分辨力", "RzDBEdit10");
+    s.pair(6, 2, 2, 3, 3, "检定方法", "RzDBComboBox4");
+    s.pair(6, 4, 4, 5, 7, "检定地点", "RzDBEdit40");
+    s.pair(7, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(7, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(7, 4, 4, 5, 7, "依据文件", "RzDBEdit25");
+    standards(s, 8);
+    s.pair(13, 0, 0, 1, 1, "外观检查", "RzDBEdit26");
+    s.pair(13, 2, 2, 3, 3, "绝缘电阻", "RzDBEdit38");
+    s.pair(13, 4, 4, 5, 5, "绝缘强度", "RzDBEdit39");
+    s.pair(13, 6, 6, 7, 7, "修正 e", "RzDBEdit49");
+
+    // Reading table of the nominal-value method: two title rows, then two rows per point
+    // (up and down stroke); point, value, adjustment and error span both rows of a point.
+    s.heading(14, 0, 7, "示值误差（标称电量值法）");
+    lxw_format *head = s.headFormat();
+    s.text(15, 0, 16, 0, "被检点温度\n(℃)", head);
+    s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", head);
+    s.text(15, 2, 16, 2, "行程", head);
+    s.text(15, 3, 15, 3, "Ⅰ", head);
+    s.text(16, 3, 16, 3, "显示值(℃)", head);
+    s.text(15, 4, 15, 4, "Ⅱ", head);
+    s.text(16, 4, 16, 4, "显示值(℃)", head);
+    s.text(15, 5, 16, 5, "调整值\n(℃)", head);
+    s.text(15, 6, 16, 7, "误差\n(℃)", head);
+    constexpr int kPoints = 8;
+    for (int k = 0; k < kPoints; ++k) {
+        const int r = 17 + 2 * k;
+        for (int c : {0, 1, 5})
+            s.text(r, c, r + 1, c, "", s.gridFormat());
+        s.text(r, 6, r + 1, 7, "", s.gridFormat());
+        for (int c : {2, 3, 4})
+            for (int d = 0; d < 2; ++d)
+                s.text(r + d, c, r + d, c, "", s.gridFormat());
+    }
+    for (int c = 0; c <= 6; ++c)
+        s.bind("advs1", c, 17, std::to_string(c).c_str());
+    const int after = 17 + 2 * kPoints;
+    s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
+    s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
+    s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");
+    s.pair(after, 6, 6, 7, 7, "示值漂移", "RzDBEdit29");
+    s.pair(after + 1, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
+    s.pair(after + 1, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
+    s.pair(after + 2, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
+    s.pair(after + 2, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
+    s.pair(after + 2, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
+    s.pair(after + 2, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(after + 3, 0, 0, 1, 7, "备注", "RzDBMemo1");
+    return s.close();
+}
+
+bool certificate(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "数字温度指示调节仪检定证书.xlsx", bindings);
+    s.widths({12, 11, 10, 11, 11, 11, 11, 12});
+    lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
+    format_set_border(org, LXW_BORDER_NONE);
+    s.text(0, 0, 0, 7, "", org);
+    s.bind("RzDBButtonEdit5", 0, 0, "");
+    lxw_format *title = s.format(true, 22, LXW_ALIGN_CENTER);
+    format_set_border(title, LXW_BORDER_NONE);
+    s.text(1, 0, 1, 7, "检 定 证 书", title);
+    s.height(1, 40);
+    s.free(2, 5, 5, "证书编号：");
+    s.text(2, 6, 2, 7, "", s.format(false, 10, LXW_ALIGN_LEFT));
+    s.bind("RzDBEdit3", 6, 2, "");
+    const std::pair<const char *, const char *> lines[] = {
+        {"送检单位", "RzDBEdit4"},  {"计量器具名称", "RzDBButtonEdit2"}, {"型号/规格", "RzDBEdit7"},
+        {"出厂编号", "RzDBEdit6"},  {"制造单位", "RzDBEdit8"},          {"检定依据", "RzDBEdit25"},
+        {"检定结论", "RzDBComboBox1"}};
+    int r = 4;
+    for (const auto &[caption, control] : lines) {
+        s.label(r, 0, 1, caption);
+        s.field(r, 2, 7, control);
+        s.height(r, 22);
+        ++r;
+    }
+    s.label(r + 1, 0, 0, "批准人");
+    s.blank(r + 1, 1, 1);
+    s.pair(r + 1, 2, 2, 3, 3, "核验员", "RzDBButtonEdit4");
+    s.pair(r + 1, 4, 4, 5, 7, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 0, 0, 1, 3, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 4, 4, 5, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
+    s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
+    s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
+    const int results = r + 7;
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 4, 5, 5, "外观", "RzDBEdit26");
+    s.pair(results + 1, 6, 6, 7, 7, "绝缘电阻", "RzDBEdit38");
+    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(results + 2, 4, 5, 6, 7, "精度等级", "RzDBEdit41");
+    s.pair(results + 3, 0, 1, 2, 3, "实际最大误差", "RzDBEdit27");
+    s.pair(results + 3, 4, 5, 6, 7, "允许误差", "RzDBEdit42");
+    standards(s, results + 5);
+    return s.close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: report_templates OUTDIR\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::vector<std::string> bindings;
+    if (!record(folder, bindings) || !certificate(folder, bindings)) {
+        std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
+        return 1;
+    }
+    std::ofstream csv(folder + "/bb.csv", std::ios::binary);
+    csv << "fname,bbname,lt1,lt2,lt3\n";
+    for (const std::string &line : bindings)
+        csv << line << "\n";
+    return csv.good() ? 0 : 1;
+}
