@@ -374,7 +374,7 @@ void VerificationList::ExportList()
 
 void VerificationList::CloseList()
 {
-    CloseChildWindow(this);
+    close();
 }
 
 void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config)
