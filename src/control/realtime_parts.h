@@ -1,0 +1,25 @@
+#pragma once
+// Pieces the real-time windows share: type combos, the reading logs, the parser they register
+// with and the named commands they send.
+#include "tbjb.h"
+
+#include <QString>
+
+class QComboBox;
+class QWidget;
+class ReplyParser;
+
+// One entry per type, by name, in list order; nothing chosen.
+void FillTypeCombo(QComboBox *combo, const SignalTypeList &types);
+// The type of the chosen entry, or null while none is chosen.
+const tdw *ChosenType(const QComboBox *combo, const SignalTypeList &types);
+
+// Empties reading log n (1..12): "closing" and "opening" a log both leave it without rows.
+void ResetReadingLog(int n);
+// Shows the reading-log viewer on log n modally.
+void ShowReadingLog(int n, QWidget *parent);
+
+// The text-protocol reply parser serving the link, or null.
+ReplyParser *ParserOf(const TBjb &link);
+// A named command of the text protocol through the link's device; false when not sent.
+bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields = QString());
