@@ -259,6 +259,47 @@ private Q_SLOTS:
         QCOMPARE(rig.count(QStringLiteral("ULM")), 0); // the timer stopped with the window
     }
 
+    void parameterDialogDecidesTheType_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("compensation");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("cancelled: constant 20 ℃") << false << 0 << "温度补偿，恒定温度：20℃" << ":OS:1:20:0:1:20:";
+        QTest::newRow("internal compensation") << true << 2 << "温度补偿，内部温度" << ":OS:1:20:0:3:0:";
+        QTest::newRow("constant 35.5 ℃") << true << 1 << "温度补偿，恒定温度：35.5℃" << ":OS:1:20:0:1:35.5:";
+    }
+    void parameterDialogDecidesTheType()
+    {
+        QFETCH(bool, answered);
+        QFETCH(int, compensation);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        QList<int> asked;
+        SignalParamHook() = [&](const SignalParamRequest &request) -> std::optional<SignalParamAnswer> {
+            asked << request.Mode;
+            if (!answered)
+                return std::nullopt;
+            SignalParamAnswer a;
+            a.Compensation = compensation;
+            a.Temperature = QStringLiteral("35.5");
+            return a;
+        };
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        rig.settle();
+        QVERIFY(choose(open.window.CSC, QStringLiteral("热电偶 K")));
+        SignalParamHook() = nullptr;
+        QCOMPARE(asked, QList<int>{SignalParamRequest::Compensation});
+        QCOMPARE(open.window.lsc->text(), shown);
+        QVERIFY(!open.window.lscfz->isHidden());
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
+        open.window.reject();
+    }
+
     void pressurePollShowsOutputPressure()
     {
         ControlRig rig(QStringLiteral("416A2024001"));
@@ -331,8 +372,10 @@ private Q_SLOTS:
             QCOMPARE(window.panel(4).panel->x(), window.panel(2).panel->x());
             QVERIFY(window.panel(4).panel->y() > window.panel(2).panel->geometry().bottom());
         }
+        QCOMPARE(rig.parser.RtModuleWindow != nullptr, true);
         rig.forget();
         window.reject();
+        QVERIFY(!rig.parser.RtModuleWindow);
         QTest::qWait(100);
         QVERIFY(rig.names().isEmpty()); // closing sends nothing
     }
