@@ -4,6 +4,7 @@
 #include "channel_chooser.h"
 #include "chart_window.h"
 #include "dblink.h"
+#include "modal_step.h"
 #include "module_picker.h"
 #include "reading_log_viewer.h"
 #include "tbjb.h"
@@ -24,24 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <functional>
-
 namespace {
-// Runs the step on the next modal window that opens; the step closes it.
-void onNextModal(std::function<void(QWidget *)> step, QWidget *notThis = nullptr)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [step, notThis, poll] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != notThis && modal->isVisible()) {
-            step(modal);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
-
 void fillLog(QStandardItemModel *log, const QStringList &readings, const QStringList &switches = {})
 {
     const QStringList fields = Tdm::ReadingLogFields();

@@ -1,9 +1,13 @@
 // The real-time windows against the simulated calibrator: what they send when they open and
 // close, the interlock, the range check, zeroing, the timed requests, and the readings the
 // calibrator reports (cut at every byte) arriving in their controls and logs.
+#include "action_registry.h"
+#include "control_actions.h"
 #include "control_rig.h"
+#include "modal_step.h"
 #include "module_window.h"
 #include "numtext.h"
+#include "realtime_opening.h"
 #include "realtime_window.h"
 #include "test_registry.h"
 
@@ -467,6 +471,86 @@ private Q_SLOTS:
     }
 };
 
+class TestRealtimeOpening : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { RegisterControlActions(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+
+    void chooseWindow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("026") << "026" << false << int(RealtimeKind::Modules);
+        QTest::newRow("086") << "086" << false << int(RealtimeKind::Modules);
+        QTest::newRow("pressure module") << "QK3886" << false << int(RealtimeKind::Pressure);
+        QTest::newRow("12 channels") << "096" << false << int(RealtimeKind::Channels);
+        QTest::newRow("binary family") << "455" << true << int(RealtimeKind::Binary);
+        QTest::newRow("text model") << "416" << false << int(RealtimeKind::Generic);
+    }
+    void chooseWindow()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, binary);
+        QFETCH(int, kind);
+        TBjb link;
+        link.ModelCode = model;
+        link.BinarySerial = binary;
+        QCOMPARE(int(ChooseRealtimeWindow(link)), kind);
+    }
+
+    void refusedWithoutLink()
+    {
+        TestEnv env;
+        dm->Link->ModelCode = QStringLiteral("416");
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QCOMPARE(env.seam.infos, QStringList{"请联机后再进行本次操作！"});
+        QVERIFY(!RealtimeWindows().RtWindow);
+    }
+
+    void modularWindowOfTheTwoModuleModel()
+    {
+        ControlRig rig(QStringLiteral("086A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        QVERIFY(rig.identify());
+        bool seen = false;
+        onNextModal([&](QWidget *modal) {
+            seen = qobject_cast<Tfmsskz0 *>(modal) && modal->height() == Tfmsskz0::kTwoModuleHeight
+                && RealtimeWindows().RtModuleWindow == modal && dm->RealtimeOpen && rig.parser.RtModuleWindow;
+            modal->close();
+        });
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QVERIFY(seen);
+        QVERIFY(!RealtimeWindows().RtModuleWindow);
+        QVERIFY(!dm->RealtimeOpen);
+        QVERIFY(!rig.parser.RtModuleWindow);
+    }
+
+    void genericWindowKeepsTheFlagItself()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        bool seen = false;
+        onNextModal([&](QWidget *modal) {
+            auto *window = qobject_cast<Tfmsskz *>(modal);
+            seen = window && RealtimeWindows().RtWindow == modal;
+            if (window)
+                QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+            seen = seen && dm->RealtimeOpen;
+            modal->close();
+        });
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QVERIFY(seen);
+        QVERIFY(!RealtimeWindows().RtWindow);
+        QVERIFY(!dm->RealtimeOpen);
+        QTRY_COMPARE(rig.names().mid(rig.names().size() - 2), (QStringList{"RTCO", "COMI"}));
+    }
+};
+
+QK_TEST(TestRealtimeOpening)
 QK_TEST(TestGenericWindow)
 QK_TEST(TestModuleWindow)
 #include "test_realtime_windows.moc"
