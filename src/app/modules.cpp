@@ -6,7 +6,7 @@
 #include "dblink.h"
 #include "formdh.h"
 #include "login.h"
-#include "module_picker.h"
+#include "task_module_picker.h"
 #include "module_steps.h"
 #include "pickers.h"
 #include "record_actions.h"

@@ -3,7 +3,7 @@
 // interlock, the output value check, the zero command sequence, the timers a signal type
 // needs and what the signal parameter dialog's answer turns into. The windows call these and
 // only move texts between them and their controls.
-#include "signal_params.h"
+#include "realtime_params.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "chart_window.h"
 #include "dblink.h"
 #include "modal_step.h"
-#include "module_picker.h"
+#include "task_module_picker.h"
 #include "reading_log_viewer.h"
 #include "tbjb.h"
 #include "test_env.h"

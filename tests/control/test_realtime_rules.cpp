@@ -2,7 +2,7 @@
 // output value check, the zero sequences, what the parameter dialog's answers send, the
 // module picker's entries and the reading log's chart points.
 #include "chart_window.h"
-#include "module_picker.h"
+#include "task_module_picker.h"
 #include "reading_log_viewer.h"
 #include "realtime_rules.h"
 #include "tbjb.h"

@@ -1,4 +1,4 @@
-#include "module_picker.h"
+#include "task_module_picker.h"
 
 #include "publicfun.h"
 #include "tbjb.h"
