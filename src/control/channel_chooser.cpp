@@ -1,10 +1,10 @@
 #include "channel_chooser.h"
 
+#include "dialog_parts.h"
 #include "publicfun.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,18 +26,12 @@ Tfmchsel::Tfmchsel(QWidget *parent) : QDialog(parent)
         grid->addWidget(item, i / kItemsPerRow, i % kItemsPerRow);
         items.append(item);
     }
-    RzBitBtn1 = new QPushButton(QStringLiteral("选择"), this);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RzRadioGroup1);
-    layout->addLayout(buttons);
+    QPushButton *cancel = nullptr;
+    AddDialogButtons(this, layout, RzBitBtn1, QStringLiteral("选择"), Tfmico::Ok, cancel, QStringLiteral("取消"));
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tfmchsel::RzBitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int Tfmchsel::ChosenIndex() const

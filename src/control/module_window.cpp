@@ -167,41 +167,22 @@ void Tfmsskz0::CSCChange(int n)
 void Tfmsskz0::RzBitBtnClick(int n)
 {
     Panel &p = panel(n);
+    // Each panel checks against its own type and keeps its own last value; another panel's
+    // type is never used.
     const tdw *type = ChosenType(p.CSC, p.types);
-    if (!type) {
-        // Each panel checks against its own type; another panel's type is never used.
-        ShowInfo(NoSignalTypeMessage());
+    if (!UseChosenType(link_, type, QString::number(n)))
         return;
-    }
     CurrentType = *type;
-    link_.ModuleNo = QString::number(n);
-    link_.SignalCode = QString::number(type->Code);
-    const OutputDecision decision = CheckOutputValue(p.esc->text(), type, p.lastOutput, link_);
-    if (decision.kind == OutputDecision::OutOfRange) {
-        ShowInfo(OutOfRangeMessage());
-        p.esc->selectAll();
-        p.esc->setFocus();
-        return;
-    }
-    if (decision.kind == OutputDecision::NotNumber)
-        ShowInfo(NotNumberMessage());
-    else
-        p.lastOutput = decision.text;
-    p.esc->setText(p.lastOutput);
-    link_.SetOutputValue(p.lastOutput, QString::number(n), QString());
+    SendPanelOutput(link_, p.esc, *type, p.lastOutput, QString::number(n));
 }
 
 void Tfmsskz0::bjlClick(int n)
 {
     Panel &p = panel(n);
     const tdw *type = ChosenType(p.CSC, p.types);
-    if (!type) {
-        ShowInfo(NoSignalTypeMessage());
+    if (!UseChosenType(link_, type, QString::number(n)))
         return;
-    }
     CurrentType = *type;
-    link_.ModuleNo = QString::number(n);
-    link_.SignalCode = QString::number(type->Code);
     const int kind = p.zero.press();
     p.bjl->setProperty("Tag", p.zero.tag());
     link_.ZeroChannel(kind);

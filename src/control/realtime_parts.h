@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 class ReplyParser;
 
@@ -13,6 +14,14 @@ class ReplyParser;
 void FillTypeCombo(QComboBox *combo, const SignalTypeList &types);
 // The type of the chosen entry, or null while none is chosen.
 const tdw *ChosenType(const QComboBox *combo, const SignalTypeList &types);
+
+// Makes the chosen type the one the next command of the module carries (TBjb.ModuleNo and
+// TBjb.SignalCode). Without a chosen type the user is told and false comes back.
+bool UseChosenType(TBjb &link, const tdw *type, const QString &module);
+// The output button of a panel whose type is in use: the typed value is checked against the
+// type's range; out of range it is refused and selected, a text that is no number is replaced
+// by the panel's last accepted value; the value kept is shown and sent for the module.
+void SendPanelOutput(TBjb &link, QLineEdit *field, const tdw &type, QString &lastAccepted, const QString &module);
 
 // Empties reading log n (1..12): "closing" and "opening" a log both leave it without rows.
 void ResetReadingLog(int n);

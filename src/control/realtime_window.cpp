@@ -297,40 +297,20 @@ void Tfmsskz::CCLChange()
 
 void Tfmsskz::RzBitBtn1Click()
 {
+    // Without an output type there is no range to check the value against.
     const tdw *type = ChosenType(CSC, outputTypes_);
-    if (!type) {
-        // Without an output type there is no range to check the value against.
-        ShowInfo(NoSignalTypeMessage());
+    if (!UseChosenType(link_, type, QStringLiteral("1")))
         return;
-    }
     CurrentType = *type;
-    link_.ModuleNo = QStringLiteral("1");
-    link_.SignalCode = QString::number(type->Code);
-    const OutputDecision decision = CheckOutputValue(esc->text(), type, LastOutput, link_);
-    if (decision.kind == OutputDecision::OutOfRange) {
-        ShowInfo(OutOfRangeMessage());
-        esc->selectAll();
-        esc->setFocus();
-        return;
-    }
-    if (decision.kind == OutputDecision::NotNumber)
-        ShowInfo(NotNumberMessage());
-    else
-        LastOutput = decision.text;
-    esc->setText(LastOutput);
-    link_.SetOutputValue(LastOutput, QStringLiteral("1"), QString());
+    SendPanelOutput(link_, esc, *type, LastOutput, QStringLiteral("1"));
 }
 
 void Tfmsskz::bjl4Click()
 {
     const tdw *type = ChosenType(CCL, measureTypes_);
-    if (!type) {
-        ShowInfo(NoSignalTypeMessage());
+    if (!UseChosenType(link_, type, QStringLiteral("2")))
         return;
-    }
     CurrentType = *type;
-    link_.ModuleNo = QStringLiteral("2");
-    link_.SignalCode = QString::number(type->Code);
     const int kind = zero_.press();
     bjl4->setProperty("Tag", zero_.tag());
     link_.ZeroChannel(kind);

@@ -1,12 +1,12 @@
 #include "task_module_picker.h"
 
+#include "dialog_parts.h"
 #include "publicfun.h"
 #include "tbjb.h"
 
 #include <QButtonGroup>
 #include <QFont>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -43,18 +43,12 @@ Tfmmksel::Tfmmksel(TBjb &link, QWidget *parent) : QDialog(parent), link_(link)
     RzRadioGroup1 = new QGroupBox(this);
     RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
     new QVBoxLayout(RzRadioGroup1);
-    RzBitBtn1 = new QPushButton(QStringLiteral("选择"), this);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RzRadioGroup1);
-    layout->addLayout(buttons);
+    QPushButton *cancel = nullptr;
+    AddDialogButtons(this, layout, RzBitBtn1, QStringLiteral("选择"), Tfmico::Ok, cancel, QStringLiteral("取消"));
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tfmmksel::RzBitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfmmksel::showEvent(QShowEvent *event)
