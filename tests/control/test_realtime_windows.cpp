@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 constexpr qint64 kRemotePauseMs = 200;
@@ -45,6 +46,14 @@ QStringList withPrefix(const QStringList &bodies, const QString &prefix)
         if (b.startsWith(prefix))
             out << b;
     return out;
+}
+
+// The calibrator's frames whole, and cut at every byte with the pieces a millisecond apart.
+void chunkRows()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("whole frames") << 0;
+    QTest::newRow("cut at every byte") << 1;
 }
 
 // A generic window opened on a linked single-module model, real-time control entered.
@@ -90,12 +99,7 @@ private Q_SLOTS:
         QVERIFY(!rig.parser.RtWindow);
     }
 
-    void readingsArrive_data()
-    {
-        QTest::addColumn<int>("chunk");
-        QTest::newRow("whole frames") << 0;
-        QTest::newRow("cut at every byte") << 1;
-    }
+    void readingsArrive_data() { chunkRows(); }
     void readingsArrive()
     {
         QFETCH(int, chunk);
@@ -323,6 +327,11 @@ private Q_SLOTS:
         rig.settle();
         QTest::qWait(1000);
         QCOMPARE(rig.count(QStringLiteral("UYL")), 0);
+        // A tick that comes while a read waits is skipped, not run inside it.
+        QTimer::singleShot(20, &open.window, [&open] { open.window.Timer1Timer(); });
+        open.window.Timer1Timer();
+        QTest::qWait(150);
+        QCOMPARE(rig.count(QStringLiteral("UYL")), 1);
         open.window.reject();
     }
 };
@@ -384,12 +393,7 @@ private Q_SLOTS:
         QVERIFY(rig.names().isEmpty()); // closing sends nothing
     }
 
-    void readingsArrive_data()
-    {
-        QTest::addColumn<int>("chunk");
-        QTest::newRow("whole frames") << 0;
-        QTest::newRow("cut at every byte") << 1;
-    }
+    void readingsArrive_data() { chunkRows(); }
     void readingsArrive()
     {
         QFETCH(int, chunk);
