@@ -10,6 +10,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "xlsx_book.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,22 @@ private Q_SLOTS:
         QTest::mouseClick(viewer.ToolButton13, Qt::LeftButton);
         QCOMPARE(log->rowCount(), 0);
         QCOMPARE(viewer.lbl->text(), QStringLiteral("当前:0/总计：0"));
+    }
+
+    void exportKeepsTheGridsColumns()
+    {
+        TestEnv env;
+        QStandardItemModel *log = dm->rmcl(3);
+        fillLog(log, {"1.5", "断开"});
+        Tfmsjjl viewer(log);
+        viewer.show();
+        env.seam.fileNames.enqueue(env.path("log"));
+        env.seam.answers.enqueue(false); // do not open it
+        QTest::mouseClick(viewer.actok, Qt::LeftButton);
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(env.path("log.xlsx"), 0, &rows));
+        QCOMPARE(rows.value(0), (QStringList{"时间", "数据", "单位"}));
+        QCOMPARE(rows.value(2), (QStringList{"2026-12-16 10:00:01:000", "断开", "V"}));
     }
 
     void chartOfReadingsExportsBitmap_data()
