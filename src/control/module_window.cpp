@@ -63,8 +63,11 @@ Tfmsskz0::Tfmsskz0(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), 
         p.SpeedButton->setVisible(!output);
         p.RzBitBtn->setVisible(output);
         p.bjl->setVisible(!output);
-        if (!output)
+        if (!output) {
+            // The slot's log starts empty with the window and takes readings while it lives.
             ResetReadingLog(n);
+            p.log.emplace(n);
+        }
     }
     parser_ = ParserOf(link_);
     if (parser_)

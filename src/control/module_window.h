@@ -3,6 +3,7 @@
 // four slots, "086" with two). Output panels set a type and value for their module,
 // measurement panels show the module's readings, zero it and keep its reading log. The reply
 // parser writes into the panels' controls by name ("esc" + n, "lscfz" + n, ...).
+#include "reading_log.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
 #include "tbjb.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -44,6 +46,8 @@ public:
         // The last value this panel accepted, checked against this panel's type.
         QString lastOutput;
         ZeroSequence zero{ZeroSequence::Continuous};
+        // A measurement slot's reading log, open while the window lives.
+        std::optional<ReadingLogUse> log;
     };
 
     // Switches the calibrator into real-time control and builds the panels of its slots.

@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "device_link.h"
 #include "publicfun.h"
+#include "reading_log.h"
 #include "reading_log_viewer.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
@@ -58,13 +59,13 @@ void SendPanelOutput(TBjb &link, QLineEdit *field, const tdw &type, QString &las
 
 void ResetReadingLog(int n)
 {
-    if (QStandardItemModel *log = dm ? dm->rmcl(n) : nullptr)
+    if (QStandardItemModel *log = ReadingLog(n))
         log->removeRows(0, log->rowCount());
 }
 
 void ShowReadingLog(int n, QWidget *parent)
 {
-    Tfmsjjl viewer(dm ? dm->rmcl(n) : nullptr, parent);
+    Tfmsjjl viewer(ReadingLog(n), parent);
     viewer.exec();
 }
 

@@ -23,7 +23,7 @@ bool UseChosenType(TBjb &link, const tdw *type, const QString &module);
 // by the panel's last accepted value; the value kept is shown and sent for the module.
 void SendPanelOutput(TBjb &link, QLineEdit *field, const tdw &type, QString &lastAccepted, const QString &module);
 
-// Empties reading log n (1..12): "closing" and "opening" a log both leave it without rows.
+// Empties reading log n (1..12).
 void ResetReadingLog(int n);
 // Shows the reading-log viewer on log n modally.
 void ShowReadingLog(int n, QWidget *parent);

@@ -150,6 +150,7 @@ void Tfmsskz::FormShow()
         return;
     open_ = true;
     ResetReadingLog(kReadingLog);
+    log_.emplace(kReadingLog);
     if (dm)
         dm->RealtimeOpen = true;
     parser_ = ParserOf(link_);
@@ -185,6 +186,7 @@ void Tfmsskz::FormClose()
             return;
         SendNamedCommand(link_, QStringLiteral("COMI"));
     }
+    log_.reset();
     ResetReadingLog(kReadingLog);
 }
 

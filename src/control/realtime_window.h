@@ -3,12 +3,15 @@
 // an output half that sets a type and value, a measurement half that shows what the
 // calibrator reports while it is in real-time control. The reply parser writes into the
 // controls by their names; this window registers them with the parser while it is open.
+#include "reading_log.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
 #include "tbjb.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -75,6 +78,8 @@ private:
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;
     ZeroSequence zero_{ZeroSequence::RestartOnTypeChange};
+    // The reading log of this window, open while the window is.
+    std::optional<ReadingLogUse> log_;
     bool shown_ = false;
     bool open_ = false;
     bool closed_ = false;

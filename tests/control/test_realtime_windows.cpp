@@ -412,7 +412,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
         window.reject();
         dm->RealtimeOpen = false;
-        // The log stays open after the window.
+        // The rows stay after the window.
         QVERIFY(dm->rmcl(2)->rowCount() >= 1);
     }
 
