@@ -38,8 +38,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <map>
-
 Q_LOGGING_CATEGORY(lcMain, "app.main", QtWarningMsg)
 
 Tfmmain *fmmain = nullptr;
@@ -47,12 +45,6 @@ Tfmmain *fmmain = nullptr;
 namespace {
 
 constexpr int kStartTimerMs = 500; // the link dialog is offered this long after start-up
-
-std::map<RealtimeKind, Tfmmain::RealtimeFactory> &realtimeFactories()
-{
-    static std::map<RealtimeKind, Tfmmain::RealtimeFactory> factories;
-    return factories;
-}
 
 const char *const kOwnActions[] = {MainActions::Link, MainActions::About, MainActions::Close, MainActions::Calculator,
                                    MainActions::Manual, MainActions::MaximizeAll, MainActions::CloseAll};
@@ -325,15 +317,8 @@ QAction *Tfmmain::action(const QString &name) const
     return actions_.value(name);
 }
 
-bool Tfmmain::realtimeAvailable() const
-{
-    return realtimeFactories().size() == 5;
-}
-
 bool Tfmmain::IsAvailable(const QString &name) const
 {
-    if (name == QLatin1String(MainActions::Realtime))
-        return realtimeAvailable();
     const ModuleAction *def = FindModuleAction(name);
     if (def && !def->enabledAtDesign)
         return false;
@@ -376,8 +361,6 @@ void Tfmmain::RunAction(const QString &name)
         return N60Click();
     if (name == QLatin1String(MainActions::CloseAll))
         return N61Click();
-    if (name == QLatin1String(MainActions::Realtime))
-        return act_xt_sskzExecute();
     const ModuleAction *def = FindModuleAction(name);
     const ActionRegistry::Handler handler = ActionRegistry::instance().find(name);
     if (!handler)
@@ -594,66 +577,6 @@ void Tfmmain::act_xt_chmExecute()
     const QString manual = ExeDir() + QStringLiteral("/QK41系列 智能管理软件 使用说明书.pdf");
     if (QFileInfo::exists(manual))
         Ui().openDocument(manual);
-}
-
-void Tfmmain::act_xt_sskzExecute()
-{
-    if (!dm || !dm->Link)
-        return;
-    TBjb &link = *dm->Link;
-    if (IsBlank(link.DeviceId)) {
-        ShowInfo(QStringLiteral("请联机后再进行本次操作！"));
-        return;
-    }
-    const RealtimeKind kind = ChooseRealtimeWindow(link);
-    const auto found = realtimeFactories().find(kind);
-    if (found == realtimeFactories().end())
-        return;
-    QPointer<QDialog> window = found->second(this);
-    if (!window)
-        return;
-    QPointer<QDialog> *reference = nullptr;
-    switch (kind) {
-    case RealtimeKind::Modules:
-        reference = &RtModuleWindow;
-        if (link.ModelCode == QLatin1String("086"))
-            window->resize(window->width(), 278); // the two-module layout
-        break;
-    case RealtimeKind::Pressure: reference = &RtPressureWindow; break;
-    case RealtimeKind::Channels: reference = &RtChannelWindow; break;
-    case RealtimeKind::Binary: reference = &RtBinaryWindow; break;
-    case RealtimeKind::Generic: reference = &RtWindow; break;
-    }
-    *reference = window;
-    // The generic window keeps the flag itself while it is open.
-    const bool setsFlag = kind != RealtimeKind::Generic;
-    if (setsFlag)
-        dm->RealtimeOpen = true;
-    if (kind == RealtimeKind::Binary) {
-        if (StepHooks().sendBinaryCommand)
-            StepHooks().sendBinaryCommand(kBinaryStopOutputCommand, QStringLiteral("0"));
-        PumpDelay(kBinaryCommandPauseMs);
-    }
-    if (window)
-        window->exec();
-    delete window.data();
-    *reference = nullptr;
-    if (setsFlag)
-        dm->RealtimeOpen = false;
-}
-
-void Tfmmain::RegisterRealtimeWindow(RealtimeKind kind, RealtimeFactory factory)
-{
-    realtimeFactories()[kind] = std::move(factory);
-    if (fmmain)
-        fmmain->UpdateActionStates();
-}
-
-void Tfmmain::ClearRealtimeWindows()
-{
-    realtimeFactories().clear();
-    if (fmmain)
-        fmmain->UpdateActionStates();
 }
 
 // --- window menus -----------------------------------------------------------------------------

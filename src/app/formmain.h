@@ -91,7 +91,6 @@ public:
     void RunAction(const QString &name);
     bool IsAvailable(const QString &name) const;
 
-    void act_xt_sskzExecute();
     // The connect action: the dialog "通信方式设置", the transports, the identification and
     // the outcome on the status bar, the navigation page and the menu.
     void act_xt_ldsbExecute();
@@ -113,18 +112,6 @@ public:
     QMenu *windowMenu() const { return N59; }
     QMenu *windowPopup() const { return pct; }
     QSystemTrayIcon *trayIcon() const { return tray_; }
-
-    // --- the real-time control windows --------------------------------------------------------
-    using RealtimeFactory = std::function<QDialog *(QWidget *owner)>;
-    // The instrument-control area registers the window of each kind; "实时控制" comes alive
-    // once every kind has one.
-    static void RegisterRealtimeWindow(RealtimeKind kind, RealtimeFactory factory);
-    static void ClearRealtimeWindows();
-    QPointer<QDialog> RtModuleWindow;
-    QPointer<QDialog> RtPressureWindow;
-    QPointer<QDialog> RtChannelWindow;
-    QPointer<QDialog> RtBinaryWindow;
-    QPointer<QDialog> RtWindow;
 
     // --- the calibrator link ------------------------------------------------------------------
     // Transports, framing and the reply parsers live in the link; the main window holds it
@@ -165,7 +152,6 @@ private:
     void buildStatusBar();
     void buildTray();
     void tickClock();
-    bool realtimeAvailable() const;
     void connectLinkSignals();
     void setNavigationLabel(const std::optional<QString> &text, std::optional<bool> visible);
 

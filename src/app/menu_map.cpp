@@ -1,7 +1,5 @@
 #include "menu_map.h"
 
-#include "tbjb.h"
-
 namespace {
 
 using R = OpenRule;
@@ -32,7 +30,7 @@ const std::vector<ModuleAction> &ModuleActions()
         {"act_xt_sjb", "被检设备信息", kBasic, "Tfmsjb", R::ModalPick0, S::None, I::Database},
         {"act_xt_ry", "人员设定", kBasic, "Tfmry", R::Modal, S::None, I::User},
         {"act_xt_znrj", "智能任务", nullptr, "Tfmznrj", R::Single, S::None, I::Run, false},
-        {"act_xt_sskz", "实时控制", kCommon, nullptr, R::Own, S::None, I::Electric},
+        {"act_xt_sskz", "实时控制", kCommon, nullptr, R::Modal, S::None, I::Electric},
         {"act_xt_cksc", "程控输出", kCommon, "Tfmcksc", R::Single, S::TaskOutput, I::Up},
         {"act_xt_cljc", "测量监测", kCommon, "Tfmcljc", R::Single, S::TaskMeasure, I::Chart},
         {"act_xx_jlb", "记 录 本", kCommon, "Tfmjlb", R::Single, S::None, I::Log},
@@ -165,17 +163,4 @@ bool IsMultiModuleModel(const QString &modelCode)
 bool IsModularModel(const QString &modelCode)
 {
     return modelCode == QLatin1String("026") || modelCode == QLatin1String("086");
-}
-
-RealtimeKind ChooseRealtimeWindow(const TBjb &link)
-{
-    if (IsModularModel(link.ModelCode))
-        return RealtimeKind::Modules;
-    if (link.ModelCode.left(3) == QLatin1String("QK3"))
-        return RealtimeKind::Pressure;
-    if (link.ModelCode == QLatin1String("096"))
-        return RealtimeKind::Channels;
-    if (link.BinarySerial)
-        return RealtimeKind::Binary;
-    return RealtimeKind::Generic;
 }

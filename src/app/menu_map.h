@@ -11,8 +11,6 @@
 
 #include <vector>
 
-class TBjb;
-
 enum class OpenRule {
     Single,     // one child window of the main window, created on first use, shown again later
     Modal,      // created, shown modally and freed for each use
@@ -76,7 +74,6 @@ inline constexpr const char *About = "act_xt_about";
 inline constexpr const char *Close = "act_xt_close";
 inline constexpr const char *Calculator = "act_cx_calc";
 inline constexpr const char *Manual = "act_xt_chm";
-inline constexpr const char *Realtime = "act_xt_sskz";
 inline constexpr const char *SimTransmitter = "act_xx_bsq";
 inline constexpr const char *Standards = "act_xt_bzj";
 inline constexpr const char *Modules = "act_xt_ecyb";    // the group item "二次仪表"; does nothing
@@ -92,7 +89,3 @@ inline constexpr const char *Calendar = "RzClockStatus1Click"; // the perpetual 
 bool IsMultiModuleModel(const QString &modelCode);
 // The models of the QK028 family (two interchangeable module slots).
 bool IsModularModel(const QString &modelCode);
-
-// Which real-time control window serves the linked calibrator.
-enum class RealtimeKind { Modules, Pressure, Channels, Binary, Generic };
-RealtimeKind ChooseRealtimeWindow(const TBjb &link);

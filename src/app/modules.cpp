@@ -3,13 +3,17 @@
 #include "asset_list.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
+#include "dblink.h"
 #include "formdh.h"
 #include "login.h"
+#include "module_steps.h"
 #include "pickers.h"
 #include "record_actions.h"
+#include "task_module_picker.h"
 #include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
+#include "ui_seam.h"
 #include "verification_actions.h"
 
 void RegisterModules()
@@ -22,6 +26,10 @@ void RegisterModules()
     RegisterFirmwareActions();
     RegisterVerificationActions();
     RegisterControlActions();
+    // Programmed output and measurement monitoring ask for their module first.
+    StepHooks().pickTaskModule = [](int role) {
+        return dm && dm->Link && PickTaskModule(*dm->Link, role, DialogParent());
+    };
     RegisterToolActions();
     RegisterRecordActions();
     // The navigation page's asset reminders open the asset read-only; an asset is deleted only

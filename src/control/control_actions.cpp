@@ -1,6 +1,15 @@
 #include "control_actions.h"
 
+#include "action_registry.h"
+#include "dblink.h"
+#include "realtime_opening.h"
+#include "tbjb.h"
+#include "ui_seam.h"
+
 void RegisterControlActions()
 {
-    // Each control window adds the opener of its action here as it lands.
+    ActionRegistry::instance().add(QStringLiteral("act_xt_sskz"), [] {
+        if (dm && dm->Link)
+            OpenRealtimeWindow(*dm->Link, DialogParent());
+    });
 }

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QTest::newRow("close all") << "N61Click" << false << true;
         QTest::newRow("link is the main window's") << "act_xt_ldsb" << false << true;
         QTest::newRow("communication log not built") << "N77Click" << false << false;
-        QTest::newRow("real-time without its windows") << "act_xt_sskz" << true << false;
+        QTest::newRow("real-time registered by its area") << "act_xt_sskz" << true << true;
     }
     void actionsEnabledOnlyWithOpener()
     {
@@ -369,31 +369,6 @@ private Q_SLOTS:
         QCOMPARE(splash.exec(), int(QDialog::Accepted));
         QCOMPARE(splash.ticks(), Tfmfirst::kTicksShown);
         QVERIFY(clock.elapsed() >= 16 * 50 - 20);
-    }
-
-    void realtimeNeedsLink()
-    {
-        MainFixture f;
-        int made = 0;
-        for (RealtimeKind kind : {RealtimeKind::Modules, RealtimeKind::Pressure, RealtimeKind::Channels,
-                                  RealtimeKind::Binary, RealtimeKind::Generic})
-            Tfmmain::RegisterRealtimeWindow(kind, [&made](QWidget *owner) {
-                ++made;
-                auto *dialog = new QDialog(owner);
-                QTimer::singleShot(0, dialog, &QDialog::accept);
-                return dialog;
-            });
-        QVERIFY(f.window->action("act_xt_sskz")->isEnabled());
-        f.window->action("act_xt_sskz")->trigger();
-        QCOMPARE(f.env.seam.infos, QStringList{"请联机后再进行本次操作！"});
-        QCOMPARE(made, 0);
-        f.env.data()->Link->DeviceId = "086QK";
-        f.env.data()->Link->ModelCode = "086";
-        f.window->action("act_xt_sskz")->trigger();
-        QCOMPARE(made, 1);
-        QVERIFY(!f.window->RtModuleWindow);
-        QVERIFY(!f.env.data()->RealtimeOpen);
-        Tfmmain::ClearRealtimeWindows();
     }
 };
 

@@ -181,29 +181,6 @@ private Q_SLOTS:
             QVERIFY2(!NavigationActions(tab).isEmpty(), qPrintable(tab));
     }
 
-    void realtimeWindow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<bool>("binary");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("026") << "026" << false << int(RealtimeKind::Modules);
-        QTest::newRow("086") << "086" << false << int(RealtimeKind::Modules);
-        QTest::newRow("pressure module") << "QK3886" << false << int(RealtimeKind::Pressure);
-        QTest::newRow("12 channels") << "096" << false << int(RealtimeKind::Channels);
-        QTest::newRow("binary family") << "455" << true << int(RealtimeKind::Binary);
-        QTest::newRow("text model") << "022" << false << int(RealtimeKind::Generic);
-    }
-    void realtimeWindow()
-    {
-        QFETCH(QString, model);
-        QFETCH(bool, binary);
-        QFETCH(int, kind);
-        TBjb link;
-        link.ModelCode = model;
-        link.BinarySerial = binary;
-        QCOMPARE(int(ChooseRealtimeWindow(link)), kind);
-    }
-
     void preSteps_data()
     {
         QTest::addColumn<int>("step");

@@ -4,9 +4,11 @@
 //         (--aux: an auxiliary pressure device on a second pseudo-terminal)
 //   qksim --tcp 8080 [--id ...]
 //   qksim --binary [--id 486A2024001]   (binary serial family, on a pseudo-terminal)
+//   qksim --pty --id 026A2023001 --modules A1001,B2002,,B4004   (a modular model)
 #include "binary_device.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
+#include "sim_realtime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +36,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption auxDevice(QStringLiteral("aux"),
                                        QStringLiteral("With --old: an auxiliary pressure device (QK3555) on a "
                                                       "second pseudo-terminal."));
-    parser.addOptions({pty, tcp, id, old, delay, binary, auxDevice});
+    const QCommandLineOption modules(QStringLiteral("modules"),
+                                     QStringLiteral("Module identities of a modular model, slot 1 first, separated "
+                                                    "by commas (\"A\": output, \"B\": measurement)."),
+                                     QStringLiteral("list"));
+    parser.addOptions({pty, tcp, id, old, delay, binary, auxDevice, modules});
     parser.process(app);
 
     if (parser.isSet(binary)) {
@@ -74,6 +80,18 @@ int main(int argc, char *argv[])
             device.setIdentity(QStringLiteral("QK3886-01"));
     }
     device.replyDelayMs = parser.value(delay).toInt();
+    // In real-time control a text model reports readings by itself: module 2 of a single-module
+    // model, every measurement module of a modular one.
+    qksim::RealtimeDevice realtime(&device);
+    if (parser.isSet(modules)) {
+        const QStringList identities = parser.value(modules).split(QLatin1Char(','));
+        realtime.setModules(identities);
+        for (int i = 0; i < identities.size(); ++i)
+            if (identities.at(i).contains(QLatin1Char('B')))
+                realtime.setReading(i + 1, {QStringLiteral("1"), QStringLiteral("1.2345")});
+    } else {
+        realtime.setReading(2, {QStringLiteral("1"), QStringLiteral("1.2345")});
+    }
     QObject::connect(&device, &qksim::SimCalibrator::requestReceived, [](const QString &name) {
         std::printf("request %s\n", qPrintable(name));
         std::fflush(stdout);

@@ -1,0 +1,70 @@
+#include "realtime_opening.h"
+
+#include "dblink.h"
+#include "module_window.h"
+#include "publicfun.h"
+#include "realtime_window.h"
+#include "tbjb.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRealtime, "control.realtime", QtWarningMsg)
+
+RealtimeKind ChooseRealtimeWindow(const TBjb &link)
+{
+    if (link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086"))
+        return RealtimeKind::Modules;
+    if (link.ModelCode.left(3) == QLatin1String("QK3"))
+        return RealtimeKind::Pressure;
+    if (link.ModelCode == QLatin1String("096"))
+        return RealtimeKind::Channels;
+    if (link.BinarySerial)
+        return RealtimeKind::Binary;
+    return RealtimeKind::Generic;
+}
+
+RealtimeReferences &RealtimeWindows()
+{
+    static RealtimeReferences references;
+    return references;
+}
+
+void OpenRealtimeWindow(TBjb &link, QWidget *owner)
+{
+    if (IsBlank(link.DeviceId)) {
+        ShowInfo(QStringLiteral("请联机后再进行本次操作！"));
+        return;
+    }
+    RealtimeReferences &refs = RealtimeWindows();
+    switch (ChooseRealtimeWindow(link)) {
+    case RealtimeKind::Modules: {
+        QPointer<QDialog> window = new Tfmsskz0(link, owner);
+        if (!window)
+            return;
+        if (link.ModelCode == QLatin1String("086"))
+            window->resize(window->width(), Tfmsskz0::kTwoModuleHeight); // the upper two panels
+        refs.RtModuleWindow = window;
+        if (dm)
+            dm->RealtimeOpen = true;
+        window->exec();
+        delete window.data();
+        if (dm)
+            dm->RealtimeOpen = false;
+        return;
+    }
+    case RealtimeKind::Generic: {
+        // The window sets and clears Tdm.RealtimeOpen itself.
+        QPointer<QDialog> window = new Tfmsskz(link, owner);
+        refs.RtWindow = window;
+        window->exec();
+        delete window.data();
+        return;
+    }
+    case RealtimeKind::Pressure:
+    case RealtimeKind::Channels:
+    case RealtimeKind::Binary:
+        // The pressure-module, 12-channel and binary-family windows are not built yet.
+        qCWarning(lcRealtime) << "no real-time window for model" << link.ModelCode;
+        return;
+    }
+}

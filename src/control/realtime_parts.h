@@ -1,0 +1,34 @@
+#pragma once
+// Pieces the real-time windows share: type combos, the reading logs, the parser they register
+// with and the named commands they send.
+#include "tbjb.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+class ReplyParser;
+
+// One entry per type, by name, in list order; nothing chosen.
+void FillTypeCombo(QComboBox *combo, const SignalTypeList &types);
+// The type of the chosen entry, or null while none is chosen.
+const tdw *ChosenType(const QComboBox *combo, const SignalTypeList &types);
+
+// Makes the chosen type the one the next command of the module carries (TBjb.ModuleNo and
+// TBjb.SignalCode). Without a chosen type the user is told and false comes back.
+bool UseChosenType(TBjb &link, const tdw *type, const QString &module);
+// The output button of a panel whose type is in use: the typed value is checked against the
+// type's range; out of range it is refused and selected, a text that is no number is replaced
+// by the panel's last accepted value; the value kept is shown and sent for the module.
+void SendPanelOutput(TBjb &link, QLineEdit *field, const tdw &type, QString &lastAccepted, const QString &module);
+
+// Empties reading log n (1..12).
+void ResetReadingLog(int n);
+// Shows the reading-log viewer on log n modally.
+void ShowReadingLog(int n, QWidget *parent);
+
+// The text-protocol reply parser serving the link, or null.
+ReplyParser *ParserOf(const TBjb &link);
+// A named command of the text protocol through the link's device; false when not sent.
+bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields = QString());

@@ -1,0 +1,87 @@
+#pragma once
+// "实时控制" of the single-module text-protocol calibrators (the 41x family, 487 and 482):
+// an output half that sets a type and value, a measurement half that shows what the
+// calibrator reports while it is in real-time control. The reply parser writes into the
+// controls by their names; this window registers them with the parser while it is open.
+#include "reading_log.h"
+#include "realtime_rules.h"
+#include "reply_parser.h"
+#include "tbjb.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+class Tfmsskz : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfmsskz(TBjb &link, QWidget *parent = nullptr);
+    ~Tfmsskz() override;
+
+    // Output half.
+    QComboBox *CSC;
+    QLabel *llc;
+    QLineEdit *esc;
+    QLabel *lscdw;
+    QPushButton *RzBitBtn1;
+    QLabel *lsc;
+    QLabel *lscfz;
+    // Measurement half.
+    QComboBox *CCL;
+    QLineEdit *ecl;
+    QLabel *lcldw;
+    QLabel *lcl;
+    QLabel *lclfz;
+    QPushButton *bjl4;      // "校零"
+    QPushButton *RzBitBtn2; // pulse count
+    QToolButton *SpeedButton2; // "数据记录"
+    QPushButton *RzBitBtn3;    // close
+    QTimer *Timer1; // output pressure poll
+    QTimer *Timer2; // AC voltage request
+
+    std::optional<tdw> CurrentType;
+    QString LastOutput;
+
+    void FormShow();
+    void FormClose();
+    void CSCChange();
+    void CCLChange();
+    void RzBitBtn1Click();
+    void bjl4Click();
+    void RzBitBtn2Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void SpeedButton2Click();
+
+    const ZeroSequence &zeroState() const { return zero_; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void detachFromParser();
+
+    TBjb &link_;
+    SignalTypeList outputTypes_;
+    SignalTypeList measureTypes_;
+    WidgetRealtimeControls controls_;
+    QPointer<ReplyParser> parser_;
+    ZeroSequence zero_{ZeroSequence::RestartOnTypeChange};
+    // The reading log of this window, open while the window is.
+    std::optional<ReadingLogUse> log_;
+    bool shown_ = false;
+    bool open_ = false;
+    bool closed_ = false;
+    bool inTick_ = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// A started data module whose main link is on a pty to the simulated text-protocol
+// calibrator with its real-time side, parsed by the program's reply parser.
+#include "dblink.h"
+#include "device_link.h"
+#include "reply_parser.h"
+#include "sim_calibrator.h"
+#include "sim_endpoints.h"
+#include "sim_realtime.h"
+#include "tbjb.h"
+#include "test_env.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+struct ControlRig {
+    explicit ControlRig(const QString &identity)
+    {
+        sim.setIdentity(identity);
+        device.setReplyHandler(&parser);
+        link.AwaitFirstByte = false;
+        ok = pty.isOpen() && device.openSerial(pty.portPath());
+        QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
+                         [this](const QString &name) { arrivals << qMakePair(name, clock.elapsed()); });
+        clock.start();
+    }
+    // Identifies the calibrator as the connect action does, then forgets what was sent.
+    bool identify()
+    {
+        device.SendDeviceCommand(QStringLiteral("IDN"));
+        const bool identified = QTest::qWaitFor([this] { return !link.DeviceId.isEmpty(); }, 3000);
+        QTest::qWait(400); // the identity's own RTCO, 200 ms, COMI
+        forget();
+        return identified;
+    }
+    // A single-module model without the round trip: its identity and its own type lists.
+    void single(const QString &model)
+    {
+        link.DeviceId = sim.identity();
+        link.ModelCode = model;
+        link.AltTypeCodes = model == QLatin1String("487") || model == QLatin1String("482");
+        link.UseOwnSignalTypes();
+        link.BuildModelSignalTypes();
+    }
+    // Lets the frames already written reach the device, then forgets them.
+    void settle()
+    {
+        QTest::qWait(150);
+        forget();
+    }
+    void forget()
+    {
+        sim.received.clear();
+        arrivals.clear();
+    }
+    // Names of the requests received since the last forget().
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto &a : arrivals)
+            out << a.first;
+        return out;
+    }
+    // Bodies of the text frames received: ":OS:1:1:24.00000:".
+    QStringList bodies() const
+    {
+        QStringList out;
+        for (const qksim::Request &r : sim.received)
+            if (!r.oldProtocol)
+                out << QString::fromLatin1(r.raw.mid(1, r.raw.size() - 4));
+        return out;
+    }
+    qint64 arrival(const QString &name) const
+    {
+        for (const auto &a : arrivals)
+            if (a.first == name)
+                return a.second;
+        return -1;
+    }
+    int count(const QString &name) const { return int(names().count(name)); }
+
+    qksim::SimCalibrator sim;
+    qksim::RealtimeDevice realtime{&sim};
+    qksim::PtyEndpoint pty{&sim};
+    TestEnv env;
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    TBjb &link = *dm->Link;
+    QElapsedTimer clock;
+    QList<QPair<QString, qint64>> arrivals;
+    bool ok = false;
+};
