@@ -204,3 +204,33 @@ RunnerAction ProgramRunner::stop()
 {
     return finish();
 }
+
+int ProgramSignalDialogMode(const QString &typeName, const QString &modelCode)
+{
+    if (typeName.contains(QLatin1String("Hz")))
+        return 1;
+    if (typeName.contains(QStringLiteral("脉冲")))
+        return 8;
+    if ((typeName.contains(QStringLiteral("Ω")) || typeName.contains(QStringLiteral("热电阻")))
+        && (modelCode == QLatin1String("026") || modelCode == QLatin1String("086")))
+        return 3;
+    if (typeName.contains(QStringLiteral("热电偶")) || typeName.contains(QLatin1String("TC")))
+        return 2;
+    return 0;
+}
+
+SignalTypeCall ProgramSignalTypeCall(const QString &typeName, double fz1, double fz2, bool multiChannel,
+                                     bool binaryFamily)
+{
+    const bool wave = typeName.contains(QStringLiteral("方波")) || typeName.contains(QStringLiteral("正弦波"))
+        || typeName.contains(QStringLiteral("脉冲"));
+    const QString fz1Text = GeneralNumberText(fz1);
+    if (wave)
+        return binaryFamily ? SignalTypeCall{0, QString(), fz2} : SignalTypeCall{0, fz1Text, fz2};
+    if (multiChannel)
+        return {0, fz1Text, fz2};
+    if (binaryFamily)
+        return typeName.contains(QLatin1String("24V")) ? SignalTypeCall{24, QString(), 0}
+                                                        : SignalTypeCall{int(fz1) - 1, QString(), fz2};
+    return {int(fz1), QString(), fz2};
+}

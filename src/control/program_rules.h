@@ -81,3 +81,16 @@ private:
     int counter_ = 0;
     int direction_ = 1;
 };
+
+// The parameter dialog a chosen output signal asks for (its mode): 1 frequency and waves,
+// 8 pulse, 3 wiring (resistance, on models "026"/"086" only), 2 compensation, 0 none.
+int ProgramSignalDialogMode(const QString &typeName, const QString &modelCode);
+
+// How a program's signal is set on the calibrator (SetSignalType's arguments).
+struct SignalTypeCall {
+    int mode = 0;
+    QString text;
+    double value = 0;
+};
+SignalTypeCall ProgramSignalTypeCall(const QString &typeName, double fz1, double fz2, bool multiChannel,
+                                     bool binaryFamily);

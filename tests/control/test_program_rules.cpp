@@ -79,6 +79,57 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QCOMPARE(CheckStepValue(value, 0, 10), message);
     }
+
+    void signalDialog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("square wave") << "方波 Hz" << "416" << 1;
+        QTest::newRow("pulse") << "脉冲串" << "416" << 8;
+        QTest::newRow("RTD on 026") << "热电阻 Pt100" << "026" << 3;
+        QTest::newRow("ohms on 086") << "电阻 Ω" << "086" << 3;
+        QTest::newRow("RTD elsewhere asks nothing") << "热电阻 Pt100" << "416" << 0;
+        QTest::newRow("thermocouple") << "热电偶 K" << "416" << 2;
+        QTest::newRow("TC") << "TC K" << "096" << 2;
+        QTest::newRow("current") << "电流 mA" << "416" << 0;
+    }
+    void signalDialog()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, model);
+        QFETCH(int, mode);
+        QCOMPARE(ProgramSignalDialogMode(name, model), mode);
+    }
+
+    void signalCall_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "热电偶 K" << false << false << 1 << QString() << 25.0;
+        QTest::newRow("binary") << "热电偶 K" << false << true << 0 << QString() << 25.0;
+        QTest::newRow("binary 24V") << "24V 回路" << false << true << 24 << QString() << 0.0;
+        QTest::newRow("12-channel") << "热电偶 K" << true << false << 0 << "1" << 25.0;
+        QTest::newRow("sine wave") << "正弦波 Hz" << false << false << 0 << "1" << 25.0;
+        QTest::newRow("sine wave binary") << "正弦波 Hz" << false << true << 0 << QString() << 25.0;
+    }
+    void signalCall()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, multi);
+        QFETCH(bool, binary);
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const SignalTypeCall call = ProgramSignalTypeCall(name, 1, 25, multi, binary);
+        QCOMPARE(call.mode, mode);
+        QCOMPARE(call.text, text);
+        QCOMPARE(call.value, value);
+    }
 };
 
 class TestProgramRunner : public QObject {
