@@ -1,6 +1,7 @@
 #include "run_stores.h"
 
 #include "dblink.h"
+#include "publicfun.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -132,6 +133,15 @@ bool Remove(int id)
 {
     return RemoveRecord(QStringLiteral("cljl"), QStringLiteral("cljlsub"), id);
 }
+
+QString SaveRefusal(bool recording, const QString &name, int id)
+{
+    if (recording)
+        return QStringLiteral("请先终止监测，再来保存本数据！");
+    if (NameTaken(name, id))
+        return QStringLiteral("测量名称重复，无法保存！");
+    return {};
+}
 } // namespace MonitorStore
 
 namespace ProgramStore {
@@ -177,5 +187,18 @@ int Save(int id, const RecordRow &row, const QList<ProgramStep> &steps)
 bool Remove(int id)
 {
     return RemoveRecord(QStringLiteral("cksc"), QStringLiteral("ckscsub"), id);
+}
+
+QString SaveRefusal(const QString &name, bool signalChosen, int stepCount, int id)
+{
+    if (IsBlank(name))
+        return QStringLiteral("请输入一个程控名称！");
+    if (!signalChosen)
+        return QStringLiteral("请选择一个输出信号！");
+    if (stepCount == 0)
+        return QStringLiteral("请至少输入一个输出值！");
+    if (NameTaken(name, id))
+        return QStringLiteral("程控名称重复，无法保存！");
+    return {};
 }
 } // namespace ProgramStore

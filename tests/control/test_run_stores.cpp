@@ -79,6 +79,40 @@ private Q_SLOTS:
         QCOMPARE(steps.at(2).delay, 1.5);
         QCOMPARE(Count("SELECT COUNT(*) FROM ckscsub WHERE fid = ? AND xh = 3", {copy}), 1);
     }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("flag"); // recording (run) / signal chosen (program)
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("ownId"); // 0: a new record, 1: the stored one itself
+        QTest::addColumn<QString>("message");
+        QTest::newRow("run while recording") << false << "新" << true << 0 << 0 << "请先终止监测，再来保存本数据！";
+        QTest::newRow("run duplicate") << false << "已存" << false << 0 << 0 << "测量名称重复，无法保存！";
+        QTest::newRow("run itself") << false << "已存" << false << 0 << 1 << QString();
+        QTest::newRow("program blank name") << true << " " << true << 1 << 0 << "请输入一个程控名称！";
+        QTest::newRow("program no signal") << true << "新" << false << 1 << 0 << "请选择一个输出信号！";
+        QTest::newRow("program no step") << true << "新" << true << 0 << 0 << "请至少输入一个输出值！";
+        QTest::newRow("program duplicate") << true << "已存" << true << 1 << 0 << "程控名称重复，无法保存！";
+        QTest::newRow("program itself") << true << "已存" << true << 1 << 1 << QString();
+    }
+    void saveRefusals()
+    {
+        QFETCH(bool, program);
+        QFETCH(QString, name);
+        QFETCH(bool, flag);
+        QFETCH(int, steps);
+        QFETCH(int, ownId);
+        QFETCH(QString, message);
+        TestEnv env;
+        const int stored = program ? ProgramStore::Save(0, RecordRow{{"mc", "已存"}}, {{"1", 1}})
+                                   : MonitorStore::Save(0, RecordRow{{"mc", "已存"}}, {});
+        QVERIFY(stored > 0);
+        const int id = ownId ? stored : 0;
+        QCOMPARE(program ? ProgramStore::SaveRefusal(name, flag, steps, id) : MonitorStore::SaveRefusal(flag, name, id),
+                 message);
+    }
 };
 
 QK_TEST(TestRunStores)
