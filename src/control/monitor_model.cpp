@@ -1,0 +1,111 @@
+#include "monitor_model.h"
+
+#include "numtext.h"
+
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <cmath>
+
+MonitorSampleModel::MonitorSampleModel(MonitorRun &run, QObject *parent)
+    : QAbstractTableModel(parent)
+    , run_(run)
+{
+}
+
+int MonitorSampleModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(run_.samples().size());
+}
+
+int MonitorSampleModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 6;
+}
+
+QVariant MonitorSampleModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= run_.samples().size())
+        return {};
+    const MonitorSample &s = run_.samples().at(index.row());
+    const auto number = [](double v, const QString &format) {
+        return format.isEmpty() ? GeneralNumberText(v) : FormatFloat(format, v);
+    };
+    switch (index.column()) {
+    case 0:
+        return s.xh;
+    case 1:
+        return s.sj.toString(QStringLiteral("hh:mm:ss"));
+    case 2:
+        return number(s.xssj, format1_);
+    case 3:
+        return s.dw;
+    case 4:
+        return s.xssj1 ? QVariant(number(*s.xssj1, format2_)) : QVariant();
+    case 5:
+        return s.dw1;
+    }
+    return {};
+}
+
+QVariant MonitorSampleModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const titles[] = {"序号", "时间", "测量一|数据", "测量一|单位", "测量二|数据", "测量二|单位"};
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 6)
+        return QString::fromUtf8(titles[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void MonitorSampleModel::setFormats(const QString &one, const QString &two)
+{
+    format1_ = one;
+    format2_ = two;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 2), index(rowCount() - 1, 4));
+}
+
+void MonitorSampleModel::sampleAppended()
+{
+    const int row = rowCount() - 1;
+    beginInsertRows({}, row, row);
+    endInsertRows();
+}
+
+void MonitorSampleModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+ChartFeed::ChartFeed(QLineSeries *series, QValueAxis *axisX, QValueAxis *axisY)
+    : series_(series)
+    , axisX_(axisX)
+    , axisY_(axisY)
+{
+}
+
+void ChartFeed::add(int xh, double value, double largest, double smallest)
+{
+    if (series_->count() == 0) {
+        low_ = high_ = value;
+    } else {
+        low_ = std::min(low_, value);
+        high_ = std::max(high_, value);
+    }
+    series_->append(xh, value);
+    axisX_->setRange(1, std::max(2, xh));
+    if (largest > smallest) {
+        const double d = std::abs(largest - smallest) / 10;
+        axisY_->setRange(smallest - d, largest + d);
+    } else {
+        const double d = high_ > low_ ? (high_ - low_) / 10 : std::max(1.0, std::abs(high_) / 10);
+        axisY_->setRange(low_ - d, high_ + d);
+    }
+}
+
+void ChartFeed::clear()
+{
+    series_->clear();
+    axisX_->setRange(0, 1);
+    axisY_->setRange(0, 1);
+}
