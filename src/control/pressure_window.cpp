@@ -171,8 +171,8 @@ void Tfmsskz386::FormShow()
         return;
     ResetReadingLog(kPressureLog);
     ResetReadingLog(kElectricalLog);
-    pressureLog_ = std::make_unique<ReadingLogUse>(kPressureLog);
-    electricalLog_ = std::make_unique<ReadingLogUse>(kElectricalLog);
+    pressureLog_.emplace(kPressureLog);
+    electricalLog_.emplace(kElectricalLog);
     if (link_.ModelCode == QLatin1String("QK3866")) {
         // A pressure module without an electrical side.
         for (QWidget *w : {static_cast<QWidget *>(CCL), static_cast<QWidget *>(ecl), static_cast<QWidget *>(RzCheckBox2),

@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -76,8 +75,9 @@ private:
 
     TBjb &link_;
     SignalTypeList measureTypes_;
-    std::unique_ptr<ReadingLogUse> pressureLog_;
-    std::unique_ptr<ReadingLogUse> electricalLog_;
+    // The two reading logs, open while the window is.
+    std::optional<ReadingLogUse> pressureLog_;
+    std::optional<ReadingLogUse> electricalLog_;
     bool shown_ = false;
     bool closed_ = false;
 };

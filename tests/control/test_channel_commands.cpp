@@ -2,11 +2,11 @@
 // command, and the pulse dialog as the technician fills it.
 #include "channel_commands.h"
 #include "channel_records.h"
-#include "modal_step.h"
 #include "pulse_dialog.h"
 #include "test_registry.h"
 
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "action_registry.h"
 #include "control_rig.h"
 #include "modal_step.h"
+#include "numtext.h"
 #include "pressure_units.h"
 #include "pressure_window.h"
 #include "realtime_opening.h"
@@ -46,6 +47,12 @@ void pressureModule(ControlRig &rig, const QString &model)
     rig.link.PressureFormat = QStringLiteral("0.000");
     rig.link.UseOwnSignalTypes();
     rig.link.BuildModelSignalTypes();
+}
+
+// A click on the box itself, as a user ticks it.
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 void typeInto(QLineEdit *edit, const QString &text)
@@ -266,16 +273,16 @@ private Q_SLOTS:
         Tfmsskz386 window(rig.link);
         window.show();
         QTest::qWait(100);
-        QTest::mouseClick(window.RzCheckBox1, Qt::LeftButton);
-        QTest::mouseClick(window.RzCheckBox2, Qt::LeftButton);
+        tick(window.RzCheckBox1);
+        tick(window.RzCheckBox2);
         QVERIFY(window.RzBitBtn1->isHidden());
         QVERIFY(window.RzBitBtn2->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(dm->rmcl(2)->rowCount(), 2, 3500);
         QCOMPARE(dm->rmcl(1)->rowCount(), 2);
         QCOMPARE(logField(2, 0, "f"), QStringLiteral("超量程"));
         QCOMPARE(logField(1, 1, "f"), QStringLiteral("12.500"));
-        QTest::mouseClick(window.RzCheckBox1, Qt::LeftButton);
-        QTest::mouseClick(window.RzCheckBox2, Qt::LeftButton);
+        tick(window.RzCheckBox1);
+        tick(window.RzCheckBox2);
         QVERIFY(!window.Timer2->isActive());
         QVERIFY(!window.RzBitBtn1->isHidden());
         window.reject();
@@ -292,7 +299,7 @@ private Q_SLOTS:
         rig.forget();
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
-        QTest::mouseClick(window.RzCheckBox3, Qt::LeftButton);
+        tick(window.RzCheckBox3);
         QTRY_COMPARE(oldLines(rig), (QStringList{"1:W:WZERO:0:0:\n\r", "1:W:WZERO:0:0:\n\r", "1:W:PW24V:1:\n\r"}));
         QTRY_COMPARE(rig.link.LoopPowerState, std::uint8_t(1));
         window.reject();
