@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "realtime_opening.h"
 #include "tbjb.h"
+#include "transmitter_window.h"
 #include "ui_seam.h"
 
 void RegisterControlActions()
@@ -11,5 +12,9 @@ void RegisterControlActions()
     ActionRegistry::instance().add(QStringLiteral("act_xt_sskz"), [] {
         if (dm && dm->Link)
             OpenRealtimeWindow(*dm->Link, DialogParent());
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_xx_bsq"), [] {
+        if (dm && dm->Link)
+            OpenTransmitterWindow(*dm->Link, DialogParent());
     });
 }

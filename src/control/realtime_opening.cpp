@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 #include "module_window.h"
+#include "pressure_window.h"
 #include "publicfun.h"
 #include "realtime_window.h"
 #include "tbjb.h"
@@ -60,10 +61,20 @@ void OpenRealtimeWindow(TBjb &link, QWidget *owner)
         delete window.data();
         return;
     }
-    case RealtimeKind::Pressure:
+    case RealtimeKind::Pressure: {
+        QPointer<QDialog> window = new Tfmsskz386(link, owner);
+        refs.RtPressureWindow = window;
+        if (dm)
+            dm->RealtimeOpen = true;
+        window->exec();
+        delete window.data();
+        if (dm)
+            dm->RealtimeOpen = false;
+        return;
+    }
     case RealtimeKind::Channels:
     case RealtimeKind::Binary:
-        // The pressure-module, 12-channel and binary-family windows are not built yet.
+        // The 12-channel and binary-family windows are not built yet.
         qCWarning(lcRealtime) << "no real-time window for model" << link.ModelCode;
         return;
     }
