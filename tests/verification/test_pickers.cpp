@@ -163,10 +163,10 @@ private Q_SLOTS:
         const int result = execWith(picker, [&] {
             QPushButton *choose = picker.findChild<QPushButton *>("choose");
             QTest::mouseClick(choose, Qt::LeftButton); // nothing chosen
-            QTest::mouseClick(picker.outputItem(4), Qt::LeftButton);
+            vftest::clickRadio(picker.outputItem(4));
             QTest::mouseClick(choose, Qt::LeftButton); // output stored, measuring missing
             QVERIFY(picker.isVisible());
-            QTest::mouseClick(picker.measureItem(2), Qt::LeftButton);
+            vftest::clickRadio(picker.measureItem(2));
             QTest::mouseClick(choose, Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         Tfmmkselm picker;
         picker.ModuleRole = 2;
         const int result = execWith(picker, [&] {
-            QTest::mouseClick(picker.measureItem(2), Qt::LeftButton);
+            vftest::clickRadio(picker.measureItem(2));
             QTest::mouseClick(picker.findChild<QPushButton *>("choose"), Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.emcgs->minimum(), 1000);
         QVERIFY(dialog.emcgs->isHidden());
         const int result = execWith(dialog, [&] {
-            QTest::mouseClick(dialog.c3, Qt::LeftButton, {}, QPoint(8, dialog.c3->height() / 2)); // on its indicator
+            vftest::clickRadio(dialog.c3);
             QTest::mouseClick(dialog.setButton(2), Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));

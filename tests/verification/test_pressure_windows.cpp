@@ -278,7 +278,7 @@ private Q_SLOTS:
                 dialogSeen = dialog && dialog->Mode == 2;
                 if (!dialog)
                     return;
-                QTest::mouseClick(dialog->c2, Qt::LeftButton, {}, QPoint(8, dialog->c2->height() / 2));
+                vftest::clickRadio(dialog->c2);
                 QTest::mouseClick(dialog->setButton(2), Qt::LeftButton);
             });
             window.signalCombo()->setCurrentIndex(1);
@@ -296,6 +296,38 @@ private Q_SLOTS:
         QCOMPARE(codesAfterChoice, (QList<int>{1, 26})); // parked at -999, then the compensation
         QCOMPARE(window.r_temp4.at(0), QString("812.5"));
         QVERIFY(waitFor([&] { return rig.remote.switches == QList<int>{25}; }));
+    }
+
+    // With an auxiliary pressure device the binary family's pressure comes from it, asked on
+    // its own port; its answers arrive one byte at a time.
+    void binaryWithAuxiliaryDevice()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::SimCalibrator auxSim;
+        auxSim.setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
+        auxSim.chunkSize = 1;
+        qksim::InstrumentState auxState(&auxSim);
+        auxState.pressureReadings = {"1.25", "OVER"};
+        qksim::PtyEndpoint auxPty(&auxSim);
+        QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
+        TBjb &aux = *dm->AuxLink;
+        aux.DeviceId = "QK3886A001";
+        aux.PressureFormat = "0.000";
+        Tfmsc41x window;
+        fillSteps(window);
+        QStringList pressures;
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return !window.pressureReading()->text().isEmpty(); }));
+            pressures << window.pressureReading()->text();
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() != pressures.first(); }));
+            pressures << window.pressureReading()->text();
+            window.reject();
+        });
+        QCOMPARE(pressures, (QStringList{"1.250", "超量程"}));
+        QVERIFY(named(auxSim, "MRMD").size() >= 2);
+        QVERIFY(rig.sim.received.size() <= 1); // the main instrument only got the remote-off
+        rig.device.closeAuxSerial(); // before its pty goes
     }
 };
 

@@ -11,6 +11,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -19,11 +20,22 @@
 
 namespace vftest {
 
-// Runs the dialog modally; the user's part starts once the dialog's loop runs.
+// Runs the dialog modally; the user's part starts once the dialog's loop runs. A dialog the
+// user's part left open (a failed check returns early) is cancelled, so a test never hangs.
 inline int execWith(QDialog &dialog, const std::function<void()> &user)
 {
-    QTimer::singleShot(0, &dialog, user);
+    QTimer::singleShot(0, &dialog, [&] {
+        user();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
     return dialog.exec();
+}
+
+// A radio button is clicked on its indicator: its middle may lie beyond its caption.
+inline void clickRadio(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)

@@ -253,16 +253,10 @@ void PressureSignalWindow::RecordStepValue()
 
 bool PressureSignalWindow::mayDrive()
 {
-    if (closing_)
-        return false;
-    if (!link_->Connected || !link_->Device) {
-        timer_->stop();
-        if (!lossReported_)
-            ShowInfo(LinkLostMessage());
-        lossReported_ = true;
-        return false;
-    }
-    return true;
+    if (driveCheck_(*link_, closing_))
+        return true;
+    timer_->stop();
+    return false;
 }
 
 void PressureSignalWindow::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 // (theoretical output) and r_temp4 (the reading the caller's grid holds); for Tfmsc386
 // optionally preselect row two's signal; exec(). On QDialog::Accepted ("提交数据") read
 // r_temp4 from the first row, one value per step.
+#include "process_run.h"
 #include "tbjb.h"
 
 #include <QDialog>
@@ -127,7 +128,7 @@ private:
     bool started_ = false;
     bool closing_ = false;
     bool polling_ = false;
-    bool lossReported_ = false;
+    DriveCheck driveCheck_;
 };
 
 class Tfmsc386 : public PressureSignalWindow {

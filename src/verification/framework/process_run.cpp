@@ -39,6 +39,18 @@ QString LinkLostMessage()
     return QStringLiteral("标准表连接失败，无法发送指令！");
 }
 
+bool DriveCheck::operator()(const TBjb &link, bool closing)
+{
+    if (closing)
+        return false;
+    if (link.Connected && link.Device)
+        return true;
+    if (!reported_)
+        ShowInfo(LinkLostMessage());
+    reported_ = true;
+    return false;
+}
+
 bool OutputWithinLimits(const QString &text, const tdw &type)
 {
     double value = 0;

@@ -38,6 +38,16 @@ QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFrom
 // A search nudge: the value (blank counts as 0) moved by the step, in general form.
 QString NudgedValue(const QString &value, double step, bool up);
 
+// Whether a window may still drive the calibrator: never while it closes; with the link lost
+// it refuses and says so once (LinkLostMessage).
+class DriveCheck {
+public:
+    bool operator()(const TBjb &link, bool closing);
+
+private:
+    bool reported_ = false;
+};
+
 // What the run window's caller chose, as far as the calibrator is concerned.
 struct ProcessSettings {
     tdw SignalType;

@@ -208,15 +208,7 @@ int Tfmsc::chosenWiring() const
 
 bool Tfmsc::mayDrive()
 {
-    if (closing_)
-        return false;
-    if (!link_->Connected || !link_->Device) {
-        if (!lossReported_)
-            ShowInfo(LinkLostMessage());
-        lossReported_ = true;
-        return false;
-    }
-    return true;
+    return driveCheck_(*link_, closing_);
 }
 
 void Tfmsc::showEvent(QShowEvent *event)
@@ -264,7 +256,7 @@ void Tfmsc::openingSequence()
     ShowStep();
     PumpDelay(kBeforeSwitchMs);
     if (alive() && mayDrive())
-        SwitchRange(*link_, settings(), [&] { return alive(); });
+        SwitchRange(*link_, settings(), [&] { return alive() && mayDrive(); });
     if (alive())
         PumpDelay(kAfterSwitchMs);
     if (!alive()) {

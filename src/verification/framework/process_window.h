@@ -99,7 +99,7 @@ private:
     bool started_ = false;
     bool setUpDone_ = false;
     bool closing_ = false;
-    bool lossReported_ = false;
+    DriveCheck driveCheck_;
 
     QLabel *linkLine_ = nullptr;
     QLineEdit *outputEdit_ = nullptr;
