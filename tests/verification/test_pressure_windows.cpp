@@ -131,13 +131,10 @@ private Q_SLOTS:
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
         QVERIFY(rig.ok);
         rig.link.PressureFormat = "0.000";
-        rig.state.pressureReadings = {"0.5", "OVER"};
-        rig.state.measureReadings = {"4.002", "12.5"};
+        rig.state.pressureReadings = {"0.5"};
+        rig.state.measureReadings = {"4.002"};
         Tfmsc386 window;
         fillSteps(window);
-        QString firstPressure;
-        QString firstSignal;
-        QString secondPressure;
         QString recorded;
         QString stepLine;
         const int result = execWith(window, [&] {
@@ -147,11 +144,14 @@ private Q_SLOTS:
             QCOMPARE(window.currentStep(), 1);
             window.signalCombo()->setCurrentIndex(2); // "mA"
             QVERIFY(waitFor([&] { return rig.state.workCode == "3"; }));
-            QVERIFY(waitFor([&] { return !window.signalReading()->text().isEmpty(); }));
-            firstPressure = window.pressureReading()->text();
-            firstSignal = window.signalReading()->text();
+            // Replies are not matched to requests: each reading is awaited on its own, and the
+            // instrument's readings change only once the window has shown the first ones.
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "0.500"; }));
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "4.002"; }));
+            rig.state.pressureReadings = {"OVER"};
+            rig.state.measureReadings = {"12.5"};
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "超量程"; }));
             QVERIFY(waitFor([&] { return window.signalReading()->text() == "12.5"; }));
-            secondPressure = window.pressureReading()->text();
             click(window, "记录");
             recorded = window.recordedValue()->text();
             click(window, "上一步");
@@ -163,9 +163,6 @@ private Q_SLOTS:
             click(window, "提交数据");
         });
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(firstPressure, QString("0.500"));
-        QCOMPARE(firstSignal, QString("4.002"));
-        QCOMPARE(secondPressure, QString("超量程"));
         QCOMPARE(recorded, QString("12.5"));
         QCOMPARE(stepLine, QString("当前 3 步/共 3 步"));
         QCOMPARE(window.r_temp4, (QStringList{"12.5", "", "12.5"}));
@@ -308,7 +305,7 @@ private Q_SLOTS:
         auxSim.setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
         auxSim.chunkSize = 1;
         qksim::InstrumentState auxState(&auxSim);
-        auxState.pressureReadings = {"1.25", "OVER"};
+        auxState.pressureReadings = {"1.25"};
         qksim::PtyEndpoint auxPty(&auxSim);
         QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
         TBjb &aux = *dm->AuxLink;
@@ -320,6 +317,7 @@ private Q_SLOTS:
         execWith(window, [&] {
             QVERIFY(waitFor([&] { return !window.pressureReading()->text().isEmpty(); }));
             pressures << window.pressureReading()->text();
+            auxState.pressureReadings = {"OVER"};
             QVERIFY(waitFor([&] { return window.pressureReading()->text() != pressures.first(); }));
             pressures << window.pressureReading()->text();
             window.reject();

@@ -224,7 +224,8 @@ private Q_SLOTS:
         bool finishAtFirst = true;
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-            QTest::qWait(300);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+            QTest::qWait(600);
             linkLine = window.linkLine()->text();
             progress = window.progressLine()->text();
             finishAtFirst = window.finishButton()->isEnabled();
@@ -234,8 +235,7 @@ private Q_SLOTS:
             typeInto(window.readingEdit(), "4.02");
             QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton); // disabled at the first step
             QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
-            QTest::qWait(100);
-            QCOMPARE(outputs(rig.sim), 3);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 3; }));
             QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(8));
             typeInto(window.readingEdit(), "7.98");
             QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton); // never outputs
@@ -266,7 +266,7 @@ private Q_SLOTS:
         window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
         execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-            QTest::qWait(200);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
             const int before = outputs(rig.sim);
             for (const QString &text : {QString("22.0001"), QString("-0.0001"), QString("abc")}) {
                 typeInto(window.outputEdit(), text);
@@ -314,7 +314,7 @@ private Q_SLOTS:
             int before = 0;
             const int result = execWith(window, [&] {
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-                QTest::qWait(200);
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
                 before = outputs(rig.sim);
                 QTimer::singleShot(100, &window, &QDialog::reject);
                 QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
@@ -329,7 +329,7 @@ private Q_SLOTS:
             window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
             execWith(window, [&] {
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-                QTest::qWait(200);
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 4; })); // the first window's two, then two
                 const int count = int(rig.sim.received.size());
                 rig.link.Connected = false;
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
@@ -360,7 +360,8 @@ private Q_SLOTS:
         int outputsAfterSetUp = 0;
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-            QTest::qWait(200);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) >= 2; }));
+            QTest::qWait(300);
             outputsAfterSetUp = outputs(rig.sim);
             autoTicked = window.autoOutputBox()->isChecked();
             offsetShown = window.offsetList()->isVisible() && window.upButton()->isVisible();
@@ -386,8 +387,8 @@ private Q_SLOTS:
         QCOMPARE(window.r_sub.at(2).ds, QString("98.05"));
         QCOMPARE(rig.env.seam.infos, QStringList{"任务完成！"});
         // Every start value and the nudge were output: 98, 99.35, 98, 98.05.
-        const QStringList os = named(rig.sim, "OS");
-        QCOMPARE(os.size(), 5);
+        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 5; }));
+        QCOMPARE(outputs(rig.sim), 5);
         QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(98.05));
     }
 };

@@ -48,8 +48,7 @@ Tfmcssd::Tfmcssd(QWidget *parent, const TBjb *link)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE8, 0xEE, 0xF4));
     setPalette(pal);
-    auto *layout = new QVBoxLayout(this);
-    (void)layout;
+    new QVBoxLayout(this); // the panels stack in it
 
     // Mode 1: square wave.
     QFrame *wave = addPanel(1, QStringLiteral("方波"));
