@@ -61,8 +61,8 @@ Tfmcssd::Tfmcssd(QWidget *parent, const TBjb *link)
     ezkb->setValue(50);
     Label3 = new QLabel(QStringLiteral("占空比"));
     Label3->setObjectName(QStringLiteral("Label3"));
-    waveForm->insertRow(0, QStringLiteral("峰值电压 (V)"), edy);
-    waveForm->insertRow(1, Label3, ezkb);
+    waveForm->insertRow(1, QStringLiteral("峰值电压 (V)"), edy);
+    waveForm->insertRow(2, Label3, ezkb);
     connect(edy, &QDoubleSpinBox::valueChanged, this, [this] {
         // With a duty ratio the instrument accepts peak voltages up to 24 V.
         if (!ezkb->isHidden())
@@ -86,9 +86,9 @@ Tfmcssd::Tfmcssd(QWidget *parent, const TBjb *link)
     ewd->setDecimals(2);
     ewd->setValue(20);
     ewd->setSuffix(QStringLiteral(" ℃"));
-    cjcForm->insertRow(0, c1, ewd);
-    cjcForm->insertRow(1, c2);
-    cjcForm->insertRow(2, c3);
+    cjcForm->insertRow(1, c1, ewd);
+    cjcForm->insertRow(2, c2);
+    cjcForm->insertRow(3, c3);
 
     // Mode 3: resistance wiring.
     QFrame *wires = addPanel(3, QStringLiteral("欧姆线制选择"));
@@ -99,7 +99,7 @@ Tfmcssd::Tfmcssd(QWidget *parent, const TBjb *link)
         auto *b = new QRadioButton(names.at(i));
         b->setObjectName(QStringLiteral("rpom%1").arg(i));
         rpom->addButton(b, i);
-        wireForm->insertRow(i, b);
+        wireForm->insertRow(i + 1, b);
     }
     rpom->button(2)->setChecked(true);
 
@@ -118,9 +118,9 @@ Tfmcssd::Tfmcssd(QWidget *parent, const TBjb *link)
     emcgs->setValue(1000);
     Label7 = new QLabel(QStringLiteral("个数"));
     Label7->setObjectName(QStringLiteral("Label7"));
-    pulseForm->insertRow(0, QStringLiteral("峰值电压 (V)"), epldy);
-    pulseForm->insertRow(1, QStringLiteral("频率"), eplsl);
-    pulseForm->insertRow(2, Label7, emcgs);
+    pulseForm->insertRow(1, QStringLiteral("峰值电压 (V)"), epldy);
+    pulseForm->insertRow(2, QStringLiteral("频率"), eplsl);
+    pulseForm->insertRow(3, Label7, emcgs);
     emcgs->hide();
     Label7->hide();
 }
@@ -130,7 +130,7 @@ QFrame *Tfmcssd::addPanel(int mode, const QString &title)
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("panel%1").arg(mode));
     frame->setFrameShape(QFrame::StyledPanel);
-    auto *form = new QFormLayout(frame);
+    auto *form = new QFormLayout(frame); // the title, the panel's own rows, "设定"
     form->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(title)));
     auto *set = new QPushButton(QStringLiteral("设定"));
     set->setObjectName(QStringLiteral("set%1").arg(mode));
