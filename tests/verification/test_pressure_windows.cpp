@@ -126,9 +126,16 @@ class TestPressureWindows : public QObject {
 private Q_SLOTS:
     // An old pressure module: the signal's working type, readings changing between polls, the
     // steps with their refusals, and "提交数据" recording the current reading.
+    void oldModuleRun_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("replies cut at every byte") << 1;
+        QTest::newRow("whole replies") << 0;
+    }
     void oldModuleRun()
     {
-        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QFETCH(int, chunk);
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", chunk);
         QVERIFY(rig.ok);
         rig.link.PressureFormat = "0.000";
         rig.state.pressureReadings = {"0.5"};
@@ -213,9 +220,16 @@ private Q_SLOTS:
 
     // A QK4 text calibrator: the pressure channel set up on opening, the output pressure polled,
     // the signal read only once the operator chose it.
+    void qk4TextRun_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("replies cut at every byte") << 1;
+        QTest::newRow("whole replies") << 0;
+    }
     void qk4TextRun()
     {
-        SerialRig rig;
+        QFETCH(int, chunk);
+        SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", chunk);
         QVERIFY(rig.ok);
         rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
         rig.state.pressureReadings = {"100.5"};

@@ -282,6 +282,12 @@ private Q_SLOTS:
             QVERIFY(waitFor([&] { return outputs(rig.sim) == before + 2; }));
             QCOMPARE(window.outputEdit()->text(), QString("0"));
             QCOMPARE(window.r_sub.at(0).jdd, QString("0"));
+            // "读取", where a caller shows it, takes the measured value without its sign.
+            rig.state.measureReadings = {"-4.5"};
+            window.RzBitBtn7->show();
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            QCOMPARE(window.readingEdit()->text(), QString("4.5"));
+            QCOMPARE(window.r_sub.at(0).ds, QString("4.5"));
             // A single step: "下一步" is over at once.
             QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
         });

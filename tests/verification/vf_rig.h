@@ -63,13 +63,14 @@ inline QStringList named(const qksim::SimCalibrator &sim, const QString &name)
 }
 
 // The main link on a pty to a simulated text or old-protocol calibrator whose answers come
-// one byte at a time.
+// one byte at a time (or in chunks of another size; 0: whole).
 struct SerialRig {
     explicit SerialRig(qksim::SimCalibrator::Protocol protocol = qksim::SimCalibrator::Protocol::Text,
-                       const QString &identity = QStringLiteral("416A2024001"), const QString &model = QStringLiteral("416"))
+                       const QString &identity = QStringLiteral("416A2024001"), const QString &model = QStringLiteral("416"),
+                       int chunkSize = 1)
     {
         sim.setProtocol(protocol);
-        sim.chunkSize = 1;
+        sim.chunkSize = chunkSize;
         device.setReplyHandler(&parser);
         link.AwaitFirstByte = false;
         ok = pty.isOpen() && device.openSerial(pty.portPath());
