@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(NegativeSideFor(""), SideChange::Unchanged);
         QCOMPARE(NegativeSideFor("0"), SideChange::Hide);
         QCOMPARE(PositiveSideFor("0"), SideChange::Hide);
-        QCOMPARE(PositiveSideFor("1e3"), SideChange::Invalid);
+        QCOMPARE(PositiveSideFor("1,000"), SideChange::Invalid);
     }
 
     void mapping()
