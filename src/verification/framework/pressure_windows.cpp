@@ -1,0 +1,469 @@
+#include "pressure_windows.h"
+
+#include "binary_family.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "process_run.h"
+#include "publicfun.h"
+#include "signal_params.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPollMs = 1000;           // both readings refresh once a second
+constexpr int kRemoteOffWaitMs = 200;   // after the binary family's remote-off on closing
+constexpr int kRemoteOffCode = 25;      // binary family: remote operation off
+constexpr int kPressureCode = 12;       // the signal type "压力"
+constexpr double kOverRangeValue = -99999; // what the parser stores for an over-range reading
+const QString kOverRangeText = QStringLiteral("超量程");
+const QString kChooseSignal = QStringLiteral("请选择变送输出的信号类型！");
+
+QLabel *cell(const QString &text = QString(), const char *name = nullptr)
+{
+    auto *label = new QLabel(text);
+    label->setFrameShape(QFrame::StyledPanel);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    return label;
+}
+} // namespace
+
+PressureWindowKind ChoosePressureWindow(const TBjb &link)
+{
+    if (link.DeviceId.startsWith(QLatin1Char('4')))
+        return PressureWindowKind::Qk41x;
+    if (link.OldProtocol)
+        return PressureWindowKind::Qk386;
+    return PressureWindowKind::None;
+}
+
+namespace {
+// The parser keeps the over-range mark "-99999" as a number; some paths format it ("-99999.00").
+bool overRange(const QString &reading, double *value = nullptr)
+{
+    double v = 0;
+    const bool number = ParseDecimal(reading.trimmed(), &v);
+    if (value)
+        *value = v;
+    return number && SameDecimal(v, kOverRangeValue);
+}
+} // namespace
+
+QString PressureReadingText(const QString &reading, const QString &format)
+{
+    double value = 0;
+    if (overRange(reading, &value))
+        return kOverRangeText;
+    if (!ParseDecimal(reading.trimmed(), &value))
+        return QString();
+    return IsBlank(format) ? reading.trimmed() : FormatFloat(format, value);
+}
+
+QString SignalReadingText(const QString &reading)
+{
+    return overRange(reading) ? kOverRangeText : reading;
+}
+
+int TransmitterParameterMode(const QString &signalName)
+{
+    if (signalName.contains(QStringLiteral("Ω")) || signalName.contains(QStringLiteral("热电阻")))
+        return 3;
+    if (signalName.contains(QStringLiteral("热电偶")))
+        return 2;
+    return 0;
+}
+
+TransmitterSetup BinaryTransmitterSetup(const QString &signalName, bool confirmed, int wiringIndex,
+                                        int compensationIndex, double temperature)
+{
+    switch (TransmitterParameterMode(signalName)) {
+    case 3:
+        // Wiring "二线" 1, "三线" 2, "四线" 3; three wires unless confirmed otherwise.
+        return {confirmed && wiringIndex >= 0 ? wiringIndex + 1 : 3, 0};
+    case 2:
+        if (!confirmed)
+            return {0, 20};
+        if (compensationIndex == 0)
+            return {0, temperature};
+        if (compensationIndex == 1)
+            return {2, 0};
+        if (compensationIndex == 2)
+            return {1, 0};
+        return {0, 20};
+    default:
+        break;
+    }
+    if (signalName.contains(QStringLiteral("24V")))
+        return {24, 0};
+    return {0, 0};
+}
+
+bool PressureSteps::previous()
+{
+    if (current_ <= 1)
+        return false;
+    --current_;
+    return true;
+}
+
+bool PressureSteps::next()
+{
+    if (current_ >= count())
+        return false;
+    ++current_;
+    return true;
+}
+
+// --- the common window -------------------------------------------------------------------------
+
+PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString &readingHeader, TBjb *link,
+                                           TBjb *auxLink, QWidget *parent)
+    : QDialog(parent)
+    , link_(link ? link : dm->Link)
+    , aux_(auxLink ? auxLink : dm->AuxLink)
+{
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    const QStringList headers{QStringLiteral("类别"), QStringLiteral("通道号"), QStringLiteral("信号"),
+                              QStringLiteral("标准值/理论值"), readingHeader};
+    for (int c = 0; c < headers.size(); ++c)
+        grid->addWidget(new QLabel(headers.at(c)), 0, c);
+    pressure_ = new QComboBox;
+    pressure_->setObjectName(QStringLiteral("pressureSignal"));
+    signal_ = new QComboBox;
+    signal_->setObjectName(QStringLiteral("transmitterSignal"));
+    pressureValue_ = cell(QString(), "pressureValue");
+    signalValue_ = cell(QString(), "signalValue");
+    pressureReading_ = cell(QString(), "pressureReading");
+    signalReading_ = cell(QString(), "signalReading");
+    pressureUnit_ = new QLabel;
+    signalUnit_ = new QLabel;
+    pressureUnit_->setObjectName(QStringLiteral("pressureUnit"));
+    signalUnit_->setObjectName(QStringLiteral("signalUnit"));
+    grid->addWidget(cell(QStringLiteral("测量")), 1, 0);
+    grid->addWidget(cell(QStringLiteral("通道一")), 1, 1);
+    grid->addWidget(pressure_, 1, 2);
+    grid->addWidget(pressureValue_, 1, 3);
+    grid->addWidget(pressureReading_, 1, 4);
+    grid->addWidget(pressureUnit_, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("输入的压力")), 1, 6);
+    grid->addWidget(cell(QStringLiteral("测量")), 2, 0);
+    grid->addWidget(cell(QStringLiteral("通道二")), 2, 1);
+    grid->addWidget(signal_, 2, 2);
+    grid->addWidget(signalValue_, 2, 3);
+    grid->addWidget(signalReading_, 2, 4);
+    grid->addWidget(signalUnit_, 2, 5);
+    grid->addWidget(new QLabel(QStringLiteral("变送输出的信号")), 2, 6);
+    layout->addLayout(grid);
+    setUnitCaptions(false);
+
+    auto *stepRow = new QHBoxLayout;
+    stepLine_ = new QLabel;
+    stepLine_->setObjectName(QStringLiteral("stepLine"));
+    recorded_ = cell(QString(), "recorded");
+    stepRow->addWidget(stepLine_);
+    stepRow->addWidget(new QLabel(QStringLiteral("记录值")));
+    stepRow->addWidget(recorded_, 1);
+    layout->addLayout(stepRow);
+
+    auto *buttons = new QHBoxLayout;
+    for (const QString &text : {QStringLiteral("上一步"), QStringLiteral("记录"), QStringLiteral("下一步"),
+                                QStringLiteral("提交数据"), QStringLiteral("关闭")}) {
+        auto *b = new QPushButton(text);
+        b->setObjectName(text);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(button(QStringLiteral("上一步")), &QPushButton::clicked, this, [this] { move(false); });
+    connect(button(QStringLiteral("下一步")), &QPushButton::clicked, this, [this] { move(true); });
+    connect(button(QStringLiteral("记录")), &QPushButton::clicked, this, [this] {
+        if (signalChosen())
+            RecordStepValue();
+    });
+    connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
+        RecordStepValue();
+        accept();
+    });
+    connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kPollMs);
+    connect(timer_, &QTimer::timeout, this, &PressureSignalWindow::PollReadings);
+}
+
+PressureSignalWindow::~PressureSignalWindow() = default;
+
+QPushButton *PressureSignalWindow::button(const QString &caption) const
+{
+    return findChild<QPushButton *>(caption);
+}
+
+void PressureSignalWindow::setUnitCaptions(bool shown)
+{
+    pressureUnit_->setVisible(shown);
+    signalUnit_->setVisible(shown);
+}
+
+bool PressureSignalWindow::signalChosen()
+{
+    if (!IsBlank(signal_->currentText()))
+        return true;
+    ShowInfo(kChooseSignal);
+    return false;
+}
+
+void PressureSignalWindow::move(bool forward)
+{
+    if (!signalChosen())
+        return;
+    if (forward && !steps_.next())
+        ShowInfo(QStringLiteral("已经完成所有步骤！"));
+    else if (!forward && !steps_.previous())
+        ShowInfo(QStringLiteral("已经到头了"));
+    ShowStep();
+}
+
+void PressureSignalWindow::ShowStep()
+{
+    const int row = steps_.current() - 1;
+    stepLine_->setText(QStringLiteral("当前 %1 步/共 %2 步").arg(steps_.current()).arg(r_temp3.size()));
+    pressureValue_->setText(r_temp3.value(row));
+    signalValue_->setText(r_temp5.value(row));
+    recorded_->setText(r_temp4.value(row));
+}
+
+void PressureSignalWindow::RecordStepValue()
+{
+    const int row = steps_.current() - 1;
+    if (row < 0 || row >= r_temp4.size())
+        return;
+    r_temp4[row] = signalReading_->text();
+    recorded_->setText(r_temp4.at(row));
+}
+
+bool PressureSignalWindow::mayDrive()
+{
+    if (driveCheck_(*link_, closing_))
+        return true;
+    timer_->stop();
+    return false;
+}
+
+void PressureSignalWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    QTimer::singleShot(0, this, [this] {
+        steps_.first();
+        QPointer<PressureSignalWindow> self(this);
+        prepare();
+        if (!self || closing_)
+            return;
+        ShowStep();
+        timer_->start();
+    });
+}
+
+void PressureSignalWindow::PollReadings()
+{
+    // A poll waits for replies; the next tick must not start another meanwhile.
+    if (polling_ || !mayDrive())
+        return;
+    polling_ = true;
+    QPointer<PressureSignalWindow> self(this);
+    poll();
+    if (self)
+        polling_ = false;
+}
+
+void PressureSignalWindow::done(int result)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    timer_->stop();
+    QPointer<PressureSignalWindow> self(this);
+    if (link_->Connected && link_->Device)
+        handBack();
+    if (self)
+        QDialog::done(result);
+}
+
+// --- Tfmsc386 ------------------------------------------------------------------------------------
+
+Tfmsc386::Tfmsc386(QWidget *parent, TBjb *link)
+    : PressureSignalWindow(QStringLiteral("QK3886信号"), QStringLiteral("QK3系测量 读取值"), link, nullptr, parent)
+{
+    pressure_->addItem(QStringLiteral("压力"));
+    signal_->addItems({QStringLiteral("开关"), QStringLiteral("V"), QStringLiteral("mA"), QString()});
+    signal_->setCurrentIndex(-1);
+    connect(signal_, &QComboBox::currentIndexChanged, this, [this] {
+        if (live())
+            ChooseTransmitterSignal();
+    });
+}
+
+void Tfmsc386::prepare()
+{
+    ChooseTransmitterSignal();
+}
+
+void Tfmsc386::ChooseTransmitterSignal()
+{
+    if (!mayDrive())
+        return;
+    link_->ModuleNo = QStringLiteral("2");
+    link_->SignalCode = QString::number(signal_->currentIndex() + 1); // "开关" 1, "V" 2, "mA" 3, none 0
+    link_->SetSignalType(0, QString(), 0);
+}
+
+void Tfmsc386::poll()
+{
+    QPointer<Tfmsc386> self(this);
+    const QString pressure = link_->ReadMeasurement(QString(), QStringLiteral("2"));
+    if (!self || closing())
+        return;
+    pressureReading_->setText(PressureReadingText(pressure, link_->PressureFormat));
+    if (!mayDrive())
+        return;
+    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
+    if (!self || closing())
+        return;
+    signalReading_->setText(SignalReadingText(signal));
+}
+
+void Tfmsc386::handBack()
+{
+    link_->ResetOutputModules();
+}
+
+// --- Tfmsc41x ------------------------------------------------------------------------------------
+
+Tfmsc41x::Tfmsc41x(QWidget *parent, TBjb *link, TBjb *auxLink)
+    : PressureSignalWindow(QStringLiteral("QK4信号"), QStringLiteral("测量 读取值"), link, auxLink, parent)
+{
+    setUnitCaptions(true);
+    connect(signal_, &QComboBox::currentIndexChanged, this, [this] {
+        if (live())
+            ChooseTransmitterSignal();
+    });
+}
+
+void Tfmsc41x::prepare()
+{
+    pressure_->clear();
+    pressure_->addItem(QStringLiteral("压力"));
+    pressure_->setCurrentIndex(0);
+    pressureUnit_->setText(QStringLiteral("kPa"));
+    signalTypes_ = link_->MeasureTypes ? *link_->MeasureTypes : SignalTypeList();
+    {
+        const QSignalBlocker quiet(signal_);
+        signal_->clear();
+        for (const tdw &type : signalTypes_)
+            signal_->addItem(type.Name);
+        signal_->setCurrentIndex(-1);
+    }
+    if (!link_->BinarySerial)
+        SelectPressureChannel();
+}
+
+void Tfmsc41x::SelectPressureChannel()
+{
+    if (!mayDrive())
+        return;
+    link_->ModuleNo = QStringLiteral("1");
+    link_->SignalCode = QString::number(kPressureCode);
+    link_->SetSignalType(0, QString(), 0);
+}
+
+void Tfmsc41x::ChooseTransmitterSignal()
+{
+    const int index = signal_->currentIndex();
+    if (index < 0 || index >= signalTypes_.size())
+        return;
+    const tdw type = signalTypes_.at(index);
+    link_->SignalCode = QString::number(type.Code);
+    signalUnit_->setText(type.Unit);
+    if (!mayDrive())
+        return;
+    if (!link_->BinarySerial) {
+        link_->ModuleNo = QStringLiteral("2");
+        link_->SetSignalType(0, QString(), 0);
+        return;
+    }
+    link_->ModuleNo = QStringLiteral("4");
+    bool confirmed = false;
+    int wiring = -1;
+    int compensation = -1;
+    double temperature = 20;
+    if (const int mode = TransmitterParameterMode(type.Name)) {
+        QPointer<Tfmsc41x> self(this);
+        auto *dialog = new Tfmcssd(this, link_);
+        dialog->Mode = mode;
+        confirmed = dialog->exec() == QDialog::Accepted;
+        if (!self)
+            return;
+        wiring = dialog->WiringIndex();
+        compensation = dialog->CompensationIndex();
+        temperature = dialog->ewd->value();
+        delete dialog;
+        if (!mayDrive())
+            return;
+    }
+    const TransmitterSetup setup = BinaryTransmitterSetup(type.Name, confirmed, wiring, compensation, temperature);
+    link_->SetSignalType(setup.option, QString(), setup.value);
+}
+
+void Tfmsc41x::poll()
+{
+    QPointer<Tfmsc41x> self(this);
+    if (link_->BinarySerial) {
+        if (!IsBlank(aux_->DeviceId)) {
+            const QString pressure = aux_->ReadMeasurement(QString(), QStringLiteral("2"), true);
+            if (!self || closing())
+                return;
+            pressureReading_->setText(PressureReadingText(pressure, aux_->PressureFormat));
+        }
+        // The binary family reports its readings by itself; no request is sent for them.
+        signalReading_->setText(link_->MeasureValue);
+        return;
+    }
+    link_->ModuleNo = QStringLiteral("1");
+    link_->SignalCode = QString::number(kPressureCode);
+    const QString pressure = link_->ReadOutputPressure();
+    if (!self || closing())
+        return;
+    pressureReading_->setText(SignalReadingText(pressure)); // already formatted by the parser
+    pressureUnit_->setText(link_->OutputPressureUnit);
+    const int index = signal_->currentIndex();
+    if (index < 0 || index >= signalTypes_.size() || !mayDrive())
+        return;
+    link_->ModuleNo = QStringLiteral("2");
+    link_->SignalCode = QString::number(signalTypes_.at(index).Code);
+    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
+    if (!self || closing())
+        return;
+    signalReading_->setText(SignalReadingText(signal));
+}
+
+void Tfmsc41x::handBack()
+{
+    if (link_->BinarySerial) {
+        SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
+        PumpDelay(kRemoteOffWaitMs);
+    } else {
+        link_->ResetOutputModules();
+    }
+}

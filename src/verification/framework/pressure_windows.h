@@ -1,0 +1,162 @@
+#pragma once
+// The pressure signal windows: the calibrator reads the applied pressure (channel one) and the
+// output signal of the instrument under test (channel two) once a second while the operator
+// walks through the steps the caller prepared and records each step's output reading.
+//   Tfmsc386 "QK3886信号": old pressure modules on the old ASCII protocol;
+//   Tfmsc41x "QK4信号":    the QK4 families, text protocol or binary family (the pressure then
+//                          comes from the auxiliary pressure device).
+// Caller contract: create; append one row per step to r_temp3 (nominal pressure), r_temp5
+// (theoretical output) and r_temp4 (the reading the caller's grid holds); for Tfmsc386
+// optionally preselect row two's signal; exec(). On QDialog::Accepted ("提交数据") read
+// r_temp4 from the first row, one value per step.
+#include "process_run.h"
+#include "tbjb.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// Which window a pressure module opens for the main link.
+enum class PressureWindowKind { None, Qk41x, Qk386 };
+PressureWindowKind ChoosePressureWindow(const TBjb &link);
+
+// A stored reading as the windows show it: "-99999" (over range) as "超量程"; otherwise the
+// pressure through its format mask, and a text that is no number (nothing received yet) as
+// nothing.
+QString PressureReadingText(const QString &reading, const QString &format);
+// The signal reading: "超量程" for "-99999", else as received.
+QString SignalReadingText(const QString &reading);
+
+// The binary family's set-up of row two's signal: the parameter dialog the signal needs (3
+// wiring for "Ω"/"热电阻", 2 compensation for "热电偶", 0 none), and SetSignalType's option
+// and value from the dialog's answer (confirmed or not, wiring index, compensation index
+// 0 c1 / 1 c2 / 2 c3, fixed temperature).
+int TransmitterParameterMode(const QString &signalName);
+struct TransmitterSetup {
+    int option = 0;
+    double value = 0;
+};
+TransmitterSetup BinaryTransmitterSetup(const QString &signalName, bool confirmed, int wiringIndex,
+                                        int compensationIndex, double temperature);
+
+// Where the operator is among the steps (1-based, within 1..count).
+class PressureSteps {
+public:
+    explicit PressureSteps(const QStringList *rows) : rows_(rows) {}
+    int current() const { return current_; }
+    int count() const { return int(rows_->size()); }
+    void first() { current_ = 1; }
+    // False at the first / past the last step; the step stays.
+    bool previous();
+    bool next();
+
+private:
+    const QStringList *rows_;
+    int current_ = 1;
+};
+
+class PressureSignalWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~PressureSignalWindow() override;
+
+    QStringList r_temp3; // nominal pressure of each step
+    QStringList r_temp4; // recorded output reading of each step
+    QStringList r_temp5; // theoretical output of each step
+
+    // Row two's signal combo: the transmitter's output signal.
+    QComboBox *signalCombo() const { return signal_; }
+    QComboBox *pressureCombo() const { return pressure_; }
+
+    void ShowStep();
+    // "记录": the signal reading into the current step.
+    void RecordStepValue();
+    void PollReadings();
+    virtual void ChooseTransmitterSignal() = 0;
+
+    int currentStep() const { return steps_.current(); }
+    QLabel *stepLine() const { return stepLine_; }
+    QLabel *recordedValue() const { return recorded_; }
+    QLabel *pressureValue() const { return pressureValue_; }
+    QLabel *signalValue() const { return signalValue_; }
+    QLabel *pressureReading() const { return pressureReading_; }
+    QLabel *signalReading() const { return signalReading_; }
+    QLabel *pressureUnit() const { return pressureUnit_; }
+    QLabel *signalUnit() const { return signalUnit_; }
+    QPushButton *button(const QString &caption) const;
+    QTimer *pollTimer() const { return timer_; }
+
+protected:
+    PressureSignalWindow(const QString &caption, const QString &readingHeader, TBjb *link, TBjb *auxLink,
+                         QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    // The window's own part of being shown, of polling and of closing.
+    virtual void prepare() = 0;
+    virtual void poll() = 0;
+    virtual void handBack() = 0;
+    // True while the window may drive the calibrator (not closing, link up; a lost link is
+    // said once and the polling stops).
+    bool mayDrive();
+    bool closing() const { return closing_; }
+    // A change of row two's signal drives the calibrator only once the window is up.
+    bool live() const { return started_ && !closing_; }
+    void setUnitCaptions(bool shown);
+
+    TBjb *link_;
+    TBjb *aux_;
+    QComboBox *pressure_ = nullptr;
+    QComboBox *signal_ = nullptr;
+    QLabel *pressureReading_ = nullptr;
+    QLabel *signalReading_ = nullptr;
+    QLabel *pressureUnit_ = nullptr;
+    QLabel *signalUnit_ = nullptr;
+
+private:
+    bool signalChosen();
+    void move(bool forward);
+    PressureSteps steps_{&r_temp3};
+    QTimer *timer_ = nullptr;
+    QLabel *stepLine_ = nullptr;
+    QLabel *recorded_ = nullptr;
+    QLabel *pressureValue_ = nullptr;
+    QLabel *signalValue_ = nullptr;
+    bool started_ = false;
+    bool closing_ = false;
+    bool polling_ = false;
+    DriveCheck driveCheck_;
+};
+
+class Tfmsc386 : public PressureSignalWindow {
+    Q_OBJECT
+public:
+    // The data module's main link unless another is given.
+    explicit Tfmsc386(QWidget *parent = nullptr, TBjb *link = nullptr);
+    void ChooseTransmitterSignal() override;
+
+protected:
+    void prepare() override;
+    void poll() override;
+    void handBack() override;
+};
+
+class Tfmsc41x : public PressureSignalWindow {
+    Q_OBJECT
+public:
+    // The data module's main and auxiliary links unless others are given.
+    explicit Tfmsc41x(QWidget *parent = nullptr, TBjb *link = nullptr, TBjb *auxLink = nullptr);
+    void ChooseTransmitterSignal() override;
+    void SelectPressureChannel();
+
+protected:
+    void prepare() override;
+    void poll() override;
+    void handBack() override;
+
+private:
+    SignalTypeList signalTypes_; // the measurement types offered in row two
+};

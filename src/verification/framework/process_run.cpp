@@ -1,0 +1,196 @@
+#include "process_run.h"
+
+#include "binary_family.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace {
+// Pauses of the set-up; the calibrator needs them between switching commands.
+constexpr int kAfterRemoteBinaryMs = 150;
+constexpr int kAfterRemoteMs = 200;
+constexpr int kAfterMeasureTypeMs = 200;      // modular models
+constexpr int kAfterMeasureTypeSingleMs = 300;
+constexpr int kBeforeOutputTypeMs = 200;
+constexpr int kAfterOutputTypeMs = 200;
+constexpr int kRemoteOnCode = 14; // binary family: remote operation on
+
+bool modular(const TBjb &link)
+{
+    return link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086");
+}
+
+bool wait(int ms, const std::function<bool()> &keepGoing)
+{
+    PumpDelay(ms);
+    return keepGoing();
+}
+} // namespace
+
+QString OutOfRangeMessage()
+{
+    return QStringLiteral("输出信号超出量程范围！");
+}
+
+QString LinkLostMessage()
+{
+    return QStringLiteral("标准表连接失败，无法发送指令！");
+}
+
+bool DriveCheck::operator()(const TBjb &link, bool closing)
+{
+    if (closing)
+        return false;
+    if (link.Connected && link.Device)
+        return true;
+    if (!reported_)
+        ShowInfo(LinkLostMessage());
+    reported_ = true;
+    return false;
+}
+
+bool OutputWithinLimits(const QString &text, const tdw &type)
+{
+    double value = 0;
+    if (!IsBlank(text) && !ParseDecimal(text.trimmed(), &value))
+        return false;
+    return CompareDecimal(value, type.MinValue) >= 0 && CompareDecimal(value, type.MaxValue) <= 0;
+}
+
+bool IsLowerSideStep(const ProcessStep &step)
+{
+    return step.xh.contains(QLatin1String("bzd1")) || step.xh.contains(QLatin1String("bzd4"))
+        || step.xc == QStringLiteral("上切换");
+}
+
+QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFromLast, const QString &lastRecorded)
+{
+    const double nominal = StrToFloatOrZero(step.bzd);
+    if (IsLowerSideStep(step))
+        return GeneralNumberText(nominal - offset);
+    if (resumeFromLast && !IsBlank(lastRecorded))
+        return GeneralNumberText(StrToFloatOrZero(lastRecorded));
+    return GeneralNumberText(nominal + offset);
+}
+
+QString NudgedValue(const QString &value, double step, bool up)
+{
+    const double v = IsBlank(value) ? 0 : StrToFloatOrZero(value);
+    return GeneralNumberText(up ? v + step : v - step);
+}
+
+CompensationMode OutputCompensation(const QString &compensation, bool binaryFamily, bool loopPower)
+{
+    // The binary family counts its modes from 0 and marks "no fixed temperature" with -999.
+    if (compensation == QStringLiteral("0° 恒温"))
+        return binaryFamily ? CompensationMode{0, 0} : CompensationMode{1, 0};
+    if (compensation == QStringLiteral("环境温度"))
+        return binaryFamily ? CompensationMode{1, -999} : CompensationMode{2, 0};
+    if (compensation == QStringLiteral("内置或补偿导线"))
+        return binaryFamily ? CompensationMode{2, -999} : CompensationMode{3, 0};
+    if (binaryFamily)
+        return {loopPower ? 24 : 2, 0};
+    return {3, 0};
+}
+
+bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::function<bool()> &keepGoing)
+{
+    if (!keepGoing() || !link.Device)
+        return false;
+    // Remote operation on, so the calibrator takes the settings that follow.
+    if (link.BinarySerial) {
+        SendBinaryCommand(*link.Device, kRemoteOnCode);
+        if (!wait(kAfterRemoteBinaryMs, keepGoing))
+            return false;
+    } else {
+        link.Device->SendDeviceCommand(QStringLiteral("RTCI"));
+    }
+    if (!wait(kAfterRemoteMs, keepGoing))
+        return false;
+
+    const QString outputCode = QString::number(settings.SignalType.Code);
+    if (modular(link)) {
+        if (!IsBlank(settings.MeasureSignalCode)) {
+            link.ModuleNo = link.MeasureModule;
+            link.SignalCode = settings.MeasureSignalCode;
+            link.SetSignalType(0, QString(), 0);
+            if (!wait(kAfterMeasureTypeMs, keepGoing))
+                return false;
+        }
+        link.ModuleNo = link.OutputModule;
+        link.SignalCode = outputCode;
+    } else {
+        if (!IsBlank(settings.MeasureSignalCode)) {
+            link.SignalCode = settings.MeasureSignalCode;
+            if (link.BinarySerial) {
+                link.ModuleNo = QStringLiteral("4");
+                link.SetSignalType(settings.MeasureSignalCode == QLatin1String("4") ? 24 : 0, QString(), 0);
+            } else {
+                link.ModuleNo = QStringLiteral("2");
+                link.SetSignalType(0, QString(), 0);
+            }
+        }
+        if (!wait(kAfterMeasureTypeSingleMs, keepGoing))
+            return false;
+        link.ModuleNo = QStringLiteral("1");
+        link.SignalCode = outputCode;
+    }
+    if (!wait(kBeforeOutputTypeMs, keepGoing))
+        return false;
+    const CompensationMode cjc = OutputCompensation(settings.Compensation, link.BinarySerial, settings.LoopPower);
+    link.SetSignalType(cjc.mode, QString(), cjc.temperature);
+    return wait(kAfterOutputTypeMs, keepGoing);
+}
+
+bool OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring)
+{
+    const QString value = IsBlank(text) ? QStringLiteral("0") : text;
+    if (!OutputWithinLimits(value, settings.SignalType)) {
+        ShowInfo(OutOfRangeMessage());
+        return false;
+    }
+    if (wiring > 0)
+        return link.SetOutputValue(value, link.OutputModule, QString::number(wiring - 1));
+    if (settings.LoopPower)
+        return link.SetOutputValue(value, QStringLiteral("24"), QString());
+    return link.SetOutputValue(value, link.OutputModule, QString());
+}
+
+void ProcessRun::first()
+{
+    current_ = 0;
+    reached();
+}
+
+bool ProcessRun::next()
+{
+    if (current_ + 1 >= count())
+        return false;
+    ++current_;
+    reached();
+    return true;
+}
+
+bool ProcessRun::previous()
+{
+    if (current_ <= 0)
+        return false;
+    --current_;
+    reached();
+    return true;
+}
+
+void ProcessRun::reached()
+{
+    if (current_ >= count() - 1)
+        finishEnabled_ = true;
+}
+
+QString ProcessRun::progressText() const
+{
+    const QString point = count() > 0 ? (*steps_)[current_].bzd : QString();
+    return QStringLiteral("检测点：") + point + QStringLiteral("， 当前 ") + QString::number(current_ + 1)
+        + QStringLiteral("/") + QStringLiteral("总计 ") + QString::number(count());
+}

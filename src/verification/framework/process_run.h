@@ -1,0 +1,101 @@
+#pragma once
+// The logic of the run window "检定过程" without the window: the step table, moving through
+// it, the start values of the search mode, the range test of an output value, and the set-up
+// and output commands the calibrator gets.
+#include "tbjb.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One step of a run, in the caller's order of appending: value to output, nominal point,
+// reading ("0" until read), the caller's reading column ("w11", "bzd21") and the stroke text.
+struct ProcessStep {
+    QString jdd;
+    QString bzd;
+    QString ds;
+    QString xh;
+    QString xc;
+};
+using StepTable = QList<ProcessStep>;
+
+// Messages the run shows.
+QString OutOfRangeMessage();  // "输出信号超出量程范围！"
+QString LinkLostMessage();    // "标准表连接失败，无法发送指令！"
+
+// True when the text is a number within the type's limits (both included, compared as
+// decimals). A blank text counts as 0; a text that is no number is refused.
+bool OutputWithinLimits(const QString &text, const tdw &type);
+
+// A step that approaches its switching point from below: its column names the lower side
+// ("bzd1..", "bzd4..") or its stroke is "上切换".
+bool IsLowerSideStep(const ProcessStep &step);
+// Start value of a search step with an offset: the nominal point minus the offset from below,
+// plus it from above, or the last recorded value instead from above when resuming and one
+// was recorded. General number form.
+QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFromLast, const QString &lastRecorded);
+// A search nudge: the value (blank counts as 0) moved by the step, in general form.
+QString NudgedValue(const QString &value, double step, bool up);
+
+// Whether a window may still drive the calibrator: never while it closes; with the link lost
+// it refuses and says so once (LinkLostMessage).
+class DriveCheck {
+public:
+    bool operator()(const TBjb &link, bool closing);
+
+private:
+    bool reported_ = false;
+};
+
+// What the run window's caller chose, as far as the calibrator is concerned.
+struct ProcessSettings {
+    tdw SignalType;
+    QString Compensation;       // "0° 恒温", "环境温度", "内置或补偿导线" or empty
+    QString MeasureSignalCode;  // "1", "4", "9" or empty
+    bool LoopPower = false;
+};
+
+// The mode and cold-junction temperature SetSignalType gets for the output type.
+struct CompensationMode {
+    int mode = 0;
+    double temperature = 0;
+};
+CompensationMode OutputCompensation(const QString &compensation, bool binaryFamily, bool loopPower);
+
+// Puts the calibrator into remote operation and selects the measuring and output types.
+// Between commands it waits pumping events; keepGoing is asked before every command and
+// stops the set-up when it says no (window closed, link lost). False when stopped.
+bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::function<bool()> &keepGoing);
+
+// Outputs a value: the range test first ("输出信号超出量程范围！" and nothing sent), then
+// SetOutputValue with the wiring option (wiring 2..4 while the wiring list is shown, else 0),
+// the 24 V loop variant, or plainly on the output module. True when something was sent.
+bool OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring);
+
+// Where a run stands: the current step and which buttons are usable.
+class ProcessRun {
+public:
+    explicit ProcessRun(StepTable *steps) : steps_(steps) {}
+
+    int current() const { return current_; }
+    int count() const { return int(steps_->size()); }
+    ProcessStep &step() { return (*steps_)[current_]; }
+    void first();
+    // One step on; false past the last step (the run stays there).
+    bool next();
+    // One step back; false at the first.
+    bool previous();
+    bool previousEnabled() const { return current_ > 0; }
+    bool nextEnabled() const { return current_ < count() - 1; }
+    // "完成" becomes usable once the last step was shown and stays so.
+    bool finishEnabled() const { return finishEnabled_; }
+    // "检测点：" + bzd + "， 当前 " + n + "/" + "总计 " + N.
+    QString progressText() const;
+
+private:
+    void reached();
+    StepTable *steps_;
+    int current_ = 0;
+    bool finishEnabled_ = false;
+};

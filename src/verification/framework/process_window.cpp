@@ -1,0 +1,415 @@
+#include "process_window.h"
+
+#include "binary_family.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int kBeforeSwitchMs = 100;      // after the first step is shown
+constexpr int kAfterSwitchMs = 1000;      // the calibrator settles on its new range
+constexpr int kAutoOutputDelayMs = 500;   // automatic output after a move
+constexpr int kNudgeLockMs = 500;         // a nudge button stays disabled this long
+constexpr int kNoLinkCloseMs = 500;       // the window closes itself this long after opening
+constexpr int kRemoteOffWaitMs = 200;     // after the binary family's remote-off on closing
+constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
+
+const QStringList kNudgeSteps{"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2", "5"};
+const QStringList kOffsets{"0.3", "0.5", "0.8", "1", "1.5", "2", "2.5", "3", "4", "5", "6", "7", "8", "9", "10"};
+const QStringList kWirings{"2", "3", "4"};
+
+QComboBox *fixedList(const QStringList &items, const QString &current, const char *name)
+{
+    auto *box = new QComboBox; // not editable: only the items can be chosen
+    box->addItems(items);
+    box->setCurrentText(current);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel *hint(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color: gray"));
+    return label;
+}
+
+bool modular(const TBjb &link)
+{
+    return link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086");
+}
+} // namespace
+
+Tfmsc::Tfmsc(QWidget *parent, TBjb *link)
+    : QDialog(parent)
+    , link_(link ? link : dm->Link)
+{
+    setWindowTitle(QStringLiteral("检定过程"));
+    setFixedSize(664, 354);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    linkLine_ = new QLabel(QStringLiteral("标准表联机情况"));
+    linkLine_->setObjectName(QStringLiteral("linkLine"));
+    ldw = new QLabel;
+    ldw->setObjectName(QStringLiteral("ldw"));
+    top->addWidget(linkLine_, 1);
+    top->addWidget(new QLabel(QStringLiteral("单位：")));
+    top->addWidget(ldw);
+    layout->addLayout(top);
+
+    pc = new QTabWidget;
+    pc->setObjectName(QStringLiteral("pc"));
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    outputEdit_ = new QLineEdit;
+    outputEdit_->setObjectName(QStringLiteral("jdd"));
+    readingEdit_ = new QLineEdit;
+    readingEdit_->setObjectName(QStringLiteral("ds"));
+    outputButton_ = new QPushButton(QStringLiteral("输出"));
+    outputButton_->setObjectName(QStringLiteral("output"));
+    autoOutput_ = new QCheckBox(QStringLiteral("自动输出"));
+    autoOutput_->setObjectName(QStringLiteral("autoOutput"));
+    RzBitBtn7 = new QPushButton(QStringLiteral("读取"));
+    RzBitBtn7->setObjectName(QStringLiteral("RzBitBtn7"));
+    RzBitBtn7->hide();
+    down_ = new QToolButton;
+    down_->setArrowType(Qt::LeftArrow);
+    down_->setObjectName(QStringLiteral("down"));
+    up_ = new QToolButton;
+    up_->setArrowType(Qt::RightArrow);
+    up_->setObjectName(QStringLiteral("up"));
+    stepList_ = fixedList(kNudgeSteps, QStringLiteral("0.05"), "stepList");
+    stepList_->setToolTip(QStringLiteral("按箭头自动加减时的增值"));
+    auto *nudgeRow = new QHBoxLayout;
+    nudgeRow->addWidget(down_);
+    nudgeRow->addWidget(stepList_);
+    nudgeRow->addWidget(up_);
+    grid->addWidget(new QLabel(QStringLiteral("标准表输出值")), 0, 0);
+    grid->addWidget(outputEdit_, 0, 1);
+    grid->addWidget(outputButton_, 0, 2);
+    grid->addLayout(nudgeRow, 0, 3);
+    grid->addWidget(hint(QStringLiteral("确认输出值，按输出按钮标准表输出信号")), 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("被检表显示值")), 2, 0);
+    grid->addWidget(readingEdit_, 2, 1);
+    grid->addWidget(RzBitBtn7, 2, 2);
+    grid->addWidget(hint(QStringLiteral("查看被检表显示值，手工输入到本单元格")), 3, 1, 1, 3);
+    grid->addWidget(autoOutput_, 4, 0);
+    grid->addWidget(hint(QStringLiteral("选中，上下进程的时自动输出标准值")), 4, 1, 1, 3);
+
+    offsetPanel_ = new QWidget;
+    auto *offsetRow = new QHBoxLayout(offsetPanel_);
+    offsetRow->setContentsMargins(0, 0, 0, 0);
+    offsetList_ = fixedList(kOffsets, QStringLiteral("2"), "offsetList");
+    offsetRow->addWidget(new QLabel(QStringLiteral("输出值自动±")));
+    offsetRow->addWidget(offsetList_);
+    recordPanel_ = new QWidget;
+    auto *recordRow = new QHBoxLayout(recordPanel_);
+    recordRow->setContentsMargins(0, 0, 0, 0);
+    record_ = new QPushButton(QStringLiteral("记录(自动下一步)"));
+    record_->setObjectName(QStringLiteral("record"));
+    recordRow->addWidget(record_);
+    grid->addWidget(offsetPanel_, 5, 1);
+    grid->addWidget(recordPanel_, 5, 3);
+
+    channelPanel_ = new QWidget;
+    auto *channelRow = new QHBoxLayout(channelPanel_);
+    channelRow->setContentsMargins(0, 0, 0, 0);
+    channels_ = new QLabel;
+    channels_->setObjectName(QStringLiteral("channels"));
+    wiringLabel_ = new QLabel(QStringLiteral("线制"));
+    wiringList_ = fixedList(kWirings, QStringLiteral("2"), "wiringList");
+    channelRow->addWidget(channels_, 1);
+    channelRow->addWidget(wiringLabel_);
+    channelRow->addWidget(wiringList_);
+    grid->addWidget(channelPanel_, 6, 0, 1, 4);
+    pc->addTab(page, QStringLiteral("标准表输出"));
+    layout->addWidget(pc, 1);
+
+    auto *bottom = new QHBoxLayout;
+    stroke_ = new QLabel;
+    stroke_->setObjectName(QStringLiteral("stroke"));
+    progress_ = new QLabel;
+    progress_->setObjectName(QStringLiteral("progress"));
+    previous_ = new QPushButton(QStringLiteral("上一步"));
+    next_ = new QPushButton(QStringLiteral("下一步"));
+    finish_ = new QPushButton(QStringLiteral("完成"));
+    previous_->setObjectName(QStringLiteral("previous"));
+    next_->setObjectName(QStringLiteral("next"));
+    finish_->setObjectName(QStringLiteral("finish"));
+    finish_->setEnabled(false);
+    bottom->addWidget(new QLabel(QStringLiteral("行程")));
+    bottom->addWidget(stroke_);
+    bottom->addWidget(new QLabel(QStringLiteral("当前进程")));
+    bottom->addWidget(progress_, 1);
+    bottom->addWidget(previous_);
+    bottom->addWidget(next_);
+    bottom->addWidget(finish_);
+    layout->addLayout(bottom);
+
+    // Search-mode and modular-model parts appear only where the run needs them.
+    for (QWidget *w : {static_cast<QWidget *>(down_), static_cast<QWidget *>(up_),
+                       static_cast<QWidget *>(stepList_), offsetPanel_, recordPanel_, channelPanel_})
+        w->hide();
+    wiringLabel_->hide();
+    wiringList_->hide();
+
+    noLinkClose_ = new QTimer(this);
+    noLinkClose_->setSingleShot(true);
+    noLinkClose_->setTimerType(Qt::PreciseTimer);
+    connect(noLinkClose_, &QTimer::timeout, this, &QDialog::reject);
+
+    connect(outputEdit_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (run_.count() > 0)
+            run_.step().jdd = text;
+    });
+    connect(readingEdit_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (run_.count() > 0)
+            run_.step().ds = text;
+    });
+    connect(outputButton_, &QPushButton::clicked, this, &Tfmsc::OutputStepValue);
+    connect(autoOutput_, &QCheckBox::toggled, this, &Tfmsc::AutoOutputStep);
+    connect(previous_, &QPushButton::clicked, this, &Tfmsc::PreviousStep);
+    connect(next_, &QPushButton::clicked, this, &Tfmsc::NextStep);
+    connect(finish_, &QPushButton::clicked, this, &Tfmsc::FinishRun);
+    connect(down_, &QToolButton::clicked, this, &Tfmsc::NudgeOutputDown);
+    connect(up_, &QToolButton::clicked, this, &Tfmsc::NudgeOutputUp);
+    connect(record_, &QPushButton::clicked, this, &Tfmsc::RecordStepValue);
+    connect(RzBitBtn7, &QPushButton::clicked, this, &Tfmsc::ReadStepValue);
+}
+
+Tfmsc::~Tfmsc() = default;
+
+ProcessSettings Tfmsc::settings() const
+{
+    return {SignalType, Compensation, MeasureSignalCode, LoopPower};
+}
+
+int Tfmsc::chosenWiring() const
+{
+    return wiringList_->isHidden() ? 0 : wiringList_->currentText().toInt();
+}
+
+bool Tfmsc::mayDrive()
+{
+    return driveCheck_(*link_, closing_);
+}
+
+void Tfmsc::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    // The sequence pumps events while it waits, so it runs after the show has finished.
+    QTimer::singleShot(0, this, &Tfmsc::openingSequence);
+}
+
+void Tfmsc::openingSequence()
+{
+    QPointer<Tfmsc> self(this);
+    auto alive = [&] { return self && !closing_; };
+    ShowWait();
+    if (SearchMode) {
+        for (QWidget *w : {static_cast<QWidget *>(down_), static_cast<QWidget *>(up_),
+                           static_cast<QWidget *>(stepList_), recordPanel_})
+            w->show();
+        autoOutput_->setChecked(true);
+    }
+    if (IsBlank(link_->DeviceId)) {
+        ShowInfo(QStringLiteral("标准设备无法连接！"));
+        HideWait();
+        noLinkClose_->start(kNoLinkCloseMs);
+        return;
+    }
+    linkLine_->setText(QStringLiteral("标准表:") + link_->DeviceId + QStringLiteral("  信号:") + SignalType.Name);
+    run_.first();
+    offsetPanel_->setVisible(AutoOffset);
+    if (modular(*link_)) {
+        QString text;
+        if (!IsBlank(link_->OutputModule))
+            text += QStringLiteral("输出通道：") + link_->OutputModule + QStringLiteral(";    ");
+        if (!IsBlank(link_->MeasureModule))
+            text += QStringLiteral("测量通道：") + link_->MeasureModule + QStringLiteral(";   ");
+        channels_->setText(text);
+        channelPanel_->show();
+        const bool wiring = SignalType.Code == 5 || SignalType.Code > 32;
+        wiringLabel_->setVisible(wiring);
+        wiringList_->setVisible(wiring);
+    }
+    ShowStep();
+    PumpDelay(kBeforeSwitchMs);
+    if (alive() && mayDrive())
+        SwitchRange(*link_, settings(), [&] { return alive() && mayDrive(); });
+    if (alive())
+        PumpDelay(kAfterSwitchMs);
+    if (!alive()) {
+        HideWait();
+        return;
+    }
+    setUpDone_ = true;
+    AutoOutputStep();
+    if (alive())
+        autoOutput_->setChecked(true); // a change runs AutoOutputStep once more
+    HideWait();
+}
+
+void Tfmsc::loadStep()
+{
+    if (run_.count() == 0)
+        return;
+    outputEdit_->setText(run_.step().jdd);
+    readingEdit_->setText(run_.step().ds);
+}
+
+void Tfmsc::ShowStep()
+{
+    if (run_.count() == 0)
+        return;
+    progress_->setText(run_.progressText());
+    stroke_->setText(run_.step().xc);
+    if (SearchMode && AutoOffset)
+        run_.step().jdd = SearchStartValue(run_.step(), offsetList_->currentText().toDouble(), ResumeFromLast,
+                                           LastRecorded);
+    previous_->setEnabled(run_.previousEnabled());
+    next_->setEnabled(run_.nextEnabled());
+    if (run_.finishEnabled())
+        finish_->setEnabled(true);
+    loadStep();
+}
+
+void Tfmsc::OutputStepValue()
+{
+    if (run_.count() == 0)
+        return;
+    if (IsBlank(outputEdit_->text())) {
+        outputEdit_->setText(QStringLiteral("0"));
+        run_.step().jdd = outputEdit_->text();
+    }
+    if (mayDrive())
+        OutputValue(*link_, outputEdit_->text(), settings(), chosenWiring());
+    if (!closing_) {
+        readingEdit_->selectAll();
+        readingEdit_->setFocus();
+    }
+}
+
+void Tfmsc::AutoOutputStep()
+{
+    if (autoOutput_->isChecked() && setUpDone_) {
+        QPointer<Tfmsc> self(this);
+        PumpDelay(kAutoOutputDelayMs);
+        if (!self || closing_)
+            return;
+        OutputStepValue();
+    }
+    readingEdit_->selectAll();
+    readingEdit_->setFocus();
+}
+
+void Tfmsc::PreviousStep()
+{
+    run_.previous();
+    ShowStep();
+    readingEdit_->selectAll();
+    readingEdit_->setFocus();
+}
+
+void Tfmsc::NextStep()
+{
+    if (!run_.next()) {
+        ShowInfo(QStringLiteral("任务完成！"));
+        autoOutput_->setChecked(false);
+        return;
+    }
+    ShowStep();
+    AutoOutputStep();
+}
+
+void Tfmsc::nudge(QToolButton *button, bool up)
+{
+    if (run_.count() == 0)
+        return;
+    QPointer<Tfmsc> self(this);
+    button->setEnabled(false);
+    run_.step().jdd = NudgedValue(outputEdit_->text(), stepList_->currentText().toDouble(), up);
+    outputEdit_->setText(run_.step().jdd);
+    if (autoOutput_->isChecked())
+        OutputStepValue();
+    if (!self)
+        return;
+    PumpDelay(kNudgeLockMs);
+    if (self)
+        button->setEnabled(true);
+}
+
+void Tfmsc::NudgeOutputDown()
+{
+    nudge(down_, false);
+}
+
+void Tfmsc::NudgeOutputUp()
+{
+    nudge(up_, true);
+}
+
+void Tfmsc::RecordStepValue()
+{
+    if (run_.count() == 0)
+        return;
+    run_.step().ds = outputEdit_->text();
+    LastRecorded = outputEdit_->text();
+    readingEdit_->setText(run_.step().ds);
+    NextStep();
+}
+
+void Tfmsc::ReadStepValue()
+{
+    if (run_.count() == 0 || closing_ || !link_->Connected)
+        return;
+    QPointer<Tfmsc> self(this);
+    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule);
+    double value = 0;
+    if (!self || closing_ || !ParseDecimal(reading.trimmed(), &value))
+        return; // nothing readable arrived: the step keeps its reading
+    run_.step().ds = GeneralNumberText(std::fabs(value));
+    readingEdit_->setText(run_.step().ds);
+}
+
+void Tfmsc::FinishRun()
+{
+    accept();
+}
+
+void Tfmsc::done(int result)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    noLinkClose_->stop();
+    // The binary family is handed back to local operation.
+    if (link_->BinarySerial && link_->Connected && link_->Device) {
+        QPointer<Tfmsc> self(this);
+        SendBinaryCommand(*link_->Device, kRemoteOffCode);
+        PumpDelay(kRemoteOffWaitMs);
+        if (!self)
+            return;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// "检定过程": the modal run window in which a verification editor steps the main calibrator
+// through its test points. Caller contract, in this order: check the link; create the window;
+// set SignalType and, as needed, Compensation, MeasureSignalCode, SearchMode, AutoOffset,
+// ResumeFromLast, LoopPower (StepCount, GraduationName, WiringText are the caller's own);
+// write the unit into ldw; append the steps to r_sub in run order; exec(). Only "完成" gives
+// QDialog::Accepted; then the caller reads ds of every step of r_sub.
+#include "process_run.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+class Tfmsc : public QDialog {
+    Q_OBJECT
+public:
+    // Drives the data module's main link unless another is given.
+    explicit Tfmsc(QWidget *parent = nullptr, TBjb *link = nullptr);
+    ~Tfmsc() override;
+
+    // --- set by the caller before showing ------------------------------------------------------
+    tdw SignalType;
+    QString Compensation;
+    QString MeasureSignalCode;
+    bool SearchMode = false;
+    bool AutoOffset = false;
+    bool ResumeFromLast = false;
+    bool LoopPower = false;
+    int StepCount = 0;
+    QString GraduationName;
+    QString WiringText;
+    StepTable r_sub;
+
+    // --- controls callers touch ----------------------------------------------------------------
+    QLabel *ldw = nullptr;          // unit of the range
+    QTabWidget *pc = nullptr;       // page 0 "标准表输出"
+    QPushButton *RzBitBtn7 = nullptr; // "读取", hidden unless the caller shows it
+
+    // --- kept by the window ----------------------------------------------------------------------
+    QString LastRecorded;
+
+    // Operations (buttons and the opening sequence call them).
+    void ShowStep();
+    void OutputStepValue();
+    void AutoOutputStep();
+    void PreviousStep();
+    void NextStep();
+    void NudgeOutputDown();
+    void NudgeOutputUp();
+    void RecordStepValue();
+    void ReadStepValue();
+    void FinishRun();
+
+    // Controls, for the opening sequence and tests.
+    QLineEdit *outputEdit() const { return outputEdit_; }
+    QLineEdit *readingEdit() const { return readingEdit_; }
+    QCheckBox *autoOutputBox() const { return autoOutput_; }
+    QComboBox *stepList() const { return stepList_; }
+    QComboBox *offsetList() const { return offsetList_; }
+    QComboBox *wiringList() const { return wiringList_; }
+    QLabel *linkLine() const { return linkLine_; }
+    QLabel *progressLine() const { return progress_; }
+    QLabel *strokeLine() const { return stroke_; }
+    QLabel *channelLine() const { return channels_; }
+    QPushButton *outputButton() const { return outputButton_; }
+    QPushButton *previousButton() const { return previous_; }
+    QPushButton *nextButton() const { return next_; }
+    QPushButton *finishButton() const { return finish_; }
+    QPushButton *recordButton() const { return record_; }
+    QToolButton *downButton() const { return down_; }
+    QToolButton *upButton() const { return up_; }
+    bool setUpFinished() const { return setUpDone_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void openingSequence();
+    void nudge(QToolButton *button, bool up);
+    void loadStep();
+    // True while the window may drive the calibrator: not closed, and the link is up (a lost
+    // link is said once).
+    bool mayDrive();
+    ProcessSettings settings() const;
+    int chosenWiring() const;
+
+    TBjb *link_;
+    ProcessRun run_{&r_sub};
+    bool started_ = false;
+    bool setUpDone_ = false;
+    bool closing_ = false;
+    DriveCheck driveCheck_;
+
+    QLabel *linkLine_ = nullptr;
+    QLineEdit *outputEdit_ = nullptr;
+    QLineEdit *readingEdit_ = nullptr;
+    QPushButton *outputButton_ = nullptr;
+    QCheckBox *autoOutput_ = nullptr;
+    QToolButton *down_ = nullptr;
+    QToolButton *up_ = nullptr;
+    QComboBox *stepList_ = nullptr;
+    QWidget *offsetPanel_ = nullptr;
+    QComboBox *offsetList_ = nullptr;
+    QWidget *recordPanel_ = nullptr;
+    QPushButton *record_ = nullptr;
+    QWidget *channelPanel_ = nullptr;
+    QLabel *channels_ = nullptr;
+    QLabel *wiringLabel_ = nullptr;
+    QComboBox *wiringList_ = nullptr;
+    QLabel *stroke_ = nullptr;
+    QLabel *progress_ = nullptr;
+    QPushButton *previous_ = nullptr;
+    QPushButton *next_ = nullptr;
+    QPushButton *finish_ = nullptr;
+    QTimer *noLinkClose_ = nullptr;
+};

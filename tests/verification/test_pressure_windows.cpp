@@ -1,0 +1,348 @@
+// The pressure signal windows: which one a module opens, how readings are shown, the steps a
+// user walks and records, and the calibrator traffic of each protocol family.
+#include "pressure_windows.h"
+#include "signal_params.h"
+#include "test_registry.h"
+#include "vf_rig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using vftest::execWith;
+using vftest::named;
+using vftest::SerialRig;
+using vftest::waitFor;
+
+namespace {
+void click(PressureSignalWindow &w, const QString &caption)
+{
+    QTest::mouseClick(w.button(caption), Qt::LeftButton);
+}
+
+void fillSteps(PressureSignalWindow &w)
+{
+    w.r_temp3 = {"0", "50", "100"};
+    w.r_temp5 = {"4", "12", "20"};
+    w.r_temp4 = {"", "", "old"};
+}
+
+const QString kChooseSignal = QStringLiteral("请选择变送输出的信号类型！");
+} // namespace
+
+class TestPressureLogic : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choice_data()
+    {
+        QTest::addColumn<QString>("deviceId");
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("QK4 text") << "416A2024001" << false << int(PressureWindowKind::Qk41x);
+        QTest::newRow("QK4 over the old protocol") << "4860001" << true << int(PressureWindowKind::Qk41x);
+        QTest::newRow("old module") << "3886A001" << true << int(PressureWindowKind::Qk386);
+        QTest::newRow("other calibrator") << "026A2024001" << false << int(PressureWindowKind::None);
+        QTest::newRow("nothing linked") << "" << false << int(PressureWindowKind::None);
+    }
+    void choice()
+    {
+        QFETCH(QString, deviceId);
+        QFETCH(bool, old);
+        QFETCH(int, kind);
+        TBjb link;
+        link.DeviceId = deviceId;
+        link.OldProtocol = old;
+        QCOMPARE(int(ChoosePressureWindow(link)), kind);
+    }
+
+    void readings_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("number") << "0.5" << "0.500" << "0.5";
+        QTest::newRow("over range") << "-99999" << "超量程" << "超量程";
+        QTest::newRow("over range, formatted") << "-99999.00" << "超量程" << "超量程";
+        QTest::newRow("nothing yet") << "" << "" << "";
+        QTest::newRow("not a number") << "???" << "" << "???";
+    }
+    void readings()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, pressure);
+        QFETCH(QString, signal);
+        QCOMPARE(PressureReadingText(reading, "0.000"), pressure);
+        QCOMPARE(SignalReadingText(reading), signal);
+    }
+
+    void binarySetup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<int>("compensation");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<double>("value");
+        QTest::newRow("RTD, three wires") << "热电阻 Pt100" << true << 1 << -1 << 2 << 0.0;
+        QTest::newRow("ohms, not confirmed") << "电阻 Ω" << false << 0 << -1 << 3 << 0.0;
+        QTest::newRow("thermocouple, fixed") << "热电偶 K" << true << -1 << 0 << 0 << 25.5;
+        QTest::newRow("thermocouple, internal") << "热电偶 K" << true << -1 << 1 << 2 << 0.0;
+        QTest::newRow("thermocouple, ambient") << "热电偶 K" << true << -1 << 2 << 1 << 0.0;
+        QTest::newRow("thermocouple, not confirmed") << "热电偶 K" << false << -1 << 2 << 0 << 20.0;
+        QTest::newRow("loop supply") << "mA(24V)" << false << -1 << -1 << 24 << 0.0;
+        QTest::newRow("plain") << "DC V" << false << -1 << -1 << 0 << 0.0;
+    }
+    void binarySetup()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, confirmed);
+        QFETCH(int, wiring);
+        QFETCH(int, compensation);
+        QFETCH(int, option);
+        QFETCH(double, value);
+        const TransmitterSetup s = BinaryTransmitterSetup(name, confirmed, wiring, compensation, 25.5);
+        QCOMPARE(s.option, option);
+        QCOMPARE(s.value, value);
+    }
+
+    void steps()
+    {
+        const QStringList rows{"a", "b"};
+        PressureSteps s(&rows);
+        s.first();
+        QVERIFY(!s.previous());
+        QVERIFY(s.next());
+        QVERIFY(!s.next());
+        QCOMPARE(s.current(), 2);
+    }
+};
+
+class TestPressureWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // An old pressure module: the signal's working type, readings changing between polls, the
+    // steps with their refusals, and "提交数据" recording the current reading.
+    void oldModuleRun_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("replies cut at every byte") << 1;
+        QTest::newRow("whole replies") << 0;
+    }
+    void oldModuleRun()
+    {
+        QFETCH(int, chunk);
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", chunk);
+        QVERIFY(rig.ok);
+        rig.link.PressureFormat = "0.000";
+        rig.state.pressureReadings = {"0.5"};
+        rig.state.measureReadings = {"4.002"};
+        Tfmsc386 window;
+        fillSteps(window);
+        QString recorded;
+        QString stepLine;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return rig.state.workCode == "0"; })); // no signal chosen yet
+            click(window, "下一步");
+            click(window, "记录");
+            QCOMPARE(window.currentStep(), 1);
+            window.signalCombo()->setCurrentIndex(2); // "mA"
+            QVERIFY(waitFor([&] { return rig.state.workCode == "3"; }));
+            // Replies are not matched to requests: each reading is awaited on its own, and the
+            // instrument's readings change only once the window has shown the first ones.
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "0.500"; }));
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "4.002"; }));
+            rig.state.pressureReadings = {"OVER"};
+            rig.state.measureReadings = {"12.5"};
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "超量程"; }));
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "12.5"; }));
+            click(window, "记录");
+            recorded = window.recordedValue()->text();
+            click(window, "上一步");
+            click(window, "下一步");
+            click(window, "下一步");
+            stepLine = window.stepLine()->text();
+            click(window, "下一步");
+            QCOMPARE(window.currentStep(), 3);
+            click(window, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(recorded, QString("12.5"));
+        QCOMPARE(stepLine, QString("当前 3 步/共 3 步"));
+        QCOMPARE(window.r_temp4, (QStringList{"12.5", "", "12.5"}));
+        QCOMPARE(rig.env.seam.infos, (QStringList{kChooseSignal, kChooseSignal, "已经到头了", "已经完成所有步骤！"}));
+        // Nothing is asked of the module once the window is gone.
+        const int count = int(rig.sim.received.size());
+        QTest::qWait(1300);
+        QCOMPARE(int(rig.sim.received.size()), count);
+    }
+
+    void closeKeepsCallerValues()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        Tfmsc386 window;
+        fillSteps(window);
+        window.signalCombo()->setCurrentIndex(1); // preselected by the caller: "V"
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return rig.state.workCode == "2"; }));
+            click(window, "记录");
+            click(window, "关闭");
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(named(rig.sim, "WORK").size(), 1); // the preselection sent nothing before the show
+        QCOMPARE(window.r_temp4.at(2), QString("old"));
+    }
+
+    // A dropped link stops the polling with one message and no further requests.
+    void linkLost()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.state.pressureReadings = {"1"};
+        Tfmsc386 window;
+        fillSteps(window);
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return rig.state.pressureRequests > 0; }));
+            QTest::qWait(500);
+            rig.link.Connected = false;
+            const int count = int(rig.sim.received.size());
+            QTest::qWait(2200);
+            QCOMPARE(int(rig.sim.received.size()), count);
+            QVERIFY(!window.pollTimer()->isActive());
+            window.reject();
+        });
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+    }
+
+    // A QK4 text calibrator: the pressure channel set up on opening, the output pressure polled,
+    // the signal read only once the operator chose it.
+    void qk4TextRun_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("replies cut at every byte") << 1;
+        QTest::newRow("whole replies") << 0;
+    }
+    void qk4TextRun()
+    {
+        QFETCH(int, chunk);
+        SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", chunk);
+        QVERIFY(rig.ok);
+        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        rig.state.pressureReadings = {"100.5"};
+        rig.state.measureReadings = {"4.012"};
+        Tfmsc41x window;
+        fillSteps(window);
+        window.signalCombo()->addItem("preselected");
+        window.signalCombo()->setCurrentIndex(0); // has no effect: filled when shown
+        QString signalBeforeChoice;
+        QStringList items;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return rig.state.pressureRequests > 1; }));
+            QTest::qWait(300);
+            QCOMPARE(window.pressureReading()->text(), QString("100.50"));
+            QCOMPARE(window.pressureUnit()->text(), QString("kPa"));
+            signalBeforeChoice = window.signalReading()->text();
+            for (int i = 0; i < window.signalCombo()->count(); ++i)
+                items << window.signalCombo()->itemText(i);
+            QCOMPARE(window.signalCombo()->currentIndex(), -1);
+            window.signalCombo()->setCurrentIndex(1);
+            QCOMPARE(window.signalUnit()->text(), QString("mA"));
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "4.012"; }));
+            rig.state.pressureReadings = {"-99999"};
+            rig.state.measureReadings = {"-99999"};
+            rig.state.pressureRequests = rig.state.measureRequests = 0;
+            QVERIFY(waitFor([&] {
+                return window.pressureReading()->text() == "超量程" && window.signalReading()->text() == "超量程";
+            }));
+            click(window, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(signalBeforeChoice, QString());
+        QCOMPARE(items, (QStringList{"DC V", "mA"}));
+        QCOMPARE(window.r_temp4.at(0), QString("超量程"));
+        const QStringList os = named(rig.sim, "OS");
+        QVERIFY(!os.isEmpty());
+        QCOMPARE(os.first(), QString(":OS:1:12:0:"));
+        QVERIFY(named(rig.sim, "MS").contains(":MS:2:4:"));
+    }
+
+    // The binary family: no auxiliary device, so the pressure stays empty while the signal
+    // reading follows the link; a thermocouple asks for its compensation; closing sends 25.
+    void binaryFamily()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}, tdw{14, -200, 1200, "0.0", "热电偶 J", "℃"}};
+        Tfmsc41x window;
+        fillSteps(window);
+        QList<int> codesAfterChoice;
+        bool dialogSeen = false;
+        const int result = execWith(window, [&] {
+            QTest::qWait(200);
+            QVERIFY(rig.sim.received.isEmpty()); // no pressure channel on the binary family
+            QTimer::singleShot(200, [&] {
+                auto *dialog = qobject_cast<Tfmcssd *>(QApplication::activeModalWidget());
+                dialogSeen = dialog && dialog->Mode == 2;
+                if (!dialog)
+                    return;
+                vftest::clickRadio(dialog->c2);
+                QTest::mouseClick(dialog->setButton(2), Qt::LeftButton);
+            });
+            window.signalCombo()->setCurrentIndex(1);
+            QVERIFY(waitFor([&] { return rig.sim.received.size() >= 2; }));
+            for (const auto &p : rig.sim.received)
+                codesAfterChoice << p.code;
+            rig.link.MeasureValue = "812.5";
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "812.5"; }));
+            QCOMPARE(window.pressureReading()->text(), QString());
+            click(window, "记录");
+            click(window, "关闭");
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(dialogSeen);
+        QCOMPARE(codesAfterChoice, (QList<int>{1, 26})); // parked at -999, then the compensation
+        QCOMPARE(window.r_temp4.at(0), QString("812.5"));
+        QVERIFY(waitFor([&] { return rig.remote.switches == QList<int>{25}; }));
+    }
+
+    // With an auxiliary pressure device the binary family's pressure comes from it, asked on
+    // its own port; its answers arrive one byte at a time.
+    void binaryWithAuxiliaryDevice()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::SimCalibrator auxSim;
+        auxSim.setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
+        auxSim.chunkSize = 1;
+        qksim::InstrumentState auxState(&auxSim);
+        auxState.pressureReadings = {"1.25"};
+        qksim::PtyEndpoint auxPty(&auxSim);
+        QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
+        TBjb &aux = *dm->AuxLink;
+        aux.DeviceId = "QK3886A001";
+        aux.PressureFormat = "0.000";
+        Tfmsc41x window;
+        fillSteps(window);
+        QStringList pressures;
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return !window.pressureReading()->text().isEmpty(); }));
+            pressures << window.pressureReading()->text();
+            auxState.pressureReadings = {"OVER"};
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() != pressures.first(); }));
+            pressures << window.pressureReading()->text();
+            window.reject();
+        });
+        QCOMPARE(pressures, (QStringList{"1.250", "超量程"}));
+        QVERIFY(named(auxSim, "MRMD").size() >= 2);
+        QVERIFY(rig.sim.received.size() <= 1); // the main instrument only got the remote-off
+        rig.device.closeAuxSerial(); // before its pty goes
+    }
+};
+
+QK_TEST(TestPressureLogic)
+QK_TEST(TestPressureWindows)
+#include "test_pressure_windows.moc"

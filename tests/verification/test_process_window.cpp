@@ -1,0 +1,432 @@
+// The run window "检定过程": its step rules without a window, its set-up and outputs on the
+// wire of a simulated calibrator, and the refusals that keep commands off the wire.
+#include "numtext.h"
+#include "process_run.h"
+#include "process_window.h"
+#include "test_registry.h"
+#include "vf_rig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using vftest::bodies;
+using vftest::execWith;
+using vftest::named;
+using vftest::SerialRig;
+using vftest::waitFor;
+
+namespace {
+tdw currentType()
+{
+    return tdw{4, 0, 22, QStringLiteral("0.000"), QStringLiteral("mA"), QStringLiteral("mA")};
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+}
+
+QPushButton *buttonOf(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+int outputs(const qksim::SimCalibrator &sim)
+{
+    return int(named(sim, "OS").size());
+}
+} // namespace
+
+class TestProcessRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void limits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("lower limit") << "-5" << true;
+        QTest::newRow("upper limit") << "22" << true;
+        QTest::newRow("a hair above") << "22.0001" << false;
+        QTest::newRow("a hair below") << "-5.0001" << false;
+        QTest::newRow("blank counts as 0") << " " << true;
+        QTest::newRow("not a number") << "1,5" << false;
+    }
+    void limits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, allowed);
+        QCOMPARE(OutputWithinLimits(text, tdw{4, -5, 22, "", "mA", "mA"}), allowed);
+    }
+
+    void searchStart_data()
+    {
+        QTest::addColumn<QString>("xh");
+        QTest::addColumn<QString>("xc");
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper side") << "bzd21" << "下切换" << false << "99.35" << "102";
+        QTest::newRow("upper side resumes") << "bzd21" << "下切换" << true << "99.35" << "99.35";
+        QTest::newRow("nothing recorded yet") << "bzd21" << "下切换" << true << "" << "102";
+        QTest::newRow("lower side by column 4") << "bzd41" << "下切换" << true << "99.35" << "98";
+        QTest::newRow("lower side by column 1") << "bzd11" << "" << false << "" << "98";
+        QTest::newRow("lower side by stroke") << "w11" << "上切换" << true << "99.35" << "98";
+    }
+    void searchStart()
+    {
+        QFETCH(QString, xh);
+        QFETCH(QString, xc);
+        QFETCH(bool, resume);
+        QFETCH(QString, last);
+        QFETCH(QString, expected);
+        QCOMPARE(SearchStartValue(ProcessStep{"", "100", "0", xh, xc}, 2, resume, last), expected);
+    }
+
+    void nudges()
+    {
+        QCOMPARE(NudgedValue("99.35", 0.05, true), QString("99.4"));
+        QCOMPARE(NudgedValue("", 0.05, false), QString("-0.05"));
+    }
+
+    void compensation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("temperature");
+        QTest::newRow("0° fixed") << "0° 恒温" << false << false << 1 << 0.0;
+        QTest::newRow("0° fixed, binary") << "0° 恒温" << true << false << 0 << 0.0;
+        QTest::newRow("ambient") << "环境温度" << false << false << 2 << 0.0;
+        QTest::newRow("ambient, binary") << "环境温度" << true << false << 1 << -999.0;
+        QTest::newRow("internal") << "内置或补偿导线" << false << false << 3 << 0.0;
+        QTest::newRow("internal, binary") << "内置或补偿导线" << true << false << 2 << -999.0;
+        QTest::newRow("other signal") << "" << false << true << 3 << 0.0;
+        QTest::newRow("other signal, binary") << "" << true << false << 2 << 0.0;
+        QTest::newRow("24 V loop, binary") << "" << true << true << 24 << 0.0;
+    }
+    void compensation()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, binary);
+        QFETCH(bool, loop);
+        QFETCH(int, mode);
+        QFETCH(double, temperature);
+        const CompensationMode m = OutputCompensation(text, binary, loop);
+        QCOMPARE(m.mode, mode);
+        QCOMPARE(m.temperature, temperature);
+    }
+
+    void moving()
+    {
+        StepTable one{{"1", "1", "0", "w11", "上行程"}};
+        ProcessRun single(&one);
+        single.first();
+        QVERIFY(!single.previousEnabled());
+        QVERIFY(!single.nextEnabled());
+        QVERIFY(single.finishEnabled()); // a run of one step can finish at once
+        QVERIFY(!single.next());
+        QCOMPARE(single.progressText(), QString("检测点：1， 当前 1/总计 1"));
+
+        StepTable three{{"0", "0", "0", "", ""}, {"5", "5", "0", "", ""}, {"9", "9", "0", "", ""}};
+        ProcessRun run(&three);
+        run.first();
+        QVERIFY(!run.finishEnabled());
+        QVERIFY(run.next());
+        QVERIFY(run.next());
+        QVERIFY(run.finishEnabled());
+        QVERIFY(!run.next());
+        QCOMPARE(run.current(), 2);
+        QVERIFY(run.previous());
+        QVERIFY(run.finishEnabled()); // stays usable
+    }
+};
+
+class TestProcessWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The set-up commands of SwitchRange as the instrument receives them.
+    void setUp_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("compensation");
+        QTest::addColumn<QString>("measure");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("thermocouple at 0°") << "416" << 20 << "0° 恒温" << "" << QStringList{":RTCI:", ":OS:1:20:0:1:0:"};
+        QTest::newRow("thermocouple, ambient") << "416" << 20 << "环境温度" << "" << QStringList{":RTCI:", ":OS:1:20:0:2:0:"};
+        QTest::newRow("thermocouple, internal") << "416" << 20 << "内置或补偿导线" << "" << QStringList{":RTCI:", ":OS:1:20:0:3:0:"};
+        QTest::newRow("current with a measured voltage") << "416" << 4 << "" << "1"
+                                                         << QStringList{":RTCI:", ":MS:2:1:", ":OS:1:4:0:"};
+        QTest::newRow("modular RTD with a measuring module") << "026" << 40 << "" << "1"
+                                                             << QStringList{":RTCI:", ":MS:2:1:", ":OS:1:40:0:3:"};
+    }
+    void setUp()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, code);
+        QFETCH(QString, compensation);
+        QFETCH(QString, measure);
+        QFETCH(QStringList, expected);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = model;
+        rig.link.Module(1).Kind = KindOutputModule;
+        rig.link.Module(2).Kind = KindMeasureModule;
+        rig.link.OutputModule = "1";
+        rig.link.MeasureModule = "2";
+        ProcessSettings settings{tdw{code, -200, 1300, "", "", ""}, compensation, measure, false};
+        QVERIFY(SwitchRange(rig.link, settings, [] { return true; }));
+        QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
+        QTest::qWait(50);
+        QCOMPARE(bodies(rig.sim), expected);
+        QVERIFY(rig.state.remote);
+    }
+
+    // A modular model's resistance output carries the wiring: "4" wires go as option "3".
+    void wiringOption()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::Text, "026A2024001", "026");
+        QVERIFY(rig.ok);
+        rig.link.OutputModule = "1";
+        rig.link.SignalCode = "40";
+        ProcessSettings settings{tdw{40, -200, 850, "0.00", "热电阻 Pt100", "℃"}, "", "", false};
+        QVERIFY(OutputValue(rig.link, "100", settings, 4));
+        QVERIFY(waitFor([&] { return !rig.sim.received.isEmpty(); }));
+        QCOMPARE(rig.sim.received.first().fields.mid(0, 2), (QStringList{"1", "40"}));
+        QCOMPARE(rig.sim.received.first().fields.value(3), QString("3"));
+    }
+
+    // The whole run a user makes: set-up, one automatic output, readings typed, "完成".
+    void automaticRun()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        QElapsedTimer clock;
+        QList<qint64> times;
+        connect(&rig.sim, &qksim::SimCalibrator::requestReceived, this, [&] { times << clock.elapsed(); });
+        clock.start();
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.ldw->setText("mA");
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"}};
+        QString linkLine;
+        QString progress;
+        bool finishAtFirst = true;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+            QTest::qWait(600);
+            linkLine = window.linkLine()->text();
+            progress = window.progressLine()->text();
+            finishAtFirst = window.finishButton()->isEnabled();
+            QCOMPARE(named(rig.sim, "RTCI").size(), 1);
+            QCOMPARE(outputs(rig.sim), 2); // the type, then exactly one output
+            QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(4));
+            typeInto(window.readingEdit(), "4.02");
+            QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton); // disabled at the first step
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 3; }));
+            QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(8));
+            typeInto(window.readingEdit(), "7.98");
+            QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton); // never outputs
+            QTest::qWait(700);
+            QCOMPARE(outputs(rig.sim), 3);
+            QCOMPARE(window.readingEdit()->text(), QString("4.02"));
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(linkLine, QString("标准表:416A2024001  信号:mA"));
+        QCOMPARE(progress, QString("检测点：0， 当前 1/总计 2"));
+        QVERIFY(!finishAtFirst);
+        QCOMPARE(window.r_sub.at(0).ds, QString("4.02"));
+        QCOMPARE(window.r_sub.at(1).ds, QString("7.98"));
+        // The first output follows the type after the set-up's settling and the 500 ms wait.
+        QVERIFY(times.size() >= 3);
+        QVERIFY2(times.at(2) - times.at(1) >= 1650, qPrintable(QString::number(times.at(2) - times.at(1))));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // Values outside the type's limits, or no number, never reach the wire; the limits do.
+    void outputRefusals()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+            const int before = outputs(rig.sim);
+            for (const QString &text : {QString("22.0001"), QString("-0.0001"), QString("abc")}) {
+                typeInto(window.outputEdit(), text);
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+            }
+            QTest::qWait(200);
+            QCOMPARE(outputs(rig.sim), before);
+            typeInto(window.outputEdit(), "22");
+            QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == before + 1; }));
+            typeInto(window.outputEdit(), "");
+            QTest::mouseClick(window.outputButton(), Qt::LeftButton); // blank: "0"
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == before + 2; }));
+            QCOMPARE(window.outputEdit()->text(), QString("0"));
+            QCOMPARE(window.r_sub.at(0).jdd, QString("0"));
+            // "读取", where a caller shows it, takes the measured value without its sign.
+            rig.state.measureReadings = {"-4.5"};
+            window.RzBitBtn7->show();
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            QCOMPARE(window.readingEdit()->text(), QString("4.5"));
+            QCOMPARE(window.r_sub.at(0).ds, QString("4.5"));
+            // A single step: "下一步" is over at once.
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+        });
+        QCOMPARE(rig.env.seam.infos, QStringList(3, OutOfRangeMessage()));
+    }
+
+    void noCalibrator()
+    {
+        TestEnv env;
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(window.exec(), int(QDialog::Rejected));
+        QVERIFY(clock.elapsed() >= 500);
+        QCOMPARE(env.seam.infos, QStringList{"标准设备无法连接！"});
+        QVERIFY(!window.setUpFinished());
+    }
+
+    // Closing during the automatic output's wait, or a lost link, sends nothing more.
+    void nothingAfterCloseOrLoss()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        {
+            Tfmsc window;
+            window.SignalType = currentType();
+            window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"}};
+            int before = 0;
+            const int result = execWith(window, [&] {
+                QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+                before = outputs(rig.sim);
+                QTimer::singleShot(100, &window, &QDialog::reject);
+                QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            });
+            QCOMPARE(result, int(QDialog::Rejected));
+            QTest::qWait(300);
+            QCOMPARE(outputs(rig.sim), before);
+        }
+        {
+            Tfmsc window;
+            window.SignalType = currentType();
+            window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
+            execWith(window, [&] {
+                QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 4; })); // the first window's two, then two
+                const int count = int(rig.sim.received.size());
+                rig.link.Connected = false;
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+                QTest::qWait(200);
+                QCOMPARE(int(rig.sim.received.size()), count);
+                window.reject();
+            });
+            QCOMPARE(rig.env.seam.infos, QStringList{LinkLostMessage()});
+        }
+    }
+
+    // Search mode with offsets: each step starts off its point, recorded values move on.
+    void searchRun()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        Tfmsc window;
+        window.SignalType = tdw{4, 0, 200, "0.00", "mA", "mA"};
+        window.SearchMode = true;
+        window.AutoOffset = true;
+        window.ResumeFromLast = true;
+        window.r_sub = {{"", "100", "0", "bzd11", "上切换"}, {"", "100", "0", "bzd21", "下切换"},
+                        {"", "100", "0", "bzd41", "上切换"}};
+        QStringList starts;
+        bool autoTicked = false;
+        bool offsetShown = false;
+        int outputsAfterSetUp = 0;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(rig.sim) >= 2; }));
+            QTest::qWait(300);
+            outputsAfterSetUp = outputs(rig.sim);
+            autoTicked = window.autoOutputBox()->isChecked();
+            offsetShown = window.offsetList()->isVisible() && window.upButton()->isVisible();
+            starts << window.outputEdit()->text();
+            typeInto(window.outputEdit(), "99.35");
+            QTest::mouseClick(window.recordButton(), Qt::LeftButton);
+            starts << window.outputEdit()->text();
+            QTest::mouseClick(window.recordButton(), Qt::LeftButton);
+            starts << window.outputEdit()->text();
+            QTest::mouseClick(window.upButton(), Qt::LeftButton);
+            starts << window.outputEdit()->text();
+            QTest::mouseClick(window.recordButton(), Qt::LeftButton); // past the last step
+            QVERIFY(!window.autoOutputBox()->isChecked());
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(autoTicked);
+        QVERIFY(offsetShown);
+        QCOMPARE(outputsAfterSetUp, 2); // the type and one output, though search mode ticked early
+        QCOMPARE(starts, (QStringList{"98", "99.35", "98", "98.05"}));
+        QCOMPARE(window.r_sub.at(0).ds, QString("99.35"));
+        QCOMPARE(window.r_sub.at(1).ds, QString("99.35"));
+        QCOMPARE(window.r_sub.at(2).ds, QString("98.05"));
+        QCOMPARE(rig.env.seam.infos, QStringList{"任务完成！"});
+        // Every start value and the nudge were output: 98, 99.35, 98, 98.05.
+        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 5; }));
+        QCOMPARE(outputs(rig.sim), 5);
+        QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(98.05));
+    }
+};
+
+class TestProcessWindowBinary : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The binary family is put into remote operation (14) on opening and handed back (25)
+    // on closing.
+    void remoteOnAndOff()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
+        QList<int> codesAtSetUp;
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QTest::qWait(300);
+            for (const auto &p : rig.sim.received)
+                codesAtSetUp << p.code;
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+        });
+        QCOMPARE(codesAtSetUp, (QList<int>{14, 1, 1}));
+        QVERIFY(waitFor([&] { return rig.remote.switches.size() == 2; }));
+        QCOMPARE(rig.remote.switches, (QList<int>{14, 25}));
+        QVERIFY(!rig.remote.remote);
+    }
+};
+
+QK_TEST(TestProcessRun)
+QK_TEST(TestProcessWindow)
+QK_TEST(TestProcessWindowBinary)
+#include "test_process_window.moc"

@@ -1,0 +1,59 @@
+#include "sim_readings.h"
+
+#include "binary_device.h"
+#include "sim_calibrator.h"
+
+namespace qksim {
+
+InstrumentState::InstrumentState(SimCalibrator *device)
+    : QObject(device)
+    , device_(device)
+{
+    // The answer is chosen when the request arrives, before the instrument looks it up.
+    connect(device, &SimCalibrator::requestReceived, this, &InstrumentState::onRequest, Qt::DirectConnection);
+}
+
+QString InstrumentState::take(const QStringList &list, int &counter)
+{
+    const int i = counter++;
+    return list.isEmpty() ? QString() : list.at(qMin(i, int(list.size()) - 1));
+}
+
+void InstrumentState::onRequest()
+{
+    const Request &r = device_->received.constLast();
+    if (!r.oldProtocol) {
+        if (r.name == QLatin1String("RTCI") || r.name == QLatin1String("RTCO")) {
+            remote = r.name == QLatin1String("RTCI");
+            ++remoteSwitches;
+        } else if (r.name == QLatin1String("ULM") && !measureReadings.isEmpty()) {
+            device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),
+                                  {QStringLiteral("2"), measureCode, take(measureReadings, measureRequests)});
+        } else if (r.name == QLatin1String("UYL") && !pressureReadings.isEmpty()) {
+            device_->setTextReply(QStringLiteral("UYL"), QStringLiteral("XYL"),
+                                  {QStringLiteral("12"), take(pressureReadings, pressureRequests),
+                                   QStringLiteral("kPa"), pressureRangeKpa});
+        }
+        return;
+    }
+    if (r.verb == QLatin1String("W") && r.name == QLatin1String("WORK")) {
+        workCode = r.fields.value(0);
+    } else if (r.name == QLatin1String("MRMDD") && !measureReadings.isEmpty()) {
+        device_->setOldReply(QStringLiteral("MRMDD"), {take(measureReadings, measureRequests)});
+    } else if (r.name == QLatin1String("MRMD") && !pressureReadings.isEmpty()) {
+        device_->setOldReply(QStringLiteral("MRMD"), {take(pressureReadings, pressureRequests), QStringLiteral("KPA")});
+    }
+}
+
+BinaryRemoteState::BinaryRemoteState(BinaryDevice *device)
+    : QObject(device)
+{
+    connect(device, &BinaryDevice::packetReceived, this, [this](int code) {
+        if (code != 14 && code != 25)
+            return;
+        remote = code == 14;
+        switches << code;
+    });
+}
+
+} // namespace qksim

@@ -1,0 +1,51 @@
+#pragma once
+// What the run windows need of a simulated instrument beyond scripted answers: readings that
+// change from one request to the next, the remote-operation state, and the working type of an
+// old pressure module. Attached to a simulated instrument; it answers through it.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace qksim {
+
+class BinaryDevice;
+class SimCalibrator;
+
+class InstrumentState : public QObject {
+    Q_OBJECT
+public:
+    explicit InstrumentState(SimCalibrator *device);
+
+    // Readings given out one per request in order; the last one repeats. Text protocol: "ULM"
+    // is answered with a reading of measuring module 2 ("XMS") and "UYL" with the output
+    // pressure ("XYL", in kPa of the range below); old protocol: "MRMDD" electrical, "MRMD"
+    // pressure ("OVER" for over range).
+    QStringList measureReadings;
+    QStringList pressureReadings;
+    QString measureCode = QStringLiteral("4");   // type code reported with a text reading
+    QString pressureRangeKpa = QStringLiteral("1000");
+    int measureRequests = 0;
+    int pressureRequests = 0;
+
+    // Remote operation: "RTCI" on, "RTCO" off.
+    bool remote = false;
+    int remoteSwitches = 0;
+    // Old pressure module: the working type of the last "W:WORK" line (empty before one).
+    QString workCode;
+
+private:
+    void onRequest();
+    QString take(const QStringList &list, int &counter);
+    SimCalibrator *device_;
+};
+
+// Remote operation of a binary-family instrument: command 14 on, 25 off.
+class BinaryRemoteState : public QObject {
+    Q_OBJECT
+public:
+    explicit BinaryRemoteState(BinaryDevice *device);
+    bool remote = false;
+    QList<int> switches; // 14 and 25 in order of arrival
+};
+
+} // namespace qksim
