@@ -10,6 +10,7 @@
 #include "pickers.h"
 #include "record_actions.h"
 #include "task_module_picker.h"
+#include "temperature_actions.h"
 #include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
@@ -25,6 +26,7 @@ void RegisterModules()
     RegisterLinkActions();
     RegisterFirmwareActions();
     RegisterVerificationActions();
+    RegisterTemperatureActions();
     RegisterControlActions();
     // Programmed output and measurement monitoring ask for their module first.
     StepHooks().pickTaskModule = [](int role) {

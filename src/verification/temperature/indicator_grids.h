@@ -1,0 +1,46 @@
+#pragma once
+// The string grids of the temperature indicator test pages and the rows behind them: each
+// grid is rendered from its rows (headers, merges, read-only cells, value formats) and read
+// back cell for cell, and the computations take their cells from here. The editors of the
+// temperature indicator and display modules share these layouts.
+#include "indicator_math.h"
+
+#include <QList>
+#include <QString>
+
+class MemoryTable;
+class QTableWidget;
+
+namespace indicator {
+
+// --- nominal electrical value grid (advs1): 2 title rows, two rows per point -------------------
+inline constexpr int kNominalTitleRows = 2;
+QList<NominalRow> NominalRowsOf(const MemoryTable &table);
+void StoreNominalRows(MemoryTable &table, const QList<NominalRow> &rows);
+void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format);
+// The points whose first cell is not blank.
+QList<NominalRow> ReadNominalGrid(const QTableWidget *grid);
+// Every point row pair as the computation sees it, and its errors written back (column 6).
+QList<NominalCells> NominalGridCells(const QTableWidget *grid);
+void WriteNominalErrors(QTableWidget *grid, const QStringList &errors);
+
+// --- transition-point grid (advs3): 3 title rows, four rows per point ----------------------------
+inline constexpr int kTransitionTitleRows = 3;
+QList<TransitionRow> TransitionRowsOf(const MemoryTable &table);
+void StoreTransitionRows(MemoryTable &table, const QList<TransitionRow> &rows);
+void RenderTransitionGrid(QTableWidget *grid, const QList<TransitionRow> &rows, const QString &format);
+QList<TransitionRow> ReadTransitionGrid(const QTableWidget *grid);
+QList<TransitionCells> TransitionGridCells(const QTableWidget *grid);
+// Resolutions (columns 4, 5, 7, 8) and errors (column 9) of the points computed.
+void WriteTransitionResults(QTableWidget *grid, const QList<TransitionPointResult> &points);
+
+// --- set-point grid (advs2): 1 title row, one row per set point --------------------------------
+QList<SetPointRow> SetPointRowsOf(const MemoryTable &table);
+void StoreSetPointRows(MemoryTable &table, const QList<SetPointRow> &rows);
+void RenderSetPointGrid(QTableWidget *grid, const QList<SetPointRow> &rows, const QString &format);
+QList<SetPointRow> ReadSetPointGrid(const QTableWidget *grid);
+QList<SetPointCells> SetPointGridCells(const QTableWidget *grid);
+// Columns 3 to 6 of the rows with a set point.
+void WriteSetPointResults(QTableWidget *grid, const SetPointResult &result);
+
+} // namespace indicator

@@ -1,0 +1,71 @@
+#pragma once
+// The JJG 617 digital temperature indicator-controller module: its configuration of the
+// verification skeleton (list "Tfmszwd", editor "fmszwdbj") and the editor's own part, which
+// builds the test pages "寻找转换点法", "标称电量值法" and "位式控制" and runs their steps:
+// points, the calibrator run and the error computation. The rules themselves live in
+// indicator_math.h and the grid layouts in indicator_grids.h.
+#include "indicator_math.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class VerificationEditor;
+struct VerificationConfig;
+
+VerificationConfig SzwdConfig();
+
+class Tfmszwdbj : public QObject {
+    Q_OBJECT
+public:
+    enum Method { Transition = 0, Nominal = 1, SetPoint = 2 };
+    enum Step { Points = 0, Run = 1, Compute = 2 };
+
+    // Builds the test pages into the editor; the part lives as the editor's child.
+    explicit Tfmszwdbj(VerificationEditor &editor);
+    static Tfmszwdbj *of(VerificationEditor &editor);
+
+    VerificationEditor &editor() const { return editor_; }
+    QTableWidget *grid(Method method) const { return grids_[method]; }
+    QWidget *page(Method method) const { return pages_[method]; }
+    QPushButton *button(Method method, Step step) const { return buttons_[method][step]; }
+    QPushButton *allowedErrorButton() const { return allowedErrorButton_; }
+    QComboBox *modeBox() const { return jiezhi_; }
+    QLineEdit *allowedErrorEdit() const { return yxwc_; }
+
+    // --- operations -------------------------------------------------------------------------
+    void ApplyGraduation();
+    void ApplyMethod();
+    void ComputeAllowedError();
+    void SetPoints(Method method);
+    void RunProcess(Method method);
+    void ComputeErrors(Method method);
+    void RenderGrid(Method method);
+    bool ReadGrid();
+    QString ValueFormat() const;
+
+private:
+    QWidget *buildMethodPage(Method method, const QString &computeCaption);
+    bool checkBeforePoints();
+    bool checkBeforeRun(Method method, int pointCount);
+    bool correctionOf(std::optional<indicator::Correction> *correction);
+    bool referenceValues(const QList<double> &points, QList<double> *values);
+    bool runCalibrator(const QList<indicator::RunStep> &steps, bool search, bool resume, QStringList *readings);
+    void showFirstPage();
+    QString text(const char *column) const;
+
+    VerificationEditor &editor_;
+    QTableWidget *grids_[3] = {};
+    QWidget *pages_[3] = {};
+    QPushButton *buttons_[3][3] = {};
+    QWidget *allowedErrorLine_ = nullptr;
+    QPushButton *allowedErrorButton_ = nullptr;
+    QComboBox *jiezhi_ = nullptr;
+    QLineEdit *yxwc_ = nullptr;
+};

@@ -1,0 +1,21 @@
+#include "temperature_actions.h"
+
+#include "action_registry.h"
+#include "szwd_editor.h"
+#include "verification_config.h"
+#include "verification_list.h"
+
+namespace {
+
+// The list of the JJG 617 module, one window at a time.
+QPointer<VerificationList> fmszwd;
+
+} // namespace
+
+void RegisterTemperatureActions()
+{
+    ActionRegistry::instance().add(QStringLiteral("act_ec_szwd"), [] {
+        static const VerificationConfig config = SzwdConfig();
+        ShowVerificationList(fmszwd, config);
+    });
+}
