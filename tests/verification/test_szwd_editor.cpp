@@ -253,6 +253,8 @@ private Q_SLOTS:
         rig.set("lc0", "-50");
         rig.set("lc1", "150");
         QCOMPARE(rig.get("lc"), QString("-50～150℃"));
+        rig.set("ezhi", "0.1");
+        QVERIFY(rig.editor.control("ezhi")->isVisibleTo(&rig.editor));
     }
 
     void allowedError_data()
@@ -568,6 +570,7 @@ private Q_SLOTS:
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);
         QCOMPARE(vftest::named(rig.sim, "OS").first(), QString(":OS:1:20:0:1:0:")); // type K, 0° fixed
+        QCOMPARE(sent.mid(3, 2), (QStringList{":OS:1:20:100.00:", ":OS:1:20:75.00:"}));
 
         QTableWidget *grid = editor->grid(Tfmszwdbj::Nominal);
         QCOMPARE(cellText(grid, 4, 3), QString("25.10"));  // w11 of 25

@@ -13,6 +13,7 @@
 #include "verification_editor.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,21 @@ Tfmszwdbj::Tfmszwdbj(VerificationEditor &editor)
     grids_[Transition]->setObjectName(QStringLiteral("advs3"));
     grids_[Nominal]->setObjectName(QStringLiteral("advs1"));
     grids_[SetPoint]->setObjectName(QStringLiteral("advs2"));
+
+    // The unit of e beside its edit.
+    QWidget *e = editor.control(QStringLiteral("ezhi"));
+    if (auto *fields = e ? qobject_cast<QGridLayout *>(e->parentWidget()->layout()) : nullptr) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        fields->getItemPosition(fields->indexOf(e), &row, &column, &rows, &columns);
+        fields->removeWidget(e);
+        auto *holder = new QWidget(e->parentWidget());
+        auto *unitLine = new QHBoxLayout(holder);
+        unitLine->setContentsMargins(0, 0, 0, 0);
+        e->setParent(holder);
+        unitLine->addWidget(e, 1);
+        unitLine->addWidget(new QLabel(QStringLiteral("mV(Ω)"), holder));
+        fields->addWidget(holder, row, column, rows, columns);
+    }
 
     if (auto *graduation = qobject_cast<QComboBox *>(editor.control(QStringLiteral("fdh"))))
         connect(graduation, &QComboBox::currentTextChanged, this, &Tfmszwdbj::ApplyGraduation);
