@@ -244,6 +244,8 @@ void Tfmszwdbj::ApplyMethod()
     grids_[Nominal]->setVisible(!transition);
     // The allowed-error line belongs to the method page shown.
     auto *layout = static_cast<QVBoxLayout *>(pages_[transition ? Transition : Nominal]->layout());
+    if (QLayout *previous = allowedErrorLine_->parentWidget()->layout())
+        previous->removeWidget(allowedErrorLine_);
     allowedErrorLine_->setParent(pages_[transition ? Transition : Nominal]);
     layout->insertWidget(1, allowedErrorLine_);
     allowedErrorLine_->show();
