@@ -44,7 +44,7 @@ void SendPanelOutput(TBjb &link, QLineEdit *field, const tdw &type, QString &las
 {
     const OutputDecision decision = CheckOutputValue(field->text(), &type, lastAccepted, link);
     if (decision.kind == OutputDecision::OutOfRange) {
-        ShowInfo(OutOfRangeMessage());
+        ShowInfo(RealtimeOutOfRangeMessage());
         field->selectAll();
         field->setFocus();
         return;

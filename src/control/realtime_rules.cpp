@@ -68,7 +68,7 @@ std::optional<QString> LoopSupplyConflict(bool outputSide, const QString &otherS
                       : QStringLiteral("输出有源（＋24V）已经开启，无法同时开启测量有源（ ＋24V） ");
 }
 
-QString OutOfRangeMessage() { return QStringLiteral("超出量程！"); }
+QString RealtimeOutOfRangeMessage() { return QStringLiteral("超出量程！"); }
 QString NotNumberMessage() { return QStringLiteral("请输入有效数字"); }
 QString NoSignalTypeMessage() { return QStringLiteral("请选择有效的信号档位！"); }
 

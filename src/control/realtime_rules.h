@@ -35,7 +35,7 @@ struct OutputDecision {
 OutputDecision CheckOutputValue(const QString &typed, const tdw *type, const QString &lastAccepted, const TBjb &link);
 
 // The messages of the output check.
-QString OutOfRangeMessage();
+QString RealtimeOutOfRangeMessage();
 QString NotNumberMessage();
 QString NoSignalTypeMessage();
 

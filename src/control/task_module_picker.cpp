@@ -19,11 +19,6 @@ bool isChannelModel(const TBjb &link)
 }
 } // namespace
 
-int ModuleSlotCount(const TBjb &link)
-{
-    return isChannelModel(link) ? kModuleCount : 4;
-}
-
 QList<ModulePickerEntry> ModulePickerEntries(const TBjb &link, int role)
 {
     const int unit = isChannelModel(link) ? KindAnalogOutputChannel : KindOutputModule;

@@ -2,6 +2,8 @@
 // The module picker of programmed output and measurement monitoring ("模块选择"): one entry
 // per slot of the main link, enabled when the slot holds a module of the wanted role. The
 // chosen slot's number goes into TBjb.OutputModule for both roles.
+#include "module_picker.h" // ModuleSlotCount
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -16,8 +18,6 @@ struct ModulePickerEntry {
     bool enabled = false;
 };
 
-// 4 slots, or 12 on the 12-channel model.
-int ModuleSlotCount(const TBjb &link);
 // Role 1 output, 2 measurement; kinds 1/2, on the 12-channel model 16/32.
 QList<ModulePickerEntry> ModulePickerEntries(const TBjb &link, int role);
 
