@@ -5,10 +5,15 @@
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
 #include "formdh.h"
+#include "history_picker.h"
 #include "login.h"
+#include "module_picker.h"
 #include "module_steps.h"
+#include "numtext.h"
 #include "pickers.h"
+#include "realtime_params.h"
 #include "record_actions.h"
+#include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
 #include "tfmautosj.h"
@@ -16,6 +21,11 @@
 #include "tool_actions.h"
 #include "ui_seam.h"
 #include "verification_actions.h"
+#include "verification_hooks.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
 
 void RegisterModules()
 {
@@ -27,7 +37,48 @@ void RegisterModules()
     RegisterFirmwareActions();
     RegisterVerificationActions();
     RegisterTemperatureActions();
+    // The verification modules' pickers of earlier places and basis documents and of the
+    // calibrator's modules, before a module opens and inside its editor.
+    Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
+        Tfmlssjsel dialog(parent);
+        dialog.HistoryKind = kind;
+        dialog.RecordKind = recordKind;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.ChosenValue();
+    };
+    Hooks().pickModule = [](int role, QWidget *parent) {
+        Tfmmkselm dialog(parent);
+        dialog.ModuleRole = role;
+        return dialog.exec() == QDialog::Accepted;
+    };
+    StepHooks().pickVerificationModule = [](int role, PreStep) { return Hooks().pickModule(role, DialogParent()); };
     RegisterControlActions();
+    // The real-time windows ask for a signal type's parameters through the framework's dialog.
+    SignalParamHook() = [](const SignalParamRequest &request) -> std::optional<SignalParamAnswer> {
+        Tfmcssd dialog(DialogParent());
+        dialog.Mode = request.Mode;
+        if (request.SineWave) {
+            dialog.ezkb->hide();
+            dialog.Label3->hide();
+            dialog.edy->setMaximum(9.9);
+        }
+        dialog.ezkb->setEnabled(!request.DutyDisabled);
+        dialog.emcgs->setVisible(request.ShowCount);
+        dialog.Label7->setVisible(request.ShowCount);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        SignalParamAnswer answer;
+        answer.PeakVoltage = GeneralNumberText(dialog.edy->value());
+        answer.Duty = QString::number(dialog.ezkb->value());
+        answer.Compensation = dialog.CompensationIndex() + 1; // none (-1) becomes 0
+        answer.Temperature = GeneralNumberText(dialog.ewd->value());
+        answer.Wiring = dialog.WiringIndex();
+        answer.PulseVoltage = GeneralNumberText(dialog.epldy->value());
+        answer.Frequency = QString::number(dialog.eplsl->value());
+        answer.Count = QString::number(dialog.emcgs->value());
+        return answer;
+    };
     // Programmed output and measurement monitoring ask for their module first.
     StepHooks().pickTaskModule = [](int role) {
         return dm && dm->Link && PickTaskModule(*dm->Link, role, DialogParent());

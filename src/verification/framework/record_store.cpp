@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 #include "publicfun.h"
+#include "report_fields.h"
 #include "tbjb.h"
 
 #include <QLoggingCategory>
@@ -115,6 +116,10 @@ Qt::ItemFlags MemoryTable::flags(const QModelIndex &index) const
 
 QVariant MemoryTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == reportfields::kFieldNameRole)
+        return columns_.value(section);
+    if (orientation == Qt::Horizontal && role == reportfields::kTagRole)
+        return bindable_.contains(columns_.value(section)) ? QVariant(901) : QVariant();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     return titles_.value(section, columns_.value(section));
@@ -369,6 +374,8 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
 void RecordStore::PrepareTables(VerificationRecord &record) const
 {
     record.standards = std::make_unique<MemoryTable>(StandardColumns(), StandardTitles());
+    record.standards->setBindableColumns({QStringLiteral("mc"), QStringLiteral("xh"), QStringLiteral("lc"),
+                                          QStringLiteral("jddj"), QStringLiteral("zhbh"), QStringLiteral("zhyxq")});
     record.readings.clear();
     for (const DetailTable &detail : config_.detailTables)
         record.readings.push_back(std::make_unique<MemoryTable>(detail.columns));

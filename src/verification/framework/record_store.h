@@ -60,6 +60,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Columns a report may bind: their header answers the field name and Tag 901, as the
+    // report designer and the export read data-grid columns.
+    void setBindableColumns(const QStringList &names) { bindable_ = names; }
+
     QString value(int row, const QString &column) const;
     void setValue(int row, const QString &column, const QString &text);
     QStringList row(int row) const { return rows_.value(row); }
@@ -76,6 +80,7 @@ public:
     int pendingRow() const { return pending_; }
 
 private:
+    QStringList bindable_;
     QStringList columns_;
     QStringList titles_;
     QList<QStringList> rows_;

@@ -67,8 +67,16 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
     setFixedSize(kClientWidth, kClientHeight);
     store_.PrepareTables(record_);
 
-    auto *layout = new QVBoxLayout(this);
+    // The record on the left; the report designer docks on the right while it is open.
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *layout = new QVBoxLayout;
     layout->setContentsMargins(4, 4, 4, 4);
+    outer->addLayout(layout, 1);
+    dock_ = new QVBoxLayout;
+    dock_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(dock_);
 
     // Title panel: the module's name and the record number.
     auto *title = new QHBoxLayout;

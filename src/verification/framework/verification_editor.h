@@ -28,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QBoxLayout;
 class QToolButton;
 
 class VerificationEditor : public QDialog {
@@ -89,6 +90,8 @@ public:
     QPushButton *cancelButton() const { return cancel_; }
     QPushButton *designButton() const { return design_; }
     QToolButton *printButton() const { return print_; }
+    // The right-hand side of the editor, where the report designer docks.
+    QBoxLayout *designDock() const { return dock_; }
     QComboBox *verdictBox() const;
 
     // For module pages: adds a page before "结论及其它信息", and binds a control the module
@@ -134,6 +137,7 @@ private:
     QList<QToolButton *> navigator_;
     QPushButton *save_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    QBoxLayout *dock_ = nullptr;
     QPushButton *design_ = nullptr;
     QToolButton *print_ = nullptr;
 };

@@ -3,7 +3,13 @@
 #include "binary_family.h"
 #include "dblink.h"
 #include "pickers.h"
+#include "report_designer.h"
 #include "tbjb.h"
+#include "verification_editor.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
 
 VerificationHooks::VerificationHooks()
     : pickStandard([](QWidget *parent) { return PickStandard(parent); })
@@ -14,6 +20,12 @@ VerificationHooks::VerificationHooks()
     , sendBinaryCommand([](int code, const QString &argument) {
         if (dm && dm->Link && dm->Link->Device)
             SendBinaryCommand(*dm->Link->Device, code, argument);
+    })
+    , attachToEditor([](VerificationEditor &editor) {
+        // Every editor carries the report designer and the "打印" menu of its templates.
+        ReportDesigner *designer =
+            AttachReportTools(&editor, editor.designButton(), editor.printButton(), editor.designDock());
+        QObject::connect(&editor, &VerificationEditor::escapePressed, designer, &ReportDesigner::HideFieldPicker);
     })
 {
 }
