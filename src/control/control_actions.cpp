@@ -2,6 +2,7 @@
 
 #include "action_registry.h"
 #include "dblink.h"
+#include "logger_window.h"
 #include "realtime_opening.h"
 #include "tbjb.h"
 #include "ui_seam.h"
@@ -12,4 +13,5 @@ void RegisterControlActions()
         if (dm && dm->Link)
             OpenRealtimeWindow(*dm->Link, DialogParent());
     });
+    ActionRegistry::instance().add(QStringLiteral("act_xt_sjjl"), OpenLoggerWindow);
 }
