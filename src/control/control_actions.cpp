@@ -3,6 +3,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "logger_window.h"
+#include "notebook_window.h"
 #include "realtime_opening.h"
 #include "tbjb.h"
 #include "ui_seam.h"
@@ -14,4 +15,5 @@ void RegisterControlActions()
             OpenRealtimeWindow(*dm->Link, DialogParent());
     });
     ActionRegistry::instance().add(QStringLiteral("act_xt_sjjl"), OpenLoggerWindow);
+    ActionRegistry::instance().add(QStringLiteral("act_xx_jlb"), OpenNotebookWindow);
 }
