@@ -4,6 +4,7 @@
 #include "device_link.h"
 #include "logger_records.h"
 #include "publicfun.h"
+#include "record_tree.h"
 #include "reply_parser.h"
 #include "single_window.h"
 #include "tbglb.h"
@@ -38,35 +39,11 @@
 QPointer<Tfmjly> fmjly;
 
 namespace {
-// Tree items carry their Tbglb in these roles.
-constexpr int kIdRole = Qt::UserRole;
-constexpr int kParentRole = Qt::UserRole + 1;
-constexpr int kLevelRole = Qt::UserRole + 2;
-constexpr int kLoadedRole = Qt::UserRole + 3;
-
-Tbglb itemRecord(const QTreeWidgetItem *item)
+QTreeWidgetItem *nodeItem(const loggerrecords::Node &node, int level)
 {
-    Tbglb record;
-    record.Id = item->data(0, kIdRole).toInt();
-    record.ParentId = item->data(0, kParentRole).toInt();
-    record.Level = item->data(0, kLevelRole).toInt();
-    record.Caption = item->text(0);
-    return record;
-}
-
-QTreeWidgetItem *makeItem(const loggerrecords::Node &node, int level)
-{
-    auto *item = new QTreeWidgetItem(QStringList{node.caption});
-    item->setData(0, kIdRole, node.id);
-    item->setData(0, kParentRole, node.parentId);
-    item->setData(0, kLevelRole, level);
-    static const QStyle::StandardPixmap icons[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirIcon,
-                                                   QStyle::SP_FileIcon};
-    item->setIcon(0, QApplication::style()->standardIcon(icons[level]));
-    // Days and calibrators read their children when opened.
-    if (level < loggerrecords::kRunLevel)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    return item;
+    static const QStyle::StandardPixmap icons[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirIcon, QStyle::SP_FileIcon};
+    return MakeRecordNode(Tbglb{node.id, node.parentId, level, node.caption}, icons[level],
+                          level < loggerrecords::kRunLevel);
 }
 
 QLineEdit *field(QHBoxLayout *row, const QString &caption, const QString &name)
@@ -192,25 +169,21 @@ void Tfmjly::LoadLoggerTree()
     const QSignalBlocker block(ET);
     ET->clear();
     for (const auto &node : loggerrecords::Children(loggerrecords::kCalibratorLevel, 0))
-        ET->addTopLevelItem(makeItem(node, loggerrecords::kCalibratorLevel));
+        ET->addTopLevelItem(nodeItem(node, loggerrecords::kCalibratorLevel));
     clearFields();
 }
 
 void Tfmjly::fillChildren(QTreeWidgetItem *item)
 {
-    if (!item || item->data(0, kLoadedRole).toBool())
+    if (!TakeChildrenToLoad(item))
         return;
-    item->setData(0, kLoadedRole, true);
-    const Tbglb record = itemRecord(item);
+    const Tbglb record = RecordNode(item);
     const int level = record.Level + 1;
-    if (level > loggerrecords::kRunLevel)
-        return;
     QList<QTreeWidgetItem *> children;
     for (const auto &node : loggerrecords::Children(level, record.Id))
-        children.append(makeItem(node, level));
+        children.append(nodeItem(node, level));
     item->addChildren(children);
-    if (children.isEmpty())
-        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ChildrenLoaded(item);
 }
 
 void Tfmjly::clearFields()
@@ -221,20 +194,14 @@ void Tfmjly::clearFields()
     DBGridEh2->setModel(nullptr);
 }
 
-QTreeWidgetItem *Tfmjly::selectedNode() const
-{
-    const QList<QTreeWidgetItem *> items = ET->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
 void Tfmjly::ETClick()
 {
-    QTreeWidgetItem *item = selectedNode();
-    if (!item || itemRecord(item).Level != loggerrecords::kRunLevel) {
+    QTreeWidgetItem *item = SelectedNode(ET);
+    if (!item || RecordNode(item).Level != loggerrecords::kRunLevel) {
         clearFields(); // the chart keeps its curve
         return;
     }
-    const int runId = itemRecord(item).Id;
+    const int runId = RecordNode(item).Id;
     loggerrecords::RunFields fields;
     if (!loggerrecords::ReadRun(runId, &fields)) {
         clearFields();
@@ -283,12 +250,12 @@ void Tfmjly::RzSpinEdit1Change()
 
 void Tfmjly::act_delExecute()
 {
-    QTreeWidgetItem *item = selectedNode();
+    QTreeWidgetItem *item = SelectedNode(ET);
     if (!item) {
         ShowInfo(QStringLiteral("请选择有效的数据！"));
         return;
     }
-    const Tbglb record = itemRecord(item);
+    const Tbglb record = RecordNode(item);
     if (record.Level != loggerrecords::kRunLevel) {
         ShowInfo(QStringLiteral("请选择有效的记录数据！"));
         return;
@@ -302,12 +269,7 @@ void Tfmjly::act_delExecute()
 
 void Tfmjly::act_dcExecute()
 {
-    // The grid reads its rows as they scroll; the workbook gets them all.
-    while (samples_->canFetchMore())
-        samples_->fetchMore();
-    ShowWait();
-    (void)dm->ExportGridToXls(DBGridEh2);
-    HideWait();
+    ExportWholeGrid(DBGridEh2, samples_);
 }
 
 void Tfmjly::RzToolButton5Click()

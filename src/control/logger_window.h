@@ -49,8 +49,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The chosen node of the tree, or none.
-    QTreeWidgetItem *selectedNode() const;
     void fillChildren(QTreeWidgetItem *item);
     void clearFields();
     QSqlQueryModel *samples_ = nullptr;

@@ -5,6 +5,7 @@
 #include "device_link.h"
 #include "notebook_records.h"
 #include "publicfun.h"
+#include "record_tree.h"
 #include "reply_parser.h"
 #include "single_window.h"
 #include "tbglb.h"
@@ -32,36 +33,15 @@
 QPointer<Tfmjlb> fmjlb;
 
 namespace {
-constexpr int kIdRole = Qt::UserRole;
-constexpr int kParentRole = Qt::UserRole + 1;
-constexpr int kLevelRole = Qt::UserRole + 2;
-constexpr int kLoadedRole = Qt::UserRole + 3;
 constexpr int kWatchTickMs = 500;
 // The first QK386 dump chunk announces where the memory begins and ends within this.
 constexpr int kFirstChunkWaitMs = 250;
 
-Tbglb itemRecord(const QTreeWidgetItem *item)
+QTreeWidgetItem *nodeItem(const notebookrecords::Node &node, int level)
 {
-    Tbglb record;
-    record.Id = item->data(0, kIdRole).toInt();
-    record.ParentId = item->data(0, kParentRole).toInt();
-    record.Level = item->data(0, kLevelRole).toInt();
-    record.Caption = item->text(0);
-    return record;
-}
-
-QTreeWidgetItem *makeItem(const notebookrecords::Node &node, int level)
-{
-    auto *item = new QTreeWidgetItem(QStringList{node.caption});
-    item->setData(0, kIdRole, node.id);
-    item->setData(0, kParentRole, node.parentId);
-    item->setData(0, kLevelRole, level);
-    item->setIcon(0, QApplication::style()->standardIcon(level == notebookrecords::kCalibratorLevel
-                                                             ? QStyle::SP_ComputerIcon
-                                                             : QStyle::SP_FileDialogDetailedView));
-    if (level == notebookrecords::kCalibratorLevel)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    return item;
+    const bool calibrator = level == notebookrecords::kCalibratorLevel;
+    return MakeRecordNode(Tbglb{node.id, node.parentId, level, node.caption},
+                          calibrator ? QStyle::SP_ComputerIcon : QStyle::SP_FileDialogDetailedView, calibrator);
 }
 
 TBjb *mainLink()
@@ -194,7 +174,7 @@ void Tfmjlb::LoadNotebookTree()
     QTreeWidgetItem *linked = nullptr;
     const TBjb *link = mainLink();
     for (const auto &node : notebookrecords::Calibrators()) {
-        QTreeWidgetItem *item = makeItem(node, notebookrecords::kCalibratorLevel);
+        QTreeWidgetItem *item = nodeItem(node, notebookrecords::kCalibratorLevel);
         ET->addTopLevelItem(item);
         if (link && !link->DeviceId.isEmpty() && node.caption == link->DeviceId)
             linked = item;
@@ -205,34 +185,26 @@ void Tfmjlb::LoadNotebookTree()
 
 void Tfmjlb::fillChildren(QTreeWidgetItem *item)
 {
-    if (!item || item->data(0, kLoadedRole).toBool() || itemRecord(item).Level != notebookrecords::kCalibratorLevel)
+    if (!TakeChildrenToLoad(item))
         return;
-    item->setData(0, kLoadedRole, true);
     QList<QTreeWidgetItem *> children;
-    for (const auto &node : notebookrecords::Notebooks(itemRecord(item).Id))
-        children.append(makeItem(node, notebookrecords::kNotebookLevel));
+    for (const auto &node : notebookrecords::Notebooks(RecordNode(item).Id))
+        children.append(nodeItem(node, notebookrecords::kNotebookLevel));
     item->addChildren(children);
-    if (children.isEmpty())
-        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-}
-
-QTreeWidgetItem *Tfmjlb::selectedNode() const
-{
-    const QList<QTreeWidgetItem *> items = ET->selectedItems();
-    return items.isEmpty() ? nullptr : items.first();
+    ChildrenLoaded(item);
 }
 
 void Tfmjlb::ETClick()
 {
-    QTreeWidgetItem *item = selectedNode();
-    if (!item || itemRecord(item).Level != notebookrecords::kNotebookLevel) {
+    QTreeWidgetItem *item = SelectedNode(ET);
+    if (!item || RecordNode(item).Level != notebookrecords::kNotebookLevel) {
         entries_->clear();
         DBGridEh2->setModel(nullptr);
         return;
     }
     ShowWait();
     QSqlQuery q(dm->ADOC);
-    if (dm->OpenQuery(q, notebookrecords::EntryStatement(), {itemRecord(item).Id})) {
+    if (dm->OpenQuery(q, notebookrecords::EntryStatement(), {RecordNode(item).Id})) {
         entries_->setQuery(std::move(q));
         const QStringList titles = notebookrecords::EntryTitles();
         for (int c = 0; c < titles.size(); ++c)
@@ -244,12 +216,12 @@ void Tfmjlb::ETClick()
 
 void Tfmjlb::act_delExecute()
 {
-    QTreeWidgetItem *item = selectedNode();
+    QTreeWidgetItem *item = SelectedNode(ET);
     if (!item) {
         ShowInfo(QStringLiteral("请选择有效的数据！"));
         return;
     }
-    const Tbglb record = itemRecord(item);
+    const Tbglb record = RecordNode(item);
     if (record.Level == notebookrecords::kCalibratorLevel) {
         ShowInfo(QStringLiteral("无法删除机器编号！"));
         return;
@@ -263,12 +235,7 @@ void Tfmjlb::act_delExecute()
 
 void Tfmjlb::act_dcExecute()
 {
-    // The grid reads its rows as they scroll; the workbook gets them all.
-    while (entries_->canFetchMore())
-        entries_->fetchMore();
-    ShowWait();
-    (void)dm->ExportGridToXls(DBGridEh2);
-    HideWait();
+    ExportWholeGrid(DBGridEh2, entries_);
 }
 
 void Tfmjlb::RzToolButton3Click()

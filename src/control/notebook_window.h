@@ -56,7 +56,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTreeWidgetItem *selectedNode() const;
     void fillChildren(QTreeWidgetItem *item);
     void memoryDownload();
     void binaryDownload();
