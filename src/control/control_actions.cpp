@@ -2,6 +2,8 @@
 
 #include "action_registry.h"
 #include "dblink.h"
+#include "logger_window.h"
+#include "notebook_window.h"
 #include "realtime_opening.h"
 #include "tbjb.h"
 #include "transmitter_window.h"
@@ -17,4 +19,6 @@ void RegisterControlActions()
         if (dm && dm->Link)
             OpenTransmitterWindow(*dm->Link, DialogParent());
     });
+    ActionRegistry::instance().add(QStringLiteral("act_xt_sjjl"), OpenLoggerWindow);
+    ActionRegistry::instance().add(QStringLiteral("act_xx_jlb"), OpenNotebookWindow);
 }

@@ -1,0 +1,68 @@
+#include "record_tree.h"
+
+#include "dblink.h"
+#include "publicfun.h"
+
+#include <QApplication>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kParentRole = Qt::UserRole + 1;
+constexpr int kLevelRole = Qt::UserRole + 2;
+constexpr int kLoadedRole = Qt::UserRole + 3;
+} // namespace
+
+QTreeWidgetItem *MakeRecordNode(const Tbglb &record, QStyle::StandardPixmap icon, bool mayHaveChildren)
+{
+    auto *item = new QTreeWidgetItem(QStringList{record.Caption});
+    item->setData(0, kIdRole, record.Id);
+    item->setData(0, kParentRole, record.ParentId);
+    item->setData(0, kLevelRole, record.Level);
+    item->setData(0, kLoadedRole, !mayHaveChildren);
+    item->setIcon(0, QApplication::style()->standardIcon(icon));
+    if (mayHaveChildren)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+Tbglb RecordNode(const QTreeWidgetItem *item)
+{
+    Tbglb record;
+    record.Id = item->data(0, kIdRole).toInt();
+    record.ParentId = item->data(0, kParentRole).toInt();
+    record.Level = item->data(0, kLevelRole).toInt();
+    record.Caption = item->text(0);
+    return record;
+}
+
+bool TakeChildrenToLoad(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, kLoadedRole).toBool())
+        return false;
+    item->setData(0, kLoadedRole, true);
+    return true;
+}
+
+void ChildrenLoaded(QTreeWidgetItem *item)
+{
+    if (item->childCount() == 0)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem *SelectedNode(const QTreeWidget *tree)
+{
+    const QList<QTreeWidgetItem *> items = tree->selectedItems();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+void ExportWholeGrid(QTableView *grid, QSqlQueryModel *model)
+{
+    while (model->canFetchMore())
+        model->fetchMore();
+    ShowWait();
+    (void)dm->ExportGridToXls(grid);
+    HideWait();
+}
