@@ -23,6 +23,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QAction>
+#include <QFileInfo>
+#include <QToolButton>
+#include <QMenu>
 #include <QTimer>
 
 using namespace indicator;
@@ -624,6 +628,23 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(5, 25), QString("0.50"));
         QCOMPARE(book.cellText(6, 21), QString("-0.30"));
         QCOMPARE(book.cellText(1, 33), QString("-0.30")); // 实际最大误差
+
+        // The operator's way: the editor's "打印" menu offers the shipped template and exports.
+        QMenu *menu = reopened.editor.printButton()->menu();
+        QVERIFY(menu);
+        Q_EMIT menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QFileInfo(templateName).fileName())
+                entry = action;
+        QVERIFY(entry);
+        const int opened = rig.env.seam.documents.size();
+        entry->trigger();
+        QCOMPARE(rig.env.seam.documents.size(), opened + 1);
+        XlsxTemplate printed;
+        QVERIFY(printed.open(rig.env.seam.documents.last()));
+        QCOMPARE(printed.cellText(1, 33), QString("-0.30"));
+        QVERIFY(rig.env.seam.documents.last() != exporter.lastFile()); // a second file, none replaced
     }
 };
 
