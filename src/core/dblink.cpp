@@ -528,6 +528,9 @@ bool Tdm::ExportGridToXls(QTableView *grid)
         return false;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
+    // A lazily read list holds only the rows scrolled to so far; the file gets them all.
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
     QStringList titles;
     QVector<int> widths, columns;
     for (int c = 0; c < model->columnCount(); ++c) {

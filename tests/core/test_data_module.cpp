@@ -380,6 +380,28 @@ private Q_SLOTS:
         QCOMPARE(rows[2], QStringList({"JDZ240305002", "0.0256"}));
     }
 
+    void lazyListExportsEveryRow()
+    {
+        // A lazy list has fetched only what the grid scrolled to; the file must hold every row.
+        TestEnv env;
+        QVERIFY(env.data()->ExecSql("create table t (n integer)"));
+        QVERIFY(env.data()->ExecSql("with recursive c(n) as (select 1 union all select n + 1 from c where n < 600) "
+                                    "insert into t select n from c"));
+        SqlListModel model;
+        model.setLazy(true);
+        QVERIFY(model.open(QStringLiteral("select n from t order by n")));
+        QVERIFY(model.canFetchMore());
+        QTableView grid;
+        grid.setModel(&model);
+        env.seam.fileNames << env.path("all.xlsx");
+        env.seam.answers << false;
+        QVERIFY(env.data()->ExportGridToXls(&grid));
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(env.path("all.xlsx"), 0, &rows));
+        QCOMPARE(rows.size(), 601);
+        QCOMPARE(rows.last(), QStringList{"600"});
+    }
+
     void cellTooLongFailsAndKeepsEarlierFile()
     {
         // A sheet cell holds at most 32767 characters: the export must not report success
