@@ -100,7 +100,7 @@ CREATE TABLE IF NOT EXISTS sbxx (
     jlzqdw TEXT,            -- metrology period unit: 年, 月, 日
     jlrq TEXT,              -- metrology due date, yyyy-mm-dd
     zsbh TEXT,              -- current metrology certificate number (asset editor)
-    zhbh TEXT,              -- certificate number as the home page's metrology reminder shows it
+    zhbh TEXT,              -- unused: the register and its reminder keep the number in zsbh
     whzq INTEGER,           -- maintenance period (count of whzqdw)
     whzqdw TEXT,            -- maintenance period unit: 年, 月, 日
     whrq TEXT,              -- maintenance due date, yyyy-mm-dd

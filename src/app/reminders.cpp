@@ -89,7 +89,8 @@ ReminderQuery MakeReminderQuery(ReminderList list, const QDate &today)
         return assetQuery(QStringLiteral("whrq"), {"bh", "mc", "xh", "whry", "whrq"},
                           {"编号", "仪器名称", "型号", "维护部门", "预维护日期"}, today);
     case ReminderList::Metrology:
-        return assetQuery(QStringLiteral("jlrq"), {"bh", "mc", "xh", "zhbh", "jlrq"},
+        // The certificate number is the one the asset register keeps (zsbh).
+        return assetQuery(QStringLiteral("jlrq"), {"bh", "mc", "xh", "zsbh", "jlrq"},
                           {"编号", "仪器名称", "型号", "证书编号", "预计量日期"}, today);
     }
     return q;

@@ -53,7 +53,7 @@ const StartTable kStartSchema[] = {
     {"szwd", {"id", "sbmc", "xhgg", "wtdw", "jsrq"}},
     {"szwd_sublljs1", {"id"}},
     {"bzj", {"id", "mc", "xh", "zhbh", "zhyxq", "zt"}},
-    {"sbxx", {"id", "bh", "mc", "xh", "zt", "whrq", "whry", "jlrq", "zhbh"}},
+    {"sbxx", {"id", "bh", "mc", "xh", "zt", "whrq", "whry", "jlrq", "zsbh"}},
 };
 
 bool hasColumn(sqlite3 *db, const char *table, const char *column)

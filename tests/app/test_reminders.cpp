@@ -108,7 +108,7 @@ private Q_SLOTS:
         TestEnv env;
         Tdm *d = env.data();
         const auto add = [d](const QString &name, const QString &state, const QString &maintain, const QString &metrology) {
-            QVERIFY(d->ExecSql("insert into sbxx (bh, mc, xh, zt, whrq, jlrq, whry, zhbh) values ('B', ?, 'X', ?, ?, ?, 'D', 'Z')",
+            QVERIFY(d->ExecSql("insert into sbxx (bh, mc, xh, zt, whrq, jlrq, whry, zsbh) values ('B', ?, 'X', ?, ?, ?, 'D', 'Z')",
                                {name, state, maintain, metrology}));
         };
         add("old maintenance", "在用", "2021-06-01", day(-4));
@@ -118,6 +118,8 @@ private Q_SLOTS:
         add("today with a time", "在用", day(0) + " 08:00:00", "");
         QCOMPARE(rowsOf(d, ReminderList::Maintenance, 2), (QStringList{"today with a time|超期0天", "both soon|还有5天就要到期"}));
         QCOMPARE(rowsOf(d, ReminderList::Metrology, 2), (QStringList{"old maintenance|超期4天", "both soon|还有10天就要到期"}));
+        // the certificate column shows the number the asset editor stores
+        QCOMPARE(rowsOf(d, ReminderList::Metrology, 4).first(), QStringLiteral("Z|超期4天"));
     }
 
     void panelHeights_data()
