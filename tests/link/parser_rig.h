@@ -55,6 +55,22 @@ struct ParserRig {
         }, 3000);
     }
 
+    // A notebook download from a pressure module: the notebook row the window makes first.
+    int startMemoryDownload()
+    {
+        QSqlQuery q(dm->ADOC);
+        if (!dm->OpenQuery(q, "insert into jlysb (jqbh) values (?)", {link.DeviceId}))
+            return 0;
+        const int calibrator = q.lastInsertId().toInt();
+        if (!dm->OpenQuery(q, "insert into jlb (fid, sbbh) values (?, 'JLB240501001')", {calibrator}))
+            return 0;
+        dm->ImportNotebookId = q.lastInsertId().toInt();
+        dm->ImportRecordNo = 1;
+        dm->DumpImporting = true;
+        parser.uploads().ResetDumpBuffer();
+        return dm->ImportNotebookId;
+    }
+
     // The instrument identifies itself as an old pressure module.
     bool identifyOld(const QString &identity)
     {
