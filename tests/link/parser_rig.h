@@ -82,6 +82,20 @@ struct ParserRig {
     }
 };
 
+// A QK388 notebook record of 2020-05-01 09:30:05: 123.456 kPa, a current output of 4.0000 mA.
+inline qksim::MdataRecordData currentOutputRecord()
+{
+    qksim::MdataRecordData record;
+    record.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5;
+    record.pressure = 123456;
+    record.decimals = 3;
+    record.unit = 1;
+    record.outputKind = 3;
+    record.output = 40000;
+    record.outputDecimals = 4;
+    return record;
+}
+
 inline QVariant dbValue(const QString &statement, const QVariantList &params = {})
 {
     QSqlQuery query(dm->ADOC);

@@ -288,14 +288,7 @@ private Q_SLOTS:
         SplitRig split{Wire::Pty};
         ParserRig &rig = split.rig;
         QVERIFY(rig.identifyOld("388A0001"));
-        qksim::MdataRecordData record;
-        record.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5; // 2020-05-01 09:30:05
-        record.pressure = 123456;
-        record.decimals = 3;
-        record.outputKind = 3;
-        record.output = 40000;
-        record.outputDecimals = 4;
-        rig.records.mdataRecords = {record};
+        rig.records.mdataRecords = {currentOutputRecord()};
         const QList<QByteArray> chunks = rig.records.mdataChunks();
         QCOMPARE(chunks.size(), 1); // the record and the end marker
         const QByteArray stream = chunks.first();

@@ -250,14 +250,7 @@ private Q_SLOTS:
         rig.device.ReplyDelay = 20; // a read gathers whole
         rig.records.gapMs = 80;
         rig.records.mdataPerChunk = perRead;
-        MdataRecordData a;
-        a.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5; // 2020-05-01 09:30:05
-        a.pressure = 123456;
-        a.decimals = 3;
-        a.unit = 1;
-        a.outputKind = 3;
-        a.output = 40000;
-        a.outputDecimals = 4;
+        const MdataRecordData a = currentOutputRecord();
         MdataRecordData b;
         b.seconds = 86400;
         b.pressure = -500;
