@@ -32,17 +32,6 @@ bool removalEndsLink(const QString &product)
     return product.contains(QLatin1String("QK0")) || product.contains(QLatin1String("QK4"));
 }
 
-// Blank in the sense of the text routines: nothing but blanks and control characters.
-int trimmedLength(const QByteArray &bytes)
-{
-    qsizetype from = 0;
-    qsizetype to = bytes.size();
-    while (from < to && static_cast<quint8>(bytes.at(from)) <= 0x20)
-        ++from;
-    while (to > from && static_cast<quint8>(bytes.at(to - 1)) <= 0x20)
-        --to;
-    return int(to - from);
-}
 } // namespace
 
 void LoggingReplyHandler::ParseDeviceReply(const QByteArray &reply, int)
@@ -140,6 +129,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
         return false;
     mainPort_.pending.clear();
     mainFrames_.clear();
+    mainOldReplies_.clear();
     packets_.clear();
     link_->SerialLink = true;
     link_->NetLink = false;
@@ -154,6 +144,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
         return false;
     auxPort_.pending.clear();
     auxFrames_.clear();
+    auxOldReplies_.clear();
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -485,22 +476,23 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
             handler_->NotebookDumpFrame(chunk);
             return;
         }
-        if (link_->OldProtocol && trimmedLength(chunk) >= 3) {
-            // Old-protocol replies are cut by the read as they come; a QK388's notebook
-            // records are binary and are not searched for the cut.
-            const QList<QByteArray> replies = textproto::SplitOldRepliesWithRecords(chunk, textproto::kOldReplySplit);
+        if (link_->OldProtocol) {
+            // Old-protocol replies, a QK388's notebook replies among them, are handed over
+            // once whole, however the reads cut them.
+            const QList<QByteArray> replies = mainOldReplies_.take(chunk);
             for (int i = 0; i < replies.size(); ++i)
-                handler_->ParseDeviceReply(replies.at(i), i);
+                if (!textproto::IsBlankBytes(replies.at(i)))
+                    handler_->ParseDeviceReply(replies.at(i), i);
             return;
         }
-        // A chunk of under three characters on an old-protocol link is taken as text, as it
-        // comes; text frames are handed over once whole.
-        const QList<QByteArray> pieces = link_->OldProtocol
-            ? textproto::SplitFramesKeepEnd(chunk, textproto::kFrameEnd)
-            : mainFrames_.take(chunk);
-        for (const QByteArray &piece : pieces)
-            if (!textproto::IsBlankBytes(piece))
-                handler_->ParseDeviceReply(piece, 0);
+        // Text frames are handed over once whole; bytes outside them may be an old pressure
+        // module's answer to the identity request, handed over once whole too.
+        for (const QByteArray &piece : mainFrames_.take(chunk)) {
+            const QList<QByteArray> replies = piece.startsWith('{') ? QList<QByteArray>{piece} : mainOldReplies_.take(piece);
+            for (const QByteArray &reply : replies)
+                if (!textproto::IsBlankBytes(reply))
+                    handler_->ParseDeviceReply(reply, 0);
+        }
     } catch (const std::exception &e) {
         qCWarning(lcLink) << "serial chunk dropped:" << e.what();
     }
@@ -574,9 +566,10 @@ void DeviceLink::handleBinaryPacket(const QByteArray &packet)
 void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 {
     try {
-        const QList<QByteArray> replies = textproto::SplitOldReplies(chunk, textproto::kOldReplySplit);
+        const QList<QByteArray> replies = auxOldReplies_.take(chunk);
         for (int i = 0; i < replies.size(); ++i)
-            handler_->ParseAuxReply(replies.at(i), i);
+            if (!textproto::IsBlankBytes(replies.at(i)))
+                handler_->ParseAuxReply(replies.at(i), i);
         // Text frames are handed over a second time once whole; the chunk's old-protocol
         // replies are not (their first would be applied twice, after the newer ones).
         for (const QByteArray &piece : auxFrames_.take(chunk))
@@ -603,7 +596,7 @@ void DeviceLink::handleNetworkText(const QByteArray &text)
 int DeviceLink::DroppedReceives() const
 {
     return mainFrames_.droppedPieces() + auxFrames_.droppedPieces() + netFrames_.droppedPieces()
-        + packets_.droppedPackets();
+        + mainOldReplies_.droppedPieces() + auxOldReplies_.droppedPieces() + packets_.droppedPackets();
 }
 
 void DeviceLink::defaultIdentify()

@@ -40,8 +40,9 @@ constexpr int kReconnectSettleMs = 300;     // wait after the identity request o
 constexpr int kIdentifyWaitMs = 500;        // wait after an identity request
 constexpr int kHidPollMs = 1000;            // hidapi has no plug events: poll the list
 constexpr int kHidReadPollMs = 5;           // input reports are fetched this often
-// The longest unfinished text frame each receive path keeps waiting for its end; a longer
-// one is dropped. Complete frames are always parsed, however many one read brings.
+// The longest unfinished text frame or old-protocol reply each receive path keeps waiting
+// for its end; a longer one is dropped. Complete ones are always parsed, however many one
+// read brings.
 constexpr int kMainInputBufferSize = 2000;  // main serial port
 constexpr int kAuxInputBufferSize = 200;    // auxiliary port
 constexpr int kNetInputBufferSize = 8192;   // network
@@ -121,8 +122,8 @@ public:
     void handleNetworkText(const QByteArray &text);
     void handleHidReport(const QByteArray &report);
 
-    // Received text frames and binary packets thrown away so far on every path (unfinished
-    // beyond their bound, short, over-long). An upload compares it at its start and end.
+    // Received text frames, old-protocol replies and binary packets thrown away so far on
+    // every path (unfinished beyond their bound, replaced, short, over-long). An upload compares it at its start and end.
     int DroppedReceives() const;
 
     // --- state the main window keeps about the link --------------------------------------------------
@@ -216,6 +217,9 @@ private:
     textproto::FrameCarry mainFrames_{kMainInputBufferSize};
     textproto::FrameCarry auxFrames_{kAuxInputBufferSize};
     textproto::FrameCarry netFrames_{kNetInputBufferSize};
+    // Old-protocol replies cut by a read wait here for their rest.
+    textproto::OldReplyCarry mainOldReplies_{kMainInputBufferSize};
+    textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
     QElapsedTimer clock_;
     bool reconnecting_ = false;

@@ -64,9 +64,6 @@ bool MarksBinaryFamily(const QByteArray &firstChunk);
 // A QK388 notebook record: the 17 bytes that follow the header "1:F:MDATA:" of its reply.
 constexpr char kMdataHeader[] = "1:F:MDATA:";
 constexpr int kMdataRecordSize = 17;
-// As SplitOldReplies, except that the record bytes after each "1:F:MDATA:" are not searched
-// for the delimiter: they are binary and may hold any byte, ":1:F" included.
-QList<QByteArray> SplitOldRepliesWithRecords(const QByteArray &text, const QByteArray &delimiter);
 // The record of one "1:F:MDATA:" reply (bytes 10..26); empty when the reply is cut short.
 QByteArray MdataRecordBytes(const QByteArray &reply);
 
@@ -88,6 +85,48 @@ public:
     int droppedPieces() const { return dropped_; }
 
 private:
+    void drop(const QByteArray &bytes, const char *why);
+
+    int max_;
+    QByteArray pending_;
+    int dropped_ = 0;
+};
+
+// The fields an old-protocol reply of this name carries ("1:F:MRMD:" + value + ":" + unit
+// + ":" has two), each closed by ":"; -1 for a name the program does not read.
+int OldReplyFieldCount(const QByteArray &name);
+
+// Gathers the reads of one old-protocol receive path into whole replies. A reply ("1:F:" +
+// name + ":" + fields, each closed by ":") is handed on once the fields its name carries have
+// all come, or once the next reply begins (the cut before ":1:F", which takes the colon); a
+// QK388 notebook reply once its 17 record bytes are in. An unfinished one waits for the next
+// read. Replies of names the program does not read, and bytes outside any reply (text
+// frames, noise), are handed on as they come, so they never wait; only a tail that may be the
+// start of a reply ("1", "1:", "1:F") waits with them. Two things are thrown away: an
+// unfinished reply that grows beyond the bound, and one that a new reply (or a text frame's
+// "{") replaced before it was complete (the instrument began again).
+class OldReplyCarry {
+public:
+    explicit OldReplyCarry(int maxUnfinished) : max_(maxUnfinished) {}
+    // The pieces this read completes, in order of arrival.
+    QList<QByteArray> take(const QByteArray &read);
+    void clear() { pending_.clear(); }
+    // The unfinished reply (or possible reply start) waiting for its rest.
+    const QByteArray &pending() const { return pending_; }
+    // Pieces thrown away since the path was made.
+    int droppedPieces() const { return dropped_; }
+
+private:
+    // One step over the bytes from `at`: what is complete goes to the pieces; the next step
+    // starts at `next`, or the bytes from `next` wait for the next read.
+    struct Step {
+        qsizetype next;
+        bool waits = false;
+    };
+    Step step(const QByteArray &bytes, qsizetype at, QList<QByteArray> &pieces);
+    Step stepNotebookReply(const QByteArray &bytes, qsizetype at, QList<QByteArray> &pieces);
+    Step stepReply(const QByteArray &bytes, qsizetype at, QList<QByteArray> &pieces);
+    static Step stepOutside(const QByteArray &bytes, qsizetype at, QList<QByteArray> &pieces);
     void drop(const QByteArray &bytes, const char *why);
 
     int max_;

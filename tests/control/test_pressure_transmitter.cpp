@@ -241,6 +241,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("unit");
         QTest::newRow("kPa") << QStringList{"100.000", "KPA"} << 0 << "100.000" << "kPa";
+        QTest::newRow("kPa cut at every byte") << QStringList{"100.000", "KPA"} << 1 << "100.000" << "kPa";
         QTest::newRow("Pa") << QStringList{"100000", "PA"} << 0 << "100000.000" << "Pa";
     }
     void readsAndConverts()

@@ -55,6 +55,22 @@ struct ParserRig {
         }, 3000);
     }
 
+    // A notebook download from a pressure module: the notebook row the window makes first.
+    int startMemoryDownload()
+    {
+        QSqlQuery q(dm->ADOC);
+        if (!dm->OpenQuery(q, "insert into jlysb (jqbh) values (?)", {link.DeviceId}))
+            return 0;
+        const int calibrator = q.lastInsertId().toInt();
+        if (!dm->OpenQuery(q, "insert into jlb (fid, sbbh) values (?, 'JLB240501001')", {calibrator}))
+            return 0;
+        dm->ImportNotebookId = q.lastInsertId().toInt();
+        dm->ImportRecordNo = 1;
+        dm->DumpImporting = true;
+        parser.uploads().ResetDumpBuffer();
+        return dm->ImportNotebookId;
+    }
+
     // The instrument identifies itself as an old pressure module.
     bool identifyOld(const QString &identity)
     {
@@ -65,6 +81,20 @@ struct ParserRig {
         return QTest::qWaitFor([&] { return link.OldProtocol && link.DeviceId == identity; }, 3000);
     }
 };
+
+// A QK388 notebook record of 2020-05-01 09:30:05: 123.456 kPa, a current output of 4.0000 mA.
+inline qksim::MdataRecordData currentOutputRecord()
+{
+    qksim::MdataRecordData record;
+    record.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5;
+    record.pressure = 123456;
+    record.decimals = 3;
+    record.unit = 1;
+    record.outputKind = 3;
+    record.output = 40000;
+    record.outputDecimals = 4;
+    return record;
+}
 
 inline QVariant dbValue(const QString &statement, const QVariantList &params = {})
 {

@@ -1,5 +1,5 @@
-// Text frames, old-protocol lines, the split routines, the frame and packet gathering across
-// reads, the HID report layout, the QK388 records and the log's views: the bytes on the wire
+// Text frames, old-protocol lines, the split routines, the frame, reply and packet gathering
+// across reads, the HID report layout, the QK388 records and the log's views: the bytes on the wire
 // and in the log.
 #include "binary_family.h"
 #include "comm_log.h"
@@ -186,35 +186,75 @@ private Q_SLOTS:
         QCOMPARE(MarksBinaryFamily(chunk), binary);
     }
 
-    // Each "1:F:MDATA:" reply carries its own 17 record bytes, which may hold anything (the
-    // cut ":1:F" too); any number of replies share a read.
-    void notebookRecordsEachInTheirReply_data()
+    // Old-protocol replies cut once at every byte position: each handed on once and whole
+    // (the closing colon of a reply followed by the next one goes with the cut, as in one
+    // read), never a piece of one; a notebook record may hold any byte, the cut ":1:F" and a
+    // reply header too.
+    void oldRepliesCarriedAcrossReads_data()
     {
-        QTest::addColumn<int>("replies");
-        QTest::addColumn<QByteArray>("record");
-        QTest::newRow("one") << 1 << QByteArray(17, '\x01');
-        QTest::newRow("two") << 2 << QByteArray(17, '\x02');
-        QTest::newRow("four, two chunks joined") << 4 << QByteArray(17, '\x03');
-        QTest::newRow("record holding the cut") << 3 << QByteArray("\x01:1:F:MDATA:\x00\x00\x00\x80:1:F", 17);
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        const QByteArray pressure = "1:F:MRMD:101.25:KPA:";
+        const QByteArray loop = "1:F:PW24V:1:";
+        const QByteArray range = "1:F:ORAN:-0.1:2.5:";
+        const QByteArray end = QByteArray(kMdataHeader) + QByteArray("\x01\x00\x00\x80", 4) + QByteArray(13, '\0') + ':';
+        const auto notebook = [](const QByteArray &record) { return QByteArray(kMdataHeader) + record + ':'; };
+        const QByteArray plain = notebook(QByteArray("\x3c\x00\x00\x00\x40\x9c\x00\x00\x05\x00\x00\x00\x01\x00\x03\x04\x00", 17));
+        const QByteArray holding = notebook(QByteArray("\x01:1:F:MDATA:\x00\x00\x00\x80:1:F", 17));
+        QTest::newRow("pressure reading") << pressure << QList<QByteArray>{pressure};
+        QTest::newRow("range, reading, loop supply") << range + pressure + loop << QList<QByteArray>{range, pressure, loop};
+        QTest::newRow("notebook record and end marker") << plain + end << QList<QByteArray>{plain, end};
+        QTest::newRow("record holding the cut and a header") << holding + plain + end << QList<QByteArray>{holding, plain, end};
     }
-    void notebookRecordsEachInTheirReply()
+    void oldRepliesCarriedAcrossReads()
     {
-        QFETCH(int, replies);
-        QFETCH(QByteArray, record);
-        QByteArray chunk;
-        for (int i = 0; i < replies; ++i)
-            chunk += QByteArray(kMdataHeader) + record + ':';
-        const QList<QByteArray> pieces = SplitOldRepliesWithRecords(chunk, kOldReplySplit);
-        QCOMPARE(pieces.size(), replies);
-        for (const QByteArray &piece : pieces) {
-            QVERIFY(piece.startsWith(kMdataHeader));
-            QCOMPARE(MdataRecordBytes(piece), record);
+        QFETCH(QByteArray, stream);
+        QFETCH(QList<QByteArray>, replies);
+        // A reply without the colon that the cut took.
+        const auto open = [](QList<QByteArray> list) {
+            for (QByteArray &reply : list)
+                reply = reply.startsWith(kMdataHeader) ? reply.left(int(sizeof(kMdataHeader)) - 1 + kMdataRecordSize)
+                                                       : reply.endsWith(':') ? reply.chopped(1) : reply;
+            return list;
+        };
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            OldReplyCarry carry(2000);
+            QList<QByteArray> got = carry.take(stream.left(cut));
+            got += carry.take(stream.mid(cut));
+            QCOMPARE(open(got), open(replies));
+            QVERIFY(carry.pending().isEmpty());
+            QCOMPARE(carry.droppedPieces(), 0);
         }
-        // A reply cut short has no record.
-        QVERIFY(MdataRecordBytes(QByteArray(kMdataHeader) + record.left(16)).isEmpty());
-        // Other replies are cut as before.
-        const QByteArray other = "1:F:MRMD:12.5:kPa:1:F:PW24V:1:";
-        QCOMPARE(SplitOldRepliesWithRecords(other, kOldReplySplit), SplitOldReplies(other, kOldReplySplit));
+    }
+
+    // What never reaches the parser: a reply over the bound, one the instrument gave up on
+    // before a new reply or a text frame began, a notebook reply cut short by the next.
+    void unfinishedOldRepliesDropped_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<int>("bound");
+        const QByteArray pressure = "1:F:MRMD:200:KPA:";
+        const QByteArray frame = TextFrame(":XIDN:416A2024001:");
+        const QByteArray record = QByteArray(kMdataHeader) + QByteArray(17, '\x02') + ':';
+        QTest::newRow("over the bound") << QByteArray("1:F:OTYPE:QK3886A20240") << pressure << QList<QByteArray>{pressure} << 16;
+        QTest::newRow("replaced by a reply") << QByteArray("1:F:MRMD:100:K") << pressure << QList<QByteArray>{pressure} << 2000;
+        QTest::newRow("replaced by a frame") << QByteArray("1:F:MRMD:100") << frame << QList<QByteArray>{frame} << 2000;
+        QTest::newRow("notebook reply cut short") << QByteArray(kMdataHeader) + QByteArray(16, '\x7f') << record
+                                                  << QList<QByteArray>{record} << 2000;
+    }
+    void unfinishedOldRepliesDropped()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(int, bound);
+        OldReplyCarry carry(bound);
+        QVERIFY(carry.take(first).isEmpty());
+        QCOMPARE(carry.take(second), replies);
+        QCOMPARE(carry.droppedPieces(), 1);
+        QVERIFY(carry.pending().isEmpty());
     }
 
     // A stream cut at every byte position: each frame is handed on once, whole, and nothing
@@ -357,11 +397,15 @@ private Q_SLOTS:
             (void)SplitFramesKeepEnd(bytes, kFrameEnd);
             (void)SplitOldReplies(bytes, kOldReplySplit);
             (void)SplitFields(bytes, QByteArray());
-            for (const QByteArray &reply : SplitOldRepliesWithRecords(bytes, kOldReplySplit))
-                QVERIFY(MdataRecordBytes(reply).size() == 0 || MdataRecordBytes(reply).size() == kMdataRecordSize);
             FrameCarry carry(64);
             (void)carry.take(bytes);
             QVERIFY(carry.pending().size() <= 64);
+            OldReplyCarry replies(64);
+            const qsizetype cut = length ? qsizetype(rng.bounded(length)) : 0;
+            for (const QByteArray &read : {bytes.left(cut), bytes.mid(cut)})
+                for (const QByteArray &reply : replies.take(read))
+                    QVERIFY(MdataRecordBytes(reply).size() == 0 || MdataRecordBytes(reply).size() == kMdataRecordSize);
+            QVERIFY(replies.pending().size() <= 64);
             binproto::PacketGatherer packets;
             if (const auto item = packets.take(bytes, 0, 50); item && item->kind == binproto::PacketGatherer::Item::Kind::Packet)
                 QCOMPARE(item->bytes.size(), static_cast<std::uint8_t>(bytes.at(0)) + 2);

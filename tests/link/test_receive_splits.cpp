@@ -1,6 +1,7 @@
 // Replies cut by the read boundary and joined in one read, through the program's real
 // receive paths (pty and TCP against the simulator) and its reply parser: what is stored in
-// the link and the database, and what the communication log shows.
+// the link and the database, and what the communication log shows. Text frames and
+// old-protocol replies alike.
 #include "comm_log.h"
 #include "parser_rig.h"
 #include "test_registry.h"
@@ -210,6 +211,105 @@ private Q_SLOTS:
     }
 };
 
+// Old-protocol replies over the serial ports of a pressure module (the old protocol is
+// spoken over serial lines only), cut once at every byte position.
+class TestOldRepliesAcrossReads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A pressure reading followed by the loop supply's state, on the main and on the
+    // auxiliary port: each value stored whole (never the unit "K" of a cut "KPA"), each
+    // reply logged once.
+    void pressureReadingCutAtEveryByte_data()
+    {
+        QTest::addColumn<bool>("auxiliary");
+        QTest::newRow("main port") << false;
+        QTest::newRow("auxiliary port") << true;
+    }
+    void pressureReadingCutAtEveryByte()
+    {
+        QFETCH(bool, auxiliary);
+        SplitRig split{Wire::Pty};
+        SimCalibrator auxSim;
+        qksim::PtyEndpoint auxPty{&auxSim};
+        TBjb &link = auxiliary ? *dm->AuxLink : split.rig.link;
+        if (auxiliary)
+            QVERIFY(split.rig.device.openAuxSerial(auxPty.portPath()));
+        else
+            QVERIFY(split.rig.identifyOld("388A0001"));
+        SimCalibrator &sim = auxiliary ? auxSim : split.rig.sim;
+        // The auxiliary port gathers a reply for 35 ms before it reads.
+        const int apart = auxiliary ? kAuxReplyDelayMs + 40 : 8;
+        const QByteArray reading = qksim::replies::pressure("101.25", "KPA");
+        const QByteArray loop = qksim::replies::loopPower("1");
+        const QByteArray stream = reading + loop;
+        for (int cut = 1; cut < stream.size(); ++cut) {
+            link.SecondValue.clear();
+            link.SecondUnit.clear();
+            link.LoopPowerState = 0;
+            const qsizetype before = dm->CommLog.size();
+            sim.sendRaw(stream.left(cut));
+            QTest::qWait(apart); // read on its own
+            sim.sendRaw(stream.mid(cut));
+            QVERIFY2(QTest::qWaitFor([&] { return link.LoopPowerState == 1; }, 2000), qPrintable(QString::number(cut)));
+            QCOMPARE(link.SecondValue, QStringLiteral("101.25"));
+            QCOMPARE(link.SecondUnit, QStringLiteral("kPa"));
+            QStringList logged = dm->CommLog.mid(before);
+            // The reading's closing colon goes with the cut when the next reply is in its read.
+            if (!logged.isEmpty() && !logged.first().endsWith(':'))
+                logged.first() += ':';
+            QCOMPARE(logged, (QStringList{commlog::ReplyLine(reading), commlog::ReplyLine(loop)}));
+        }
+    }
+
+    // An old pressure module's identity, cut at every byte while the link still speaks the
+    // text protocol (identification): never a piece of it as the identity.
+    void oldIdentityCutAtEveryByte()
+    {
+        SplitRig split{Wire::Pty};
+        TBjb &link = split.rig.link;
+        const QByteArray reply = SimCalibrator::oldReply("OTYPE", {"388A0001"});
+        for (int cut = 1; cut < reply.size(); ++cut) {
+            link.DeviceId.clear();
+            link.OldProtocol = false;
+            split.send(reply.left(cut));
+            QTest::qWait(8); // read on its own
+            QVERIFY(link.DeviceId.isEmpty());
+            split.send(reply.mid(cut));
+            QVERIFY2(QTest::qWaitFor([&] { return link.OldProtocol; }, 2000), qPrintable(QString::number(cut)));
+            QCOMPARE(link.DeviceId, QStringLiteral("388A0001"));
+            QCOMPARE(link.ModelCode, QStringLiteral("QK3886"));
+        }
+    }
+
+    // A QK388 notebook record and the end marker, cut at every byte: the record is stored
+    // whole once and the download ends.
+    void notebookRecordCutAtEveryByte()
+    {
+        SplitRig split{Wire::Pty};
+        ParserRig &rig = split.rig;
+        QVERIFY(rig.identifyOld("388A0001"));
+        rig.records.mdataRecords = {currentOutputRecord()};
+        const QList<QByteArray> chunks = rig.records.mdataChunks();
+        QCOMPARE(chunks.size(), 1); // the record and the end marker
+        const QByteArray stream = chunks.first();
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        for (int cut = 1; cut < stream.size(); ++cut) {
+            const int notebook = rig.startMemoryDownload();
+            QVERIFY(notebook > 0);
+            ended.clear();
+            split.send(stream.left(cut));
+            QTest::qWait(8); // read on its own
+            split.send(stream.mid(cut));
+            QVERIFY2(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
+            QCOMPARE(dbRows("select xh, rq, cl_f, cl_dw, sc_xh, sc_f, sc_dw from jlbsub where fid=?", {notebook}),
+                     (QList<QStringList>{{"1", "2020-05-01 09:30:05", "123.456", "kPa", "电流", "4.0000", "mA"}}));
+            QCOMPARE(dbValue("select zs from jlb where id=?", {notebook}).toInt(), 1);
+        }
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+};
+
 QK_TEST(TestFramesAcrossReads)
+QK_TEST(TestOldRepliesAcrossReads)
 QK_TEST(TestUploadsAcrossReads)
 #include "test_receive_splits.moc"

@@ -409,9 +409,9 @@ private Q_SLOTS:
         QTest::newRow("XIDN empty") << QByteArray("{:XIDN:}") << false;
         QTest::newRow("ORAN one end") << QByteArray("1:F:ORAN:-1600:") << true;
         QTest::newRow("ORAN not numbers") << QByteArray("1:F:ORAN:a:b:") << true;
-        QTest::newRow("MRMD without unit") << QByteArray("1:F:MRMD:OVER") << true;
+        QTest::newRow("MRMD without unit") << QByteArray("1:F:MRMD:OVER:") << true;
         QTest::newRow("MRMD not a number") << QByteArray("1:F:MRMD:abc:KPA:") << true;
-        QTest::newRow("OTYPE without identity") << QByteArray("1:F:OTYPE") << true;
+        QTest::newRow("OTYPE without identity") << QByteArray("1:F:OTYPE:") << true;
         QTest::newRow("XMPC without kind") << QByteArray("{:XMPC:1:}") << false;
     }
     void malformedRepliesChangeNothing()
@@ -429,7 +429,11 @@ private Q_SLOTS:
         rig.link.MeasureValue = "keep";
         rig.link.OutputPressure = "keep";
         rig.link.ReferenceText = "keep";
-        QVERIFY(rig.deliver(reply));
+        // An old-protocol reply short of fields is handed over when the next reply begins.
+        if (old)
+            QVERIFY(rig.deliver(reply + replies::loopPower("0"), 2));
+        else
+            QVERIFY(rig.deliver(reply));
         QCOMPARE(rig.link.DeviceId, QStringLiteral("keep"));
         QCOMPARE(rig.link.PressureScale, 7.0);
         QCOMPARE(rig.link.PressureFormat, QStringLiteral("keep"));

@@ -32,22 +32,6 @@ bool upload(ParserRig &rig, const QString &command, const char *endSignal)
     return ended.wait(kUploadWaitMs);
 }
 
-// A notebook download from a pressure module: the notebook row the window makes first.
-int startMemoryDownload(ParserRig &rig)
-{
-    int calibrator = 0;
-    QSqlQuery q(dm->ADOC);
-    if (!dm->OpenQuery(q, "insert into jlysb (jqbh) values (?)", {rig.link.DeviceId}))
-        return 0;
-    calibrator = q.lastInsertId().toInt();
-    if (!dm->OpenQuery(q, "insert into jlb (fid, sbbh) values (?, 'JLB240501001')", {calibrator}))
-        return 0;
-    dm->ImportNotebookId = q.lastInsertId().toInt();
-    dm->ImportRecordNo = 1;
-    dm->DumpImporting = true;
-    rig.parser.uploads().ResetDumpBuffer();
-    return dm->ImportNotebookId;
-}
 } // namespace
 
 class TestLoggerUpload : public QObject {
@@ -266,14 +250,7 @@ private Q_SLOTS:
         rig.device.ReplyDelay = 20; // a read gathers whole
         rig.records.gapMs = 80;
         rig.records.mdataPerChunk = perRead;
-        MdataRecordData a;
-        a.seconds = 3600 * 24 * 121 + 9 * 3600 + 30 * 60 + 5; // 2020-05-01 09:30:05
-        a.pressure = 123456;
-        a.decimals = 3;
-        a.unit = 1;
-        a.outputKind = 3;
-        a.output = 40000;
-        a.outputDecimals = 4;
+        const MdataRecordData a = currentOutputRecord();
         MdataRecordData b;
         b.seconds = 86400;
         b.pressure = -500;
@@ -286,7 +263,7 @@ private Q_SLOTS:
         c.outputKind = 7;
         c.output = 1;
         rig.records.mdataRecords = {a, b, c};
-        const int notebook = startMemoryDownload(rig);
+        const int notebook = rig.startMemoryDownload();
         QVERIFY(notebook > 0);
         QSignalSpy enabled(&rig.parser.uploads(), &UploadWriter::notebookDownloadEnabled);
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
@@ -327,7 +304,7 @@ private Q_SLOTS:
         records[4].second = 0;
         records[4].tenths = 253;
         rig.records.dumpRecords = records;
-        const int notebook = startMemoryDownload(rig);
+        const int notebook = rig.startMemoryDownload();
         rig.parser.uploads().DumpValidLen = 0; // what the window computes when no chunk came yet
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
@@ -364,13 +341,14 @@ private Q_SLOTS:
         ParserRig rig;
         QVERIFY(rig.identifyOld("388A0001"));
         rig.device.ReplyDelay = 20;
-        startMemoryDownload(rig);
+        rig.startMemoryDownload();
         MdataRecordData a;
         a.seconds = 60;
         a.pressure = 5;
         const QByteArray first = QByteArrayLiteral("1:F:MDATA:") + qksim::SimUploads::mdataRecordBytes(a) + ':';
         QByteArray chunk = first + QByteArrayLiteral("1:F:MDATA:") + QByteArray(16, '\x7f');
-        QVERIFY(rig.deliver(chunk, 2));
+        // The short reply waits for its rest; the next header shows it was given up.
+        QVERIFY(rig.deliver(chunk, 1));
         QVERIFY(rig.deliver(first + first + first, 3));
         QTest::qWait(50);
         QCOMPARE(dbRows("select xh, rq, cl_f from jlbsub order by id"),
@@ -386,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(rig.identifyOld("386B0002"));
         rig.records.dumpRecords = {DumpRecordData{}, DumpRecordData{}};
         rig.records.dumpEndOverride = 5; // far below the chunk's own address
-        startMemoryDownload(rig);
+        rig.startMemoryDownload();
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
         QVERIFY(ended.wait(kUploadWaitMs));
@@ -399,7 +377,7 @@ private Q_SLOTS:
         ParserRig rig;
         rig.link.ModelCode = "QK3866";
         rig.link.OldProtocol = true;
-        startMemoryDownload(rig);
+        rig.startMemoryDownload();
         UploadWriter &up = rig.parser.uploads();
         up.DumpAnswerWaitMs = 0;
         rig.device.closeSerial(); // the answers go nowhere
