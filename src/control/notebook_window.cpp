@@ -157,6 +157,13 @@ Tfmjlb::Tfmjlb(QWidget *parent)
     }
 }
 
+Tfmjlb::~Tfmjlb()
+{
+    // A download still running ends without a window to refresh.
+    if (binaryDevice_ && binaryDevice_->NotebookWindow == this)
+        binaryDevice_->NotebookWindow = nullptr;
+}
+
 void Tfmjlb::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -347,6 +354,9 @@ void Tfmjlb::binaryDownload()
     if (notebook <= 0)
         return;
     ShowWait(QStringLiteral("正在下载设备号:") + number + QStringLiteral(" 的数据！"));
+    // The end of the download is reported to the link's notebook view, not by the upload writer.
+    binaryDevice_ = link->Device;
+    link->Device->NotebookWindow = this;
     if (!StartBinaryNotebookDownload(*link->Device, notebook, number))
         HideWait();
 }
