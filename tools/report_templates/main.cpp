@@ -109,9 +109,9 @@ private:
 };
 
 // The standards used: a title row and three rows of the standards grid.
-void standards(Sheet &s, int top)
+void standards(Sheet &s, int top, const char *title = "检定所用标准器")
 {
-    s.heading(top, 0, 7, "检定所用标准器");
+    s.heading(top, 0, 7, title);
     s.label(top + 1, 0, 1, "名称");
     s.label(top + 1, 2, 2, "型号规格");
     s.label(top + 1, 3, 3, "测量范围");
@@ -274,23 +274,7 @@ bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(6, 2, 2, 3, 3, "相对湿度", "sd");
     s.pair(6, 4, 4, 5, 7, "依据文件", "yjwj");
 
-    s.heading(7, 0, 7, "校准所用标准器");
-    s.label(8, 0, 1, "名称");
-    s.label(8, 2, 2, "型号规格");
-    s.label(8, 3, 3, "测量范围");
-    s.label(8, 4, 5, "准确度等级");
-    s.label(8, 6, 6, "证书编号");
-    s.label(8, 7, 7, "有效期至");
-    for (int i = 0; i < 3; ++i) {
-        const int r = 9 + i;
-        s.text(r, 0, r, 1, "", s.gridFormat());
-        s.text(r, 4, r, 5, "", s.gridFormat());
-        for (int c : {2, 3, 6, 7})
-            s.text(r, c, r, c, "", s.gridFormat());
-    }
-    const std::pair<int, const char *> standardFields[] = {{0, "mc"}, {2, "xh"}, {3, "lc"}, {4, "jddj"}, {6, "zhbh"}, {7, "zhyxq"}};
-    for (const auto &[c, field] : standardFields)
-        s.bind("DBGridEh2", c, 9, field);
+    standards(s, 7, "校准所用标准器");
 
     s.heading(12, 0, 7, "校准数据");
     s.label(13, 0, 1, "序号");
