@@ -5,6 +5,7 @@
 #include "logger_window.h"
 #include "notebook_window.h"
 #include "realtime_opening.h"
+#include "task_window.h"
 #include "tbjb.h"
 #include "transmitter_window.h"
 #include "ui_seam.h"
@@ -21,4 +22,5 @@ void RegisterControlActions()
     });
     ActionRegistry::instance().add(QStringLiteral("act_xt_sjjl"), OpenLoggerWindow);
     ActionRegistry::instance().add(QStringLiteral("act_xx_jlb"), OpenNotebookWindow);
+    ActionRegistry::instance().add(QStringLiteral("act_xt_jzrw"), OpenTaskWindow);
 }

@@ -83,6 +83,9 @@ Tfmjly::Tfmjly(QWidget *parent)
     ET = new QTreeWidget;
     ET->setObjectName(QStringLiteral("ET"));
     ET->setHeaderHidden(true);
+    // Every row is one line of text with an icon: the view need not measure each of the
+    // thousands of runs a day can hold.
+    ET->setUniformRowHeights(true);
     ET->setEditTriggers(QAbstractItemView::NoEditTriggers);
     split->addWidget(ET);
 

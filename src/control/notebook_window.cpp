@@ -126,6 +126,9 @@ Tfmjlb::Tfmjlb(QWidget *parent)
     ET = new QTreeWidget;
     ET->setObjectName(QStringLiteral("ET"));
     ET->setHeaderHidden(true);
+    // Every row is one line of text with an icon: the view need not measure each of the
+    // thousands of runs a day can hold.
+    ET->setUniformRowHeights(true);
     ET->setEditTriggers(QAbstractItemView::NoEditTriggers);
     split->addWidget(ET);
     DBGridEh2 = new QTableView;
@@ -152,6 +155,13 @@ Tfmjlb::Tfmjlb(QWidget *parent)
         connect(&parser->uploads(), &UploadWriter::notebookUploadEnded, this, &Tfmjlb::LoadNotebookTree);
         connect(&parser->uploads(), &UploadWriter::notebookDownloadEnabled, this, &Tfmjlb::downloadEnabled);
     }
+}
+
+Tfmjlb::~Tfmjlb()
+{
+    // A download still running ends without a window to refresh.
+    if (binaryDevice_ && binaryDevice_->NotebookWindow == this)
+        binaryDevice_->NotebookWindow = nullptr;
 }
 
 void Tfmjlb::showEvent(QShowEvent *event)
@@ -344,6 +354,9 @@ void Tfmjlb::binaryDownload()
     if (notebook <= 0)
         return;
     ShowWait(QStringLiteral("正在下载设备号:") + number + QStringLiteral(" 的数据！"));
+    // The end of the download is reported to the link's notebook view, not by the upload writer.
+    binaryDevice_ = link->Device;
+    link->Device->NotebookWindow = this;
     if (!StartBinaryNotebookDownload(*link->Device, notebook, number))
         HideWait();
 }

@@ -2,10 +2,13 @@
 // "记录本": asks the calibrator for its notebooks in the way of its protocol family and shows
 // what arrived as a tree of calibrators and notebooks with the entries of the chosen one;
 // "设备号选择" chooses one of the binary family's notebook device numbers.
+#include "binary_family.h" // NotebookView
+
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
+class DeviceLink;
 class QButtonGroup;
 class QGroupBox;
 class QPushButton;
@@ -31,14 +34,15 @@ private:
     QButtonGroup *group_ = nullptr;
 };
 
-class Tfmjlb : public QWidget {
+class Tfmjlb : public QWidget, public NotebookView {
     Q_OBJECT
 public:
     explicit Tfmjlb(QWidget *parent = nullptr);
+    ~Tfmjlb() override;
 
     // Rebuilds the tree: the calibrators, each read further as it is opened; the one linked
     // now is opened.
-    void LoadNotebookTree();
+    void LoadNotebookTree() override;
 
     QTreeWidget *ET = nullptr;
     QToolButton *RzToolButton3 = nullptr; // "下载数据"
@@ -66,6 +70,8 @@ private:
     qint64 lastProgress_ = -1;
     int idleMs_ = 0;
     bool shown_ = false;
+    // The link a binary-family download runs on; its end rebuilds this tree while it exists.
+    QPointer<DeviceLink> binaryDevice_;
 };
 
 extern QPointer<Tfmjlb> fmjlb;

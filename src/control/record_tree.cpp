@@ -4,6 +4,8 @@
 #include "publicfun.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTreeWidget>
@@ -13,6 +15,17 @@ constexpr int kIdRole = Qt::UserRole;
 constexpr int kParentRole = Qt::UserRole + 1;
 constexpr int kLevelRole = Qt::UserRole + 2;
 constexpr int kLoadedRole = Qt::UserRole + 3;
+
+// One icon per level shared by every node: a style's standard icon is a new QIcon on each
+// call, and each copy loads and scales its pictures again when a row is laid out.
+QIcon levelIcon(QStyle::StandardPixmap icon)
+{
+    static QHash<int, QIcon> icons;
+    auto it = icons.constFind(int(icon));
+    if (it == icons.cend())
+        it = icons.insert(int(icon), QApplication::style()->standardIcon(icon));
+    return *it;
+}
 } // namespace
 
 QTreeWidgetItem *MakeRecordNode(const Tbglb &record, QStyle::StandardPixmap icon, bool mayHaveChildren)
@@ -22,7 +35,7 @@ QTreeWidgetItem *MakeRecordNode(const Tbglb &record, QStyle::StandardPixmap icon
     item->setData(0, kParentRole, record.ParentId);
     item->setData(0, kLevelRole, record.Level);
     item->setData(0, kLoadedRole, !mayHaveChildren);
-    item->setIcon(0, QApplication::style()->standardIcon(icon));
+    item->setIcon(0, levelIcon(icon));
     if (mayHaveChildren)
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;

@@ -1,8 +1,10 @@
 // The notebook window through what a user does: open it from its action, download from the
-// simulator in the text and old protocols, choose a notebook, delete; and the device-number
-// chooser.
+// simulator in the text, old and binary protocols, choose a notebook, delete; and the
+// device-number chooser.
 #include "action_registry.h"
+#include "binary_device.h"
 #include "control_actions.h"
+#include "modal_step.h"
 #include "notebook_window.h"
 #include "parser_rig.h"
 #include "test_registry.h"
@@ -141,6 +143,57 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w->RzToolButton3->isEnabled(), 5000);
         QCOMPARE(rig.env.seam.infos.value(0), QStringLiteral("记录本数据下载中断，请重新下载！"));
         QVERIFY(!dm->DumpImporting);
+    }
+
+    // The binary family: command 5 asks for the device numbers, the chooser lists those
+    // reported, command 8 downloads the chosen notebook into this calibrator's own notebook
+    // (another calibrator's notebook of that number is left as it was).
+    void binaryDownload()
+    {
+        TestEnv env;
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        qksim::BinaryDevice sim;
+        qksim::PtyEndpoint pty{[&sim](const QByteArray &bytes) { sim.feed(bytes); }};
+        sim.output = [&pty](const QByteArray &bytes) { pty.write(bytes); };
+        TBjb &link = *dm->Link;
+        link.AwaitFirstByte = false;
+        QVERIFY(device.openSerial(pty.portPath()));
+        link.BinarySerial = true;
+        link.DeviceId = "486A2024001";
+        link.ModelCode = "486";
+        link.BuildModelSignalTypes();
+        sim.deviceNumbers = {"12AB", "7"};
+        const qksim::BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
+        qksim::BinaryDevice::NotebookEntry second = first;
+        second.number = 2;
+        sim.notebooks.insert("12AB", {first, second});
+        QVERIFY(dm->ExecSql("insert into jlysb (id, jqbh) values (9, 'OTHER')"));
+        QVERIFY(dm->ExecSql("insert into jlb (id, fid, sbbh, zs) values (20, 9, '12AB', 1)"));
+        QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh, keyz) values (20, 1, 'kept')"));
+
+        Tfmjlb *w = openNotebooks();
+        QStringList offered;
+        onNextModal([&offered](QWidget *modal) {
+            auto *chooser = qobject_cast<Tfmjlbsel *>(modal);
+            if (!chooser)
+                return;
+            const QList<QRadioButton *> items = chooser->RzRadioGroup1->findChildren<QRadioButton *>();
+            for (QRadioButton *item : items)
+                offered << item->text();
+            QTest::mouseClick(items.at(0), Qt::LeftButton, {}, QPoint(6, items.at(0)->height() / 2));
+            QTest::mouseClick(chooser->RzBitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
+        QCOMPARE(env.seam.questions, QStringList{"确定要下载记录本中的数据吗？"});
+        QCOMPARE(offered, (QStringList{"12AB", "7"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!link.NotebookDownload, 8000);
+        QTreeWidgetItem *linked = topItem(w->ET, "486A2024001");
+        QVERIFY(linked);
+        QCOMPARE(captions(linked), QStringList{"12AB [2]"});
+        QCOMPARE(dbRows("select keyz from jlbsub where fid=20"), (QList<QStringList>{{"kept"}}));
+        QCOMPARE(dbValue("select count(*) from jlbsub where fid<>20").toInt(), 2);
     }
 
     void deleteRules()

@@ -1,6 +1,7 @@
 // report_templates: draws the record and certificate templates that ship for the JJG 617
-// digital temperature indicator-controller editor, and writes their cell bindings (table bb)
-// as bb.csv for the database build, so that a new user can export a record at once.
+// digital temperature indicator-controller editor and the record template of the
+// calibration-task editor, and writes their cell bindings (table bb) as bb.csv for the
+// database build, so that a new user can export a record at once.
 //
 //   report_templates OUTDIR
 #include <xlsxwriter.h>
@@ -16,8 +17,9 @@ const char *const kEditor = "fmszwdbj";
 
 class Sheet {
 public:
-    Sheet(const std::string &folder, const std::string &name, std::vector<std::string> &bindings)
-        : name_(name), bindings_(bindings)
+    Sheet(const std::string &folder, const std::string &name, std::vector<std::string> &bindings,
+          const char *editor = kEditor)
+        : name_(name), editor_(editor), bindings_(bindings)
     {
         book_ = workbook_new((folder + "/" + name).c_str());
         sheet_ = workbook_add_worksheet(book_, "Sheet1");
@@ -90,7 +92,7 @@ public:
     }
     void bind(const char *control, int column, int row, const char *detail)
     {
-        bindings_.push_back(std::string(kEditor) + "," + name_ + "," + control + "," + std::to_string(column) + "|"
+        bindings_.push_back(std::string(editor_) + "," + name_ + "," + control + "," + std::to_string(column) + "|"
                             + std::to_string(row) + "," + detail);
     }
     lxw_format *gridFormat() const { return grid_; }
@@ -99,6 +101,7 @@ public:
 
 private:
     std::string name_;
+    const char *editor_;
     std::vector<std::string> &bindings_;
     lxw_workbook *book_;
     lxw_worksheet *sheet_;
@@ -106,9 +109,9 @@ private:
 };
 
 // The standards used: a title row and three rows of the standards grid.
-void standards(Sheet &s, int top)
+void standards(Sheet &s, int top, const char *title = "检定所用标准器")
 {
-    s.heading(top, 0, 7, "检定所用标准器");
+    s.heading(top, 0, 7, title);
     s.label(top + 1, 0, 1, "名称");
     s.label(top + 1, 2, 2, "型号规格");
     s.label(top + 1, 3, 3, "测量范围");
@@ -247,6 +250,60 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings)
     return s.close();
 }
 
+// The record of a calibration task completed in the task editor: the task and device, the
+// standards list, the points up and down the range, conclusion and people.
+bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "校准任务记录.xlsx", bindings, "fmjzrwbj");
+    s.widths({12, 12, 12, 12, 12, 12, 12, 12});
+    s.text(0, 0, 0, 7, "校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    s.pair(1, 0, 0, 1, 3, "记录编号", "jlbh");
+    s.pair(1, 4, 4, 5, 7, "证书编号", "bh");
+    s.pair(2, 0, 0, 1, 3, "送检单位", "sjdw");
+    s.pair(2, 4, 4, 5, 7, "单位地址", "sjdz");
+    s.pair(3, 0, 0, 1, 3, "被检表名称", "sbmc");
+    s.pair(3, 4, 4, 5, 7, "型号规格", "sbxh");
+    s.pair(4, 0, 0, 1, 3, "设备编号", "sbbh");
+    s.pair(4, 4, 4, 5, 7, "制造厂家", "zzcj");
+    s.pair(5, 0, 0, 1, 1, "量程下限", "lc0");
+    s.pair(5, 2, 2, 3, 3, "量程上限", "lc1");
+    s.pair(5, 4, 4, 5, 5, "单位", "lcdw");
+    s.pair(5, 6, 6, 7, 7, "精度等级", "jddj");
+    s.pair(6, 0, 0, 1, 1, "环境温度", "wd");
+    s.pair(6, 2, 2, 3, 3, "相对湿度", "sd");
+    s.pair(6, 4, 4, 5, 7, "依据文件", "yjwj");
+
+    standards(s, 7, "校准所用标准器");
+
+    s.heading(12, 0, 7, "校准数据");
+    s.label(13, 0, 1, "序号");
+    s.label(13, 2, 3, "标准点");
+    s.label(13, 4, 5, "上行程");
+    s.label(13, 6, 7, "下行程");
+    constexpr int kPoints = 11;
+    for (int k = 0; k < kPoints; ++k) {
+        const int r = 14 + k;
+        for (int c : {0, 2, 4, 6})
+            s.text(r, c, r, c + 1, "", s.gridFormat());
+    }
+    const std::pair<int, const char *> points[] = {{0, "xh"}, {2, "f22"}, {4, "f23"}, {6, "f24"}};
+    for (const auto &[c, field] : points)
+        s.bind("DBGridEh1", c, 14, field);
+
+    const int after = 14 + kPoints;
+    s.pair(after, 0, 0, 1, 3, "校准结论", "jdjl");
+    s.pair(after, 4, 4, 5, 7, "其它环境要求", "qtyq");
+    s.pair(after + 1, 0, 0, 1, 1, "检定员", "jdry");
+    s.pair(after + 1, 2, 2, 3, 3, "复核员", "fhry");
+    s.pair(after + 1, 4, 4, 5, 5, "检定日期", "rq");
+    s.pair(after + 1, 6, 6, 7, 7, "有效期至", "jsrq");
+    s.pair(after + 2, 0, 0, 1, 7, "备注", "bz");
+    s.pair(after + 3, 0, 0, 1, 3, "检定单位", "dwmc");
+    s.pair(after + 3, 4, 4, 5, 7, "授权证书", "sqh");
+    return s.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -257,7 +314,7 @@ int main(int argc, char **argv)
     }
     const std::string folder = argv[1];
     std::vector<std::string> bindings;
-    if (!record(folder, bindings) || !certificate(folder, bindings)) {
+    if (!record(folder, bindings) || !certificate(folder, bindings) || !taskRecord(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

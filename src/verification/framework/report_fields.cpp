@@ -124,7 +124,8 @@ QString ControlText(const QWidget *widget)
 
 QString CertificateNumber(QWidget *editor)
 {
-    QWidget *control = PairedControl(editor, kCertificateNumberTag);
+    const int tag = editor->property(kCertificateTagProperty).toInt();
+    QWidget *control = PairedControl(editor, tag > 0 ? tag : kCertificateNumberTag);
     return control ? ControlText(control) : QString();
 }
 

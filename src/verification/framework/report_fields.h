@@ -48,6 +48,8 @@ inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
 // Tag of the certificate-number field, the same in every editor.
 inline constexpr int kCertificateNumberTag = 101;
+// An editor whose number field carries another Tag names it in this int property.
+inline constexpr char kCertificateTagProperty[] = "CertificateNumberTag";
 
 enum class ControlKind { Label, CheckBox, StringGrid, DataGrid, Plain, Other };
 
