@@ -272,7 +272,7 @@ void Tfmjly::act_delExecute()
 
 void Tfmjly::act_dcExecute()
 {
-    ExportWholeGrid(DBGridEh2, samples_);
+    ExportWholeGrid(DBGridEh2);
 }
 
 void Tfmjly::RzToolButton5Click()

@@ -245,7 +245,7 @@ void Tfmjlb::act_delExecute()
 
 void Tfmjlb::act_dcExecute()
 {
-    ExportWholeGrid(DBGridEh2, entries_);
+    ExportWholeGrid(DBGridEh2);
 }
 
 void Tfmjlb::RzToolButton3Click()

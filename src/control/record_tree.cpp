@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -71,10 +70,8 @@ QTreeWidgetItem *SelectedNode(const QTreeWidget *tree)
     return items.isEmpty() ? nullptr : items.first();
 }
 
-void ExportWholeGrid(QTableView *grid, QSqlQueryModel *model)
+void ExportWholeGrid(QTableView *grid)
 {
-    while (model->canFetchMore())
-        model->fetchMore();
     ShowWait();
     (void)dm->ExportGridToXls(grid);
     HideWait();

@@ -6,7 +6,6 @@
 
 #include <QStyle>
 
-class QSqlQueryModel;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,5 +19,5 @@ bool TakeChildrenToLoad(QTreeWidgetItem *item);
 void ChildrenLoaded(QTreeWidgetItem *item);
 // The chosen node of the tree, or none.
 QTreeWidgetItem *SelectedNode(const QTreeWidget *tree);
-// Exports every row of the grid's query, also those the grid has not read yet.
-void ExportWholeGrid(QTableView *grid, QSqlQueryModel *model);
+// Exports the grid under the wait popup (the export reads the rows the grid has not yet).
+void ExportWholeGrid(QTableView *grid);
