@@ -1,15 +1,14 @@
 #include "realtime_opening.h"
 
+#include "binary_window.h"
+#include "channel_window.h"
 #include "dblink.h"
+#include "device_link.h"
 #include "module_window.h"
 #include "pressure_window.h"
 #include "publicfun.h"
 #include "realtime_window.h"
 #include "tbjb.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcRealtime, "control.realtime", QtWarningMsg)
 
 RealtimeKind ChooseRealtimeWindow(const TBjb &link)
 {
@@ -72,10 +71,32 @@ void OpenRealtimeWindow(TBjb &link, QWidget *owner)
             dm->RealtimeOpen = false;
         return;
     }
-    case RealtimeKind::Channels:
-    case RealtimeKind::Binary:
-        // The 12-channel and binary-family windows are not built yet.
-        qCWarning(lcRealtime) << "no real-time window for model" << link.ModelCode;
+    case RealtimeKind::Channels: {
+        QPointer<QDialog> window = new Tfmsskz096(link, owner);
+        refs.RtChannelWindow = window;
+        if (dm)
+            dm->RealtimeOpen = true;
+        window->exec();
+        delete window.data();
+        if (dm)
+            dm->RealtimeOpen = false;
         return;
+    }
+    case RealtimeKind::Binary: {
+        QPointer<QDialog> window = new Tfmsskz455(link, owner);
+        refs.RtBinaryWindow = window;
+        if (dm)
+            dm->RealtimeOpen = true;
+        // The calibrator goes into remote operation before its real-time control.
+        if (link.Device)
+            SendBinaryCommand(*link.Device, kBinaryRemoteCommand);
+        PumpDelay(kBinaryRemoteWaitMs);
+        if (window)
+            window->exec();
+        delete window.data();
+        if (dm)
+            dm->RealtimeOpen = false;
+        return;
+    }
     }
 }

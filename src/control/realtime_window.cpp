@@ -201,19 +201,9 @@ void Tfmsskz::CSCChange()
 {
     esc->setText(QStringLiteral("0"));
     esc->setEnabled(true);
-    const int index = CSC->currentIndex();
+    if (steppedBackFromLoopSupply(true))
+        return;
     const tdw *type = ChosenType(CSC, outputTypes_);
-    if (type) {
-        if (const auto refusal = LoopSupplyConflict(true, CCL->currentText(), type->Name)) {
-            ShowInfo(*refusal);
-            {
-                const QSignalBlocker quiet(CSC);
-                CSC->setCurrentIndex(index - 1);
-            }
-            CSCChange();
-            return;
-        }
-    }
     if (!type)
         return;
     CurrentType = *type;
@@ -255,19 +245,9 @@ void Tfmsskz::CSCChange()
 
 void Tfmsskz::CCLChange()
 {
-    const int index = CCL->currentIndex();
+    if (steppedBackFromLoopSupply(false))
+        return;
     const tdw *type = ChosenType(CCL, measureTypes_);
-    if (type) {
-        if (const auto refusal = LoopSupplyConflict(false, CSC->currentText(), type->Name)) {
-            ShowInfo(*refusal);
-            {
-                const QSignalBlocker quiet(CCL);
-                CCL->setCurrentIndex(index - 1);
-            }
-            CCLChange();
-            return;
-        }
-    }
     zero_.typeChanged();
     bjl4->setProperty("Tag", zero_.tag());
     if (!type)
@@ -295,6 +275,27 @@ void Tfmsskz::CCLChange()
         link_.MeasureModeText = *out.modeText;
     RzBitBtn2->setVisible(name.contains(QStringLiteral("脉冲")));
     lcl->setText(out.text);
+}
+
+bool Tfmsskz::steppedBackFromLoopSupply(bool outputSide)
+{
+    QComboBox *changed = outputSide ? CSC : CCL;
+    const tdw *type = ChosenType(changed, outputSide ? outputTypes_ : measureTypes_);
+    if (!type)
+        return false;
+    const auto refusal = LoopSupplyConflict(outputSide, (outputSide ? CCL : CSC)->currentText(), type->Name);
+    if (!refusal)
+        return false;
+    ShowInfo(*refusal);
+    {
+        const QSignalBlocker quiet(changed);
+        changed->setCurrentIndex(changed->currentIndex() - 1);
+    }
+    if (outputSide)
+        CSCChange();
+    else
+        CCLChange();
+    return true;
 }
 
 void Tfmsskz::RzBitBtn1Click()

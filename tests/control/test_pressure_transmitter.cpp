@@ -188,8 +188,7 @@ private Q_SLOTS:
         for (PanelSide side : {PanelSide::Output, PanelSide::Measure}) {
             const ParamOutcome out = TransmitterParamOutcome(QStringLiteral("热电偶 K"), side, binary, answer);
             QCOMPARE(out.mode, mode);
-            if (value != -999.0)
-                QCOMPARE(out.value, value);
+            QCOMPARE(out.value, value);
         }
     }
 };
