@@ -100,11 +100,7 @@ void Tfmsskz455::CSCChange()
     const tdw *type = ChosenType(CSC, outputTypes_);
     if (!type)
         return;
-    CurrentType = *type;
-    lscdw->setText(type->Unit);
-    llc->setText(RangeText(*type));
-    link_.ModuleNo = QStringLiteral("1");
-    link_.SignalCode = QString::number(type->Code);
+    takeOutputType(*type);
 
     const QString name = type->Name;
     if (name.contains(QStringLiteral("热电偶")) || name.contains(QStringLiteral("热电阻")))
@@ -116,13 +112,8 @@ void Tfmsskz455::CSCChange()
     std::optional<SignalParamAnswer> answer;
     if (const auto request = TransmitterParamRequest(name, PanelSide::Output, true))
         answer = AskSignalParams(*request);
-    const ParamOutcome out = TransmitterParamOutcome(name, PanelSide::Output, true, answer);
-    link_.SetSignalType(out.mode, out.pulseText, out.value);
-    if (out.pulseVoltage)
-        link_.PulseVoltage = *out.pulseVoltage;
-    if (out.pulseFrequency)
-        link_.PulseFrequency = *out.pulseFrequency;
-    lsc->setText(out.text);
+    // It leaves the link's compensation texts alone.
+    applyOutputOutcome(TransmitterParamOutcome(name, PanelSide::Output, true, answer));
 }
 
 void Tfmsskz455::CCLChange()
@@ -164,13 +155,8 @@ void Tfmsskz455::RzBitBtn1Click()
 
 void Tfmsskz455::bjl4Click()
 {
-    const tdw *type = ChosenType(CCL, measureTypes_);
-    if (!UseChosenType(link_, type, QStringLiteral("4")))
-        return;
-    CurrentType = *type;
-    const int kind = zero_.press();
-    bjl4->setProperty("Tag", zero_.tag());
-    link_.ZeroChannel(kind);
+    // The link sends the binary zero command whatever the kind.
+    pressZero(QStringLiteral("4"));
 }
 
 void Tfmsskz455::ShowMeasurement(const QString &value, const QString &unit)

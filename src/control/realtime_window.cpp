@@ -206,11 +206,7 @@ void Tfmsskz::CSCChange()
     const tdw *type = ChosenType(CSC, outputTypes_);
     if (!type)
         return;
-    CurrentType = *type;
-    lscdw->setText(type->Unit);
-    llc->setText(RangeText(*type));
-    link_.ModuleNo = QStringLiteral("1");
-    link_.SignalCode = QString::number(type->Code);
+    takeOutputType(*type);
 
     const bool pressure = NeedsPressurePoll(type->Name);
     esc->setReadOnly(pressure);
@@ -233,6 +229,20 @@ void Tfmsskz::CSCChange()
     const ParamOutcome out = ParamOutcomeFor(name, PanelSide::Output, WindowStyle::Single, answer);
     if (out.valueText)
         esc->setText(*out.valueText);
+    applyOutputOutcome(out);
+}
+
+void Tfmsskz::takeOutputType(const tdw &type)
+{
+    CurrentType = type;
+    lscdw->setText(type.Unit);
+    llc->setText(RangeText(type));
+    link_.ModuleNo = QStringLiteral("1");
+    link_.SignalCode = QString::number(type.Code);
+}
+
+void Tfmsskz::applyOutputOutcome(const ParamOutcome &out)
+{
     link_.SetSignalType(out.mode, out.pulseText, out.value);
     if (out.pulseVoltage)
         link_.PulseVoltage = *out.pulseVoltage;
@@ -310,8 +320,13 @@ void Tfmsskz::RzBitBtn1Click()
 
 void Tfmsskz::bjl4Click()
 {
+    pressZero(QStringLiteral("2"));
+}
+
+void Tfmsskz::pressZero(const QString &module)
+{
     const tdw *type = ChosenType(CCL, measureTypes_);
-    if (!UseChosenType(link_, type, QStringLiteral("2")))
+    if (!UseChosenType(link_, type, module))
         return;
     CurrentType = *type;
     const int kind = zero_.press();

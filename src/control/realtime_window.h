@@ -73,6 +73,12 @@ protected:
     // the loop, the user is told, the side that changed steps back one entry and its change
     // runs again; true then.
     bool steppedBackFromLoopSupply(bool outputSide);
+    // The chosen output type into the output half and the link (module "1").
+    void takeOutputType(const tdw &type);
+    // Sends the output type with its parameters and shows them.
+    void applyOutputOutcome(const ParamOutcome &out);
+    // "校零" for the measurement module: the chosen type is used, the zero kind alternates.
+    void pressZero(const QString &module);
 
     TBjb &link_;
     SignalTypeList outputTypes_;

@@ -20,6 +20,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "widget_steps.h"
 #include "transmitter_window.h"
 
 #include <QCheckBox>
@@ -36,29 +37,6 @@
 #include <functional>
 
 namespace {
-
-QString logField(int log, int row, const char *field)
-{
-    const int c = int(Tdm::ReadingLogFields().indexOf(QLatin1String(field)));
-    return dm->rmcl(log)->index(row, c).data().toString();
-}
-
-bool choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    return true;
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
 
 QByteArray bytes(std::initializer_list<int> list)
 {
@@ -94,12 +72,6 @@ void whenReady(std::function<bool()> ready, std::function<void()> step)
         return;
     }
     QTimer::singleShot(10, [ready, step] { whenReady(ready, step); });
-}
-
-// A click on the box itself, as a user ticks it.
-void tick(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 // Writes the instrument's bytes to the pty whole, or one byte a millisecond.
