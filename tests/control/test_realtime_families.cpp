@@ -405,6 +405,31 @@ private Q_SLOTS:
         open.window.reject();
     }
 
+    void closedWhileEnteringLeavesRealtimeControl()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        // The calibrator answers the wake byte late, and the window is closed meanwhile: its
+        // leave command goes out before the enter command it interrupted.
+        rig.sim.wakeAnswerDelayMs = 80;
+        Tfmsskz455 window(rig.link);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (rig.sim.wakesReceived >= 1 && window.isVisible())
+                window.reject();
+        });
+        poll.start(1);
+        window.show();
+        QTRY_VERIFY(!window.isVisible());
+        QTest::qWait(1000);
+        QList<int> codes;
+        for (const auto &p : rig.sim.received)
+            codes << p.code;
+        QVERIFY2(codes.size() >= 2 && codes.last() == 25, qPrintable(QString::number(codes.size())));
+        QVERIFY(codes.contains(14));
+        QVERIFY(!rig.readings.streaming());
+    }
+
     void zeroEveryPress()
     {
         BinaryRig rig;
@@ -561,6 +586,29 @@ private Q_SLOTS:
         QCOMPARE(records[0].value, bigEndian(1000 * 1000)); // Hz in thousandths
         QCOMPARE(records[1].value, bigEndian(5 * 100000));  // the peak voltage, 5 V
         QCOMPARE(records[2].value, bigEndian(0));           // a count of 0: a frequency
+        window.reject();
+    }
+
+    void switchOutputSendsTheRowsBoxes()
+    {
+        ChannelRig rig({16, 16, 48});
+        QVERIFY(rig.identify());
+        Tfmsskz096 window(rig.link);
+        window.show();
+        Tfmsskz096::Row &r = window.row(3);
+        QVERIFY(!r.pl->isHidden());
+        QVERIFY(r.BTWB->isHidden());
+        QVERIFY(choose(r.types, QStringLiteral("开关(+24V)")));
+        tick(window.findChild<QCheckBox *>(QStringLiteral("rck031")));
+        tick(window.findChild<QCheckBox *>(QStringLiteral("rck0316")));
+        rig.forget();
+        QTest::mouseClick(r.action, Qt::LeftButton);
+        QCOMPARE(r.value->text(), QStringLiteral("1000000000000001"));
+        QTRY_COMPARE(rig.records().size(), 1);
+        const auto rec = rig.records().first();
+        QCOMPARE(rec.channel, 3);
+        QCOMPARE(rec.type, 0x21); // switch type 1 with its 24 V supply
+        QCOMPARE(rec.value.left(2), bytes({0x01, 0x80}));
         window.reject();
     }
 
