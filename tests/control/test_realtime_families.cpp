@@ -642,17 +642,20 @@ private Q_SLOTS:
         QCOMPARE(rec.value, bigEndian(-5 * 100000));
         QVERIFY(rig.env.seam.infos.isEmpty());
 
-        // Letters are refused with nothing sent.
-        rig.forget();
-        typeInto(r.value, QStringLiteral("abc"));
-        if (group)
-            QTest::mouseClick(window.RzBitBtn17, Qt::LeftButton);
-        else
-            QTest::mouseClick(r.action, Qt::LeftButton);
-        QCOMPARE(rig.env.seam.infos,
-                 QStringList{group ? QStringLiteral("CH2 请输入有效的输出数字！") : QStringLiteral("请输入有效的输出数字！")});
-        QTest::qWait(100);
-        QVERIFY(rig.records().isEmpty());
+        // Letters, and a value too large for the record, are refused with nothing sent.
+        const QString refused = group ? QStringLiteral("CH2 请输入有效的输出数字！") : QStringLiteral("请输入有效的输出数字！");
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("99999999")}) {
+            rig.forget();
+            rig.env.seam.clear();
+            typeInto(r.value, typed);
+            if (group)
+                QTest::mouseClick(window.RzBitBtn17, Qt::LeftButton);
+            else
+                QTest::mouseClick(r.action, Qt::LeftButton);
+            QCOMPARE(rig.env.seam.infos, QStringList{refused});
+            QTest::qWait(100);
+            QVERIFY(rig.sim.reports.isEmpty());
+        }
         window.reject();
     }
 
