@@ -1,15 +1,16 @@
 #include "realtime_opening.h"
 
+#include "binary_window.h"
+#include "channel_window.h"
 #include "dblink.h"
+#include "device_link.h"
 #include "module_window.h"
 #include "pressure_window.h"
 #include "publicfun.h"
 #include "realtime_window.h"
 #include "tbjb.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcRealtime, "control.realtime", QtWarningMsg)
+#include <functional>
 
 RealtimeKind ChooseRealtimeWindow(const TBjb &link)
 {
@@ -30,6 +31,25 @@ RealtimeReferences &RealtimeWindows()
     return references;
 }
 
+namespace {
+// Shows the window modally with Tdm.RealtimeOpen set around it, then frees it; before() runs
+// once the flag is set, ahead of the show.
+void showFlagged(QDialog *created, QPointer<QDialog> &reference, const std::function<void()> &before = {})
+{
+    QPointer<QDialog> window = created;
+    reference = window;
+    if (dm)
+        dm->RealtimeOpen = true;
+    if (before)
+        before();
+    if (window)
+        window->exec();
+    delete window.data();
+    if (dm)
+        dm->RealtimeOpen = false;
+}
+} // namespace
+
 void OpenRealtimeWindow(TBjb &link, QWidget *owner)
 {
     if (IsBlank(link.DeviceId)) {
@@ -39,18 +59,10 @@ void OpenRealtimeWindow(TBjb &link, QWidget *owner)
     RealtimeReferences &refs = RealtimeWindows();
     switch (ChooseRealtimeWindow(link)) {
     case RealtimeKind::Modules: {
-        QPointer<QDialog> window = new Tfmsskz0(link, owner);
-        if (!window)
-            return;
+        auto *window = new Tfmsskz0(link, owner);
         if (link.ModelCode == QLatin1String("086"))
             window->resize(window->width(), Tfmsskz0::kTwoModuleHeight); // the upper two panels
-        refs.RtModuleWindow = window;
-        if (dm)
-            dm->RealtimeOpen = true;
-        window->exec();
-        delete window.data();
-        if (dm)
-            dm->RealtimeOpen = false;
+        showFlagged(window, refs.RtModuleWindow);
         return;
     }
     case RealtimeKind::Generic: {
@@ -61,21 +73,19 @@ void OpenRealtimeWindow(TBjb &link, QWidget *owner)
         delete window.data();
         return;
     }
-    case RealtimeKind::Pressure: {
-        QPointer<QDialog> window = new Tfmsskz386(link, owner);
-        refs.RtPressureWindow = window;
-        if (dm)
-            dm->RealtimeOpen = true;
-        window->exec();
-        delete window.data();
-        if (dm)
-            dm->RealtimeOpen = false;
+    case RealtimeKind::Pressure:
+        showFlagged(new Tfmsskz386(link, owner), refs.RtPressureWindow);
         return;
-    }
     case RealtimeKind::Channels:
+        showFlagged(new Tfmsskz096(link, owner), refs.RtChannelWindow);
+        return;
     case RealtimeKind::Binary:
-        // The 12-channel and binary-family windows are not built yet.
-        qCWarning(lcRealtime) << "no real-time window for model" << link.ModelCode;
+        showFlagged(new Tfmsskz455(link, owner), refs.RtBinaryWindow, [&link] {
+            // The calibrator goes into remote operation before its real-time control.
+            if (link.Device)
+                SendBinaryCommand(*link.Device, kBinaryRemoteCommand);
+            PumpDelay(kBinaryRemoteWaitMs);
+        });
         return;
     }
 }

@@ -201,26 +201,12 @@ void Tfmsskz::CSCChange()
 {
     esc->setText(QStringLiteral("0"));
     esc->setEnabled(true);
-    const int index = CSC->currentIndex();
+    if (steppedBackFromLoopSupply(true))
+        return;
     const tdw *type = ChosenType(CSC, outputTypes_);
-    if (type) {
-        if (const auto refusal = LoopSupplyConflict(true, CCL->currentText(), type->Name)) {
-            ShowInfo(*refusal);
-            {
-                const QSignalBlocker quiet(CSC);
-                CSC->setCurrentIndex(index - 1);
-            }
-            CSCChange();
-            return;
-        }
-    }
     if (!type)
         return;
-    CurrentType = *type;
-    lscdw->setText(type->Unit);
-    llc->setText(RangeText(*type));
-    link_.ModuleNo = QStringLiteral("1");
-    link_.SignalCode = QString::number(type->Code);
+    takeOutputType(*type);
 
     const bool pressure = NeedsPressurePoll(type->Name);
     esc->setReadOnly(pressure);
@@ -243,6 +229,20 @@ void Tfmsskz::CSCChange()
     const ParamOutcome out = ParamOutcomeFor(name, PanelSide::Output, WindowStyle::Single, answer);
     if (out.valueText)
         esc->setText(*out.valueText);
+    applyOutputOutcome(out);
+}
+
+void Tfmsskz::takeOutputType(const tdw &type)
+{
+    CurrentType = type;
+    lscdw->setText(type.Unit);
+    llc->setText(RangeText(type));
+    link_.ModuleNo = QStringLiteral("1");
+    link_.SignalCode = QString::number(type.Code);
+}
+
+void Tfmsskz::applyOutputOutcome(const ParamOutcome &out)
+{
     link_.SetSignalType(out.mode, out.pulseText, out.value);
     if (out.pulseVoltage)
         link_.PulseVoltage = *out.pulseVoltage;
@@ -255,19 +255,9 @@ void Tfmsskz::CSCChange()
 
 void Tfmsskz::CCLChange()
 {
-    const int index = CCL->currentIndex();
+    if (steppedBackFromLoopSupply(false))
+        return;
     const tdw *type = ChosenType(CCL, measureTypes_);
-    if (type) {
-        if (const auto refusal = LoopSupplyConflict(false, CSC->currentText(), type->Name)) {
-            ShowInfo(*refusal);
-            {
-                const QSignalBlocker quiet(CCL);
-                CCL->setCurrentIndex(index - 1);
-            }
-            CCLChange();
-            return;
-        }
-    }
     zero_.typeChanged();
     bjl4->setProperty("Tag", zero_.tag());
     if (!type)
@@ -297,6 +287,27 @@ void Tfmsskz::CCLChange()
     lcl->setText(out.text);
 }
 
+bool Tfmsskz::steppedBackFromLoopSupply(bool outputSide)
+{
+    QComboBox *changed = outputSide ? CSC : CCL;
+    const tdw *type = ChosenType(changed, outputSide ? outputTypes_ : measureTypes_);
+    if (!type)
+        return false;
+    const auto refusal = LoopSupplyConflict(outputSide, (outputSide ? CCL : CSC)->currentText(), type->Name);
+    if (!refusal)
+        return false;
+    ShowInfo(*refusal);
+    {
+        const QSignalBlocker quiet(changed);
+        changed->setCurrentIndex(changed->currentIndex() - 1);
+    }
+    if (outputSide)
+        CSCChange();
+    else
+        CCLChange();
+    return true;
+}
+
 void Tfmsskz::RzBitBtn1Click()
 {
     // Without an output type there is no range to check the value against.
@@ -309,8 +320,13 @@ void Tfmsskz::RzBitBtn1Click()
 
 void Tfmsskz::bjl4Click()
 {
+    pressZero(QStringLiteral("2"));
+}
+
+void Tfmsskz::pressZero(const QString &module)
+{
     const tdw *type = ChosenType(CCL, measureTypes_);
-    if (!UseChosenType(link_, type, QStringLiteral("2")))
+    if (!UseChosenType(link_, type, module))
         return;
     CurrentType = *type;
     const int kind = zero_.press();

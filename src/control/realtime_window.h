@@ -50,12 +50,14 @@ public:
     std::optional<tdw> CurrentType;
     QString LastOutput;
 
-    void FormShow();
-    void FormClose();
-    void CSCChange();
-    void CCLChange();
-    void RzBitBtn1Click();
-    void bjl4Click();
+    // The binary family's window (Tfmsskz455) is this window with its own commands: the
+    // steps that differ are virtual.
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void CSCChange();
+    virtual void CCLChange();
+    virtual void RzBitBtn1Click();
+    virtual void bjl4Click();
     void RzBitBtn2Click();
     void Timer1Timer();
     void Timer2Timer();
@@ -67,21 +69,32 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The loop-supply interlock after a type change on one side: when both sides would feed
+    // the loop, the user is told, the side that changed steps back one entry and its change
+    // runs again; true then.
+    bool steppedBackFromLoopSupply(bool outputSide);
+    // The chosen output type into the output half and the link (module "1").
+    void takeOutputType(const tdw &type);
+    // Sends the output type with its parameters and shows them.
+    void applyOutputOutcome(const ParamOutcome &out);
+    // "校零" for the measurement module: the chosen type is used, the zero kind alternates.
+    void pressZero(const QString &module);
+
+    TBjb &link_;
+    SignalTypeList outputTypes_;
+    SignalTypeList measureTypes_;
+    ZeroSequence zero_{ZeroSequence::RestartOnTypeChange};
+    // The reading log of this window, open while the window is.
+    std::optional<ReadingLogUse> log_;
+    bool open_ = false;
+    bool closed_ = false;
 
 private:
     void buildControls();
     void detachFromParser();
 
-    TBjb &link_;
-    SignalTypeList outputTypes_;
-    SignalTypeList measureTypes_;
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;
-    ZeroSequence zero_{ZeroSequence::RestartOnTypeChange};
-    // The reading log of this window, open while the window is.
-    std::optional<ReadingLogUse> log_;
     bool shown_ = false;
-    bool open_ = false;
-    bool closed_ = false;
     bool inTick_ = false;
 };

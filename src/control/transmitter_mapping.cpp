@@ -51,6 +51,7 @@ double MapTransmitterReading(double x, double r1, double slope, double o1)
 namespace {
 const QString kLoop = QStringLiteral("24V");
 constexpr int kBinaryLoopMode = 24;
+constexpr double kBinaryNoTemperature = -999;
 } // namespace
 
 std::optional<SignalParamRequest> TransmitterParamRequest(const QString &name, PanelSide side, bool binary)
@@ -80,8 +81,13 @@ ParamOutcome TransmitterParamOutcome(const QString &name, PanelSide side, bool b
     out.modeText.reset(); // the transmitter leaves the link's mode texts alone
     switch (request->Mode) {
     case SignalParamRequest::Compensation:
-        if (binary)
+        if (binary) {
             out.mode -= 1;
+            // Internal and ambient compensation carry no temperature: the instrument takes
+            // -999 as "none".
+            if (out.mode != 0)
+                out.value = kBinaryNoTemperature;
+        }
         break;
     case SignalParamRequest::Pulse:
         // The pulse output runs as frequency with the typed frequency; no count.

@@ -12,6 +12,7 @@
 #include "transmitter_mapping.h"
 #include "transmitter_window.h"
 #include "test_registry.h"
+#include "widget_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +23,6 @@
 #include <QTimer>
 
 namespace {
-QString logField(int log, int row, const char *field)
-{
-    const int c = int(Tdm::ReadingLogFields().indexOf(QLatin1String(field)));
-    return dm->rmcl(log)->index(row, c).data().toString();
-}
-
 QStringList oldLines(const ControlRig &rig)
 {
     QStringList out;
@@ -49,12 +44,6 @@ void pressureModule(ControlRig &rig, const QString &model)
     rig.link.BuildModelSignalTypes();
 }
 
-// A click on the box itself, as a user ticks it.
-void tick(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
 // "读取" as a user presses it again while the shown value is not yet the device's answer: a
 // loaded machine can deliver a byte-cut reply after the read's fixed wait.
 bool readUntilShown(Tfmsskz386 &window, const QString &expected)
@@ -65,13 +54,6 @@ bool readUntilShown(Tfmsskz386 &window, const QString &expected)
             return true;
     }
     return false;
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
 }
 } // namespace
 
@@ -188,8 +170,7 @@ private Q_SLOTS:
         for (PanelSide side : {PanelSide::Output, PanelSide::Measure}) {
             const ParamOutcome out = TransmitterParamOutcome(QStringLiteral("热电偶 K"), side, binary, answer);
             QCOMPARE(out.mode, mode);
-            if (value != -999.0)
-                QCOMPARE(out.value, value);
+            QCOMPARE(out.value, value);
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "realtime_opening.h"
 #include "realtime_window.h"
 #include "test_registry.h"
+#include "widget_steps.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,15 +22,6 @@
 
 namespace {
 constexpr qint64 kRemotePauseMs = 200;
-
-bool choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    return true;
-}
 
 void typeAndEnter(QLineEdit *edit, const QString &text)
 {

@@ -123,6 +123,7 @@ void ChannelDevice::handleReport(const QByteArray &report)
     }
     if (!answers.isEmpty())
         sendRecords(answers);
+    Q_EMIT recordsArrived(got);
 }
 
 } // namespace qksim

@@ -51,6 +51,10 @@ public:
     static QByteArray switchStates(int channel, quint8 byte4, quint8 byte5);
     void unplug();
 
+Q_SIGNALS:
+    // The records of an output report, after the device answered its queries.
+    void recordsArrived(const QList<qksim::ChannelDevice::Record> &records);
+
 private:
     void handleReport(const QByteArray &report);
     void push(const QByteArray &payload);

@@ -1,0 +1,98 @@
+#include "sim_streams.h"
+
+#include <QTimer>
+
+namespace qksim {
+
+namespace {
+constexpr int kEnterRealtime = 14;
+constexpr int kLeaveRealtime = 25;
+constexpr int kReferencePacket = 15;
+constexpr int kReadOnce = 0x10;
+constexpr int kReadContinuously = 0x20;
+constexpr int kRecordsPerReport = 6;
+} // namespace
+
+BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
+    : QObject(device), device_(device), timer_(new QTimer(this))
+{
+    connect(timer_, &QTimer::timeout, this, [this] {
+        // One reading waits for the PC at a time, as the instrument keeps no queue of them.
+        if (!device_->busy())
+            device_->sendReading(measureCode, value, overRange);
+    });
+    connect(device, &BinaryDevice::packetReceived, this, [this](int code) {
+        if (code == kEnterRealtime)
+            timer_->start(intervalMs);
+        else if (code == kLeaveRealtime)
+            timer_->stop();
+    });
+}
+
+bool BinaryReadingStream::streaming() const
+{
+    return timer_->isActive();
+}
+
+void BinaryReadingStream::sendReference(int side, const QString &text)
+{
+    QByteArray p;
+    p += char(kReferencePacket);
+    p += char(side);
+    p += char(0);
+    p += BinaryDevice::valueBytes(text);
+    device_->sendPacket(p);
+}
+
+ChannelReadingStream::ChannelReadingStream(ChannelDevice *device)
+    : QObject(device), device_(device), timer_(new QTimer(this))
+{
+    connect(timer_, &QTimer::timeout, this, &ChannelReadingStream::tick);
+    connect(device, &ChannelDevice::recordsArrived, this, &ChannelReadingStream::onRecords);
+}
+
+QByteArray ChannelReadingStream::readingOf(int channel) const
+{
+    const Reading r = readings.value(channel);
+    const ChannelDevice::Channel &c = device_->channels[size_t(channel - 1)];
+    if (c.kind == 64)
+        return ChannelDevice::switchStates(channel, r.switchesLow, r.switchesHigh);
+    return ChannelDevice::inputReading(channel, r.type, r.raw);
+}
+
+void ChannelReadingStream::onRecords(const QList<ChannelDevice::Record> &records)
+{
+    QList<QByteArray> once;
+    for (const ChannelDevice::Record &r : records) {
+        if (r.channel < 1 || r.channel > 12 || r.command != 0)
+            continue;
+        const int kind = device_->channels[size_t(r.channel - 1)].kind;
+        if (kind != 32 && kind != 64)
+            continue;
+        if (r.flags & kReadOnce) {
+            once << readingOf(r.channel);
+        } else if (r.flags & kReadContinuously) {
+            streaming_.insert(r.channel);
+        } else {
+            streaming_.remove(r.channel);
+        }
+    }
+    for (int i = 0; i < once.size(); i += kRecordsPerReport)
+        device_->sendRecords(once.mid(i, kRecordsPerReport));
+    if (streaming_.isEmpty())
+        timer_->stop();
+    else if (!timer_->isActive())
+        timer_->start(intervalMs);
+}
+
+void ChannelReadingStream::tick()
+{
+    QList<QByteArray> all;
+    for (int n = 1; n <= 12; ++n)
+        if (streaming_.contains(n))
+            all << readingOf(n);
+    for (int i = 0; i < all.size(); i += kRecordsPerReport)
+        device_->sendRecords(all.mid(i, kRecordsPerReport));
+}
+
+} // namespace qksim
