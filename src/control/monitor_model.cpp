@@ -5,6 +5,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 MonitorSampleModel::MonitorSampleModel(MonitorRun &run, QObject *parent)
@@ -93,19 +94,59 @@ void ChartFeed::add(int xh, double value, double largest, double smallest)
         high_ = std::max(high_, value);
     }
     series_->append(xh, value);
-    axisX_->setRange(1, std::max(2, xh));
+    fitX(xh);
+    fitY(largest, smallest);
+}
+
+void ChartFeed::load(const QList<QPointF> &points, double largest, double smallest)
+{
+    series_->replace(points);
+    xEnd_ = 0;
+    if (points.isEmpty()) {
+        clear();
+        return;
+    }
+    low_ = high_ = points.first().y();
+    int last = 1;
+    for (const QPointF &p : points) {
+        low_ = std::min(low_, p.y());
+        high_ = std::max(high_, p.y());
+        last = std::max(last, int(p.x()));
+    }
+    fitX(last);
+    fitY(largest, smallest);
+}
+
+// Every change of an axis range makes the chart map all its points anew, so the X axis grows
+// by half its length at a time instead of by one sample.
+void ChartFeed::fitX(int xh)
+{
+    if (xh <= xEnd_)
+        return;
+    xEnd_ = std::max({2, xh, xEnd_ + xEnd_ / 2});
+    axisX_->setRange(1, xEnd_);
+}
+
+void ChartFeed::fitY(double largest, double smallest)
+{
+    double low = 0, high = 0;
     if (largest > smallest) {
         const double d = std::abs(largest - smallest) / 10;
-        axisY_->setRange(smallest - d, largest + d);
+        low = smallest - d;
+        high = largest + d;
     } else {
         const double d = high_ > low_ ? (high_ - low_) / 10 : std::max(1.0, std::abs(high_) / 10);
-        axisY_->setRange(low_ - d, high_ + d);
+        low = low_ - d;
+        high = high_ + d;
     }
+    if (low != axisY_->min() || high != axisY_->max())
+        axisY_->setRange(low, high);
 }
 
 void ChartFeed::clear()
 {
     series_->clear();
+    xEnd_ = 0;
     axisX_->setRange(0, 1);
     axisY_->setRange(0, 1);
 }

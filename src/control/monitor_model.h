@@ -4,6 +4,8 @@
 #include "monitor_rules.h"
 
 #include <QAbstractTableModel>
+#include <QList>
+#include <QPointF>
 
 class QLineSeries;
 class QValueAxis;
@@ -35,11 +37,17 @@ class ChartFeed {
 public:
     ChartFeed(QLineSeries *series, QValueAxis *axisX, QValueAxis *axisY);
     void add(int xh, double value, double largest, double smallest);
+    // A stored run's points at once (one replace of the series, one axis fit).
+    void load(const QList<QPointF> &points, double largest, double smallest);
     void clear();
 
 private:
+    void fitY(double largest, double smallest);
+    void fitX(int xh);
+
     QLineSeries *series_;
     QValueAxis *axisX_;
     QValueAxis *axisY_;
     double low_ = 0, high_ = 0;
+    int xEnd_ = 0;
 };
