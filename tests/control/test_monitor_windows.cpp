@@ -4,6 +4,7 @@
 #include "control_actions.h"
 #include "control_rig.h"
 #include "modal_step.h"
+#include "realtime_params.h"
 #include "run_stores.h"
 #include "test_registry.h"
 #include "tfmcksc.h"
@@ -304,6 +305,10 @@ private Q_SLOTS:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QCOMPARE(Cell(list.DBGridEh1, 0, 1), QString("压力")); // newest first
+        dm->Link->DeviceId.clear();
+        ToolAction(&list, "新增")->trigger();
+        QCOMPARE(env.seam.infos.last(), QString("请联机后再进行本次操作！"));
+        LinkSingle(*dm->Link);
         QCOMPARE(list.DBGridEh2->model()->rowCount(), 10);
 
         OnRunWindow([&](Tfmcljcbj *run) {
@@ -340,6 +345,49 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.last(), QString("删除成功！"));
         QCOMPARE(list.d_show->rowCount(), 1);
         QCOMPARE(MonitorStore::LoadSamples(2).size(), 0);
+    }
+
+    // The signal parameter dialog fills the run's two parameters: wiring for a resistance
+    // signal, compensation (stored 1 constant, 2 ambient, 3 internal) for a thermocouple.
+    void signalParameters_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("choice"); // wiring index or compensation item; -1 cancels
+        QTest::addColumn<QString>("cs1");
+        QTest::addColumn<QString>("cs2");
+        QTest::newRow("three-wire") << "Ω" << 1 << "2" << "0";
+        QTest::newRow("constant 30") << "热电偶 K" << 1 << "1" << "30";
+        QTest::newRow("internal") << "热电偶 K" << 2 << "3" << "0";
+        QTest::newRow("ambient") << "热电偶 K" << 3 << "2" << "0";
+        QTest::newRow("cancelled") << "热电偶 K" << -1 << "" << "";
+        QTest::newRow("plain signal") << "DC V" << 1 << "" << "";
+    }
+    void signalParameters()
+    {
+        QFETCH(QString, signal);
+        QFETCH(int, choice);
+        TestEnv env;
+        LinkSingle(*dm->Link);
+        QList<int> asked;
+        SignalParamHook() = [&](const SignalParamRequest &request) -> std::optional<SignalParamAnswer> {
+            asked << request.Mode;
+            if (choice < 0)
+                return std::nullopt;
+            SignalParamAnswer answer;
+            answer.Wiring = choice;
+            answer.Compensation = choice;
+            answer.Temperature = "30";
+            return answer;
+        };
+        FakeDevice fake;
+        Tfmcljcbj run(0, 0, dm->Link, nullptr, fake.operations());
+        run.CSC->setCurrentIndex(run.CSC->findText(signal));
+        SignalParamHook() = nullptr;
+        const QList<int> modes = signal == "DC V" ? QList<int>()
+            : QList<int>{signal == "Ω" ? SignalParamRequest::Wiring : SignalParamRequest::Compensation};
+        QCOMPARE(asked, modes);
+        QTEST(run.RzDBEdit2->text(), "cs1");
+        QTEST(run.RzDBEdit3->text(), "cs2");
     }
 
     // Chart points and extremes in the unit of the first sample; a switch reading of 1 is
