@@ -2,6 +2,8 @@
 
 #include "numtext.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -149,4 +151,41 @@ void ChartFeed::clear()
     xEnd_ = 0;
     axisX_->setRange(0, 1);
     axisY_->setRange(0, 1);
+}
+
+QChartView *MonitorChartView(QLineSeries *&series, QValueAxis *&axisX, QValueAxis *&axisY)
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    series = new QLineSeries;
+    series->setColor(Qt::red);
+    chart->addSeries(series);
+    axisX = new QValueAxis;
+    axisX->setLabelFormat(QStringLiteral("%d"));
+    axisY = new QValueAxis;
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    auto *view = new QChartView(chart);
+    view->setMinimumHeight(200);
+    return view;
+}
+
+QString AxisLabelFormat(const QString &mask)
+{
+    const int dot = int(mask.indexOf(QLatin1Char('.')));
+    return QStringLiteral("%.%1f").arg(dot < 0 ? 0 : int(mask.size()) - dot - 1);
+}
+
+void SetAxisRange(QValueAxis *axis, const QString &high, const QString &low)
+{
+    double top = 0, bottom = 0;
+    if (!ParseDecimal(high.trimmed(), &top))
+        return;
+    axis->setMax(top);
+    if (!ParseDecimal(low.trimmed(), &bottom))
+        return;
+    axis->setMin(bottom);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointF>
 
+class QChartView;
 class QLineSeries;
 class QValueAxis;
 
@@ -51,3 +52,10 @@ private:
     double low_ = 0, high_ = 0;
     int xEnd_ = 0;
 };
+
+// A red line chart over two value axes, as the monitoring windows show a measurement.
+QChartView *MonitorChartView(QLineSeries *&series, QValueAxis *&axisX, QValueAxis *&axisY);
+// "0.00" -> "%.2f": a decimal mask as an axis label format.
+QString AxisLabelFormat(const QString &mask);
+// "设定": the axis takes the typed maximum, then the minimum; a text that is no number stops there.
+void SetAxisRange(QValueAxis *axis, const QString &high, const QString &low);

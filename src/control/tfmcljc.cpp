@@ -7,7 +7,6 @@
 #include "run_stores.h"
 #include "tbjb.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,22 +78,11 @@ Tfmcljc::Tfmcljc(TBjb *link, QWidget *parent)
     footer->setObjectName(QStringLiteral("footer"));
     samples->addWidget(footer);
     columns->addLayout(samples, 2);
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    series = new QLineSeries;
-    series->setColor(Qt::red);
-    chart->addSeries(series);
-    auto *axisX = new QValueAxis;
-    axisX->setLabelFormat(QStringLiteral("%d"));
-    axisY = new QValueAxis;
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
+    QValueAxis *axisX = nullptr;
+    QChartView *view = MonitorChartView(series, axisX, axisY);
+    view->setObjectName(QStringLiteral("DBChart1"));
     feed_ = new ChartFeed(series, axisX, axisY);
     auto *plot = new QVBoxLayout;
-    auto *view = new QChartView(chart);
-    view->setObjectName(QStringLiteral("DBChart1"));
     plot->addWidget(view, 1);
     auto *range = new QHBoxLayout;
     rmax = new QLineEdit;
@@ -177,7 +165,7 @@ void Tfmcljc::d_showDataChange()
         sum += s.xssj;
     }
     feed_->load(points, shown_.largest(), shown_.smallest());
-    axisY->setLabelFormat(QStringLiteral("%.%1f").arg(std::max<qsizetype>(0, shown_.maskOne().size() - 2)));
+    axisY->setLabelFormat(AxisLabelFormat(shown_.maskOne()));
     rmax->setText(GeneralNumberText(axisY->max()));
     rmin->setText(GeneralNumberText(axisY->min()));
     if (points.isEmpty())
@@ -189,13 +177,7 @@ void Tfmcljc::d_showDataChange()
 
 void Tfmcljc::setRangeClick()
 {
-    double top = 0, bottom = 0;
-    if (!ParseDecimal(rmax->text().trimmed(), &top))
-        return;
-    axisY->setMax(top);
-    if (!ParseDecimal(rmin->text().trimmed(), &bottom))
-        return;
-    axisY->setMin(bottom);
+    SetAxisRange(axisY, rmax->text(), rmin->text());
 }
 
 void Tfmcljc::openEditor(int mode, int id)

@@ -9,7 +9,6 @@
 #include "realtime_params.h"
 #include "run_stores.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,45 +50,6 @@ bool Modular(const QString &model)
     return model == QLatin1String("026") || model == QLatin1String("086");
 }
 
-// "0.00" -> "%.2f": a decimal mask as the charts' axis label format.
-QString AxisFormat(const QString &mask)
-{
-    const int dot = mask.indexOf(QLatin1Char('.'));
-    return QStringLiteral("%.%1f").arg(dot < 0 ? 0 : mask.size() - dot - 1);
-}
-
-QChartView *MakeChart(QLineSeries *&series, QValueAxis *&axisY, QValueAxis *&axisX, const QString &name)
-{
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    series = new QLineSeries;
-    series->setColor(Qt::red);
-    chart->addSeries(series);
-    axisX = new QValueAxis;
-    axisX->setLabelFormat(QStringLiteral("%d"));
-    axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    auto *view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setMinimumHeight(200);
-    return view;
-}
-
-// The axis takes the typed range, maximum first; a text that is no number changes nothing.
-void SetAxisRange(QValueAxis *axis, const QLineEdit *high, const QLineEdit *low)
-{
-    double top = 0, bottom = 0;
-    if (!ParseDecimal(high->text().trimmed(), &top))
-        return;
-    axis->setMax(top);
-    if (!ParseDecimal(low->text().trimmed(), &bottom))
-        return;
-    axis->setMin(bottom);
-}
 } // namespace
 
 MonitorReading MonitorReadingOf(const TBjb &link, bool switchSignal, bool manual)
@@ -250,11 +210,13 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
         auto *set = new QPushButton(QStringLiteral("设定"));
         row->addWidget(set);
         v->addLayout(row);
-        connect(set, &QPushButton::clicked, this, [axis, high, low] { SetAxisRange(axis, high, low); });
+        connect(set, &QPushButton::clicked, this, [axis, high, low] { SetAxisRange(axis, high->text(), low->text()); });
         pages->addTab(w, title);
     };
-    QChartView *chart1 = MakeChart(series1, axisY1, axisX1, QStringLiteral("DBChart1"));
-    QChartView *chart2 = MakeChart(series2, axisY2, axisX2, QStringLiteral("DBChart2"));
+    QChartView *chart1 = MonitorChartView(series1, axisX1, axisY1);
+    chart1->setObjectName(QStringLiteral("DBChart1"));
+    QChartView *chart2 = MonitorChartView(series2, axisX2, axisY2);
+    chart2->setObjectName(QStringLiteral("DBChart2"));
     page(QStringLiteral("测量一"), chart1, Label5, rmax, rmin, QStringLiteral("Y轴高度"), QStringLiteral("零点"), axisY1);
     page(QStringLiteral("测量二"), chart2, Label9, rmax1, rmin1, QStringLiteral("Y轴最大值"), QStringLiteral("最小值"),
          axisY2);
@@ -396,8 +358,8 @@ void Tfmcljcbj::openRun()
         }
         feed1_->load(one, run_.largest(), run_.smallest());
         feed2_->load(two, run_.largestTwo(), run_.smallestTwo());
-        axisY1->setLabelFormat(AxisFormat(run_.maskOne()));
-        axisY2->setLabelFormat(AxisFormat(run_.maskTwo()));
+        axisY1->setLabelFormat(AxisLabelFormat(run_.maskOne()));
+        axisY2->setLabelFormat(AxisLabelFormat(run_.maskTwo()));
         Label5->setText(run_.extremesLabel());
         Label9->setText(run_.extremesLabelTwo(true));
         showRanges();
@@ -554,9 +516,9 @@ void Tfmcljcbj::takeTimedSample()
     const MonitorReading reading = MonitorReadingOf(*link_, CSC->currentText() == kSwitchSignal, false);
     const MonitorSample &sample = run_.appendTimed(reading, device_.now().time());
     if (run_.maskOne().size() > mask1.size())
-        axisY1->setLabelFormat(AxisFormat(run_.maskOne()));
+        axisY1->setLabelFormat(AxisLabelFormat(run_.maskOne()));
     if (run_.maskTwo().size() > mask2.size())
-        axisY2->setLabelFormat(AxisFormat(run_.maskTwo()));
+        axisY2->setLabelFormat(AxisLabelFormat(run_.maskTwo()));
     Label9->setText(run_.extremesLabelTwo(false));
     Label5->setText(run_.extremesLabel());
     charted(sample);

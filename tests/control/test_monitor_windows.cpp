@@ -1,8 +1,10 @@
 // Measurement monitoring: the run window's requests on the wire of each protocol family,
 // against the simulated calibrators, and the list and run windows driven as a user does.
 #include "action_registry.h"
+#include "channel_device.h"
 #include "control_actions.h"
 #include "control_rig.h"
+#include "hid_backend.h"
 #include "modal_step.h"
 #include "realtime_params.h"
 #include "run_stores.h"
@@ -209,6 +211,53 @@ private Q_SLOTS:
         run.reject();
         QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 4; }, 3000));
         QCOMPARE(rig.remote.switches, QList<int>({25, 14, 25, 25}));
+    }
+
+    // The 12-channel model: each tick sends one read-once record for the chosen channel, and
+    // the sample is that channel's reading as it answers.
+    void channelModelReadsOnce()
+    {
+        TestEnv env;
+        FakeHidBackend backend;
+        qksim::ChannelDevice sim{&backend, QStringLiteral("/dev/hidraw5")};
+        sim.channels[2].kind = KindAnalogInputChannel;
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        device.setHidBackend(&backend);
+        device.startHidWatch();
+        TBjb &link = *dm->Link;
+        QVERIFY(QTest::qWaitFor([&] { return link.IsMultiChannel; }, 3000));
+        link.Module(3).Kind = KindAnalogInputChannel;
+        link.Module(3).Present = true;
+        link.DeviceId = sim.identity;
+        link.ModelCode = QStringLiteral("096");
+        link.OutputModule = QStringLiteral("3");
+        link.SignalCode = QStringLiteral("1");
+        FakeDevice fake;
+        MonitorDevice operations = fake.operations();
+        operations.channelRead = MonitorDevice().channelRead; // the window's own
+        QList<int> waits;
+        // The instrument answers the read request while the tick waits.
+        operations.wait = [&](int ms) {
+            waits << ms;
+            if (waits.size() == 1)
+                return; // between "COMO" and "RTCI" as the window opens
+            QVERIFY(QTest::qWaitFor([&] { return sim.records.size() == 1; }, 3000));
+            sim.sendRecords({qksim::ChannelDevice::inputReading(3, 1, 123456)});
+            QVERIFY(QTest::qWaitFor([&] { return !link.Module(3).ReadingText.isEmpty(); }, 3000));
+        };
+        Tfmcljcbj run(0, 0, &link, nullptr, operations);
+        QVERIFY(run.Timer1Timer());
+        QCOMPARE(waits, QList<int>({200, 100}));
+        QCOMPARE(sim.records.size(), 1);
+        QCOMPARE(sim.records.first().size(), 1);
+        const qksim::ChannelDevice::Record &r = sim.records.first().first();
+        QCOMPARE(r.channel, 3);
+        QCOMPARE(r.type, 1);
+        QCOMPARE(r.flags, 0x10); // read once
+        QCOMPARE(run.run().samples().constLast().xssj, link.Module(3).ReadingText.toDouble());
+        QVERIFY(run.run().samples().constLast().xssj != 0);
     }
 };
 
