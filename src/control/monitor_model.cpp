@@ -81,33 +81,49 @@ void MonitorSampleModel::reset()
 }
 
 ChartFeed::ChartFeed(QLineSeries *series, QValueAxis *axisX, QValueAxis *axisY)
-    : series_(series)
+    : segments_{series}
     , axisX_(axisX)
     , axisY_(axisY)
 {
 }
 
+QLineSeries *ChartFeed::openSegment(const QList<QPointF> &start)
+{
+    QLineSeries *first = segments_.first();
+    auto *piece = new QLineSeries;
+    piece->setPen(first->pen());
+    first->chart()->addSeries(piece);
+    piece->attachAxis(axisX_);
+    piece->attachAxis(axisY_);
+    piece->replace(start);
+    segments_.append(piece);
+    return piece;
+}
+
 void ChartFeed::add(int xh, double value, double largest, double smallest)
 {
-    if (series_->count() == 0) {
+    if (points_.isEmpty()) {
         low_ = high_ = value;
     } else {
         low_ = std::min(low_, value);
         high_ = std::max(high_, value);
     }
-    series_->append(xh, value);
+    const QPointF point(xh, value);
+    QLineSeries *piece = segments_.last();
+    if (piece->count() >= kSegmentPoints)
+        piece = openSegment({points_.last()});
+    points_.append(point);
     fitX(xh);
     fitY(largest, smallest);
+    piece->append(point);
 }
 
 void ChartFeed::load(const QList<QPointF> &points, double largest, double smallest)
 {
-    series_->replace(points);
-    xEnd_ = 0;
-    if (points.isEmpty()) {
-        clear();
+    clear();
+    if (points.isEmpty())
         return;
-    }
+    points_ = points;
     low_ = high_ = points.first().y();
     int last = 1;
     for (const QPointF &p : points) {
@@ -117,6 +133,9 @@ void ChartFeed::load(const QList<QPointF> &points, double largest, double smalle
     }
     fitX(last);
     fitY(largest, smallest);
+    segments_.first()->replace(points.mid(0, kSegmentPoints));
+    for (qsizetype from = kSegmentPoints; from < points.size(); from += kSegmentPoints - 1)
+        openSegment(points.mid(from - 1, kSegmentPoints));
 }
 
 // Every change of an axis range makes the chart map all its points anew, so the X axis grows
@@ -147,7 +166,13 @@ void ChartFeed::fitY(double largest, double smallest)
 
 void ChartFeed::clear()
 {
-    series_->clear();
+    while (segments_.size() > 1) {
+        QLineSeries *piece = segments_.takeLast();
+        piece->chart()->removeSeries(piece);
+        delete piece;
+    }
+    segments_.first()->clear();
+    points_.clear();
     xEnd_ = 0;
     axisX_->setRange(0, 1);
     axisY_->setRange(0, 1);

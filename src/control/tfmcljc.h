@@ -40,6 +40,7 @@ public:
     void act_delExecute();
     void act_dcExecute();
     void setRangeClick(); // "设定"
+    const ChartFeed &chart() const { return *feed_; }
 
     // The calibrator operations of the run windows it opens (the main link's when empty).
     MonitorDevice device;

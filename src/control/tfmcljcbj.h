@@ -79,6 +79,8 @@ public:
 
     const MonitorRun &run() const { return run_; }
     MonitorSampleModel *sampleModel() const { return model_; }
+    const ChartFeed &chartOne() const { return *feed1_; }
+    const ChartFeed &chartTwo() const { return *feed2_; }
 
     // One timed sample (the timer's handler); false when a tick was already running.
     bool Timer1Timer();

@@ -15,6 +15,8 @@
 #include "vf_rig.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,9 +25,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QValueAxis>
 
 namespace {
 
@@ -324,7 +328,7 @@ private Q_SLOTS:
             QVERIFY(run->Bstart->isEnabled());
             QCOMPARE(run->sampleModel()->rowCount(), 3);
             QCOMPARE(run->run().samples().at(1).xssj, -88888.0);
-            QCOMPARE(run->series1->count(), 3);
+            QCOMPARE(run->chartOne().points().size(), 3);
             QTest::mouseClick(run->act_ok, Qt::LeftButton);
         }, &list);
         list.act_addExecute();
@@ -335,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(Cell(list.DBGridEh1, 0, 2), QString("mA无源"));
         QCOMPARE(list.lbl->text(), QString("当前:1/总计：1"));
         QCOMPARE(list.DBGridEh2->model()->rowCount(), 3);
-        QCOMPARE(list.series->count(), 3);
+        QCOMPARE(list.chart().points().size(), 3);
         list.close();
         QTRY_VERIFY(!fmcljc);
     }
@@ -364,7 +368,7 @@ private Q_SLOTS:
             QCOMPARE(run->RzDBEdit1->text(), QString("压力"));
             QCOMPARE(run->CSC->currentText(), QString("mA无源"));
             QCOMPARE(run->sampleModel()->rowCount(), 10);
-            QCOMPARE(run->series1->count(), 10);
+            QCOMPARE(run->chartOne().points().size(), 10);
             QCOMPARE(run->Label5->text(), QString("Max:10 Min:1(mA)"));
             QTest::mouseClick(run->RzBitBtn5, Qt::LeftButton);
             QTest::mouseClick(run->Bstart, Qt::LeftButton); // manual
@@ -439,6 +443,48 @@ private Q_SLOTS:
         QTEST(run.RzDBEdit3->text(), "cs2");
     }
 
+    // A long run is charted in pieces that join without a gap, whether its points come one
+    // by one or from the database at once.
+    void longRunChartsInPieces()
+    {
+        QLineSeries *series = nullptr;
+        QValueAxis *axisX = nullptr, *axisY = nullptr;
+        QScopedPointer<QChartView> view(MonitorChartView(series, axisX, axisY));
+        ChartFeed feed(series, axisX, axisY);
+        QSignalSpy xChanges(axisX, &QValueAxis::rangeChanged);
+        QSignalSpy yChanges(axisY, &QValueAxis::rangeChanged);
+        QList<QPointF> points;
+        for (int i = 1; i <= 600; ++i) {
+            feed.add(i, i % 7, 6, 0);
+            points << QPointF(i, i % 7);
+        }
+        const auto joined = [](QChart *c) {
+            QList<QPointF> all;
+            for (QAbstractSeries *a : c->series()) {
+                const QList<QPointF> piece = static_cast<QLineSeries *>(a)->points();
+                if (!all.isEmpty() && piece.value(0) != all.last())
+                    return QList<QPointF>(); // a gap
+                all << (all.isEmpty() ? piece : piece.mid(1));
+            }
+            return all;
+        };
+        QCOMPARE(series->chart()->series().size(), 3);
+        QCOMPARE(joined(series->chart()), points);
+        // Every range change re-maps all points: the X axis grows by half its length at a time,
+        // the Y axis only with the extremes.
+        QVERIFY(axisX->max() >= 600);
+        QCOMPARE(xChanges.size(), 16);
+        QCOMPARE(yChanges.size(), 1);
+        feed.load(points.mid(0, 520), 6, 0);
+        QCOMPARE(series->chart()->series().size(), 3);
+        QCOMPARE(joined(series->chart()), points.mid(0, 520));
+        QCOMPARE(axisY->min(), -0.6);
+        QCOMPARE(axisY->max(), 6.6);
+        feed.clear();
+        QCOMPARE(series->chart()->series().size(), 1);
+        QCOMPARE(series->count(), 0);
+    }
+
     // Chart points and extremes in the unit of the first sample; a switch reading of 1 is
     // "断开".
     void unitsAndSwitches()
@@ -457,7 +503,7 @@ private Q_SLOTS:
         dm->Link->MeasureUnit = "V";
         dm->Link->MeasureValue = "0.5";
         QVERIFY(run.Timer1Timer());
-        QCOMPARE(run.series1->at(1).y(), 500.0);
+        QCOMPARE(run.chartOne().points().at(1).y(), 500.0);
         QCOMPARE(run.Label5->text(), QString("Max:500 Min:100(mV)"));
         QTest::mouseClick(run.Bend, Qt::LeftButton);
 

@@ -53,8 +53,9 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     constexpr int kSamples = 10000;
-    std::vector<double> ms;
+    std::vector<double> ms, work;
     ms.reserve(kSamples);
+    work.reserve(kSamples);
     QElapsedTimer timer;
     for (int i = 0; i < kSamples; ++i) {
         link.MeasureValue = QString::number(10 + 5 * std::sin(i / 50.0), 'f', 4);
@@ -62,20 +63,24 @@ int main(int argc, char *argv[])
         clock = clock.addMSecs(1000);
         timer.start();
         window.Timer1Timer();
+        work.push_back(double(timer.nsecsElapsed()) / 1e6);
         app.processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     // Mean of the 50 ticks ending at the given sample count.
-    const auto around = [&](int count) {
+    const auto around = [](const std::vector<double> &v, int count) {
         double sum = 0;
         for (int i = count - 50; i < count; ++i)
-            sum += ms[i];
+            sum += v[size_t(i)];
         return sum / 50;
     };
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     std::printf("monitoring tick (run window, both charts, painted): at 100 samples %.3f ms, at 1,000 %.3f ms, "
                 "at 10,000 %.3f ms; p99 %.3f ms, max %.3f ms\n",
-                around(100), around(1000), around(kSamples), sorted[kSamples * 99 / 100], sorted.back());
+                around(ms, 100), around(ms, 1000), around(ms, kSamples), sorted[kSamples * 99 / 100], sorted.back());
+    std::printf("of which the tick itself (sample, row, points, axes, labels): at 100 %.3f ms, at 1,000 %.3f ms, "
+                "at 10,000 %.3f ms\n",
+                around(work, 100), around(work, 1000), around(work, kSamples));
     return 0;
 }
