@@ -6,6 +6,8 @@
 #include "notebook_window.h"
 #include "realtime_opening.h"
 #include "task_window.h"
+#include "tfmcksc.h"
+#include "tfmcljc.h"
 #include "tbjb.h"
 #include "transmitter_window.h"
 #include "ui_seam.h"
@@ -21,6 +23,15 @@ void RegisterControlActions()
             OpenTransmitterWindow(*dm->Link, DialogParent());
     });
     ActionRegistry::instance().add(QStringLiteral("act_xt_sjjl"), OpenLoggerWindow);
+    // The shell runs the module picker and the link test before these two open.
+    ActionRegistry::instance().add(QStringLiteral("act_xt_cksc"), [] {
+        if (dm && dm->Link)
+            ShowSingleWindow(fmcksc, [] { return new Tfmcksc(dm->Link); });
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_xt_cljc"), [] {
+        if (dm && dm->Link)
+            ShowSingleWindow(fmcljc, [] { return new Tfmcljc(dm->Link); });
+    });
     ActionRegistry::instance().add(QStringLiteral("act_xx_jlb"), OpenNotebookWindow);
     ActionRegistry::instance().add(QStringLiteral("act_xt_jzrw"), OpenTaskWindow);
 }

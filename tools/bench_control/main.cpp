@@ -1,20 +1,17 @@
-// bench_control: cost of one monitoring tick over a 10,000-sample run: the sample taken, its
-// grid row and its chart point, with the grid and chart shown and events processed. Run a
-// Release build:
+// bench_control: cost of one monitoring tick as a run grows to 10,000 samples, measured on the
+// run window itself: the sample taken, its grid row, both charts' points and axes, the labels,
+// and the window painted (events processed) after each tick. Run a Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_control
 //   QT_QPA_PLATFORM=offscreen build-rel/hosttools/bench_control
-#include "monitor_model.h"
-#include "monitor_rules.h"
+#include "tbjb.h"
+#include "tfmcljcbj.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
-#include <QLineSeries>
-#include <QTableView>
-#include <QValueAxis>
-#include <QWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -27,54 +24,63 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    MonitorRun run;
-    MonitorSampleModel model(run);
-    QWidget window;
-    auto *grid = new QTableView;
-    grid->setModel(&model);
-    auto *chart = new QChart;
-    auto *series = new QLineSeries;
-    chart->addSeries(series);
-    auto *axisX = new QValueAxis;
-    auto *axisY = new QValueAxis;
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    auto *layout = new QHBoxLayout(&window);
-    layout->addWidget(grid);
-    layout->addWidget(new QChartView(chart));
-    window.resize(1200, 700);
+    // An old-protocol link: both measurements, so both charts grow. Requests and waits are
+    // left out; only the window's own work is timed.
+    TBjb link;
+    link.DeviceId = QStringLiteral("QK3886A001");
+    link.ModelCode = QStringLiteral("QK3886");
+    link.OldProtocol = true;
+    link.BuildModelSignalTypes();
+    link.MeasureUnit = QStringLiteral("V");
+    link.SecondUnit = QStringLiteral("kPa");
+    link.PressureFormat = QStringLiteral("0.00");
+    QDateTime clock(QDate(2026, 1, 5), QTime(8, 0));
+    MonitorDevice device;
+    device.command = [](const QString &, const QString &) {};
+    device.binaryCommand = [](int) {};
+    device.setSignalType = [](int, double) {};
+    device.zero = [](int) {};
+    device.wait = [](int) {};
+    device.now = [&clock] { return clock; };
+
+    Tfmcljcbj window(0, 0, &link, nullptr, device);
     window.show();
-    ChartFeed feed(series, axisX, axisY);
+    window.CSC->setCurrentIndex(0);
+    window.RzBitBtn5->click();
+    window.RzDBCheckBox1->setChecked(true);
+    window.Bstart->click();
+    window.Timer1->stop(); // the loop below is the timer
+    app.processEvents();
 
     constexpr int kSamples = 10000;
-    std::vector<double> ms;
+    std::vector<double> ms, work;
     ms.reserve(kSamples);
-    MonitorReading reading;
-    reading.unit = QStringLiteral("mV");
+    work.reserve(kSamples);
     QElapsedTimer timer;
     for (int i = 0; i < kSamples; ++i) {
-        reading.value = QString::number(10 + 5 * std::sin(i / 50.0), 'f', 4);
+        link.MeasureValue = QString::number(10 + 5 * std::sin(i / 50.0), 'f', 4);
+        link.SecondValue = QString::number(250 + 20 * std::cos(i / 70.0), 'f', 2);
+        clock = clock.addMSecs(1000);
         timer.start();
-        const MonitorSample &s = run.appendTimed(reading, QTime(8, 0).addMSecs(i * 500));
-        model.sampleAppended();
-        grid->scrollToBottom();
-        feed.add(s.xh, run.chartValue(s), run.largest(), run.smallest());
+        window.Timer1Timer();
+        work.push_back(double(timer.nsecsElapsed()) / 1e6);
         app.processEvents();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const auto mean = [&](int from, int to) {
+    // Mean of the 50 ticks ending at the given sample count.
+    const auto around = [](const std::vector<double> &v, int count) {
         double sum = 0;
-        for (int i = from; i < to; ++i)
-            sum += ms[i];
-        return sum / (to - from);
+        for (int i = count - 50; i < count; ++i)
+            sum += v[size_t(i)];
+        return sum / 50;
     };
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("monitoring tick over %d samples: mean %.3f ms, first 1000 %.3f ms, last 1000 %.3f ms, "
-                "p99 %.3f ms, max %.3f ms\n",
-                kSamples, mean(0, kSamples), mean(0, 1000), mean(kSamples - 1000, kSamples),
-                sorted[kSamples * 99 / 100], sorted.back());
+    std::printf("monitoring tick (run window, both charts, painted): at 100 samples %.3f ms, at 1,000 %.3f ms, "
+                "at 10,000 %.3f ms; p99 %.3f ms, max %.3f ms\n",
+                around(ms, 100), around(ms, 1000), around(ms, kSamples), sorted[kSamples * 99 / 100], sorted.back());
+    std::printf("of which the tick itself (sample, row, points, axes, labels): at 100 %.3f ms, at 1,000 %.3f ms, "
+                "at 10,000 %.3f ms\n",
+                around(work, 100), around(work, 1000), around(work, kSamples));
     return 0;
 }
