@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "fmico.h"
 #include "publicfun.h"
+#include "run_list_parts.h"
 #include "run_stores.h"
 #include "tbjb.h"
 #include "tfmckscbj.h"
@@ -38,30 +39,13 @@ Tfmcksc::Tfmcksc(TBjb *link, QWidget *parent)
     bar->addAction(icons->icon(Tfmico::Run), QStringLiteral("执行"), this, &Tfmcksc::act_doExecute);
     bar->addAction(icons->icon(Tfmico::Close), QStringLiteral("退出"), this, &QWidget::close);
     layout->addWidget(bar);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("关键字")));
-    ekey = new QLineEdit;
-    ekey->setObjectName(QStringLiteral("ekey"));
-    search->addWidget(ekey);
-    auto *find = new QPushButton(icons->icon(Tfmico::Search), QStringLiteral("查找"));
-    search->addWidget(find);
-    lbl = new QLabel;
-    search->addWidget(lbl);
-    search->addStretch();
-    layout->addLayout(search);
+    QPushButton *find = nullptr;
+    layout->addLayout(KeywordSearchRow(ekey, find, lbl));
 
     d_show = new SqlListModel(this);
     d_sub = new SqlListModel(this);
-    DBGridEh1 = new QTableView;
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh2 = new QTableView;
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    for (QTableView *grid : {DBGridEh1, DBGridEh2}) {
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->verticalHeader()->hide();
-    }
+    DBGridEh1 = ReadOnlyRowGrid(QStringLiteral("DBGridEh1"));
+    DBGridEh2 = ReadOnlyRowGrid(QStringLiteral("DBGridEh2"));
     DBGridEh1->setModel(d_show);
     DBGridEh2->setModel(d_sub);
     layout->addWidget(DBGridEh1, 3);
@@ -81,10 +65,7 @@ void Tfmcksc::act_findExecute()
         "SELECT id, mc AS 程控名称, xh AS 输出信号, fz1 AS 参数一, fz2 AS 参数二, printf('%.1f', ys) AS 输出延时 "
         "FROM cksc");
     QVariantList params;
-    if (!IsBlank(ekey->text())) {
-        statement += QStringLiteral(" WHERE mc LIKE ? ESCAPE '\\'");
-        params << QLatin1Char('%') + EscapeLike(ekey->text().trimmed()) + QLatin1Char('%');
-    }
+    AppendNameFilter(statement, params, ekey->text());
     statement += QStringLiteral(" ORDER BY id");
     d_show->open(statement, params);
     DBGridEh1->hideColumn(0);
@@ -103,7 +84,7 @@ int Tfmcksc::currentId() const
 void Tfmcksc::d_showDataChange()
 {
     const int row = DBGridEh1->currentIndex().row();
-    lbl->setText(QStringLiteral("当前:%1/总计：%2").arg(row + 1).arg(d_show->rowCount()));
+    lbl->setText(RowCounterText(row, d_show->rowCount()));
     d_sub->open(QStringLiteral("SELECT xh AS 序号, f AS 输出值, printf('%.1f', yss) AS 输出延时 FROM ckscsub "
                                "WHERE fid = ? ORDER BY xh"),
                 {currentId()});

@@ -4,6 +4,7 @@
 #include "fmico.h"
 #include "numtext.h"
 #include "publicfun.h"
+#include "run_list_parts.h"
 #include "run_stores.h"
 #include "tbjb.h"
 
@@ -41,30 +42,13 @@ Tfmcljc::Tfmcljc(TBjb *link, QWidget *parent)
     bar->addAction(icons->icon(Tfmico::Export), QStringLiteral("导出"), this, &Tfmcljc::act_dcExecute);
     bar->addAction(icons->icon(Tfmico::Close), QStringLiteral("退出"), this, &QWidget::close);
     layout->addWidget(bar);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("关键字")));
-    ekey = new QLineEdit;
-    ekey->setObjectName(QStringLiteral("ekey"));
-    search->addWidget(ekey);
-    auto *find = new QPushButton(icons->icon(Tfmico::Search), QStringLiteral("查找"));
-    search->addWidget(find);
-    lbl = new QLabel;
-    search->addWidget(lbl);
-    search->addStretch();
-    layout->addLayout(search);
+    QPushButton *find = nullptr;
+    layout->addLayout(KeywordSearchRow(ekey, find, lbl));
 
     d_show = new SqlListModel(this);
-    DBGridEh1 = new QTableView;
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1 = ReadOnlyRowGrid(QStringLiteral("DBGridEh1"));
     d_sub = new MonitorSampleModel(shown_, this);
-    DBGridEh2 = new QTableView;
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    for (QTableView *grid : {DBGridEh1, DBGridEh2}) {
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->verticalHeader()->hide();
-    }
+    DBGridEh2 = ReadOnlyRowGrid(QStringLiteral("DBGridEh2"));
     DBGridEh2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGridEh1->setModel(d_show);
     DBGridEh2->setModel(d_sub);
@@ -116,10 +100,7 @@ void Tfmcljc::act_findExecute()
     QString statement = QStringLiteral(
         "SELECT id, mc AS 检测名称, dwmc AS 测量信号, cs1 AS 参数一, cs2 AS 参数二 FROM cljl");
     QVariantList params;
-    if (!IsBlank(ekey->text())) {
-        statement += QStringLiteral(" WHERE mc LIKE ? ESCAPE '\\'");
-        params << QLatin1Char('%') + EscapeLike(ekey->text().trimmed()) + QLatin1Char('%');
-    }
+    AppendNameFilter(statement, params, ekey->text());
     statement += QStringLiteral(" ORDER BY id DESC");
     d_show->open(statement, params);
     DBGridEh1->hideColumn(0);
@@ -137,7 +118,7 @@ int Tfmcljc::currentId() const
 void Tfmcljc::d_showDataChange()
 {
     const int row = DBGridEh1->currentIndex().row();
-    lbl->setText(QStringLiteral("当前:%1/总计：%2").arg(row + 1).arg(d_show->rowCount()));
+    lbl->setText(RowCounterText(row, d_show->rowCount()));
     const int id = currentId();
     shown_.clear();
     feed_->clear();
