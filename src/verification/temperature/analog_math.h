@@ -34,12 +34,14 @@ using indicator::Outcome;
 using TableRow = std::function<std::optional<double>(qint64 temp, bool *failed)>;
 
 // The shipped reference table of a graduation ("OO_" + code for thermocouples, "OZ_" + code
-// otherwise). An unknown graduation or one without a table fails with the lookup's message.
-Outcome ShippedTable(const indicator::Sensor &sensor, TableRow *row);
+// otherwise). An unknown graduation or one without a table is told by the lookup itself when
+// a row is first read, and reported through `failed`.
+TableRow ShippedTable(const indicator::Sensor &sensor);
 
 // ref(T) = V(n) + (V(n + 1) − V(n)) × (T − n), n = ⌊T⌋. Row n + 1 is not needed when T is a
 // whole degree. A temperature whose rows the table lacks fails with a message naming it; the
-// value is never taken as 0.
+// value is never taken as 0. A table that could not be read fails with an empty message (the
+// lookup has told the operator).
 Outcome NominalValue(const TableRow &row, double t, double *value);
 
 // --- cells --------------------------------------------------------------------------------------
@@ -103,7 +105,8 @@ Outcome DeviationRows(const QList<double> &points, double d, const QString &dTex
 // 0), bzz + pc1 (rising), bzz (falling, mark 0), bzz − pc1 (falling), into xz14/xz11/xz21/xz24
 // of cycle 1, xz15/xz12/xz22/xz25 of cycle 2, xz16/xz13/xz23/xz26 of cycle 3. 12 steps per
 // scale line; values formatted.
-QList<AnalogStep> DeviationSteps(const QList<DeviationRow> &rows, const QString &format);
+// A set value or mark that is not a number stops with a message.
+Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, QList<AnalogStep> *steps);
 
 // The grid cells of one scale line (nine rows: mark pc1 rows 0-2, pc2 rows 3-5, pc3 rows 6-8).
 struct DeviationCells {
