@@ -12,6 +12,9 @@
 #include "process_window.h"
 #include "record_store.h"
 #include "reftables.h"
+#include "action_registry.h"
+#include "temperature_actions.h"
+#include "verification_list.h"
 #include "report_export.h"
 #include "test_registry.h"
 #include "verification_editor.h"
@@ -196,6 +199,25 @@ private Q_SLOTS:
 class TestMnwdEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The menu action opens the module's list, once.
+    void menuActionOpensTheList()
+    {
+        TestEnv env;
+        RegisterTemperatureActions();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find("act_ec_mnwd");
+        QVERIFY(open);
+        open();
+        open();
+        QList<VerificationList *> lists;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(w); list && list->objectName() == "Tfmmnwd")
+                lists << list;
+        QCOMPARE(lists.size(), 1);
+        QVERIFY(lists.first()->isVisible());
+        QCOMPARE(lists.first()->windowTitle(), QString("模拟式温度指示调节仪"));
+        lists.first()->close();
+    }
+
     void pagesAndMethod()
     {
         TestEnv env;
@@ -498,6 +520,10 @@ private Q_SLOTS:
         editor->range();
         editor->set("ezhi", "0");
         editor->set("sbmc", "模拟式温度指示调节仪");
+        // The other two tabs hold rows as well; all three are saved with the record.
+        editor->points(M::Deviation);
+        typeCell(editor->grid(M::Deviation), 14, 3, "199.50");
+        editor->points(M::OnOff);
         editor->set("jdff", "全量程指示");
         editor->points(M::FullRange, [](PointDialog *dialog) {
             auto *jlcbj = qobject_cast<Tfmjlcbj *>(dialog);
@@ -556,7 +582,8 @@ private Q_SLOTS:
         QCOMPARE(editor->editor.result(), int(QDialog::Accepted));
         const int id = editor->editor.record().id();
         QVERIFY(id > 0);
-        const QStringList before = editor->gridTexts(M::FullRange);
+        const QStringList before = editor->gridTexts(M::FullRange) + editor->gridTexts(M::Deviation)
+            + editor->gridTexts(M::OnOff);
         editor.reset();
 
         QSqlQuery q(dm->ADOC);
@@ -571,8 +598,15 @@ private Q_SLOTS:
         QCOMPARE(q.value(1).toString(), QString("400.40"));
         QCOMPARE(q.value(2).toString(), QString("0.90"));
 
+        for (const char *table : {"szwd_submn1", "szwd_sub2"}) {
+            QVERIFY(q.exec(QStringLiteral("select count(*) from %1 where fid=%2").arg(table).arg(id)) && q.next());
+            QCOMPARE(q.value(0).toInt(), 3);
+        }
+
         MnwdRig reopened(id, 1);
-        QCOMPARE(reopened.gridTexts(M::FullRange), before);
+        QCOMPARE(reopened.gridTexts(M::FullRange) + reopened.gridTexts(M::Deviation) + reopened.gridTexts(M::OnOff),
+                 before);
+        QCOMPARE(cellText(reopened.grid(M::Deviation), 14, 3), QString("199.50"));
         QVERIFY(reopened.editor.pages()->isTabVisible(1));
 
         // The operator's way: the editor's "打印" menu offers the shipped template and exports.
