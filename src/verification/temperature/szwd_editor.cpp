@@ -1,25 +1,20 @@
 #include "szwd_editor.h"
 
-#include "dblink.h"
 #include "indicator_grids.h"
 #include "numtext.h"
 #include "point_dialogs.h"
-#include "process_window.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "reftables.h"
 #include "report_fields.h"
-#include "tbjb.h"
 #include "verification_editor.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
