@@ -26,7 +26,7 @@ const QString kDeviationMethod = QStringLiteral("偏差指示");
 const QString kFullRangeMethod = QStringLiteral("全量程指示");
 const QString kOnOffPage = QStringLiteral("位式控制");
 const QString kModuleMessage = QStringLiteral("请退出本界面，重新选择通道后继续！");
-// The full-range run has always shown this wording; operators know it.
+// The full-range run words its refusal with "本准界面"; the text is kept as it stands.
 const QString kFullRangeModuleMessage = QStringLiteral("请退出本准界面，重新选择通道后继续！");
 const QString kComputing = QStringLiteral("正在计算误差，请稍后....");
 
