@@ -348,6 +348,7 @@ private Q_SLOTS:
         rig.click(M::Deviation, M::Compute);
         QCOMPARE(env.seam.infos, QStringList{"请输入修正 e ！"});
         QCOMPARE(rig.editor.pages()->currentIndex(), 0);
+        QCOMPARE(rig.editor.focusWidget(), rig.editor.control("ezhi"));
         QCOMPARE(cellText(grid, 2, 5), QString());
 
         rig.set("ezhi", "0.3");
