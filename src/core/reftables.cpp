@@ -166,6 +166,20 @@ double ReferenceTableValue(const QString &graduation, bool thermocouple, double 
     return a + (b - a) * (t - n);
 }
 
+double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 temp, bool *found, bool *ok)
+{
+    *found = false;
+    const QString table = beginLookup(graduation, thermocouple, double(temp), ok);
+    if (table.isEmpty())
+        return 0;
+    double t = 0, value = 0;
+    if (!readRow(QStringLiteral("select temp, v from %1 where temp=?").arg(table), temp, *found, t, value))
+        return 0;
+    if (ok)
+        *ok = true;
+    return *found ? value : 0;
+}
+
 double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok)
 {
     const QString table = beginLookup(graduation, thermocouple, x, ok);

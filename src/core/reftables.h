@@ -37,6 +37,11 @@ QString GraduationOfSignal(const QString &signalName);
 // failed statement the user is told once, `ok` is set false and 0 is returned.
 double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok = nullptr);
 
+// The value of the row of a whole temperature, for callers that must know whether the table
+// has that row: `found` is false (and 0 returned) when it has none. Failures as for
+// ReferenceTableValue.
+double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 temp, bool *found, bool *ok = nullptr);
+
 // The temperature at value x: interpolated between the last row whose value is ≤ x and the
 // first row whose value is > x; beyond the table the first or last row's temperature (no
 // extrapolation). Failures as for ReferenceTableValue.

@@ -8,16 +8,27 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// The templates that ship for the JJG 617 editor come with bindings in the shipped
-// database that a new user's export can follow as they stand.
+// The templates that ship for the temperature indicator editors come with bindings in the
+// shipped database that a new user's export can follow as they stand.
 class TestShippedTemplates : public QObject {
     Q_OBJECT
 
 private slots:
+    void bindingsFitTheirTemplates_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QStringList>("templates");
+        QTest::newRow("digital") << "fmszwdbj"
+                                 << QStringList{"数字温度指示调节仪检定记录.xlsx", "数字温度指示调节仪检定证书.xlsx"};
+        QTest::newRow("analog") << "fmmnwdbj"
+                                << QStringList{"模拟式温度指示调节仪检定记录.xlsx", "模拟式温度指示调节仪检定证书.xlsx"};
+    }
     void bindingsFitTheirTemplates()
     {
+        QFETCH(QString, editor);
+        QFETCH(QStringList, templates);
         TestEnv env;
-        // Component names of the JJG 617 editor that bindings may store.
+        // Component names of the temperature indicator editors that bindings may store.
         QStringList names{QStringLiteral("DBGridEh2"), QStringLiteral("advs1"), QStringLiteral("advs2"),
                           QStringLiteral("advs3"), QStringLiteral("RzDBMemo1"), QStringLiteral("RzDBMemo2"),
                           QStringLiteral("RzDBDateTimePicker1"), QStringLiteral("RzDBDateTimePicker2")};
@@ -31,7 +42,8 @@ private slots:
             names << QStringLiteral("RzDBCheckBox%1").arg(i);
 
         QSqlQuery q(dm->ADOC);
-        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT bbname, lt1, lt2, lt3 FROM bb WHERE fname = 'fmszwdbj' ORDER BY id")));
+        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT bbname, lt1, lt2, lt3 FROM bb WHERE fname = ? ORDER BY id"),
+                              {editor}));
         QMap<QString, int> perTemplate;
         QSet<QString> cells;
         while (q.next()) {
@@ -50,8 +62,7 @@ private slots:
             if (control.startsWith(QLatin1String("RzDBCheckBox")))
                 QCOMPARE(book.cellText(column, row), QStringLiteral("( )") + q.value(3).toString());
         }
-        QCOMPARE(perTemplate.keys(), (QStringList{QStringLiteral("数字温度指示调节仪检定记录.xlsx"),
-                                                  QStringLiteral("数字温度指示调节仪检定证书.xlsx")}));
+        QCOMPARE(perTemplate.keys(), templates);
     }
 };
 

@@ -2,6 +2,7 @@
 // operator meets them, and one record taken from points through a run of the simulated
 // calibrator to the saved, reopened and exported record.
 #include "dblink.h"
+#include "editor_steps.h"
 #include "indicator_grids.h"
 #include "point_dialogs.h"
 #include "process_window.h"
@@ -30,63 +31,13 @@
 #include <QTimer>
 
 using namespace indicator;
+using vftest::acceptPointDialogWhenOpen;
+using vftest::cellText;
+using vftest::typeCell;
+using vftest::typeInto;
 using vftest::waitFor;
 
 namespace {
-
-QString cellText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void typeInto(QWidget *widget, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        // The test keyboard types ASCII only; other text is pasted in.
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
-    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-        combo->setCurrentText(text);
-    }
-}
-
-// Types into a grid cell as the operator does: select, edit in place, Enter.
-void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    QWidget *page = grid->parentWidget();
-    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
-        tabs->setCurrentWidget(page);
-    grid->setCurrentCell(row, column);
-    grid->editItem(grid->item(row, column));
-    auto *edit = grid->viewport()->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    // The delegate commits from the event queue; the closed editor then goes, so the next
-    // cell's editor is the only one.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(grid->item(row, column)->text(), text);
-}
-
-// Saves the points the point dialog proposes once it is open.
-void acceptPointDialogWhenOpen()
-{
-    QTimer::singleShot(0, [] {
-        if (auto *dialog = qobject_cast<PointDialog *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    });
-}
 
 // An editor of a new record on the main link as it stands.
 struct EditorRig {
@@ -630,16 +581,8 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(1, 33), QString("-0.30")); // 实际最大误差
 
         // The operator's way: the editor's "打印" menu offers the shipped template and exports.
-        QMenu *menu = reopened.editor.printButton()->menu();
-        QVERIFY(menu);
-        Q_EMIT menu->aboutToShow();
-        QAction *entry = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text() == QFileInfo(templateName).fileName())
-                entry = action;
-        QVERIFY(entry);
         const int opened = rig.env.seam.documents.size();
-        entry->trigger();
+        QVERIFY(vftest::printWithTemplate(reopened.editor, templateName));
         QCOMPARE(rig.env.seam.documents.size(), opened + 1);
         XlsxTemplate printed;
         QVERIFY(printed.open(rig.env.seam.documents.last()));

@@ -1,6 +1,6 @@
 // report_templates: draws the record and certificate templates that ship for the JJG 617
-// digital temperature indicator-controller editor and the record template of the
-// calibration-task editor, and writes their cell bindings (table bb) as bb.csv for the
+// digital and the analog temperature indicator-controller editors and the record template of
+// the calibration-task editor, and writes their cell bindings (table bb) as bb.csv for the
 // database build, so that a new user can export a record at once.
 //
 //   report_templates OUTDIR
@@ -14,6 +14,7 @@
 namespace {
 
 const char *const kEditor = "fmszwdbj";
+const char *const kAnalogEditor = "fmmnwdbj";
 
 class Sheet {
 public:
@@ -130,12 +131,10 @@ void standards(Sheet &s, int top, const char *title = "检定所用标准器")
         s.bind("DBGridEh2", c, top + 2, field);
 }
 
-bool record(const std::string &folder, std::vector<std::string> &bindings)
+// Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
+// the checks before the readings.
+void recordHead(Sheet &s, const char *eCaption)
 {
-    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
     s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
     s.box(1, 3, 3, "RzDBCheckBox1", "检定");
     s.box(1, 4, 4, "RzDBCheckBox2", "校准");
@@ -159,7 +158,28 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(13, 0, 0, 1, 1, "外观检查", "RzDBEdit26");
     s.pair(13, 2, 2, 3, 3, "绝缘电阻", "RzDBEdit38");
     s.pair(13, 4, 4, 5, 5, "绝缘强度", "RzDBEdit39");
-    s.pair(13, 6, 6, 7, 7, "修正 e", "RzDBEdit49");
+    s.pair(13, 6, 6, 7, 7, eCaption, "RzDBEdit49");
+}
+
+// The conclusion, the persons and dates and the remark, from row `top` on.
+void recordFoot(Sheet &s, int top)
+{
+    s.pair(top, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
+    s.pair(top, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
+    s.pair(top + 1, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
+    s.pair(top + 1, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
+    s.pair(top + 1, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
+    s.pair(top + 1, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(top + 2, 0, 0, 1, 7, "备注", "RzDBMemo1");
+}
+
+bool record(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e");
 
     // Reading table of the nominal-value method: two title rows, then two rows per point
     // (up and down stroke); point, value, adjustment and error span both rows of a point.
@@ -191,19 +211,21 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
     s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");
     s.pair(after, 6, 6, 7, 7, "示值漂移", "RzDBEdit29");
-    s.pair(after + 1, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
-    s.pair(after + 1, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
-    s.pair(after + 2, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
-    s.pair(after + 2, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
-    s.pair(after + 2, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
-    s.pair(after + 2, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
-    s.pair(after + 3, 0, 0, 1, 7, "备注", "RzDBMemo1");
+    recordFoot(s, after + 1);
     return s.close();
 }
 
-bool certificate(const std::string &folder, std::vector<std::string> &bindings)
+// What differs between the modules' certificates: the file, the editor and the result lines
+// (caption and control, two to a row).
+struct CertificateKind {
+    const char *file;
+    const char *editor;
+    std::vector<std::pair<const char *, const char *>> results;
+};
+
+bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
 {
-    Sheet s(folder, "数字温度指示调节仪检定证书.xlsx", bindings);
+    Sheet s(folder, kind.file, bindings, kind.editor);
     s.widths({12, 11, 10, 11, 11, 11, 11, 12});
     lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
     format_set_border(org, LXW_BORDER_NONE);
@@ -244,9 +266,82 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(results + 1, 6, 6, 7, 7, "绝缘电阻", "RzDBEdit38");
     s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
     s.pair(results + 2, 4, 5, 6, 7, "精度等级", "RzDBEdit41");
-    s.pair(results + 3, 0, 1, 2, 3, "实际最大误差", "RzDBEdit27");
-    s.pair(results + 3, 4, 5, 6, 7, "允许误差", "RzDBEdit42");
-    standards(s, results + 5);
+    int line = results + 3;
+    for (size_t i = 0; i < kind.results.size(); ++i) {
+        const auto &[caption, control] = kind.results[i];
+        if (i % 2 == 0)
+            s.pair(line, 0, 1, 2, 3, caption, control);
+        else
+            s.pair(line++, 4, 5, 6, 7, caption, control);
+    }
+    if (kind.results.size() % 2 == 1)
+        ++line;
+    standards(s, line + 1);
+    return s.close();
+}
+
+// The analog editor's record: the deviation grid (nine rows per scale line), the full-range
+// grid (three rows per scale line) and the on-off grid, each bound column by column.
+bool analogRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "模拟式温度指示调节仪检定记录.xlsx", bindings, kAnalogEditor);
+    s.widths({11, 12, 12, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "模拟式温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e(℃)");
+    lxw_format *head = s.headFormat();
+    lxw_format *cell = s.gridFormat();
+    const auto cells = [&](int top, int rows, int columns) {
+        for (int r = top; r < top + rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                s.text(r, c, r, c, "", cell);
+    };
+
+    // Deviation indication: three scale lines of nine rows.
+    s.heading(14, 0, 7, "偏差指示");
+    s.text(15, 0, 15, 1, "被检表刻度线", head);
+    s.text(15, 2, 15, 4, "标准器示值(℃)", head);
+    s.text(15, 5, 16, 5, "基本误差\n(℃)", head);
+    s.text(15, 6, 16, 6, "回程误差\n(℃)", head);
+    const char *deviationHeads[] = {"设定值(℃)", "偏差值(℃)", "标称电量值(mV,Ω)", "上行程", "下行程"};
+    for (int c = 0; c < 5; ++c)
+        s.text(16, c, 16, c, deviationHeads[c], head);
+    constexpr int kDeviationRows = 27;
+    cells(17, kDeviationRows, 7);
+    for (int c = 0; c <= 6; ++c)
+        s.bind("advs1", c, 17, std::to_string(c).c_str());
+
+    // Full-range indication: five scale lines of three rows.
+    int top = 17 + kDeviationRows;
+    s.heading(top, 0, 7, "全量程指示");
+    s.text(top + 1, 0, top + 1, 1, "被检表刻度线", head);
+    s.text(top + 1, 2, top + 1, 3, "标准器示值(℃)", head);
+    s.text(top + 1, 4, top + 2, 4, "基本误差(℃)", head);
+    s.text(top + 1, 5, top + 2, 5, "回程误差(℃)", head);
+    const char *rangeHeads[] = {"刻度值(℃)", "标称电量值(mV,Ω)", "上行程", "下行程"};
+    for (int c = 0; c < 4; ++c)
+        s.text(top + 2, c, top + 2, c, rangeHeads[c], head);
+    constexpr int kRangeRows = 15;
+    cells(top + 3, kRangeRows, 6);
+    for (int c = 0; c <= 5; ++c)
+        s.bind("advs3", c, top + 3, std::to_string(c).c_str());
+
+    // On-off control: one row per set point.
+    top += 3 + kRangeRows;
+    s.heading(top, 0, 7, "位式控制");
+    const char *onOffHeads[] = {"设定点", "上切换值", "下切换值", "设定点误差允许值", "实际最大值", "切换差允许值", "实际最大值"};
+    for (int c = 0; c < 7; ++c)
+        s.text(top + 1, c, top + 1, c, onOffHeads[c], head);
+    cells(top + 2, 3, 7);
+    for (int c = 0; c <= 6; ++c)
+        s.bind("advs2", c, top + 2, std::to_string(c).c_str());
+
+    const int after = top + 5;
+    s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
+    s.pair(after, 2, 2, 3, 3, "基本误差允许值", "RzDBEdit9");
+    s.pair(after, 4, 4, 5, 5, "回程误差", "RzDBEdit11");
+    s.pair(after, 6, 6, 7, 7, "回程误差允许值", "RzDBEdit42");
+    recordFoot(s, after + 1);
     return s.close();
 }
 
@@ -314,7 +409,13 @@ int main(int argc, char **argv)
     }
     const std::string folder = argv[1];
     std::vector<std::string> bindings;
-    if (!record(folder, bindings) || !certificate(folder, bindings) || !taskRecord(folder, bindings)) {
+    const CertificateKind digital{"数字温度指示调节仪检定证书.xlsx", kEditor,
+                                  {{"实际最大误差", "RzDBEdit27"}, {"允许误差", "RzDBEdit42"}}};
+    const CertificateKind analog{"模拟式温度指示调节仪检定证书.xlsx", kAnalogEditor,
+                                 {{"实际最大误差", "RzDBEdit27"}, {"基本误差允许值", "RzDBEdit9"},
+                                  {"回程误差", "RzDBEdit11"}, {"回程误差允许值", "RzDBEdit42"}}};
+    if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
+        || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

@@ -14,66 +14,6 @@ namespace {
 const QString kCr = QStringLiteral("\r");
 const QString kDecimal3 = QStringLiteral("0.000");
 
-QString cell(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void put(QTableWidget *grid, int row, int column, const QString &text, bool readOnly = false)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (readOnly)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
-// Title cells are never edited.
-void title(QTableWidget *grid, int row, int column, const QString &text, int rows = 1, int columns = 1)
-{
-    put(grid, row, column, text, true);
-    if (rows > 1 || columns > 1)
-        grid->setSpan(row, column, rows, columns);
-}
-
-void reset(QTableWidget *grid, int columns, int rows, int titleRows)
-{
-    grid->clearSpans();
-    grid->clear();
-    grid->setColumnCount(columns);
-    grid->setRowCount(rows);
-    grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-}
-
-// Rows of a memory table through a field accessor of the row type.
-template <typename Row, typename Field>
-QList<Row> rowsOf(const MemoryTable &table, Field field)
-{
-    QList<Row> rows;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        Row row;
-        for (const QString &column : table.columns())
-            if (QString *target = field(row, column))
-                *target = table.value(r, column);
-        rows << row;
-    }
-    return rows;
-}
-
-template <typename Row, typename Field>
-void store(MemoryTable &table, const QList<Row> &rows, Field field)
-{
-    table.clearRows();
-    for (Row row : rows) {
-        const int r = table.appendRow();
-        for (const QString &column : table.columns())
-            if (QString *source = field(row, column))
-                table.setValue(r, column, *source);
-    }
-}
-
 QString *nominalField(NominalRow &row, const QString &name)
 {
     if (QString *reading = row.reading(name))
@@ -118,48 +58,80 @@ QString *setPointField(SetPointRow &row, const QString &name)
 
 } // namespace
 
+QString GridText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (readOnly)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows, int columns)
+{
+    SetGridText(grid, row, column, text, true);
+    if (rows > 1 || columns > 1)
+        grid->setSpan(row, column, rows, columns);
+}
+
+void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows)
+{
+    grid->clearSpans();
+    grid->clear();
+    grid->setColumnCount(columns);
+    grid->setRowCount(rows);
+    grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+}
+
 // --- nominal electrical value grid -------------------------------------------------------------
 
 QList<NominalRow> NominalRowsOf(const MemoryTable &table)
 {
-    return rowsOf<NominalRow>(table, nominalField);
+    return RowsOf<NominalRow>(table, nominalField);
 }
 
 void StoreNominalRows(MemoryTable &table, const QList<NominalRow> &rows)
 {
-    store(table, rows, nominalField);
+    StoreRows(table, rows, nominalField);
 }
 
 void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format)
 {
     const int n = int(rows.size());
-    reset(grid, 7, n > 0 ? 2 * n + 2 : 3, kNominalTitleRows);
-    title(grid, 0, 0, kCr + QStringLiteral("被检点温度") + kCr + QStringLiteral("(℃)"), 2);
-    title(grid, 0, 1, kCr + QStringLiteral("标称电量值") + kCr + QStringLiteral("(mV,mA,Ω)"), 2);
-    title(grid, 0, 2, kCr + QStringLiteral("行程"), 2);
-    title(grid, 0, 3, QStringLiteral("Ⅰ"));
-    title(grid, 1, 3, QStringLiteral("显示值(℃)"));
-    title(grid, 0, 4, QStringLiteral("Ⅱ"));
-    title(grid, 1, 4, QStringLiteral("显示值(℃)"));
-    title(grid, 0, 5, kCr + QStringLiteral("调整值") + kCr + QStringLiteral("(℃)"), 2);
-    title(grid, 0, 6, kCr + QStringLiteral("误差") + kCr + QStringLiteral("(℃)"), 2);
+    ResetGrid(grid, 7, n > 0 ? 2 * n + 2 : 3, kNominalTitleRows);
+    SetGridTitle(grid, 0, 0, kCr + QStringLiteral("被检点温度") + kCr + QStringLiteral("(℃)"), 2);
+    SetGridTitle(grid, 0, 1, kCr + QStringLiteral("标称电量值") + kCr + QStringLiteral("(mV,mA,Ω)"), 2);
+    SetGridTitle(grid, 0, 2, kCr + QStringLiteral("行程"), 2);
+    SetGridTitle(grid, 0, 3, QStringLiteral("Ⅰ"));
+    SetGridTitle(grid, 1, 3, QStringLiteral("显示值(℃)"));
+    SetGridTitle(grid, 0, 4, QStringLiteral("Ⅱ"));
+    SetGridTitle(grid, 1, 4, QStringLiteral("显示值(℃)"));
+    SetGridTitle(grid, 0, 5, kCr + QStringLiteral("调整值") + kCr + QStringLiteral("(℃)"), 2);
+    SetGridTitle(grid, 0, 6, kCr + QStringLiteral("误差") + kCr + QStringLiteral("(℃)"), 2);
     for (int k = 0; k < n; ++k) {
         const NominalRow &row = rows.at(k);
         const int r = 2 * (k + 1);
-        put(grid, r, 0, FormatNumberText(format, row.jdd), true);
-        put(grid, r, 1, FormatNumberText(kDecimal3, row.dlz), true);
-        put(grid, r, 2, row.xz1, true);
-        put(grid, r + 1, 2, row.xz2, true);
-        put(grid, r, 3, FormatNumberText(format, row.w11));
-        put(grid, r + 1, 3, FormatNumberText(format, row.w12));
-        put(grid, r, 4, FormatNumberText(format, row.w21));
-        put(grid, r + 1, 4, FormatNumberText(format, row.w22));
-        put(grid, r, 5, FormatNumberText(format, row.tzz));
-        put(grid, r, 6, FormatNumberText(format, row.wc));
+        SetGridText(grid, r, 0, FormatNumberText(format, row.jdd), true);
+        SetGridText(grid, r, 1, FormatNumberText(kDecimal3, row.dlz), true);
+        SetGridText(grid, r, 2, row.xz1, true);
+        SetGridText(grid, r + 1, 2, row.xz2, true);
+        SetGridText(grid, r, 3, FormatNumberText(format, row.w11));
+        SetGridText(grid, r + 1, 3, FormatNumberText(format, row.w12));
+        SetGridText(grid, r, 4, FormatNumberText(format, row.w21));
+        SetGridText(grid, r + 1, 4, FormatNumberText(format, row.w22));
+        SetGridText(grid, r, 5, FormatNumberText(format, row.tzz));
+        SetGridText(grid, r, 6, FormatNumberText(format, row.wc));
         for (int c : {0, 1, 5, 6})
             grid->setSpan(r, c, 2, 1);
-        put(grid, r + 1, 0, QString(), true);
-        put(grid, r + 1, 1, QString(), true);
+        SetGridText(grid, r + 1, 0, QString(), true);
+        SetGridText(grid, r + 1, 1, QString(), true);
     }
 }
 
@@ -167,19 +139,19 @@ QList<NominalRow> ReadNominalGrid(const QTableWidget *grid)
 {
     QList<NominalRow> rows;
     for (int r = kNominalTitleRows; r + 1 < grid->rowCount(); r += 2) {
-        if (IsBlank(cell(grid, r, 0)))
+        if (IsBlank(GridText(grid, r, 0)))
             continue;
         NominalRow row;
-        row.jdd = cell(grid, r, 0);
-        row.dlz = cell(grid, r, 1);
-        row.xz1 = cell(grid, r, 2);
-        row.xz2 = cell(grid, r + 1, 2);
-        row.w11 = cell(grid, r, 3);
-        row.w12 = cell(grid, r + 1, 3);
-        row.w21 = cell(grid, r, 4);
-        row.w22 = cell(grid, r + 1, 4);
-        row.tzz = cell(grid, r, 5);
-        row.wc = cell(grid, r, 6);
+        row.jdd = GridText(grid, r, 0);
+        row.dlz = GridText(grid, r, 1);
+        row.xz1 = GridText(grid, r, 2);
+        row.xz2 = GridText(grid, r + 1, 2);
+        row.w11 = GridText(grid, r, 3);
+        row.w12 = GridText(grid, r + 1, 3);
+        row.w21 = GridText(grid, r, 4);
+        row.w22 = GridText(grid, r + 1, 4);
+        row.tzz = GridText(grid, r, 5);
+        row.wc = GridText(grid, r, 6);
         rows << row;
     }
     return rows;
@@ -190,11 +162,11 @@ QList<NominalCells> NominalGridCells(const QTableWidget *grid)
     QList<NominalCells> cells;
     for (int r = kNominalTitleRows; r + 1 < grid->rowCount(); r += 2) {
         NominalCells c;
-        c.point = cell(grid, r, 0);
-        c.readings[0] = cell(grid, r, 3);
-        c.readings[1] = cell(grid, r + 1, 3);
-        c.readings[2] = cell(grid, r, 4);
-        c.readings[3] = cell(grid, r + 1, 4);
+        c.point = GridText(grid, r, 0);
+        c.readings[0] = GridText(grid, r, 3);
+        c.readings[1] = GridText(grid, r + 1, 3);
+        c.readings[2] = GridText(grid, r, 4);
+        c.readings[3] = GridText(grid, r + 1, 4);
         cells << c;
     }
     return cells;
@@ -203,58 +175,58 @@ QList<NominalCells> NominalGridCells(const QTableWidget *grid)
 void WriteNominalErrors(QTableWidget *grid, const QStringList &errors)
 {
     for (int k = 0; k < errors.size(); ++k)
-        put(grid, kNominalTitleRows + 2 * k, 6, errors.at(k));
+        SetGridText(grid, kNominalTitleRows + 2 * k, 6, errors.at(k));
 }
 
 // --- transition-point grid -------------------------------------------------------------------
 
 QList<TransitionRow> TransitionRowsOf(const MemoryTable &table)
 {
-    return rowsOf<TransitionRow>(table, transitionField);
+    return RowsOf<TransitionRow>(table, transitionField);
 }
 
 void StoreTransitionRows(MemoryTable &table, const QList<TransitionRow> &rows)
 {
-    store(table, rows, transitionField);
+    StoreRows(table, rows, transitionField);
 }
 
 void RenderTransitionGrid(QTableWidget *grid, const QList<TransitionRow> &rows, const QString &format)
 {
     const int n = int(rows.size());
-    reset(grid, 10, n > 0 ? 4 * n + 3 : 4, kTransitionTitleRows);
+    ResetGrid(grid, 10, n > 0 ? 4 * n + 3 : 4, kTransitionTitleRows);
     grid->setColumnWidth(2, 30);
-    title(grid, 0, 0, kCr + QStringLiteral("仪表显示值"), 2);
-    title(grid, 2, 0, QStringLiteral("    (℃)"));
-    title(grid, 0, 1, kCr + QStringLiteral("对应电量值"), 2);
-    title(grid, 2, 1, QStringLiteral("  (mV,Ω)"));
-    title(grid, 0, 2, kCr + QStringLiteral(" 转") + kCr + QStringLiteral(" 换") + kCr + QStringLiteral(" 点"), 3);
+    SetGridTitle(grid, 0, 0, kCr + QStringLiteral("仪表显示值"), 2);
+    SetGridTitle(grid, 2, 0, QStringLiteral("    (℃)"));
+    SetGridTitle(grid, 0, 1, kCr + QStringLiteral("对应电量值"), 2);
+    SetGridTitle(grid, 2, 1, QStringLiteral("  (mV,Ω)"));
+    SetGridTitle(grid, 0, 2, kCr + QStringLiteral(" 转") + kCr + QStringLiteral(" 换") + kCr + QStringLiteral(" 点"), 3);
     const QString cycles[2] = {QStringLiteral("            Ⅰ"), QStringLiteral("           Ⅱ")};
     for (int c = 0; c < 2; ++c) {
         const int base = 3 + 3 * c;
-        title(grid, 0, base, cycles[c], 1, 3);
-        title(grid, 1, base, QStringLiteral("输入标准值"));
-        title(grid, 2, base, QStringLiteral("    (℃)"));
-        title(grid, 1, base + 1, QStringLiteral("       分辨力"), 1, 2);
-        title(grid, 2, base + 1, QStringLiteral(" |A1-A2|"));
-        title(grid, 2, base + 2, QStringLiteral(" |A1'-A2'|"));
+        SetGridTitle(grid, 0, base, cycles[c], 1, 3);
+        SetGridTitle(grid, 1, base, QStringLiteral("输入标准值"));
+        SetGridTitle(grid, 2, base, QStringLiteral("    (℃)"));
+        SetGridTitle(grid, 1, base + 1, QStringLiteral("       分辨力"), 1, 2);
+        SetGridTitle(grid, 2, base + 1, QStringLiteral(" |A1-A2|"));
+        SetGridTitle(grid, 2, base + 2, QStringLiteral(" |A1'-A2'|"));
     }
-    title(grid, 0, 9, kCr + QStringLiteral("   误差"), 2);
-    title(grid, 2, 9, QStringLiteral("   (℃)"));
+    SetGridTitle(grid, 0, 9, kCr + QStringLiteral("   误差"), 2);
+    SetGridTitle(grid, 2, 9, QStringLiteral("   (℃)"));
     for (int k = 0; k < n; ++k) {
         const TransitionRow &row = rows.at(k);
         const int r = 4 * (k + 1) - 1;
         for (int i = 0; i < 4; ++i) {
-            put(grid, r + i, 0, i == 0 ? FormatNumberText(format, row.xsz) : QString(), true);
-            put(grid, r + i, 1, i == 0 ? FormatNumberText(kDecimal3, row.dlz) : QString(), true);
-            put(grid, r + i, 2, row.zhd[i], true);
-            put(grid, r + i, 3, FormatNumberText(format, row.bzd[i][0]));
-            put(grid, r + i, 6, FormatNumberText(format, row.bzd[i][1]));
-            put(grid, r + i, 9, FormatNumberText(format, row.wc[i]));
+            SetGridText(grid, r + i, 0, i == 0 ? FormatNumberText(format, row.xsz) : QString(), true);
+            SetGridText(grid, r + i, 1, i == 0 ? FormatNumberText(kDecimal3, row.dlz) : QString(), true);
+            SetGridText(grid, r + i, 2, row.zhd[i], true);
+            SetGridText(grid, r + i, 3, FormatNumberText(format, row.bzd[i][0]));
+            SetGridText(grid, r + i, 6, FormatNumberText(format, row.bzd[i][1]));
+            SetGridText(grid, r + i, 9, FormatNumberText(format, row.wc[i]));
         }
-        put(grid, r, 4, FormatNumberText(format, row.fa1));
-        put(grid, r, 5, FormatNumberText(format, row.fb1));
-        put(grid, r, 7, FormatNumberText(format, row.fa2));
-        put(grid, r, 8, FormatNumberText(format, row.fb2));
+        SetGridText(grid, r, 4, FormatNumberText(format, row.fa1));
+        SetGridText(grid, r, 5, FormatNumberText(format, row.fb1));
+        SetGridText(grid, r, 7, FormatNumberText(format, row.fa2));
+        SetGridText(grid, r, 8, FormatNumberText(format, row.fb2));
         for (int c : {0, 1, 4, 5, 7, 8})
             grid->setSpan(r, c, 4, 1);
     }
@@ -264,21 +236,21 @@ QList<TransitionRow> ReadTransitionGrid(const QTableWidget *grid)
 {
     QList<TransitionRow> rows;
     for (int r = kTransitionTitleRows; r + 3 < grid->rowCount(); r += 4) {
-        if (IsBlank(cell(grid, r, 0)))
+        if (IsBlank(GridText(grid, r, 0)))
             continue;
         TransitionRow row;
-        row.xsz = cell(grid, r, 0);
-        row.dlz = cell(grid, r, 1);
+        row.xsz = GridText(grid, r, 0);
+        row.dlz = GridText(grid, r, 1);
         for (int i = 0; i < 4; ++i) {
-            row.zhd[i] = cell(grid, r + i, 2).left(10); // the column holds 10 characters
-            row.bzd[i][0] = cell(grid, r + i, 3);
-            row.bzd[i][1] = cell(grid, r + i, 6);
-            row.wc[i] = cell(grid, r + i, 9);
+            row.zhd[i] = GridText(grid, r + i, 2).left(10); // the column holds 10 characters
+            row.bzd[i][0] = GridText(grid, r + i, 3);
+            row.bzd[i][1] = GridText(grid, r + i, 6);
+            row.wc[i] = GridText(grid, r + i, 9);
         }
-        row.fa1 = cell(grid, r, 4);
-        row.fb1 = cell(grid, r, 5);
-        row.fa2 = cell(grid, r, 7);
-        row.fb2 = cell(grid, r, 8);
+        row.fa1 = GridText(grid, r, 4);
+        row.fb1 = GridText(grid, r, 5);
+        row.fa2 = GridText(grid, r, 7);
+        row.fb2 = GridText(grid, r, 8);
         rows << row;
     }
     return rows;
@@ -289,10 +261,10 @@ QList<TransitionCells> TransitionGridCells(const QTableWidget *grid)
     QList<TransitionCells> cells;
     for (int r = kTransitionTitleRows; r + 3 < grid->rowCount(); r += 4) {
         TransitionCells c;
-        c.point = cell(grid, r, 0);
+        c.point = GridText(grid, r, 0);
         for (int i = 0; i < 4; ++i) {
-            c.inputs[i][0] = cell(grid, r + i, 3);
-            c.inputs[i][1] = cell(grid, r + i, 6);
+            c.inputs[i][0] = GridText(grid, r + i, 3);
+            c.inputs[i][1] = GridText(grid, r + i, 6);
         }
         cells << c;
     }
@@ -304,12 +276,12 @@ void WriteTransitionResults(QTableWidget *grid, const QList<TransitionPointResul
     for (int k = 0; k < points.size(); ++k) {
         const TransitionPointResult &p = points.at(k);
         const int r = kTransitionTitleRows + 4 * k;
-        put(grid, r, 4, p.resolution[0][0]);
-        put(grid, r, 5, p.resolution[0][1]);
-        put(grid, r, 7, p.resolution[1][0]);
-        put(grid, r, 8, p.resolution[1][1]);
+        SetGridText(grid, r, 4, p.resolution[0][0]);
+        SetGridText(grid, r, 5, p.resolution[0][1]);
+        SetGridText(grid, r, 7, p.resolution[1][0]);
+        SetGridText(grid, r, 8, p.resolution[1][1]);
         for (int i = 0; i < 4; ++i)
-            put(grid, r + i, 9, p.errors[i]);
+            SetGridText(grid, r + i, 9, p.errors[i]);
     }
 }
 
@@ -317,30 +289,30 @@ void WriteTransitionResults(QTableWidget *grid, const QList<TransitionPointResul
 
 QList<SetPointRow> SetPointRowsOf(const MemoryTable &table)
 {
-    return rowsOf<SetPointRow>(table, setPointField);
+    return RowsOf<SetPointRow>(table, setPointField);
 }
 
 void StoreSetPointRows(MemoryTable &table, const QList<SetPointRow> &rows)
 {
-    store(table, rows, setPointField);
+    StoreRows(table, rows, setPointField);
 }
 
 void RenderSetPointGrid(QTableWidget *grid, const QList<SetPointRow> &rows, const QString &format)
 {
     const int n = int(rows.size());
-    reset(grid, 7, n > 0 ? n + 1 : 2, 1);
+    ResetGrid(grid, 7, n > 0 ? n + 1 : 2, 1);
     grid->setRowHeight(0, 35);
     const QStringList titles{QStringLiteral("设定点"),       QStringLiteral("上切换值"),
                              QStringLiteral("下切换值"),     QStringLiteral("设定点误差") + kCr + QStringLiteral("允许值"),
                              QStringLiteral("实际最大值"),   QStringLiteral("切换差允许值"),
                              QStringLiteral("实际最大值")};
     for (int c = 0; c < titles.size(); ++c)
-        title(grid, 0, c, titles.at(c));
+        SetGridTitle(grid, 0, c, titles.at(c));
     for (int k = 0; k < n; ++k) {
         SetPointRow row = rows.at(k);
         const QString values[7] = {row.sdd, row.qhz1, row.qhz2, row.wc, row.sjmaxz1, row.yxwc, row.sjmaxz2};
         for (int c = 0; c < 7; ++c)
-            put(grid, k + 1, c, c == 3 ? values[c] : FormatNumberText(format, values[c]));
+            SetGridText(grid, k + 1, c, c == 3 ? values[c] : FormatNumberText(format, values[c]));
     }
 }
 
@@ -348,10 +320,10 @@ QList<SetPointRow> ReadSetPointGrid(const QTableWidget *grid)
 {
     QList<SetPointRow> rows;
     for (int r = 1; r < grid->rowCount(); ++r) {
-        if (IsBlank(cell(grid, r, 0)))
+        if (IsBlank(GridText(grid, r, 0)))
             continue;
-        rows << SetPointRow{cell(grid, r, 0).left(50), cell(grid, r, 1), cell(grid, r, 2), cell(grid, r, 3),
-                            cell(grid, r, 4),          cell(grid, r, 5), cell(grid, r, 6)};
+        rows << SetPointRow{GridText(grid, r, 0).left(50), GridText(grid, r, 1), GridText(grid, r, 2), GridText(grid, r, 3),
+                            GridText(grid, r, 4),          GridText(grid, r, 5), GridText(grid, r, 6)};
     }
     return rows;
 }
@@ -360,19 +332,19 @@ QList<SetPointCells> SetPointGridCells(const QTableWidget *grid)
 {
     QList<SetPointCells> cells;
     for (int r = 1; r < grid->rowCount(); ++r)
-        cells << SetPointCells{cell(grid, r, 0), cell(grid, r, 1), cell(grid, r, 2)};
+        cells << SetPointCells{GridText(grid, r, 0), GridText(grid, r, 1), GridText(grid, r, 2)};
     return cells;
 }
 
 void WriteSetPointResults(QTableWidget *grid, const SetPointResult &result)
 {
     for (int k = 0; k < result.setPointErrors.size(); ++k) {
-        if (IsBlank(cell(grid, k + 1, 0)))
+        if (IsBlank(GridText(grid, k + 1, 0)))
             continue;
-        put(grid, k + 1, 3, result.allowedError);
-        put(grid, k + 1, 4, result.setPointErrors.at(k));
-        put(grid, k + 1, 5, result.allowedSwitching);
-        put(grid, k + 1, 6, result.switchingDifferences.at(k));
+        SetGridText(grid, k + 1, 3, result.allowedError);
+        SetGridText(grid, k + 1, 4, result.setPointErrors.at(k));
+        SetGridText(grid, k + 1, 5, result.allowedSwitching);
+        SetGridText(grid, k + 1, 6, result.switchingDifferences.at(k));
     }
 }
 

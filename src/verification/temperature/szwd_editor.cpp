@@ -1,25 +1,20 @@
 #include "szwd_editor.h"
 
-#include "dblink.h"
 #include "indicator_grids.h"
 #include "numtext.h"
 #include "point_dialogs.h"
-#include "process_window.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "reftables.h"
 #include "report_fields.h"
-#include "tbjb.h"
 #include "verification_editor.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -28,16 +23,10 @@ using namespace indicator;
 
 namespace {
 
-const QString kThermocouple = QStringLiteral("热电偶");
 const QString kTransitionMethod = QStringLiteral("寻找转换点法");
 const QString kNominalMethod = QStringLiteral("标称电量值法");
 const QString kSetPointPage = QStringLiteral("位式控制");
-
-EditorField field(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
-                  FieldPage page, const QStringList &items = {})
-{
-    return {QLatin1String(column), QLatin1String(name), label, tag, kind, page, items};
-}
+const QString kModuleMessage = QStringLiteral("请退出本界面，重新选择通道后继续！");
 
 } // namespace
 
@@ -67,31 +56,28 @@ VerificationConfig SzwdConfig()
     using P = FieldPage;
     // Component names and Tags are what stored report bindings refer to.
     const QList<EditorField> basic{
-        field("fdh", "RzDBComboBox2", QStringLiteral("分度号"), 109, K::Combo, P::Basic),
-        field("bcfs", "RzDBComboBox3", QString(), 0, K::Combo, P::Basic,
-              {QStringLiteral("环境温度"), QStringLiteral("0° 恒温"), QStringLiteral("内置或补偿导线")}),
-        field("fbl", "RzDBEdit10", QStringLiteral("分辨力"), 113, K::Edit, P::Basic),
-        field("zdyxwc", "RzDBEdit9", QStringLiteral("最大允许\n误差系数"), 114, K::Edit, P::Basic),
-        field("lmd", "RzDBEdit11", QStringLiteral("灵敏度"), 115, K::Edit, P::Basic),
-        field("scz8", "RzDBComboBox13", QStringLiteral("精度"), 181, K::Combo, P::Basic,
-              {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000"),
-               QStringLiteral("0.0000")}),
-        field("ezhi", "RzDBEdit49", QStringLiteral("修正  e"), 225, K::Edit, P::Basic),
+        IndicatorField("fdh"),
+        IndicatorField("bcfs"),
+        IndicatorField("fbl"),
+        ModuleField("zdyxwc", "RzDBEdit9", QStringLiteral("最大允许\n误差系数"), 114, K::Edit, P::Basic),
+        ModuleField("lmd", "RzDBEdit11", QStringLiteral("灵敏度"), 115, K::Edit, P::Basic),
+        IndicatorField("scz8"),
+        IndicatorField("ezhi"),
     };
     // The first control of Tag 116 is the sz1 edit: the designer pairs the Tag's labels with it.
     const QList<EditorField> conclusion{
-        field("sjzdwc", "RzDBEdit27", QStringLiteral("实际最大误差"), 145, K::Edit, P::Conclusion),
-        field("dsjszpy", "RzDBEdit29", QStringLiteral("短时间示值漂移"), 147, K::Edit, P::Conclusion),
-        field("sz1", "RzDBEdit30", QStringLiteral("原始记录"), 116, K::Edit, P::Conclusion),
-        field("sz2", "RzDBEdit31", QString(), 116, K::Edit, P::Conclusion),
-        field("sz3", "RzDBEdit32", QString(), 116, K::Edit, P::Conclusion),
-        field("sz4", "RzDBEdit33", QString(), 116, K::Edit, P::Conclusion),
-        field("sz5", "RzDBEdit34", QString(), 116, K::Edit, P::Conclusion),
-        field("sz6", "RzDBEdit35", QString(), 116, K::Edit, P::Conclusion),
-        field("sz0", "RzDBEdit14", QStringLiteral("t0"), 116, K::Edit, P::Conclusion),
-        field("xszbdl", "RzDBEdit28", QStringLiteral("显示值波动量"), 146, K::Edit, P::Conclusion),
-        field("bd0", "RzDBEdit36", QStringLiteral("原始记录"), 116, K::Edit, P::Conclusion),
-        field("bd1", "RzDBEdit37", QString(), 116, K::Edit, P::Conclusion),
+        IndicatorField("sjzdwc"),
+        ModuleField("dsjszpy", "RzDBEdit29", QStringLiteral("短时间示值漂移"), 147, K::Edit, P::Conclusion),
+        ModuleField("sz1", "RzDBEdit30", QStringLiteral("原始记录"), 116, K::Edit, P::Conclusion),
+        ModuleField("sz2", "RzDBEdit31", QString(), 116, K::Edit, P::Conclusion),
+        ModuleField("sz3", "RzDBEdit32", QString(), 116, K::Edit, P::Conclusion),
+        ModuleField("sz4", "RzDBEdit33", QString(), 116, K::Edit, P::Conclusion),
+        ModuleField("sz5", "RzDBEdit34", QString(), 116, K::Edit, P::Conclusion),
+        ModuleField("sz6", "RzDBEdit35", QString(), 116, K::Edit, P::Conclusion),
+        ModuleField("sz0", "RzDBEdit14", QStringLiteral("t0"), 116, K::Edit, P::Conclusion),
+        ModuleField("xszbdl", "RzDBEdit28", QStringLiteral("显示值波动量"), 146, K::Edit, P::Conclusion),
+        ModuleField("bd0", "RzDBEdit36", QStringLiteral("原始记录"), 116, K::Edit, P::Conclusion),
+        ModuleField("bd1", "RzDBEdit37", QString(), 116, K::Edit, P::Conclusion),
     };
     for (EditorField f : CommonEditorFields()) {
         if (f.column == QLatin1String("yxwc"))
@@ -104,7 +90,7 @@ VerificationConfig SzwdConfig()
         if (f.column == QLatin1String("ctzh"))
             config.fields << conclusion;
     }
-    config.fields << field("jiezhi", "RzDBComboBox6", QString(), 0, K::Combo, P::None, {kByClass, kByResolution});
+    config.fields << ModuleField("jiezhi", "RzDBComboBox6", QString(), 0, K::Combo, P::None, {kByClass, kByResolution});
 
     config.addTestPages = [](VerificationEditor &editor) { new Tfmszwdbj(editor); };
     config.afterLoad = [](VerificationEditor &editor) {
@@ -122,9 +108,8 @@ VerificationConfig SzwdConfig()
 // --- the editor's part ----------------------------------------------------------------------
 
 Tfmszwdbj::Tfmszwdbj(VerificationEditor &editor)
-    : QObject(&editor), editor_(editor)
+    : IndicatorTestPages(editor, QStringLiteral("szwdTestPages"))
 {
-    setObjectName(QStringLiteral("szwdTestPages"));
     const VerificationConfig &config = editor.config();
 
     // One "允许误差" line, moved onto whichever method page is shown.
@@ -150,34 +135,11 @@ Tfmszwdbj::Tfmszwdbj(VerificationEditor &editor)
     line->addStretch();
     connect(allowedErrorButton_, &QPushButton::clicked, this, &Tfmszwdbj::ComputeAllowedError);
 
-    editor.addTestPage(buildMethodPage(Transition, QStringLiteral("数据计算")), kTransitionMethod);
-    editor.addTestPage(buildMethodPage(Nominal, QStringLiteral("误差计算")), kNominalMethod);
-    editor.addTestPage(buildMethodPage(SetPoint, QStringLiteral("误差计算")), kSetPointPage);
-    grids_[Transition]->setObjectName(QStringLiteral("advs3"));
-    grids_[Nominal]->setObjectName(QStringLiteral("advs1"));
-    grids_[SetPoint]->setObjectName(QStringLiteral("advs2"));
-
-    // The unit of e beside its edit.
-    QWidget *e = editor.control(QStringLiteral("ezhi"));
-    if (auto *fields = e ? qobject_cast<QGridLayout *>(e->parentWidget()->layout()) : nullptr) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        fields->getItemPosition(fields->indexOf(e), &row, &column, &rows, &columns);
-        fields->removeWidget(e);
-        auto *holder = new QWidget(e->parentWidget());
-        auto *unitLine = new QHBoxLayout(holder);
-        unitLine->setContentsMargins(0, 0, 0, 0);
-        e->setParent(holder);
-        unitLine->addWidget(e, 1);
-        unitLine->addWidget(new QLabel(QStringLiteral("mV(Ω)"), holder));
-        fields->addWidget(holder, row, column, rows, columns);
-    }
-
-    if (auto *graduation = qobject_cast<QComboBox *>(editor.control(QStringLiteral("fdh"))))
-        connect(graduation, &QComboBox::currentTextChanged, this, &Tfmszwdbj::ApplyGraduation);
-    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))))
-        connect(kind, &QComboBox::currentTextChanged, this, &Tfmszwdbj::ApplyGraduation);
-    if (auto *method = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
-        connect(method, &QComboBox::currentTextChanged, this, &Tfmszwdbj::ApplyMethod);
+    addMethodPage(Transition, kTransitionMethod, QStringLiteral("数据计算"), QStringLiteral("advs3"));
+    addMethodPage(Nominal, kNominalMethod, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    addMethodPage(SetPoint, kSetPointPage, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    placeUnitBeside(QStringLiteral("ezhi"), QStringLiteral("mV(Ω)"));
+    connectFields();
 }
 
 Tfmszwdbj *Tfmszwdbj::of(VerificationEditor &editor)
@@ -185,68 +147,19 @@ Tfmszwdbj *Tfmszwdbj::of(VerificationEditor &editor)
     return editor.findChild<Tfmszwdbj *>(QStringLiteral("szwdTestPages"), Qt::FindDirectChildrenOnly);
 }
 
-QWidget *Tfmszwdbj::buildMethodPage(Method method, const QString &computeCaption)
-{
-    auto *page = new QWidget(&editor_);
-    auto *layout = new QVBoxLayout(page);
-    auto *bar = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("检定点设定"), QStringLiteral("过程执行"), computeCaption};
-    for (int step = 0; step < 3; ++step) {
-        auto *button = new QPushButton(captions[step], page);
-        button->setAutoDefault(false);
-        bar->addWidget(button);
-        buttons_[method][step] = button;
-    }
-    bar->addStretch();
-    layout->addLayout(bar);
-    connect(buttons_[method][Points], &QPushButton::clicked, this, [this, method] { SetPoints(method); });
-    connect(buttons_[method][Run], &QPushButton::clicked, this, [this, method] { RunProcess(method); });
-    connect(buttons_[method][Compute], &QPushButton::clicked, this, [this, method] { ComputeErrors(method); });
-    auto *grid = new QTableWidget(page);
-    grid->setWordWrap(true);
-    layout->addWidget(grid, 1);
-    grids_[method] = grid;
-    pages_[method] = page;
-    return page;
-}
-
-QString Tfmszwdbj::text(const char *column) const
-{
-    return editor_.fieldText(QLatin1String(column));
-}
-
-QString Tfmszwdbj::ValueFormat() const
-{
-    return indicator::ValueFormat(text("scz8"));
-}
-
-void Tfmszwdbj::showFirstPage()
-{
-    editor_.pages()->setCurrentIndex(0);
-}
-
-void Tfmszwdbj::ApplyGraduation()
-{
-    const Sensor sensor = SensorOf(text("fdh"));
-    editor_.record().setText(QStringLiteral("xh1"), sensor.kind);
-    editor_.record().setText(QStringLiteral("xh2"), sensor.code);
-    if (QWidget *compensation = editor_.control(QStringLiteral("bcfs")))
-        compensation->setHidden(sensor.kind != kThermocouple);
-}
-
 void Tfmszwdbj::ApplyMethod()
 {
     const bool transition = text("jdff") == kTransitionMethod;
-    QTabWidget *tabs = editor_.pages();
-    tabs->setTabVisible(tabs->indexOf(pages_[Transition]), transition);
-    tabs->setTabVisible(tabs->indexOf(pages_[Nominal]), !transition);
-    grids_[Transition]->setVisible(transition);
-    grids_[Nominal]->setVisible(!transition);
+    QTabWidget *tabs = editor().pages();
+    tabs->setTabVisible(tabs->indexOf(pageOf(Transition)), transition);
+    tabs->setTabVisible(tabs->indexOf(pageOf(Nominal)), !transition);
+    gridOf(Transition)->setVisible(transition);
+    gridOf(Nominal)->setVisible(!transition);
     // The allowed-error line belongs to the method page shown.
-    auto *layout = static_cast<QVBoxLayout *>(pages_[transition ? Transition : Nominal]->layout());
+    auto *layout = static_cast<QVBoxLayout *>(pageOf(transition ? Transition : Nominal)->layout());
     if (QLayout *previous = allowedErrorLine_->parentWidget()->layout())
         previous->removeWidget(allowedErrorLine_);
-    allowedErrorLine_->setParent(pages_[transition ? Transition : Nominal]);
+    allowedErrorLine_->setParent(pageOf(transition ? Transition : Nominal));
     layout->insertWidget(1, allowedErrorLine_);
     allowedErrorLine_->show();
     showFirstPage();
@@ -264,25 +177,6 @@ void Tfmszwdbj::ComputeAllowedError()
         return;
     }
     yxwc_->setText(result);
-}
-
-bool Tfmszwdbj::checkBeforePoints()
-{
-    QString message;
-    double value = 0;
-    if (IsBlank(text("lc0")) || IsBlank(text("lc1")) || IsBlank(text("lcdw")))
-        message = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
-    else if (!ParseDecimal(text("lc0").trimmed(), &value) || !ParseDecimal(text("lc1").trimmed(), &value))
-        message = QStringLiteral("量程数据请输入正确的数字！");
-    else if (IsBlank(text("fdh")))
-        message = QStringLiteral("请选择分度号!");
-    else if (!editor_.control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
-        message = QStringLiteral("请选择补偿方式!");
-    if (message.isEmpty())
-        return true;
-    ShowInfo(message);
-    showFirstPage();
-    return false;
 }
 
 bool Tfmszwdbj::referenceValues(const QList<double> &points, QList<double> *values)
@@ -306,9 +200,9 @@ void Tfmszwdbj::SetPoints(Method method)
         return;
     std::unique_ptr<PointDialog> dialog;
     if (method == SetPoint) {
-        dialog = std::make_unique<Tfmwlcbj>(&editor_);
+        dialog = std::make_unique<Tfmwlcbj>(&editor());
     } else {
-        auto jlcbj = std::make_unique<Tfmjlcbj>(&editor_);
+        auto jlcbj = std::make_unique<Tfmjlcbj>(&editor());
         jlcbj->ejdd->setValue(5);
         dialog = std::move(jlcbj);
     }
@@ -327,7 +221,7 @@ void Tfmszwdbj::SetPoints(Method method)
         QList<SetPointRow> rows;
         for (double p : points)
             rows << SetPointRow{GeneralNumberText(p)};
-        StoreSetPointRows(*editor_.memoryTable(QStringLiteral("r_temp1")), rows);
+        StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), rows);
         RenderGrid(SetPoint);
         return;
     }
@@ -337,77 +231,18 @@ void Tfmszwdbj::SetPoints(Method method)
     int next = 0;
     const auto reference = [&](double) { return values.value(next++); };
     if (method == Nominal)
-        StoreNominalRows(*editor_.memoryTable(QStringLiteral("r_temp")), NominalRows(points, reference, format));
+        StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), NominalRows(points, reference, format));
     else
-        StoreTransitionRows(*editor_.memoryTable(QStringLiteral("r_temp3")), TransitionRows(points, reference, format));
+        StoreTransitionRows(*editor().memoryTable(QStringLiteral("r_temp3")), TransitionRows(points, reference, format));
     RenderGrid(method);
 }
 
-bool Tfmszwdbj::checkBeforeRun(Method method, int pointCount)
+bool Tfmszwdbj::run(const QList<RunStep> &steps, bool search, bool resume, QStringList *readings)
 {
-    const TBjb &link = *dm->Link;
-    const auto refuse = [](const QString &message) {
-        ShowInfo(message);
-        return false;
-    };
-    const auto linkReady = [&] {
-        if (IsBlank(link.DeviceId))
-            return refuse(QStringLiteral("设备尚未联机，无法继续！"));
-        if ((link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086"))
-            && IsBlank(link.OutputModule))
-            return refuse(QStringLiteral("请退出本界面，重新选择通道后继续！"));
-        return true;
-    };
-    if (method == SetPoint && pointCount == 0)
-        return refuse(QStringLiteral("请选择需要检定的量程及检定点！"));
-    if (!linkReady())
-        return false;
-    if (pointCount == 0)
-        return refuse(QStringLiteral("请选择需要检定的量程及检定点！"));
-    if (IsBlank(text("fdh")))
-        return refuse(QStringLiteral("请选择分度号！"));
-    return true;
-}
-
-bool Tfmszwdbj::runCalibrator(const QList<RunStep> &steps, bool search, bool resume, QStringList *readings)
-{
-    // The run needs the output type the graduation list carries for the graduation.
-    auto *graduation = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("fdh")));
-    const int item = graduation->findText(text("fdh"));
-    const SignalTypeList *types = dm->Link->OutputTypes;
-    const int typeIndex = item < 0 ? -1 : graduation->itemData(item).toInt();
-    if (!types || typeIndex < 0 || typeIndex >= types->size()) {
-        ShowInfo(QStringLiteral("标准表没有该分度号的输出类型，无法继续！"));
-        return false;
-    }
-    if (steps.isEmpty()) {
-        ShowInfo(QStringLiteral("没有需要执行的检定步骤！"));
-        return false;
-    }
-    const Sensor sensor = SensorOf(text("fdh"));
-    Tfmsc run(&editor_);
-    run.SignalType = types->at(typeIndex);
-    run.GraduationName = sensor.code;
-    if (sensor.thermocouple)
-        run.Compensation = text("bcfs");
-    else
-        run.WiringText = QStringLiteral("2 线");
-    run.SearchMode = search;
-    run.AutoOffset = search;
-    run.ResumeFromLast = resume;
-    run.ldw->setText(text("lcdw"));
-    run.pc->tabBar()->hide();
-    run.pc->setCurrentIndex(0);
+    StepTable table;
     for (const RunStep &step : steps)
-        run.r_sub << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
-    run.StepCount = int(steps.size());
-    if (run.exec() != QDialog::Accepted)
-        return false;
-    const QString format = ValueFormat();
-    readings->clear();
-    for (const ProcessStep &step : run.r_sub)
-        *readings << FormatNumberText(format, step.ds);
-    return true;
+        table << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
+    return runCalibrator(table, {search, search, resume, int(steps.size())}, readings);
 }
 
 void Tfmszwdbj::RunProcess(Method method)
@@ -415,34 +250,34 @@ void Tfmszwdbj::RunProcess(Method method)
     const QString format = ValueFormat();
     QStringList readings;
     if (method == Nominal) {
-        MemoryTable &table = *editor_.memoryTable(QStringLiteral("r_temp"));
+        MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp"));
         QList<NominalRow> rows = NominalRowsOf(table);
-        if (!checkBeforeRun(method, int(rows.size())))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
             return;
         const QList<RunStep> steps = NominalSteps(rows, format);
-        if (!runCalibrator(steps, false, false, &readings))
+        if (!run(steps, false, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].point].reading(steps[i].field) = readings.value(i);
         StoreNominalRows(table, rows);
     } else if (method == Transition) {
-        MemoryTable &table = *editor_.memoryTable(QStringLiteral("r_temp3"));
+        MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp3"));
         QList<TransitionRow> rows = TransitionRowsOf(table);
-        if (!checkBeforeRun(method, int(rows.size())))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
             return;
         const QList<RunStep> steps = TransitionSteps(rows, format);
-        if (!runCalibrator(steps, true, true, &readings))
+        if (!run(steps, true, true, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].point].field(steps[i].field) = readings.value(i);
         StoreTransitionRows(table, rows);
     } else {
-        MemoryTable &table = *editor_.memoryTable(QStringLiteral("r_temp1"));
+        MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp1"));
         QList<SetPointRow> rows = SetPointRowsOf(table);
-        if (!checkBeforeRun(method, int(rows.size())))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
             return;
         const QList<RunStep> steps = SetPointSteps(rows, format);
-        if (!runCalibrator(steps, true, false, &readings))
+        if (!run(steps, true, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i) {
             SetPointRow &row = rows[steps[i].point];
@@ -455,20 +290,10 @@ void Tfmszwdbj::RunProcess(Method method)
 
 bool Tfmszwdbj::correctionOf(std::optional<Correction> *correction)
 {
-    const QString e = text("ezhi");
-    if (IsBlank(e)) {
-        ShowInfo(QStringLiteral("请输入修正 e ！"));
-        showFirstPage();
-        if (QWidget *edit = editor_.control(QStringLiteral("ezhi")))
-            edit->setFocus();
+    double e = 0;
+    if (!readCorrection(&e))
         return false;
-    }
-    double value = 0;
-    if (!ParseDecimal(e.trimmed(), &value)) {
-        ShowInfo(QStringLiteral("修正 e 请输入有效的数字！"));
-        return false;
-    }
-    correction->emplace(SensorOf(text("fdh")), value);
+    correction->emplace(SensorOf(text("fdh")), e);
     return true;
 }
 
@@ -477,13 +302,13 @@ void Tfmszwdbj::ComputeErrors(Method method)
     const QString format = ValueFormat();
     if (method == SetPoint) {
         SetPointResult result;
-        const Outcome outcome = ComputeSetPointErrors(SetPointGridCells(grids_[SetPoint]), text("lc0"), text("lc1"),
+        const Outcome outcome = ComputeSetPointErrors(SetPointGridCells(gridOf(SetPoint)), text("lc0"), text("lc1"),
                                                       text("fbl"), text("zdyxwc"), format, &result);
         if (!outcome.ok) {
             ShowInfo(outcome.message);
             return;
         }
-        WriteSetPointResults(grids_[SetPoint], result);
+        WriteSetPointResults(gridOf(SetPoint), result);
         return;
     }
     std::optional<Correction> correction;
@@ -494,15 +319,15 @@ void Tfmszwdbj::ComputeErrors(Method method)
     QString maxError;
     if (method == Nominal) {
         NominalResult result;
-        outcome = ComputeNominalErrors(NominalGridCells(grids_[Nominal]), *correction, format, &result);
+        outcome = ComputeNominalErrors(NominalGridCells(gridOf(Nominal)), *correction, format, &result);
         if (outcome.ok) {
-            WriteNominalErrors(grids_[Nominal], result.errors);
+            WriteNominalErrors(gridOf(Nominal), result.errors);
             maxError = result.maxError;
         }
     } else {
         TransitionResult result;
-        outcome = ComputeTransitionErrors(TransitionGridCells(grids_[Transition]), *correction, format, &result);
-        WriteTransitionResults(grids_[Transition], result.points);
+        outcome = ComputeTransitionErrors(TransitionGridCells(gridOf(Transition)), *correction, format, &result);
+        WriteTransitionResults(gridOf(Transition), result.points);
         maxError = result.maxError;
     }
     HideWait();
@@ -511,7 +336,7 @@ void Tfmszwdbj::ComputeErrors(Method method)
             ShowInfo(outcome.message);
         return;
     }
-    editor_.setFieldText(QStringLiteral("sjzdwc"), maxError);
+    editor().setFieldText(QStringLiteral("sjzdwc"), maxError);
 }
 
 void Tfmszwdbj::RenderGrid(Method method)
@@ -519,21 +344,21 @@ void Tfmszwdbj::RenderGrid(Method method)
     const QString format = ValueFormat();
     switch (method) {
     case Nominal:
-        RenderNominalGrid(grids_[method], NominalRowsOf(*editor_.memoryTable(QStringLiteral("r_temp"))), format);
+        RenderNominalGrid(gridOf(method), NominalRowsOf(*editor().memoryTable(QStringLiteral("r_temp"))), format);
         break;
     case Transition:
-        RenderTransitionGrid(grids_[method], TransitionRowsOf(*editor_.memoryTable(QStringLiteral("r_temp3"))), format);
+        RenderTransitionGrid(gridOf(method), TransitionRowsOf(*editor().memoryTable(QStringLiteral("r_temp3"))), format);
         break;
     case SetPoint:
-        RenderSetPointGrid(grids_[method], SetPointRowsOf(*editor_.memoryTable(QStringLiteral("r_temp1"))), format);
+        RenderSetPointGrid(gridOf(method), SetPointRowsOf(*editor().memoryTable(QStringLiteral("r_temp1"))), format);
         break;
     }
 }
 
 bool Tfmszwdbj::ReadGrid()
 {
-    StoreNominalRows(*editor_.memoryTable(QStringLiteral("r_temp")), ReadNominalGrid(grids_[Nominal]));
-    StoreSetPointRows(*editor_.memoryTable(QStringLiteral("r_temp1")), ReadSetPointGrid(grids_[SetPoint]));
-    StoreTransitionRows(*editor_.memoryTable(QStringLiteral("r_temp3")), ReadTransitionGrid(grids_[Transition]));
+    StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), ReadNominalGrid(gridOf(Nominal)));
+    StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), ReadSetPointGrid(gridOf(SetPoint)));
+    StoreTransitionRows(*editor().memoryTable(QStringLiteral("r_temp3")), ReadTransitionGrid(gridOf(Transition)));
     return true;
 }

@@ -5,8 +5,8 @@
 // points, the calibrator run and the error computation. The rules themselves live in
 // indicator_math.h and the grid layouts in indicator_grids.h.
 #include "indicator_math.h"
+#include "indicator_pages.h"
 
-#include <QObject>
 #include <QPointer>
 
 #include <optional>
@@ -21,26 +21,23 @@ struct VerificationConfig;
 
 VerificationConfig SzwdConfig();
 
-class Tfmszwdbj : public QObject {
+class Tfmszwdbj : public IndicatorTestPages {
     Q_OBJECT
 public:
     enum Method { Transition = 0, Nominal = 1, SetPoint = 2 };
-    enum Step { Points = 0, Run = 1, Compute = 2 };
 
     // Builds the test pages into the editor; the part lives as the editor's child.
     explicit Tfmszwdbj(VerificationEditor &editor);
     static Tfmszwdbj *of(VerificationEditor &editor);
 
-    VerificationEditor &editor() const { return editor_; }
-    QTableWidget *grid(Method method) const { return grids_[method]; }
-    QWidget *page(Method method) const { return pages_[method]; }
-    QPushButton *button(Method method, Step step) const { return buttons_[method][step]; }
+    QTableWidget *grid(Method method) const { return gridOf(method); }
+    QWidget *page(Method method) const { return pageOf(method); }
+    QPushButton *button(Method method, Step step) const { return buttonOf(method, step); }
     QPushButton *allowedErrorButton() const { return allowedErrorButton_; }
     QComboBox *modeBox() const { return jiezhi_; }
     QLineEdit *allowedErrorEdit() const { return yxwc_; }
 
     // --- operations -------------------------------------------------------------------------
-    void ApplyGraduation();
     void ApplyMethod();
     void ComputeAllowedError();
     void SetPoints(Method method);
@@ -48,22 +45,18 @@ public:
     void ComputeErrors(Method method);
     void RenderGrid(Method method);
     bool ReadGrid();
-    QString ValueFormat() const;
+
+protected:
+    void setPointsOf(int page) override { SetPoints(Method(page)); }
+    void runOf(int page) override { RunProcess(Method(page)); }
+    void computeOf(int page) override { ComputeErrors(Method(page)); }
+    void methodChanged() override { ApplyMethod(); }
 
 private:
-    QWidget *buildMethodPage(Method method, const QString &computeCaption);
-    bool checkBeforePoints();
-    bool checkBeforeRun(Method method, int pointCount);
     bool correctionOf(std::optional<indicator::Correction> *correction);
     bool referenceValues(const QList<double> &points, QList<double> *values);
-    bool runCalibrator(const QList<indicator::RunStep> &steps, bool search, bool resume, QStringList *readings);
-    void showFirstPage();
-    QString text(const char *column) const;
+    bool run(const QList<indicator::RunStep> &steps, bool search, bool resume, QStringList *readings);
 
-    VerificationEditor &editor_;
-    QTableWidget *grids_[3] = {};
-    QWidget *pages_[3] = {};
-    QPushButton *buttons_[3][3] = {};
     QWidget *allowedErrorLine_ = nullptr;
     QPushButton *allowedErrorButton_ = nullptr;
     QComboBox *jiezhi_ = nullptr;

@@ -1,6 +1,7 @@
 #include "temperature_actions.h"
 
 #include "action_registry.h"
+#include "mnwd_editor.h"
 #include "szwd_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
@@ -9,6 +10,8 @@ namespace {
 
 // The list of the JJG 617 module, one window at a time.
 QPointer<VerificationList> fmszwd;
+// The list of the analog temperature indicator-controller module.
+QPointer<VerificationList> fmmnwd;
 
 } // namespace
 
@@ -17,5 +20,9 @@ void RegisterTemperatureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_szwd"), [] {
         static const VerificationConfig config = SzwdConfig();
         ShowVerificationList(fmszwd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_mnwd"), [] {
+        static const VerificationConfig config = MnwdConfig();
+        ShowVerificationList(fmmnwd, config);
     });
 }

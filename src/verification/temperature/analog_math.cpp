@@ -1,0 +1,383 @@
+#include "analog_math.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+#include "reftables.h"
+
+#include <cmath>
+
+namespace analog {
+
+namespace {
+
+const QString kRising = QStringLiteral("上行程");
+const QString kFalling = QStringLiteral("下行程");
+
+bool MagnitudeGreater(double a, double b)
+{
+    return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
+}
+
+// Reads every text into values, stopping at the first that is not a number.
+Outcome Numbers(std::initializer_list<std::pair<const QString *, double *>> cells)
+{
+    for (const auto &[text, value] : cells) {
+        const Outcome outcome = CellNumber(*text, value);
+        if (!outcome.ok)
+            return outcome;
+    }
+    return {};
+}
+
+QString Formatted(const QString &format, const QString &text)
+{
+    double value = 0;
+    return ParseDecimal(text.trimmed(), &value) ? FormatFloat(format, value) : text;
+}
+
+} // namespace
+
+// --- nominal electrical value ref(T) ---------------------------------------------------------
+
+TableRow ShippedTable(const indicator::Sensor &sensor)
+{
+    return [sensor](qint64 temp, bool *failed) -> std::optional<double> {
+        bool found = false, ok = false;
+        const double value = ReferenceTableRow(sensor.code, sensor.thermocouple, temp, &found, &ok);
+        *failed = !ok;
+        if (!ok || !found)
+            return std::nullopt;
+        return value;
+    };
+}
+
+Outcome NominalValue(const TableRow &row, double t, double *value)
+{
+    // A sum like 40.1 + 19.9 must land on its whole degree, not just below it.
+    t = RoundDecimal(t, 10);
+    const double n = std::floor(t);
+    const auto outside = [t] {
+        return Outcome::fail(QStringLiteral("温度 %1℃ 超出了分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t)));
+    };
+    if (!std::isfinite(t) || std::fabs(n) > 1e6)
+        return outside();
+    bool failed = false;
+    const std::optional<double> low = row(qint64(n), &failed);
+    if (failed)
+        return Outcome::fail(QString());
+    if (!low)
+        return outside();
+    if (t == n) {
+        *value = *low;
+        return {};
+    }
+    const std::optional<double> high = row(qint64(n) + 1, &failed);
+    if (failed)
+        return Outcome::fail(QString());
+    if (!high)
+        return outside();
+    *value = *low + (*high - *low) * (t - n);
+    return {};
+}
+
+// --- cells --------------------------------------------------------------------------------------
+
+Outcome CellNumber(const QString &text, double *value)
+{
+    if (IsBlank(text)) {
+        *value = 0;
+        return {};
+    }
+    if (ParseDecimal(text.trimmed(), value))
+        return {};
+    return Outcome::fail(QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(text.trimmed()));
+}
+
+QString LargestMagnitudeText(const QStringList &texts, const QString &format)
+{
+    double kept = 0;
+    bool any = false;
+    for (const QString &text : texts) {
+        double value = 0;
+        if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
+            continue;
+        if (!any || MagnitudeGreater(value, kept))
+            kept = value;
+        any = true;
+    }
+    return FormatFloat(format, kept);
+}
+
+// --- allowed errors ---------------------------------------------------------------------------
+
+Outcome ComputeAllowedErrors(const QString &lc0Text, const QString &lc1Text, const QString &resolution,
+                             const QString &accuracyClass, AllowedErrors *out)
+{
+    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(resolution) || IsBlank(accuracyClass))
+        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和精度等级！"));
+    double lc0 = 0, lc1 = 0, a = 0;
+    if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
+        || !ParseDecimal(accuracyClass.trimmed(), &a))
+        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    out->basic = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0));
+    out->hysteresis = QStringLiteral("±") + GeneralNumberText(a * 0.005 * (lc1 - lc0));
+    return {};
+}
+
+// --- deviation indication -----------------------------------------------------------------------
+
+QString *DeviationRow::field(const QString &column)
+{
+    if (column == QLatin1String("bzz"))
+        return &bzz;
+    if (column == QLatin1String("hcwc"))
+        return &hcwc;
+    bool ok = false;
+    const int index = column.mid(column.size() - 1).toInt(&ok);
+    const QString stem = column.left(column.size() - 1);
+    if (!ok || index < 1)
+        return nullptr;
+    if (index <= 3 && stem == QLatin1String("pc"))
+        return &pc[index - 1];
+    if (index <= 3 && stem == QLatin1String("dlz"))
+        return &dlz[index - 1];
+    if (index <= 6 && stem == QLatin1String("xz1"))
+        return &xz1[index - 1];
+    if (index <= 6 && stem == QLatin1String("xz2"))
+        return &xz2[index - 1];
+    if (index <= 9 && stem == QLatin1String("wc"))
+        return &wc[index - 1];
+    return nullptr;
+}
+
+Outcome DeviationRows(const QList<double> &points, double d, const QString &dText, MarkOrder order,
+                      const TableRow &table, QList<DeviationRow> *rows)
+{
+    const double sign = order == MarkOrder::PlusFirst ? 1 : -1;
+    const double offsets[3] = {sign * d, 0, -sign * d};
+    const QString first = order == MarkOrder::PlusFirst ? QStringLiteral("+") : QStringLiteral("-");
+    const QString last = order == MarkOrder::PlusFirst ? QStringLiteral("-") : QStringLiteral("+");
+    QList<DeviationRow> made;
+    for (double point : points) {
+        DeviationRow row;
+        // The set value as the point dialog shows it; the nominal values belong to that value.
+        row.bzz = FormatFloat(QStringLiteral("0.0"), point);
+        ParseDecimal(row.bzz, &point);
+        row.pc[0] = first + dText;
+        row.pc[1] = QStringLiteral("0");
+        row.pc[2] = last + dText;
+        for (int k = 0; k < 3; ++k) {
+            double value = 0;
+            const Outcome outcome = NominalValue(table, point + offsets[k], &value);
+            if (!outcome.ok)
+                return outcome;
+            row.dlz[k] = FormatFloat(QStringLiteral("0.0000"), value);
+        }
+        made << row;
+    }
+    *rows = made;
+    return {};
+}
+
+Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, QList<AnalogStep> *steps)
+{
+    QList<double> setValues, marks;
+    for (const DeviationRow &row : rows) {
+        double s = 0, p = 0;
+        const Outcome outcome = Numbers({{&row.bzz, &s}, {&row.pc[0], &p}});
+        if (!outcome.ok)
+            return outcome;
+        setValues << s;
+        marks << p;
+    }
+    QList<AnalogStep> made;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        const QString atZeroUp = QStringLiteral("xz1%1").arg(cycle + 3);
+        const QString atMarkUp = QStringLiteral("xz1%1").arg(cycle);
+        const QString atZeroDown = QStringLiteral("xz2%1").arg(cycle);
+        const QString atMarkDown = QStringLiteral("xz2%1").arg(cycle + 3);
+        for (int i = 0; i < rows.size(); ++i) {
+            const double s = setValues[i], p = marks[i];
+            const QString mark = FormatFloat(format, s);
+            made << AnalogStep{i, atZeroUp, kRising, mark, mark}
+                 << AnalogStep{i, atMarkUp, kRising, FormatFloat(format, s + p), mark}
+                 << AnalogStep{i, atZeroDown, kFalling, mark, mark}
+                 << AnalogStep{i, atMarkDown, kFalling, FormatFloat(format, s - p), mark};
+        }
+    }
+    *steps = made;
+    return {};
+}
+
+Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
+                               DeviationResult *result)
+{
+    // Every cell is read before anything is computed, so a typo stops with nothing written.
+    struct Line {
+        double s = 0, p[3] = {}, up[9] = {}, down[9] = {};
+    };
+    QList<Line> lines;
+    for (const DeviationCells &c : cells) {
+        Line line;
+        Outcome outcome = Numbers({{&c.bzz, &line.s}, {&c.pc[0], &line.p[0]}, {&c.pc[1], &line.p[1]},
+                                   {&c.pc[2], &line.p[2]}});
+        for (int k = 0; outcome.ok && k < 6; ++k)
+            outcome = CellNumber(c.rising[k], &line.up[k]);
+        for (int k = 3; outcome.ok && k < 9; ++k)
+            outcome = CellNumber(c.falling[k], &line.down[k]);
+        if (!outcome.ok)
+            return outcome;
+        lines << line;
+    }
+    DeviationResult out;
+    for (const Line &line : lines) {
+        double errors[9] = {};
+        for (int k = 0; k < 9; ++k) {
+            const double target = line.s + line.p[k / 3];
+            const double rising = target - (line.up[k] + e);
+            const double falling = target - (line.down[k] + e);
+            if (k < 3)
+                errors[k] = rising;
+            else if (k >= 6)
+                errors[k] = falling;
+            else
+                errors[k] = MagnitudeGreater(falling, rising) ? falling : rising;
+            out.errors << FormatFloat(format, errors[k]);
+        }
+        double hysteresis = 0;
+        for (int k = 3; k < 6; ++k)
+            hysteresis = std::max(hysteresis, std::fabs(line.down[k] - line.up[k]));
+        out.hysteresis << FormatFloat(format, hysteresis);
+    }
+    out.maxError = LargestMagnitudeText(out.errors, format);
+    out.maxHysteresis = LargestMagnitudeText(out.hysteresis, format);
+    *result = out;
+    return {};
+}
+
+// --- full-range indication ---------------------------------------------------------------------
+
+QString *FullRangeRow::field(const QString &column)
+{
+    if (column == QLatin1String("bzz"))
+        return &bzz;
+    if (column == QLatin1String("dlz"))
+        return &dlz;
+    if (column == QLatin1String("hcwc"))
+        return &hcwc;
+    bool ok = false;
+    const int index = column.mid(column.size() - 1).toInt(&ok);
+    const QString stem = column.left(column.size() - 1);
+    if (!ok || index < 1 || index > 3)
+        return nullptr;
+    if (stem == QLatin1String("xz1"))
+        return &xz1[index - 1];
+    if (stem == QLatin1String("xz2"))
+        return &xz2[index - 1];
+    if (stem == QLatin1String("wc"))
+        return &wc[index - 1];
+    return nullptr;
+}
+
+Outcome FullRangeRows(const QList<double> &points, const TableRow &table, QList<FullRangeRow> *rows)
+{
+    QList<FullRangeRow> made;
+    for (double point : points) {
+        FullRangeRow row;
+        row.bzz = FormatFloat(QStringLiteral("0.0"), point);
+        ParseDecimal(row.bzz, &point);
+        double value = 0;
+        const Outcome outcome = NominalValue(table, point, &value);
+        if (!outcome.ok)
+            return outcome;
+        row.dlz = GeneralNumberText(value);
+        made << row;
+    }
+    *rows = made;
+    return {};
+}
+
+QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString &format)
+{
+    QList<AnalogStep> steps;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString value = Formatted(format, rows[i].bzz);
+            steps << AnalogStep{i, QStringLiteral("xz1%1").arg(cycle), kRising, value, value};
+        }
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            const QString value = Formatted(format, rows[i].bzz);
+            steps << AnalogStep{i, QStringLiteral("xz2%1").arg(cycle), kFalling, value, value};
+        }
+    }
+    return steps;
+}
+
+Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
+                               FullRangeResult *result)
+{
+    struct Line {
+        double t = 0, up[3] = {}, down[3] = {};
+    };
+    QList<Line> lines;
+    for (const FullRangeCells &c : cells) {
+        Line line;
+        Outcome outcome = CellNumber(c.bzz, &line.t);
+        for (int k = 0; outcome.ok && k < 3; ++k)
+            outcome = Numbers({{&c.rising[k], &line.up[k]}, {&c.falling[k], &line.down[k]}});
+        if (!outcome.ok)
+            return outcome;
+        lines << line;
+    }
+    FullRangeResult out;
+    for (const Line &line : lines) {
+        double hysteresis = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double rising = line.t - (line.up[k] + e);
+            const double falling = line.t - (line.down[k] + e);
+            out.errors << FormatFloat(format, MagnitudeGreater(falling, rising) ? falling : rising);
+            const double difference = (line.up[k] + e) - (line.down[k] + e);
+            if (MagnitudeGreater(difference, hysteresis))
+                hysteresis = difference;
+        }
+        out.hysteresis << FormatFloat(format, hysteresis);
+    }
+    out.maxError = LargestMagnitudeText(out.errors, format);
+    out.maxHysteresis = LargestMagnitudeText(out.hysteresis, format);
+    *result = out;
+    return {};
+}
+
+// --- on-off control -------------------------------------------------------------------------------
+
+Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
+                           const QString &lc0Text, const QString &lc1Text, const QString &accuracyClass,
+                           const QString &format, indicator::SetPointResult *result)
+{
+    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(accuracyClass))
+        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+    double lc0 = 0, lc1 = 0, a = 0;
+    if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
+        || !ParseDecimal(NumericCharsOnly(accuracyClass), &a))
+        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    indicator::SetPointResult out;
+    out.allowedError = allowedBasic;
+    out.allowedSwitching = GeneralNumberText(a * 0.005 * (lc1 - lc0));
+    for (const indicator::SetPointCells &c : cells) {
+        if (IsBlank(c.setPoint)) {
+            out.setPointErrors << QString();
+            out.switchingDifferences << QString();
+            continue;
+        }
+        double s = 0, up = 0, down = 0;
+        const Outcome outcome = Numbers({{&c.setPoint, &s}, {&c.upper, &up}, {&c.lower, &down}});
+        if (!outcome.ok)
+            return outcome;
+        out.setPointErrors << FormatFloat(format, (up + down) / 2 - s);
+        out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
+    }
+    *result = out;
+    return {};
+}
+
+} // namespace analog

@@ -1,0 +1,237 @@
+#include "indicator_pages.h"
+
+#include "dblink.h"
+#include "indicator_math.h"
+#include "numtext.h"
+#include "process_window.h"
+#include "publicfun.h"
+#include "tbjb.h"
+#include "verification_editor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+EditorField ModuleField(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
+                        FieldPage page, const QStringList &items)
+{
+    return {QLatin1String(column), QLatin1String(name), label, tag, kind, page, items};
+}
+
+EditorField IndicatorField(const char *column)
+{
+    using K = FieldKind;
+    using P = FieldPage;
+    static const QList<EditorField> fields{
+        ModuleField("fdh", "RzDBComboBox2", QStringLiteral("分度号"), 109, K::Combo, P::Basic),
+        ModuleField("bcfs", "RzDBComboBox3", QString(), 0, K::Combo, P::Basic,
+                    {QStringLiteral("环境温度"), QStringLiteral("0° 恒温"), QStringLiteral("内置或补偿导线")}),
+        ModuleField("fbl", "RzDBEdit10", QStringLiteral("分辨力"), 113, K::Edit, P::Basic),
+        ModuleField("scz8", "RzDBComboBox13", QStringLiteral("精度"), 181, K::Combo, P::Basic,
+                    {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000"),
+                     QStringLiteral("0.0000")}),
+        ModuleField("ezhi", "RzDBEdit49", QStringLiteral("修正  e"), 225, K::Edit, P::Basic),
+        ModuleField("sjzdwc", "RzDBEdit27", QStringLiteral("实际最大误差"), 145, K::Edit, P::Conclusion),
+    };
+    for (const EditorField &f : fields)
+        if (f.column == QLatin1String(column))
+            return f;
+    Q_ASSERT_X(false, "IndicatorField", column);
+    return {};
+}
+
+IndicatorTestPages::IndicatorTestPages(VerificationEditor &editor, const QString &name)
+    : QObject(&editor), editor_(editor)
+{
+    setObjectName(name);
+}
+
+QWidget *IndicatorTestPages::addMethodPage(int page, const QString &title, const QString &computeCaption,
+                                           const QString &gridName)
+{
+    auto *widget = new QWidget(&editor_);
+    auto *layout = new QVBoxLayout(widget);
+    auto *bar = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("检定点设定"), QStringLiteral("过程执行"), computeCaption};
+    for (int step = 0; step < 3; ++step) {
+        auto *button = new QPushButton(captions[step], widget);
+        button->setAutoDefault(false);
+        bar->addWidget(button);
+        buttons_[page][step] = button;
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+    connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsOf(page); });
+    connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
+    connect(buttons_[page][Compute], &QPushButton::clicked, this, [this, page] { computeOf(page); });
+    auto *grid = new QTableWidget(widget);
+    grid->setObjectName(gridName);
+    grid->setWordWrap(true);
+    layout->addWidget(grid, 1);
+    grids_[page] = grid;
+    pages_[page] = widget;
+    editor_.addTestPage(widget, title);
+    return widget;
+}
+
+void IndicatorTestPages::connectFields()
+{
+    if (auto *graduation = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("fdh"))))
+        connect(graduation, &QComboBox::currentTextChanged, this, &IndicatorTestPages::ApplyGraduation);
+    if (auto *kind = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("xmlx"))))
+        connect(kind, &QComboBox::currentTextChanged, this, &IndicatorTestPages::ApplyGraduation);
+    if (auto *method = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("jdff"))))
+        connect(method, &QComboBox::currentTextChanged, this, [this] { methodChanged(); });
+}
+
+void IndicatorTestPages::placeBeside(const QString &column, QWidget *widget)
+{
+    QWidget *control = editor_.control(column);
+    auto *fields = control ? qobject_cast<QGridLayout *>(control->parentWidget()->layout()) : nullptr;
+    if (!fields)
+        return;
+    int row = 0, col = 0, rows = 0, columns = 0;
+    fields->getItemPosition(fields->indexOf(control), &row, &col, &rows, &columns);
+    fields->removeWidget(control);
+    auto *holder = new QWidget(control->parentWidget());
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    control->setParent(holder);
+    widget->setParent(holder);
+    line->addWidget(control, 1);
+    line->addWidget(widget);
+    fields->addWidget(holder, row, col, rows, columns);
+}
+
+void IndicatorTestPages::placeUnitBeside(const QString &column, const QString &unit)
+{
+    placeBeside(column, new QLabel(unit, &editor_));
+}
+
+QString IndicatorTestPages::text(const char *column) const
+{
+    return editor_.fieldText(QLatin1String(column));
+}
+
+QString IndicatorTestPages::ValueFormat() const
+{
+    return indicator::ValueFormat(text("scz8"));
+}
+
+void IndicatorTestPages::showFirstPage()
+{
+    editor_.pages()->setCurrentIndex(0);
+}
+
+void IndicatorTestPages::ApplyGraduation()
+{
+    const indicator::Sensor sensor = indicator::SensorOf(text("fdh"));
+    editor_.record().setText(QStringLiteral("xh1"), sensor.kind);
+    editor_.record().setText(QStringLiteral("xh2"), sensor.code);
+    if (QWidget *compensation = editor_.control(QStringLiteral("bcfs")))
+        compensation->setHidden(!sensor.thermocouple);
+}
+
+bool IndicatorTestPages::checkBeforePoints()
+{
+    QString message;
+    double value = 0;
+    if (IsBlank(text("lc0")) || IsBlank(text("lc1")) || IsBlank(text("lcdw")))
+        message = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
+    else if (!ParseDecimal(text("lc0").trimmed(), &value) || !ParseDecimal(text("lc1").trimmed(), &value))
+        message = QStringLiteral("量程数据请输入正确的数字！");
+    else if (IsBlank(text("fdh")))
+        message = QStringLiteral("请选择分度号!");
+    else if (!editor_.control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
+        message = QStringLiteral("请选择补偿方式!");
+    if (message.isEmpty())
+        return true;
+    ShowInfo(message);
+    showFirstPage();
+    return false;
+}
+
+bool IndicatorTestPages::checkBeforeRun(int pointCount, bool emptyFirst, const QString &moduleMessage)
+{
+    const TBjb &link = *dm->Link;
+    const auto refuse = [](const QString &message) {
+        ShowInfo(message);
+        return false;
+    };
+    const QString noPoints = QStringLiteral("请选择需要检定的量程及检定点！");
+    if (emptyFirst && pointCount == 0)
+        return refuse(noPoints);
+    if (IsBlank(link.DeviceId))
+        return refuse(QStringLiteral("设备尚未联机，无法继续！"));
+    if ((link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086"))
+        && IsBlank(link.OutputModule))
+        return refuse(moduleMessage);
+    if (pointCount == 0)
+        return refuse(noPoints);
+    if (IsBlank(text("fdh")))
+        return refuse(QStringLiteral("请选择分度号！"));
+    return true;
+}
+
+bool IndicatorTestPages::readCorrection(double *e)
+{
+    const QString typed = text("ezhi");
+    if (IsBlank(typed)) {
+        ShowInfo(QStringLiteral("请输入修正 e ！"));
+        showFirstPage();
+        if (QWidget *edit = editor_.control(QStringLiteral("ezhi")))
+            edit->setFocus();
+        return false;
+    }
+    if (!ParseDecimal(typed.trimmed(), e)) {
+        ShowInfo(QStringLiteral("修正 e 请输入有效的数字！"));
+        return false;
+    }
+    return true;
+}
+
+bool IndicatorTestPages::runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings)
+{
+    // The run needs the output type the graduation list carries for the graduation.
+    auto *graduation = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("fdh")));
+    const int item = graduation->findText(text("fdh"));
+    const SignalTypeList *types = dm->Link->OutputTypes;
+    const int typeIndex = item < 0 ? -1 : graduation->itemData(item).toInt();
+    if (!types || typeIndex < 0 || typeIndex >= types->size()) {
+        ShowInfo(QStringLiteral("标准表没有该分度号的输出类型，无法继续！"));
+        return false;
+    }
+    if (steps.isEmpty()) {
+        ShowInfo(QStringLiteral("没有需要执行的检定步骤！"));
+        return false;
+    }
+    const indicator::Sensor sensor = indicator::SensorOf(text("fdh"));
+    Tfmsc run(&editor_);
+    run.SignalType = types->at(typeIndex);
+    run.GraduationName = sensor.code;
+    if (sensor.thermocouple)
+        run.Compensation = text("bcfs");
+    else
+        run.WiringText = QStringLiteral("2 线");
+    run.SearchMode = options.search;
+    run.AutoOffset = options.autoOffset;
+    run.ResumeFromLast = options.resume;
+    run.ldw->setText(text("lcdw"));
+    run.pc->tabBar()->hide();
+    run.pc->setCurrentIndex(0);
+    run.r_sub = steps;
+    run.StepCount = options.stepCount;
+    if (run.exec() != QDialog::Accepted)
+        return false;
+    const QString format = ValueFormat();
+    readings->clear();
+    for (const ProcessStep &step : run.r_sub)
+        *readings << FormatNumberText(format, step.ds);
+    return true;
+}
