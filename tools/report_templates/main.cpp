@@ -15,6 +15,7 @@ namespace {
 
 const char *const kEditor = "fmszwdbj";
 const char *const kAnalogEditor = "fmmnwdbj";
+const char *const kDisplayEditor = "fmwdszbj";
 
 class Sheet {
 public:
@@ -161,39 +162,28 @@ void recordHead(Sheet &s, const char *eCaption)
     s.pair(13, 6, 6, 7, 7, eCaption, "RzDBEdit49");
 }
 
-// The conclusion, the persons and dates and the remark, from row `top` on.
-void recordFoot(Sheet &s, int top)
+// The conclusion, the persons and dates and the remark, from row `top` on; a calibration
+// record names them as such, and its memo holds the repeatability.
+void recordFoot(Sheet &s, int top, bool calibration = false)
 {
-    s.pair(top, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
-    s.pair(top, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
-    s.pair(top + 1, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
+    s.pair(top, 0, 0, 1, 3, calibration ? "校准结论" : "检定结论", "RzDBComboBox1");
+    s.pair(top, 4, 4, 5, 7, calibration ? "重复性" : "不合格项", "RzDBMemo2");
+    s.pair(top + 1, 0, 0, 1, 1, calibration ? "校准员" : "检定员", "RzDBButtonEdit3");
     s.pair(top + 1, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
-    s.pair(top + 1, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
+    s.pair(top + 1, 4, 4, 5, 5, calibration ? "校准日期" : "检定日期", "RzDBDateTimePicker1");
     s.pair(top + 1, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
     s.pair(top + 2, 0, 0, 1, 7, "备注", "RzDBMemo1");
 }
 
-bool record(const std::string &folder, std::vector<std::string> &bindings)
+// The nominal-value grid (advs1): its heading, the titles of its first three columns (the
+// caller writes the others in rows 15 and 16), and two rows per point below; point, value,
+// third reading column and error span both rows of a point. Returns the row after the table.
+int nominalCells(Sheet &s)
 {
-    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
-    recordHead(s, "修正 e");
-
-    // Reading table of the nominal-value method: two title rows, then two rows per point
-    // (up and down stroke); point, value, adjustment and error span both rows of a point.
     s.heading(14, 0, 7, "示值误差（标称电量值法）");
-    lxw_format *head = s.headFormat();
-    s.text(15, 0, 16, 0, "被检点温度\n(℃)", head);
-    s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", head);
-    s.text(15, 2, 16, 2, "行程", head);
-    s.text(15, 3, 15, 3, "Ⅰ", head);
-    s.text(16, 3, 16, 3, "显示值(℃)", head);
-    s.text(15, 4, 15, 4, "Ⅱ", head);
-    s.text(16, 4, 16, 4, "显示值(℃)", head);
-    s.text(15, 5, 16, 5, "调整值\n(℃)", head);
-    s.text(15, 6, 16, 7, "误差\n(℃)", head);
+    s.text(15, 0, 16, 0, "被检点温度\n(℃)", s.headFormat());
+    s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", s.headFormat());
+    s.text(15, 2, 16, 2, "行程", s.headFormat());
     constexpr int kPoints = 8;
     for (int k = 0; k < kPoints; ++k) {
         const int r = 17 + 2 * k;
@@ -206,7 +196,27 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     }
     for (int c = 0; c <= 6; ++c)
         s.bind("advs1", c, 17, std::to_string(c).c_str());
-    const int after = 17 + 2 * kPoints;
+    return 17 + 2 * kPoints;
+}
+
+bool record(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e");
+
+    // Reading table of the nominal-value method: two title rows, then two rows per point
+    // (up and down stroke); point, value, adjustment and error span both rows of a point.
+    lxw_format *head = s.headFormat();
+    s.text(15, 3, 15, 3, "Ⅰ", head);
+    s.text(16, 3, 16, 3, "显示值(℃)", head);
+    s.text(15, 4, 15, 4, "Ⅱ", head);
+    s.text(16, 4, 16, 4, "显示值(℃)", head);
+    s.text(15, 5, 16, 5, "调整值\n(℃)", head);
+    s.text(15, 6, 16, 7, "误差\n(℃)", head);
+    const int after = nominalCells(s);
     s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
     s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
     s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");
@@ -399,6 +409,29 @@ bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
     return s.close();
 }
 
+// The calibration record of the digital temperature display (editor "fmwdszbj"): the reading
+// table of first and second readings, mean and indication error.
+bool displayRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "温度显示仪（数字）校准记录.xlsx", bindings, kDisplayEditor);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "温度显示仪（数字）校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e");
+    lxw_format *head = s.headFormat();
+    s.text(15, 3, 15, 5, "仪表显示值(℃)", head);
+    s.text(16, 3, 16, 3, "第一次", head);
+    s.text(16, 4, 16, 4, "第二次", head);
+    s.text(16, 5, 16, 5, "平均值", head);
+    s.text(15, 6, 16, 7, "示值误差\n(℃)", head);
+    const int after = nominalCells(s);
+    s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
+    s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
+    s.pair(after, 4, 4, 5, 7, "不确定度", "RzDBEdit29");
+    recordFoot(s, after + 1, true);
+    return s.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -415,7 +448,7 @@ int main(int argc, char **argv)
                                  {{"实际最大误差", "RzDBEdit27"}, {"基本误差允许值", "RzDBEdit9"},
                                   {"回程误差", "RzDBEdit11"}, {"回程误差允许值", "RzDBEdit42"}}};
     if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
-        || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog)) {
+        || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog) || !displayRecord(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "szwd_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
+#include "wdsz_editor.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ namespace {
 QPointer<VerificationList> fmszwd;
 // The list of the analog temperature indicator-controller module.
 QPointer<VerificationList> fmmnwd;
+// The list of the JJF 1664 digital display module.
+QPointer<VerificationList> fmwdsz;
 
 } // namespace
 
@@ -24,5 +27,9 @@ void RegisterTemperatureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_mnwd"), [] {
         static const VerificationConfig config = MnwdConfig();
         ShowVerificationList(fmmnwd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_wdsz"), [] {
+        static const VerificationConfig config = WdszConfig();
+        ShowVerificationList(fmwdsz, config);
     });
 }
