@@ -5,6 +5,7 @@
 #include "szwd_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
+#include "wdmn_editor.h"
 #include "wdsz_editor.h"
 
 namespace {
@@ -15,6 +16,8 @@ QPointer<VerificationList> fmszwd;
 QPointer<VerificationList> fmmnwd;
 // The list of the JJF 1664 digital display module.
 QPointer<VerificationList> fmwdsz;
+// The list of the JJF 1664 analog display module.
+QPointer<VerificationList> fmwdmn;
 
 } // namespace
 
@@ -31,5 +34,9 @@ void RegisterTemperatureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_wdsz"), [] {
         static const VerificationConfig config = WdszConfig();
         ShowVerificationList(fmwdsz, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_wdmn"), [] {
+        static const VerificationConfig config = WdmnConfig();
+        ShowVerificationList(fmwdmn, config);
     });
 }
