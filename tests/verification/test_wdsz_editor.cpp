@@ -8,12 +8,15 @@
 #include "indicator_grids.h"
 #include "process_window.h"
 #include "report_fields.h"
+#include "field_picker.h"
+#include "report_designer.h"
 #include "report_export.h"
 #include "temperature_actions.h"
 #include "test_registry.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 #include "vf_rig.h"
+#include "szwd_editor.h"
 #include "wdsz_editor.h"
 #include "xlsx_template.h"
 
@@ -113,6 +116,30 @@ private Q_SLOTS:
         QVERIFY(!rig.part->grid(Tfmszwdbj::Transition)->isVisibleTo(&rig.editor));
         QVERIFY(!rig.part->grid(Tfmszwdbj::SetPoint)->isVisibleTo(&rig.editor));
         QVERIFY(rig.part->page(Tfmszwdbj::Nominal)->isAncestorOf(rig.part->allowedErrorEdit()));
+    }
+
+    // With a template loaded in the designer, a double-click on a control picks its field in
+    // the indicator's editor and nothing in this one.
+    void doubleClickPicksNothing_data()
+    {
+        QTest::addColumn<bool>("display");
+        QTest::newRow("indicator editor picks") << false;
+        QTest::newRow("display editor does not") << true;
+    }
+    void doubleClickPicksNothing()
+    {
+        QFETCH(bool, display);
+        TestEnv env;
+        VerificationEditor editor(display ? WdszConfig() : SzwdConfig());
+        editor.show();
+        auto *designer = editor.findChild<ReportDesigner *>();
+        QVERIFY(designer);
+        QTest::mouseClick(editor.designButton(), Qt::LeftButton);
+        env.seam.fileNames.enqueue(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/温度显示仪（数字）校准记录.xlsx"));
+        QTest::mouseClick(designer->loadButton, Qt::LeftButton);
+        QVERIFY(designer->sheet->isVisible());
+        QTest::mouseDClick(editor.control("zsbh"), Qt::LeftButton);
+        QCOMPARE(designer->picker && designer->picker->isVisible(), !display);
     }
 
     void allowedError_data()

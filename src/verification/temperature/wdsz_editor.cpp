@@ -3,6 +3,7 @@
 #include "display_math.h"
 #include "indicator_grids.h"
 #include "publicfun.h"
+#include "report_fields.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 
@@ -52,6 +53,8 @@ Tfmwdszbj::Tfmwdszbj(VerificationEditor &editor)
     // The only method; the combo shows it and cannot change it.
     if (QWidget *method = editor.control(QStringLiteral("jdff")))
         method->setEnabled(false);
+    // This editor's fields are bound from the designer's field list, never by a double-click.
+    editor.setProperty(reportfields::kNoControlPickProperty, true);
 }
 
 Tfmwdszbj *Tfmwdszbj::of(VerificationEditor &editor)
