@@ -137,4 +137,32 @@ inline bool installShippedTemplate(const QString &name)
                           ReportTemplateFolder() + QLatin1Char('/') + name);
 }
 
+// The titles of the pages a user can see.
+inline QStringList visibleTabs(const QTabWidget *pages)
+{
+    QStringList titles;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            titles << pages->tabText(i);
+    return titles;
+}
+
+// An editor opened on a record as its list opens it (0 with no id: a new record), with the
+// module's test-page part, and the operator's typing into and reading of its fields.
+template <typename Part>
+struct ModuleEditorRig {
+    ModuleEditorRig(const VerificationConfig &config, int recordId, int editMode) : editor(config)
+    {
+        editor.RecordId = recordId;
+        editor.EditMode = editMode;
+        editor.show();
+        part = Part::of(editor);
+    }
+    void set(const char *column, const QString &text) { typeInto(editor.control(QLatin1String(column)), text); }
+    QString get(const char *column) const { return editor.fieldText(QLatin1String(column)); }
+
+    VerificationEditor editor;
+    Part *part = nullptr;
+};
+
 } // namespace vftest

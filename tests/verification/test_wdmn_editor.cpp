@@ -26,16 +26,8 @@ using namespace vftest;
 
 namespace {
 
-struct WdmnRig {
-    explicit WdmnRig(int recordId = 0, int editMode = 0)
-    {
-        editor.RecordId = recordId;
-        editor.EditMode = editMode;
-        editor.show();
-        part = Tfmwdmnbj::of(editor);
-    }
-    void set(const char *column, const QString &text) { typeInto(editor.control(QLatin1String(column)), text); }
-    QString get(const char *column) const { return editor.fieldText(QLatin1String(column)); }
+struct WdmnRig : ModuleEditorRig<Tfmwdmnbj> {
+    explicit WdmnRig(int recordId = 0, int editMode = 0) : ModuleEditorRig(WdmnConfig(), recordId, editMode) {}
     void click(Tfmwdmnbj::Method method, IndicatorTestPages::Step step)
     {
         editor.pages()->setCurrentWidget(part->page(method));
@@ -56,18 +48,14 @@ struct WdmnRig {
         acceptPointDialogWhenOpen();
         click(method, IndicatorTestPages::Points);
     }
-
-    VerificationEditor editor{WdmnConfig()};
-    Tfmwdmnbj *part = nullptr;
 };
 
-QStringList visibleTabs(const QTabWidget *pages)
+// The main link as a calibrator of the model with this identity leaves it (no transport).
+void linkModel(const QString &model, const QString &device)
 {
-    QStringList titles;
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->isTabVisible(i))
-            titles << pages->tabText(i);
-    return titles;
+    dm->Link->ModelCode = model;
+    dm->Link->BuildModelSignalTypes();
+    dm->Link->DeviceId = device;
 }
 
 // The run window's steps as the editor fills them, the window closed at once.
@@ -123,9 +111,7 @@ private Q_SLOTS:
     void deviationPointsAndRun()
     {
         TestEnv env;
-        dm->Link->ModelCode = "416";
-        dm->Link->BuildModelSignalTypes();
-        dm->Link->DeviceId = "416A1";
+        linkModel("416", "416A1");
         WdmnRig rig;
         rig.range("400");
         rig.setPoints(Tfmwdmnbj::Deviation);
@@ -218,9 +204,7 @@ private Q_SLOTS:
     void fullRangePointsAndRun()
     {
         TestEnv env;
-        dm->Link->ModelCode = "416";
-        dm->Link->BuildModelSignalTypes();
-        dm->Link->DeviceId = "416A1";
+        linkModel("416", "416A1");
         WdmnRig rig;
         rig.range("400");
         rig.set("jdff", "全量程指示");
@@ -303,9 +287,7 @@ private Q_SLOTS:
         QFETCH(QString, model);
         QFETCH(QString, message);
         TestEnv env;
-        dm->Link->ModelCode = model;
-        dm->Link->BuildModelSignalTypes();
-        dm->Link->DeviceId = device;
+        linkModel(model, device);
         dm->Link->OutputModule.clear();
         WdmnRig rig;
         rig.range("400");

@@ -31,16 +31,8 @@ using namespace vftest;
 
 namespace {
 
-struct WdszRig {
-    explicit WdszRig(int recordId = 0, int editMode = 0)
-    {
-        editor.RecordId = recordId;
-        editor.EditMode = editMode;
-        editor.show();
-        part = Tfmwdszbj::of(editor);
-    }
-    void set(const char *column, const QString &text) { typeInto(editor.control(QLatin1String(column)), text); }
-    QString get(const char *column) const { return editor.fieldText(QLatin1String(column)); }
+struct WdszRig : ModuleEditorRig<Tfmwdszbj> {
+    explicit WdszRig(int recordId = 0, int editMode = 0) : ModuleEditorRig(WdszConfig(), recordId, editMode) {}
     void click(Tfmszwdbj::Step step) { QTest::mouseClick(part->button(Tfmszwdbj::Nominal, step), Qt::LeftButton); }
     QTableWidget *grid() const { return part->grid(Tfmszwdbj::Nominal); }
     // Range 0..100 ℃, thermocouple K at 0°.
@@ -57,19 +49,7 @@ struct WdszRig {
         StoreNominalRows(*editor.memoryTable("r_temp"), NominalRows(points, [](double) { return 0.0; }, "0.00"));
         part->RenderGrid(Tfmszwdbj::Nominal);
     }
-
-    VerificationEditor editor{WdszConfig()};
-    Tfmwdszbj *part = nullptr;
 };
-
-QStringList visibleTabs(const QTabWidget *pages)
-{
-    QStringList titles;
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->isTabVisible(i))
-            titles << pages->tabText(i);
-    return titles;
-}
 
 QString labelOfTag(QWidget *editor, int tag)
 {
