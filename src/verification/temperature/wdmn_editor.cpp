@@ -50,10 +50,10 @@ Tfmwdmnbj *Tfmwdmnbj::of(VerificationEditor &editor)
 void Tfmwdmnbj::ApplyMethod()
 {
     Tfmmnwdbj::ApplyMethod();
+    // The on-off page is kept for the rows a record may hold there, never shown.
     QTabWidget *tabs = editor().pages();
     tabs->setTabVisible(tabs->indexOf(page(OnOff)), false);
     grid(OnOff)->setVisible(false);
-    showFirstPage();
 }
 
 void Tfmwdmnbj::addFullRangeMarks(QList<analog::FullRangeRow> &rows) const
