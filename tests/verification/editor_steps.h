@@ -2,10 +2,15 @@
 // What the temperature editor tests do as the operator: type into a field or a grid cell, read
 // a cell, and save the points the point dialog proposes.
 #include "point_dialogs.h"
+#include "report_export.h"
+#include "process_window.h"
 #include "verification_editor.h"
+#include "vf_rig.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -92,5 +97,72 @@ inline bool printWithTemplate(VerificationEditor &editor, const QString &templat
     }
     return false;
 }
+
+// Drives the run window once it is open: waits for its set-up, then at each step for the
+// step's output on the wire, types the step's reading and goes on; "完成" after the last.
+// What went wrong is left in *failure (empty when nothing did), the outputs in *sent.
+inline void driveRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList &readings, QString *failure,
+                             QStringList *sent)
+{
+    QTimer::singleShot(0, [&sim, readings, failure, sent] {
+        auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+        if (!run) {
+            *failure = QStringLiteral("no run window");
+            return;
+        }
+        if (!waitFor([&] { return run->setUpFinished(); }, 10000))
+            *failure = QStringLiteral("no set-up");
+        for (int i = 0; failure->isEmpty() && i < readings.size(); ++i) {
+            if (!waitFor([&] { return named(sim, "OS").size() == 2 + i; }, 3000)) {
+                *failure = QStringLiteral("no output at step %1").arg(i);
+                break;
+            }
+            *sent << named(sim, "OS").last();
+            typeInto(run->readingEdit(), readings.at(i));
+            if (i + 1 < readings.size())
+                QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+        }
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+        if (run->isVisible())
+            run->reject();
+    });
+}
+
+// Puts a template that ships with the program into the test's report folder, as the program's
+// installation does.
+inline bool installShippedTemplate(const QString &name)
+{
+    return QDir().mkpath(ReportTemplateFolder())
+           && QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + name,
+                          ReportTemplateFolder() + QLatin1Char('/') + name);
+}
+
+// The titles of the pages a user can see.
+inline QStringList visibleTabs(const QTabWidget *pages)
+{
+    QStringList titles;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            titles << pages->tabText(i);
+    return titles;
+}
+
+// An editor opened on a record as its list opens it (0 with no id: a new record), with the
+// module's test-page part, and the operator's typing into and reading of its fields.
+template <typename Part>
+struct ModuleEditorRig {
+    ModuleEditorRig(const VerificationConfig &config, int recordId, int editMode) : editor(config)
+    {
+        editor.RecordId = recordId;
+        editor.EditMode = editMode;
+        editor.show();
+        part = Part::of(editor);
+    }
+    void set(const char *column, const QString &text) { typeInto(editor.control(QLatin1String(column)), text); }
+    QString get(const char *column) const { return editor.fieldText(QLatin1String(column)); }
+
+    VerificationEditor editor;
+    Part *part = nullptr;
+};
 
 } // namespace vftest

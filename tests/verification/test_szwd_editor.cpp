@@ -35,6 +35,7 @@ using vftest::acceptPointDialogWhenOpen;
 using vftest::cellText;
 using vftest::typeCell;
 using vftest::typeInto;
+using vftest::driveRunWhenOpen;
 using vftest::waitFor;
 
 namespace {
@@ -491,35 +492,13 @@ private Q_SLOTS:
         // wire, the indication typed as the reading, "下一步" and at the end "完成".
         const QStringList expected{"25", "50", "75", "100", "75", "50", "25", "0",
                                    "25", "50", "75", "100", "75", "50", "25", "0"};
-        QStringList sent;
+        QStringList readings, sent;
+        for (int i = 0; i < expected.size(); ++i)
+            readings << QString::number(expected.at(i).toDouble() + (i == 5 ? -0.3 : 0.1));
         QString failure;
-        int runResult = -1;
-        QTimer::singleShot(0, [&] {
-            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
-            if (!run) {
-                failure = "no run window";
-                return;
-            }
-            runResult = 0;
-            if (!waitFor([&] { return run->setUpFinished(); }, 10000))
-                failure = "no set-up";
-            for (int i = 0; failure.isEmpty() && i < expected.size(); ++i) {
-                if (!waitFor([&] { return vftest::named(rig.sim, "OS").size() == 2 + i; }, 3000)) {
-                    failure = QStringLiteral("no output at step %1").arg(i);
-                    break;
-                }
-                sent << vftest::named(rig.sim, "OS").last();
-                typeInto(run->readingEdit(), QString::number(expected.at(i).toDouble() + (i == 5 ? -0.3 : 0.1)));
-                if (i + 1 < expected.size())
-                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
-            }
-            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
-            if (run->isVisible())
-                run->reject();
-        });
+        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
         editor->click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(runResult, 0);
         QStringList wanted;
         for (const QString &value : expected)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));

@@ -15,6 +15,8 @@ namespace {
 
 const char *const kEditor = "fmszwdbj";
 const char *const kAnalogEditor = "fmmnwdbj";
+const char *const kDisplayEditor = "fmwdszbj";
+const char *const kAnalogDisplayEditor = "fmwdmnbj";
 
 class Sheet {
 public:
@@ -161,39 +163,28 @@ void recordHead(Sheet &s, const char *eCaption)
     s.pair(13, 6, 6, 7, 7, eCaption, "RzDBEdit49");
 }
 
-// The conclusion, the persons and dates and the remark, from row `top` on.
-void recordFoot(Sheet &s, int top)
+// The conclusion, the persons and dates and the remark, from row `top` on; a calibration
+// record names them as such, and its memo holds the repeatability.
+void recordFoot(Sheet &s, int top, bool calibration = false)
 {
-    s.pair(top, 0, 0, 1, 3, "检定结论", "RzDBComboBox1");
-    s.pair(top, 4, 4, 5, 7, "不合格项", "RzDBMemo2");
-    s.pair(top + 1, 0, 0, 1, 1, "检定员", "RzDBButtonEdit3");
+    s.pair(top, 0, 0, 1, 3, calibration ? "校准结论" : "检定结论", "RzDBComboBox1");
+    s.pair(top, 4, 4, 5, 7, calibration ? "重复性" : "不合格项", "RzDBMemo2");
+    s.pair(top + 1, 0, 0, 1, 1, calibration ? "校准员" : "检定员", "RzDBButtonEdit3");
     s.pair(top + 1, 2, 2, 3, 3, "复核员", "RzDBButtonEdit4");
-    s.pair(top + 1, 4, 4, 5, 5, "检定日期", "RzDBDateTimePicker1");
+    s.pair(top + 1, 4, 4, 5, 5, calibration ? "校准日期" : "检定日期", "RzDBDateTimePicker1");
     s.pair(top + 1, 6, 6, 7, 7, "有效期至", "RzDBDateTimePicker2");
     s.pair(top + 2, 0, 0, 1, 7, "备注", "RzDBMemo1");
 }
 
-bool record(const std::string &folder, std::vector<std::string> &bindings)
+// The nominal-value grid (advs1): its heading, the titles of its first three columns (the
+// caller writes the others in rows 15 and 16), and two rows per point below; point, value,
+// third reading column and error span both rows of a point. Returns the row after the table.
+int nominalCells(Sheet &s)
 {
-    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
-    recordHead(s, "修正 e");
-
-    // Reading table of the nominal-value method: two title rows, then two rows per point
-    // (up and down stroke); point, value, adjustment and error span both rows of a point.
     s.heading(14, 0, 7, "示值误差（标称电量值法）");
-    lxw_format *head = s.headFormat();
-    s.text(15, 0, 16, 0, "被检点温度\n(℃)", head);
-    s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", head);
-    s.text(15, 2, 16, 2, "行程", head);
-    s.text(15, 3, 15, 3, "Ⅰ", head);
-    s.text(16, 3, 16, 3, "显示值(℃)", head);
-    s.text(15, 4, 15, 4, "Ⅱ", head);
-    s.text(16, 4, 16, 4, "显示值(℃)", head);
-    s.text(15, 5, 16, 5, "调整值\n(℃)", head);
-    s.text(15, 6, 16, 7, "误差\n(℃)", head);
+    s.text(15, 0, 16, 0, "被检点温度\n(℃)", s.headFormat());
+    s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", s.headFormat());
+    s.text(15, 2, 16, 2, "行程", s.headFormat());
     constexpr int kPoints = 8;
     for (int k = 0; k < kPoints; ++k) {
         const int r = 17 + 2 * k;
@@ -206,7 +197,27 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     }
     for (int c = 0; c <= 6; ++c)
         s.bind("advs1", c, 17, std::to_string(c).c_str());
-    const int after = 17 + 2 * kPoints;
+    return 17 + 2 * kPoints;
+}
+
+bool record(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e");
+
+    // Reading table of the nominal-value method: two title rows, then two rows per point
+    // (up and down stroke); point, value, adjustment and error span both rows of a point.
+    lxw_format *head = s.headFormat();
+    s.text(15, 3, 15, 3, "Ⅰ", head);
+    s.text(16, 3, 16, 3, "显示值(℃)", head);
+    s.text(15, 4, 15, 4, "Ⅱ", head);
+    s.text(16, 4, 16, 4, "显示值(℃)", head);
+    s.text(15, 5, 16, 5, "调整值\n(℃)", head);
+    s.text(15, 6, 16, 7, "误差\n(℃)", head);
+    const int after = nominalCells(s);
     s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
     s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
     s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");
@@ -399,6 +410,96 @@ bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
     return s.close();
 }
 
+// The calibration record of the digital temperature display (editor "fmwdszbj"): the reading
+// table of first and second readings, mean and indication error.
+bool displayRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "温度显示仪（数字）校准记录.xlsx", bindings, kDisplayEditor);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
+    s.text(0, 0, 0, 7, "温度显示仪（数字）校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e");
+    lxw_format *head = s.headFormat();
+    s.text(15, 3, 15, 5, "仪表显示值(℃)", head);
+    s.text(16, 3, 16, 3, "第一次", head);
+    s.text(16, 4, 16, 4, "第二次", head);
+    s.text(16, 5, 16, 5, "平均值", head);
+    s.text(15, 6, 16, 7, "示值误差\n(℃)", head);
+    const int after = nominalCells(s);
+    s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
+    s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
+    s.pair(after, 4, 4, 5, 7, "不确定度", "RzDBEdit29");
+    recordFoot(s, after + 1, true);
+    return s.close();
+}
+
+// The calibration record of the analog temperature display (editor "fmwdmnbj"): the full-range
+// grid (advs3, two rows per scale point) and the deviation grid (advs1, six rows per set value);
+// the record fills the one of its method.
+bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "温度显示仪（模拟）校准记录.xlsx", bindings, kAnalogDisplayEditor);
+    s.widths({11, 12, 9, 11, 11, 11, 11, 12, 11});
+    s.text(0, 0, 0, 8, "温度显示仪（模拟）校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+    recordHead(s, "修正 e(℃)");
+    lxw_format *head = s.headFormat();
+
+    s.heading(14, 0, 7, "全量程指示");
+    s.text(15, 0, 15, 1, "被校点", head);
+    s.text(15, 2, 15, 3, "标准器示值(℃)", head);
+    s.text(15, 4, 15, 5, "误差(mV,Ω)", head);
+    s.text(15, 6, 15, 7, "误差(℃)", head);
+    const char *const rangeTitles[] = {"仪表示值(℃)", "标称电量值(mV,Ω)", "上行程", "下行程",
+                                       "上行程",      "下行程",           "上行程", "下行程"};
+    for (int c = 0; c < 8; ++c)
+        s.text(16, c, 16, c, rangeTitles[c], head);
+    constexpr int kScalePoints = 8;
+    for (int k = 0; k < kScalePoints; ++k) {
+        const int r = 17 + 2 * k;
+        for (int c : {0, 1, 4, 5, 6, 7})
+            s.text(r, c, r + 1, c, "", s.gridFormat());
+        for (int c : {2, 3})
+            for (int d = 0; d < 2; ++d)
+                s.text(r + d, c, r + d, c, "", s.gridFormat());
+    }
+    for (int c = 0; c < 8; ++c)
+        s.bind("advs3", c, 17, std::to_string(c).c_str());
+
+    const int deviation = 17 + 2 * kScalePoints;
+    s.heading(deviation, 0, 8, "偏差指示");
+    s.text(deviation + 1, 0, deviation + 1, 2, "被校点", head);
+    s.text(deviation + 1, 3, deviation + 1, 6, "标准器示值(℃)", head);
+    s.text(deviation + 1, 7, deviation + 1, 8, "示值误差(℃)", head);
+    const char *const deviationTitles[] = {"设定值(℃)", "偏差值(℃)", "标称电量值(mV,Ω)", "上行程", "", "下行程", "",
+                                           "上行程",     "下行程"};
+    s.text(deviation + 2, 3, deviation + 2, 4, deviationTitles[3], head);
+    s.text(deviation + 2, 5, deviation + 2, 6, deviationTitles[5], head);
+    for (int c : {0, 1, 2, 7, 8})
+        s.text(deviation + 2, c, deviation + 2, c, deviationTitles[c], head);
+    constexpr int kSetValues = 3;
+    const int first = deviation + 3;
+    for (int i = 0; i < kSetValues; ++i) {
+        const int b = first + 6 * i;
+        s.text(b, 0, b + 5, 0, "", s.gridFormat());
+        for (int m = 0; m < 3; ++m)
+            for (int c : {1, 2, 4, 6, 7, 8})
+                s.text(b + 2 * m, c, b + 2 * m + 1, c, "", s.gridFormat());
+        for (int k = 0; k < 6; ++k)
+            for (int c : {3, 5})
+                s.text(b + k, c, b + k, c, "", s.gridFormat());
+    }
+    for (int c = 0; c < 9; ++c)
+        s.bind("advs1", c, first, std::to_string(c).c_str());
+
+    const int after = first + 6 * kSetValues;
+    s.pair(after, 0, 0, 1, 1, "基本误差", "RzDBEdit9");
+    s.pair(after, 2, 2, 3, 3, "回程误差", "RzDBEdit42");
+    s.pair(after, 4, 4, 5, 7, "不确定度", "RzDBEdit28");
+    recordFoot(s, after + 1, true);
+    return s.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -415,7 +516,8 @@ int main(int argc, char **argv)
                                  {{"实际最大误差", "RzDBEdit27"}, {"基本误差允许值", "RzDBEdit9"},
                                   {"回程误差", "RzDBEdit11"}, {"回程误差允许值", "RzDBEdit42"}}};
     if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
-        || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog)) {
+        || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog) || !displayRecord(folder, bindings)
+        || !analogDisplayRecord(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

@@ -421,7 +421,7 @@ void ReportDesigner::ToggleFieldList(const QPoint &globalPos)
 
 bool ReportDesigner::PickControlField(QWidget *control)
 {
-    if (!isVisible() || !sheet->isVisible() || !picker)
+    if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool())
         return false;
     picker->PickedControl = control->objectName();
     QWidget *paired = FirstWithTag(editor_, TagOf(control));

@@ -44,6 +44,9 @@ inline constexpr char kFixedRowsProperty[] = "FixedRows";
 // A widget with this bool property set, and everything inside it, is no part of the record
 // (the designer panel docked in the editor).
 inline constexpr char kNotBindableProperty[] = "NotBindable";
+// An editor with this bool property set takes no field from a double-click on its controls;
+// its fields are bound from the field list only.
+inline constexpr char kNoControlPickProperty[] = "NoControlPick";
 inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
 // Tag of the certificate-number field, the same in every editor.

@@ -102,19 +102,28 @@ void StoreNominalRows(MemoryTable &table, const QList<NominalRow> &rows)
     StoreRows(table, rows, nominalField);
 }
 
-void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format)
+void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format,
+                       NominalTitles titles)
 {
     const int n = int(rows.size());
     ResetGrid(grid, 7, n > 0 ? 2 * n + 2 : 3, kNominalTitleRows);
     SetGridTitle(grid, 0, 0, kCr + QStringLiteral("被检点温度") + kCr + QStringLiteral("(℃)"), 2);
     SetGridTitle(grid, 0, 1, kCr + QStringLiteral("标称电量值") + kCr + QStringLiteral("(mV,mA,Ω)"), 2);
     SetGridTitle(grid, 0, 2, kCr + QStringLiteral("行程"), 2);
-    SetGridTitle(grid, 0, 3, QStringLiteral("Ⅰ"));
-    SetGridTitle(grid, 1, 3, QStringLiteral("显示值(℃)"));
-    SetGridTitle(grid, 0, 4, QStringLiteral("Ⅱ"));
-    SetGridTitle(grid, 1, 4, QStringLiteral("显示值(℃)"));
-    SetGridTitle(grid, 0, 5, kCr + QStringLiteral("调整值") + kCr + QStringLiteral("(℃)"), 2);
-    SetGridTitle(grid, 0, 6, kCr + QStringLiteral("误差") + kCr + QStringLiteral("(℃)"), 2);
+    if (titles == NominalTitles::Display) {
+        SetGridTitle(grid, 0, 3, QStringLiteral("           仪表显示值(℃)"), 1, 3);
+        SetGridTitle(grid, 1, 3, QStringLiteral("第一次"));
+        SetGridTitle(grid, 1, 4, QStringLiteral("第二次"));
+        SetGridTitle(grid, 1, 5, QStringLiteral("平均值"));
+        SetGridTitle(grid, 0, 6, kCr + QStringLiteral("示值误差") + kCr + QStringLiteral("(℃)"), 2);
+    } else {
+        SetGridTitle(grid, 0, 3, QStringLiteral("Ⅰ"));
+        SetGridTitle(grid, 1, 3, QStringLiteral("显示值(℃)"));
+        SetGridTitle(grid, 0, 4, QStringLiteral("Ⅱ"));
+        SetGridTitle(grid, 1, 4, QStringLiteral("显示值(℃)"));
+        SetGridTitle(grid, 0, 5, kCr + QStringLiteral("调整值") + kCr + QStringLiteral("(℃)"), 2);
+        SetGridTitle(grid, 0, 6, kCr + QStringLiteral("误差") + kCr + QStringLiteral("(℃)"), 2);
+    }
     for (int k = 0; k < n; ++k) {
         const NominalRow &row = rows.at(k);
         const int r = 2 * (k + 1);
@@ -176,6 +185,13 @@ void WriteNominalErrors(QTableWidget *grid, const QStringList &errors)
 {
     for (int k = 0; k < errors.size(); ++k)
         SetGridText(grid, kNominalTitleRows + 2 * k, 6, errors.at(k));
+}
+
+void WriteNominalResults(QTableWidget *grid, const QStringList &means, const QStringList &errors)
+{
+    for (int k = 0; k < means.size(); ++k)
+        SetGridText(grid, kNominalTitleRows + 2 * k, 5, means.at(k));
+    WriteNominalErrors(grid, errors);
 }
 
 // --- transition-point grid -------------------------------------------------------------------

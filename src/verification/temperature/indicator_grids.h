@@ -55,12 +55,18 @@ void StoreRows(MemoryTable &table, const QList<Row> &rows, Field field)
 inline constexpr int kNominalTitleRows = 2;
 QList<NominalRow> NominalRowsOf(const MemoryTable &table);
 void StoreNominalRows(MemoryTable &table, const QList<NominalRow> &rows);
-void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format);
+// The indicator's titles ("Ⅰ"/"Ⅱ" readings, "调整值", "误差") or the display's ("仪表显示值(℃)"
+// over "第一次", "第二次", "平均值", then "示值误差"); the cells are laid out alike.
+enum class NominalTitles { Indicator, Display };
+void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const QString &format,
+                       NominalTitles titles = NominalTitles::Indicator);
 // The points whose first cell is not blank.
 QList<NominalRow> ReadNominalGrid(const QTableWidget *grid);
 // Every point row pair as the computation sees it, and its errors written back (column 6).
 QList<NominalCells> NominalGridCells(const QTableWidget *grid);
 void WriteNominalErrors(QTableWidget *grid, const QStringList &errors);
+// Means (column 5) and errors (column 6) of the points, in order.
+void WriteNominalResults(QTableWidget *grid, const QStringList &means, const QStringList &errors);
 
 // --- transition-point grid (advs3): 3 title rows, four rows per point ----------------------------
 inline constexpr int kTransitionTitleRows = 3;

@@ -205,14 +205,16 @@ void Tfmmnwdbj::SetPoints(Method method)
     indicator::Outcome outcome;
     if (method == Deviation) {
         QList<analog::DeviationRow> rows;
-        outcome = analog::DeviationRows(points, d, GeneralNumberText(d), analog::MarkOrder::PlusFirst, table, &rows);
+        outcome = analog::DeviationRows(points, d, GeneralNumberText(d), markOrder(), table, &rows);
         if (outcome.ok)
             analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")), rows);
     } else {
         QList<analog::FullRangeRow> rows;
         outcome = analog::FullRangeRows(points, table, &rows);
-        if (outcome.ok)
+        if (outcome.ok) {
+            addFullRangeMarks(rows);
             analog::StoreFullRangeRows(*editor().memoryTable(QStringLiteral("r_temp3")), rows);
+        }
     }
     if (!outcome.ok) {
         if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
@@ -232,12 +234,13 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), false, kModuleMessage))
             return;
         QList<analog::AnalogStep> steps;
-        const indicator::Outcome outcome = analog::DeviationSteps(rows, format, &steps);
+        const indicator::Outcome outcome = deviationSteps(rows, format, &steps);
         if (!outcome.ok) {
             ShowInfo(outcome.message);
             return;
         }
-        if (!runCalibrator(stepTable(steps), {true, false, false, 3 * int(rows.size())}, &readings))
+        // One count per scale line and cycle: four steps each.
+        if (!runCalibrator(stepTable(steps), {true, false, false, int(steps.size()) / 4}, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -247,8 +250,8 @@ void Tfmmnwdbj::RunProcess(Method method)
         QList<analog::FullRangeRow> rows = analog::FullRangeRowsOf(table);
         if (!checkBeforeRun(int(rows.size()), false, kFullRangeModuleMessage))
             return;
-        const QList<analog::AnalogStep> steps = analog::FullRangeSteps(rows, format);
-        if (!runCalibrator(stepTable(steps), {true, false, false, 6 * int(rows.size())}, &readings))
+        const QList<analog::AnalogStep> steps = fullRangeSteps(rows, format);
+        if (!runCalibrator(stepTable(steps), {true, false, false, int(steps.size())}, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);

@@ -149,7 +149,12 @@ Tfmszwdbj *Tfmszwdbj::of(VerificationEditor &editor)
 
 void Tfmszwdbj::ApplyMethod()
 {
-    const bool transition = text("jdff") == kTransitionMethod;
+    showMethod(text("jdff") == kTransitionMethod ? Transition : Nominal);
+}
+
+void Tfmszwdbj::showMethod(Method method)
+{
+    const bool transition = method == Transition;
     QTabWidget *tabs = editor().pages();
     tabs->setTabVisible(tabs->indexOf(pageOf(Transition)), transition);
     tabs->setTabVisible(tabs->indexOf(pageOf(Nominal)), !transition);
@@ -231,10 +236,17 @@ void Tfmszwdbj::SetPoints(Method method)
     int next = 0;
     const auto reference = [&](double) { return values.value(next++); };
     if (method == Nominal)
-        StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), NominalRows(points, reference, format));
+        StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), newNominalRows(points, reference, format));
     else
         StoreTransitionRows(*editor().memoryTable(QStringLiteral("r_temp3")), TransitionRows(points, reference, format));
     RenderGrid(method);
+}
+
+QList<NominalRow> Tfmszwdbj::newNominalRows(const QList<double> &points,
+                                           const std::function<double(double)> &referenceValue,
+                                           const QString &format) const
+{
+    return NominalRows(points, referenceValue, format);
 }
 
 bool Tfmszwdbj::run(const QList<RunStep> &steps, bool search, bool resume, QStringList *readings)

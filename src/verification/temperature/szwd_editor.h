@@ -38,12 +38,14 @@ public:
     QLineEdit *allowedErrorEdit() const { return yxwc_; }
 
     // --- operations -------------------------------------------------------------------------
-    void ApplyMethod();
+    // A module built on this editor (the digital temperature display) shows the nominal page
+    // its own way and computes its own errors there; the rest is shared.
+    virtual void ApplyMethod();
     void ComputeAllowedError();
     void SetPoints(Method method);
     void RunProcess(Method method);
-    void ComputeErrors(Method method);
-    void RenderGrid(Method method);
+    virtual void ComputeErrors(Method method);
+    virtual void RenderGrid(Method method);
     bool ReadGrid();
 
 protected:
@@ -52,8 +54,16 @@ protected:
     void computeOf(int page) override { ComputeErrors(Method(page)); }
     void methodChanged() override { ApplyMethod(); }
 
-private:
+    // The rows of newly set points of the nominal method.
+    virtual QList<indicator::NominalRow> newNominalRows(const QList<double> &points,
+                                                        const std::function<double(double)> &referenceValue,
+                                                        const QString &format) const;
+    // Shows the method page and its grid, hides the other method's, and moves the
+    // allowed-error line onto it.
+    void showMethod(Method method);
     bool correctionOf(std::optional<indicator::Correction> *correction);
+
+private:
     bool referenceValues(const QList<double> &points, QList<double> *values);
     bool run(const QList<indicator::RunStep> &steps, bool search, bool resume, QStringList *readings);
 

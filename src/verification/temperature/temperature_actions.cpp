@@ -5,6 +5,8 @@
 #include "szwd_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
+#include "wdmn_editor.h"
+#include "wdsz_editor.h"
 
 namespace {
 
@@ -12,6 +14,10 @@ namespace {
 QPointer<VerificationList> fmszwd;
 // The list of the analog temperature indicator-controller module.
 QPointer<VerificationList> fmmnwd;
+// The list of the JJF 1664 digital display module.
+QPointer<VerificationList> fmwdsz;
+// The list of the JJF 1664 analog display module.
+QPointer<VerificationList> fmwdmn;
 
 } // namespace
 
@@ -24,5 +30,13 @@ void RegisterTemperatureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_mnwd"), [] {
         static const VerificationConfig config = MnwdConfig();
         ShowVerificationList(fmmnwd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_wdsz"), [] {
+        static const VerificationConfig config = WdszConfig();
+        ShowVerificationList(fmwdsz, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_wdmn"), [] {
+        static const VerificationConfig config = WdmnConfig();
+        ShowVerificationList(fmwdmn, config);
     });
 }

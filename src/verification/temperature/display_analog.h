@@ -1,0 +1,63 @@
+#pragma once
+// The computations of the analog temperature display, on the analog modules' rows
+// (analog_math.h): deviation indication in two cycles, a set value with the marks −d, 0 and +d
+// over six grid rows, whose error cells carry the error and, on a second line, its
+// electrical equivalent; and full-range indication, whose errors are given in mV/Ω and in ℃.
+#include "analog_math.h"
+
+namespace display {
+
+// --- deviation indication ------------------------------------------------------------------------
+
+// Cycle by cycle (two), set value by set value, four steps each, each rising step starting at
+// the mark below and each falling step at the mark above the one to reach:
+//   B + p1 → B + p2 into xz11 (xz12 in cycle 2), B + p2 → B + p3 into xz13 (xz14), rising;
+//   B + p3 → B + p2 into xz23 (xz24), B + p2 → B + p1 into xz21 (xz22), falling.
+QList<analog::AnalogStep> DeviationSteps(const QList<analog::DeviationRow> &rows, const QString &format);
+
+// The cells of one set value (grid rows b to b + 5) as the computation reads them.
+struct DeviationCells {
+    QString bzz;
+    QString pc[3];
+    QString rising[4];  // column 3, rows b + 2 to b + 5: mark 0 (two cycles), mark +d (two)
+    QString falling[4]; // column 5, rows b to b + 3: mark −d (two cycles), mark 0 (two)
+};
+struct DeviationPointResult {
+    // Column 4 rows b + 2 and b + 4, column 6 rows b and b + 2.
+    QString meanZeroUp, meanPlusUp, meanMinusDown, meanZeroDown;
+    // Column 7 rows b + 2 and b + 4, column 8 rows b and b + 2; two lines each.
+    QString errorZeroUp, errorPlusUp, errorMinusDown, errorZeroDown;
+};
+// The electrical equivalent of an error: ref(error) − ref(0) of the graduation's table, so a
+// resistance thermometer's 0.3 ℃ reads about 0.117 Ω, not its resistance near 0 ℃.
+// A blank cell or one that is not a number counts 0. Fails only when the table lacks a row.
+indicator::Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
+                                          const analog::TableRow &table, QList<DeviationPointResult> *results);
+
+// --- full-range indication ----------------------------------------------------------------------
+
+// No rising stroke ends at the first scale point and no falling stroke at the last: "-" in
+// their readings and errors.
+void MarkFullRangeEnds(QList<analog::FullRangeRow> &rows);
+// Per cycle (two): rising over the points whose xz11 is not "-", ascending, into "xz1" + n;
+// falling over those whose xz21 is not "-", descending, into "xz2" + n. 4(N − 1) steps.
+QList<analog::AnalogStep> FullRangeSteps(const QList<analog::FullRangeRow> &rows, const QString &format);
+
+struct FullRangeCells {
+    QString bzz, dlz;
+    QString rising[2];  // column 2, rows a and a + 1
+    QString falling[2]; // column 3
+};
+struct FullRangePointResult {
+    bool rising = false, falling = false; // a stroke marked "-" has no result
+    QString risingValue, fallingValue;     // columns 4 and 5, "0.000"
+    QString risingTemp, fallingTemp;       // columns 6 and 7, the value format
+};
+// Of the two readings of a stroke the electrical error dlz − ref(r) and the temperature error
+// point − r of larger magnitude are taken, each on its own (the first on a tie). A blank
+// point, value or reading counts 0; a reading that is not a number gives errors of 0; a point
+// or value that is not a number stops with a message.
+indicator::Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
+                                          const analog::TableRow &table, QList<FullRangePointResult> *results);
+
+} // namespace display
