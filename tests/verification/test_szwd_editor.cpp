@@ -287,6 +287,23 @@ private Q_SLOTS:
         }
     }
 
+    // A point beyond the graduation's table (type K ends at 1372 ℃) is named; no nominal
+    // value 0 or half-table value is set.
+    void pointBeyondTheTable()
+    {
+        TestEnv env;
+        EditorRig rig;
+        rig.set("lc0", "0");
+        rig.set("lc1", "1400");
+        rig.set("fdh", "热电偶 K");
+        rig.set("bcfs", "0° 恒温");
+        rig.editor.pages()->setCurrentIndex(2);
+        acceptPointDialogWhenOpen();
+        rig.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+        QCOMPARE(rig.grid(Tfmszwdbj::Nominal)->rowCount(), 3); // no point set
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 1400℃ 超出了分度表的范围，无法计算标称电量值！")});
+    }
+
     // Points 0, 25, 50, 75, 100 from the point dialog, with no up-stroke reading at the
     // lowest point and no down-stroke reading at the highest.
     void nominalPoints()

@@ -1,11 +1,11 @@
 #include "szwd_editor.h"
 
+#include "analog_math.h"
 #include "indicator_grids.h"
 #include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "reftables.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
@@ -187,14 +187,19 @@ void Tfmszwdbj::ComputeAllowedError()
 bool Tfmszwdbj::referenceValues(const QList<double> &points, QList<double> *values)
 {
     // Only a graduation of the shipped reference tables is looked up; the lookup says when
-    // there is none, and then no point is set.
-    const Sensor sensor = SensorOf(text("fdh"));
+    // there is none, and a point beyond the table is named rather than given the value 0.
+    // Either way no point is set.
+    const analog::TableRow table = analog::ShippedTable(SensorOf(text("fdh")));
     values->clear();
     for (double p : points) {
-        bool ok = true;
-        *values << ReferenceTableValue(sensor.code, sensor.thermocouple, p, &ok);
-        if (!ok)
+        double value = 0;
+        const Outcome outcome = analog::NominalValue(table, p, &value);
+        if (!outcome.ok) {
+            if (!outcome.message.isEmpty())
+                ShowInfo(outcome.message);
             return false;
+        }
+        *values << value;
     }
     return true;
 }
