@@ -5,13 +5,12 @@
 #include "asset_list.h"
 #include "business_dialogs.h"
 #include "business_windows.h"
+#include "bench_database.h"
 #include "dblink.h"
 #include "publicfun.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -100,15 +99,8 @@ int main(int argc, char *argv[])
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     QTemporaryDir dir;
-    QFile::copy(QStringLiteral(QK_DB_TEMPLATE_DIR "/DB.db"), dir.filePath(QStringLiteral("DB.db")));
-    QFile::copy(QStringLiteral(QK_DB_TEMPLATE_DIR "/copy.db"), dir.filePath(QStringLiteral("copy.db")));
-    QFile::copy(QStringLiteral(QK_SOURCE_DIR "/db/sysfile.ini"), dir.filePath(QStringLiteral("sysfile.ini")));
-    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    SetExeDir(dir.path());
     Tdm data;
-    dm = &data;
-    if (!data.DataModuleCreate()) {
+    if (!StartScratchDataModule(dir, data)) {
         std::fprintf(stderr, "database did not open\n");
         return 1;
     }

@@ -2,14 +2,13 @@
 // them with 100,000 samples. Measures opening the window (its tree), opening the day, and
 // choosing the long run (fields, grid, curve). Built in Release, run by hand:
 //   bench_records_ondevice [runs] [samples]
+#include "bench_database.h"
 #include "dblink.h"
 #include "logger_window.h"
 #include "publicfun.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineSeries>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,15 +49,8 @@ int main(int argc, char *argv[])
     const int samples = argc > 2 ? std::atoi(argv[2]) : 100000;
 
     QTemporaryDir dir;
-    QFile::copy(QStringLiteral(QK_DB_TEMPLATE_DIR "/DB.db"), dir.filePath(QStringLiteral("DB.db")));
-    QFile::copy(QStringLiteral(QK_DB_TEMPLATE_DIR "/copy.db"), dir.filePath(QStringLiteral("copy.db")));
-    QFile::copy(QStringLiteral(QK_SOURCE_DIR "/db/sysfile.ini"), dir.filePath(QStringLiteral("sysfile.ini")));
-    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    SetExeDir(dir.path());
     Tdm data;
-    dm = &data;
-    if (!data.DataModuleCreate()) {
+    if (!StartScratchDataModule(dir, data)) {
         std::fprintf(stderr, "database did not open\n");
         return 1;
     }

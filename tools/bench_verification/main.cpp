@@ -2,15 +2,14 @@
 // records: the list's first screen, a keyword search, and saving a record with 3 standards
 // and 30 reading rows. Usage: bench_verification [records] [folder of DB.db and copy.db]
 // (the folder defaults to the database build of this build tree).
+#include "bench_database.h"
 #include "dblink.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "verification_list.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -125,15 +124,8 @@ int main(int argc, char **argv)
     const QString templates = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
 
     QTemporaryDir dir;
-    for (const char *name : {"DB.db", "copy.db"})
-        QFile::copy(templates + QLatin1Char('/') + QLatin1String(name), dir.filePath(QLatin1String(name)));
-    QFile::copy(QStringLiteral(QK_SOURCE_DIR "/db/sysfile.ini"), dir.filePath(QStringLiteral("sysfile.ini")));
-    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    SetExeDir(dir.path());
     Tdm data;
-    dm = &data;
-    if (!data.DataModuleCreate()) {
+    if (!StartScratchDataModule(dir, data, templates)) {
         std::fprintf(stderr, "cannot start the data module\n");
         return 1;
     }
