@@ -43,13 +43,6 @@ constexpr int kCjcWaitMs = 100;            // the cold-junction value answers wi
 const QColor kMeasureColour(0, 0, 255);
 const QColor kMeasureField(255, 255, 193);
 
-template <typename T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 void setTextColour(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();

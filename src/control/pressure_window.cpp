@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -20,7 +19,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kPressureLog = 1;
@@ -32,13 +30,6 @@ const QString kOverRangeText = QStringLiteral("超量程");
 const QString kPanelFormat = QStringLiteral("0.000000");
 // The panel shows these units of UnitFactors(), by index.
 constexpr int kPanelUnits[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 13};
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 } // namespace
 
 Tfmsskz386::Tfmsskz386(TBjb &link, QWidget *parent) : QDialog(parent), link_(link)
@@ -124,18 +115,7 @@ void Tfmsskz386::buildControls()
     eLayout->addWidget(SpeedButton2, 3, 2);
     eLayout->setRowStretch(4, 1);
 
-    RzBitBtn3 = named(new QPushButton(QStringLiteral("关闭"), this), "RzBitBtn3");
-    for (QPushButton *b : {RzBitBtn1, bjl4, RzBitBtn2, RzBitBtn3})
-        b->setAutoDefault(false);
-    auto *halves = new QHBoxLayout;
-    halves->addWidget(pressure);
-    halves->addWidget(electrical);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(RzBitBtn3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(halves, 1);
-    layout->addLayout(bottom);
+    RzBitBtn3 = LayOutHalves(this, pressure, electrical, {RzBitBtn1, bjl4, RzBitBtn2});
 
     Timer2 = named(new QTimer(this), "Timer2");
     Timer2->setInterval(kContinuousReadMs);

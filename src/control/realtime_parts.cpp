@@ -8,8 +8,11 @@
 #include "realtime_rules.h"
 #include "reply_parser.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -77,4 +80,22 @@ ReplyParser *ParserOf(const TBjb &link)
 bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields)
 {
     return link.Device && link.Device->SendDeviceCommand(name, fields);
+}
+
+QPushButton *LayOutHalves(QDialog *window, QWidget *left, QWidget *right, std::initializer_list<QPushButton *> buttons)
+{
+    auto *close = named(new QPushButton(QStringLiteral("关闭"), window), QStringLiteral("RzBitBtn3"));
+    for (QPushButton *b : buttons)
+        b->setAutoDefault(false);
+    close->setAutoDefault(false);
+    auto *halves = new QHBoxLayout;
+    halves->addWidget(left);
+    halves->addWidget(right);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close);
+    auto *layout = new QVBoxLayout(window);
+    layout->addLayout(halves, 1);
+    layout->addLayout(bottom);
+    return close;
 }

@@ -1,14 +1,31 @@
 #pragma once
 // Pieces the real-time windows share: type combos, the reading logs, the parser they register
-// with and the named commands they send.
+// with, the named commands they send, and their layout.
 #include "tbjb.h"
 
 #include <QString>
 
+#include <initializer_list>
+
 class QComboBox;
+class QDialog;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class ReplyParser;
+
+// The widget with its object name (the name the parser and the tests find it by).
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// Lays the window out as its two halves side by side over the "关闭" button (`RzBitBtn3`),
+// which it returns. Enter in a value field sends the value, so neither `buttons` nor the close
+// button may take it as a default.
+QPushButton *LayOutHalves(QDialog *window, QWidget *left, QWidget *right, std::initializer_list<QPushButton *> buttons);
 
 // One entry per type, by name, in list order; nothing chosen.
 void FillTypeCombo(QComboBox *combo, const SignalTypeList &types);

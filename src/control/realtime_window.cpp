@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,18 +14,10 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 // The log of the single-module models' readings.
 constexpr int kReadingLog = 2;
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 } // namespace
 
 Tfmsskz::Tfmsskz(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), controls_(this)
@@ -112,20 +103,7 @@ void Tfmsskz::buildControls()
     measLayout->addWidget(SpeedButton2, 4, 2);
     measLayout->setRowStretch(5, 1);
 
-    RzBitBtn3 = named(new QPushButton(QStringLiteral("关闭"), this), "RzBitBtn3");
-    // Enter in the value field sends the value; no button may take it as a default.
-    for (QPushButton *b : {RzBitBtn1, bjl4, RzBitBtn2, RzBitBtn3})
-        b->setAutoDefault(false);
-
-    auto *halves = new QHBoxLayout;
-    halves->addWidget(output);
-    halves->addWidget(measure);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(RzBitBtn3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(halves, 1);
-    layout->addLayout(bottom);
+    RzBitBtn3 = LayOutHalves(this, output, measure, {RzBitBtn1, bjl4, RzBitBtn2});
 
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(kPressurePollMs);

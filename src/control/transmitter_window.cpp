@@ -35,13 +35,6 @@ constexpr int kEnterRealtime = 14;
 constexpr int kLeaveRealtime = 25;
 const QString kPressure = QStringLiteral("压力");
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 bool multiModule(const TBjb &link)
 {
     return link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086");
