@@ -129,6 +129,20 @@ void IndicatorTestPages::showFirstPage()
     editor_.pages()->setCurrentIndex(0);
 }
 
+IndicatorTestPages *IndicatorTestPages::of(VerificationEditor &editor)
+{
+    return editor.findChild<IndicatorTestPages *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void IndicatorTestPages::reload()
+{
+    ApplyGraduation();
+    for (int page = 0; page < kMaxPages; ++page)
+        if (grids_[page])
+            renderPage(page);
+    methodChanged();
+}
+
 void IndicatorTestPages::ApplyGraduation()
 {
     const indicator::Sensor sensor = indicator::SensorOf(text("fdh"));

@@ -31,6 +31,14 @@ public:
 
     VerificationEditor &editor() const { return editor_; }
 
+    // The part of an editor, whichever module made it.
+    static IndicatorTestPages *of(VerificationEditor &editor);
+    // After a record is loaded: the graduation fields, every page's grid from its memory
+    // table, and the pages the method shows.
+    void reload();
+    // Before a save: every page's grid into its memory table; false when one cannot be read.
+    virtual bool readGrids() = 0;
+
     // xh1/xh2 from the graduation; the compensation combo only for a thermocouple.
     void ApplyGraduation();
     // The record's value format: its precision text, "0.00" when blank.
@@ -46,6 +54,8 @@ protected:
     virtual void computeOf(int page) = 0;
     // Called when the method field changes.
     virtual void methodChanged() = 0;
+    // A page's grid drawn from its memory table.
+    virtual void renderPage(int page) = 0;
 
     // Builds the page of a method (buttons and grid, the grid named gridName) and adds it to
     // the editor under its title.
@@ -88,3 +98,13 @@ private:
     QWidget *pages_[kMaxPages] = {};
     QPushButton *buttons_[kMaxPages][3] = {};
 };
+
+// Gives a configuration the test pages of `Part` (an IndicatorTestPages), reloaded after a record
+// is loaded and read before it is saved.
+template <typename Part>
+void UseIndicatorPart(VerificationConfig &config)
+{
+    config.addTestPages = [](VerificationEditor &editor) { new Part(editor); };
+    config.afterLoad = [](VerificationEditor &editor) { IndicatorTestPages::of(editor)->reload(); };
+    config.readGrids = [](VerificationEditor &editor) { return IndicatorTestPages::of(editor)->readGrids(); };
+}

@@ -100,16 +100,7 @@ VerificationConfig MnwdConfig()
             config.fields << conclusion;
     }
 
-    config.addTestPages = [](VerificationEditor &editor) { new Tfmmnwdbj(editor); };
-    config.afterLoad = [](VerificationEditor &editor) {
-        Tfmmnwdbj *part = Tfmmnwdbj::of(editor);
-        part->ApplyGraduation();
-        part->RenderGrid(Tfmmnwdbj::Deviation);
-        part->RenderGrid(Tfmmnwdbj::OnOff);
-        part->RenderGrid(Tfmmnwdbj::FullRange);
-        part->ApplyMethod();
-    };
-    config.readGrids = [](VerificationEditor &editor) { return Tfmmnwdbj::of(editor)->ReadGrid(); };
+    UseIndicatorPart<Tfmmnwdbj>(config);
     return config;
 }
 

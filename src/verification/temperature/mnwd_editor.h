@@ -39,12 +39,14 @@ public:
     void ComputeErrors(Method method);
     virtual void RenderGrid(Method method);
     virtual bool ReadGrid();
+    bool readGrids() override { return ReadGrid(); }
 
 protected:
     void setPointsOf(int page) override { SetPoints(Method(page)); }
     void runOf(int page) override { RunProcess(Method(page)); }
     void computeOf(int page) override { ComputeErrors(Method(page)); }
     void methodChanged() override { ApplyMethod(); }
+    void renderPage(int page) override { RenderGrid(Method(page)); }
 
     // The order of the deviation marks of new set values.
     virtual analog::MarkOrder markOrder() const { return analog::MarkOrder::PlusFirst; }

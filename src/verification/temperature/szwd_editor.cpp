@@ -92,16 +92,7 @@ VerificationConfig SzwdConfig()
     }
     config.fields << ModuleField("jiezhi", "RzDBComboBox6", QString(), 0, K::Combo, P::None, {kByClass, kByResolution});
 
-    config.addTestPages = [](VerificationEditor &editor) { new Tfmszwdbj(editor); };
-    config.afterLoad = [](VerificationEditor &editor) {
-        Tfmszwdbj *part = Tfmszwdbj::of(editor);
-        part->ApplyGraduation();
-        part->RenderGrid(Tfmszwdbj::Nominal);
-        part->RenderGrid(Tfmszwdbj::SetPoint);
-        part->RenderGrid(Tfmszwdbj::Transition);
-        part->ApplyMethod();
-    };
-    config.readGrids = [](VerificationEditor &editor) { return Tfmszwdbj::of(editor)->ReadGrid(); };
+    UseIndicatorPart<Tfmszwdbj>(config);
     return config;
 }
 

@@ -47,12 +47,14 @@ public:
     virtual void ComputeErrors(Method method);
     virtual void RenderGrid(Method method);
     bool ReadGrid();
+    bool readGrids() override { return ReadGrid(); }
 
 protected:
     void setPointsOf(int page) override { SetPoints(Method(page)); }
     void runOf(int page) override { RunProcess(Method(page)); }
     void computeOf(int page) override { ComputeErrors(Method(page)); }
     void methodChanged() override { ApplyMethod(); }
+    void renderPage(int page) override { RenderGrid(Method(page)); }
 
     // The rows of newly set points of the nominal method.
     virtual QList<indicator::NominalRow> newNominalRows(const QList<double> &points,

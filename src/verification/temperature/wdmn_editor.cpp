@@ -33,7 +33,7 @@ VerificationConfig WdmnConfig()
                                   FieldKind::Edit, FieldPage::Conclusion, {}};
     }
     config.fields = fields;
-    config.addTestPages = [](VerificationEditor &editor) { new Tfmwdmnbj(editor); };
+    UseIndicatorPart<Tfmwdmnbj>(config);
     return config;
 }
 

@@ -43,7 +43,7 @@ VerificationConfig WdszConfig()
         else if (f.column == QLatin1String("bhgxm"))
             f.label = QStringLiteral("重复性");
     }
-    config.addTestPages = [](VerificationEditor &editor) { new Tfmwdszbj(editor); };
+    UseIndicatorPart<Tfmwdszbj>(config);
     return config;
 }
 
