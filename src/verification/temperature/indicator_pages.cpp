@@ -46,6 +46,20 @@ EditorField IndicatorField(const char *column)
     return {};
 }
 
+QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QList<EditorField> &basic,
+                                    const QList<EditorField> &conclusion)
+{
+    QList<EditorField> fields;
+    for (const EditorField &f : common) {
+        fields << f;
+        if (f.column == QLatin1String("lc"))
+            fields << basic;
+        if (f.column == QLatin1String("ctzh"))
+            fields << conclusion;
+    }
+    return fields;
+}
+
 IndicatorTestPages::IndicatorTestPages(VerificationEditor &editor, const QString &name)
     : QObject(&editor), editor_(editor)
 {

@@ -22,6 +22,10 @@ EditorField IndicatorField(const char *column);
 // Any other field of a module, spelled as the configurations list them.
 EditorField ModuleField(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
                         FieldPage page, const QStringList &items = {});
+// The common fields in their order, with a module's basic fields after the range ("lc") and its
+// conclusion fields after the appearance check ("ctzh").
+QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QList<EditorField> &basic,
+                                    const QList<EditorField> &conclusion);
 
 class IndicatorTestPages : public QObject {
     Q_OBJECT

@@ -79,26 +79,20 @@ VerificationConfig MnwdConfig()
         IndicatorField("sjzdwc"),
         ModuleField("lmd", "RzDBEdit11", QStringLiteral("回程误差"), 115, FieldKind::Edit, FieldPage::Conclusion),
     };
-    const QList<EditorField> common = CommonEditorFields();
-    for (EditorField f : common) {
-        // The permissible hysteresis sits beside the basic error on the first page.
+    QList<EditorField> common;
+    for (EditorField f : CommonEditorFields()) {
         if (f.column == QLatin1String("yxwc")) {
+            // The permissible hysteresis sits beside the basic error on the first page.
             f.page = FieldPage::Basic;
             f.label = QStringLiteral("回程误差");
             basic << f;
-        }
-    }
-    for (EditorField f : common) {
-        if (f.column == QLatin1String("yxwc"))
             continue;
+        }
         if (f.column == QLatin1String("jdff"))
             f.items = {kDeviationMethod, kFullRangeMethod};
-        config.fields << f;
-        if (f.column == QLatin1String("lc"))
-            config.fields << basic;
-        if (f.column == QLatin1String("ctzh"))
-            config.fields << conclusion;
+        common << f;
     }
+    config.fields = WithModuleFields(common, basic, conclusion);
 
     UseIndicatorPart<Tfmmnwdbj>(config);
     return config;

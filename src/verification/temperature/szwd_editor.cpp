@@ -79,17 +79,14 @@ VerificationConfig SzwdConfig()
         ModuleField("bd0", "RzDBEdit36", QStringLiteral("原始记录"), 116, K::Edit, P::Conclusion),
         ModuleField("bd1", "RzDBEdit37", QString(), 116, K::Edit, P::Conclusion),
     };
-    for (EditorField f : CommonEditorFields()) {
+    QList<EditorField> common = CommonEditorFields();
+    for (EditorField &f : common) {
         if (f.column == QLatin1String("yxwc"))
             f.page = P::None; // on the method pages, created there
         if (f.column == QLatin1String("jdff"))
             f.items = {kTransitionMethod, kNominalMethod};
-        config.fields << f;
-        if (f.column == QLatin1String("lc"))
-            config.fields << basic;
-        if (f.column == QLatin1String("ctzh"))
-            config.fields << conclusion;
     }
+    config.fields = WithModuleFields(common, basic, conclusion);
     config.fields << ModuleField("jiezhi", "RzDBComboBox6", QString(), 0, K::Combo, P::None, {kByClass, kByResolution});
 
     UseIndicatorPart<Tfmszwdbj>(config);
