@@ -133,6 +133,14 @@ void standards(Sheet &s, int top, const char *title = "检定所用标准器")
         s.bind("DBGridEh2", c, top + 2, field);
 }
 
+// A sheet's column widths and its bold, centred title over all its columns in row 0.
+void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title)
+{
+    s.widths(widths);
+    s.text(0, 0, 0, int(widths.size()) - 1, title, s.format(true, 16, LXW_ALIGN_CENTER));
+    s.height(0, 30);
+}
+
 // Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
 // the checks before the readings.
 void recordHead(Sheet &s, const char *eCaption)
@@ -203,9 +211,7 @@ int nominalCells(Sheet &s)
 bool record(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "数字温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
+    sheetTitle(s, {11, 12, 9, 11, 11, 11, 11, 12}, "数字温度指示调节仪检定原始记录");
     recordHead(s, "修正 e");
 
     // Reading table of the nominal-value method: two title rows, then two rows per point
@@ -296,9 +302,7 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
 bool analogRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "模拟式温度指示调节仪检定记录.xlsx", bindings, kAnalogEditor);
-    s.widths({11, 12, 12, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "模拟式温度指示调节仪检定原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
+    sheetTitle(s, {11, 12, 12, 11, 11, 11, 11, 12}, "模拟式温度指示调节仪检定原始记录");
     recordHead(s, "修正 e(℃)");
     lxw_format *head = s.headFormat();
     lxw_format *cell = s.gridFormat();
@@ -361,9 +365,7 @@ bool analogRecord(const std::string &folder, std::vector<std::string> &bindings)
 bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "校准任务记录.xlsx", bindings, "fmjzrwbj");
-    s.widths({12, 12, 12, 12, 12, 12, 12, 12});
-    s.text(0, 0, 0, 7, "校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
+    sheetTitle(s, {12, 12, 12, 12, 12, 12, 12, 12}, "校准原始记录");
     s.pair(1, 0, 0, 1, 3, "记录编号", "jlbh");
     s.pair(1, 4, 4, 5, 7, "证书编号", "bh");
     s.pair(2, 0, 0, 1, 3, "送检单位", "sjdw");
@@ -415,9 +417,7 @@ bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
 bool displayRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "温度显示仪（数字）校准记录.xlsx", bindings, kDisplayEditor);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12});
-    s.text(0, 0, 0, 7, "温度显示仪（数字）校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
+    sheetTitle(s, {11, 12, 9, 11, 11, 11, 11, 12}, "温度显示仪（数字）校准原始记录");
     recordHead(s, "修正 e");
     lxw_format *head = s.headFormat();
     s.text(15, 3, 15, 5, "仪表显示值(℃)", head);
@@ -439,9 +439,7 @@ bool displayRecord(const std::string &folder, std::vector<std::string> &bindings
 bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "温度显示仪（模拟）校准记录.xlsx", bindings, kAnalogDisplayEditor);
-    s.widths({11, 12, 9, 11, 11, 11, 11, 12, 11});
-    s.text(0, 0, 0, 8, "温度显示仪（模拟）校准原始记录", s.format(true, 16, LXW_ALIGN_CENTER));
-    s.height(0, 30);
+    sheetTitle(s, {11, 12, 9, 11, 11, 11, 11, 12, 11}, "温度显示仪（模拟）校准原始记录");
     recordHead(s, "修正 e(℃)");
     lxw_format *head = s.headFormat();
 
