@@ -204,15 +204,3 @@ ParamOutcome ParamOutcomeFor(const QString &name, PanelSide side, WindowStyle st
     }
     return out;
 }
-
-SignalParamDialog &SignalParamHook()
-{
-    static SignalParamDialog hook;
-    return hook;
-}
-
-std::optional<SignalParamAnswer> AskSignalParams(const SignalParamRequest &request)
-{
-    const SignalParamDialog &hook = SignalParamHook();
-    return hook ? hook(request) : std::nullopt;
-}

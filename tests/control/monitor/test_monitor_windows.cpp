@@ -6,12 +6,12 @@
 #include "control_rig.h"
 #include "hid_backend.h"
 #include "modal_step.h"
+#include "monitor_list.h"
+#include "monitor_run_window.h"
+#include "monitor_store.h"
+#include "program_list.h"
 #include "realtime_params.h"
-#include "run_stores.h"
 #include "test_registry.h"
-#include "tfmcksc.h"
-#include "tfmcljc.h"
-#include "tfmcljcbj.h"
 #include "vf_rig.h"
 
 #include <QAction>

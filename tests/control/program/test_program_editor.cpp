@@ -1,12 +1,12 @@
 // The programmed-output editor: steps generated and saved, and the runner playing a stored
 // program through its buttons with the calibrator's operations recorded.
 #include "dblink.h"
-#include "run_stores.h"
+#include "program_editor.h"
+#include "program_list.h"
+#include "program_store.h"
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
-#include "tfmcksc.h"
-#include "tfmckscbj.h"
 
 #include <QComboBox>
 #include <QLabel>

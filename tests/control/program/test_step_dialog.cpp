@@ -1,7 +1,7 @@
 // The step generator dialog through the keyboard and its buttons.
+#include "step_range_dialog.h"
 #include "test_env.h"
 #include "test_registry.h"
-#include "tfmbjsz.h"
 
 #include <QLabel>
 #include <QLineEdit>

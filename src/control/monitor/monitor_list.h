@@ -3,8 +3,8 @@
 // a grid and a chart; it opens the run window to record a new run or to continue one.
 #include "monitor_model.h"
 #include "monitor_rules.h"
+#include "monitor_run_window.h"
 #include "single_window.h"
-#include "tfmcljcbj.h"
 
 #include <QPointer>
 

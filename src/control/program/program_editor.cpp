@@ -1,10 +1,10 @@
-#include "tfmckscbj.h"
+#include "program_editor.h"
 
 #include "binary_family.h"
 #include "numtext.h"
+#include "program_store.h"
 #include "publicfun.h"
-#include "run_stores.h"
-#include "tfmbjsz.h"
+#include "step_range_dialog.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

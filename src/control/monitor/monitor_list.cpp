@@ -1,11 +1,11 @@
-#include "tfmcljc.h"
+#include "monitor_list.h"
 
 #include "dblink.h"
 #include "fmico.h"
+#include "monitor_store.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "run_list_parts.h"
-#include "run_stores.h"
 #include "tbjb.h"
 
 #include <QChartView>

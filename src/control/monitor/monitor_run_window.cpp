@@ -1,13 +1,13 @@
-#include "tfmcljcbj.h"
+#include "monitor_run_window.h"
 
 #include "binary_family.h"
 #include "channel_records.h"
-#include "device_link.h"
 #include "dblink.h"
+#include "device_link.h"
+#include "monitor_store.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "realtime_params.h"
-#include "run_stores.h"
 
 #include <QChartView>
 #include <QCheckBox>

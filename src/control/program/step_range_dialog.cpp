@@ -1,4 +1,4 @@
-#include "tfmbjsz.h"
+#include "step_range_dialog.h"
 
 #include "dialog_parts.h"
 #include "program_rules.h"

@@ -1,12 +1,12 @@
-#include "tfmcksc.h"
+#include "program_list.h"
 
 #include "dblink.h"
 #include "fmico.h"
+#include "program_editor.h"
+#include "program_store.h"
 #include "publicfun.h"
 #include "run_list_parts.h"
-#include "run_stores.h"
 #include "tbjb.h"
-#include "tfmckscbj.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
