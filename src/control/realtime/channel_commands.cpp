@@ -18,11 +18,9 @@ ChannelRecordArgs ChannelActionRecord(ChannelAction action, int kind, int typeCo
         r.typeCode = 1;
         r.flag = loop24V;
         r.switches = kAllSwitchesOn;
-    } else if (kind == KindSwitchOutputChannel && action == ChannelAction::Type) {
-        r.typeCode = 1;
-        r.flag = loop24V;
-        r.switches = kAllSwitchesOn;
     } else {
+        // A switch output changes its type with every switch off: only its switch-output
+        // record sets them.
         r.typeCode = typeCode;
     }
     switch (action) {

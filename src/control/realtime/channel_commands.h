@@ -28,8 +28,9 @@ constexpr int kPulseCountCode = 14;
 constexpr int kTemperatureTypeFrom = 51;  // type codes above 50 are thermocouples / RTDs
 constexpr int kMaxRecordsPerSend = 12;    // two reports of six records
 
-// The record of a type change, a read request or a stop on a channel of the kind; the switch
-// channels (48, 64) use type 1 with all sixteen switches on and their 24 V flag.
+// The record of a type change, a read request or a stop on a channel of the kind; a switch
+// input (64) uses type 1 with all sixteen inputs on and its 24 V flag, every other kind its
+// type code with nothing set (a switch output's type change leaves all switches off).
 ChannelRecordArgs ChannelActionRecord(ChannelAction action, int kind, int typeCode, bool loop24V);
 // The records of a switch output: the row's sixteen switch states.
 ChannelRecordArgs SwitchOutputRecord(bool loop24V, const QString &switches);

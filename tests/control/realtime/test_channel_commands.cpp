@@ -94,8 +94,9 @@ private Q_SLOTS:
             QCOMPARE(valueOf(record(link, 1)), scaled(5, 13));
             QCOMPARE(valueOf(record(link, 2)), 0u);
         }
+        // -5 on code 4 is -500000: two's complement with the top four bits set to 0001.
         if (code == 4)
-            QCOMPARE(valueOf(record(link, 0)), scaled(-5, 4)); // -5 mV, not 5 mV
+            QCOMPARE(record(link, 0).mid(4, 4), QByteArray::fromHex("1ff85ee0"));
     }
 
     void readRecords_data()
@@ -110,6 +111,11 @@ private Q_SLOTS:
                                            << QByteArray::fromHex("05000021ffff00000000");
         QTest::newRow("analog input continuous") << int(KindAnalogInputChannel) << int(ChannelAction::Continuous)
                                                  << QByteArray::fromHex("05002007000000000000");
+        // A switch output takes its type code with every switch off, 24 V or not.
+        QTest::newRow("switch output type") << int(KindSwitchOutputChannel) << int(ChannelAction::Type)
+                                            << QByteArray::fromHex("05000007000000000000");
+        QTest::newRow("switch input type") << int(KindSwitchInputChannel) << int(ChannelAction::Type)
+                                           << QByteArray::fromHex("05000021ffff00000000");
     }
     void readRecords()
     {

@@ -612,6 +612,35 @@ private Q_SLOTS:
         window.reject();
     }
 
+    // Choosing a switch output's type sends the type with every switch off; only the
+    // row's "输出" sets switches.
+    void switchOutputTypeLeavesSwitchesOff_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("24 V") << QStringLiteral("开关(+24V)");
+        QTest::newRow("passive") << QStringLiteral("开关(无源)");
+    }
+    void switchOutputTypeLeavesSwitchesOff()
+    {
+        QFETCH(QString, type);
+        ChannelRig rig({16, 16, 48});
+        QVERIFY(rig.identify());
+        Tfmsskz096 window(rig.link);
+        window.show();
+        Tfmsskz096::Row &r = window.row(3);
+        rig.forget();
+        QVERIFY(choose(r.types, type));
+        QTRY_COMPARE(rig.records().size(), 1);
+        const auto rec = rig.records().first();
+        QCOMPARE(rec.channel, 3);
+        QCOMPARE(rec.command, 0);
+        QCOMPARE(rec.flags, 0);
+        QCOMPARE(rec.type, 1);
+        QCOMPARE(rec.value, QByteArray(4, '\0'));
+        QCOMPARE(rig.sim.reports.first().mid(1, 10), QByteArray::fromHex("03000001000000000000"));
+        window.reject();
+    }
+
     void outputKeepsItsSign_data()
     {
         QTest::addColumn<bool>("group");
@@ -639,7 +668,10 @@ private Q_SLOTS:
         const auto rec = rig.records().first();
         QCOMPARE(rec.channel, 2);
         QCOMPARE(rec.type, 4);
-        QCOMPARE(rec.value, bigEndian(-5 * 100000));
+        // As the instrument reads it: -500000 (top four bits 0001), not an unreadable
+        // plain two's complement.
+        QCOMPARE(rec.value, QByteArray::fromHex("1ff85ee0"));
+        QCOMPARE(rec.settingValue(), std::optional<qint32>(-5 * 100000));
         QVERIFY(rig.env.seam.infos.isEmpty());
 
         // Letters, and a value too large for the record, are refused with nothing sent.
