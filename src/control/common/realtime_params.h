@@ -14,6 +14,8 @@ struct SignalParamRequest {
     bool SineWave = false;     // wave: peak voltage up to 9.9 V, no duty ratio
     bool DutyDisabled = false; // wave: the duty ratio cannot be changed
     bool ShowCount = false;    // pulse: the count field "个数" is shown
+    bool DutyHidden = false;   // wave: the duty ratio is not asked (its field hidden)
+    bool NoAmbient = false;    // compensation: no "环境温度"; the temperature is 0 and fixed
 };
 
 struct SignalParamAnswer {

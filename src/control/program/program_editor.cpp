@@ -214,6 +214,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
     connect(Bend, &QPushButton::clicked, this, [this] {
         if (!runner_)
             return;
+        ++startSerial_; // a start still in its wait does not begin
         runner_->stop();
         Timer1->stop();
         setIdleButtons();
@@ -251,7 +252,15 @@ void Tfmckscbj::CSCChange()
     lcmin_ = type_.MinValue;
     lcmax_ = type_.MaxValue;
     // The wave, pulse, wiring and compensation parameters come from the signal parameter
-    // dialog; until it is offered here a program keeps the parameters it has.
+    // dialog; closed without "设定" it changes nothing.
+    if (const auto request = ProgramSignalRequest(type_.Name, link_->ModelCode, link_->IsMultiChannel,
+                                                  link_->BinarySerial)) {
+        if (const auto answer = AskSignalParams(*request)) {
+            const ProgramParams params = ProgramParamsFromAnswer(*request, *answer, {fz1->text(), fz2->text()});
+            fz1->setText(params.fz1);
+            fz2->setText(params.fz2);
+        }
+    }
     updateRange();
 }
 
@@ -355,7 +364,13 @@ void Tfmckscbj::BstartClick()
     const SignalTypeCall call = ProgramSignalTypeCall(type.Name, fz1->text().toDouble(), fz2->text().toDouble(),
                                                       link_->IsMultiChannel, link_->BinarySerial);
     output.setSignalType(call.mode, call.text, call.value);
+    // The wait lets the operator press "终止", close the editor or start again; the run
+    // starts only when this start is still the one wanted.
+    const int start = ++startSerial_;
+    QPointer<Tfmckscbj> alive(this);
     output.wait(kSignalSettleMs);
+    if (!alive || start != startSerial_)
+        return;
     DBGridEh1->setEnabled(false);
     runner_->start();
     Timer1->setInterval(runner_->tickMs());
@@ -408,12 +423,14 @@ void Tfmckscbj::apply(const RunnerAction &action)
 
 void Tfmckscbj::closeEvent(QCloseEvent *event)
 {
+    ++startSerial_;
     Timer1->stop();
     QDialog::closeEvent(event);
 }
 
 void Tfmckscbj::done(int result)
 {
+    ++startSerial_;
     Timer1->stop();
     if (!closedOnce_ && link_->BinarySerial && output.binaryCommand) {
         closedOnce_ = true;

@@ -91,4 +91,5 @@ private:
     tdw type_;
     std::unique_ptr<ProgramRunner> runner_;
     bool closedOnce_ = false;
+    int startSerial_ = 0; // counts starts; "终止" and closing count too, so a waiting start yields
 };

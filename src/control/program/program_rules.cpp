@@ -219,6 +219,69 @@ int ProgramSignalDialogMode(const QString &typeName, const QString &modelCode)
     return 0;
 }
 
+std::optional<SignalParamRequest> ProgramSignalRequest(const QString &typeName, const QString &modelCode,
+                                                       bool multiChannel, bool binaryFamily)
+{
+    SignalParamRequest request;
+    request.Mode = ProgramSignalDialogMode(typeName, modelCode);
+    switch (request.Mode) {
+    case SignalParamRequest::Wave:
+        request.SineWave = typeName.contains(QStringLiteral("正弦波"));
+        request.DutyHidden = request.SineWave || multiChannel || binaryFamily;
+        return request;
+    case SignalParamRequest::Compensation:
+        request.NoAmbient = multiChannel;
+        return request;
+    case SignalParamRequest::Wiring:
+    case SignalParamRequest::Pulse:
+        return request;
+    default:
+        return std::nullopt;
+    }
+}
+
+ProgramParams ProgramParamsFromAnswer(const SignalParamRequest &request, const SignalParamAnswer &answer,
+                                      const ProgramParams &current)
+{
+    ProgramParams out = current;
+    switch (request.Mode) {
+    case SignalParamRequest::Wave:
+        if (!request.DutyHidden)
+            out.fz1 = answer.Duty;
+        out.fz2 = answer.PeakVoltage;
+        break;
+    case SignalParamRequest::Pulse:
+        out.fz1 = answer.Frequency;
+        out.fz2 = answer.PulseVoltage;
+        break;
+    case SignalParamRequest::Wiring:
+        out.fz1 = QString::number(answer.Wiring + 1);
+        break;
+    case SignalParamRequest::Compensation:
+        // The dialog's order is constant, internal, ambient; a program stores 1, 3, 2.
+        switch (answer.Compensation) {
+        case 1:
+            out.fz1 = QStringLiteral("1");
+            out.fz2 = answer.Temperature;
+            break;
+        case 2:
+            out.fz1 = QStringLiteral("3");
+            out.fz2 = QStringLiteral("0");
+            break;
+        case 3:
+            out.fz1 = QStringLiteral("2");
+            out.fz2 = QStringLiteral("0");
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
 SignalTypeCall ProgramSignalTypeCall(const QString &typeName, double fz1, double fz2, bool multiChannel,
                                      bool binaryFamily)
 {

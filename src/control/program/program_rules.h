@@ -1,9 +1,13 @@
 #pragma once
 // Programmed output without windows: the step generator's checks and values, the check of a
 // typed step, and the runner that plays a program one timer tick at a time.
+#include "realtime_params.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Message for a start/end/increment triple the generator refuses; empty when accepted.
 // The numbers are returned through the pointers when all three parse.
@@ -85,6 +89,19 @@ private:
 // The parameter dialog a chosen output signal asks for (its mode): 1 frequency and waves,
 // 8 pulse, 3 wiring (resistance, on models "026"/"086" only), 2 compensation, 0 none.
 int ProgramSignalDialogMode(const QString &typeName, const QString &modelCode);
+// The dialog's request for the chosen signal, nullopt when it asks nothing: waves hide the
+// duty ratio for a sine wave, on the 12-channel model and in the binary family; the
+// 12-channel model's compensation offers no ambient temperature.
+std::optional<SignalParamRequest> ProgramSignalRequest(const QString &typeName, const QString &modelCode,
+                                                       bool multiChannel, bool binaryFamily);
+// The program's two parameters (fz1, fz2 as texts) after the dialog answered the request;
+// what the answer does not set keeps its text.
+struct ProgramParams {
+    QString fz1;
+    QString fz2;
+};
+ProgramParams ProgramParamsFromAnswer(const SignalParamRequest &request, const SignalParamAnswer &answer,
+                                      const ProgramParams &current);
 
 // How a program's signal is set on the calibrator (SetSignalType's arguments).
 struct SignalTypeCall {

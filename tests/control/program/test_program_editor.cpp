@@ -4,6 +4,7 @@
 #include "program_editor.h"
 #include "program_list.h"
 #include "program_store.h"
+#include "realtime_params.h"
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
@@ -117,6 +120,141 @@ private Q_SLOTS:
         QCOMPARE(rig.calls, QStringList{"0"});
         QVERIFY(!editor.Timer1->isActive());
         QVERIFY(editor.Bstart->isEnabled() && !editor.bpause->isEnabled());
+    }
+
+    // "终止" or closing while the start waits for the calibrator to settle: the run does not
+    // begin; a second "开始" in that wait is the one run, not restarted by the first.
+    void stopDuringTheStartWait_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("终止") << QStringLiteral("stop");
+        QTest::newRow("关闭") << QStringLiteral("close");
+        QTest::newRow("终止, then 开始 again") << QStringLiteral("restart");
+    }
+    void stopDuringTheStartWait()
+    {
+        QFETCH(QString, during);
+        Rig rig;
+        const int id = ProgramStore::Save(0,
+                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", rig.voltageCode()},
+                                                    {"fz1", 0}, {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
+                                          {{"1", 0.1}, {"2", 0.1}, {"3", 0.1}});
+        Tfmckscbj editor(99, id, &rig.link);
+        rig.attach(editor);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(editor.forward, Qt::LeftButton); // a loop: only "终止" or closing ends it
+        int waits = 0;
+        int stepBeforeTheFirstWaitEnds = 0;
+        editor.output.wait = [&](int) {
+            if (++waits > 1)
+                return; // the second start's wait
+            QTest::mouseClick(editor.Bend, Qt::LeftButton);
+            if (during == QLatin1String("close")) {
+                editor.reject();
+            } else if (during == QLatin1String("restart")) {
+                QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+                for (int i = 0; i < 5; ++i)
+                    editor.Timer1Timer();
+                stepBeforeTheFirstWaitEnds = editor.runnerState()->step();
+            }
+        };
+        QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+        if (during == QLatin1String("restart")) {
+            QVERIFY(editor.Timer1->isActive());
+            QVERIFY(!editor.Bstart->isEnabled());
+            QCOMPARE(editor.runnerState()->step(), stepBeforeTheFirstWaitEnds); // not started afresh
+            QVERIFY(stepBeforeTheFirstWaitEnds > 1);
+        } else {
+            QVERIFY(!editor.Timer1->isActive());
+            QTest::qWait(250);
+            QCOMPARE(rig.calls.filter(QRegularExpression("^[123]$")), QStringList());
+        }
+        if (during == QLatin1String("stop")) {
+            QVERIFY(editor.Bstart->isEnabled());
+            QVERIFY(!editor.Bend->isEnabled());
+            QVERIFY(editor.DBGridEh1->isEnabled());
+        }
+    }
+
+    // Choosing the output signal asks the signal parameter dialog and keeps its answer in the
+    // program's two parameters; a dialog closed without "设定" changes nothing.
+    void signalParametersAsked_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("compensation");
+        QTest::addColumn<int>("mode");      // asked; 0 when nothing is asked
+        QTest::addColumn<bool>("dutyShown");
+        QTest::addColumn<QString>("fz1");
+        QTest::addColumn<QString>("fz2");
+        QTest::newRow("square wave") << "416" << "Hz 方波" << true << 0 << 1 << true << "40" << "3";
+        QTest::newRow("sine wave: no duty ratio") << "416" << "Hz 正弦波" << true << 0 << 1 << false << "" << "3";
+        QTest::newRow("wave, dialog cancelled") << "416" << "Hz 方波" << false << 0 << 1 << true << "" << "";
+        QTest::newRow("thermocouple constant") << "416" << "热电偶 K" << true << 1 << 2 << false << "1" << "25";
+        QTest::newRow("thermocouple internal") << "416" << "热电偶 K" << true << 2 << 2 << false << "3" << "0";
+        QTest::newRow("thermocouple ambient") << "416" << "热电偶 K" << true << 3 << 2 << false << "2" << "0";
+        QTest::newRow("resistance on 026: wiring") << "026" << "热电阻 Pt100" << true << 0 << 3 << false << "3" << "";
+        QTest::newRow("resistance on 416: nothing") << "416" << "热电阻 Pt100" << true << 0 << 0 << false << "" << "";
+    }
+    void signalParametersAsked()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, type);
+        QFETCH(bool, answered);
+        QFETCH(int, compensation);
+        QFETCH(int, mode);
+        QFETCH(bool, dutyShown);
+        QFETCH(QString, fz1);
+        QFETCH(QString, fz2);
+        Rig rig;
+        rig.link.ModelCode = model; // the 416's output types, asked as on this model
+        QList<SignalParamRequest> asked;
+        SignalParamHook() = [&](const SignalParamRequest &request) -> std::optional<SignalParamAnswer> {
+            asked << request;
+            if (!answered)
+                return std::nullopt;
+            SignalParamAnswer a;
+            a.PeakVoltage = QStringLiteral("3");
+            a.Duty = QStringLiteral("40");
+            a.Compensation = compensation;
+            a.Temperature = QStringLiteral("25");
+            a.Wiring = 2;
+            return a;
+        };
+        Tfmckscbj editor(0, 0, &rig.link);
+        rig.attach(editor);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.CSC->setCurrentIndex(editor.CSC->findText(type));
+        SignalParamHook() = {};
+        QCOMPARE(asked.size(), mode ? 1 : 0);
+        if (mode) {
+            QCOMPARE(asked.first().Mode, mode);
+            if (mode == SignalParamRequest::Wave)
+                QCOMPARE(!asked.first().DutyHidden, dutyShown);
+        }
+        QCOMPARE(editor.fz1->text(), fz1);
+        QCOMPARE(editor.fz2->text(), fz2);
+        if (type == QLatin1String("Hz 方波") && answered) {
+            // Saved with the program, and its run sets the wave with them.
+            QTest::keyClicks(editor.mc, "wave");
+            editor.generateSteps("100", "200", "100");
+            QTest::mouseClick(editor.act_ok, Qt::LeftButton);
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QSqlQuery q(dm->ADOC);
+            QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT id FROM cksc WHERE mc = ?"), {QStringLiteral("wave")}));
+            QVERIFY(q.next());
+            const int id = q.value(0).toInt();
+            QCOMPARE(ProgramStore::Load(id).value("fz1").toDouble(), 40.0);
+            QCOMPARE(ProgramStore::Load(id).value("fz2").toDouble(), 3.0);
+            Tfmckscbj run(99, id, &rig.link);
+            rig.attach(run);
+            QTest::mouseClick(run.Bstart, Qt::LeftButton);
+            QCOMPARE(rig.calls.first(), QString("type 0 40 3"));
+            run.reject();
+        }
     }
 
     void refusedWithoutTheSignal()
