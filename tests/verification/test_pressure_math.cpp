@@ -53,7 +53,8 @@ QString Joined(const VerdictResult &r)
         .join(QStringLiteral(" | "));
 }
 
-GaugeFields Fields(const QString &sfsj, const QString &lc0, const QString &lc1, const QString &lcdw = QStringLiteral("MPa"))
+GaugeFields Fields(const QString &sfsj, const QString &lc0, const QString &lc1,
+                   const QString &lcdw = QStringLiteral("MPa"))
 {
     GaugeFields f;
     f.jdff = kOrdinaryGauge;
@@ -386,7 +387,8 @@ private Q_SLOTS:
         o = CheckPointSetting(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("MPa"));
         QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
         QVERIFY(o.firstPage);
-        QVERIFY(CheckPointSetting(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1.6"), QStringLiteral("MPa")).ok);
+        QVERIFY(
+            CheckPointSetting(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1.6"), QStringLiteral("MPa")).ok);
     }
 
     // --- results of a record ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "numtext.h"
 #include "publicfun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -40,8 +41,8 @@ int ColumnCount(const Grid &grid)
     return int(count);
 }
 
-// A difference or mean of typed decimals without the noise of binary arithmetic (2.5125 − 2.49
-// is 0.02249999999999975, which a mask of three decimals would write 0.022): rounded to 10
+// A difference or mean of typed decimals without the noise of binary arithmetic (10.0125 − 10
+// is 0.01249999999999929, which a mask of three decimals would write 0.012): rounded to 10
 // decimals, the precision every comparison uses, so that what is written is what was judged.
 double Clean(double value)
 {
@@ -364,12 +365,14 @@ struct Collected {
     QList<Candidate> taps;       // tap displacements
 };
 
-// Takes the computed cell of a point as a candidate when it is not blank.
-bool TakeCell(CellReader &cells, int row, int column, double allowance, QList<Candidate> *into)
+// Takes a cell as a candidate when it holds a number: a computed cell when it is not blank, a
+// tap displacement (dashAllowed) when it is neither blank nor "—".
+bool TakeCell(CellReader &cells, int row, int column, double allowance, QList<Candidate> *into,
+              bool dashAllowed = false)
 {
     double value = 0;
     bool present = false;
-    if (!cells.optional(row, column, false, &value, &present))
+    if (!cells.optional(row, column, dashAllowed, &value, &present))
         return false;
     if (present)
         into->append({value, cells.text(row, column).trimmed(), allowance});
@@ -378,13 +381,7 @@ bool TakeCell(CellReader &cells, int row, int column, double allowance, QList<Ca
 
 bool TakeTap(CellReader &cells, int row, int column, double allowance, QList<Candidate> *into)
 {
-    double value = 0;
-    bool present = false;
-    if (!cells.optional(row, column, true, &value, &present))
-        return false;
-    if (present)
-        into->append({value, cells.text(row, column).trimmed(), allowance});
-    return true;
+    return TakeCell(cells, row, column, allowance, into, true);
 }
 
 Outcome CollectOrdinary(const Grid &grid, bool duplex, const Allowances &a, Collected *out)
@@ -429,7 +426,8 @@ Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
         points << r;
         if (SameDecimal(s, 0) && !TakeCell(cells, r, last, a.lower, &out->zero))
             return cells.failure();
-        if (!TakeCell(cells, r, last, a.lower, &out->errors) || !TakeCell(cells, r, last - 2, a.lower, &out->hysteresis))
+        if (!TakeCell(cells, r, last, a.lower, &out->errors)
+            || !TakeCell(cells, r, last - 2, a.lower, &out->hysteresis))
             return cells.failure();
     }
     // Tap displacements cycle by cycle, in each row the falling one before the rising one.
