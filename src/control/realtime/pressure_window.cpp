@@ -203,7 +203,11 @@ void Tfmsskz386::CCLChange()
 
 void Tfmsskz386::readPressure()
 {
+    QPointer<Tfmsskz386> alive(this);
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("2"));
+    // Closed during the read's wait: its logs are closed, the reading belongs to no one.
+    if (!alive || closed_)
+        return;
     if (value == kOverRange) {
         esc->setText(kOverRangeText);
     } else {
@@ -222,7 +226,10 @@ void Tfmsskz386::readPressure()
 
 void Tfmsskz386::readElectrical(bool overRangeText)
 {
+    QPointer<Tfmsskz386> alive(this);
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("1"));
+    if (!alive || closed_)
+        return;
     ecl->setText(overRangeText && value == kOverRange ? kOverRangeText : value);
     AppendReadingLogRow(kElectricalLog, {{QStringLiteral("sj"), ReadingLogTime()},
                                          {QStringLiteral("f"), ecl->text()},

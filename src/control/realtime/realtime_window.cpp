@@ -318,10 +318,20 @@ void Tfmsskz::RzBitBtn2Click()
     SendNamedCommand(link_, QStringLiteral("PULS"), QStringLiteral("2:0:"));
 }
 
+bool Tfmsskz::linkStillThere()
+{
+    if (linkCheck_(link_, closed_))
+        return true;
+    // Lost (the serial port gone): no more polling, and the loss is said once.
+    Timer1->stop();
+    Timer2->stop();
+    return false;
+}
+
 void Tfmsskz::Timer1Timer()
 {
     // The read waits and pumps events; a tick that comes during it is skipped.
-    if (inTick_ || closed_)
+    if (inTick_ || closed_ || !linkStillThere())
         return;
     inTick_ = true;
     QPointer<Tfmsskz> alive(this);
@@ -334,7 +344,7 @@ void Tfmsskz::Timer1Timer()
 
 void Tfmsskz::Timer2Timer()
 {
-    if (inTick_ || closed_ || link_.AltTypeCodes)
+    if (inTick_ || closed_ || link_.AltTypeCodes || !linkStillThere())
         return;
     link_.ModuleNo = QStringLiteral("2");
     SendNamedCommand(link_, QStringLiteral("ULM"));

@@ -3,6 +3,7 @@
 // an output half that sets a type and value, a measurement half that shows what the
 // calibrator reports while it is in real-time control. The reply parser writes into the
 // controls by their names; this window registers them with the parser while it is open.
+#include "process_run.h"
 #include "reading_log.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
@@ -92,9 +93,12 @@ protected:
 private:
     void buildControls();
     void detachFromParser();
+    // Whether the timed requests may go on; with the link lost they stop.
+    bool linkStillThere();
 
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;
     bool shown_ = false;
     bool inTick_ = false;
+    DriveCheck linkCheck_;
 };

@@ -5,7 +5,6 @@
 #include "publicfun.h"
 #include "realtime_params.h"
 #include "realtime_parts.h"
-#include "task_module_picker.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -202,9 +201,13 @@ void Tfmbsq::typeChanged(QComboBox *combo, bool outputSide)
     if (combo->currentIndex() >= 0) {
         if (const auto refusal = LoopSupplyConflict(outputSide, other->currentText(), combo->currentText())) {
             ShowInfo(*refusal);
-            // Step back one entry, as the other real-time windows do.
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(combo->currentIndex() > 0 ? combo->currentIndex() - 1 : -1);
+            // Step back one entry, as the other real-time windows do; that entry is then the
+            // type in force and is applied like a choice of its own.
+            {
+                const QSignalBlocker block(combo);
+                combo->setCurrentIndex(combo->currentIndex() > 0 ? combo->currentIndex() - 1 : -1);
+            }
+            typeChanged(combo, outputSide);
             return;
         }
     }
@@ -334,15 +337,9 @@ void Tfmbsq::done(int result)
 
 void OpenTransmitterWindow(TBjb &link, QWidget *owner)
 {
-    if (multiModule(link)) {
-        if (!PickTaskModule(link, 2, owner))
-            return;
-        // The picker keeps its choice in OutputModule whatever the role.
-        const QString measureModule = link.OutputModule;
-        if (!PickTaskModule(link, 1, owner))
-            return;
-        link.MeasureModule = measureModule;
-    } else {
+    // On the two-module models the menu's step has run the module picker with both roles:
+    // the modules and their type lists are the ones chosen there.
+    if (!multiModule(link)) {
         link.OutputModule = QStringLiteral("1");
         link.MeasureModule = link.BinarySerial ? QStringLiteral("4") : QStringLiteral("2");
     }

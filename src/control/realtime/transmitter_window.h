@@ -69,8 +69,7 @@ private:
     bool closing_ = false;
 };
 
-// "模拟变送器": on "026"/"086" the measuring module and then the output module are picked
-// (cancelling either ends the action) and their signal types lent to the link; other models
-// use output module "1" and measuring module "4" (binary family) or "2". The window is shown
-// modally without a link test.
+// "模拟变送器": on "026"/"086" the modules and their signal types are those the menu's module
+// picker (both roles) chose before; other models use output module "1" and measuring module
+// "4" (binary family) or "2". The window is shown modally without a link test.
 void OpenTransmitterWindow(TBjb &link, QWidget *owner);

@@ -279,6 +279,33 @@ private Q_SLOTS:
         window.reject();
     }
 
+    // Closed while a read waits for its answer: the read that ends afterwards adds nothing
+    // to the logs, which the next opening starts empty anyway.
+    void closedWhileAReadWaits_data()
+    {
+        QTest::addColumn<bool>("pressure");
+        QTest::newRow("pressure") << true;
+        QTest::newRow("electrical") << false;
+    }
+    void closedWhileAReadWaits()
+    {
+        QFETCH(bool, pressure);
+        ControlRig rig(QStringLiteral("QK3886"));
+        QVERIFY(rig.ok);
+        pressureModule(rig, QStringLiteral("QK3886"));
+        rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("12.5"), QStringLiteral("KPA")});
+        rig.sim.setOldReply(QStringLiteral("MRMDD"), {QStringLiteral("3.5")});
+        const int log = pressure ? 1 : 2;
+        Tfmsskz386 window(rig.link);
+        window.show();
+        QTest::qWait(300);
+        QCOMPARE(dm->rmcl(log)->rowCount(), 0);
+        QTimer::singleShot(50, &window, [&window] { window.reject(); });
+        QTest::mouseClick(pressure ? window.RzBitBtn1 : window.RzBitBtn2, Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(dm->rmcl(log)->rowCount(), 0);
+    }
+
     void zeroAndLoopSupply()
     {
         ControlRig rig(QStringLiteral("QK3886"));
@@ -364,6 +391,77 @@ private Q_SLOTS:
         ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
         QVERIFY(checked);
         QTRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
+    }
+
+    // On the two-module models the menu's own step runs the one module picker with both
+    // roles; the window then opens with those modules, asking no picker of its own.
+    void modularOpensWithTheMenusModules()
+    {
+        ControlRig rig(QStringLiteral("026A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        QVERIFY(rig.identify());
+        // As the menu's picker leaves them: output module 1, measurement module 2.
+        rig.link.OutputModule = QStringLiteral("1");
+        rig.link.OutputTypes = &rig.link.Module(1).SignalTypes;
+        rig.link.MeasureModule = QStringLiteral("2");
+        rig.link.MeasureTypes = &rig.link.Module(2).SignalTypes;
+        QVERIFY(!rig.link.Module(1).SignalTypes.isEmpty() && !rig.link.Module(2).SignalTypes.isEmpty());
+        QStringList modals;
+        std::function<void(QWidget *)> step = [&](QWidget *w) {
+            modals << QString::fromLatin1(w->metaObject()->className());
+            if (auto *window = qobject_cast<Tfmbsq *>(w)) {
+                QCOMPARE(window->csc->count(), rig.link.Module(1).SignalTypes.size());
+                window->close();
+            } else {
+                w->close(); // a picker: cancelled, which ends the action on today's code
+                if (modals.size() < 4)
+                    onNextModal(step);
+            }
+        };
+        onNextModal(step);
+        RegisterControlActions();
+        ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
+        ActionRegistry::instance().clear();
+        QCOMPARE(modals, QStringList{"Tfmbsq"});
+        QCOMPARE(rig.link.OutputModule, QStringLiteral("1"));
+        QCOMPARE(rig.link.MeasureModule, QStringLiteral("2"));
+    }
+
+    // The loop-supply interlock steps the side just changed back one entry, and that entry
+    // is then the type in force: it is sent to the calibrator, not only shown.
+    void interlockAppliesTheEntrySteppedBackTo_data()
+    {
+        QTest::addColumn<bool>("outputFirst");
+        QTest::addColumn<QString>("sent"); // the stepped-back side's type command
+        QTest::newRow("output refused") << false << ":OS:1:4:";
+        QTest::newRow("measurement refused") << true << ":MS:2:4:";
+    }
+    void interlockAppliesTheEntrySteppedBackTo()
+    {
+        QFETCH(bool, outputFirst);
+        QFETCH(QString, sent);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        rig.link.OutputModule = QStringLiteral("1");
+        rig.link.MeasureModule = QStringLiteral("2");
+        Tfmbsq window(rig.link);
+        window.show();
+        QComboBox *first = outputFirst ? window.csc : window.ccl;
+        QComboBox *second = outputFirst ? window.ccl : window.csc;
+        QVERIFY(choose(first, QStringLiteral("mA+24V")));
+        rig.settle();
+        QVERIFY(choose(second, QStringLiteral("mA+24V")));
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QCOMPARE(second->currentText(), QStringLiteral("mA无源"));
+        QCOMPARE(rig.link.SignalCode, QStringLiteral("4"));
+        QTest::qWait(200);
+        bool found = false;
+        for (const QString &body : rig.bodies())
+            found = found || body.startsWith(sent);
+        QVERIFY2(found, qPrintable(rig.bodies().join(' ')));
+        window.reject();
     }
 
     void refusesEqualLimits()

@@ -326,6 +326,33 @@ private Q_SLOTS:
         QCOMPARE(rig.count(QStringLiteral("UYL")), 1);
         open.window.reject();
     }
+
+    // The serial port lost while the window polls the output pressure: the polling stops
+    // and the loss is said once, not once a poll.
+    void pollStopsWhenTheSerialLinkIsLost()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        rig.realtime.outputPressure = QStringLiteral("12.5");
+        rig.realtime.pressureRange = QStringLiteral("700");
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
+        QTRY_COMPARE_WITH_TIMEOUT(open.window.esc->text(), QStringLiteral("12.50"), 2000);
+        QVERIFY(open.window.Timer1->isActive());
+        rig.pty.close(); // the adapter pulled
+        if (!QTest::qWaitFor([&rig] { return !rig.link.Connected; }, 1500))
+            QSKIP("this kernel reports no error on a closed pty");
+        QTest::qWait(3000); // several poll intervals
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(!open.window.Timer1->isActive());
+        // Choosing the pressure type again starts no lasting poll either.
+        QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
+        QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
+        QTRY_VERIFY_WITH_TIMEOUT(!open.window.Timer1->isActive(), 2000);
+        open.window.reject();
+    }
 };
 
 class TestModuleWindow : public QObject {

@@ -35,6 +35,13 @@ using qksim::CalibrationTask;
 namespace {
 const QString kToday = QDate::currentDate().toString("yyyy-MM-dd");
 
+// The task list is a single window that outlives a test; each test opens its own.
+void closeTasks()
+{
+    if (fmjzrw)
+        delete fmjzrw.data();
+}
+
 Tfmjzrw *openTasks()
 {
     RegisterControlActions();
@@ -159,11 +166,9 @@ private Q_SLOTS:
 class TestTaskWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        if (fmjzrw)
-            delete fmjzrw.data();
-    }
+    // A list left open by an earlier test class would show that test's tasks.
+    void init() { closeTasks(); }
+    void cleanup() { closeTasks(); }
 
     // "下载数据": the question, ":UTASK:1:1:" on the wire, and at the upload's end the list
     // shows the task numbered "JZ" + today, valid half a year less a day.
@@ -285,6 +290,7 @@ private Q_SLOTS:
 class TestTaskEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { closeTasks(); }
     void numbers_data()
     {
         QTest::addColumn<QString>("stored");
