@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -281,29 +282,40 @@ private Q_SLOTS:
 
     // Closed while a read waits for its answer: the read that ends afterwards adds nothing
     // to the logs, which the next opening starts empty anyway.
+    // (freed: as when its owner goes while the read waits.)
     void closedWhileAReadWaits_data()
     {
         QTest::addColumn<bool>("pressure");
-        QTest::newRow("pressure") << true;
-        QTest::newRow("electrical") << false;
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("pressure") << true << false;
+        QTest::newRow("electrical") << false << false;
+        QTest::newRow("pressure, window freed") << true << true;
+        QTest::newRow("electrical, window freed") << false << true;
     }
     void closedWhileAReadWaits()
     {
         QFETCH(bool, pressure);
+        QFETCH(bool, freed);
         ControlRig rig(QStringLiteral("QK3886"));
         QVERIFY(rig.ok);
         pressureModule(rig, QStringLiteral("QK3886"));
         rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("12.5"), QStringLiteral("KPA")});
         rig.sim.setOldReply(QStringLiteral("MRMDD"), {QStringLiteral("3.5")});
         const int log = pressure ? 1 : 2;
-        Tfmsskz386 window(rig.link);
-        window.show();
+        QPointer<Tfmsskz386> window = new Tfmsskz386(rig.link);
+        window->show();
         QTest::qWait(300);
         QCOMPARE(dm->rmcl(log)->rowCount(), 0);
-        QTimer::singleShot(50, &window, [&window] { window.reject(); });
-        QTest::mouseClick(pressure ? window.RzBitBtn1 : window.RzBitBtn2, Qt::LeftButton);
-        QVERIFY(!window.isVisible());
+        QTimer::singleShot(50, [window, freed] {
+            if (freed)
+                delete window.data();
+            else
+                window->reject();
+        });
+        QTest::mouseClick(pressure ? window->RzBitBtn1 : window->RzBitBtn2, Qt::LeftButton);
+        QCOMPARE(window.isNull(), freed);
         QCOMPARE(dm->rmcl(log)->rowCount(), 0);
+        delete window.data();
     }
 
     void zeroAndLoopSupply()
