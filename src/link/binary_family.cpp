@@ -403,6 +403,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
             return !text.isEmpty();
     }
     qCInfo(lcBinary) << "command" << code << "not acknowledged";
+    if (!text.isEmpty())
+        device.noteUnacknowledged(code);
     return false;
 }
 
@@ -420,6 +422,22 @@ bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value, c
             return false;
     }
     return !text.isEmpty() && SendBinaryPacket(device, text);
+}
+
+namespace binproto {
+const QString kNotAcknowledgedMessage = QStringLiteral("标准表没有确认收到指令，输出未设置，请检查标准表后重试！");
+} // namespace binproto
+
+UnacknowledgedNotice::UnacknowledgedNotice(DeviceLink *device, QObject *owner) : QObject(owner)
+{
+    if (!device)
+        return;
+    connect(device, &DeviceLink::commandNotAcknowledged, this, [this] {
+        if (told_)
+            return;
+        told_ = true;
+        ShowInfo(binproto::kNotAcknowledgedMessage);
+    });
 }
 
 QString EncodeNameCodes(const QString &name)

@@ -176,7 +176,7 @@ void BinaryDevice::packetDone()
     received << p;
     Q_EMIT packetReceived(p.code);
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
-    if (silent || !p.checksumOk)
+    if (silent || !p.checksumOk || !ackPackets)
         return;
     write(QByteArray(1, char(ackByte)));
     answer(p);
