@@ -88,6 +88,17 @@ QString NotebookShortMessage(const QString &number, int expected, int stored)
         .arg(stored);
 }
 
+const QString kNotebookDownloadStoppedMessage = QStringLiteral("记录本数据下载中断，请重新下载！");
+
+void DropUnfilledNotebook(int notebookId)
+{
+    if (!dm || notebookId <= 0)
+        return;
+    (void)dm->ExecSql(QStringLiteral("delete from jlb where id=? and zs is null and not exists "
+                                     "(select 1 from jlbsub where fid=?)"),
+                      {notebookId, notebookId});
+}
+
 const QString kDumpIncompleteMessage = QStringLiteral("记录本数据下载不完整，未保存任何记录，请重新下载！");
 const QString kDumpTooLargeMessage = QStringLiteral("记录本数据超出可接收的容量，超出部分的记录未保存！");
 
@@ -949,14 +960,6 @@ void UploadWriter::dumpChunk(const QByteArray &chunk)
     }
 }
 
-void UploadWriter::dropEmptyNotebook()
-{
-    if (!dm || dm->ImportNotebookId <= 0)
-        return;
-    (void)dm->ExecSql(QStringLiteral("delete from jlb where id=? and not exists (select 1 from jlbsub where fid=?)"),
-                      {dm->ImportNotebookId, dm->ImportNotebookId});
-}
-
 void UploadWriter::AbandonNotebookDownload()
 {
     if (!dm)
@@ -964,7 +967,7 @@ void UploadWriter::AbandonNotebookDownload()
     dm->DumpImporting = false;
     dm->ImportRecordNo = 1;
     dumpPending_.clear();
-    dropEmptyNotebook();
+    uploads::DropUnfilledNotebook(dm->ImportNotebookId);
 }
 
 void UploadWriter::ImportNotebookDump()
@@ -983,7 +986,7 @@ void UploadWriter::ImportNotebookDump()
         qCWarning(lcUploads) << "dump of" << announced << "bytes ended with chunks missing; nothing stored";
         DumpStart = 0;
         DumpEnd = uploads::kDumpEndAfterImport;
-        dropEmptyNotebook();
+        uploads::DropUnfilledNotebook(dm->ImportNotebookId);
         HideWait();
         Q_EMIT notebookUploadEnded();
         Q_EMIT notebookDownloadEnabled(true);

@@ -55,6 +55,10 @@ extern const QString kUploadStoppedMessage;
 // A notebook that did not arrive whole: its number, the count its header gave and the count
 // stored (-1 when its header never became complete).
 QString NotebookShortMessage(const QString &number, int expected, int stored);
+// A notebook download that stopped before its end (nothing of it is stored).
+extern const QString kNotebookDownloadStoppedMessage;
+// Removes a notebook row that a download made and never filled (no entries, no count yet).
+void DropUnfilledNotebook(int notebookId);
 // A memory download that ended with chunks missing: nothing of it is stored.
 extern const QString kDumpIncompleteMessage;
 // A memory download larger than the buffer: the records beyond it are not stored.
@@ -163,8 +167,6 @@ private:
     void checkNotebookCount();
     void dumpChunk(const QByteArray &chunk);
     void answerDumpChunk(bool accepted);
-    // Removes the notebook row of a download that stored nothing.
-    void dropEmptyNotebook();
 
     DeviceLink *device_;
     TBjb *link_;

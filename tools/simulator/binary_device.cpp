@@ -239,7 +239,8 @@ void BinaryDevice::queueNotebook(const QString &name)
         when += char(e.minute);
         sendPacket(when);
     }
-    sendPacket(QByteArray::fromHex("0803"));
+    if (sendNotebookEnd)
+        sendPacket(QByteArray::fromHex("0803"));
 }
 
 void BinaryDevice::startNext()
