@@ -301,6 +301,15 @@ private Q_SLOTS:
     }
 };
 
+// A QK486 identified, its notebook window recording the tree rebuilds.
+static void identifiedWithNotebookView(BinaryRig &rig, RecordingNotebookView &tree)
+{
+    rig.device.NotebookWindow = &tree;
+    rig.link->DeviceId = "486A2024001";
+    rig.link->ModelCode = "486";
+    rig.link->BuildModelSignalTypes();
+}
+
 class TestBinaryLink : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -489,10 +498,7 @@ private Q_SLOTS:
     {
         BinaryRig rig(true);
         RecordingNotebookView tree;
-        rig.device.NotebookWindow = &tree;
-        rig.link->DeviceId = "486A2024001";
-        rig.link->ModelCode = "486";
-        rig.link->BuildModelSignalTypes();
+        identifiedWithNotebookView(rig, tree);
         rig.sim.deviceNumbers = {"12AB", "7"};
         BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
         BinaryDevice::NotebookEntry impossible{2, 1, "1", 2, "1", false, "0", 2024, 2, 30, 9, 0};
@@ -536,10 +542,7 @@ private Q_SLOTS:
     {
         BinaryRig rig(true);
         RecordingNotebookView tree;
-        rig.device.NotebookWindow = &tree;
-        rig.link->DeviceId = "486A2024001";
-        rig.link->ModelCode = "486";
-        rig.link->BuildModelSignalTypes();
+        identifiedWithNotebookView(rig, tree);
         rig.sim.sendNotebookEnd = false;
         BinaryDevice::NotebookEntry entry{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
         rig.sim.notebooks.insert("12AB", {entry});
