@@ -10,12 +10,12 @@
 #include "text_codec.h"
 
 #include <QDate>
-#include <QTimer>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 
 #include <cmath>

@@ -313,6 +313,7 @@ void UploadWriter::UploadRecord(const QStringList &values)
         running_ = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
         dropsAtStart_ = device_->DroppedReceives();
         shortfalls_.clear();
+        orphanRecords_ = false;
     }
     if (uploadRunning_)
         idleTimer_->start(UploadIdleLimitMs);
@@ -337,10 +338,13 @@ void UploadWriter::finishUpload(bool stopped)
     notes << shortfalls_;
     // Received data thrown away during the upload (frames cut off beyond their bound) may
     // have held records: the upload is not complete and the user must know.
-    if (notes.isEmpty() && uploadRunning_ && device_->DroppedReceives() != dropsAtStart_)
+    // So may records that came without the header they belong to.
+    const bool dropped = uploadRunning_ && device_->DroppedReceives() != dropsAtStart_;
+    if (notes.isEmpty() && (dropped || orphanRecords_))
         notes << uploads::kRecordsLostMessage;
     uploadRunning_ = false;
     shortfalls_.clear();
+    orphanRecords_ = false;
     if (!notes.isEmpty())
         ShowInfo(notes.join(QLatin1Char('\n')));
 }
@@ -508,6 +512,8 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
         if (sub == TaskEnd) {
             Q_EMIT taskUploadEnded();
             HideWait();
+        } else {
+            orphanRecords_ = true; // its task header was lost or refused
         }
         return;
     }
@@ -725,8 +731,10 @@ void UploadWriter::notebookRecord(int sub, const QStringList &v)
         Q_EMIT notebookUploadEnded();
         return;
     }
-    if (current_ != Current::Notebook)
+    if (current_ != Current::Notebook) {
+        orphanRecords_ = true; // its notebook header was lost or refused
         return;
+    }
     switch (sub) {
     case NoteCount:
         if (v.size() >= 2)

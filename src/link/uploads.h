@@ -187,6 +187,7 @@ private:
     Running running_ = Running::Logger;
     int dropsAtStart_ = 0;
     QStringList shortfalls_; // notebooks of this upload that did not arrive whole
+    bool orphanRecords_ = false; // task or notebook records came without their header
     QTimer *idleTimer_;
     // Memory dump: the chunk being gathered, which bytes of DumpBuf a chunk filled, whether
     // the first chunk (giving DumpStart) came, and chunks that could not be placed.

@@ -247,6 +247,7 @@ private Q_SLOTS:
         QTest::newRow("both entries' starts") << QList<int>{2, 7} << 0
                                               << "记录本 NB1 应有 2 条记录，只保存了 0 条，请重新上传！";
         QTest::newRow("the count") << QList<int>{1} << 0 << "记录本 NB1 的数据不完整，未能保存，请重新上传！";
+        QTest::newRow("the header") << QList<int>{0} << 0 << uploads::kRecordsLostMessage;
         QTest::newRow("nothing lost") << QList<int>{} << 2 << QString();
     }
     void lostEntriesAreReported()
