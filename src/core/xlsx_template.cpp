@@ -721,25 +721,24 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
 
 bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows, QString *error)
 {
-    const QString refused = QStringLiteral("报表模板无法插入行：");
     if (count <= 0 || patternRows <= 0 || at < 0 || patternTop < 0 || patternTop + patternRows > kMaxRows)
-        return setError(error, refused + QStringLiteral("位置无效"));
+        return setError(error, QStringLiteral("位置无效"));
     const int lastRow = d->rowIndex.empty() ? -1 : d->rowIndex.rbegin()->first;
     if (std::max(lastRow, at) + count >= kMaxRows)
-        return setError(error, refused + QStringLiteral("超出工作表的最大行数"));
+        return setError(error, QStringLiteral("超出工作表的最大行数"));
     pugi::xml_node ws = d->worksheet();
     if (ws.child("tableParts").child("tablePart"))
-        return setError(error, refused + QStringLiteral("工作表中有表格（列表）"));
+        return setError(error, QStringLiteral("工作表中有表格（列表）"));
     if (d->hasComments)
-        return setError(error, refused + QStringLiteral("工作表中有批注"));
+        return setError(error, QStringLiteral("工作表中有批注"));
     if (d->lastAnchorRow >= at)
-        return setError(error, refused + QStringLiteral("插入位置下方有图片或图形"));
+        return setError(error, QStringLiteral("插入位置下方有图片或图形"));
     if (d->otherSheetsReferToSheets)
-        return setError(error, refused + QStringLiteral("其他工作表的公式可能引用本表"));
+        return setError(error, QStringLiteral("其他工作表的公式可能引用本表"));
     if (serializeNode(ws.child("extLst")).find("sqref") != std::string::npos)
-        return setError(error, refused + QStringLiteral("工作表中有无法移动的扩展格式"));
+        return setError(error, QStringLiteral("工作表中有无法移动的扩展格式"));
     const RowShift shift{at, count};
-    const QString formulaRefused = refused + QStringLiteral("公式引用超出工作表");
+    const QString formulaRefused = QStringLiteral("公式引用超出工作表");
 
     // Everything that moves is worked out first; nothing changes until all of it can.
     std::vector<std::pair<pugi::xml_node, QString>> texts;       // formulas and names
@@ -774,7 +773,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
                     if (f.attribute("ref")
                         && (!ParseCellName(ends.first(), &c0, &r0) || !ParseCellName(ends.last(), &c1, &r1)
                             || (r0 < at && r1 >= at)))
-                        return setError(error, refused + QStringLiteral("共享公式跨越插入位置"));
+                        return setError(error, QStringLiteral("共享公式跨越插入位置"));
                     if (!ranges(f.attribute("ref")))
                         return setError(error, formulaRefused);
                 }
@@ -783,10 +782,10 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
             }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
         if (!ranges(m.attribute("ref")))
-            return setError(error, refused + QStringLiteral("合并单元格无效"));
+            return setError(error, QStringLiteral("合并单元格无效"));
     for (pugi::xml_node cf : ws.children("conditionalFormatting")) {
         if (!ranges(cf.attribute("sqref")))
-            return setError(error, refused + QStringLiteral("条件格式无效"));
+            return setError(error, QStringLiteral("条件格式无效"));
         for (pugi::xml_node rule : cf.children("cfRule"))
             for (pugi::xml_node f : rule.children("formula"))
                 if (!formula(f, true))
@@ -794,7 +793,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     }
     for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation")) {
         if (!ranges(dv.attribute("sqref")))
-            return setError(error, refused + QStringLiteral("数据有效性无效"));
+            return setError(error, QStringLiteral("数据有效性无效"));
         for (const char *name : {"formula1", "formula2"})
             if (pugi::xml_node f = dv.child(name); f && !formula(f, true))
                 return setError(error, formulaRefused);
@@ -809,7 +808,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     for (pugi::xml_node e : ws.child("ignoredErrors").children("ignoredError"))
         listed = listed && ranges(e.attribute("sqref"));
     if (!listed)
-        return setError(error, refused + QStringLiteral("区域引用无效"));
+        return setError(error, QStringLiteral("区域引用无效"));
     bool namesChanged = false;
     for (pugi::xml_node name : d->workbook.child("workbook").child("definedNames").children("definedName")) {
         const size_t before = texts.size();

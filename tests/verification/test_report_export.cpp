@@ -190,10 +190,8 @@ private slots:
 
         QCOMPARE(exporter->ExportRecord(kRecord), canGrow);
         if (!canGrow) {
-            QCOMPARE(env->seam.infos.size(), 1);
-            QVERIFY2(env->seam.infos.first().contains(QStringLiteral("只有3行，记录有5行")),
-                     qPrintable(env->seam.infos.first()));
-            QVERIFY(env->seam.infos.first().contains(QStringLiteral("批注")));
+            QCOMPARE(env->seam.infos,
+                     QStringList{QStringLiteral("报表模板中从D11起的表格只有3行，记录有5行，模板无法扩展（工作表中有批注），没有导出。")});
             QVERIFY(exportedFiles(*env).isEmpty());
             QVERIFY(env->seam.documents.isEmpty());
             return;

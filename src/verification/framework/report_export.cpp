@@ -99,9 +99,54 @@ int unitEnd(const QVector<QRect> &merges, int top)
     return end;
 }
 
-QString blockName(const GridBlock &block)
+// The user's message for a block that is too short and cannot grow.
+QString cannotGrow(const GridBlock &block, const QString &why)
 {
-    return block.control + QLatin1Char('(') + CellName(block.columns.value(0), block.top) + QLatin1Char(')');
+    const int first = *std::min_element(block.columns.begin(), block.columns.end());
+    return QStringLiteral("报表模板中从%1起的表格只有%2行，记录有%3行，模板无法扩展（%4）")
+        .arg(CellName(first, block.top))
+        .arg(block.end - block.top + 1)
+        .arg(block.rows)
+        .arg(why);
+}
+
+// Writes one binding's values at the rows `placement` gives; false when it could not be
+// written (the caller lists it).
+bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
+          const QString &templateName, bool blankBelow, int blankClearRows)
+{
+    int c = 0, r = 0;
+    if (!ParseBindingCell(b.cell, &c, &r))
+        return false;
+    QWidget *control = FindComponent(editor, b.control);
+    if (!control)
+        return false;
+    const int row = placement.row(r);
+    if (isGrid(control)) {
+        QStringList values;
+        if (!gridValues(control, b, &values))
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            if (!book.setCellText(c, row + i, values[i]))
+                return false;
+        return true;
+    }
+    if (KindOf(control) == ControlKind::CheckBox) {
+        if (static_cast<QCheckBox *>(control)->isChecked()) {
+            QString text = book.cellText(c, row);
+            return book.setCellText(c, row, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
+        }
+        return true;
+    }
+    const QString text = ControlText(control);
+    if (!book.setCellText(c, row, text))
+        return false;
+    if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
+        if (!book.setCellText(c - 1, placement.row(r - 1), QStringLiteral("以下空白")))
+            return false;
+        book.setCellText(c - 1, placement.row(r - 1 + blankClearRows), QString());
+    }
+    return true;
 }
 
 } // namespace
@@ -166,18 +211,18 @@ bool ReportRowPlacement::Grow(XlsxTemplate &book, QWidget *editor, const QList<R
         const GridBlock *block;
     };
     QList<Growth> growths;
+    // Below the last rows of a sheet the values damage nothing: a block there that cannot
+    // grow takes them in rows of the default look.
+    auto refuse = [&](const GridBlock &block, const QString &why) {
+        if (block.last)
+            return true;
+        *refusal = cannotGrow(block, why);
+        insertions_.clear();
+        return false;
+    };
     for (const GridBlock &block : blocks) {
-        const int holds = block.end - block.top + 1;
-        if (block.end < 0 || block.rows <= holds)
+        if (block.end < 0 || block.rows <= block.end - block.top + 1)
             continue;
-        auto cannot = [&](const QString &why) {
-            *refusal = QStringLiteral("报表模板中“%1”的表格只有%2行，记录有%3行，模板无法扩展：%4")
-                           .arg(blockName(block))
-                           .arg(holds)
-                           .arg(block.rows)
-                           .arg(why);
-            return false;
-        };
         const int first = unitEnd(merges, block.top);
         int at = first + 1, patternTop = at;
         int patternEnd = at <= block.end ? unitEnd(merges, at) : -1;
@@ -185,78 +230,30 @@ bool ReportRowPlacement::Grow(XlsxTemplate &book, QWidget *editor, const QList<R
             patternTop = block.top;
             patternEnd = first;
         }
-        if (patternEnd > block.end || first > block.end)
-            return cannot(QStringLiteral("合并单元格超出了表格的范围"));
         const int unit = patternEnd - patternTop + 1;
-        const int extra = block.rows - holds;
-        const qint64 count = (qint64(extra) + unit - 1) / unit * unit;
-        if (count >= kSheetRowLimit)
-            return cannot(QStringLiteral("超出工作表的最大行数"));
-        growths.append({at, int(count), patternTop, unit, &block});
+        const qint64 extra = block.rows - (block.end - block.top + 1);
+        const qint64 count = (extra + unit - 1) / unit * unit;
+        if (patternEnd > block.end || first > block.end) {
+            if (!refuse(block, QStringLiteral("合并单元格超出了表格的范围")))
+                return false;
+        } else if (count >= kSheetRowLimit) {
+            if (!refuse(block, QStringLiteral("超出工作表的最大行数")))
+                return false;
+        } else {
+            growths.append({at, int(count), patternTop, unit, &block});
+        }
     }
     std::sort(growths.begin(), growths.end(), [](const Growth &a, const Growth &b) { return a.at > b.at; });
     for (const Growth &g : growths) {
         QString why;
-        if (!book.insertRows(g.at, g.count, g.patternTop, g.patternRows, &why)) {
-            // Below the last rows of a sheet the values damage nothing: they go into rows
-            // of the default look.
-            if (g.block->last)
-                continue;
-            *refusal = QStringLiteral("报表模板中“%1”的表格只有%2行，记录有%3行，模板无法扩展：%4")
-                           .arg(blockName(*g.block))
-                           .arg(g.block->end - g.block->top + 1)
-                           .arg(g.block->rows)
-                           .arg(why);
-            insertions_.clear();
+        if (book.insertRows(g.at, g.count, g.patternTop, g.patternRows, &why))
+            inserted(g.at, g.count);
+        else if (!refuse(*g.block, why))
             return false;
-        }
-        inserted(g.at, g.count);
     }
     return true;
 }
 
-namespace {
-
-// Writes one binding's values at the rows `placement` gives; false when it could not be
-// written (the caller lists it).
-bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
-          const QString &templateName, bool blankBelow, int blankClearRows)
-{
-    int c = 0, r = 0;
-    if (!ParseBindingCell(b.cell, &c, &r))
-        return false;
-    QWidget *control = FindComponent(editor, b.control);
-    if (!control)
-        return false;
-    const int row = placement.row(r);
-    if (isGrid(control)) {
-        QStringList values;
-        if (!gridValues(control, b, &values))
-            return false;
-        for (int i = 0; i < values.size(); ++i)
-            if (!book.setCellText(c, row + i, values[i]))
-                return false;
-        return true;
-    }
-    if (KindOf(control) == ControlKind::CheckBox) {
-        if (static_cast<QCheckBox *>(control)->isChecked()) {
-            QString text = book.cellText(c, row);
-            return book.setCellText(c, row, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
-        }
-        return true;
-    }
-    const QString text = ControlText(control);
-    if (!book.setCellText(c, row, text))
-        return false;
-    if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
-        if (!book.setCellText(c - 1, placement.row(r - 1), QStringLiteral("以下空白")))
-            return false;
-        book.setCellText(c - 1, placement.row(r - 1 + blankClearRows), QString());
-    }
-    return true;
-}
-
-} // namespace
 
 QString ReportTemplateFolder()
 {
