@@ -25,7 +25,7 @@ namespace {
 // read and write unchanged.
 constexpr unsigned kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
 constexpr int kMaxColumns = 16384;
-constexpr int kMaxRows = 1048576;
+constexpr int kMaxRows = XlsxTemplate::kSheetRows;
 
 bool setError(QString *error, const QString &text)
 {
@@ -738,7 +738,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     if (serializeNode(ws.child("extLst")).find("sqref") != std::string::npos)
         return setError(error, QStringLiteral("工作表中有无法移动的扩展格式"));
     const RowShift shift{at, count};
-    const QString formulaRefused = QStringLiteral("公式引用超出工作表");
+    const QString formulaRefused = QStringLiteral("公式引用无法随插入的行移动");
 
     // Everything that moves is worked out first; nothing changes until all of it can.
     std::vector<std::pair<pugi::xml_node, QString>> texts;       // formulas and names
@@ -782,10 +782,10 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
             }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
         if (!ranges(m.attribute("ref")))
-            return setError(error, QStringLiteral("合并单元格无效"));
+            return setError(error, QStringLiteral("合并单元格无法随插入的行移动"));
     for (pugi::xml_node cf : ws.children("conditionalFormatting")) {
         if (!ranges(cf.attribute("sqref")))
-            return setError(error, QStringLiteral("条件格式无效"));
+            return setError(error, QStringLiteral("条件格式无法随插入的行移动"));
         for (pugi::xml_node rule : cf.children("cfRule"))
             for (pugi::xml_node f : rule.children("formula"))
                 if (!formula(f, true))
@@ -793,7 +793,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     }
     for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation")) {
         if (!ranges(dv.attribute("sqref")))
-            return setError(error, QStringLiteral("数据有效性无效"));
+            return setError(error, QStringLiteral("数据有效性无法随插入的行移动"));
         for (const char *name : {"formula1", "formula2"})
             if (pugi::xml_node f = dv.child(name); f && !formula(f, true))
                 return setError(error, formulaRefused);
@@ -808,7 +808,7 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     for (pugi::xml_node e : ws.child("ignoredErrors").children("ignoredError"))
         listed = listed && ranges(e.attribute("sqref"));
     if (!listed)
-        return setError(error, QStringLiteral("区域引用无效"));
+        return setError(error, QStringLiteral("区域引用无法随插入的行移动"));
     bool namesChanged = false;
     for (pugi::xml_node name : d->workbook.child("workbook").child("definedNames").children("definedName")) {
         const size_t before = texts.size();
@@ -819,11 +819,10 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
 
     // The look of the pattern rows, and their merged blocks, before anything moves.
     pugi::xml_document pattern;
+    std::vector<pugi::xml_node> patternRowNodes; // null for a row the sheet does not name
     for (int i = 0; i < patternRows; ++i) {
-        if (const auto it = d->rowIndex.find(patternTop + i); it != d->rowIndex.end())
-            pattern.append_copy(it->second);
-        else
-            pattern.append_child("row");
+        const auto it = d->rowIndex.find(patternTop + i);
+        patternRowNodes.push_back(it != d->rowIndex.end() ? pattern.append_copy(it->second) : pugi::xml_node());
     }
     QVector<QRect> patternMerges;
     for (const QRect &m : mergedBlocks())
@@ -846,12 +845,9 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     pugi::xml_node data = ws.child("sheetData");
     const auto below = d->rowIndex.lower_bound(at);
     pugi::xml_node next = below != d->rowIndex.end() ? below->second : pugi::xml_node();
-    pugi::xml_node firstPattern = pattern.first_child();
     for (int i = 0; i < count; ++i) {
-        pugi::xml_node source = firstPattern;
-        for (int k = 0; k < i % patternRows; ++k)
-            source = source.next_sibling();
-        if (!source.first_attribute() && !source.first_child())
+        const pugi::xml_node source = patternRowNodes[size_t(i % patternRows)];
+        if (!source)
             continue; // a row the sheet does not name keeps the default look
         pugi::xml_node row = next ? data.insert_copy_before(source, next) : data.append_copy(source);
         row.attribute("r") = at + i + 1;

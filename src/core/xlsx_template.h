@@ -25,6 +25,8 @@ public:
     // (a damaged file, an .xls, a workbook without sheets).
     [[nodiscard]] bool open(const QString &path, QString *error = nullptr);
 
+    // Rows of a worksheet.
+    static constexpr int kSheetRows = 1048576;
     // True when a 0-based (column, row) lies inside A1:XFD1048576.
     static bool inSheet(int column, int row);
 

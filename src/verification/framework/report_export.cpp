@@ -30,8 +30,6 @@ const QString kCertificateMark = QStringLiteral("检定证书");
 const QString kRemarkMemo = QStringLiteral("RzDBMemo2");
 // Running numbers tried after the certificate number before giving up.
 constexpr int kMaxRunningNumber = 9999;
-// Rows of a worksheet.
-constexpr int kSheetRowLimit = 1048576;
 
 QString describe(const ReportBinding &b)
 {
@@ -236,7 +234,7 @@ bool ReportRowPlacement::Grow(XlsxTemplate &book, QWidget *editor, const QList<R
         if (patternEnd > block.end || first > block.end) {
             if (!refuse(block, QStringLiteral("合并单元格超出了表格的范围")))
                 return false;
-        } else if (count >= kSheetRowLimit) {
+        } else if (count >= XlsxTemplate::kSheetRows) {
             if (!refuse(block, QStringLiteral("超出工作表的最大行数")))
                 return false;
         } else {
