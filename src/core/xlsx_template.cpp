@@ -541,6 +541,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     const size_t slash = d->sheetPart.rfind('/');
     const std::string sheetFolder = d->sheetPart.substr(0, slash + 1);
     pugi::xml_document sheetRels;
+    bool drawingFound = false;
     if (load(sheetRels, parts.read((sheetFolder + "_rels/" + d->sheetPart.substr(slash + 1) + ".rels").c_str()))) {
         const std::string drawingId = d->worksheet().child("drawing").attribute("r:id").value();
         for (pugi::xml_node rel : sheetRels.child("Relationships").children("Relationship")) {
@@ -549,6 +550,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
                 d->hasComments = true;
             if (drawingId.empty() || drawingId != rel.attribute("Id").value())
                 continue;
+            drawingFound = true;
             pugi::xml_document drawing;
             std::string target = rel.attribute("Target").value();
             target = target.starts_with('/') ? target.substr(1) : sheetFolder + target;
@@ -562,6 +564,8 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     }
     if (d->worksheet().child("legacyDrawing"))
         d->hasComments = true;
+    if (d->worksheet().child("drawing") && !drawingFound)
+        d->lastAnchorRow = kMaxRows; // pictures that cannot be found are taken as reaching every row
     // Any formula in any sheet may depend on the cells that will be filled.
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
@@ -573,6 +577,8 @@ bool XlsxTemplate::open(const QString &path, QString *error)
             d->formulasInBook = d->formulasInBook || formulas;
             if (formulas && name != d->sheetPart && part.contains('!'))
                 d->otherSheetsReferToSheets = true;
+            if (d->formulasInBook && d->otherSheetsReferToSheets)
+                break; // nothing more to learn from the other sheets
         }
     }
     if (parts.tooLarge())

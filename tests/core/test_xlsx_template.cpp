@@ -4,6 +4,7 @@
 #include "xlsx_template.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -336,6 +337,39 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("批注")));
         QCOMPARE(book.cellText(0, 6), QStringLiteral("合计"));
         QVERIFY(!book.insertRows(4, 1048576, 4, 2, &error));
+    }
+
+    // A picture keeps its place only above the inserted rows; below them it would be left
+    // beside other cells, so the sheet refuses to grow there.
+    void picturesBelowRefuseRows_data()
+    {
+        QTest::addColumn<int>("pictureRow");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("logo above") << 0 << true;
+        QTest::newRow("seal below") << 12 << false;
+    }
+    void picturesBelowRefuseRows()
+    {
+        QFETCH(int, pictureRow);
+        QFETCH(bool, grows);
+        const QString png = dir.filePath(QStringLiteral("章.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(png));
+        const QString path = dir.filePath(QStringLiteral("图片.xlsx"));
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Sheet1");
+        worksheet_write_string(sheet, 5, 0, "合计", nullptr);
+        QCOMPARE(worksheet_insert_image(sheet, lxw_row_t(pictureRow), 2, QFile::encodeName(png).constData()),
+                 LXW_NO_ERROR);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QString error;
+        QCOMPARE(book.insertRows(4, 2, 3, 1, &error), grows);
+        QCOMPARE(book.cellText(0, grows ? 7 : 5), QStringLiteral("合计"));
+        if (!grows)
+            QCOMPARE(error, QStringLiteral("插入位置下方有图片或图形"));
     }
 
     void refusals()
