@@ -163,7 +163,7 @@ void ReportRowPlacement::inserted(int at, int count)
     insertions_.append({at, count});
 }
 
-bool ReportRowPlacement::Grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings,
+bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings,
                               QString *refusal)
 {
     insertions_.clear();
@@ -353,7 +353,7 @@ bool ReportExport::ExportRecord(const QString &templateName)
     // The template's grids grow to the record before anything is written; a template that
     // cannot hold the record is refused, never filled over its own texts.
     ReportRowPlacement placement;
-    if (!placement.Grow(book, editor_, bindings, &error)) {
+    if (!placement.grow(book, editor_, bindings, &error)) {
         HideWait();
         ShowInfo(error + QStringLiteral("，没有导出。"));
         return false;

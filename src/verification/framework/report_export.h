@@ -42,7 +42,7 @@ public:
     // Grows the template's blocks to what the editor's grids hold. False, with the user's
     // message naming the block and how many rows it holds, when a template cannot grow; the
     // template in memory is then not to be saved.
-    bool Grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal);
+    [[nodiscard]] bool grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal);
     // The row of the filled sheet that holds a row of the template.
     int row(int templateRow) const;
 
