@@ -393,6 +393,11 @@ private slots:
         } else {
             QCOMPARE(env->seam.infos.value(0), QStringLiteral("报表文件超出了可以显示的范围，只显示前2000行、前200列。"));
         }
+        // Saving keeps the binding the view could not show.
+        QTest::mouseClick(designer->saveButton, Qt::LeftButton);
+        QCOMPARE(env->seam.infos.last(), QStringLiteral("保存成功！"));
+        QCOMPARE(storedRows(QStringLiteral("敌意.xlsx")),
+                 (QStringList{QStringLiteral("RzDBEdit3 1|4 "), QStringLiteral("RzDBEdit4 1|900000 ")}));
     }
 
     void refusedTemplates_data()

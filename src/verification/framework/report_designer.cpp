@@ -494,6 +494,9 @@ void ReportDesigner::UnbindCells()
 void ReportDesigner::SaveBindings()
 {
     design_.SaveBindings([this](int column, int row) {
+        // A cell beyond what the view shows cannot have been cleared there: its binding stays.
+        if (row >= kMaxShownRows || column >= kMaxShownColumns)
+            return QStringLiteral("-");
         const QTableWidgetItem *item = sheet->item(row, column);
         return item ? item->text() : QString();
     });
