@@ -571,11 +571,13 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     for (zip_int64_t i = 0; i < entries; ++i) {
         const char *entryName = zip_get_name(archive.get(), zip_uint64_t(i), 0);
         const std::string_view name = entryName ? entryName : "";
-        if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) {
+        if (name == d->sheetPart) {
+            d->formulasInBook = d->formulasInBook || d->sheet.select_node("//sheetData/row/c/f");
+        } else if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) {
             const QByteArray part = parts.read(std::string(name).c_str());
             const bool formulas = part.contains("<f>") || part.contains("<f ");
             d->formulasInBook = d->formulasInBook || formulas;
-            if (formulas && name != d->sheetPart && part.contains('!'))
+            if (formulas && part.contains('!'))
                 d->otherSheetsReferToSheets = true;
             if (d->formulasInBook && d->otherSheetsReferToSheets)
                 break; // nothing more to learn from the other sheets
