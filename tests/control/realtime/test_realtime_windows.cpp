@@ -58,6 +58,25 @@ struct GenericOpen {
     Tfmsskz window;
     bool ok = false;
 };
+
+// A generic window polling the output pressure ("压力" chosen), its first reading shown.
+struct PressurePolling {
+    explicit PressurePolling(ControlRig &rig) : open(reporting(rig))
+    {
+        if (!open.ok || !choose(open.window.CSC, QStringLiteral("压力")))
+            return;
+        rig.forget();
+        ok = QTest::qWaitFor([this] { return open.window.esc->text() == QLatin1String("12.50"); }, 2000);
+    }
+    static ControlRig &reporting(ControlRig &rig)
+    {
+        rig.realtime.outputPressure = QStringLiteral("12.5");
+        rig.realtime.pressureRange = QStringLiteral("700");
+        return rig;
+    }
+    GenericOpen open;
+    bool ok = false;
+};
 } // namespace
 
 class TestGenericWindow : public QObject {
@@ -305,14 +324,10 @@ private Q_SLOTS:
         ControlRig rig(QStringLiteral("416A2024001"));
         QVERIFY(rig.ok);
         rig.single(QStringLiteral("416"));
-        rig.realtime.outputPressure = QStringLiteral("12.5");
-        rig.realtime.pressureRange = QStringLiteral("700");
-        GenericOpen open(rig);
-        QVERIFY(open.ok);
-        QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
+        PressurePolling polling(rig);
+        GenericOpen &open = polling.open;
+        QVERIFY(polling.ok);
         QVERIFY(open.window.esc->isReadOnly());
-        rig.forget();
-        QTRY_COMPARE_WITH_TIMEOUT(open.window.esc->text(), QStringLiteral("12.50"), 2000);
         QVERIFY(rig.count(QStringLiteral("UYL")) >= 1);
         QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
         QVERIFY(!open.window.esc->isReadOnly());
@@ -334,12 +349,9 @@ private Q_SLOTS:
         ControlRig rig(QStringLiteral("416A2024001"));
         QVERIFY(rig.ok);
         rig.single(QStringLiteral("416"));
-        rig.realtime.outputPressure = QStringLiteral("12.5");
-        rig.realtime.pressureRange = QStringLiteral("700");
-        GenericOpen open(rig);
-        QVERIFY(open.ok);
-        QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
-        QTRY_COMPARE_WITH_TIMEOUT(open.window.esc->text(), QStringLiteral("12.50"), 2000);
+        PressurePolling polling(rig);
+        GenericOpen &open = polling.open;
+        QVERIFY(polling.ok);
         QVERIFY(open.window.Timer1->isActive());
         rig.pty.close(); // the adapter pulled
         if (!QTest::qWaitFor([&rig] { return !rig.link.Connected; }, 1500))
