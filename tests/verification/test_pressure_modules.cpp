@@ -68,7 +68,7 @@ QString Joined(const TransmitterResult &r)
 // The fixed grid with the given switching values: three rows of four cells ("a,b,c,d" per
 // repetition, ";" between repetitions). Means and repeatability cells start as "x", the
 // deviation and differential cells as "k", so clearing and keeping both show.
-Grid ControllerGrid(const QString &upper, const QString &lower)
+Grid SwitchingGrid(const QString &upper, const QString &lower)
 {
     Grid grid;
     grid << QStringList{"h", "h", "h", "h", "h"} << QStringList{"h", "", "", "", ""};
@@ -357,6 +357,56 @@ private Q_SLOTS:
         QCOMPARE(said("0", "1.6", "MPa", " "), QStringLiteral("请选择分辨力! scz2"));
     }
 
+    // The record's row shown in the grid and read back, cell by cell as the grid table places
+    // the fields.
+    void gridOfTheRow()
+    {
+        const Grid empty = ControllerGrid({});
+        QCOMPARE(empty.size(), kControllerRows);
+        QCOMPARE(empty[0], (QStringList{"\r设定点(值)", "切换差调至最小(切换差不可调)", "", "切换差调至最大", ""}));
+        QStringList labels;
+        for (const QStringList &row : empty)
+            labels << row[0];
+        QCOMPARE(labels, (QStringList{"\r设定点(值)", "", "\r\r上切换值", "", "", "平均值", "重复性/%", "\r\r下切换值", "",
+                                      "", "平均值", "重复性/%", "\r设定点偏差", "", "切换差"}));
+        QCOMPARE(empty[12], (QStringList{"\r设定点偏差", "设定点控制上切换值", "", "设定点控制下切换值", ""}));
+        QCOMPARE(empty[1], QStringList(5));
+        QVERIFY(ControllerRowFields(empty).values() == QStringList(48));
+
+        QMap<QString, QString> row{{"f0", "0.160"}, {"f1", "0"},     {"sx11", "0.19"}, {"sx13", "0.21"},
+                                   {"xx43", "1.2"}, {"sv2", "1.45"}, {"sf2", "1.3"},   {"xv1", "0.150"},
+                                   {"xf3", "1.3"},  {"sl3", "-0.6"}, {"sd4", "0.04"}};
+        Grid grid = ControllerGrid(row);
+        // Set point 2 not used: its columns show no set value.
+        QCOMPARE(grid[1], (QStringList{"", "0.160", "", "0.160", ""}));
+        QCOMPARE(grid[2][1], QStringLiteral("0.19"));
+        QCOMPARE(grid[4][1], QStringLiteral("0.21"));
+        QCOMPARE(grid[9][4], QStringLiteral("1.2"));
+        QCOMPARE(grid[5][2], QStringLiteral("1.45"));
+        QCOMPARE(grid[6][2], QStringLiteral("1.3"));
+        QCOMPARE(grid[10][1], QStringLiteral("0.150"));
+        QCOMPARE(grid[11][3], QStringLiteral("1.3"));
+        QCOMPARE(grid[13][3], QStringLiteral("-0.6"));
+        QCOMPARE(grid[14][4], QStringLiteral("0.04"));
+
+        // Read back: every stored field, row 1 not among them.
+        grid[8][2] = QStringLiteral("typed");
+        grid[1][1] = QStringLiteral("9.999");
+        const QMap<QString, QString> fields = ControllerRowFields(grid);
+        QCOMPARE(fields.size(), 48);
+        QCOMPARE(fields.value("xx22"), QStringLiteral("typed"));
+        QVERIFY(!fields.contains("f0") && !fields.contains("f1"));
+        row.remove("f0");
+        row.remove("f1");
+        row.insert("xx22", "typed");
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            QVERIFY2(it.value() == row.value(it.key()), qPrintable(it.key()));
+
+        row.insert("f0", "0.160");
+        row.insert("f1", "1.440");
+        QCOMPARE(ControllerGrid(row)[1], (QStringList{"", "0.160", "1.440", "0.160", "1.440"}));
+    }
+
     void compute_data()
     {
         QTest::addColumn<QString>("range");
@@ -426,7 +476,7 @@ private Q_SLOTS:
         QFETCH(QString, lower);
         QFETCH(QString, rows);
         QFETCH(QString, result);
-        Grid grid = ControllerGrid(upper, lower);
+        Grid grid = SwitchingGrid(upper, lower);
         QCOMPARE(grid.size(), kControllerRows);
         ControllerResult r;
         const Outcome o = ComputeControllerErrors(ControllerRecord(range, scz2, sfsj, scz4), &grid, &r);
@@ -481,7 +531,7 @@ private Q_SLOTS:
         f.scz2 = parts[3];
         f.sfsj = parts[4];
         f.scz4 = parts[5];
-        Grid grid = ControllerGrid(upper, lower);
+        Grid grid = SwitchingGrid(upper, lower);
         const Grid before = grid;
         ControllerResult r;
         const Outcome o = ComputeControllerErrors(f, &grid, &r);

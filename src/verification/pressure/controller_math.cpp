@@ -49,7 +49,63 @@ bool ReadGroup(CellReader &cells, int column, int firstRow, Group *group)
     return true;
 }
 
+// Where each stored field of a grid column i stands.
+struct FieldCell {
+    QString field;
+    int row;
+};
+QList<FieldCell> ColumnFields(int i)
+{
+    QList<FieldCell> cells;
+    for (int k = 1; k <= 3; ++k) {
+        cells.append({QStringLiteral("sx%1%2").arg(i).arg(k), kControllerUpperRow + k - 1});
+        cells.append({QStringLiteral("xx%1%2").arg(i).arg(k), kControllerLowerRow + k - 1});
+    }
+    cells.append({QStringLiteral("sv%1").arg(i), kControllerUpperMeanRow});
+    cells.append({QStringLiteral("sf%1").arg(i), kControllerUpperRepeatRow});
+    cells.append({QStringLiteral("xv%1").arg(i), kControllerLowerMeanRow});
+    cells.append({QStringLiteral("xf%1").arg(i), kControllerLowerRepeatRow});
+    cells.append({QStringLiteral("sl%1").arg(i), kControllerDeviationRow});
+    cells.append({QStringLiteral("sd%1").arg(i), kControllerDifferentialRow});
+    return cells;
+}
+
 } // namespace
+
+Grid ControllerGrid(const QMap<QString, QString> &row)
+{
+    Grid grid(kControllerRows, QStringList(kControllerColumns));
+    grid[0][0] = QStringLiteral("\r设定点(值)");
+    grid[0][1] = QStringLiteral("切换差调至最小(切换差不可调)");
+    grid[0][3] = QStringLiteral("切换差调至最大");
+    grid[kControllerUpperRow][0] = QStringLiteral("\r\r上切换值");
+    grid[kControllerUpperMeanRow][0] = grid[kControllerLowerMeanRow][0] = QStringLiteral("平均值");
+    grid[kControllerUpperRepeatRow][0] = grid[kControllerLowerRepeatRow][0] = QStringLiteral("重复性/%");
+    grid[kControllerLowerRow][0] = QStringLiteral("\r\r下切换值");
+    grid[12][0] = QStringLiteral("\r设定点偏差");
+    grid[12][1] = QStringLiteral("设定点控制上切换值");
+    grid[12][3] = QStringLiteral("设定点控制下切换值");
+    grid[kControllerDifferentialRow][0] = QStringLiteral("切换差");
+    if (row.isEmpty())
+        return grid;
+    const QString f0 = row.value(QStringLiteral("f0")), f1 = row.value(QStringLiteral("f1"));
+    grid[kControllerSetValueRow][1] = grid[kControllerSetValueRow][3] = f0;
+    if (f1 != QLatin1String("0"))
+        grid[kControllerSetValueRow][2] = grid[kControllerSetValueRow][4] = f1;
+    for (int i = 1; i <= 4; ++i)
+        for (const FieldCell &cell : ColumnFields(i))
+            grid[cell.row][i] = row.value(cell.field);
+    return grid;
+}
+
+QMap<QString, QString> ControllerRowFields(const Grid &grid)
+{
+    QMap<QString, QString> fields;
+    for (int i = 1; i <= 4; ++i)
+        for (const FieldCell &cell : ColumnFields(i))
+            fields.insert(cell.field, Cell(grid, cell.row, i));
+    return fields;
+}
 
 QStringList ControllerClasses()
 {

@@ -12,6 +12,7 @@
 // pressure_math.h; a computation that stops has written nothing.
 #include "pressure_math.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,16 @@ constexpr int kControllerLowerMeanRow = 10;
 constexpr int kControllerLowerRepeatRow = 11;
 constexpr int kControllerDeviationRow = 13;
 constexpr int kControllerDifferentialRow = 14;
+
+// The grid as the record's szwd_subylkzq row shows it (no row: an empty map): the fixed texts
+// (the editor spans row 0–1 and 12–13 of column 0, 2–4 and 7–9 of column 0, and the column
+// pairs 1–2 and 3–4 of rows 0 and 12), the set values f0 in columns 1 and 3 and f1 in columns
+// 2 and 4 unless it is "0" (set point 2 not used), and every stored cell as its text.
+Grid ControllerGrid(const QMap<QString, QString> &row);
+// The stored cells of the grid (rows 2 to 14 of columns 1 to 4) as the row's fields: sx<i><k>,
+// xx<i><k>, sv<i>, sf<i>, xv<i>, xf<i>, sl<i>, sd<i>. Row 1 is not read back: f0 and f1
+// change only through the set-point dialog.
+QMap<QString, QString> ControllerRowFields(const Grid &grid);
 
 QStringList ControllerClasses(); // "0.5级", "1.0级", "1.5级", "2.0级", "4.0级"
 // The class value by its exact text ("0.5级" 0.5 … "4.0级" 4, "2.5级" 2.5); 0 for any other.
