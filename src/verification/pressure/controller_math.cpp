@@ -11,8 +11,6 @@ namespace pressure {
 
 namespace {
 
-const QString kPass = QStringLiteral("合格");
-const QString kFail = QStringLiteral("不合格");
 const QString kOneDecimal = QStringLiteral("0.0");
 
 // "设定点1（切换差调至最小）的“第2次上切换值”".
@@ -244,15 +242,12 @@ Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, Controlle
     out.sz6 = CompareDecimal(std::fabs(largestDeviation), limit) > 0 ? kFail : kPass;
     out.scz3 = FormatFloat(format, Clean(std::fabs(largestDifferential)));
     out.zdyxwc = CompareDecimal(std::fabs(largestDifferential), 0.1 * span) > 0 ? kFail : kPass;
-    const auto line = [](const QString &item, const QString &allowed, const QString &measured) {
-        return item + QStringLiteral("允许:") + allowed + QStringLiteral("，实测:") + measured + QStringLiteral(";\r\n");
-    };
     if (out.sz6 == kFail)
-        out.bhgxm += line(QStringLiteral("设定点偏差"), out.fbl, out.scz0);
+        out.bhgxm += FailedItemLine(QStringLiteral("设定点偏差"), out.fbl, out.scz0, QString());
     if (out.sz7 == kFail)
-        out.bhgxm += line(QStringLiteral("重复性误差"), out.sz5, out.scz1);
+        out.bhgxm += FailedItemLine(QStringLiteral("重复性误差"), out.sz5, out.scz1, QString());
     if (out.zdyxwc == kFail)
-        out.bhgxm += line(QStringLiteral("切换差"), out.lmd, out.scz3);
+        out.bhgxm += FailedItemLine(QStringLiteral("切换差"), out.lmd, out.scz3, QString());
     *result = out;
     return {};
 }

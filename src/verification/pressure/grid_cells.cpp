@@ -13,6 +13,18 @@ namespace {
 const QString kDash = QStringLiteral("—");
 } // namespace
 
+QString FailedItemLine(const QString &item, const QString &allowed, const QString &measured, const QString &unit)
+{
+    return item + QStringLiteral("允许:") + allowed + unit + QStringLiteral("，实测:") + measured + unit
+           + QStringLiteral(";\r\n");
+}
+
+QString CycleNumeral(int cycle)
+{
+    static const QString numerals[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    return cycle >= 1 && cycle <= 3 ? numerals[cycle - 1] : QString::number(cycle);
+}
+
 QString Cell(const Grid &grid, int row, int column)
 {
     return grid.value(row).value(column);

@@ -10,6 +10,17 @@
 
 namespace pressure {
 
+// The result texts of every judged item.
+inline const QString kPass = QStringLiteral("合格");
+inline const QString kFail = QStringLiteral("不合格");
+
+// One line of the failed items (bhgxm): item + "允许:" + allowance + unit + "，实测:" +
+// measured value + unit + ";" and CR LF.
+QString FailedItemLine(const QString &item, const QString &allowed, const QString &measured, const QString &unit);
+
+// "一", "二", "三" for cycles 1 to 3 (the digits beyond).
+QString CycleNumeral(int cycle);
+
 QString Cell(const Grid &grid, int row, int column);
 // Writes a cell, growing the grid (rows and cells) as far as needed.
 void SetCell(Grid *grid, int row, int column, const QString &text);

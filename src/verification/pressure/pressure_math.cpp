@@ -12,18 +12,10 @@ namespace pressure {
 
 namespace {
 
-const QString kPass = QStringLiteral("合格");
-const QString kFail = QStringLiteral("不合格");
 const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
 const QString kLineEnd = QStringLiteral("\r\n");
 
 enum class GridKind { SinglePointer, Duplex, Precision, SetPoints };
-
-QString Numeral(int cycle)
-{
-    static const QString numerals[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
-    return cycle >= 1 && cycle <= 3 ? numerals[cycle - 1] : QString::number(cycle);
-}
 
 QString Direction(bool rising)
 {
@@ -98,10 +90,10 @@ private:
             return QStringLiteral("标准器的压力值");
         if (column <= 2 * n)
             return QStringLiteral("第%1次检定轻敲后被检仪表示值（%2）")
-                .arg(Numeral((column + 1) / 2), Direction(column % 2 == 1));
+                .arg(CycleNumeral((column + 1) / 2), Direction(column % 2 == 1));
         if (column <= 4 * n) {
             const int j = column - 2 * n;
-            return QStringLiteral("第%1次检定轻敲位移（%2）").arg(Numeral((j + 1) / 2), Direction(j % 2 == 1));
+            return QStringLiteral("第%1次检定轻敲位移（%2）").arg(CycleNumeral((j + 1) / 2), Direction(j % 2 == 1));
         }
         if (column == 4 * n + 1)
             return QStringLiteral("回程误差");
@@ -242,8 +234,7 @@ ItemResult Judge(const QList<Candidate> &candidates)
 
 QString ItemLine(const QString &item, double allowance, const QString &measured, const QString &unit)
 {
-    return item + QStringLiteral("允许:") + GeneralNumberText(allowance) + unit + QStringLiteral("，实测:") + measured
-           + unit + u';' + kLineEnd;
+    return FailedItemLine(item, GeneralNumberText(allowance), measured, unit);
 }
 
 // The allowances of one record.

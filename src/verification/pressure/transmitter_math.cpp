@@ -11,8 +11,6 @@ namespace pressure {
 
 namespace {
 
-const QString kPass = QStringLiteral("合格");
-const QString kFail = QStringLiteral("不合格");
 const QString kOutputRangeMissing = QStringLiteral("请输入正确的输出量程下限和上限，以及量程单位");
 const QString kNotNumber = QStringLiteral("量程数据请输入正确的数字！");
 
@@ -27,12 +25,6 @@ const ClassRow kClasses[] = {
     {u"2.0级", 2.0, 1.6},    {u"2.5级", 2.5, 2.0},
 };
 
-QString Numeral(int cycle)
-{
-    static const QString numerals[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
-    return numerals[qBound(0, cycle, 2)];
-}
-
 // "第2个检定点的“第一次正行程”".
 QString CellName(int row, int column)
 {
@@ -42,7 +34,7 @@ QString CellName(int row, int column)
     else if (column == 1)
         caption = QStringLiteral("理论输出值");
     else
-        caption = QStringLiteral("第%1次%2").arg(Numeral((column - 2) / 2),
+        caption = QStringLiteral("第%1次%2").arg(CycleNumeral((column - 2) / 2 + 1),
                                                column % 2 == 0 ? QStringLiteral("正行程") : QStringLiteral("反行程"));
     return QStringLiteral("第%1个检定点的“%2”").arg(row - kPrecisionHeaderRows + 1).arg(caption);
 }
@@ -65,12 +57,6 @@ Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString 
     if (SameDecimal(*low, *high))
         return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
     return {};
-}
-
-QString FailedLine(const QString &item, const QString &allowed, const QString &measured, const QString &unit)
-{
-    return item + QStringLiteral("允许:") + allowed + unit + QStringLiteral("，实测:") + measured + unit
-           + QStringLiteral(";\r\n");
 }
 
 } // namespace
@@ -199,13 +185,13 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     const bool errorFails = CompareDecimal(std::fabs(largestError), allowance.mpe) > 0;
     out.sz6 = errorFails ? kFail : kPass;
     if (errorFails)
-        out.bhgxm += FailedLine(QStringLiteral("示值误差"), out.fbl, out.scz0, unit);
+        out.bhgxm += FailedItemLine(QStringLiteral("示值误差"), out.fbl, out.scz0, unit);
     const bool hysteresisFails = CompareDecimal(largestHysteresis, allowance.hysteresis) > 0;
     out.sz7 = hysteresisFails ? kFail : kPass;
     if (hysteresisFails)
-        out.bhgxm += FailedLine(QStringLiteral("回程误差"), out.sz5, out.scz1, unit);
+        out.bhgxm += FailedItemLine(QStringLiteral("回程误差"), out.sz5, out.scz1, unit);
     if (f.zdyxwc.trimmed() == kFail)
-        out.bhgxm += FailedLine(QStringLiteral("静压"), f.lmd, f.scz3, unit);
+        out.bhgxm += FailedItemLine(QStringLiteral("静压"), f.lmd, f.scz3, unit);
     *result = out;
     return {};
 }
