@@ -3,6 +3,9 @@
 #include "grid_cells.h"
 #include "publicfun.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pressure {
 
 int CycleCountOf(const QString &xszbdl)
