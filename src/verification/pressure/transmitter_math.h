@@ -85,7 +85,8 @@ struct TransmitterResult {
 
 // "误差计算" on the grid as shown. Checks in order: cycle count, category
 // ("请选择基本信息中的类别（电动/气动）！"), resolution ("请选择分辨力!"), class
-// ("请选择准确度等级！"), the output range as CheckTransmitterPointSetting. Then each data row
+// ("请选择准确度等级！"), the output range (blank, no number or no span, with the messages
+// of CheckTransmitterPointSetting; the pressure range takes no part). Then each data row
 // with a nominal pressure: the expected output and the readings of the chosen cycles must be
 // numbers (a blank reading is not 0, "超量程" is no reading: either stops naming the cell);
 // cells of later cycles are not read. The point's error starts at 0 and is replaced by
