@@ -1,0 +1,253 @@
+// The computations of the digital pressure gauge, locomotive pressure gauge, gas reducer and
+// automatic standard pressure generator modules, without their editors. Every expected value
+// is worked out by hand from the module rules; the working is in the comments where it is not
+// plain.
+#include "digital_gauge_math.h"
+#include "grid_cells.h"
+#include "pressure_grid_text.h"
+
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace pressure;
+using pressure_test::MakeGrid;
+using pressure_test::Written;
+
+namespace {
+
+// "message field" of a refusal, or "ok".
+QString Said(const Outcome &o)
+{
+    return o.ok ? QStringLiteral("ok") : o.message + u' ' + o.field;
+}
+
+// The cells of one refusal: "message @row,column".
+QString SaidAt(const Outcome &o)
+{
+    return o.message + QStringLiteral(" @%1,%2").arg(o.row).arg(o.column);
+}
+
+// --- digital gauge ---------------------------------------------------------------------------
+
+// Resolution "0.000", class 1.6, 0 to 2.5 MPa: MPE = 2.5 × 1.6 / 100 = 0.04, MPE / 2 = 0.02.
+DigitalGaugeFields DigitalRecord()
+{
+    DigitalGaugeFields f;
+    f.sz0 = QStringLiteral("0.000");
+    f.sfsj = QStringLiteral("1.6级");
+    f.lc0 = QStringLiteral("0");
+    f.lc1 = QStringLiteral("2.5");
+    f.lcdw = QStringLiteral("MPa");
+    f.zdyxwc = kPass;
+    return f;
+}
+
+// "field=value" pairs separated by ";" ("-" for a blank value).
+void Change(DigitalGaugeFields *f, const QString &changes)
+{
+    for (const QString &change : changes.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = change.section(u'=', 0, 0);
+        QString value = change.section(u'=', 1);
+        if (value == QLatin1String("-"))
+            value.clear();
+        QString *fields[] = {&f->sz0, &f->sfsj, &f->lc0, &f->lc1, &f->lcdw, &f->zdyxwc, &f->scz3, &f->scz9};
+        const QStringList names{"sz0", "sfsj", "lc0", "lc1", "lcdw", "zdyxwc", "scz3", "scz9"};
+        QVERIFY2(names.contains(name), qPrintable(name));
+        *fields[names.indexOf(name)] = value;
+    }
+}
+
+QString Joined(const DigitalGaugeResult &r)
+{
+    return QStringList{r.scz0 + u' ' + r.sz6 + u' ' + r.fbl, r.scz1 + u' ' + r.sz7 + u' ' + r.sz5,
+                       r.scz2 + u' ' + r.sz3 + u' ' + r.xszbdl, r.lmd,
+                       r.scz9 + u' ' + r.ljrlwd1 + u' ' + r.ljrlwd2, r.bhgxm}
+        .join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class TestDigitalGaugeMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void allowedError_data()
+    {
+        QTest::addColumn<QString>("record"); // "sfsj lc0 lc1 lcdw", "-" for blank
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1.6 over 2.5") << "1.6级 0 2.5 MPa" << "±0.04MPa"; // 2.5 × 1.6 / 100
+        QTest::newRow("0.1 over 10") << "0.1级 0 10 MPa" << "±0.01MPa";
+        QTest::newRow("0.2 over -0.1..2.5") << "0.2级 -0.1 2.5 MPa" << "±0.0052MPa"; // 2.6 × 0.2 / 100
+        QTest::newRow("0.5 over 60 kPa") << "0.5级 0 60 kPa" << "±0.3kPa";
+        QTest::newRow("1.0 over 1.6") << "1.0级 0 1.6 MPa" << "±0.016MPa";
+        QTest::newRow("falling range") << "0.5级 10 0 MPa" << "±0.05MPa";
+        QTest::newRow("class not listed") << "2.5级 0 10 MPa" << "±0MPa";
+        QTest::newRow("class blank") << "- 0 10 MPa" << "请选择准确度等级！ sfsj";
+        QTest::newRow("lower blank") << "0.1级 - 10 MPa" << "请输入量程下限！ lc0";
+        QTest::newRow("upper blank") << "0.1级 0 - MPa" << "请输入量程上限！ lc1";
+        QTest::newRow("unit blank") << "0.1级 0 10 -" << "请选择单位！ lcdw";
+        QTest::newRow("lower no number") << "0.1级 0a 10 MPa" << "请输入正确的量程信息！ lc0";
+        QTest::newRow("no span") << "0.1级 5 5.0 MPa" << "请输入正确的量程信息！ lc1";
+    }
+    void allowedError()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, expected);
+        QStringList parts = record.split(u' ');
+        for (QString &p : parts)
+            if (p == QLatin1String("-"))
+                p.clear();
+        DigitalGaugeFields f;
+        f.sfsj = parts[0];
+        f.lc0 = parts[1];
+        f.lc1 = parts[2];
+        f.lcdw = parts[3];
+        QString jddj = QStringLiteral("kept");
+        const Outcome o = ComputeDigitalAllowedError(f, &jddj);
+        QCOMPARE(o.ok ? jddj : Said(o), expected);
+        if (!o.ok)
+            QCOMPARE(jddj, QStringLiteral("kept"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("sz0");
+        QTest::addColumn<QString>("rows");     // "S|p1|p2|e3|e4|U1|D1|U2|D2" per row
+        QTest::addColumn<QString>("expected"); // columns 9 to 12 of each row
+        const QString f = QStringLiteral("0.000");
+        // Errors 0.02, −0.01, 0.04, 0.01: 0.04; hysteresis 0.03 both cycles; means 10.03, 10.00.
+        QTest::newRow("full row") << f << "10|||||10.02|9.99|10.04|10.01" << "0.040 0.030 10.030 10.000";
+        QTest::newRow("second cycle not measured")
+            << f << "10|||||10.02|9.99||" << "0.020 0.030 10.02 9.99";
+        // Up 0.02 and down −0.02: the down stroke stays.
+        QTest::newRow("first-cycle tie: down stroke") << f << "10|||||10.02|9.98||" << "-0.020 0.040 10.02 9.98";
+        QTest::newRow("second-cycle tie does not replace")
+            << f << "10|||||10.02|9.98|10.02|9.98" << "-0.020 0.040 10.020 9.980";
+        // 0.01 beats 0 (up over down), then −0.03 is strictly larger; means 9.99 and 10.
+        QTest::newRow("second cycle strictly larger")
+            << f << "10|||||10.01|10.00|9.97|10.00" << "-0.030 0.030 9.990 10.000";
+        // 10.0125 − 10 is 0.01249999… in binary; as a decimal it rounds to 0.013.
+        QTest::newRow("decimal rounding") << f << "10|||||10.0125|10||" << "0.013 0.013 10.0125 10";
+        QTest::newRow("row without standard is no point") << f << "|||||10.02|9.99||" << "   ";
+        QTest::newRow("other format") << "0.0" << "10|||||10.02|9.99|10.04|10.01" << "0.0 0.0 10.0 10.0";
+        QTest::newRow("blank first-cycle reading")
+            << f << "10||||| |9.99||" << "    ! 第1个检定点的“第一次检定正行程”尚未输入，请输入后再计算！ @4,5";
+        QTest::newRow("half a second cycle")
+            << f << "10|||||10.02|9.99|10.04|" << "    ! 第1个检定点的“第二次检定反行程”尚未输入，请输入后再计算！ @4,8";
+        QTest::newRow("no number, earlier rows kept")
+            << f << "10|||||10.02|9.99||;5|||||5|abc||"
+            << "0.020 0.030 10.02 9.99;    ! 第2个检定点的“第一次检定反行程”中的“abc”不是有效的数字！ @5,6";
+        QTest::newRow("resolution blank") << "" << "10|||||10.02|9.99||" << "    ! 请选择分辨力！ @-1,-1";
+    }
+    void errors()
+    {
+        QFETCH(QString, sz0);
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, rows);
+        const Outcome o = ComputeDigitalGaugeErrors(sz0, &grid);
+        QCOMPARE(Written(grid, kDigitalHeaderRows, {9, 10, 11, 12}, o), expected);
+    }
+
+    void verdict_data()
+    {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QString>("rows");     // "S|p1|p2|e3|e4|U1|D1|U2|D2|E|H" per row
+        QTest::addColumn<QString>("expected"); // Joined, or the refusal
+        // MPE 0.04, MPE / 2 = 0.02 (DigitalRecord).
+        // Errors 0.010, −0.040: −0.04; hysteresis 0.04; stability 0.01, −0.02, −0.04, 0.03:
+        // −0.04; drift 0.02. Each equals its allowance and passes.
+        QTest::newRow("every item at its allowance")
+            << "scz9=0.02" << "0|||0.01|-0.02|||||0.010|0.020;2.5|||-0.04|0.03|||||-0.040|0.040"
+            << "-0.04 合格 ±0.04 | 0.04 合格 0.04 | -0.04 合格 0.04 | 0.04 | 0.02 合格 0.02 | ";
+        // Errors 0.050 and −0.050: the earlier stays; stability 0.045 before −0.045.
+        QTest::newRow("every item fails")
+            << "zdyxwc=不合格;scz3=0.06;scz9=-0.03"
+            << "0|||0.045|-0.045|||||0.050|0.041;2.5|||0.01|0.01|||||-0.050|0.010"
+            << "0.05 不合格 ±0.04 | 0.041 不合格 0.04 | 0.045 不合格 0.04 | 0.04 | -0.03 不合格 0.02 | "
+               "示值误差允许:0.04MPa，实测:0.05MPa;\r\n回程误差允许:0.04MPa，实测:0.041MPa;\r\n"
+               "稳定性误差允许:0.04MPa，实测:0.045MPa;\r\n静压零位误差允许:0.04MPa，实测:0.06MPa;\r\n"
+               "零位漂移允许:0.02MPa，实测:-0.03MPa;\r\n";
+        QTest::newRow("no data rows, drift blank")
+            << "" << "" << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0 合格 0.02 | ";
+        QTest::newRow("blank cells take no part")
+            << "scz9=0" << "0|||||||||| ;2.5||||0.03|||||0.020|"
+            << "0.02 合格 ±0.04 | 0 合格 0.04 | 0.03 合格 0.04 | 0.04 | 0 合格 0.02 | ";
+        QTest::newRow("static zero other text adds nothing")
+            << "zdyxwc=合格?;scz3=0.09" << "" << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0 合格 0.02 | ";
+        // Range 0 to 0.7, class 0.1: MPE 0.0007 (0.7 × 0.1 / 100 is 0.000699999… in binary).
+        QTest::newRow("allowance compared as decimal")
+            << "lc1=0.7;sfsj=0.1级;scz9=0.00035" << "0.7|||||||||0.0007|0.0007"
+            << "0.0007 合格 ±0.0007 | 0.0007 合格 0.0007 | 0 合格 0.0007 | 0.0007 | 0.00035 合格 0.00035 | ";
+        QTest::newRow("zero drift just over half")
+            << "scz9=0.021" << ""
+            << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0.021 不合格 0.02 | 零位漂移允许:0.02MPa，实测:0.021MPa;\r\n";
+        QTest::newRow("class not listed: every value over 0 fails")
+            << "sfsj=2.5级" << "1|||||||||0.001|0"
+            << "0.001 不合格 ±0 | 0 合格 0 | 0 合格 0 | 0 | 0 合格 0 | 示值误差允许:0MPa，实测:0.001MPa;\r\n";
+        QTest::newRow("resolution") << "sz0=-" << "" << "请选择分辨力! sz0";
+        QTest::newRow("class") << "sfsj=-" << "" << "请选择准确度等级！ sfsj";
+        QTest::newRow("lower") << "lc0=-" << "" << "请输入量程下限！ lc0";
+        QTest::newRow("upper") << "lc1=-" << "" << "请输入量程上限！ lc1";
+        QTest::newRow("limit no number") << "lc1=2.5MPa" << "" << "请输入正确的量程信息！ lc1";
+        QTest::newRow("no span") << "lc1=0" << "" << "请输入正确的量程信息！ lc1";
+        QTest::newRow("drift no number") << "scz9=0.0l" << "" << "零位漂移“0.0l”不是有效的数字！ scz9";
+        QTest::newRow("error cell no number")
+            << "" << "1|||||||||0.0x|0" << "第1个检定点的“示值误差最大值”中的“0.0x”不是有效的数字！ ";
+        QTest::newRow("stability cell no number")
+            << "" << "1||||—|||||0|0" << "第1个检定点的“周期稳定性反行程示值误差”中的“—”不是有效的数字！ ";
+    }
+    void verdict()
+    {
+        QFETCH(QString, changes);
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        DigitalGaugeFields f = DigitalRecord();
+        Change(&f, changes);
+        const Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, rows);
+        DigitalGaugeResult result;
+        result.bhgxm = QStringLiteral("kept");
+        const Outcome o = DeriveDigitalGaugeVerdict(f, grid, &result);
+        QCOMPARE(o.ok ? Joined(result) : Said(o), expected);
+        if (!o.ok)
+            QCOMPARE(result.bhgxm, QStringLiteral("kept"));
+    }
+
+    // "误差计算" then "获取", as the editor runs them: the one row of the worked example.
+    void computedThenJudged()
+    {
+        Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, QStringLiteral("10|||0.01|0.02|10.02|9.99|10.04|10.01"));
+        QVERIFY(ComputeDigitalGaugeErrors(QStringLiteral("0.000"), &grid).ok);
+        DigitalGaugeFields f = DigitalRecord();
+        f.lc1 = QStringLiteral("10"); // MPE 0.16
+        DigitalGaugeResult result;
+        QVERIFY(DeriveDigitalGaugeVerdict(f, grid, &result).ok);
+        QCOMPARE(Joined(result), QStringLiteral("0.04 合格 ±0.16 | 0.03 合格 0.16 | 0.02 合格 0.16 | 0.16 | 0 合格 0.08 | "));
+    }
+
+    void storedErrors_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("numbers and blanks") << "1|||||||||0.010;2|||||||||" << "ok";
+        QTest::newRow("row without standard is not saved") << "|||||||||abc" << "ok";
+        QTest::newRow("text refused")
+            << "1|||||||||0.010;2|||||||||合格" << "第2个检定点的“示值误差最大值”中的“合格”不是有效的数字！ @5,9";
+    }
+    void storedErrors()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        const Outcome o = CheckDigitalGaugeGrid(MakeGrid(kDigitalHeaderRows, kDigitalColumns, rows));
+        QCOMPARE(o.ok ? QStringLiteral("ok") : SaidAt(o), expected);
+    }
+
+    void lists()
+    {
+        QCOMPARE(DigitalGaugeClasses(), (QStringList{"0.1级", "0.2级", "0.5级", "1.0级", "1.6级"}));
+        QCOMPARE(DigitalGaugeBasis(), QStringLiteral("《JJG 875-2019 数字压力计》"));
+    }
+};
+
+QK_TEST(TestDigitalGaugeMath)
+#include "test_gauge_modules.moc"
