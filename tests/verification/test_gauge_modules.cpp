@@ -4,6 +4,8 @@
 // plain.
 #include "digital_gauge_math.h"
 #include "grid_cells.h"
+#include "locomotive_gauge_math.h"
+#include "point_cells.h"
 #include "pressure_grid_text.h"
 
 #include "test_registry.h"
@@ -64,6 +66,14 @@ QString Joined(const DigitalGaugeResult &r)
                        r.scz2 + u' ' + r.sz3 + u' ' + r.xszbdl, r.lmd,
                        r.scz9 + u' ' + r.ljrlwd1 + u' ' + r.ljrlwd2, r.bhgxm}
         .join(QStringLiteral(" | "));
+}
+
+// --- locomotive gauge ----------------------------------------------------------------------------
+
+QString Joined(const LocomotiveResult &r)
+{
+    return QStringList{r.scz0, r.scz1, r.scz2, r.jyqd}.join(u' ') + QStringLiteral(" | ")
+           + QStringList{r.sz6, r.sz7, r.sz3, r.jydz}.join(u' ');
 }
 
 } // namespace
@@ -249,5 +259,147 @@ private Q_SLOTS:
     }
 };
 
+class TestLocomotiveGaugeMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void points_data()
+    {
+        QTest::addColumn<QString>("range"); // "lc0 lc1 lcdw", "-" for blank
+        QTest::addColumn<bool>("duplex");
+        QTest::addColumn<QString>("expected");
+        // P = 100 × ⌈((U − 600) / 2 + 600) / 100⌉.
+        QTest::newRow("0-1000") << "0 1000 kPa" << false << "0 400 500 600 800 1000";
+        QTest::newRow("0-1000 duplex") << "0 1000 kPa" << true << "0 0 400 400 500 500 600 600 800 800 1000 1000";
+        QTest::newRow("1001: 800.5 up to 900") << "0 1001 kPa" << false << "0 400 500 600 900 1001";
+        QTest::newRow("800: 700 exactly stays") << "0 800 kPa" << false << "0 400 500 600 700 800";
+        QTest::newRow("800.2: 700.1 up to 800") << "0 800.2 kPa" << false << "0 400 500 600 800 800.2";
+        QTest::newRow("1600") << "0 1600 kPa" << false << "0 400 500 600 1100 1600";
+        QTest::newRow("600") << "0 600 kPa" << false << "0 400 500 600 600 600";
+        QTest::newRow("250: fixed points outside the range") << "0 250 kPa" << false << "0 400 500 600 500 250";
+        QTest::newRow("limits as typed") << "0.0 1000.0 kPa" << false << "0.0 400 500 600 800 1000.0";
+        QTest::newRow("unit blank") << "0 1000 -" << false << "请输入正确的量程下限和上限，以及量程单位 lcdw";
+        QTest::newRow("limit no number") << "0 1000k kPa" << false << "量程数据请输入正确的数字！ lc1";
+    }
+    void points()
+    {
+        QFETCH(QString, range);
+        QFETCH(bool, duplex);
+        QFETCH(QString, expected);
+        QStringList parts = range.split(u' ');
+        for (QString &p : parts)
+            if (p == QLatin1String("-"))
+                p.clear();
+        QStringList points{QStringLiteral("kept")};
+        const Outcome o = LocomotivePoints(parts[0], parts[1], parts[2], duplex, &points);
+        QCOMPARE(o.ok ? points.join(u' ') : Said(o), expected);
+        if (!o.ok)
+            QVERIFY(o.firstPage);
+    }
+
+    void colours()
+    {
+        QStringList colours;
+        for (int i = 0; i < 4; ++i)
+            colours << LocomotivePointerColour(i);
+        QCOMPARE(colours.join(u' '), QStringLiteral("红 黑 红 黑"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<bool>("duplex");
+        QTest::addColumn<QString>("xh1");
+        QTest::addColumn<QString>("rows");     // "s|colour|a|b|c|d" per row
+        QTest::addColumn<QString>("cells");    // columns 6 to 9 after the computation
+        QTest::addColumn<QString>("expected"); // Joined, "k" where a field was kept
+        // Per row E (a−s … d−s), H (a−c, b−d), T (a−b, c−d):
+        //   0:    0.1  0.1  0      400: 0.3  0.3 (b−d)  0.2 (c−d)
+        //   500:  0.2 (tie with −0.2)  0.4  0.1 (tie with −0.1)
+        //   600: −0.4  −0.3 (tie)  −0.1      800: 0.5  0.5  0     1000: −0.5  −0.6  −0.1 (tie)
+        // Common: E −0.4, H 0.4, T 0.2; other: E 0.5 (−0.5 ties later), H 0.6, T −0.1.
+        QTest::newRow("single pointer")
+            << false << "0.0"
+            << "0||0.1|0.1|0|0;400||400.3|400.2|400.1|399.9;500||500.2|500.1|499.8|499.9;"
+               "600||599.6|599.7|599.9|600;800||800.5|800.5|800|800;1000||999.5|999.6|1000.1|1000"
+            << "0.1 0.1 0.0 ;0.3 0.3 0.2 ;0.2 0.4 0.1 ;-0.4 0.3 -0.1 ;0.5 0.5 0.0 ;-0.5 0.6 -0.1 "
+            << "-0.4 0.4 0.2 k | 0.5 0.6 -0.1 k";
+        // 500: red E 0.2 H 0.4 T 0.1, black E 0.3 H 0.4 (tie) T 0.1, D −0.1 (four ties);
+        // 1000: red E 0.1 H 0.2 T 0.1 (tie), black E −0.2 H 0.2 (tie) T −0.1 (tie), D 0.3.
+        QTest::newRow("duplex, general form")
+            << true << ""
+            << "500|红|500.2|500.1|499.8|499.9;500|黑|500.3|500.2|499.9|500.0;"
+               "1000|红|1000.1|1000|999.9|1000;1000|黑|999.8|999.9|1000|1000"
+            << "0.2 0.4 0.1 -0.1;0.3 0.4 0.1 ;0.1 0.2 0.1 0.3;-0.2 0.2 -0.1 "
+            << "0.3 0.4 0.1 -0.1 | -0.2 0.2 0.1 0.3";
+        QTest::newRow("400.0 common, 400.01 other")
+            << false << "0.00" << "400.0||400.1|400.1|400|400;400.01||400.01|400.01|400.21|400.01"
+            << "0.10 0.10 0.00 ;0.20 0.20 0.20 " << "0.10 0.10 0.00 k | 0.20 0.20 0.20 k";
+        QTest::newRow("empty row, single pointer")
+            << false << "0.00" << "|||||" << "   " << "0.00 0.00 0.00 k | 0.00 0.00 0.00 k";
+        QTest::newRow("empty row, duplex: no pair")
+            << true << "0.00" << "|||||" << "   " << "0.00 0.00 0.00 0.00 | 0.00 0.00 0.00 0.00";
+        QTest::newRow("odd row after the pairs is no pair")
+            << true << "0" << "500|红|501|501|500|500;500|黑|500|500|500|500;600|红|x|x|x|x"
+            << "1 1 0 1;0 0 0 ;   " << "1 1 0 1 | 0 0 0 0";
+        QTest::newRow("blank reading")
+            << false << "0.0" << "500||500.2||499.8|499.9"
+            << "   " << "k k k k | k k k k ! 第1个检定点的“升压轻敲后”尚未输入，请输入后再计算！ @2,3";
+        QTest::newRow("readings without standard")
+            << false << "0.0" << "||500.2|500.1|499.8|499.9"
+            << "   " << "k k k k | k k k k ! 第1个检定点的“标准压力”尚未输入，请输入后再计算！ @2,0";
+        QTest::newRow("black pointer blank")
+            << true << "0.0" << "500|红|500.2|500.1|499.8|499.9;500|黑|500.3|500.2|499.9|"
+            << "   ;   " << "k k k k | k k k k ! 第1个检定点的“黑指针降压轻敲后”尚未输入，请输入后再计算！ @3,5";
+        QTest::newRow("no number, earlier rows kept")
+            << false << "0.0" << "0||0.1|0.1|0|0;400||400|400|4OO|400"
+            << "0.1 0.1 0.0 ;   "
+            << "k k k k | k k k k ! 第2个检定点的“降压轻敲前”中的“4OO”不是有效的数字！ @3,4";
+    }
+    void errors()
+    {
+        QFETCH(bool, duplex);
+        QFETCH(QString, xh1);
+        QFETCH(QString, rows);
+        QFETCH(QString, cells);
+        QFETCH(QString, expected);
+        Grid grid = MakeGrid(kLocomotiveHeaderRows, kLocomotiveColumns, rows);
+        const QString k = QStringLiteral("k");
+        LocomotiveResult result{k, k, k, k, k, k, k, k};
+        const Outcome o = ComputeLocomotiveErrors(duplex, xh1, &grid, &result);
+        QCOMPARE(Written(grid, kLocomotiveHeaderRows, {6, 7, 8, 9}, Outcome()), cells);
+        QString said = Joined(result);
+        if (!o.ok)
+            said += QStringLiteral(" ! ") + SaidAt(o);
+        QCOMPARE(said, expected);
+    }
+
+    void verdictSaysWhy()
+    {
+        const Outcome o = DeriveLocomotiveVerdict();
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message, QStringLiteral("机车车辆专用压力表不自动判定结论，请在“检定结论”中选择！"));
+        QCOMPARE(o.field, QStringLiteral("jdjl"));
+    }
+
+    void storedDifferences()
+    {
+        const Grid good = MakeGrid(kLocomotiveHeaderRows, kLocomotiveColumns,
+                                   QStringLiteral("500|红||||||||0.10;500|黑||||||||"));
+        QVERIFY(CheckLocomotiveGrid(good, true).ok);
+        const Grid bad = MakeGrid(kLocomotiveHeaderRows, kLocomotiveColumns,
+                                  QStringLiteral("500|红||||||||0.10;500|黑;600|红||||||||—;600|黑"));
+        QCOMPARE(SaidAt(CheckLocomotiveGrid(bad, true)),
+                 QStringLiteral("第2个检定点的“两指针示值之差”中的“—”不是有效的数字！ @4,9"));
+        QCOMPARE(StoredNumberText(QStringLiteral("0.010")), QStringLiteral("0.01"));
+        QCOMPARE(StoredNumberText(QStringLiteral(" ")), QString());
+    }
+
+    void lists()
+    {
+        QCOMPARE(LocomotiveVerdictItems(), (QStringList{"符合要求", "不符合要求", "合格", "不合格"}));
+        QCOMPARE(LocomotiveGaugeBasis(), QStringLiteral("《JJG(铁道) 193-2007 机车车辆专用压力表》"));
+    }
+};
+
 QK_TEST(TestDigitalGaugeMath)
+QK_TEST(TestLocomotiveGaugeMath)
 #include "test_gauge_modules.moc"
