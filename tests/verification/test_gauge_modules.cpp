@@ -6,6 +6,7 @@
 #include "grid_cells.h"
 #include "locomotive_gauge_math.h"
 #include "point_cells.h"
+#include "reducer_math.h"
 #include "pressure_grid_text.h"
 
 #include "test_registry.h"
@@ -74,6 +75,25 @@ QString Joined(const LocomotiveResult &r)
 {
     return QStringList{r.scz0, r.scz1, r.scz2, r.jyqd}.join(u' ') + QStringLiteral(" | ")
            + QStringList{r.sz6, r.sz7, r.sz3, r.jydz}.join(u' ');
+}
+
+// --- gas reducer ------------------------------------------------------------------------------
+
+// "gauge scz2 sfsj lower upper lcdw" ("H" or "L"; "-" for a blank value).
+ReducerFields ReducerRecord(const QString &text)
+{
+    QStringList parts = text.split(u' ');
+    for (QString &p : parts)
+        if (p == QLatin1String("-"))
+            p.clear();
+    ReducerFields f;
+    f.gauge = parts[0] == QLatin1String("H") ? ReducerGauge::High : ReducerGauge::Low;
+    f.scz2 = parts[1];
+    f.sfsj = parts[2];
+    f.lower = parts[3];
+    f.upper = parts[4];
+    f.lcdw = parts[5];
+    return f;
 }
 
 } // namespace
@@ -400,6 +420,107 @@ private Q_SLOTS:
     }
 };
 
+class TestReducerMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void errors_data()
+    {
+        QTest::addColumn<QString>("record");   // ReducerRecord
+        QTest::addColumn<QString>("rows");     // "S|A↑|A↓|T↑|T↓|B" per row
+        QTest::addColumn<QString>("cells");    // column 5 after the computation
+        QTest::addColumn<QString>("expected"); // "allowed | |H| T D", "k" where kept
+        const QString high16 = QStringLiteral("H - 2.5级 0 16 MPa");
+        // 16 × 2.5 / 100 = 0.4, 16 × 4 / 100 = 0.64.
+        QTest::newRow("allowance 2.5, format blank") << high16 << "" << "" << "±0.40 | 0.00 0.00 0.00";
+        QTest::newRow("allowance 4.0") << "L - 4.0级 0 16 MPa" << "" << "" << "±0.64 | 0.00 0.00 0.00";
+        QTest::newRow("allowance in the resolution") << "H 0.000 2.5级 0 16 MPa" << "" << "" << "±0.400 | 0.000 0.000 0.000";
+        QTest::newRow("class not listed") << "H - 1.6级 0 16 MPa" << "" << "" << "±0.00 | 0.00 0.00 0.00";
+        // B = (10.00 + 0.05) − (10.10 − 0.02) = −0.03; D candidates −0.05, −0.08, 0, −0.10.
+        QTest::newRow("one row") << high16 << "10|10.00|10.10|0.05|-0.02" << "0.03" << "±0.40 | 0.03 0.05 -0.10";
+        QTest::newRow("empty row") << high16 << "|||" << "" << "±0.40 | 0.00 0.00 0.00";
+        // Row 1: B 0.04, T 0.02, D −0.04 (1 − 1.04). Row 2: B 0, T −0.02 ties, D 0.02.
+        // Row 3: B −0.04 ties, D 0.04 (9 − 8.96) ties: the earlier values stay with their signs.
+        QTest::newRow("ties keep the earlier")
+            << "L - 2.5级 0 10 MPa" << "1|1.02|1.00|0.02|0;5|4.98|5.00|0|-0.02;9|8.96|9.00|0|0"
+            << "0.04;0.00;0.04" << "±0.25 | 0.04 0.02 -0.04";
+        QTest::newRow("row without standard skipped")
+            << high16 << "|1|1|0|0;2|2.1|2|0|0" << ";0.10" << "±0.40 | 0.10 0.00 -0.10";
+        QTest::newRow("blank tap movement")
+            << high16 << "10|10.00|10.10||-0.02" << ""
+            << "±0.40 | k k k ! 第1个检定点的“轻敲指针变动量（升压）”尚未输入，请输入后再计算！ @2,3";
+        QTest::newRow("no number, earlier rows kept")
+            << high16 << "10|10.00|10.10|0.05|-0.02;12|12,1|12|0|0" << "0.03;"
+            << "±0.40 | k k k ! 第2个检定点的“轻敲后的示值（升压）”中的“12,1”不是有效的数字！ @3,1";
+        QTest::newRow("class blank") << "H - - 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("high lower blank") << "H - 2.5级 - 16 MPa" << "" << "" << "k | k k k ! 量程数据请输入正确的数字！ sz6";
+        QTest::newRow("low upper no number") << "L - 2.5级 0 1.6a MPa" << "" << "" << "k | k k k ! 量程数据请输入正确的数字！ lc1";
+        QTest::newRow("no span") << "H - 2.5级 16 16 MPa" << "" << "" << "k | k k k ! 请输入正确的量程信息！ scz0";
+    }
+    void errors()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, rows);
+        QFETCH(QString, cells);
+        QFETCH(QString, expected);
+        Grid grid = MakeGrid(kReducerHeaderRows, kReducerColumns, rows);
+        const QString k = QStringLiteral("k");
+        ReducerResult result{k, k, k, k};
+        const Outcome o = ComputeReducerErrors(ReducerRecord(record), &grid, &result);
+        QCOMPARE(Written(grid, kReducerHeaderRows, {5}, Outcome()), cells);
+        QString said = result.allowed + QStringLiteral(" | ") + result.hysteresis + u' ' + result.tapShift + u' '
+                       + result.indicationError;
+        if (!o.ok)
+            said += QStringLiteral(" ! ") + (o.row >= 0 ? SaidAt(o) : Said(o));
+        QCOMPARE(said, expected);
+    }
+
+    void pointSetting_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("expected"); // "message field firstPage"
+        QTest::newRow("ok") << "H - 2.5级 0 25 MPa" << "ok";
+        QTest::newRow("high lower blank")
+            << "H - 2.5级 - 25 MPa" << "请输入正确的量程下限和上限，以及量程单位 sz6 0";
+        QTest::newRow("high upper no number") << "H - 2.5级 0 25x MPa" << "量程数据请输入正确的数字！ scz0 0";
+        QTest::newRow("low lower no number") << "L - 2.5级 o 1.6 MPa" << "量程数据请输入正确的数字！ lc0 0";
+        QTest::newRow("unit blank") << "L - 2.5级 0 1.6 -" << "请输入正确的量程下限和上限，以及量程单位 lcdw 1";
+    }
+    void pointSetting()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, expected);
+        const Outcome o = CheckReducerPointSetting(ReducerRecord(record));
+        QCOMPARE(o.ok ? QStringLiteral("ok") : Said(o) + u' ' + QString::number(o.firstPage), expected);
+    }
+
+    void formatChange()
+    {
+        // Typed readings stay; numbers take the new format, text and the standard stay as shown.
+        const Grid shown = MakeGrid(kReducerHeaderRows, kReducerColumns,
+                                    QStringLiteral("10.0|10.02|9.98|0.01|—|0.04;|1||||"));
+        QCOMPARE(Written(ReducerHighGridInFormat(shown, QStringLiteral("0.000")), kReducerHeaderRows,
+                         {0, 1, 2, 3, 4, 5}, Outcome()),
+                 QStringLiteral("10.0 10.020 9.980 0.010 — 0.040; 1.000    "));
+        QCOMPARE(Written(ReducerHighGridInFormat(shown, QString()), kReducerHeaderRows, {1, 5}, Outcome()),
+                 QStringLiteral("10.02 0.04;1 "));
+    }
+
+    void storedHysteresis()
+    {
+        QVERIFY(CheckReducerHighGrid(MakeGrid(kReducerHeaderRows, kReducerColumns, "1|||||0.030;2|||||;|||||x")).ok);
+        QCOMPARE(SaidAt(CheckReducerHighGrid(MakeGrid(kReducerHeaderRows, kReducerColumns, "1|||||0.030;2|||||合格"))),
+                 QStringLiteral("第2个检定点的“回程误差”中的“合格”不是有效的数字！ @3,5"));
+    }
+
+    void texts()
+    {
+        QCOMPARE(ReducerRangeText(QStringLiteral("0"), QStringLiteral("25")), QStringLiteral("(0～25)"));
+        QCOMPARE(ReducerClasses(), (QStringList{"2.5级", "4.0级"}));
+        QCOMPARE(ReducerBasis(), QStringLiteral("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》"));
+    }
+};
+
 QK_TEST(TestDigitalGaugeMath)
 QK_TEST(TestLocomotiveGaugeMath)
+QK_TEST(TestReducerMath)
 #include "test_gauge_modules.moc"
