@@ -3,6 +3,7 @@
 // is worked out by hand from the module rules; the working is in the comments where it is not
 // plain.
 #include "digital_gauge_math.h"
+#include "generator_math.h"
 #include "grid_cells.h"
 #include "locomotive_gauge_math.h"
 #include "point_cells.h"
@@ -93,6 +94,24 @@ ReducerFields ReducerRecord(const QString &text)
     f.lower = parts[3];
     f.upper = parts[4];
     f.lcdw = parts[5];
+    return f;
+}
+
+// --- pressure generator ---------------------------------------------------------------------
+
+// "cycles sfsj lc0 lc1 scz2" ("-" for a blank value).
+GeneratorFields GeneratorRecord(const QString &text)
+{
+    QStringList parts = text.split(u' ');
+    for (QString &p : parts)
+        if (p == QLatin1String("-"))
+            p.clear();
+    GeneratorFields f;
+    f.cycleCount = parts[0].toInt();
+    f.sfsj = parts[1];
+    f.lc0 = parts[2];
+    f.lc1 = parts[3];
+    f.scz2 = parts[4];
     return f;
 }
 
@@ -520,7 +539,104 @@ private Q_SLOTS:
     }
 };
 
+class TestGeneratorMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void errors_data()
+    {
+        QTest::addColumn<QString>("record");   // GeneratorRecord
+        QTest::addColumn<QString>("rows");     // "m|c1|c2|c3|c4|c5|c6|mean" per row
+        QTest::addColumn<QString>("means");    // column 7 after the computation
+        QTest::addColumn<QString>("expected"); // "scz3 scz5 scz0 | sz6 fbl scz4", "k" where kept
+        // Allowances in the resolution plus one decimal ("0.00" when blank gives "0.000").
+        QTest::newRow("0.5 over 10, resolution blank") << "1 0.5级 0 10 -" << "" << ""
+                                                       << "±0.050 0.050 0.050 | 0.00 0.00 0.00";
+        // Span 2.6 × 0.01 / 100 = 0.00026.
+        QTest::newRow("0.01 over -0.1..2.5") << "1 0.01级 -0.1 2.5 0.0000" << "" << ""
+                                             << "±0.00026 0.00026 0.00026 | 0.0000 0.0000 0.0000";
+        QTest::newRow("0.02 over 100") << "1 0.02级 0 100 -" << "" << "" << "±0.020 0.020 0.020 | 0.00 0.00 0.00";
+        QTest::newRow("0.05 over 60") << "1 0.05级 0 60 -" << "" << "" << "±0.030 0.030 0.030 | 0.00 0.00 0.00";
+        QTest::newRow("0.1 over 10") << "1 0.1级 0 10 -" << "" << "" << "±0.010 0.010 0.010 | 0.00 0.00 0.00";
+        QTest::newRow("0.2 over 2.5") << "1 0.2级 0 2.5 -" << "" << "" << "±0.005 0.005 0.005 | 0.00 0.00 0.00";
+        QTest::newRow("class not listed") << "1 1.0级 0 10 -" << "" << "" << "±0.000 0.000 0.000 | 0.00 0.00 0.00";
+        // S: −0.01, then 0.01 ties; E: −0.02, 0.01, −0.01, −0.01; H: 0.03, 0;
+        // mean 20.03 / 4 = 5.0075, rounded half away to 5.01.
+        QTest::newRow("full row")
+            << "3 0.5级 0 10 -" << "5|5.01|4.99|5.02|4.99|5.01|5.01" << "5.01"
+            << "±0.050 0.050 0.050 | -0.02 0.03 0.01";
+        QTest::newRow("earlier row wins the tie, no stability check")
+            << "1 0.5级 0 10 -" << "5|||5.03|5.03|5.03|5.03;10|||9.97|9.97|9.97|9.97" << "5.03;9.97"
+            << "±0.050 0.050 0.050 | -0.03 0.00 0.00";
+        QTest::newRow("row without standard skipped")
+            << "1 0.5级 0 10 -" << "|1|1|1|1|1|1|x" << "x" << "±0.050 0.050 0.050 | 0.00 0.00 0.00";
+        QTest::newRow("blank cycle reading")
+            << "1 0.5级 0 10 -" << "5|||5.02|4.98|||" << ""
+            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“第二次循环正行程”尚未输入，请输入后再计算！ @4,5";
+        QTest::newRow("half a stability check")
+            << "1 0.5级 0 10 -" << "5|5.01||5.02|4.98|5.01|5.01|" << ""
+            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“周期稳定性检查反行程”尚未输入，请输入后再计算！ @4,2";
+        QTest::newRow("no number, earlier means kept")
+            << "1 0.5级 0 10 -" << "5|||5|5|5|5;10|||10|10|1O|10" << "5.00;"
+            << "±0.050 0.050 0.050 | k k k ! 第2个检定点的“第二次循环正行程”中的“1O”不是有效的数字！ @5,5";
+        QTest::newRow("cycles not chosen") << "0 0.5级 0 10 -" << "" << "" << "k k k | k k k ! 请选择循环次数！ xszbdl";
+        QTest::newRow("class blank") << "1 - 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("lower no number") << "1 0.5级 a 10 -" << "" << "" << "k k k | k k k ! 量程数据请输入正确的数字！ lc0";
+        QTest::newRow("upper blank") << "1 0.5级 0 - -" << "" << "" << "k k k | k k k ! 量程数据请输入正确的数字！ lc1";
+        QTest::newRow("no span") << "1 0.5级 10 10 -" << "" << "" << "k k k | k k k ! 请输入正确的量程信息！ lc1";
+    }
+    void errors()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, rows);
+        QFETCH(QString, means);
+        QFETCH(QString, expected);
+        Grid grid = MakeGrid(kGeneratorHeaderRows, kGeneratorColumns, rows);
+        const QString k = QStringLiteral("k");
+        GeneratorResult result{k, k, k, k, k, k};
+        const Outcome o = ComputeGeneratorErrors(GeneratorRecord(record), &grid, &result);
+        QCOMPARE(Written(grid, kGeneratorHeaderRows, {kGeneratorMeanColumn}, Outcome()), means);
+        QString said = QStringList{result.scz3, result.scz5, result.scz0}.join(u' ') + QStringLiteral(" | ")
+                       + QStringList{result.sz6, result.fbl, result.scz4}.join(u' ');
+        if (!o.ok)
+            said += QStringLiteral(" ! ") + (o.row >= 0 ? SaidAt(o) : Said(o));
+        QCOMPARE(said, expected);
+        if (!o.ok && o.row < 0)
+            QVERIFY(o.firstPage || o.field == QLatin1String("sfsj"));
+    }
+
+    void storedMeans()
+    {
+        QVERIFY(CheckGeneratorGrid(MakeGrid(kGeneratorHeaderRows, kGeneratorColumns, "5|||||||5.01;6;|||||||x")).ok);
+        QCOMPARE(SaidAt(CheckGeneratorGrid(MakeGrid(kGeneratorHeaderRows, kGeneratorColumns, "5|||||||5.01;6|||||||五"))),
+                 QStringLiteral("第2个检定点的“平均值”中的“五”不是有效的数字！ @5,7"));
+    }
+
+    void basis_data()
+    {
+        QTest::addColumn<QString>("jdff");
+        QTest::addColumn<QString>("yjwj");
+        QTest::newRow("generator") << "自动标准压力发生器" << "《JJG 1107-2015 自动标准压力发生器》";
+        QTest::newRow("precision gauge") << "精密压力表" << "《JJG 49-2013 弹性元件式精密压力表和真空表》";
+        QTest::newRow("transmitter") << "压力变送器" << "《JJG 882-2015 压力变送器检定规程》";
+        QTest::newRow("controller") << "压力控制器" << "《JJG 544-2011 压力控制器检定规程》";
+        QTest::newRow("digital gauge") << "数字压力计" << "《JJG 875-2019 数字压力计》";
+        QTest::newRow("other") << "普通压力表" << "";
+    }
+    void basis()
+    {
+        QFETCH(QString, jdff);
+        QFETCH(QString, yjwj);
+        QCOMPARE(GeneratorBasisFor(jdff), yjwj);
+    }
+
+    void classes()
+    {
+        QCOMPARE(GeneratorClasses(), (QStringList{"0.01级", "0.02级", "0.05级", "0.1级", "0.2级", "0.5级"}));
+    }
+};
+
 QK_TEST(TestDigitalGaugeMath)
 QK_TEST(TestLocomotiveGaugeMath)
 QK_TEST(TestReducerMath)
+QK_TEST(TestGeneratorMath)
 #include "test_gauge_modules.moc"
