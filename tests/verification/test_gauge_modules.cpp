@@ -20,6 +20,16 @@ using pressure_test::Written;
 
 namespace {
 
+// The words of a compact text, "-" standing for a blank one.
+QStringList Words(const QString &text)
+{
+    QStringList words = text.split(u' ');
+    for (QString &w : words)
+        if (w == QLatin1String("-"))
+            w.clear();
+    return words;
+}
+
 // "message field" of a refusal, or "ok".
 QString Said(const Outcome &o)
 {
@@ -83,10 +93,7 @@ QString Joined(const LocomotiveResult &r)
 // "gauge scz2 sfsj lower upper lcdw" ("H" or "L"; "-" for a blank value).
 ReducerFields ReducerRecord(const QString &text)
 {
-    QStringList parts = text.split(u' ');
-    for (QString &p : parts)
-        if (p == QLatin1String("-"))
-            p.clear();
+    const QStringList parts = Words(text);
     ReducerFields f;
     f.gauge = parts[0] == QLatin1String("H") ? ReducerGauge::High : ReducerGauge::Low;
     f.scz2 = parts[1];
@@ -102,10 +109,7 @@ ReducerFields ReducerRecord(const QString &text)
 // "cycles sfsj lc0 lc1 scz2" ("-" for a blank value).
 GeneratorFields GeneratorRecord(const QString &text)
 {
-    QStringList parts = text.split(u' ');
-    for (QString &p : parts)
-        if (p == QLatin1String("-"))
-            p.clear();
+    const QStringList parts = Words(text);
     GeneratorFields f;
     f.cycleCount = parts[0].toInt();
     f.sfsj = parts[1];
@@ -142,10 +146,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, record);
         QFETCH(QString, expected);
-        QStringList parts = record.split(u' ');
-        for (QString &p : parts)
-            if (p == QLatin1String("-"))
-                p.clear();
+        const QStringList parts = Words(record);
         DigitalGaugeFields f;
         f.sfsj = parts[0];
         f.lc0 = parts[1];
@@ -324,10 +325,7 @@ private Q_SLOTS:
         QFETCH(QString, range);
         QFETCH(bool, duplex);
         QFETCH(QString, expected);
-        QStringList parts = range.split(u' ');
-        for (QString &p : parts)
-            if (p == QLatin1String("-"))
-                p.clear();
+        const QStringList parts = Words(range);
         QStringList points{QStringLiteral("kept")};
         const Outcome o = LocomotivePoints(parts[0], parts[1], parts[2], duplex, &points);
         QCOMPARE(o.ok ? points.join(u' ') : Said(o), expected);

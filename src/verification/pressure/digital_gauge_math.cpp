@@ -41,6 +41,22 @@ bool LargestOver(CellReader &cells, int rowCount, std::initializer_list<int> col
     return true;
 }
 
+// The class and the range every allowance needs, in the order the operator is asked for
+// them; the unit only where it is written into the result.
+Outcome ReadClassAndRange(const DigitalGaugeFields &f, bool unitNeeded, double *span)
+{
+    if (IsBlank(f.sfsj))
+        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
+    if (unitNeeded && IsBlank(f.lcdw))
+        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
+    return ReadRangeSpan({f.lc0, f.lc1, QStringLiteral("lc0"), QStringLiteral("lc1")},
+                         QStringLiteral("请输入正确的量程信息！"), false, span);
+}
+
 } // namespace
 
 QStringList DigitalGaugeClasses()
@@ -63,18 +79,8 @@ double DigitalGaugeMpe(const QString &sfsj, double span)
 
 Outcome ComputeDigitalAllowedError(const DigitalGaugeFields &f, QString *jddj)
 {
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
-    if (IsBlank(f.lcdw))
-        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
     double span = 0;
-    if (Outcome o = ReadRangeSpan({f.lc0, f.lc1, QStringLiteral("lc0"), QStringLiteral("lc1")},
-                                  QStringLiteral("请输入正确的量程信息！"), false, &span);
-        !o.ok)
+    if (Outcome o = ReadClassAndRange(f, true, &span); !o.ok)
         return o;
     *jddj = QStringLiteral("±") + GeneralNumberText(DigitalGaugeMpe(f.sfsj, span)) + f.lcdw;
     return {};
@@ -119,16 +125,8 @@ Outcome DeriveDigitalGaugeVerdict(const DigitalGaugeFields &f, const Grid &readi
 {
     if (IsBlank(f.sz0))
         return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("sz0"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
     double span = 0;
-    if (Outcome o = ReadRangeSpan({f.lc0, f.lc1, QStringLiteral("lc0"), QStringLiteral("lc1")},
-                                  QStringLiteral("请输入正确的量程信息！"), false, &span);
-        !o.ok)
+    if (Outcome o = ReadClassAndRange(f, false, &span); !o.ok)
         return o;
     const double mpe = DigitalGaugeMpe(f.sfsj, span);
     const QString mpeText = GeneralNumberText(mpe);
