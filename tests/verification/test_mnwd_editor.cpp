@@ -354,11 +354,31 @@ private Q_SLOTS:
         rig.set("ezhi", "0.3");
         typeCell(grid, 14, 3, "199.5");
         typeCell(grid, 14, 4, "200.6");
+        // Readings of one scale line only: the others were not measured, which is no reading
+        // of 0 (it would print errors of hundreds). The first blank cell is named.
+        rig.click(M::Deviation, M::Compute);
+        QCOMPARE(env.seam.infos.last(),
+                 QString("设定值 40.00 偏差值 20.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(cellText(grid, 14, 5), QString());
+        QCOMPARE(rig.get("sjzdwc"), QString());
+
+        // Every other reading on its mark: rising rows 0-5 and falling rows 3-8 of each line.
+        for (int line = 0; line < 3; ++line) {
+            const double s = 40 + 160 * line;
+            for (int k = 0; k < 9; ++k) {
+                const double mark = s + (k < 3 ? 20 : k < 6 ? 0 : -20);
+                const int row = 2 + 9 * line + k;
+                if (k < 6 && row != 14)
+                    typeCell(grid, row, 3, QString::number(mark));
+                if (k >= 3 && row != 14)
+                    typeCell(grid, row, 4, QString::number(mark));
+            }
+        }
         rig.click(M::Deviation, M::Compute);
         QCOMPARE(cellText(grid, 14, 5), QString("-0.90"));
         QCOMPARE(cellText(grid, 11, 6), QString("1.10"));
-        QCOMPARE(cellText(grid, 11, 5), QString("219.70")); // a blank reading counts 0
-        QCOMPARE(rig.get("sjzdwc"), QString("379.70"));
+        QCOMPARE(cellText(grid, 11, 5), QString("-0.30"));
+        QCOMPARE(rig.get("sjzdwc"), QString("-0.90"));
         QCOMPARE(rig.get("lmd"), QString("1.10"));
 
         typeCell(grid, 3, 3, "4O");
@@ -382,11 +402,23 @@ private Q_SLOTS:
         typeCell(grid, 6, 2, "99.5");
         typeCell(grid, 6, 3, "100.2");
         rig.click(M::FullRange, M::Compute);
+        QCOMPARE(env.seam.infos, QStringList{"刻度值 0.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"});
+        QCOMPARE(cellText(grid, 5, 4), QString());
+        // The other scale lines read exactly.
+        for (int line = 0; line < 5; ++line)
+            for (int cycle = 0; cycle < 3; ++cycle) {
+                const int row = 2 + 3 * line + cycle;
+                if (line == 1 && cycle < 2)
+                    continue;
+                typeCell(grid, row, 2, QString::number(100 * line));
+                typeCell(grid, row, 3, QString::number(100 * line));
+            }
+        rig.click(M::FullRange, M::Compute);
         QCOMPARE(cellText(grid, 5, 4), QString("-0.40"));
         QCOMPARE(cellText(grid, 6, 4), QString("0.50"));
         QCOMPARE(cellText(grid, 5, 5), QString("-0.70"));
-        QCOMPARE(rig.get("sjzdwc"), QString("400.00"));
-        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(rig.get("sjzdwc"), QString("0.50"));
+        QCOMPARE(env.seam.infos.size(), 1);
     }
 
     // Computing on a tab without rows writes nothing and sets the summaries to 0; the on-off
@@ -430,9 +462,21 @@ private Q_SLOTS:
         rig.set("jddj", accuracyClass);
         rig.points(M::OnOff);
         QTableWidget *grid = rig.grid(M::OnOff);
+        typeCell(grid, 1, 1, "40.2");
         typeCell(grid, 2, 1, "200.6");
         typeCell(grid, 2, 2, "199.8");
+        typeCell(grid, 3, 1, "360.2");
+        typeCell(grid, 3, 2, "359.8");
         rig.click(M::OnOff, M::Compute);
+        if (accuracyClass == QLatin1String("1.5")) {
+            // The lower switching value of 40 was not taken: no reading of 0, named.
+            QCOMPARE(env.seam.infos,
+                     QStringList{"设定点 40.00 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！"});
+            QCOMPARE(cellText(grid, 2, 4), QString());
+            typeCell(grid, 1, 2, "39.8");
+            env.seam.infos.clear();
+            rig.click(M::OnOff, M::Compute);
+        }
         if (row.size() == 1) {
             QCOMPARE(env.seam.infos, row);
             QCOMPARE(cellText(grid, 2, 4), QString());

@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "indicator_grids.h"
+#include "mnwd_editor.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "record_store.h"
@@ -12,6 +13,8 @@
 #include "test_registry.h"
 #include "verification_editor.h"
 #include "vf_rig.h"
+#include "wdmn_editor.h"
+#include "wdsz_editor.h"
 #include "xlsx_template.h"
 
 #include <QApplication>
@@ -343,8 +346,10 @@ private Q_SLOTS:
         QTest::newRow("largest point error")
             << QList<double>{10, 20, 30} << QStringList{"10.2", "-", "10", "10", "19.5", "20", "20", "20", "30", "30.3", "30", "-"}
             << "0" << QStringList{"0.20", "-0.50", "0.30"} << "-0.50" << "";
-        QTest::newRow("blank reading counts 0")
-            << QList<double>{40} << QStringList{"40", "", "40", "40"} << "0" << QStringList{"-40.00"} << "-40.00" << "";
+        // A reading not taken is no reading of 0: named, nothing computed.
+        QTest::newRow("blank reading stops")
+            << QList<double>{40} << QStringList{"40", "", "40", "40"} << "0" << QStringList{""} << ""
+            << "被检点 40.00 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("e on a type K reading of 100")
             << QList<double>{100} << QStringList{"100", "-", "100", "100"} << "0.1" << QStringList{"2.41"} << "2.41" << "";
         QTest::newRow("a reading that is no number")
@@ -398,6 +403,10 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             typeCell(grid, 3 + i, 3, cycleOne.at(i));
             typeCell(grid, 3 + i, 6, cycleTwo.at(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            typeCell(grid, 7 + i, 3, "50");
+            typeCell(grid, 7 + i, 6, "50");
         }
         typeCell(grid, 7, 3, "x"); // the second point stops the computation
         rig.click(Tfmszwdbj::Transition, Tfmszwdbj::Compute);
@@ -487,6 +496,40 @@ private Q_SLOTS:
 class TestSzwdRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Closing the editors of the digital modules hands a binary-family calibrator back from
+    // remote operation (command 25 "0"); the analog editors send nothing.
+    void closingHandsTheBinaryCalibratorBack_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("JJG 617") << 0 << true;
+        QTest::newRow("JJF 1664 digital") << 1 << true;
+        QTest::newRow("JJG 951") << 2 << false;
+        QTest::newRow("JJF 1664 analog") << 3 << false;
+    }
+    void closingHandsTheBinaryCalibratorBack()
+    {
+        QFETCH(int, module);
+        QFETCH(bool, sends);
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        const VerificationConfig config =
+            module == 0 ? SzwdConfig() : module == 1 ? WdszConfig() : module == 2 ? MnwdConfig() : WdmnConfig();
+        {
+            VerificationEditor editor(config);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); // "不保存"
+        }
+        if (sends) {
+            QVERIFY(waitFor([&] { return !rig.remote.switches.isEmpty(); }));
+            QCOMPARE(rig.remote.switches, QList<int>{25});
+        } else {
+            QTest::qWait(300);
+            QVERIFY(rig.sim.received.isEmpty());
+        }
+    }
+
     void nominalRecord()
     {
         vftest::SerialRig rig;

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kFieldPairsPerRow = 3;
+const QString kRecordGoneOnSave = QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！");
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
 const char kTagProperty[] = "Tag";
 
@@ -538,9 +539,10 @@ bool VerificationEditor::SaveRecord()
     collectControls();
     if (config().readGrids && !config().readGrids(*this))
         return false;
-    if (!store_.SaveRecord(record_)) {
+    StoreFailure why = StoreFailure::None;
+    if (!store_.SaveRecord(record_, &why)) {
         // Rolled back: the database is as before and the operator's data stays in the editor.
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowInfo(why == StoreFailure::RecordGone ? kRecordGoneOnSave : QStringLiteral("数据保存出错，请和开发人员联系！"));
         return false;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "indicator_math.h"
 
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
@@ -19,14 +20,16 @@ bool IsNumber(const QString &text, double *value)
     return ParseDecimal(text.trimmed(), value);
 }
 
-// A reading cell: blank counts 0, "-" counts the point, anything else must be a number.
+bool IsDash(const QString &text)
+{
+    return text.trimmed() == kDash;
+}
+
+// A reading cell: "-" counts the point, anything else must be a number (a blank one has
+// stopped the computation before).
 bool ReadingValue(const QString &text, double point, double *value)
 {
-    if (IsBlank(text)) {
-        *value = 0;
-        return true;
-    }
-    if (text.trimmed() == kDash) {
+    if (IsDash(text)) {
         *value = point;
         return true;
     }
@@ -125,6 +128,16 @@ double LargestMagnitude(const QList<double> &values)
 
 // --- nominal electrical value method ------------------------------------------------------
 
+Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&names)[4])
+{
+    NeededReadings needed;
+    for (const NominalCells &c : cells)
+        for (int k = 0; k < 4; ++k)
+            if (!IsDash(c.readings[k]))
+                needed.need(c.readings[k], {QStringLiteral("被检点 ") + c.point.trimmed(), names[k]});
+    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+}
+
 QString *NominalRow::reading(const QString &field)
 {
     if (field == QLatin1String("w11")) return &w11;
@@ -180,6 +193,11 @@ QList<RunStep> NominalSteps(const QList<NominalRow> &rows, const QString &format
 Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction &correction,
                              const QString &format, NominalResult *result)
 {
+    static const QString names[4] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"), QStringLiteral("Ⅱ 上行程"),
+                                     QStringLiteral("Ⅱ 下行程")};
+    const Outcome blank = CheckNominalReadings(cells, names);
+    if (!blank.ok)
+        return blank;
     // Every cell is checked before anything is written, so a typo loses no earlier result.
     QList<std::array<double, 5>> values;
     for (const NominalCells &c : cells) {
@@ -262,9 +280,22 @@ QList<RunStep> TransitionSteps(const QList<TransitionRow> &rows, const QString &
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result)
 {
+    static const QString names[4] = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A1'"),
+                                     QStringLiteral("A2'")};
     TransitionResult out;
     QList<double> errors;
     for (const TransitionCells &c : cells) {
+        // A point with an input not taken stops here, as one with a typo does: the points
+        // before keep their results.
+        NeededReadings needed;
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle)
+                needed.need(c.inputs[t][cycle], {QStringLiteral("仪表显示值 ") + c.point.trimmed(),
+                                                 (cycle == 0 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ ")) + names[t]});
+        if (!needed.complete()) {
+            *result = out;
+            return Outcome::fail(needed.message());
+        }
         double x = 0;
         double a[4][2];
         bool ok = IsNumber(c.point, &x);
@@ -296,6 +327,19 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
 
 // --- set-point check ------------------------------------------------------------------------
 
+Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
+{
+    NeededReadings needed;
+    for (const SetPointCells &c : cells) {
+        if (IsBlank(c.setPoint))
+            continue;
+        const QString row = QStringLiteral("设定点 ") + c.setPoint.trimmed();
+        needed.need(c.upper, {row, QStringLiteral("上切换值")});
+        needed.need(c.lower, {row, QStringLiteral("下切换值")});
+    }
+    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+}
+
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
 {
     QList<RunStep> steps;
@@ -318,13 +362,9 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
     if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
         || !ParseDecimal(NumericCharsOnly(coefficient), &a))
         return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
-    auto cellValue = [](const QString &text, double *v) {
-        if (IsBlank(text)) {
-            *v = 0;
-            return true;
-        }
-        return IsNumber(text, v);
-    };
+    const Outcome blank = CheckSwitchingReadings(cells);
+    if (!blank.ok)
+        return blank;
     SetPointResult out;
     const double span = a * 0.01 * (lc1 - lc0);
     out.allowedError = QStringLiteral("±") + GeneralNumberText(span + resolution);
@@ -336,7 +376,7 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
             continue;
         }
         double b = 0, up = 0, down = 0;
-        if (!cellValue(c.setPoint, &b) || !cellValue(c.upper, &up) || !cellValue(c.lower, &down))
+        if (!IsNumber(c.setPoint, &b) || !IsNumber(c.upper, &up) || !IsNumber(c.lower, &down))
             return Outcome::fail(kBadNumber);
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
