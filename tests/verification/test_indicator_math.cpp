@@ -13,8 +13,8 @@ namespace {
 Correction Linear(double e)
 {
     return Correction(
-        e, [](double t, bool *ok) { *ok = true; return t * 0.04; },
-        [](double x, bool *ok) { *ok = true; return x / 0.04; });
+        e, [](double t, double *x) { *x = t * 0.04; return Correction::Lookup::Found; },
+        [](double x, double *t) { *t = x / 0.04; return Correction::Lookup::Found; });
 }
 
 QList<double> Points(std::initializer_list<double> p) { return QList<double>(p); }
@@ -245,8 +245,45 @@ private Q_SLOTS:
         QVERIFY(Correction(SensorOf(QStringLiteral("热电偶 K")), 0).apply(100, &v));
         QCOMPARE(v, 100.0);
         // A graduation without a table is said and computes nothing.
-        QVERIFY(!Correction(SensorOf(QStringLiteral("热电阻 Cu50")), 0.1).apply(100, &v));
+        QString why = QStringLiteral("unchanged");
+        QVERIFY(!Correction(SensorOf(QStringLiteral("热电阻 Cu50")), 0.1).apply(100, &v, &why));
         QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(why.isEmpty());
+    }
+
+    // Beyond the shipped K table (-270 to 1372 ℃) a reading is never read through rows of 0:
+    // the reading is named. Inside it, the last row's own value still converts.
+    void correctionBeyondTheTable_data()
+    {
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<double>("e");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("reading past the last row") << 1372.5 << 0.01 << "读数 1372.5℃ 超出了分度表的范围，无法按修正 e 换算！";
+        QTest::newRow("corrected past the last row")
+            << 1372.0 << 0.01 << "读数 1372℃ 加上修正 e 后超出了分度表的范围，无法换算！";
+        QTest::newRow("corrected below the first row")
+            << -270.0 << -0.01 << "读数 -270℃ 加上修正 e 后超出了分度表的范围，无法换算！";
+        QTest::newRow("the last row itself") << 1371.0 << 0.0 << "";
+    }
+    void correctionBeyondTheTable()
+    {
+        QFETCH(double, reading);
+        QFETCH(double, e);
+        QFETCH(QString, message);
+        TestEnv env;
+        const Correction correction(SensorOf(QStringLiteral("热电偶 K")), e);
+        double v = -1;
+        QString why;
+        QCOMPARE(correction.apply(reading, &v, &why), message.isEmpty());
+        QCOMPARE(why, message);
+        QVERIFY(env.seam.infos.isEmpty());
+
+        // The nominal computation stops with that message instead of an error of hundreds.
+        NominalResult result;
+        const Outcome r = ComputeNominalErrors({{"1000", {QString::number(reading), "1000", "1000", "1000"}}}, correction,
+                                               QStringLiteral("0.00"), &result);
+        if (!message.isEmpty())
+            QCOMPARE(r.message, message);
     }
 };
 

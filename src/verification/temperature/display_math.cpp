@@ -69,8 +69,9 @@ Outcome ComputeDisplayErrors(const QList<NominalCells> &cells, const Correction 
         double sum = 0;
         for (int k = 1; k <= 4; ++k) {
             double corrected = 0;
-            if (!correction.apply(v[k], &corrected))
-                return Outcome::fail(QString()); // the lookup has told the operator
+            QString why;
+            if (!correction.apply(v[k], &corrected, &why))
+                return Outcome::fail(why); // empty: the lookup has told the operator
             sum += corrected;
         }
         const double mean = sum / 4;

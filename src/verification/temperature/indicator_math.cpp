@@ -1,5 +1,6 @@
 #include "indicator_math.h"
 
+#include "analog_math.h"
 #include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -59,9 +60,16 @@ QString ValueFormat(const QString &precision)
 
 Correction::Correction(const Sensor &sensor, double e)
     : e_(e),
-      toValue_([sensor](double t, bool *ok) { return ReferenceTableValue(sensor.code, sensor.thermocouple, t, ok); }),
-      toTemperature_([sensor](double x, bool *ok) {
-          return ReferenceTableTemperature(sensor.code, sensor.thermocouple, x, ok);
+      toValue_([table = analog::ShippedTable(sensor)](double t, double *x) {
+          // The rows of both whole degrees around t must exist: one beyond the table never
+          // reads as 0.
+          const Outcome outcome = analog::NominalValue(table, t, x);
+          return outcome.ok ? Lookup::Found : outcome.message.isEmpty() ? Lookup::Failed : Lookup::Outside;
+      }),
+      toTemperature_([sensor](double x, double *t) {
+          bool ok = false, inside = false;
+          *t = ReferenceTableTemperature(sensor.code, sensor.thermocouple, x, &ok, &inside);
+          return !ok ? Lookup::Failed : inside ? Lookup::Found : Lookup::Outside;
       })
 {
 }
@@ -71,18 +79,25 @@ Correction::Correction(double e, ToValue toValue, ToTemperature toTemperature)
 {
 }
 
-bool Correction::apply(double t, double *corrected) const
+bool Correction::apply(double t, double *corrected, QString *message) const
 {
+    if (message)
+        message->clear();
     if (e_ == 0) {
         *corrected = t;
         return true;
     }
-    bool ok = true;
-    const double x = toValue_(t, &ok);
-    if (!ok)
+    const QString reading = GeneralNumberText(t);
+    double x = 0, v = 0;
+    Lookup found = toValue_(t, &x);
+    if (found == Lookup::Outside && message)
+        *message = QStringLiteral("读数 %1℃ 超出了分度表的范围，无法按修正 e 换算！").arg(reading);
+    if (found != Lookup::Found)
         return false;
-    const double v = toTemperature_(x + e_, &ok);
-    if (!ok)
+    found = toTemperature_(x + e_, &v);
+    if (found == Lookup::Outside && message)
+        *message = QStringLiteral("读数 %1℃ 加上修正 e 后超出了分度表的范围，无法换算！").arg(reading);
+    if (found != Lookup::Found)
         return false;
     *corrected = v;
     return true;
@@ -215,8 +230,9 @@ Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction 
         QList<double> deviations;
         for (int k = 1; k <= 4; ++k) {
             double corrected = 0;
-            if (!correction.apply(v[k], &corrected))
-                return Outcome::fail(QString()); // the lookup has told the operator
+            QString why;
+            if (!correction.apply(v[k], &corrected, &why))
+                return Outcome::fail(why); // empty: the lookup has told the operator
             deviations << corrected - v[0];
         }
         const double error = LargestMagnitude(deviations);
@@ -301,12 +317,20 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
         bool ok = IsNumber(c.point, &x);
         for (int t = 0; ok && t < 4; ++t)
             for (int cycle = 0; ok && cycle < 2; ++cycle)
-                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]) && correction.apply(a[t][cycle], &a[t][cycle]);
+                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]);
         if (!ok) {
             // The points before keep their results; the maximum is not written.
             *result = out;
             return Outcome::fail(kBadNumber);
         }
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle) {
+                QString why;
+                if (!correction.apply(a[t][cycle], &a[t][cycle], &why)) {
+                    *result = out;
+                    return Outcome::fail(why); // empty: the lookup has told the operator
+                }
+            }
         TransitionPointResult r;
         for (int cycle = 0; cycle < 2; ++cycle) {
             r.resolution[cycle][0] = FormatFloat(format, std::fabs(a[0][cycle] - a[1][cycle]));

@@ -35,16 +35,23 @@ struct Outcome {
 // or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.
 class Correction {
 public:
-    // Lookups default to the shipped reference tables; tests may give their own.
-    using ToValue = std::function<double(double t, bool *ok)>;
-    using ToTemperature = std::function<double(double x, bool *ok)>;
+    // What a lookup found: the value, nothing because the temperature or value lies beyond
+    // the table, or nothing because the table could not be read (the lookup has told the
+    // operator).
+    enum class Lookup { Found, Outside, Failed };
+    // Lookups default to the shipped reference tables, checked (a temperature the table lacks
+    // is never read as 0); tests may give their own.
+    using ToValue = std::function<Lookup(double t, double *x)>;
+    using ToTemperature = std::function<Lookup(double x, double *t)>;
 
     Correction(const Sensor &sensor, double e);
     Correction(double e, ToValue toValue, ToTemperature toTemperature);
 
     double e() const { return e_; }
-    // False when the table could not be read (the lookup has told the operator).
-    bool apply(double t, double *corrected) const;
+    // False when the reading or the reading moved by e lies beyond the table (`message`
+    // names the reading) or the table could not be read (`message` empty: the lookup has
+    // told the operator).
+    bool apply(double t, double *corrected, QString *message = nullptr) const;
 
 private:
     double e_ = 0;
