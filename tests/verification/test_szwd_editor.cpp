@@ -12,6 +12,7 @@
 #include "szwd_editor.h"
 #include "test_registry.h"
 #include "verification_editor.h"
+#include "verification_hooks.h"
 #include "vf_rig.h"
 #include "wdmn_editor.h"
 #include "wdsz_editor.h"
@@ -21,7 +22,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlField>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -498,6 +502,86 @@ class TestSzwdRecord : public QObject {
 private Q_SLOTS:
     // Closing the editors of the digital modules hands a binary-family calibrator back from
     // remote operation (command 25 "0"); the analog editors send nothing.
+    // The standard picked with "标准设备" is a standard used: the export lists it first in the
+    // standards block, then the list's standards; one that the list holds too is not repeated.
+    void singleStandardReachesTheStandardsBlock_data()
+    {
+        QTest::addColumn<QString>("listed"); // name of the list's standard
+        QTest::addColumn<QStringList>("block"); // names in the block's rows, top down
+        QTest::newRow("another standard listed") << "多功能校准仪" << QStringList{"过程校验仪", "多功能校准仪", ""};
+        QTest::newRow("the same standard listed") << "过程校验仪" << QStringList{"过程校验仪", "", ""};
+    }
+    void singleStandardReachesTheStandardsBlock()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QStringList, block);
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString templateName = QStringLiteral("数字温度指示调节仪检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(templateName));
+        const auto standard = [](const QString &name, const QString &number) {
+            QSqlRecord row;
+            for (const QString &column : StandardColumns())
+                row.append(QSqlField(column, QMetaType(QMetaType::QString)));
+            row.setValue("mc", name);
+            row.setValue("bh", number);
+            row.setValue("xh", QStringLiteral("QK-416"));
+            row.setValue("zhyxq", QStringLiteral("2026-12-31"));
+            return row;
+        };
+        const auto saved = Hooks().pickStandard;
+        auto restore = qScopeGuard([saved] { Hooks().pickStandard = saved; });
+        EditorRig rig;
+        Hooks().pickStandard = [&](QWidget *) { return std::optional<QSqlRecord>(standard("过程校验仪", "B-1")); };
+        rig.editor.PickStandard(); // the single standard's fields
+        Hooks().pickStandard = [&](QWidget *) {
+            return std::optional<QSqlRecord>(standard(listed, listed == QStringLiteral("过程校验仪") ? "B-1" : "B-2"));
+        };
+        QPushButton *choose = nullptr;
+        for (QPushButton *button : rig.editor.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("选择"))
+                choose = button;
+        QVERIFY(choose);
+        QTest::mouseClick(choose, Qt::LeftButton); // the list's "选择"
+        QCOMPARE(rig.editor.R_bzj()->rowCount(), 1);
+        QCOMPARE(rig.get("bzbmc"), QString("过程校验仪"));
+
+        ReportExport exporter(&rig.editor);
+        QVERIFY(exporter.ExportRecord(templateName));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        QStringList names;
+        for (int r = 10; r < 13; ++r)
+            names << book.cellText(0, r);
+        QCOMPARE(names, block);
+        QCOMPARE(book.cellText(2, 10), QString("QK-416"));
+        QCOMPARE(book.cellText(7, 10), QString("2026-12-31"));
+        QCOMPARE(book.cellText(0, 9), QString("名称")); // the block's title row stays
+    }
+
+    // The cold-junction combo of a thermocouple is named, so "请选择补偿方式!" points at a
+    // field the operator can find; it goes with its combo for a resistance thermometer.
+    void compensationIsLabelled()
+    {
+        TestEnv env;
+        EditorRig rig;
+        QWidget *combo = rig.editor.control("bcfs");
+        QLabel *caption = nullptr;
+        for (QLabel *label : rig.editor.findChildren<QLabel *>())
+            if (label->buddy() == combo)
+                caption = label;
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("补偿方式"));
+        rig.set("fdh", "热电偶 K");
+        QVERIFY(caption->isVisible() && combo->isVisible());
+        rig.set("lc0", "0");
+        rig.set("lc1", "100");
+        rig.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+        QCOMPARE(env.seam.infos, QStringList{"请选择补偿方式!"});
+        rig.set("fdh", "热电阻 Pt100");
+        QVERIFY(!caption->isVisible() && !combo->isVisible());
+    }
+
     void closingHandsTheBinaryCalibratorBack_data()
     {
         QTest::addColumn<int>("module");

@@ -120,6 +120,10 @@ QVariant MemoryTable::headerData(int section, Qt::Orientation orientation, int r
         return columns_.value(section);
     if (orientation == Qt::Horizontal && role == reportfields::kTagRole)
         return bindable_.contains(columns_.value(section)) ? QVariant(901) : QVariant();
+    if (orientation == Qt::Horizontal && role == reportfields::kLeadRowRole) {
+        const std::optional<QStringList> lead = reportLead_ ? reportLead_() : std::nullopt;
+        return lead ? QVariant(lead->value(section)) : QVariant();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     return titles_.value(section, columns_.value(section));

@@ -14,7 +14,9 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBjb;
@@ -63,6 +65,10 @@ public:
     // Columns a report may bind: their header answers the field name and Tag 901, as the
     // report designer and the export read data-grid columns.
     void setBindableColumns(const QStringList &names) { bindable_ = names; }
+    // A row a report puts before the table's rows: the lead gives each column's value, or
+    // nothing (std::nullopt) when there is no such row now.
+    using ReportLead = std::function<std::optional<QStringList>()>;
+    void setReportLead(ReportLead lead) { reportLead_ = std::move(lead); }
 
     QString value(int row, const QString &column) const;
     void setValue(int row, const QString &column, const QString &text);
@@ -81,6 +87,7 @@ public:
 
 private:
     QStringList bindable_;
+    ReportLead reportLead_;
     QStringList columns_;
     QStringList titles_;
     QList<QStringList> rows_;

@@ -225,6 +225,9 @@ QStringList DataColumnTexts(QTableView *grid, const QString &field)
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QStringList texts;
+    const QVariant lead = model->headerData(column, Qt::Horizontal, kLeadRowRole);
+    if (lead.isValid())
+        texts << lead.toString();
     for (int r = 0; r < model->rowCount(); ++r)
         texts << model->data(model->index(r, column), Qt::DisplayRole).toString();
     return texts;

@@ -49,6 +49,10 @@ inline constexpr char kNotBindableProperty[] = "NotBindable";
 inline constexpr char kNoControlPickProperty[] = "NoControlPick";
 inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
+// A data grid's model may answer, under this role of a column's horizontal header, a value
+// that a report puts before the grid's rows (the record's single standard ahead of its
+// standards list); an invalid answer: nothing before the rows.
+inline constexpr int kLeadRowRole = 0x0100 + 3;   // Qt::UserRole + 3
 // Tag of the certificate-number field, the same in every editor.
 inline constexpr int kCertificateNumberTag = 101;
 // An editor whose number field carries another Tag names it in this int property.
@@ -92,7 +96,8 @@ int DataColumnTag(const QTableView *grid, int column);
 QString DataColumnTitle(const QTableView *grid, int column);
 // Column showing a field, -1 when none does.
 int DataColumnOfField(const QTableView *grid, const QString &field);
-// The field's text in every row, first to last.
+// The field's text in every row, first to last, after the column's lead value when the model
+// gives one (kLeadRowRole).
 QStringList DataColumnTexts(QTableView *grid, const QString &field);
 
 } // namespace reportfields
