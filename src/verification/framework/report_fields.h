@@ -47,6 +47,9 @@ inline constexpr char kNotBindableProperty[] = "NotBindable";
 // An editor with this bool property set takes no field from a double-click on its controls;
 // its fields are bound from the field list only.
 inline constexpr char kNoControlPickProperty[] = "NoControlPick";
+// An editor may name, in this QStringList property, the component names of controls that a
+// double-click does not pick (they are bound from the field list only).
+inline constexpr char kNoPickControlsProperty[] = "NoPickControls";
 inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
 // A data grid's model may answer, under this role of a column's horizontal header, a value
@@ -75,6 +78,9 @@ QWidget *FindComponent(QWidget *editor, const QString &name);
 // first one with it whatever it is.
 QWidget *PairedControl(QWidget *editor, int tag);
 QWidget *FirstWithTag(QWidget *editor, int tag);
+// The caption of a control with a Tag: the text of the first label carrying its Tag (never
+// the control's own value); empty when no label carries it.
+QString TagCaption(QWidget *editor, int tag);
 // What a control shows: its text, current item, date text, caption.
 QString ControlText(const QWidget *widget);
 // Text of the certificate-number field, empty when the editor has none.

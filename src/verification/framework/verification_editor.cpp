@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "fmico.h"
 #include "publicfun.h"
+#include "report_fields.h"
 #include "tbjb.h"
 #include "verification_hooks.h"
 
@@ -64,6 +65,8 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
 {
     setObjectName(config.editorName);
     setWindowTitle(config.editorCaption);
+    if (!config.noPickControls.isEmpty())
+        setProperty(reportfields::kNoPickControlsProperty, config.noPickControls);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     store_.PrepareTables(record_);
