@@ -500,6 +500,54 @@ private Q_SLOTS:
 class TestSzwdRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The shipped record carries the transition-point and set-point grids beside the nominal
+    // one: a record of those methods reaches its template, read back from the produced file.
+    void transitionAndSetPointGridsReachTheRecord()
+    {
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString templateName = QStringLiteral("数字温度指示调节仪检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(templateName));
+        EditorRig rig;
+        rig.range();
+        rig.set("jdff", "寻找转换点法");
+        QList<TransitionRow> transition = TransitionRows({50, 100}, [](double t) { return t * 0.04; }, "0.00");
+        transition[0].bzd[0][0] = "49.60";
+        transition[1].bzd[3][1] = "100.30";
+        transition[1].wc[3] = "-0.30";
+        StoreTransitionRows(*rig.editor.memoryTable("r_temp3"), transition);
+        QList<SetPointRow> setPoints{{"10"}, {"50"}};
+        setPoints[1].qhz1 = "50.4";
+        setPoints[1].qhz2 = "49.8";
+        StoreSetPointRows(*rig.editor.memoryTable("r_temp1"), setPoints);
+        rig.part->RenderGrid(Tfmszwdbj::Transition);
+        rig.part->RenderGrid(Tfmszwdbj::SetPoint);
+        typeCell(rig.grid(Tfmszwdbj::SetPoint), 2, 4, "0.10");
+
+        ReportExport exporter(&rig.editor);
+        QVERIFY(exporter.ExportRecord(templateName));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        // Transition grid: from row 38 (A1 of the first point), four rows a point.
+        QCOMPARE(book.cellText(0, 37), QString("50.00"));
+        QCOMPARE(book.cellText(1, 37), QString("2.000"));
+        QCOMPARE(book.cellText(2, 37), QString("A1"));
+        QCOMPARE(book.cellText(2, 40), QString("A2'"));
+        QCOMPARE(book.cellText(3, 37), QString("49.60"));
+        QCOMPARE(book.cellText(0, 41), QString("100.00"));
+        QCOMPARE(book.cellText(6, 44), QString("100.30")); // A2' of cycle II
+        QCOMPARE(book.cellText(9, 44), QString("-0.30"));
+        QCOMPARE(book.cellText(0, 34), QString("仪表显示值")); // the titles stay
+        // Set-point grid: from row 60.
+        QCOMPARE(book.cellText(0, 59), QString("10.00"));
+        QCOMPARE(book.cellText(0, 60), QString("50.00"));
+        QCOMPARE(book.cellText(1, 60), QString("50.40"));
+        QCOMPARE(book.cellText(2, 60), QString("49.80"));
+        QCOMPARE(book.cellText(4, 60), QString("0.10"));
+        QCOMPARE(book.cellText(0, 58), QString("设定点"));
+        QCOMPARE(book.cellText(0, 62), QString("实际最大误差"));
+    }
+
     // Closing the editors of the digital modules hands a binary-family calibrator back from
     // remote operation (command 25 "0"); the analog editors send nothing.
     // The standard picked with "标准设备" is a standard used: the export lists it first in the
@@ -701,7 +749,7 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(3, 22), QString("49.70"));
         QCOMPARE(book.cellText(5, 25), QString("0.50"));
         QCOMPARE(book.cellText(6, 21), QString("-0.30"));
-        QCOMPARE(book.cellText(1, 33), QString("-0.30")); // 实际最大误差
+        QCOMPARE(book.cellText(1, 62), QString("-0.30")); // 实际最大误差
 
         // The operator's way: the editor's "打印" menu offers the shipped template and exports.
         const int opened = rig.env.seam.documents.size();
@@ -709,7 +757,7 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.documents.size(), opened + 1);
         XlsxTemplate printed;
         QVERIFY(printed.open(rig.env.seam.documents.last()));
-        QCOMPARE(printed.cellText(1, 33), QString("-0.30"));
+        QCOMPARE(printed.cellText(1, 62), QString("-0.30"));
         QVERIFY(rig.env.seam.documents.last() != exporter.lastFile()); // a second file, none replaced
     }
 };
