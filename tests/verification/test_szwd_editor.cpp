@@ -548,8 +548,6 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(0, 62), QString("实际最大误差"));
     }
 
-    // Closing the editors of the digital modules hands a binary-family calibrator back from
-    // remote operation (command 25 "0"); the analog editors send nothing.
     // The standard picked with "标准设备" is a standard used: the export lists it first in the
     // standards block, then the list's standards; one that the list holds too is not repeated.
     void singleStandardReachesTheStandardsBlock_data()
@@ -630,6 +628,8 @@ private Q_SLOTS:
         QVERIFY(!caption->isVisible() && !combo->isVisible());
     }
 
+    // Closing the editors of the digital modules hands a binary-family calibrator back from
+    // remote operation (command 25 "0"); the analog editors send nothing.
     void closingHandsTheBinaryCalibratorBack_data()
     {
         QTest::addColumn<int>("module");
