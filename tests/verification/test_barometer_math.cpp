@@ -91,6 +91,13 @@ private slots:
         QCOMPARE(Cells(rows, 1, {0, 1, 2, kDigitalPointColumn}), QStringLiteral("2 860  860"));
     }
 
+    void methodBasis()
+    {
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字式气压计")), QStringLiteral("《JJG 1084-2013 数字式气压计》"));
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字压力计")), QStringLiteral("《JJG 875-2019 数字压力计》"));
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字式气压计 ")), QString());
+    }
+
     void classError_data()
     {
         QTest::addColumn<QString>("sfsj");
@@ -281,6 +288,17 @@ private slots:
         QList<double> points;
         const Outcome o = AneroidPoints(lc0, lc1, lcdw, scz6, bcfs, &points);
         QCOMPARE(o.ok ? Numbers(points) : QStringLiteral("! ") + o.message, expected);
+    }
+
+    void newPointsClearReadings()
+    {
+        Grid grid = MakeGrid(kAneroidHeaderRows, kIndicationColumns, QStringLiteral("850|||;900||||||"));
+        QVERIFY(!IndicationHasReadings(grid));
+        grid[3][4] = QStringLiteral("899.5");
+        QVERIFY(IndicationHasReadings(grid));
+        const Grid rows = IndicationRowsFromPoints({850, 1010, 1005.5});
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].join(u'|'), QStringLiteral("1005.5||||||||"));
     }
 
     void indication()

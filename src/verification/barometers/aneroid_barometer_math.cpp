@@ -126,6 +126,26 @@ Outcome AneroidPoints(const QString &lc0, const QString &lc1, const QString &lcd
     return {};
 }
 
+Grid IndicationRowsFromPoints(const QList<double> &points)
+{
+    Grid rows;
+    for (double p : points) {
+        QStringList row(kIndicationColumns, QString());
+        row[0] = GeneralNumberText(p);
+        rows << row;
+    }
+    return rows;
+}
+
+bool IndicationHasReadings(const Grid &grid)
+{
+    for (int r = kAneroidHeaderRows; r < grid.size(); ++r)
+        for (int c = 1; c < grid[r].size(); ++c)
+            if (!IsBlank(grid[r][c]))
+                return true;
+    return false;
+}
+
 Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format)
 {
     if (IsBlank(fbl))

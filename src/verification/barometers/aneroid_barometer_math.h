@@ -19,6 +19,10 @@ inline const QString kBarograph = QStringLiteral("空盒气压计");
 inline const QString kBarometer = QStringLiteral("空盒气压表");
 
 constexpr int kAneroidHeaderRows = 2;
+constexpr int kIndicationColumns = 9;
+
+// The basis text every new record (and copy) takes.
+inline const QString kAneroidBasis = QStringLiteral("《JJG 272-2007 空盒气压表和空盒气压计》");
 
 // Number format of the temperature-coefficient results: xh1, "0.00" when blank.
 QString AneroidValueFormat(const QString &xh1);
@@ -51,6 +55,14 @@ QList<double> BarometerPoints(double lc0, double lc1, int step);
 // step bcfs of a barometer: "请选择间隔点！"), then the points of the kind, ascending.
 Outcome AneroidPoints(const QString &lc0, const QString &lc1, const QString &lcdw, const QString &scz6,
                       const QString &bcfs, QList<double> *points);
+
+// The indication rows of new points: the point's shortest text in 指示值, every other cell
+// blank, so no reading typed for earlier points stays beside a new one.
+Grid IndicationRowsFromPoints(const QList<double> &points);
+
+// Whether any data row of the indication grid holds something besides its 指示值: setting the
+// points again then asks before the readings go.
+bool IndicationHasReadings(const Grid &grid);
 
 // "误差计算" of the indication page with the coefficient fbl ("请先检定温度系数！" when blank):
 // for each data row with a 指示值 p0, with correction c, temperature t and reading r:

@@ -50,6 +50,25 @@ Grid DigitalRowsFromPoints(const QList<double> &points)
     return rows;
 }
 
+QString DigitalMethodBasis(const QString &jdff)
+{
+    struct Row {
+        const char16_t *type;
+        const char16_t *basis;
+    };
+    static const Row table[] = {
+        {u"数字式气压计", u"《JJG 1084-2013 数字式气压计》"},
+        {u"精密压力表", u"《JJG 49-2013 弹性元件式精密压力表和真空表》"},
+        {u"压力变送器", u"《JJG 882-2015 压力变送器检定规程》"},
+        {u"压力控制器", u"《JJG 544-2011 压力控制器检定规程》"},
+        {u"数字压力计", u"《JJG 875-2019 数字压力计》"},
+    };
+    for (const Row &row : table)
+        if (jdff == QString::fromUtf16(row.type))
+            return QString::fromUtf16(row.basis);
+    return {};
+}
+
 double DigitalClassError(const QString &sfsj)
 {
     struct Row {

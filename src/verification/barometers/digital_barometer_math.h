@@ -28,6 +28,10 @@ Outcome DigitalPoints(const QString &lc0, const QString &lc1, const QString &lcd
 // The data rows of the confirmed points: serial number, b11 and bzz the point's shortest text.
 Grid DigitalRowsFromPoints(const QList<double> &points);
 
+// The basis text (yjwj) a new record takes for its device type (jdff), by exact text; empty
+// leaves yjwj as it is.
+QString DigitalMethodBasis(const QString &jdff);
+
 // Maximum permissible error in hPa of a class text, by exact match ("0.02级" 0.2); 0 for any
 // other text.
 double DigitalClassError(const QString &sfsj);
