@@ -98,6 +98,26 @@ private slots:
         QCOMPARE(DigitalMethodBasis(QStringLiteral("数字式气压计 ")), QString());
     }
 
+    void renderAndRead()
+    {
+        Grid rows = DigitalRowsFromPoints({800, 860});
+        rows[0][2] = QStringLiteral("800.123");
+        rows[0][17] = QStringLiteral("超量程"); // shown as stored, never as the mask
+        Grid grid = DigitalRenderGrid(rows, QStringLiteral("hPa"), QStringLiteral("0.00"));
+        QCOMPARE(grid.size(), kDigitalHeaderRows + 2);
+        QCOMPARE(grid[0][1], QStringLiteral("        第一次压力循环 hPa"));
+        QCOMPARE(grid[2][4], QStringLiteral("\r气压计\r 示值"));
+        QCOMPARE(Cells(grid, 3, {0, 1, 2, 3, 17, 19}), QStringLiteral("1 800.00 800.12  超量程 800.00"));
+        // A blank format gives the general form.
+        QCOMPARE(DigitalRenderGrid(rows, QStringLiteral("hPa"), QString())[4][1], QStringLiteral("860"));
+        // No rows: one empty data row. A row whose serial number was cleared is not kept.
+        QCOMPARE(DigitalRenderGrid({}, QStringLiteral("hPa"), QStringLiteral("0.00")).size(), kDigitalHeaderRows + 1);
+        grid[4][0].clear();
+        const Grid back = DataRows(grid, kDigitalHeaderRows);
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0][2], QStringLiteral("800.12"));
+    }
+
     void classError_data()
     {
         QTest::addColumn<QString>("sfsj");
@@ -299,6 +319,29 @@ private slots:
         const Grid rows = IndicationRowsFromPoints({850, 1010, 1005.5});
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[2].join(u'|'), QStringLiteral("1005.5||||||||"));
+    }
+
+    void grids()
+    {
+        // A new set of points shows no earlier reading: the grid is rebuilt from the rows.
+        Grid rows = IndicationRowsFromPoints({850, 900});
+        rows[1][4] = QStringLiteral("899.5");
+        Grid grid = RenderIndicationGrid(rows, QStringLiteral("0.00"));
+        QCOMPARE(grid.size(), kAneroidHeaderRows + 2);
+        QCOMPARE(grid[0][0], QString(26, u' ') + QStringLiteral("气压标准器"));
+        QCOMPARE(grid[0][7], QStringLiteral("\r气压差值/hPa"));
+        QCOMPARE(grid[2].join(u'|'), QStringLiteral("850.00||||||||"));
+        QCOMPARE(grid[3].join(u'|'), QStringLiteral("900.00||||899.50||||"));
+        QCOMPARE(RenderIndicationGrid({}, QStringLiteral("0.00")).size(), kAneroidHeaderRows + 1);
+
+        // The coefficient grid has two data rows whatever is stored; column 0 as stored.
+        Grid coefficient = RenderCoefficientGrid({{QStringLiteral("1000"), QStringLiteral("0.3")}},
+                                                 QStringLiteral("0.00"));
+        QCOMPARE(coefficient.size(), 4);
+        QCOMPARE(coefficient[1][3], QStringLiteral("  温度值/℃"));
+        QCOMPARE(coefficient[2].join(u'|'), QStringLiteral("1000|0.30||||"));
+        QCOMPARE(coefficient[3].join(u'|'), QStringLiteral("|||||"));
+        QCOMPARE(DataRows(coefficient, kAneroidHeaderRows).size(), 1);
     }
 
     void indication()

@@ -28,6 +28,43 @@ QString IndicationCellName(int row, int column)
 
 } // namespace
 
+Grid RenderIndicationGrid(const Grid &rows, const QString &format)
+{
+    const QString groupIndent(26, u' ');
+    Grid grid{{groupIndent + QStringLiteral("气压标准器"), QString(), QString(), QStringLiteral("标准温度计"),
+               groupIndent + QStringLiteral("空盒气压表"), QString(), QString(), QStringLiteral("\r气压差值/hPa"),
+               QStringLiteral("\r气压差值平均值/hPa")},
+              {QStringLiteral("指示值/hPa"), QStringLiteral("修正值/hPa"), QStringLiteral("气压值/hPa"),
+               QStringLiteral("温度值/℃"), QStringLiteral("气压示值/hPa"), QStringLiteral("温度系数修正值/hPa"),
+               QStringLiteral("气压值/hPa"), QString(), QString()}};
+    for (const QStringList &stored : rows) {
+        QStringList row(kIndicationColumns, QString());
+        for (int c = 0; c < kIndicationColumns; ++c)
+            row[c] = ShownValue(format, stored.value(c));
+        grid << row;
+    }
+    if (rows.isEmpty())
+        grid << QStringList(kIndicationColumns, QString());
+    return grid;
+}
+
+Grid RenderCoefficientGrid(const Grid &rows, const QString &format)
+{
+    Grid grid{{QString(24, u' ') + QStringLiteral("气压标准器"), QString(), QString(), QStringLiteral("  标准温度计"),
+               QString(13, u' ') + QStringLiteral("被检仪器"), QString()},
+              {QStringLiteral(" 指示值/hPa"), QStringLiteral(" 修正值/hPa"), QStringLiteral(" 气压值/hPa"),
+               QStringLiteral("  温度值/℃"), QStringLiteral(" 气压示值/hPa"), QStringLiteral(" 气压差值/hPa")}};
+    for (int n = 0; n < 2; ++n) {
+        QStringList row(kCoefficientColumns, QString());
+        const QStringList stored = rows.value(n);
+        row[0] = stored.value(0);
+        for (int c = 1; c < kCoefficientColumns; ++c)
+            row[c] = ShownValue(format, stored.value(c));
+        grid << row;
+    }
+    return grid;
+}
+
 QString AneroidValueFormat(const QString &xh1)
 {
     return pressure::ValueFormat(xh1);

@@ -24,6 +24,17 @@ constexpr int kIndicationColumns = 9;
 // The basis text every new record (and copy) takes.
 inline const QString kAneroidBasis = QStringLiteral("《JJG 272-2007 空盒气压表和空盒气压计》");
 
+constexpr int kCoefficientColumns = 6;
+
+// The indication grid of the indication rows (kIndicationColumns texts each): the two title
+// rows, then the rows with every non-blank value in the format (scz2), the point included; one
+// empty data row when there are none. The grid is built afresh, so nothing shown before stays.
+Grid RenderIndicationGrid(const Grid &rows, const QString &format);
+
+// The temperature-coefficient grid: the two title rows and always two data rows from the first
+// two rows, column 0 as stored, the others in the format.
+Grid RenderCoefficientGrid(const Grid &rows, const QString &format);
+
 // Number format of the temperature-coefficient results: xh1, "0.00" when blank.
 QString AneroidValueFormat(const QString &xh1);
 

@@ -30,6 +30,23 @@ QString FormatValue(const QString &format, double value)
     return IsBlank(format) ? GeneralNumberText(value) : FormatFloat(format.trimmed(), value);
 }
 
+QString ShownValue(const QString &format, const QString &text)
+{
+    double value = 0;
+    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
+        return IsBlank(text) ? QString() : text;
+    return FormatValue(format, value);
+}
+
+Grid DataRows(const Grid &grid, int headerRows)
+{
+    Grid rows;
+    for (int r = headerRows; r < grid.size(); ++r)
+        if (!IsBlank(Cell(grid, r, 0)))
+            rows << grid[r];
+    return rows;
+}
+
 bool CellNumber(const Grid &grid, int row, int column, const CellNamer &names, double *value, Outcome *failure)
 {
     const QString text = Cell(grid, row, column).trimmed();

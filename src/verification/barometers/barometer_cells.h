@@ -25,6 +25,14 @@ double Clean(double value);
 // A value in the format; a blank format gives the general number form.
 QString FormatValue(const QString &format, double value);
 
+// A stored value as a grid shows it: blank stays blank, a number in the format, other text as
+// it is (the computations name it; it is never shown as 0 or as the mask).
+QString ShownValue(const QString &format, const QString &text);
+
+// The data rows a save keeps: from headerRows on, those whose column 0 is not blank, texts as
+// shown.
+Grid DataRows(const Grid &grid, int headerRows);
+
 // The words naming a cell to the operator ("第2行的“气压示值”").
 using CellNamer = std::function<QString(int row, int column)>;
 

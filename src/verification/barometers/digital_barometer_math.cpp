@@ -50,6 +50,48 @@ Grid DigitalRowsFromPoints(const QList<double> &points)
     return rows;
 }
 
+Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &format)
+{
+    Grid grid(kDigitalHeaderRows, QStringList(kDigitalColumns, QString()));
+    const QString standard = QStringLiteral("\r标准器\r 示值");
+    const QString barometer = QStringLiteral("\r气压计\r 示值");
+    const QString rising = QStringLiteral("    正行程 ");
+    const QString falling = QStringLiteral("    反行程 ");
+    grid[0][0] = QStringLiteral("\r\r\r序\r号");
+    grid[0][1] = QStringLiteral("        第一次压力循环 ") + unit;
+    grid[0][5] = QStringLiteral("        第二次压力循环 ") + unit;
+    grid[0][9] = QStringLiteral("\r 标准器 ") + unit;
+    grid[0][11] = QStringLiteral("                         气压计 ") + unit;
+    for (int c : {1, 5}) {
+        grid[1][c] = rising;
+        grid[1][c + 2] = falling;
+        for (int i = 0; i < 4; ++i)
+            grid[2][c + i] = i % 2 == 0 ? standard : barometer;
+    }
+    grid[2][9] = QStringLiteral("\r 示值\r平均值");
+    grid[2][10] = QStringLiteral("修正值");
+    grid[1][11] = QStringLiteral("\r\r 示值\r平均值");
+    grid[1][12] = QStringLiteral("\r\r高度差\r修正值");
+    grid[1][13] = QStringLiteral("正行程");
+    grid[1][14] = QStringLiteral("反行程");
+    grid[2][13] = QStringLiteral("\r 示值\r 误差\r平均值");
+    grid[2][14] = grid[2][13];
+    grid[1][15] = QStringLiteral("\r 回程\r 误差\r最大值");
+    grid[1][16] = QStringLiteral("正/反\r行程示\r值误差\r平均值\r最大值");
+    grid[1][17] = QStringLiteral("稳定性");
+    grid[1][18] = QStringLiteral("\r\r 示值\r修正值");
+    for (int n = 0; n < rows.size(); ++n) {
+        QStringList row(kDigitalColumns, QString());
+        row[0] = QString::number(n + 1);
+        for (int c = 1; c < kDigitalColumns; ++c)
+            row[c] = ShownValue(format, rows[n].value(c));
+        grid << row;
+    }
+    if (rows.isEmpty())
+        grid << QStringList(kDigitalColumns, QString());
+    return grid;
+}
+
 QString DigitalMethodBasis(const QString &jdff)
 {
     struct Row {

@@ -32,6 +32,12 @@ Grid DigitalRowsFromPoints(const QList<double> &points);
 // leaves yjwj as it is.
 QString DigitalMethodBasis(const QString &jdff);
 
+// The reading grid of the reading rows (each kDigitalColumns texts; column 0 is renumbered):
+// the three header rows with the unit, then one row a reading row, every non-blank value in
+// the report format (blank format: general form), bzz included; one empty data row when there
+// are none.
+Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &format);
+
 // Maximum permissible error in hPa of a class text, by exact match ("0.02级" 0.2); 0 for any
 // other text.
 double DigitalClassError(const QString &sfsj);
