@@ -204,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(rows[1].dlz, QStringLiteral("2.0201"));
 
         // Eight points do not fit the seven point columns: refused, nothing changed.
-        rows = {PointRow{QStringLiteral("1")}};
+        rows = {PointRow()};
+        rows[0].bzz = QStringLiteral("1");
         Outcome o = SetPoints(Fields(), Numbers("0 10 20 30 40 50 60 70"), {}, &rows);
         QVERIFY(!o.ok);
         QVERIFY(o.message.contains(QStringLiteral("7")));

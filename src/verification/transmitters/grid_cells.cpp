@@ -79,6 +79,11 @@ bool LargerMagnitude(double a, double b)
     return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
 }
 
+QString ValueFormat(const QString &scz8)
+{
+    return IsBlank(scz8) ? QStringLiteral("0.00") : scz8.trimmed();
+}
+
 bool FieldNumber(const QString &text, double *value)
 {
     return !IsBlank(text) && ParseDecimal(text, value);

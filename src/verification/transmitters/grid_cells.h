@@ -68,6 +68,9 @@ double Clean(double value);
 // |a| > |b|, compared as decimals.
 bool LargerMagnitude(double a, double b);
 
+// Number format of the grid values: the record's precision (scz8), "0.00" when blank.
+QString ValueFormat(const QString &scz8);
+
 // A record field that must be a number: the value, or false for blank and other text.
 bool FieldNumber(const QString &text, double *value);
 

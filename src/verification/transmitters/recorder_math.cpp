@@ -8,7 +8,6 @@
 namespace recorder {
 
 using transmitters::BadNumberMessage;
-using transmitters::BlankCellMessage;
 using transmitters::CellReader;
 using transmitters::Clean;
 using transmitters::FieldNumber;
@@ -20,56 +19,28 @@ namespace {
 const QString kUp = QStringLiteral("上行程");
 const QString kDown = QStringLiteral("下行程");
 
-struct Series {
-    const char *field;
-    bool upward;
-};
-const Series kSeries[6] = {{"xz11", true}, {"xz12", false}, {"xz21", true},
-                           {"xz22", false}, {"xz31", true}, {"xz32", false}};
+using transmitters::kRunSeries;
+using transmitters::RunSeries;
 
 // The steps of a reading run in order: the point each belongs to and its series.
 struct PlannedStep {
     int point;
-    const Series *series;
+    const RunSeries *series;
 };
 QList<PlannedStep> RunPlan(const QList<RecorderPoint> &rows)
 {
     QList<PlannedStep> plan;
     const int n = int(rows.size());
-    for (const Series &series : kSeries) {
+    for (const RunSeries &series : kRunSeries) {
         for (int k = 0; k < n; ++k) {
-            const int i = series.upward ? k : n - 1 - k;
-            const QString &marker = series.upward ? rows[i].xz11 : rows[i].xz12;
+            const int i = series.rising ? k : n - 1 - k;
+            const QString &marker = series.rising ? rows[i].xz11 : rows[i].xz12;
             if (marker.trimmed() != kNoStroke)
                 plan << PlannedStep{i, &series};
         }
     }
     return plan;
 }
-
-QString StepName(int index, const ProcessStep &step)
-{
-    return QStringLiteral("第%1步（检测点 %2，%3）").arg(index + 1).arg(step.bzd, step.xc);
-}
-
-// The readings of a run step by step: blank stays blank, numbers pass, anything else refuses.
-Outcome StepValues(const StepTable &steps, const std::function<QString(const QString &, double)> &write,
-                   QStringList *values)
-{
-    for (int i = 0; i < steps.size(); ++i) {
-        double value = 0;
-        if (IsBlank(steps[i].ds))
-            *values << QString();
-        else if (ParseDecimal(steps[i].ds, &value))
-            *values << write(steps[i].ds.trimmed(), value);
-        else
-            return Outcome::fieldFailure(BadNumberMessage(StepName(i, steps[i]), QStringLiteral("读数"), steps[i].ds),
-                                         QString());
-    }
-    return {};
-}
-
-const QString kRunMismatch = QStringLiteral("运行的步骤与检定点不符，读数未写入！");
 
 QString PartName(Part part)
 {
@@ -79,22 +50,6 @@ QString PartName(Part part)
 const QString kNumerals[3] = {QStringLiteral("第一次"), QStringLiteral("第二次"), QStringLiteral("第三次")};
 
 } // namespace
-
-QString *RecorderPoint::field(const QString &name)
-{
-    if (name == QLatin1String("xz11")) return &xz11;
-    if (name == QLatin1String("xz21")) return &xz21;
-    if (name == QLatin1String("xz31")) return &xz31;
-    if (name == QLatin1String("xz12")) return &xz12;
-    if (name == QLatin1String("xz22")) return &xz22;
-    if (name == QLatin1String("xz32")) return &xz32;
-    return nullptr;
-}
-
-QString ValueFormat(const QString &scz8)
-{
-    return IsBlank(scz8) ? QStringLiteral("0.00") : scz8.trimmed();
-}
 
 // --- allowances -----------------------------------------------------------------------------
 
@@ -204,7 +159,7 @@ StepTable ReadingSteps(const QList<RecorderPoint> &rows)
     for (const PlannedStep &planned : RunPlan(rows)) {
         const QString value = rows[planned.point].bzz.trimmed();
         steps << ProcessStep{value, value, QStringLiteral("0"), QString::fromLatin1(planned.series->field),
-                             planned.series->upward ? kUp : kDown};
+                             planned.series->rising ? kUp : kDown};
     }
     return steps;
 }
@@ -213,16 +168,16 @@ Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
 {
     const QList<PlannedStep> plan = RunPlan(*rows);
     if (plan.size() != steps.size())
-        return Outcome::fieldFailure(kRunMismatch, QString());
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
     // The value stays as typed; the grid shows it through the record's format.
-    if (Outcome o = StepValues(steps, [](const QString &text, double) { return text; }, &values); !o.ok)
+    if (Outcome o = transmitters::ReadRunValues(steps, [](const QString &text, double) { return text; }, &values); !o.ok)
         return o;
     QList<RecorderPoint> out = *rows;
     for (int i = 0; i < steps.size(); ++i) {
         QString *field = out[plan[i].point].field(steps[i].xh);
         if (!field)
-            return Outcome::fieldFailure(kRunMismatch, QString());
+            return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
         *field = values[i];
     }
     *rows = out;
@@ -248,9 +203,9 @@ Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable
 Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<AlarmRow> *rows)
 {
     if (steps.size() != 2 * rows->size())
-        return Outcome::fieldFailure(kRunMismatch, QString());
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
-    if (Outcome o = StepValues(steps, [&format](const QString &, double v) { return FormatFloat(format, v); }, &values); !o.ok)
+    if (Outcome o = transmitters::ReadRunValues(steps, [&format](const QString &, double v) { return FormatFloat(format, v); }, &values); !o.ok)
         return o;
     QList<AlarmRow> out = *rows;
     for (int i = 0; i < out.size(); ++i) {

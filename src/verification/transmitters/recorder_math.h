@@ -16,6 +16,7 @@
 // allowance, actual switching difference.
 #include "grid_cells.h"
 #include "process_run.h"
+#include "run_series.h"
 #include "signal_names.h"
 
 #include <QList>
@@ -32,8 +33,7 @@ inline const QString kAnalog = QStringLiteral("模拟指示");
 // A stroke not taken at a point.
 inline const QString kNoStroke = QStringLiteral("—");
 
-// Number format of the grid values: the record's precision (scz8), "0.00" when blank.
-QString ValueFormat(const QString &scz8);
+using transmitters::ValueFormat;
 
 // --- allowances -----------------------------------------------------------------------------
 
@@ -78,12 +78,9 @@ enum class Part { Indication, Recording };
 constexpr int BlockRow(Part part, int k) { return (part == Part::Indication ? 2 : 17) + 3 * k; }
 
 // One point of a part (a row of r_temp or r_temp3).
-struct RecorderPoint {
+struct RecorderPoint : transmitters::StrokeReadings {
     QString bzz, dlz;
-    QString xz11, xz21, xz31; // upward strokes
-    QString xz12, xz22, xz32; // downward strokes
     QString wc, hcwc;
-    QString *field(const QString &name); // the six reading fields by name, null otherwise
 };
 
 // The range fields the point settings check.

@@ -8,7 +8,6 @@
 
 namespace transmitter {
 
-using transmitters::BadNumberMessage;
 using transmitters::CellReader;
 using transmitters::Clean;
 using transmitters::FieldNumber;
@@ -31,14 +30,6 @@ const ReadingField kReadings[6] = {
     {"xz22", "第二次 下行程"}, {"xz31", "第三次 上行程"}, {"xz32", "第三次 下行程"},
 };
 
-// The series of a run in order: the field each fills and whether it runs from the first point
-// to the last (rising) or back.
-struct Series {
-    const char *field;
-    bool rising;
-};
-const Series kSeries[6] = {{"xz11", true}, {"xz12", false}, {"xz21", true},
-                           {"xz22", false}, {"xz31", true}, {"xz32", false}};
 
 QString PointText(const QString &bzz, const QString &mask)
 {
@@ -47,17 +38,6 @@ QString PointText(const QString &bzz, const QString &mask)
 }
 
 } // namespace
-
-QString *PointRow::field(const QString &name)
-{
-    if (name == QLatin1String("xz11")) return &xz11;
-    if (name == QLatin1String("xz12")) return &xz12;
-    if (name == QLatin1String("xz21")) return &xz21;
-    if (name == QLatin1String("xz22")) return &xz22;
-    if (name == QLatin1String("xz31")) return &xz31;
-    if (name == QLatin1String("xz32")) return &xz32;
-    return nullptr;
-}
 
 const QList<OutputRange> &OutputRanges()
 {
@@ -80,11 +60,6 @@ const OutputRange *FindOutputRange(const QString &choice)
 QString ReadingFormat(const QString &outputUnit)
 {
     return outputUnit == kMilliampere ? QStringLiteral("0.0000") : QStringLiteral("0.000000");
-}
-
-QString ValueFormat(const QString &scz8)
-{
-    return IsBlank(scz8) ? QStringLiteral("0.00") : scz8.trimmed();
 }
 
 Outcome CheckPointSetting(const PointFields &f, int *pointCount)
@@ -165,7 +140,7 @@ StepTable RunSteps(const QList<PointRow> &rows)
 {
     StepTable steps;
     const int n = int(rows.size());
-    for (const Series &series : kSeries) {
+    for (const transmitters::RunSeries &series : transmitters::kRunSeries) {
         for (int k = 0; k < n; ++k) {
             const PointRow &row = rows[series.rising ? k : n - 1 - k];
             const QString value = PointText(row.bzz, QStringLiteral("0.00"));
@@ -180,22 +155,12 @@ Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<Point
 {
     const int n = int(rows->size());
     if (steps.size() != 6 * n)
-        return Outcome::fieldFailure(QStringLiteral("运行的步骤与检定点不符，读数未写入！"), QString());
-    // Everything is read before anything is written, so a typo in one step loses nothing.
-    QList<QString> values;
-    for (int i = 0; i < steps.size(); ++i) {
-        const ProcessStep &step = steps[i];
-        double value = 0;
-        if (IsBlank(step.ds)) {
-            values << QString();
-        } else if (ParseDecimal(step.ds, &value)) {
-            values << FormatFloat(bd0, value);
-        } else {
-            return Outcome::fieldFailure(BadNumberMessage(QStringLiteral("第%1步（检测点 %2，%3）").arg(i + 1).arg(step.bzd, step.xc),
-                                                          QStringLiteral("读数"), step.ds),
-                                         QString());
-        }
-    }
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
+    QStringList values;
+    if (Outcome o = transmitters::ReadRunValues(
+            steps, [&bd0](const QString &, double value) { return FormatFloat(bd0, value); }, &values);
+        !o.ok)
+        return o;
     QList<PointRow> out = *rows;
     for (int i = 0; i < steps.size(); ++i) {
         const int series = i / n, k = i % n;

@@ -8,6 +8,7 @@
 // seven points), one row per quantity (rows 0 to 11, see the k-constants below).
 #include "grid_cells.h"
 #include "process_run.h"
+#include "run_series.h"
 #include "signal_names.h"
 
 #include <QList>
@@ -36,8 +37,7 @@ const OutputRange *FindOutputRange(const QString &choice);
 // "0.000000".
 QString ReadingFormat(const QString &outputUnit);
 
-// Number format of the grid values: the record's precision (scz8), "0.00" when blank.
-QString ValueFormat(const QString &scz8);
+using transmitters::ValueFormat;
 
 // --- points --------------------------------------------------------------------------------
 
@@ -69,11 +69,9 @@ struct PointFields {
 Outcome CheckPointSetting(const PointFields &fields, int *pointCount);
 
 // One test point (a row of r_temp, a column of the grid).
-struct PointRow {
+struct PointRow : transmitters::StrokeReadings {
     QString bzz, dlz, llz;
-    QString xz11, xz12, xz21, xz22, xz31, xz32;
     QString xavg, xpt, wc;
-    QString *field(const QString &name); // the six reading fields by name, null otherwise
 };
 
 using transmitters::ReferenceValue;
