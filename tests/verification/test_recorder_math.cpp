@@ -292,6 +292,68 @@ private Q_SLOTS:
         QCOMPARE(got.join(u','), order);
     }
 
+    void runChecks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<QString>("message");
+        const int transmitter = int(transmitters::RunKind::Transmitter);
+        const int indication = int(transmitters::RunKind::Indication);
+        const int recording = int(transmitters::RunKind::Recording);
+        const int alarm = int(transmitters::RunKind::Alarm);
+        const QString k = QStringLiteral("热电偶 K");
+        const QString unlinked = QStringLiteral("设备尚未联机，无法继续！");
+        const QString channel = QStringLiteral("请退出本界面，重新选择通道后继续！");
+        const QString noPoints = QStringLiteral("请选择需要检定的量程及检定点！");
+        QTest::newRow("ready") << indication << "QK01" << "416" << "" << true << k << "";
+        QTest::newRow("not linked") << transmitter << "" << "416" << "" << true << k << unlinked;
+        QTest::newRow("026 without module") << transmitter << "QK01" << "026" << "" << true << k << channel;
+        QTest::newRow("086 without module") << indication << "QK01" << "086" << " " << true << k << channel;
+        QTest::newRow("026 with module") << indication << "QK01" << "026" << "1" << true << k << "";
+        QTest::newRow("096 is not asked") << transmitter << "QK01" << "096" << "" << true << k << "";
+        // The recording part does not ask for the channel.
+        QTest::newRow("recording 026") << recording << "QK01" << "026" << "" << true << k << "";
+        QTest::newRow("no points") << recording << "QK01" << "416" << "" << false << k << noPoints;
+        QTest::newRow("no points, linked first") << indication << "" << "416" << "" << false << k << unlinked;
+        // The alarm run asks for its set points before the link.
+        QTest::newRow("alarm without set points") << alarm << "" << "416" << "" << false << k << noPoints;
+        QTest::newRow("alarm not linked") << alarm << "" << "416" << "" << true << k << unlinked;
+        QTest::newRow("no graduation") << alarm << "QK01" << "416" << "" << true << "" << "请选择分度号！";
+        QTest::newRow("graduation not offered")
+            << transmitter << "QK01" << "416" << "" << true << "热电偶 B"
+            << "当前标准设备不提供“热电偶 B”信号，无法执行检定过程！";
+    }
+    void runChecks()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, device);
+        QFETCH(QString, model);
+        QFETCH(QString, module);
+        QFETCH(bool, points);
+        QFETCH(QString, graduation);
+        QFETCH(QString, message);
+        const transmitters::RunContext context{device, model, module, points, graduation,
+                                               {QStringLiteral("热电偶 K"), QStringLiteral("mA+24V")}};
+        const Outcome o = transmitters::CheckRun(transmitters::RunKind(kind), context);
+        QCOMPARE(o.message, message);
+        QCOMPARE(o.ok, message.isEmpty());
+    }
+
+    void runSettings()
+    {
+        RunSettings s = RecorderRunSettings(QStringLiteral("mA+24V"), kDigital, false);
+        QVERIFY(s.loopPower && !s.searchMode && !s.autoOffset);
+        s = RecorderRunSettings(QStringLiteral("热电偶 K"), kAnalog, false);
+        QVERIFY(!s.loopPower && s.searchMode && !s.autoOffset);
+        // The alarm run searches whatever the device type.
+        s = RecorderRunSettings(QStringLiteral("热电偶 K"), kDigital, true);
+        QVERIFY(s.searchMode && s.autoOffset);
+    }
+
     void readingRunBack()
     {
         QList<RecorderPoint> rows;

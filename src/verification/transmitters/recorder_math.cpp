@@ -153,6 +153,15 @@ QList<AlarmRow> AlarmPoints(const QList<double> &points)
 
 // --- runs -------------------------------------------------------------------------------------------
 
+RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool alarm)
+{
+    RunSettings settings;
+    settings.loopPower = fdh.contains(QStringLiteral("24V"));
+    settings.searchMode = alarm || jdff.trimmed() == kAnalog;
+    settings.autoOffset = alarm;
+    return settings;
+}
+
 StepTable ReadingSteps(const QList<RecorderPoint> &rows)
 {
     StepTable steps;

@@ -109,6 +109,17 @@ QList<AlarmRow> AlarmPoints(const QList<double> &points);
 
 // --- runs -----------------------------------------------------------------------------------------
 
+// How the run window is prepared for a recorder run: the 24 V loop for a graduation naming
+// "24V"; the search mode for an analog instrument (the operator moves the output until the
+// pointer stands on the mark) and always for the alarm run, which also starts each step
+// offset from its set point.
+struct RunSettings {
+    bool loopPower = false;
+    bool searchMode = false;
+    bool autoOffset = false;
+};
+RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool alarm);
+
 // Six series over the points of a part: upward first to last, downward last to first, three
 // times; a point gets no step in an upward series when its xz11 is "—" and none in a downward
 // series when its xz12 is "—". Each step outputs the point (bzz), reading "0".

@@ -45,4 +45,25 @@ Outcome ReadRunValues(const StepTable &steps, const std::function<QString(const 
     return {};
 }
 
+Outcome CheckRun(RunKind kind, const RunContext &c)
+{
+    const Outcome noPoints = Outcome::fieldFailure(QStringLiteral("请选择需要检定的量程及检定点！"), QString());
+    if (kind == RunKind::Alarm && !c.hasPoints)
+        return noPoints;
+    if (IsBlank(c.deviceId))
+        return Outcome::fieldFailure(QStringLiteral("设备尚未联机，无法继续！"), QString());
+    const bool modular = c.modelCode == QLatin1String("026") || c.modelCode == QLatin1String("086");
+    if (kind != RunKind::Recording && modular && IsBlank(c.outputModule))
+        return Outcome::fieldFailure(QStringLiteral("请退出本界面，重新选择通道后继续！"), QString());
+    if (!c.hasPoints)
+        return noPoints;
+    if (IsBlank(c.graduation))
+        return Outcome::fieldFailure(QStringLiteral("请选择分度号！"), QStringLiteral("fdh"));
+    if (!c.offered.contains(c.graduation))
+        return Outcome::fieldFailure(
+            QStringLiteral("当前标准设备不提供“%1”信号，无法执行检定过程！").arg(c.graduation.trimmed()),
+            QStringLiteral("fdh"));
+    return {};
+}
+
 } // namespace transmitters

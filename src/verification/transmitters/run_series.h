@@ -27,6 +27,30 @@ struct RunSeries {
 // xz11 rising, xz12 falling, xz21 rising, xz22 falling, xz31 rising, xz32 falling.
 extern const RunSeries kRunSeries[6];
 
+// Which run is about to start.
+enum class RunKind {
+    Transmitter, // the transmitter's six series
+    Indication,  // the recorder's indication part
+    Recording,   // the recorder's recording part
+    Alarm,       // the recorder's alarm set points
+};
+
+// What a run checks before its window opens.
+struct RunContext {
+    QString deviceId;            // blank while no calibrator is linked
+    QString modelCode;           // "026" and "086" need a chosen output module
+    QString outputModule;
+    bool hasPoints = false;      // the points (set points) of the run exist
+    QString graduation;          // the text of the graduation combo
+    QStringList offered;         // the graduations the linked calibrator offers
+};
+
+// The checks of a run, in its order, each with its message: the link, the output module of a
+// modular calibrator (not for the recording part), the points, the graduation; the alarm run
+// asks for its set points first. A graduation the linked calibrator does not offer carries no
+// signal type, so it starts no run either.
+Outcome CheckRun(RunKind kind, const RunContext &context);
+
 // The message when a finished run's steps do not belong to the points they go back to.
 QString RunMismatchMessage();
 
