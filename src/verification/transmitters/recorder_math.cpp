@@ -180,7 +180,8 @@ Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
     // The value stays as typed; the grid shows it through the record's format.
-    if (Outcome o = transmitters::ReadRunValues(steps, [](const QString &text, double) { return text; }, &values); !o.ok)
+    const auto asTyped = [](const QString &text, double) { return text; };
+    if (Outcome o = transmitters::ReadRunValues(steps, asTyped, &values); !o.ok)
         return o;
     QList<RecorderPoint> out = *rows;
     for (int i = 0; i < steps.size(); ++i) {
@@ -199,8 +200,9 @@ Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable
     for (int i = 0; i < rows.size(); ++i) {
         double s = 0;
         if (!ParseDecimal(rows[i].sdd, &s))
-            return Outcome::fieldFailure(QStringLiteral("第%1个设定点“%2”不是有效的数字！").arg(i + 1).arg(rows[i].sdd.trimmed()),
-                                         QStringLiteral("sdd"));
+            return Outcome::fieldFailure(
+                QStringLiteral("第%1个设定点“%2”不是有效的数字！").arg(i + 1).arg(rows[i].sdd.trimmed()),
+                QStringLiteral("sdd"));
         const QString value = FormatFloat(format, s);
         out << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd1"), QStringLiteral("上切换")}
             << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd2"), QStringLiteral("下切换")};
@@ -214,7 +216,8 @@ Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<Alarm
     if (steps.size() != 2 * rows->size())
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
-    if (Outcome o = transmitters::ReadRunValues(steps, [&format](const QString &, double v) { return FormatFloat(format, v); }, &values); !o.ok)
+    const auto formatted = [&format](const QString &, double v) { return FormatFloat(format, v); };
+    if (Outcome o = transmitters::ReadRunValues(steps, formatted, &values); !o.ok)
         return o;
     QList<AlarmRow> out = *rows;
     for (int i = 0; i < out.size(); ++i) {

@@ -20,16 +20,9 @@ const QString kRangeNotNumber = QStringLiteral("量程数据请输入正确的�
 const QString kUp = QStringLiteral("上行程");
 const QString kDown = QStringLiteral("下行程");
 
-// The six reading fields in grid row order (rows 3 to 8) with their captions.
-struct ReadingField {
-    const char *name;
-    const char *caption;
-};
-const ReadingField kReadings[6] = {
-    {"xz11", "第一次 上行程"}, {"xz12", "第一次 下行程"}, {"xz21", "第二次 上行程"},
-    {"xz22", "第二次 下行程"}, {"xz31", "第三次 上行程"}, {"xz32", "第三次 下行程"},
-};
-
+// The captions of the six readings in grid row order (rows 3 to 8: xz11, xz12, ... xz32).
+const char *const kReadingCaptions[6] = {"第一次 上行程", "第一次 下行程", "第二次 上行程",
+                                         "第二次 下行程", "第三次 上行程", "第三次 下行程"};
 
 QString PointText(const QString &bzz, const QString &mask)
 {
@@ -197,7 +190,7 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
         if (!cells.number(kTheoreticalRow, c, where, QStringLiteral("理论输出值"), &theoretical))
             return cells.failure();
         for (int i = 0; i < 6; ++i)
-            if (!cells.number(kFirstReadingRow + i, c, where, QString::fromUtf8(kReadings[i].caption), &x[i]))
+            if (!cells.number(kFirstReadingRow + i, c, where, QString::fromUtf8(kReadingCaptions[i]), &x[i]))
                 return cells.failure();
         double sum = 0;
         for (double v : x)
