@@ -391,7 +391,14 @@ void VerificationEditor::wireFieldLogic()
             connect(box, &QCheckBox::clicked, this, [this, i] { SetTaskKind(i); });
     }
     if (auto *classEdit = qobject_cast<QLineEdit *>(control(QStringLiteral("jddj"))))
-        connect(classEdit, &QLineEdit::editingFinished, this, &VerificationEditor::ApplyClassToVerdicts);
+        connect(classEdit, &QLineEdit::editingFinished, this, [this] { ApplyClassToVerdicts(); });
+    if (config().verdictsFollowClass) {
+        if (auto *classBox = qobject_cast<QComboBox *>(control(config().verdictClassColumn)))
+            connect(classBox, &QComboBox::currentTextChanged, this, [this] {
+                if (!filling_)
+                    ApplyClassToVerdicts(VerdictGate::ClassGiven);
+            });
+    }
     if (auto *date = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq"))))
         connect(date, &QDateTimeEdit::dateTimeChanged, this, [this] {
             if (!filling_)
@@ -399,11 +406,15 @@ void VerificationEditor::wireFieldLogic()
         });
     if (config().composeRangeText) {
         for (const char *column : {"lc0", "lc1", "lcdw"}) {
+            const bool unit = QLatin1String(column) == QLatin1String("lcdw");
+            const auto compose = [this, unit] {
+                if (!filling_)
+                    ComposeRangeText(unit);
+            };
             if (auto *edit = qobject_cast<QLineEdit *>(control(QLatin1String(column))))
-                connect(edit, &QLineEdit::textChanged, this, [this] {
-                    if (!filling_)
-                        ComposeRangeText();
-                });
+                connect(edit, &QLineEdit::textChanged, this, compose);
+            else if (auto *combo = qobject_cast<QComboBox *>(control(QLatin1String(column))))
+                connect(combo, &QComboBox::currentTextChanged, this, compose);
         }
     }
 }
@@ -501,7 +512,7 @@ bool VerificationEditor::LoadRecord()
     if (config().afterLoad)
         config().afterLoad(*this);
     showVerifyingUnit();
-    ApplyClassToVerdicts();
+    ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
     if (EditMode == 99) {
         save_->hide();
         cancel_->setText(QStringLiteral("关闭"));
@@ -701,12 +712,16 @@ void VerificationEditor::SetTaskKind(int box)
 
 void VerificationEditor::ApplyClassToVerdicts()
 {
+    ApplyClassToVerdicts(config().verdictGate);
+}
+
+void VerificationEditor::ApplyClassToVerdicts(VerdictGate gate)
+{
     QComboBox *verdicts = verdictBox();
     if (!verdicts)
         return;
-    const QString classText = fieldText(QStringLiteral("jddj"));
-    const bool open = config().verdictGate == VerdictGate::CustomerGiven ? !IsBlank(fieldText(QStringLiteral("wtdw")))
-                                                                          : !IsBlank(classText);
+    const QString classText = fieldText(config().verdictClassColumn);
+    const bool open = gate == VerdictGate::CustomerGiven ? !IsBlank(fieldText(QStringLiteral("wtdw"))) : !IsBlank(classText);
     if (!open)
         return;
     QStringList items;
@@ -716,7 +731,7 @@ void VerificationEditor::ApplyClassToVerdicts()
     const QString shown = verdicts->currentText();
     const QSignalBlocker block(verdicts);
     verdicts->clear();
-    verdicts->addItems(ClassVerdictItems(items, classText));
+    verdicts->addItems(ClassVerdictItems(items, classText, config().verdictClassSuffix));
     verdicts->setCurrentIndex(-1);
     verdicts->setCurrentText(shown);
 }
@@ -736,9 +751,13 @@ void VerificationEditor::ShiftValidUntil(bool later)
         until->setDateTime(::ShiftValidUntil(until->dateTime(), later ? config().shiftMonths : -config().shiftMonths));
 }
 
-void VerificationEditor::ComposeRangeText()
+void VerificationEditor::ComposeRangeText(bool unitChanged)
 {
-    if (control(QStringLiteral("lc")))
-        setFieldText(QStringLiteral("lc"), fieldText(QStringLiteral("lc0")) + QStringLiteral("～")
-                                               + fieldText(QStringLiteral("lc1")) + fieldText(QStringLiteral("lcdw")));
+    // A record only looked at keeps its range text.
+    if (EditMode == 99 || !control(QStringLiteral("lc")))
+        return;
+    const RangeTextForm form = config().rangeTextForm;
+    const bool bracketed = form == RangeTextForm::Bracketed || (form == RangeTextForm::BracketedOnUnit && unitChanged);
+    setFieldText(QStringLiteral("lc"), RangeText(fieldText(QStringLiteral("lc0")), fieldText(QStringLiteral("lc1")),
+                                                 fieldText(QStringLiteral("lcdw")), bracketed));
 }
