@@ -357,7 +357,7 @@ private slots:
 
     // A module whose tables use every option: szwd_sub1 plain (carried through without a page),
     // szwd_sub2 the record's own rows only, szwd_sub3 one row updated in place, szwd_submn3
-    // exactly five rows, szwd_submn1 deleted with the record and never written.
+    // exactly five rows of its own, szwd_submn1 deleted with the record and never written.
     void detailTableOptions()
     {
         VerificationConfig config = TestModuleConfig();
@@ -367,6 +367,7 @@ private slots:
         inPlace.ownRowsOnly = true;
         DetailTable five{QStringLiteral("szwd_submn3"), QStringLiteral("r_temp4"), {"bzz", "xz11"}};
         five.fixedRows = 5;
+        five.ownRowsOnly = true;
         DetailTable gone{QStringLiteral("szwd_submn1"), QStringLiteral("r_temp5"), {"bzz"}};
         gone.deleteOnly = true;
         config.detailTables << inPlace << five << gone;

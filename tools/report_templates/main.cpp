@@ -1,7 +1,8 @@
 // report_templates: draws the record and certificate templates that ship for the JJG 617
-// digital and the analog temperature indicator-controller editors and the record template of
-// the calibration-task editor, and writes their cell bindings (table bb) as bb.csv for the
-// database build, so that a new user can export a record at once.
+// digital and the analog temperature indicator-controller editors, the temperature display
+// editors, the pressure gauge editor and the record template of the calibration-task editor,
+// and writes their cell bindings (table bb) as bb.csv for the database build, so that a new
+// user can export a record at once.
 //
 //   report_templates OUTDIR
 #include <xlsxwriter.h>
@@ -17,6 +18,7 @@ const char *const kEditor = "fmszwdbj";
 const char *const kAnalogEditor = "fmmnwdbj";
 const char *const kDisplayEditor = "fmwdszbj";
 const char *const kAnalogDisplayEditor = "fmwdmnbj";
+const char *const kPressureEditor = "Tfmyljdbj";
 
 class Sheet {
 public:
@@ -498,6 +500,149 @@ bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bi
     return s.close();
 }
 
+// The pressure gauge record: the record's and the gauge's fields, the standards, the indication
+// grid advs1 (ten points of a single-pointer gauge), the set-point grid advs2 and the results.
+bool pressureRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
+    sheetTitle(s, {11, 9, 11, 11, 11, 11, 12, 12, 11}, "压力表检定原始记录");
+    s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit14");
+    s.box(1, 3, 3, "RzDBCheckBox1", "检定");
+    s.box(1, 4, 4, "RzDBCheckBox2", "校准");
+    s.pair(1, 5, 5, 6, 8, "证书编号", "RzDBEdit3");
+    s.pair(2, 0, 0, 1, 4, "委托单位", "RzDBEdit4");
+    s.pair(2, 5, 5, 6, 8, "设备类型", "RzDBComboBox4");
+    s.pair(3, 0, 0, 1, 4, "仪表名称", "RzDBButtonEdit2");
+    s.pair(3, 5, 5, 6, 8, "型号规格", "RzDBEdit7");
+    s.pair(4, 0, 0, 1, 4, "出厂编号", "RzDBEdit6");
+    s.pair(4, 5, 5, 6, 8, "制造厂家", "RzDBEdit8");
+    s.pair(5, 0, 0, 1, 2, "测量范围", "RzDBEdit43");
+    s.pair(5, 3, 3, 4, 4, "准确度等级", "RzDBComboBox6");
+    s.pair(5, 5, 5, 6, 6, "分度值", "RzDBEdit10");
+    s.pair(5, 7, 7, 8, 8, "最大允许误差", "RzDBEdit41");
+    s.pair(6, 0, 0, 1, 2, "环境温度", "RzDBEdit12");
+    s.pair(6, 3, 3, 4, 4, "相对湿度", "RzDBEdit13");
+    s.pair(6, 5, 5, 6, 8, "检定介质", "RzDBComboBox8");
+    s.pair(7, 0, 0, 1, 4, "依据文件", "RzDBEdit25");
+    s.pair(7, 5, 5, 6, 8, "检定地点", "RzDBEdit40");
+    standards(s, 8);
+    s.pair(13, 0, 0, 1, 2, "外观", "RzDBEdit26");
+    s.pair(13, 3, 3, 4, 4, "零位误差", "RzDBEdit9");
+    s.pair(13, 5, 5, 6, 6, "指针偏转平稳性", "RzDBEdit11");
+    s.pair(13, 7, 7, 8, 8, "止销", "RzDBComboBox2");
+
+    lxw_format *head = s.headFormat();
+    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    s.text(15, 0, 16, 0, "标准器的\n压力值", head);
+    s.text(15, 1, 16, 1, "指针", head);
+    s.text(15, 2, 15, 3, "轻敲表壳后被检表示值", head);
+    s.text(16, 2, 16, 2, "升压", head);
+    s.text(16, 3, 16, 3, "降压", head);
+    s.text(15, 4, 15, 5, "轻敲位移", head);
+    s.text(16, 4, 16, 4, "升压", head);
+    s.text(16, 5, 16, 5, "降压", head);
+    s.text(15, 6, 16, 6, "最大示值误差", head);
+    s.text(15, 7, 16, 7, "最大回程误差", head);
+    s.text(15, 8, 16, 8, "双针差值", head);
+    constexpr int kPoints = 10;
+    for (int r = 17; r < 17 + kPoints; ++r)
+        for (int c = 0; c <= 8; ++c)
+            s.text(r, c, r, c, "", s.gridFormat());
+    for (int c = 0; c <= 8; ++c)
+        if (c != 1)
+            s.bind("advs1", c, 17, std::to_string(c).c_str());
+    int r = 17 + kPoints;
+    s.pair(r, 0, 0, 1, 2, "示值误差", "RzDBEdit31");
+    s.pair(r, 3, 3, 4, 4, "回程误差", "RzDBEdit33");
+    s.pair(r, 5, 5, 6, 6, "轻敲位移", "RzDBEdit32");
+    s.pair(r, 7, 7, 8, 8, "零位误差值", "RzDBEdit34");
+
+    s.heading(r + 1, 0, 8, "电接点压力表设定点偏差、切换差");
+    s.text(r + 2, 0, r + 3, 0, "设定点", head);
+    s.text(r + 2, 1, r + 2, 2, "切换值", head);
+    s.text(r + 3, 1, r + 3, 1, "上切换值", head);
+    s.text(r + 3, 2, r + 3, 2, "下切换值", head);
+    s.text(r + 2, 3, r + 2, 4, "设定点偏差", head);
+    s.text(r + 3, 3, r + 3, 3, "升压", head);
+    s.text(r + 3, 4, r + 3, 4, "降压", head);
+    s.text(r + 2, 5, r + 3, 5, "切换差", head);
+    s.text(r + 2, 6, r + 3, 6, "检定结果", head);
+    constexpr int kSetPoints = 4;
+    for (int k = 0; k < kSetPoints; ++k)
+        for (int c = 0; c <= 6; ++c)
+            s.text(r + 4 + k, c, r + 4 + k, c, "", s.gridFormat());
+    for (int c = 0; c <= 6; ++c)
+        s.bind("advs2", c, r + 4, std::to_string(c).c_str());
+    r += 4 + kSetPoints;
+    s.pair(r, 0, 0, 1, 2, "绝缘电阻", "RzDBEdit38");
+    s.pair(r, 3, 3, 4, 4, "绝缘强度", "RzDBEdit39");
+    s.pair(r, 5, 5, 6, 6, "连通性", "RzDBEdit28");
+    s.pair(r, 7, 7, 8, 8, "禁油要求", "RzDBEdit54");
+    s.pair(r + 1, 0, 0, 1, 4, "检定结论", "RzDBComboBox1");
+    s.pair(r + 1, 5, 5, 6, 8, "不合格项", "RzDBMemo2");
+    s.pair(r + 2, 0, 0, 1, 2, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 3, 3, 4, 4, "复核员", "RzDBButtonEdit4");
+    s.pair(r + 2, 5, 5, 6, 6, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 7, 7, 8, 8, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
+    return s.close();
+}
+
+// The pressure gauge certificate. Its last page lists the results; the failed items stand in
+// column C of the row below the "以下空白" line, whose cell (column B, one row up) stays empty
+// for the mark, as do the ten rows below it in column B.
+bool pressureCertificate(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
+    s.widths({12, 12, 10, 11, 11, 11, 11, 12});
+    lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
+    format_set_border(org, LXW_BORDER_NONE);
+    s.text(0, 0, 0, 7, "", org);
+    s.bind("RzDBButtonEdit5", 0, 0, "");
+    lxw_format *title = s.format(true, 22, LXW_ALIGN_CENTER);
+    format_set_border(title, LXW_BORDER_NONE);
+    s.text(1, 0, 1, 7, "检 定 证 书", title);
+    s.height(1, 40);
+    s.free(2, 5, 5, "证书编号：");
+    s.text(2, 6, 2, 7, "", s.format(false, 10, LXW_ALIGN_LEFT));
+    s.bind("RzDBEdit3", 6, 2, "");
+    const std::pair<const char *, const char *> lines[] = {
+        {"送检单位", "RzDBEdit4"},  {"计量器具名称", "RzDBButtonEdit2"}, {"型号/规格", "RzDBEdit7"},
+        {"出厂编号", "RzDBEdit6"},  {"制造单位", "RzDBEdit8"},          {"检定依据", "RzDBEdit25"},
+        {"检定结论", "RzDBComboBox1"}};
+    int r = 4;
+    for (const auto &[caption, control] : lines) {
+        s.label(r, 0, 1, caption);
+        s.field(r, 2, 7, control);
+        s.height(r, 22);
+        ++r;
+    }
+    s.pair(r + 1, 2, 2, 3, 3, "核验员", "RzDBButtonEdit4");
+    s.pair(r + 1, 4, 4, 5, 7, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 0, 0, 1, 3, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 4, 4, 5, 7, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
+    s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
+    s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
+    const int results = r + 7;
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
+    s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
+    s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
+    s.pair(results + 4, 0, 1, 2, 3, "轻敲位移", "RzDBEdit29");
+    s.pair(results + 4, 4, 5, 6, 7, "零位误差", "RzDBEdit9");
+    const int failed = results + 6;
+    s.label(failed, 0, 0, "不合格项");
+    s.field(failed, 2, 7, "RzDBMemo2");
+    const int after = failed + 10;
+    standards(s, after + 1);
+    return s.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -515,7 +660,8 @@ int main(int argc, char **argv)
                                   {"回程误差", "RzDBEdit11"}, {"回程误差允许值", "RzDBEdit42"}}};
     if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
         || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog) || !displayRecord(folder, bindings)
-        || !analogDisplayRecord(folder, bindings)) {
+        || !analogDisplayRecord(folder, bindings) || !pressureRecord(folder, bindings)
+        || !pressureCertificate(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

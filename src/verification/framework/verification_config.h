@@ -111,6 +111,7 @@ struct VerificationConfig {
     QStringList deviceTypePicked{QStringLiteral("zdyxwc"), QStringLiteral("fbl"), QStringLiteral("lmd")};
 
     int validMonths = 12; // a new record is valid this long, less one day
+    bool validUntilFollowsDate = true; // a change of jdrq sets jsrq validMonths later
     int shiftMonths = 6;  // the spin buttons beside the valid-until date move it this far
 
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -401,7 +402,7 @@ void VerificationEditor::wireFieldLogic()
     }
     if (auto *date = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq"))))
         connect(date, &QDateTimeEdit::dateTimeChanged, this, [this] {
-            if (!filling_)
+            if (!filling_ && config().validUntilFollowsDate)
                 SetValidUntil();
         });
     if (config().composeRangeText) {
@@ -432,6 +433,8 @@ QString VerificationEditor::fieldText(const QString &column) const
         return date->dateTime() == kNoDate ? QString() : StoredDateTime(date->dateTime());
     if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
         return memo->toPlainText();
+    if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        return spin->cleanText();
     return record_.text(column);
 }
 
@@ -449,6 +452,8 @@ void VerificationEditor::setFieldText(const QString &column, const QString &text
         date->setDateTime(when.isValid() ? when : kNoDate);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
         memo->setPlainText(text);
+    else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        spin->setValue(text.trimmed().toInt()); // blank or out of range: the nearest limit
     else
         record_.setText(column, text);
 }
