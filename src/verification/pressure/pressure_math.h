@@ -118,9 +118,9 @@ enum class GaugeLayout { SinglePointer, Duplex, Precision };
 //   magnitude (a tie keeps the rising one) into column 6, hysteresis |U − D| into column 7;
 //   the tap displacements (columns 4, 5) must be numbers, blank or "—". A row without a
 //   standard value and without readings is no point and stays as it is.
-// - duplex, each row pair: the largest of U−S, D−S, U'−S, D'−S (the earlier wins a tie) into
-//   column 6, the larger hysteresis of the two pointers into 7, the larger pointer difference
-//   of the two directions into 8.
+// - duplex, each row pair (red pointer, black pointer): the largest of U−S, D−S, U'−S, D'−S
+//   (the earlier wins a tie) into column 6, the larger hysteresis of the two pointers into 7,
+//   the larger pointer difference of the two directions into 8; an empty pair is skipped.
 // - precision, each row from row 3 with a standard value: the largest error (the falling one
 //   wins a tie with the rising one of cycle 1, later ones must be strictly larger) into the
 //   last column, the mean of the readings into the one before, the largest hysteresis into the
@@ -157,9 +157,11 @@ struct VerdictResult {
 
 // Results and failed items from the computed grids. Allowances from the class (completed
 // with "级" as ComputeAllowedError does): A for points with X / |lc1 − lc0| ≤ 0.9, B above
-// (precision gauges: A for errors and hysteresis); tap displacements against B. The checks
+// (precision gauges: A for errors and hysteresis); tap displacements against B, blank or "—"
+// ones skipped (a duplex point's black-pointer taps included). Blank computed cells take no
+// part. The failed-set-point line comes from the last advs2 row judged "不合格". The checks
 // (stop pin when enabled, class, lc0, lc1, numbers, span not 0) stop before anything is
-// derived; so does a cell that is needed and no number.
+// derived; so does a cell that is needed and no number. *result is written only on success.
 Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result);
 
 // --- points ---------------------------------------------------------------------------------------
