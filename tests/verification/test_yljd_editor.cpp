@@ -224,7 +224,7 @@ class TestYljdEditor : public QObject {
         rig.set("wtdw", "某化工厂");
         rig.set("jdff", type);
         rig.set("sfsj", gaugeClass);
-        if (type == QLatin1String("普通压力表"))
+        if (type == QStringLiteral("普通压力表"))
             rig.set("sz0", "带止销");
         rig.set("lc0", "0");
         rig.set("lc1", upper);
@@ -370,6 +370,7 @@ private slots:
             YljdRig rig(config, 0, 0);
             describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
             QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+            QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
             QCOMPARE(rig.get("jddj"), QString("±0.04MPa"));
 
             acceptPointDialogWhenOpen();

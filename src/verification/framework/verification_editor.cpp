@@ -33,6 +33,7 @@ namespace {
 constexpr int kFieldPairsPerRow = 3;
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
 const char kTagProperty[] = "Tag";
+const char kCrLfProperty[] = "CrLfLines";
 
 // The verifying organisation shown read-only on the last page (columns of jddwxx).
 struct UnitField {
@@ -431,8 +432,12 @@ QString VerificationEditor::fieldText(const QString &column) const
         return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto *date = qobject_cast<QDateTimeEdit *>(widget))
         return date->dateTime() == kNoDate ? QString() : StoredDateTime(date->dateTime());
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        return memo->toPlainText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        // A memo given lines ended by CR LF (the failed items) gives them back so.
+        const QString text = memo->toPlainText();
+        return memo->property(kCrLfProperty).toBool() ? QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                                                      : text;
+    }
     if (auto *spin = qobject_cast<QSpinBox *>(widget))
         return spin->cleanText();
     return record_.text(column);
@@ -450,9 +455,11 @@ void VerificationEditor::setFieldText(const QString &column, const QString &text
     else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
         const QDateTime when = ParseStoredDateTime(text);
         date->setDateTime(when.isValid() ? when : kNoDate);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        memo->setPlainText(text);
-    else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        if (text.contains(QStringLiteral("\r\n")))
+            memo->setProperty(kCrLfProperty, true);
+        memo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget))
         spin->setValue(text.trimmed().toInt()); // blank or out of range: the nearest limit
     else
         record_.setText(column, text);
