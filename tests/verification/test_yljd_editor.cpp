@@ -13,6 +13,7 @@
 #include "test_registry.h"
 #include "verification_hooks.h"
 #include "verification_list.h"
+#include "vf_fixture.h"
 #include "xlsx_template.h"
 #include "yljd_editor.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,17 +49,6 @@ std::unique_ptr<MemoryTable> table(const QStringList &columns, const QList<QStri
 QStringList rowOf(const MemoryTable &t, int row)
 {
     return t.row(row);
-}
-
-QVariant scalar(const QString &statement, const QVariantList &params = {})
-{
-    QSqlQuery q(dm->ADOC);
-    q.prepare(statement);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
 }
 
 } // namespace
@@ -333,6 +324,31 @@ private slots:
         QCOMPARE(setPoints->rowCount(), 5);
     }
 
+    // A blank reading is not a reading of 0: the computation stops naming the cell and points
+    // at it; nothing is written for that point.
+    void blankReadingStopsTheComputation()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeCell(grid, 2, 2, "0.82");
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(env->seam.infos.size(), 1);
+        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未输入")), qPrintable(env->seam.infos.first()));
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentColumn(), 3);
+        QVERIFY(cellText(grid, 2, 6).isEmpty());
+        QVERIFY(rig.get("sz6").isEmpty());
+
+        // The verification date leaves the valid-until date as it is in this module.
+        const QString until = rig.get("jsrq");
+        auto *date = qobject_cast<QDateTimeEdit *>(rig.editor.control("jdrq"));
+        date->setDate(date->date().addDays(-40));
+        QCOMPARE(rig.get("jsrq"), until);
+    }
+
     // A non-number where the save stores a number is refused before the transaction, naming the
     // cell; nothing is written and the grid keeps what was typed.
     void nonNumberIsRefusedBeforeTheSave()
@@ -343,11 +359,11 @@ private slots:
         rig.set("lcdw", "MPa");
         rig.set("bcfs", "二位调节");
         typeCell(rig.part->setPointGrid(), 3, 1, "0.8x");
-        const int before = scalar("select count(*) from szwd").toInt();
+        const int before = Scalar("select count(*) from szwd").toInt();
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY(rig.editor.isVisible());
         QCOMPARE(env->seam.infos, QStringList{QStringLiteral("第2行“上切换值”的内容“0.8x”不是数字，无法保存！")});
-        QCOMPARE(scalar("select count(*) from szwd").toInt(), before);
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
         QCOMPARE(cellText(rig.part->setPointGrid(), 3, 1), QString("0.8x"));
         QVERIFY(env->seam.sqlErrors.isEmpty());
     }
@@ -410,14 +426,14 @@ private slots:
             ordinary = rig.editor.record().id();
         }
         QVERIFY(ordinary > 0);
-        QCOMPARE(scalar("select count(*) from szwd_subyljd1 where fid=?", {ordinary}).toInt(), 7);
-        QCOMPARE(scalar("select count(*) from szwd_subyljd4 where fid=?", {ordinary}).toInt(), 0);
-        QCOMPARE(scalar("select count(*) from szwd_sub2 where fid=?", {ordinary}).toInt(), 3);
-        QCOMPARE(scalar("select wc||'/'||hcwc from szwd_subyljd1 where fid=? and bzz='0.80'", {ordinary}).toString(),
+        QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {ordinary}).toInt(), 7);
+        QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {ordinary}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {ordinary}).toInt(), 3);
+        QCOMPARE(Scalar("select wc||'/'||hcwc from szwd_subyljd1 where fid=? and bzz='0.80'", {ordinary}).toString(),
                  QString("0.02/0.03"));
-        QCOMPARE(scalar("select lc||'/'||jdff||'/'||sz4||'/'||sz7 from szwd where id=?", {ordinary}).toString(),
+        QCOMPARE(Scalar("select lc||'/'||jdff||'/'||sz4||'/'||sz7 from szwd where id=?", {ordinary}).toString(),
                  QString("(0～1.6)MPa/普通压力表/1/不合格"));
-        QCOMPARE(scalar("select bhgxm from szwd where id=?", {ordinary}).toString(),
+        QCOMPARE(Scalar("select bhgxm from szwd where id=?", {ordinary}).toString(),
                  QString("回程误差允许:0.0256MPa，实测:0.03MPa;\r\n"));
 
         // Reopened: the same values in the same cells.
@@ -466,8 +482,8 @@ private slots:
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             precision = rig.editor.record().id();
         }
-        QCOMPARE(scalar("select count(*) from szwd_subyljd4 where fid=?", {precision}).toInt(), 7);
-        QCOMPARE(scalar("select hcwc||'/'||szcz||'/'||wc from szwd_subyljd4 where fid=? and bzz='5.00'", {precision})
+        QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {precision}).toInt(), 7);
+        QCOMPARE(Scalar("select hcwc||'/'||szcz||'/'||wc from szwd_subyljd4 where fid=? and bzz='5.00'", {precision})
                      .toString(),
                  QString("0.02/5.01/0.02"));
 
@@ -516,8 +532,8 @@ private slots:
         });
         list.CopyRecord();
         QVERIFY(copy > 0 && copy != ordinary && copy != precision);
-        QCOMPARE(scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 7);
-        QCOMPARE(scalar("select count(*) from szwd_sub2 where fid=?", {copy}).toInt(), 3);
+        QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 7);
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {copy}).toInt(), 3);
         QCOMPARE(list.q_show()->rowCount(), 3);
 
         // Delete the original through the list: every table loses its rows.
@@ -527,9 +543,9 @@ private slots:
         list.DeleteRecord();
         QCOMPARE(env->seam.infos.last(), QString("删除成功！"));
         for (const char *table : {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_bzj"})
-            QCOMPARE(scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {ordinary}).toInt(), 0);
-        QCOMPARE(scalar("select count(*) from szwd where id=?", {ordinary}).toInt(), 0);
-        QCOMPARE(scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 7);
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {ordinary}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd where id=?", {ordinary}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 7);
     }
 
     // Every shipped binding names a control the editor has and a cell inside the sheet.

@@ -242,9 +242,11 @@ struct CertificateKind {
     std::vector<std::pair<const char *, const char *>> results;
 };
 
-bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
+// The first page of a certificate: the verifying organisation, the title, the number, the
+// instrument's lines, the persons and dates and the organisation's address. Returns the row
+// of the results heading.
+int certificateHead(Sheet &s)
 {
-    Sheet s(folder, kind.file, bindings, kind.editor);
     s.widths({12, 11, 10, 11, 11, 11, 11, 12});
     lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
     format_set_border(org, LXW_BORDER_NONE);
@@ -277,7 +279,13 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
     s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
     s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
     s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
-    const int results = r + 7;
+    return r + 7;
+}
+
+bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
+{
+    Sheet s(folder, kind.file, bindings, kind.editor);
+    const int results = certificateHead(s);
     s.heading(results, 0, 7, "检定结果");
     s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
     s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
@@ -594,37 +602,7 @@ bool pressureRecord(const std::string &folder, std::vector<std::string> &binding
 bool pressureCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
-    s.widths({12, 12, 10, 11, 11, 11, 11, 12});
-    lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
-    format_set_border(org, LXW_BORDER_NONE);
-    s.text(0, 0, 0, 7, "", org);
-    s.bind("RzDBButtonEdit5", 0, 0, "");
-    lxw_format *title = s.format(true, 22, LXW_ALIGN_CENTER);
-    format_set_border(title, LXW_BORDER_NONE);
-    s.text(1, 0, 1, 7, "检 定 证 书", title);
-    s.height(1, 40);
-    s.free(2, 5, 5, "证书编号：");
-    s.text(2, 6, 2, 7, "", s.format(false, 10, LXW_ALIGN_LEFT));
-    s.bind("RzDBEdit3", 6, 2, "");
-    const std::pair<const char *, const char *> lines[] = {
-        {"送检单位", "RzDBEdit4"},  {"计量器具名称", "RzDBButtonEdit2"}, {"型号/规格", "RzDBEdit7"},
-        {"出厂编号", "RzDBEdit6"},  {"制造单位", "RzDBEdit8"},          {"检定依据", "RzDBEdit25"},
-        {"检定结论", "RzDBComboBox1"}};
-    int r = 4;
-    for (const auto &[caption, control] : lines) {
-        s.label(r, 0, 1, caption);
-        s.field(r, 2, 7, control);
-        s.height(r, 22);
-        ++r;
-    }
-    s.pair(r + 1, 2, 2, 3, 3, "核验员", "RzDBButtonEdit4");
-    s.pair(r + 1, 4, 4, 5, 7, "检定员", "RzDBButtonEdit3");
-    s.pair(r + 2, 0, 0, 1, 3, "检定日期", "RzDBDateTimePicker1");
-    s.pair(r + 2, 4, 4, 5, 7, "有效期至", "RzDBDateTimePicker2");
-    s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
-    s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
-    s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
-    const int results = r + 7;
+    const int results = certificateHead(s);
     s.heading(results, 0, 7, "检定结果");
     s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
     s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
