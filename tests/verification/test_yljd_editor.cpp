@@ -294,6 +294,10 @@ private slots:
         QCOMPARE(items(part->classBox()), (QStringList{"0.1级", "0.16级", "0.25级", "0.4级", "0.6级"}));
         QVERIFY(part->precisionShown());
         QCOMPARE(part->precisionGrid()->columnCount(), 8);
+        QCOMPARE(rig.get("sz4"), QString("1"));
+        part->cyclesBox()->setValue(3);
+        QCOMPARE(part->precisionGrid()->columnCount(), 16);
+        QCOMPARE(cellText(part->precisionGrid(), 1, 5), QString("  第三次检定"));
         QVERIFY(!rig.editor.control("szsg")->isEnabled());
         QVERIFY(!rig.editor.control("sz0")->isEnabled());
         rig.set("jdff", "普通压力表");
@@ -435,6 +439,9 @@ private slots:
                  QString("(0～1.6)MPa/普通压力表/1/不合格"));
         QCOMPARE(Scalar("select bhgxm from szwd where id=?", {ordinary}).toString(),
                  QString("回程误差允许:0.0256MPa，实测:0.03MPa;\r\n"));
+        QCOMPARE(Scalar("select lc0||'~'||lc1||lcdw||'/'||coalesce(fbl, '-') from sjb where mc='压力表' and xhgg='Y-100'")
+                     .toString(),
+                 QString("0~1.6MPa/-"));
 
         // Reopened: the same values in the same cells.
         {

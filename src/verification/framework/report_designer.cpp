@@ -421,7 +421,8 @@ void ReportDesigner::ToggleFieldList(const QPoint &globalPos)
 
 bool ReportDesigner::PickControlField(QWidget *control)
 {
-    if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool())
+    if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool()
+        || control->property(kNoControlPickProperty).toBool())
         return false;
     picker->PickedControl = control->objectName();
     QWidget *paired = FirstWithTag(editor_, TagOf(control));

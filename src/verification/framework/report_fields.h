@@ -45,7 +45,7 @@ inline constexpr char kFixedRowsProperty[] = "FixedRows";
 // (the designer panel docked in the editor).
 inline constexpr char kNotBindableProperty[] = "NotBindable";
 // An editor with this bool property set takes no field from a double-click on its controls;
-// its fields are bound from the field list only.
+// its fields are bound from the field list only. A control with it set is bound so too.
 inline constexpr char kNoControlPickProperty[] = "NoControlPick";
 inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2

@@ -209,6 +209,14 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);
+    // Bound from the designer's field list only, never by a double-click on the control.
+    for (const char *column : {"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7",
+                               "scz2", "sz3"})
+        if (QWidget *control = editor.control(QLatin1String(column)))
+            control->setProperty(reportfields::kNoControlPickProperty, true);
+    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
+        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
+            unitField->setProperty(reportfields::kNoControlPickProperty, true);
 
     connect(allowedError_, &QPushButton::clicked, this, &Tfmyljdbj::ComputeAllowedError);
     connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
