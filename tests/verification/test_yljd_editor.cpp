@@ -289,6 +289,7 @@ private slots:
         QVERIFY(!part->button(Tfmyljdbj::Indication, TestPages::Run)->isEnabled());
         QVERIFY(!part->button(Tfmyljdbj::SetPoint, TestPages::Points)->isEnabled());
 
+        typeCell(part->ordinaryGrid(), 2, 0, "0.5"); // kept while the grid is hidden
         rig.set("jdff", "精密压力表");
         QCOMPARE(rig.get("yjwj"), QString("《JJG 49-2013 弹性元件式精密压力表和真空表检定规程》"));
         QCOMPARE(items(part->classBox()), (QStringList{"0.1级", "0.16级", "0.25级", "0.4级", "0.6级"}));
@@ -304,6 +305,7 @@ private slots:
         QCOMPARE(rig.get("yjwj"), QString("《JJG 52-2013 弹性元件一般压力表、压力真空表和真空表检定规程》"));
         QVERIFY(!part->precisionShown());
         QVERIFY(rig.editor.control("szsg")->isEnabled());
+        QCOMPARE(cellText(part->ordinaryGrid(), 2, 0), QString("0.5"));
 
         rig.set("lcdw", "MPa");
         rig.set("lc0", "0");

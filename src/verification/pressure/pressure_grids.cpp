@@ -33,6 +33,15 @@ void setValue(QTableWidget *grid, int row, int column, const QString &stored, co
     SetGridText(grid, row, column, DisplayValue(stored, format));
 }
 
+// Every data cell gets its item, so an empty one is typed into like any other.
+void addEmptyCells(QTableWidget *grid, int firstRow)
+{
+    for (int r = firstRow; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->item(r, c))
+                SetGridText(grid, r, c, QString());
+}
+
 } // namespace
 
 QStringList OrdinaryColumns()
@@ -105,6 +114,7 @@ void RenderOrdinaryGrid(QTableWidget *grid, const MemoryTable &rows, bool duplex
         for (int c : {0, 6, 7, 8})
             grid->setSpan(row, c, 2, 1);
     }
+    addEmptyCells(grid, kOrdinaryHeaderRows);
 }
 
 void ReadOrdinaryGrid(const QTableWidget *grid, bool duplex, MemoryTable *rows)
@@ -171,6 +181,7 @@ void RenderPrecisionGrid(QTableWidget *grid, const MemoryTable &rows, int cycles
         setValue(grid, row, columns - 2, rows.value(k, "szcz"), format);
         setValue(grid, row, columns - 1, rows.value(k, "wc"), format);
     }
+    addEmptyCells(grid, kPrecisionHeaderRows);
 }
 
 void ReadPrecisionGrid(const QTableWidget *grid, MemoryTable *rows)
@@ -216,6 +227,7 @@ void RenderSetPointGrid(QTableWidget *grid, const MemoryTable &rows, const QStri
     for (int k = 0; k < points; ++k)
         for (int c = 0; c < order.size(); ++c)
             setValue(grid, kSetPointHeaderRows + k, c, rows.value(k, order.at(c)), format);
+    addEmptyCells(grid, kSetPointHeaderRows);
 }
 
 void ReadSetPointGrid(const QTableWidget *grid, MemoryTable *rows)

@@ -226,7 +226,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
                 ApplyMethod();
         });
     if (auto *duplex = qobject_cast<QCheckBox *>(editor.control(QStringLiteral("szsg"))))
-        connect(duplex, &QCheckBox::clicked, this, [this] { RenderGrid(Indication); });
+        connect(duplex, &QCheckBox::clicked, this, &Tfmyljdbj::renderOrdinary);
     connect(cycles_, &QSpinBox::valueChanged, this, [this] {
         if (live_)
             SetCycles();
@@ -309,20 +309,29 @@ void Tfmyljdbj::ApplyMethod()
 
 void Tfmyljdbj::SetCycles()
 {
-    RenderGrid(Indication);
+    renderPrecision();
 }
 
 void Tfmyljdbj::RenderGrid(Page page)
 {
-    VerificationEditor &e = editor();
-    const QString format = ValueFormat();
     if (page == SetPoint) {
-        RenderSetPointGrid(gridOf(SetPoint), *e.memoryTable(QStringLiteral("r_temp1")), format);
+        RenderSetPointGrid(gridOf(SetPoint), *editor().memoryTable(QStringLiteral("r_temp1")), ValueFormat());
         return;
     }
-    const bool duplex = text("szsg") == QLatin1String("1");
-    RenderOrdinaryGrid(gridOf(Indication), *e.memoryTable(QStringLiteral("r_temp")), duplex, format);
-    RenderPrecisionGrid(advs4_, *e.memoryTable(QStringLiteral("r_temp4")), cycles_->value(), format);
+    renderOrdinary();
+    renderPrecision();
+}
+
+// Each reading grid is drawn on its own, so the other keeps what was typed into it.
+void Tfmyljdbj::renderOrdinary()
+{
+    RenderOrdinaryGrid(gridOf(Indication), *editor().memoryTable(QStringLiteral("r_temp")),
+                       text("szsg") == QLatin1String("1"), ValueFormat());
+}
+
+void Tfmyljdbj::renderPrecision()
+{
+    RenderPrecisionGrid(advs4_, *editor().memoryTable(QStringLiteral("r_temp4")), cycles_->value(), ValueFormat());
 }
 
 bool Tfmyljdbj::ReadGrid()
@@ -406,7 +415,10 @@ void Tfmyljdbj::SetPoints()
     rows->clearRows();
     for (int i = 0; i < dialog.PointCount(); ++i)
         rows->appendRow({dialog.PointText(i)});
-    RenderGrid(Indication);
+    if (precisionShown())
+        renderPrecision();
+    else
+        renderOrdinary();
 }
 
 void Tfmyljdbj::computeOf(int page)

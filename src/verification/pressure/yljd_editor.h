@@ -61,6 +61,8 @@ protected:
     void renderPage(int page) override { RenderGrid(Page(page)); }
 
 private:
+    void renderOrdinary();
+    void renderPrecision();
     void setClassList(const QStringList &classes);
     void showPrecision(bool precision);
     pressure::GaugeFields gaugeFields() const;
