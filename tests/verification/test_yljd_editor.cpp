@@ -514,6 +514,18 @@ private slots:
                 for (int column = 0; column < 8; ++column)
                     if (!shipped.cellText(column, row).isEmpty())
                         QCOMPARE(filled.cellText(column, row), shipped.cellText(column, row));
+
+            // The precision record: advs4 from row 18, the fourth point (5 MPa) in row 21.
+            QVERIFY(installShippedTemplate(QStringLiteral("精密压力表检定记录.xlsx")));
+            QVERIFY(printWithTemplate(rig.editor, QStringLiteral("精密压力表检定记录.xlsx")));
+            XlsxTemplate record;
+            QVERIFY(record.open(ReportOutputFolder() + QLatin1Char('/') + rig.get("zsbh")
+                                + QStringLiteral("精密压力表检定记录.xlsx")));
+            QCOMPARE(record.cellText(0, 21), QString("5.00"));
+            QCOMPARE(record.cellText(1, 21), QString("5.02"));
+            QCOMPARE(record.cellText(6, 21), QString("5.01"));
+            QCOMPARE(record.cellText(7, 21), QString("0.02"));
+            QCOMPARE(record.cellText(1, 28), QString("0.02")); // 示值误差 below the ten template points
         }
 
         // The list: both records; the filter narrows by device type.
@@ -575,7 +587,7 @@ private slots:
         }
         QVERIFY(rows > 40);
         templates.sort();
-        QCOMPARE(templates, (QStringList{"压力表检定记录.xlsx", "压力表检定证书.xlsx"}));
+        QCOMPARE(templates, (QStringList{"压力表检定记录.xlsx", "压力表检定证书.xlsx", "精密压力表检定记录.xlsx"}));
     }
 };
 

@@ -7,6 +7,7 @@
 //   report_templates OUTDIR
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -508,12 +509,11 @@ bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bi
     return s.close();
 }
 
-// The pressure gauge record: the record's and the gauge's fields, the standards, the indication
-// grid advs1 (ten points of a single-pointer gauge), the set-point grid advs2 and the results.
-bool pressureRecord(const std::string &folder, std::vector<std::string> &bindings)
+// Rows 0 to 13 of a pressure gauge record: the record's and the gauge's fields, the standards
+// and the checks before the readings.
+void pressureRecordHead(Sheet &s, const char *title)
 {
-    Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
-    sheetTitle(s, {11, 9, 11, 11, 11, 11, 12, 12, 11}, "压力表检定原始记录");
+    sheetTitle(s, {11, 9, 11, 11, 11, 11, 12, 12, 11}, title);
     s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit14");
     s.box(1, 3, 3, "RzDBCheckBox1", "检定");
     s.box(1, 4, 4, "RzDBCheckBox2", "校准");
@@ -538,7 +538,42 @@ bool pressureRecord(const std::string &folder, std::vector<std::string> &binding
     s.pair(13, 3, 3, 4, 4, "零位误差", "RzDBEdit9");
     s.pair(13, 5, 5, 6, 6, "指针偏转平稳性", "RzDBEdit11");
     s.pair(13, 7, 7, 8, 8, "止销", "RzDBComboBox2");
+}
 
+// The indication results, then from the next row on the conclusion, persons, dates and remark.
+void pressureRecordFoot(Sheet &s, int r)
+{
+    s.pair(r, 0, 0, 1, 2, "示值误差", "RzDBEdit31");
+    s.pair(r, 3, 3, 4, 4, "回程误差", "RzDBEdit33");
+    s.pair(r, 5, 5, 6, 6, "轻敲位移", "RzDBEdit32");
+    s.pair(r, 7, 7, 8, 8, "零位误差值", "RzDBEdit34");
+    s.pair(r + 1, 0, 0, 1, 4, "检定结论", "RzDBComboBox1");
+    s.pair(r + 1, 5, 5, 6, 8, "不合格项", "RzDBMemo2");
+    s.pair(r + 2, 0, 0, 1, 2, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 3, 3, 4, 4, "复核员", "RzDBButtonEdit4");
+    s.pair(r + 2, 5, 5, 6, 6, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 7, 7, 8, 8, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
+}
+
+// Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
+// first row (the columns listed in `skip` stay unbound).
+void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {})
+{
+    for (int r = top; r < top + rows; ++r)
+        for (int c = 0; c <= lastColumn; ++c)
+            s.text(r, c, r, c, "", s.gridFormat());
+    for (int c = 0; c <= lastColumn; ++c)
+        if (std::find(skip.begin(), skip.end(), c) == skip.end())
+            s.bind(grid, c, top, std::to_string(c).c_str());
+}
+
+// The ordinary gauge record: the indication grid advs1 (ten points of a single-pointer gauge),
+// the set points advs2 and the checks of electric-contact, duplex and oxygen gauges.
+bool pressureRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
+    pressureRecordHead(s, "压力表检定原始记录");
     lxw_format *head = s.headFormat();
     s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
     s.text(15, 0, 16, 0, "标准器的\n压力值", head);
@@ -553,46 +588,51 @@ bool pressureRecord(const std::string &folder, std::vector<std::string> &binding
     s.text(15, 7, 16, 7, "最大回程误差", head);
     s.text(15, 8, 16, 8, "双针差值", head);
     constexpr int kPoints = 10;
-    for (int r = 17; r < 17 + kPoints; ++r)
-        for (int c = 0; c <= 8; ++c)
-            s.text(r, c, r, c, "", s.gridFormat());
-    for (int c = 0; c <= 8; ++c)
-        if (c != 1)
-            s.bind("advs1", c, 17, std::to_string(c).c_str());
+    gridCells(s, "advs1", 17, kPoints, 8, {1});
     int r = 17 + kPoints;
-    s.pair(r, 0, 0, 1, 2, "示值误差", "RzDBEdit31");
-    s.pair(r, 3, 3, 4, 4, "回程误差", "RzDBEdit33");
-    s.pair(r, 5, 5, 6, 6, "轻敲位移", "RzDBEdit32");
-    s.pair(r, 7, 7, 8, 8, "零位误差值", "RzDBEdit34");
 
-    s.heading(r + 1, 0, 8, "电接点压力表设定点偏差、切换差");
-    s.text(r + 2, 0, r + 3, 0, "设定点", head);
-    s.text(r + 2, 1, r + 2, 2, "切换值", head);
-    s.text(r + 3, 1, r + 3, 1, "上切换值", head);
-    s.text(r + 3, 2, r + 3, 2, "下切换值", head);
-    s.text(r + 2, 3, r + 2, 4, "设定点偏差", head);
-    s.text(r + 3, 3, r + 3, 3, "升压", head);
-    s.text(r + 3, 4, r + 3, 4, "降压", head);
-    s.text(r + 2, 5, r + 3, 5, "切换差", head);
-    s.text(r + 2, 6, r + 3, 6, "检定结果", head);
+    s.heading(r, 0, 8, "电接点压力表设定点偏差、切换差");
+    s.text(r + 1, 0, r + 2, 0, "设定点", head);
+    s.text(r + 1, 1, r + 1, 2, "切换值", head);
+    s.text(r + 2, 1, r + 2, 1, "上切换值", head);
+    s.text(r + 2, 2, r + 2, 2, "下切换值", head);
+    s.text(r + 1, 3, r + 1, 4, "设定点偏差", head);
+    s.text(r + 2, 3, r + 2, 3, "升压", head);
+    s.text(r + 2, 4, r + 2, 4, "降压", head);
+    s.text(r + 1, 5, r + 2, 5, "切换差", head);
+    s.text(r + 1, 6, r + 2, 6, "检定结果", head);
     constexpr int kSetPoints = 4;
-    for (int k = 0; k < kSetPoints; ++k)
-        for (int c = 0; c <= 6; ++c)
-            s.text(r + 4 + k, c, r + 4 + k, c, "", s.gridFormat());
-    for (int c = 0; c <= 6; ++c)
-        s.bind("advs2", c, r + 4, std::to_string(c).c_str());
-    r += 4 + kSetPoints;
+    gridCells(s, "advs2", r + 3, kSetPoints, 6);
+    r += 3 + kSetPoints;
     s.pair(r, 0, 0, 1, 2, "绝缘电阻", "RzDBEdit38");
     s.pair(r, 3, 3, 4, 4, "绝缘强度", "RzDBEdit39");
     s.pair(r, 5, 5, 6, 6, "连通性", "RzDBEdit28");
     s.pair(r, 7, 7, 8, 8, "禁油要求", "RzDBEdit54");
-    s.pair(r + 1, 0, 0, 1, 4, "检定结论", "RzDBComboBox1");
-    s.pair(r + 1, 5, 5, 6, 8, "不合格项", "RzDBMemo2");
-    s.pair(r + 2, 0, 0, 1, 2, "检定员", "RzDBButtonEdit3");
-    s.pair(r + 2, 3, 3, 4, 4, "复核员", "RzDBButtonEdit4");
-    s.pair(r + 2, 5, 5, 6, 6, "检定日期", "RzDBDateTimePicker1");
-    s.pair(r + 2, 7, 7, 8, 8, "有效期至", "RzDBDateTimePicker2");
-    s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
+    pressureRecordFoot(s, r + 1);
+    return s.close();
+}
+
+// The precision gauge record: the one-cycle indication grid advs4 (ten points).
+bool precisionRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "精密压力表检定记录.xlsx", bindings, kPressureEditor);
+    pressureRecordHead(s, "精密压力表检定原始记录");
+    lxw_format *head = s.headFormat();
+    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    s.text(15, 0, 17, 0, "标准器的\n压力值", head);
+    s.text(15, 1, 15, 2, "轻敲后被检仪表示值", head);
+    s.text(15, 3, 15, 4, "轻敲位移", head);
+    for (int c : {1, 3}) {
+        s.text(16, c, 16, c + 1, "第一次检定", head);
+        s.text(17, c, 17, c, "升压", head);
+        s.text(17, c + 1, 17, c + 1, "降压", head);
+    }
+    s.text(15, 5, 17, 5, "回程误差", head);
+    s.text(15, 6, 17, 6, "检定点各次示值\n读数的平均值", head);
+    s.text(15, 7, 17, 8, "示值误差", head);
+    constexpr int kPoints = 10;
+    gridCells(s, "advs4", 18, kPoints, 7);
+    pressureRecordFoot(s, 18 + kPoints);
     return s.close();
 }
 
@@ -639,7 +679,7 @@ int main(int argc, char **argv)
     if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
         || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog) || !displayRecord(folder, bindings)
         || !analogDisplayRecord(folder, bindings) || !pressureRecord(folder, bindings)
-        || !pressureCertificate(folder, bindings)) {
+        || !pressureCertificate(folder, bindings) || !precisionRecord(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }
