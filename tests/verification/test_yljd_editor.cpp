@@ -355,6 +355,23 @@ private slots:
         QCOMPARE(rig.get("jsrq"), until);
     }
 
+    // "获取" stopped by a set-point cell that is no number points at that cell.
+    void verdictPointsAtASetPointCell()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.set("bcfs", "二位调节");
+        QTableWidget *setPoints = rig.part->setPointGrid();
+        typeCell(setPoints, 3, 3, "x");
+        setPoints->item(3, 6)->setText(QStringLiteral("不合格"));
+        QTest::mouseClick(rig.part->verdictButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos.size(), 1);
+        QCOMPARE(rig.editor.pages()->currentWidget(), setPoints->parentWidget());
+        QCOMPARE(setPoints->currentRow(), 3);
+        QCOMPARE(setPoints->currentColumn(), 3);
+        QVERIFY(rig.get("sz6").isEmpty());
+    }
+
     // A non-number where the save stores a number is refused before the transaction, naming the
     // cell; nothing is written and the grid keeps what was typed.
     void nonNumberIsRefusedBeforeTheSave()

@@ -488,7 +488,7 @@ void Tfmyljdbj::DeriveVerdict()
     VerdictResult result;
     const Outcome outcome = pressure::DeriveVerdict(input, &result);
     if (!outcome.ok) {
-        refuse(outcome, outcome.row >= 0 ? shownReadingGrid() : nullptr);
+        refuse(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
         return;
     }
     VerificationEditor &e = editor();
