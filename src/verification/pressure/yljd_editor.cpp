@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -209,6 +208,9 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);
+    // The certificate kind follows the task boxes; it is not typed.
+    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
+        kind->lineEdit()->setReadOnly(true);
     // Bound from the designer's field list only, never by a double-click on the control.
     for (const char *column : {"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7",
                                "scz2", "sz3"})
