@@ -41,14 +41,9 @@ QLabel *tagged(const QString &text, int tag, QWidget *parent)
 
 } // namespace
 
-VerificationConfig YljdConfig()
+VerificationConfig PressureFamilyConfig()
 {
     VerificationConfig config;
-    config.listName = QStringLiteral("Tfmyljd");
-    config.listCaption = QStringLiteral("压力表检定");
-    config.editorName = QStringLiteral("Tfmyljdbj");
-    config.editorCaption = QStringLiteral("压力表检定");
-    config.djlx = QStringLiteral("压力检定");
     // Saved in this order after the standards; the list deletes in its own order.
     config.detailTables = {
         {QStringLiteral("szwd_subyljd1"), QStringLiteral("r_temp"), OrdinaryColumns()},
@@ -62,7 +57,6 @@ VerificationConfig YljdConfig()
     config.validUntilFollowsDate = false;
     config.composeRangeText = true;
     config.rangeTextForm = RangeTextForm::BracketedOnUnit;
-    config.verdictItems = VerdictItems();
     config.verdictClassColumn = QStringLiteral("sfsj");
     config.verdictClassSuffix = QStringLiteral(" ");
     config.verdictsFollowClass = true;
@@ -74,12 +68,13 @@ VerificationConfig YljdConfig()
         {"cjd", "类型|检定"},           {"cjz", "类型|校准"},         {"cjc", "类型|检测"},
         {"jdjl", "检定结论"},
     };
-    config.listChoice = {QStringLiteral("设备类型"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"),
-                         QStringLiteral("全部"), ListDeviceTypes()};
+    config.fields = PressureCommonFields();
+    return config;
+}
 
+QList<EditorField> PressureCommonFields()
+{
     using K = FieldKind;
-    using P = FieldPage;
-    // Component names and Tags are what stored report bindings refer to.
     QList<EditorField> common;
     for (EditorField f : CommonEditorFields()) {
         if (f.column == QLatin1String("yxwc"))
@@ -94,13 +89,33 @@ VerificationConfig YljdConfig()
             f.items = {QStringLiteral("MPa"), QStringLiteral("kPa"), QStringLiteral("Pa")};
         } else if (f.column == QLatin1String("jddj"))
             f.label = QStringLiteral("最大允许\n误差");
-        else if (f.column == QLatin1String("jdff")) {
+        else if (f.column == QLatin1String("jdff"))
             f.label = QStringLiteral("设备类型");
-            f.items = DeviceTypes();
-        } else if (f.column == QLatin1String("bz"))
+        else if (f.column == QLatin1String("bz"))
             f.label = QStringLiteral("备注");
         common << f;
     }
+    return common;
+}
+
+VerificationConfig YljdConfig()
+{
+    VerificationConfig config = PressureFamilyConfig();
+    config.listName = QStringLiteral("Tfmyljd");
+    config.listCaption = QStringLiteral("压力表检定");
+    config.editorName = QStringLiteral("Tfmyljdbj");
+    config.editorCaption = QStringLiteral("压力表检定");
+    config.djlx = QStringLiteral("压力检定");
+    config.verdictItems = VerdictItems();
+    config.listChoice = {QStringLiteral("设备类型"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"),
+                         QStringLiteral("全部"), ListDeviceTypes()};
+
+    using K = FieldKind;
+    using P = FieldPage;
+    QList<EditorField> common = PressureCommonFields();
+    for (EditorField &f : common)
+        if (f.column == QLatin1String("jdff"))
+            f.items = DeviceTypes();
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic, InitialClassList()),
         ModuleField("sz0", "RzDBComboBox2", QStringLiteral("止销"), 171, K::Combo, P::Basic,

@@ -17,6 +17,14 @@ class QTableWidget;
 class VerificationEditor;
 struct VerificationConfig;
 
+// What every module of the pressure family shares: the reading tables and their delete order,
+// the device catalogue's seven fields, the valid-until date left alone by the verification
+// date, the range text (bracketed on a unit change), the class box relabelling the verdicts,
+// the certificate blank mark with ten cleared rows, the list columns, and the common fields
+// under the family's component names. A module adds its names, djlx, fields and pages.
+VerificationConfig PressureFamilyConfig();
+QList<EditorField> PressureCommonFields();
+
 // The configuration of the pressure-gauge module.
 VerificationConfig YljdConfig();
 
