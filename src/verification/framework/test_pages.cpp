@@ -99,6 +99,8 @@ void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells)
 std::optional<GridCell> FirstNonNumberCell(const QTableWidget *grid, int firstRow, const QList<int> &columns)
 {
     for (int r = firstRow; r < grid->rowCount(); ++r) {
+        if (IsBlank(GridText(grid, r, 0)))
+            continue;
         for (int c : columns) {
             // The lower cells of a merged block read blank.
             const QString text = GridText(grid, r, c);

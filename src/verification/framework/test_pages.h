@@ -45,16 +45,17 @@ QList<QStringList> GridCells(const QTableWidget *grid);
 void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells);
 
 // The first cell, from row firstRow on, of the columns given whose text is neither blank nor a
-// number; nothing when every such cell is blank or a number. A save that stores those columns
-// as numbers refuses before it begins, naming the cell with NotNumberMessage.
+// number, in the rows a save keeps (those whose column 0 is filled); nothing when every such
+// cell is blank or a number. A save that stores those columns as numbers refuses before its
+// transaction begins, naming the cell with NotNumberMessage.
 struct GridCell {
     int row = -1;
     int column = -1;
     QString text;
 };
 std::optional<GridCell> FirstNonNumberCell(const QTableWidget *grid, int firstRow, const QList<int> &columns);
-// "<grid title> 第 r 行“<column title>”的内容“text”不是数字，无法保存！" with the row counted among
-// the data rows from 1 and the column's title row 0 (or its nearest title above).
+// "第r行“<column title>”的内容“<text>”不是数字，无法保存！": the row counted among the data rows
+// from 1, the column's title the nearest title text above the data rows.
 QString NotNumberMessage(const QTableWidget *grid, int firstRow, const GridCell &cell);
 
 // Rows of a memory table and back, through a field accessor (row, column name) that gives the
