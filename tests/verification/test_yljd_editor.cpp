@@ -385,7 +385,9 @@ private slots:
         const int before = Scalar("select count(*) from szwd").toInt();
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY(rig.editor.isVisible());
-        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("第2行“上切换值”的内容“0.8x”不是数字，无法保存！")});
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("第2个设定点的“上切换值”中的“0.8x”不是有效的数字！")});
+        QCOMPARE(rig.part->setPointGrid()->currentRow(), 3);
+        QCOMPARE(rig.part->setPointGrid()->currentColumn(), 1);
         QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
         QCOMPARE(cellText(rig.part->setPointGrid(), 3, 1), QString("0.8x"));
         QVERIFY(env->seam.sqlErrors.isEmpty());

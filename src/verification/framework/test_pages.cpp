@@ -1,7 +1,5 @@
 #include "test_pages.h"
 
-#include "numtext.h"
-#include "publicfun.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
@@ -94,35 +92,6 @@ void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells)
                 SetGridText(grid, r, c, text);
         }
     }
-}
-
-std::optional<GridCell> FirstNonNumberCell(const QTableWidget *grid, int firstRow, const QList<int> &columns)
-{
-    for (int r = firstRow; r < grid->rowCount(); ++r) {
-        if (IsBlank(GridText(grid, r, 0)))
-            continue;
-        for (int c : columns) {
-            // The lower cells of a merged block read blank.
-            const QString text = GridText(grid, r, c);
-            double value = 0;
-            if (!IsBlank(text) && !ParseDecimal(text.trimmed(), &value))
-                return GridCell{r, c, text};
-        }
-    }
-    return std::nullopt;
-}
-
-QString NotNumberMessage(const QTableWidget *grid, int firstRow, const GridCell &cell)
-{
-    QString title;
-    for (int r = firstRow - 1; r >= 0 && title.isEmpty(); --r)
-        title = GridText(grid, r, cell.column).trimmed();
-    for (int r = 0; r < firstRow && title.isEmpty(); ++r)
-        title = GridText(grid, r, cell.column).trimmed();
-    title.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QString());
-    return QStringLiteral("第%1行“%2”的内容“%3”不是数字，无法保存！")
-        .arg(cell.row - firstRow + 1)
-        .arg(title, cell.text);
 }
 
 // --- the part ---------------------------------------------------------------------------------------

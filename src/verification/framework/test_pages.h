@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -43,20 +41,6 @@ void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows);
 // the texts written back into the cells that changed (kept editable as they were).
 QList<QStringList> GridCells(const QTableWidget *grid);
 void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells);
-
-// The first cell, from row firstRow on, of the columns given whose text is neither blank nor a
-// number, in the rows a save keeps (those whose column 0 is filled); nothing when every such
-// cell is blank or a number. A save that stores those columns as numbers refuses before its
-// transaction begins, naming the cell with NotNumberMessage.
-struct GridCell {
-    int row = -1;
-    int column = -1;
-    QString text;
-};
-std::optional<GridCell> FirstNonNumberCell(const QTableWidget *grid, int firstRow, const QList<int> &columns);
-// "第r行“<column title>”的内容“<text>”不是数字，无法保存！": the row counted among the data rows
-// from 1, the column's title the nearest title text above the data rows.
-QString NotNumberMessage(const QTableWidget *grid, int firstRow, const GridCell &cell);
 
 // Rows of a memory table and back, through a field accessor (row, column name) that gives the
 // row's member for a column or nullptr; columns without a member are left as they are.

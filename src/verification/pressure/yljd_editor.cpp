@@ -1,5 +1,6 @@
 #include "yljd_editor.h"
 
+#include "point_cells.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
 #include "publicfun.h"
@@ -355,23 +356,34 @@ bool Tfmyljdbj::ReadGrid()
 {
     // Columns stored as numbers are checked before anything is read or the save begins, so a
     // refused save changes neither the grids nor the database.
+    const bool duplex = text("szsg") == QLatin1String("1");
+    const auto pointOf = [duplex](int row) { return duplex ? (row - kOrdinaryHeaderRows) / 2 + 1 : row - 1; };
     struct Check {
         QTableWidget *grid;
-        int firstRow;
+        int headerRows;
         QList<int> columns;
+        CellNamer names;
     };
     const Check checks[] = {
-        {gridOf(Indication), kOrdinaryHeaderRows, {6}},
-        {advs4_, kPrecisionHeaderRows, {advs4_->columnCount() - 1}},
-        {gridOf(SetPoint), kSetPointHeaderRows, {1, 2, 3, 4}},
+        {gridOf(Indication), kOrdinaryHeaderRows, {6},
+         [pointOf](int row, int) { return PointCellName(pointOf(row), QStringLiteral("最大示值误差")); }},
+        {advs4_, kPrecisionHeaderRows, {advs4_->columnCount() - 1},
+         [](int row, int) { return PointCellName(row - kPrecisionHeaderRows + 1, QStringLiteral("示值误差")); }},
+        {gridOf(SetPoint), kSetPointHeaderRows, {1, 2, 3, 4},
+         [](int row, int column) {
+             static const QStringList captions{QString(), QStringLiteral("上切换值"), QStringLiteral("下切换值"),
+                                               QStringLiteral("设定点偏差（升压）"), QStringLiteral("设定点偏差（降压）")};
+             return QStringLiteral("第%1个设定点的“%2”").arg(row - kSetPointHeaderRows + 1).arg(captions.value(column));
+         }},
     };
     for (const Check &check : checks) {
-        if (const auto cell = FirstNonNumberCell(check.grid, check.firstRow, check.columns)) {
-            ShowInfo(NotNumberMessage(check.grid, check.firstRow, *cell));
-            QWidget *page = check.grid->parentWidget();
-            editor().pages()->setCurrentWidget(page);
-            check.grid->setCurrentCell(cell->row, cell->column);
-            return false;
+        const Grid cells = GridCells(check.grid);
+        for (int column : check.columns) {
+            const Outcome outcome = CheckStoredNumbers(cells, check.headerRows, column, check.names);
+            if (!outcome.ok) {
+                refuse(outcome, check.grid);
+                return false;
+            }
         }
     }
     VerificationEditor &e = editor();
