@@ -1,5 +1,6 @@
 #include "pressure_grids.h"
 
+#include "grid_cells.h"
 #include "numtext.h"
 #include "pressure_math.h"
 #include "publicfun.h"
@@ -17,12 +18,6 @@ const QString kRising = QStringLiteral("升压");
 const QString kFalling = QStringLiteral("降压");
 constexpr int kDefaultWidth = 80;
 constexpr int kPrecisionFirstWidth = 60;
-
-QString numeral(int cycle)
-{
-    static const QString numerals[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
-    return numerals[qBound(1, cycle, 3) - 1];
-}
 
 // Readings and tap displacements of cycle c (1..3), direction d (1 rising, 2 falling).
 QString readingColumn(int c, int d) { return QStringLiteral("xz1%1%2").arg(c).arg(d); }
@@ -151,7 +146,7 @@ void RenderPrecisionGrid(QTableWidget *grid, const MemoryTable &rows, int cycles
     SetGridTitle(grid, 0, 1, QStringLiteral("      轻敲后被检仪表示值"), 1, 2 * n);
     SetGridTitle(grid, 0, 2 * n + 1, QStringLiteral("       轻敲位移"), 1, 2 * n);
     for (int i = 1; i <= n; ++i) {
-        const QString title = QStringLiteral("  第") + numeral(i) + QStringLiteral("次检定");
+        const QString title = QStringLiteral("  第") + CycleNumeral(i) + QStringLiteral("次检定");
         for (int first : {2 * i - 1, 2 * n + 2 * i - 1}) {
             SetGridTitle(grid, 1, first, title, 1, 2);
             SetGridTitle(grid, 2, first, kRising);
