@@ -78,7 +78,7 @@ void IndicatorTestPages::ApplyGraduation()
     editor().record().setText(QStringLiteral("xh2"), sensor.code);
     if (QWidget *compensation = editor().control(QStringLiteral("bcfs")))
         compensation->setHidden(!sensor.thermocouple);
-    if (QLabel *caption = editor_.label(QStringLiteral("bcfs")))
+    if (QLabel *caption = editor().label(QStringLiteral("bcfs")))
         caption->setHidden(!sensor.thermocouple);
 }
 
