@@ -252,6 +252,9 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
     ticker_.wait = [this](int ms) { device_.wait(ms); };
     ticker_.takeSample = [this] { takeTimedSample(); };
 
+    // A command the calibrator leaves unacknowledged is said once while the window is open.
+    if (link_->BinarySerial)
+        new UnacknowledgedNotice(link_->Device, this);
     openRun();
 
     connect(CSC, &QComboBox::currentIndexChanged, this, &Tfmcljcbj::CSCChange);

@@ -146,6 +146,9 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
                 CSC->addItem(link_->OutputTypes->at(i).Name, i);
     CSC->setCurrentIndex(-1);
 
+    // A command the calibrator leaves unacknowledged is said once while the window is open.
+    if (link_->BinarySerial)
+        new UnacknowledgedNotice(link_->Device, this);
     if (link_->BinarySerial && output.binaryCommand) {
         output.binaryCommand(kRemoteOnCode);
         output.wait(kBinaryWaitMs);

@@ -1,6 +1,7 @@
 // Measurement monitoring: the run window's requests on the wire of each protocol family,
 // against the simulated calibrators, and the list and run windows driven as a user does.
 #include "action_registry.h"
+#include "binary_family.h"
 #include "channel_device.h"
 #include "control_actions.h"
 #include "control_rig.h"
@@ -215,6 +216,27 @@ private Q_SLOTS:
         run.reject();
         QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 4; }, 3000));
         QCOMPARE(rig.remote.switches, QList<int>({25, 14, 25, 25}));
+    }
+
+    // The binary calibrator stops acknowledging once the window is open: the window says so
+    // once, however many of its commands go unacknowledged.
+    void binaryUnacknowledgedSaidOnce()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.UseOwnSignalTypes();
+        rig.link.BuildModelSignalTypes();
+        Tfmcljcbj run(0, 0, &rig.link);
+        QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 1; }, 3000));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        rig.sim.ackPackets = false;
+        ChooseSignal(run, run.CSC->itemText(0));
+        QTest::mouseClick(run.Bstart, Qt::LeftButton);
+        QTest::mouseClick(run.Bend, Qt::LeftButton);
+        QTRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type, 14 and 25
+        QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
+        rig.sim.ackPackets = true;
+        run.reject();
     }
 
     // The 12-channel model: each tick sends one read-once record for the chosen channel, and

@@ -1,5 +1,6 @@
 // The programmed-output editor: steps generated and saved, and the runner playing a stored
 // program through its buttons with the calibrator's operations recorded.
+#include "binary_family.h"
 #include "dblink.h"
 #include "program_editor.h"
 #include "program_list.h"
@@ -8,6 +9,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "vf_rig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -255,6 +257,35 @@ private Q_SLOTS:
             QCOMPARE(rig.calls.first(), QString("type 0 40 3"));
             run.reject();
         }
+    }
+
+    // The binary calibrator stops acknowledging while a program plays on it: the window says
+    // so once, however many of its outputs go unacknowledged.
+    void binaryUnacknowledgedSaidOnce()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.UseOwnSignalTypes();
+        rig.link.BuildModelSignalTypes();
+        int voltage = 0;
+        for (const tdw &t : *rig.link.OutputTypes)
+            if (t.Name == QLatin1String("V"))
+                voltage = t.Code;
+        QVERIFY(voltage != 0);
+        const int id = ProgramStore::Save(0,
+                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
+                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
+                                          {{"1", 0.2}, {"2", 0.2}, {"3", 0.2}});
+        Tfmckscbj editor(99, id, &rig.link);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        rig.sim.ackPackets = false;
+        QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+        QTRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type and two outputs
+        QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
+        rig.sim.ackPackets = true;
+        editor.reject();
     }
 
     void refusedWithoutTheSignal()
