@@ -1,21 +1,23 @@
-# Precompiled headers for every library, program and test of the build.
+# Precompiled headers for every library, program and test of the build (-DQK_PRECOMPILED_HEADERS=ON).
 #
-# Most of a translation unit's compile time here is spent parsing the same Qt and standard
-# headers again, so each target compiles against a precompiled set of them:
-#   - every target that links qkcore (directly or through other libraries) reuses the one
-#     precompiled set that qkcore builds (Qt Core/Gui/Widgets/Sql and standard headers);
-#   - a target that also links Qt6::Test precompiles that set plus the QtTest headers, one set
-#     per source folder: QtTest's headers read QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR,
-#     which Qt defines per folder, and GCC refuses a precompiled header made with other values.
-#   - targets that do not link qkcore (the host tools on plain C++ or Qt Core) get none.
-# qk_precompile_headers_everywhere(), called once at the end of the top-level CMakeLists.txt,
-# applies this to every target of the build, so a new library, program or test executable
-# gets it without a line of its own. A target opts out with the target property QK_NO_PCH.
+# Every target that links qkcore (directly or through other libraries) reuses the one
+# precompiled set that qkcore builds: Qt Core/Gui/Widgets/Sql and standard headers, nothing
+# else, so GCC accepts it under each target's own definitions (QtTest's headers stay out: they
+# read QT_TESTCASE_SOURCEDIR, which Qt defines per folder). Targets that do not link qkcore
+# (the host tools on plain C++ or Qt Core) get none. qk_precompile_headers_everywhere(), called
+# once at the end of the top-level CMakeLists.txt, applies this to every target of the build,
+# so a new library, program or test executable gets it without a line of its own; a target
+# opts out with the target property QK_NO_PCH.
 #
-# The sets hold only Qt and standard headers, never a header of the program's libraries: any
-# library may see them, so they cannot let a lower layer reach a higher one (src/LAYERS), and
-# an edit to a project header rebuilds only the files that include it. Every source still
-# includes what it uses, so a build with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON works as well.
+# Off by default: with GCC 12 each translation unit that loads the set still instantiates all
+# the templates its headers left pending and maps the whole 150-230 MB file, which measured no
+# faster than parsing the headers once a batch of the unity build (see CMakeLists.txt).
+#
+# The set holds only Qt and standard headers, never a header of the program's libraries: any
+# library may see them, so it cannot let a lower layer reach a higher one (src/LAYERS), and an
+# edit to a project header rebuilds only the files that include it. Every source still
+# includes what it uses, so the build works with and without the set.
+option(QK_PRECOMPILED_HEADERS "Compile against precompiled Qt and standard headers" OFF)
 
 set(QK_PCH_HEADERS
   # Standard library
@@ -39,7 +41,6 @@ set(QK_PCH_HEADERS
   # Qt Sql
   <QSqlDatabase> <QSqlError> <QSqlField> <QSqlQuery> <QSqlQueryModel> <QSqlRecord>
 )
-set(QK_PCH_TEST_HEADERS <QSignalSpy> <QTest>)
 
 # The library whose precompiled set the others reuse; it must be the lowest one that has the
 # Qt Gui, Widgets and Sql include paths every user of the set needs.
@@ -90,20 +91,7 @@ function(qk_precompile_headers target)
   if(NOT QK_PCH_HOST IN_LIST linked)
     return()
   endif()
-  if(NOT "Qt6::Test" IN_LIST linked)
-    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${QK_PCH_HOST})
-    return()
-  endif()
-  # Test targets: the first of a folder builds the set, the others of that folder reuse it.
-  get_target_property(dir ${target} SOURCE_DIR)
-  string(MAKE_C_IDENTIFIER "${dir}" key)
-  get_property(host GLOBAL PROPERTY QK_PCH_TEST_HOST_${key})
-  if(host)
-    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
-  else()
-    target_precompile_headers(${target} PRIVATE ${QK_PCH_HEADERS} ${QK_PCH_TEST_HEADERS})
-    set_property(GLOBAL PROPERTY QK_PCH_TEST_HOST_${key} ${target})
-  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${QK_PCH_HOST})
 endfunction()
 
 # The targets defined in `dir` and the folders below it, in the order they were added.
@@ -119,6 +107,9 @@ endfunction()
 
 # Applies qk_precompile_headers to every library and executable of the build.
 function(qk_precompile_headers_everywhere)
+  if(NOT QK_PRECOMPILED_HEADERS)
+    return()
+  endif()
   _qk_targets_below(${CMAKE_SOURCE_DIR} targets)
   # The host first, so that the targets reusing its set find it.
   list(REMOVE_ITEM targets ${QK_PCH_HOST})

@@ -19,6 +19,13 @@ QByteArray ReadZipEntry(zip_t *archive, const char *name)
     return data;
 }
 
+bool XlsxFail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 QString XlsxNodeText(const pugi::xml_node &node)
 {
     QString out;

@@ -10,6 +10,8 @@
 
 // The whole of one archive entry; empty when it is missing or unreadable.
 QByteArray ReadZipEntry(zip_t *archive, const char *name);
+// Stores `text` in `*error` when the caller asked for it; false, for `return XlsxFail(...)`.
+bool XlsxFail(QString *error, const QString &text);
 // Text of an <si> or <is> node: a plain <t>, or the <t> of each rich run <r>.
 QString XlsxNodeText(const pugi::xml_node &node);
 // Part name of the sheet at a 0-based position of the workbook, from xl/workbook.xml and

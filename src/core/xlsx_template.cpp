@@ -25,13 +25,6 @@ constexpr unsigned kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
-bool setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 bool load(pugi::xml_document &doc, const QByteArray &data)
 {
     return !data.isEmpty() && doc.load_buffer(data.constData(), size_t(data.size()), kParseFlags, pugi::encoding_utf8);
@@ -248,7 +241,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     d = std::make_unique<Data>();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return setError(error, QStringLiteral("无法读取文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法读取文件：") + path);
     d->source = file.readAll();
     zip_error_t zipError;
     zip_error_init(&zipError);
@@ -258,7 +251,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     if (!raw) {
         if (src)
             zip_source_free(src);
-        return setError(error, QStringLiteral("不是有效的.xlsx文件：") + path);
+        return XlsxFail(error, QStringLiteral("不是有效的.xlsx文件：") + path);
     }
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(raw, zip_discard);
 
@@ -266,7 +259,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     if (!load(d->workbook, ReadZipEntry(archive.get(), "xl/workbook.xml"))
         || !load(d->rels, ReadZipEntry(archive.get(), d->relsPart.c_str()))
         || !load(d->contentTypes, ReadZipEntry(archive.get(), "[Content_Types].xml")))
-        return setError(error, damaged);
+        return XlsxFail(error, damaged);
     // The sheet a spreadsheet program shows first: the active one.
     const int active = d->workbook.child("workbook").child("bookViews").child("workbookView")
                            .attribute("activeTab").as_int(0);
@@ -275,7 +268,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
         d->sheetPart = XlsxSheetPart(d->workbook, d->rels, 0);
     if (d->sheetPart.empty() || !load(d->sheet, ReadZipEntry(archive.get(), d->sheetPart.c_str()))
         || !d->worksheet().child("sheetData"))
-        return setError(error, damaged);
+        return XlsxFail(error, damaged);
     d->normalizePositions();
 
     pugi::xml_document shared, styles;
@@ -405,18 +398,18 @@ bool XlsxTemplate::setCellText(int column, int row, const QString &text)
 bool XlsxTemplate::saveAs(const QString &path, QString *error) const
 {
     if (d->source.isEmpty())
-        return setError(error, QStringLiteral("没有打开的模板"));
+        return XlsxFail(error, QStringLiteral("没有打开的模板"));
     {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(d->source) != d->source.size()
             || !out.flush())
-            return setError(error, QStringLiteral("无法写入文件：") + path);
+            return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
     }
     int zipError = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t *archive = zip_open(file.constData(), 0, &zipError);
     if (!archive)
-        return setError(error, QStringLiteral("无法写入文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
 
     // Buffers handed to libzip must live until the archive is closed.
     std::vector<QByteArray> parts;
@@ -447,12 +440,12 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
     }
     if (!ok) {
         zip_discard(archive);
-        return setError(error, QStringLiteral("无法写入文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
     }
     if (zip_close(archive) != 0) {
         const QString reason = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
-        return setError(error, QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + reason);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + reason);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "fmico.h"
 #include "publicfun.h"
+#include "report_fields.h"
 #include "tbjb.h"
 #include "verification_hooks.h"
 
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kFieldPairsPerRow = 3;
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
-const char kTagProperty[] = "Tag";
 
 // The verifying organisation shown read-only on the last page (columns of jddwxx).
 struct UnitField {
