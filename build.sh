@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ cmake ninja-build pkg-config ccache
+PACKAGES=(g++ lld cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libhidapi-dev libxlsxwriter-dev libzip-dev libpugixml-dev
   xvfb xauth fonts-wqy-microhei)
@@ -49,7 +49,9 @@ case "${1:-}" in
     install_packages
     build
     cd "$BUILD_DIR"
-    ctest -j"$(nproc)" --output-on-failure
+    # Most tests wait on device delays and timers rather than compute, so more of them than
+    # there are cores run at once.
+    ctest -j"$(( $(nproc) * 4 ))" --output-on-failure
     ;;
   build)
     install_packages

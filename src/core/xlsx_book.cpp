@@ -18,13 +18,6 @@ namespace {
 // A cell text of blanks only is a text like any other.
 constexpr unsigned kTextFlags = pugi::parse_default | pugi::parse_ws_pcdata;
 
-bool setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 QString CellName(int column, int row)
@@ -67,7 +60,7 @@ bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVecto
     const QByteArray file = QFile::encodeName(partial);
     lxw_workbook *workbook = workbook_new(file.constData());
     if (!workbook)
-        return setError(error, QStringLiteral("cannot create workbook"));
+        return XlsxFail(error, QStringLiteral("cannot create workbook"));
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format *font = workbook_add_format(workbook);
     format_set_font_name(font, "宋体");
@@ -104,11 +97,11 @@ bool WriteXlsxTable(const QString &path, const QStringList &titles, const QVecto
     const lxw_error result = workbook_close(workbook);
     if (refused != LXW_NO_ERROR || result != LXW_NO_ERROR) {
         QFile::remove(partial);
-        return setError(error, QString::fromUtf8(lxw_strerror(refused != LXW_NO_ERROR ? refused : result)));
+        return XlsxFail(error, QString::fromUtf8(lxw_strerror(refused != LXW_NO_ERROR ? refused : result)));
     }
     if (std::rename(file.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(partial);
-        return setError(error, QStringLiteral("cannot name the workbook ") + path);
+        return XlsxFail(error, QStringLiteral("cannot name the workbook ") + path);
     }
     return true;
 }
@@ -121,7 +114,7 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(file.constData(), ZIP_RDONLY, &zipError),
                                                            zip_discard);
     if (!archive)
-        return setError(error, QStringLiteral("not a workbook: ") + path);
+        return XlsxFail(error, QStringLiteral("not a workbook: ") + path);
 
     // Workbook order of sheets -> relationship ids -> part names.
     pugi::xml_document workbook, rels, shared, sheet;
@@ -129,12 +122,12 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
     const QByteArray wbXml = parts.read("xl/workbook.xml");
     const QByteArray relXml = parts.read("xl/_rels/workbook.xml.rels");
     if (parts.tooLarge())
-        return setError(error, XlsxPartReader::tooLargeMessage(path));
+        return XlsxFail(error, XlsxPartReader::tooLargeMessage(path));
     if (!workbook.load_buffer(wbXml.constData(), size_t(wbXml.size())) || !rels.load_buffer(relXml.constData(), size_t(relXml.size())))
-        return setError(error, QStringLiteral("workbook parts missing"));
+        return XlsxFail(error, QStringLiteral("workbook parts missing"));
     const std::string target = XlsxSheetPart(workbook, rels, sheetIndex);
     if (target.empty())
-        return setError(error, QStringLiteral("no sheet %1").arg(sheetIndex));
+        return XlsxFail(error, QStringLiteral("no sheet %1").arg(sheetIndex));
 
     QStringList strings;
     const QByteArray sharedXml = parts.read("xl/sharedStrings.xml");
@@ -144,9 +137,9 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
 
     const QByteArray sheetXml = parts.read(target.c_str());
     if (parts.tooLarge())
-        return setError(error, XlsxPartReader::tooLargeMessage(path));
+        return XlsxFail(error, XlsxPartReader::tooLargeMessage(path));
     if (!sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size()), kTextFlags))
-        return setError(error, QStringLiteral("sheet unreadable"));
+        return XlsxFail(error, QStringLiteral("sheet unreadable"));
     for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
         for (pugi::xml_node cell : row.children("c")) {
             int col = 0, r = 0;

@@ -44,6 +44,13 @@ QByteArray XlsxPartReader::read(const char *name)
     return data;
 }
 
+bool XlsxFail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 QString XlsxPartReader::tooLargeMessage(const QString &path)
 {
     return QStringLiteral("文件过大，不是可以使用的报表模板（单个部件不能超过%1MB，合计不能超过%2MB）：")

@@ -33,6 +33,9 @@ private:
     bool tooLarge_ = false;
 };
 
+// Stores `text` in `*error` when the caller asked for it; false, for `return XlsxFail(...)`.
+bool XlsxFail(QString *error, const QString &text);
+
 // Text of an <si> or <is> node: a plain <t>, or the <t> of each rich run <r>.
 QString XlsxNodeText(const pugi::xml_node &node);
 // Part name of the sheet at a 0-based position of the workbook, from xl/workbook.xml and

@@ -27,13 +27,6 @@ constexpr unsigned kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = XlsxTemplate::kSheetRows;
 
-bool setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 bool load(pugi::xml_document &doc, const QByteArray &data)
 {
     return !data.isEmpty() && doc.load_buffer(data.constData(), size_t(data.size()), kParseFlags, pugi::encoding_utf8);
@@ -468,9 +461,9 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     d = std::make_unique<Data>();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return setError(error, QStringLiteral("无法读取文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法读取文件：") + path);
     if (file.size() > kMaxXlsxFileBytes)
-        return setError(error, XlsxPartReader::tooLargeMessage(path));
+        return XlsxFail(error, XlsxPartReader::tooLargeMessage(path));
     d->source = file.readAll();
     zip_error_t zipError;
     zip_error_init(&zipError);
@@ -480,14 +473,14 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     if (!raw) {
         if (src)
             zip_source_free(src);
-        return setError(error, QStringLiteral("不是有效的.xlsx文件：") + path);
+        return XlsxFail(error, QStringLiteral("不是有效的.xlsx文件：") + path);
     }
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(raw, zip_discard);
     XlsxPartReader parts(archive.get());
     auto refuse = [&](const QString &message) {
         const QString text = parts.tooLarge() ? XlsxPartReader::tooLargeMessage(path) : message;
         d = std::make_unique<Data>();
-        return setError(error, text);
+        return XlsxFail(error, text);
     };
 
     const QString damaged = QStringLiteral("文件已损坏，无法读取：") + path;
@@ -675,18 +668,18 @@ bool XlsxTemplate::setCellText(int column, int row, const QString &text)
 bool XlsxTemplate::saveAs(const QString &path, QString *error) const
 {
     if (d->source.isEmpty())
-        return setError(error, QStringLiteral("没有打开的模板"));
+        return XlsxFail(error, QStringLiteral("没有打开的模板"));
     {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(d->source) != d->source.size()
             || !out.flush())
-            return setError(error, QStringLiteral("无法写入文件：") + path);
+            return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
     }
     int zipError = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t *archive = zip_open(file.constData(), 0, &zipError);
     if (!archive)
-        return setError(error, QStringLiteral("无法写入文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
 
     // Buffers handed to libzip must live until the archive is closed.
     std::vector<QByteArray> parts;
@@ -717,12 +710,12 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
     }
     if (!ok) {
         zip_discard(archive);
-        return setError(error, QStringLiteral("无法写入文件：") + path);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path);
     }
     if (zip_close(archive) != 0) {
         const QString reason = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
-        return setError(error, QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + reason);
+        return XlsxFail(error, QStringLiteral("无法写入文件：") + path + QLatin1Char(' ') + reason);
     }
     return true;
 }
@@ -730,21 +723,21 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
 bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows, QString *error)
 {
     if (count <= 0 || patternRows <= 0 || at < 0 || patternTop < 0 || patternTop + patternRows > kMaxRows)
-        return setError(error, QStringLiteral("位置无效"));
+        return XlsxFail(error, QStringLiteral("位置无效"));
     const int lastRow = d->rowIndex.empty() ? -1 : d->rowIndex.rbegin()->first;
     if (std::max(lastRow, at) + count >= kMaxRows)
-        return setError(error, QStringLiteral("超出工作表的最大行数"));
+        return XlsxFail(error, QStringLiteral("超出工作表的最大行数"));
     pugi::xml_node ws = d->worksheet();
     if (ws.child("tableParts").child("tablePart"))
-        return setError(error, QStringLiteral("工作表中有表格（列表）"));
+        return XlsxFail(error, QStringLiteral("工作表中有表格（列表）"));
     if (d->hasComments)
-        return setError(error, QStringLiteral("工作表中有批注"));
+        return XlsxFail(error, QStringLiteral("工作表中有批注"));
     if (d->lastAnchorRow >= at)
-        return setError(error, QStringLiteral("插入位置下方有图片或图形"));
+        return XlsxFail(error, QStringLiteral("插入位置下方有图片或图形"));
     if (d->otherSheetsReferToSheets)
-        return setError(error, QStringLiteral("其他工作表的公式可能引用本表"));
+        return XlsxFail(error, QStringLiteral("其他工作表的公式可能引用本表"));
     if (serializeNode(ws.child("extLst")).find("sqref") != std::string::npos)
-        return setError(error, QStringLiteral("工作表中有无法移动的扩展格式"));
+        return XlsxFail(error, QStringLiteral("工作表中有无法移动的扩展格式"));
     const RowShift shift{at, count};
     const QString formulaRefused = QStringLiteral("公式引用无法随插入的行移动");
 
@@ -781,30 +774,30 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
                     if (f.attribute("ref")
                         && (!ParseCellName(ends.first(), &c0, &r0) || !ParseCellName(ends.last(), &c1, &r1)
                             || (r0 < at && r1 >= at)))
-                        return setError(error, QStringLiteral("共享公式跨越插入位置"));
+                        return XlsxFail(error, QStringLiteral("共享公式跨越插入位置"));
                     if (!ranges(f.attribute("ref")))
-                        return setError(error, formulaRefused);
+                        return XlsxFail(error, formulaRefused);
                 }
                 if (!formula(f, true))
-                    return setError(error, formulaRefused);
+                    return XlsxFail(error, formulaRefused);
             }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
         if (!ranges(m.attribute("ref")))
-            return setError(error, QStringLiteral("合并单元格无法随插入的行移动"));
+            return XlsxFail(error, QStringLiteral("合并单元格无法随插入的行移动"));
     for (pugi::xml_node cf : ws.children("conditionalFormatting")) {
         if (!ranges(cf.attribute("sqref")))
-            return setError(error, QStringLiteral("条件格式无法随插入的行移动"));
+            return XlsxFail(error, QStringLiteral("条件格式无法随插入的行移动"));
         for (pugi::xml_node rule : cf.children("cfRule"))
             for (pugi::xml_node f : rule.children("formula"))
                 if (!formula(f, true))
-                    return setError(error, formulaRefused);
+                    return XlsxFail(error, formulaRefused);
     }
     for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation")) {
         if (!ranges(dv.attribute("sqref")))
-            return setError(error, QStringLiteral("数据有效性无法随插入的行移动"));
+            return XlsxFail(error, QStringLiteral("数据有效性无法随插入的行移动"));
         for (const char *name : {"formula1", "formula2"})
             if (pugi::xml_node f = dv.child(name); f && !formula(f, true))
-                return setError(error, formulaRefused);
+                return XlsxFail(error, formulaRefused);
     }
     const bool others = ranges(ws.child("autoFilter").attribute("ref"))
                         && ranges(ws.child("dimension").attribute("ref"));
@@ -816,12 +809,12 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     for (pugi::xml_node e : ws.child("ignoredErrors").children("ignoredError"))
         listed = listed && ranges(e.attribute("sqref"));
     if (!listed)
-        return setError(error, QStringLiteral("区域引用无法随插入的行移动"));
+        return XlsxFail(error, QStringLiteral("区域引用无法随插入的行移动"));
     bool namesChanged = false;
     for (pugi::xml_node name : d->workbook.child("workbook").child("definedNames").children("definedName")) {
         const size_t before = texts.size();
         if (!formula(name, false))
-            return setError(error, formulaRefused);
+            return XlsxFail(error, formulaRefused);
         namesChanged = namesChanged || texts.size() != before;
     }
 

@@ -14,7 +14,7 @@
 Q_LOGGING_CATEGORY(lcOps, "link.operations", QtWarningMsg)
 
 namespace {
-const QString kNotConnected = QStringLiteral("标准表连接失败，无法发送指令！");
+const QString kOpsNotConnected = QStringLiteral("标准表连接失败，无法发送指令！");
 
 bool isModular(const QString &model)
 {
@@ -32,7 +32,7 @@ bool send(TBjb &self, const QString &name, const QString &fields = QString(), co
           bool aux = false)
 {
     if (!self.Device) {
-        ShowInfo(kNotConnected);
+        ShowInfo(kOpsNotConnected);
         return false;
     }
     return self.Device->SendDeviceCommand(name, fields, suffix, aux);

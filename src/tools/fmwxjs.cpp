@@ -19,7 +19,7 @@
 
 namespace {
 
-enum Column { ColXh, ColMc, ColTj, ColMol, ColMolfs, ColZ1, ColB1, ColHr, ColDr, ColumnCount };
+enum WxColumn { ColXh, ColMc, ColTj, ColMol, ColMolfs, ColZ1, ColB1, ColHr, ColDr, ColumnCount };
 
 // The result fields: object name, caption.
 const QList<QPair<QString, QString>> kResults = {

@@ -38,7 +38,7 @@ using qksim::SimCalibrator;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
 {
     return QTest::qWaitFor(condition, ms);
 }
@@ -313,7 +313,7 @@ private Q_SLOTS:
         choice.auxDevice = true;
         choice.auxPort = auxPty.portPath();
         const ConnectOutcome out = rig.connect(choice);
-        QVERIFY(waitFor([&] { return requestNames(sim).contains("ORAN"); }));
+        QVERIFY(waitUntil([&] { return requestNames(sim).contains("ORAN"); }));
         QCOMPARE(requestNames(sim), (QStringList{"IDN", "IDN", "OTYPE", "OTYPE", "ORAN"}));
         QCOMPARE(requestNames(auxSim), QStringList{"OTYPE"});
         QCOMPARE(rig.device.ReplyDelay, 95);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(out.navigationText, std::optional<QString>("编号:QK4A-0012\n3555B-07"));
         QCOMPARE(out.menu, ModelMenu::OldPressure);
         // The range answer sets how pressures are shown.
-        QVERIFY(waitFor([&] { return rig.link.PressureFormat == QLatin1String("0.00000"); }));
+        QVERIFY(waitUntil([&] { return rig.link.PressureFormat == QLatin1String("0.00000"); }));
     }
 
     void binaryFamily()
@@ -425,7 +425,7 @@ private Q_SLOTS:
         rig.link.ModuleNo = "1";
         rig.link.SignalCode = "4";
         QVERIFY(rig.link.SetOutputValue("4", "", ""));
-        QVERIFY(waitFor([&] { return !sim.received.isEmpty() && sim.received.last().name == QLatin1String("OS"); }));
+        QVERIFY(waitUntil([&] { return !sim.received.isEmpty() && sim.received.last().name == QLatin1String("OS"); }));
         QCOMPARE(channels.records.size(), reports);
 
         ConnectChoice usb;
@@ -458,7 +458,7 @@ private Q_SLOTS:
         rig.link.ModuleNo = "1";
         rig.link.SignalCode = "4";
         QVERIFY(rig.link.SetOutputValue("4", "", ""));
-        QVERIFY(waitFor([&] { return netSim.received.size() > netBefore; }));
+        QVERIFY(waitUntil([&] { return netSim.received.size() > netBefore; }));
         QCOMPARE(netSim.received.last().name, QStringLiteral("OS"));
         QTest::qWait(50);
         QCOMPARE(serialSim.received.size(), serialBefore);
@@ -575,7 +575,7 @@ private Q_SLOTS:
             d.eip->setText("127.000.000.001");
         });
         QVERIFY(f.window->Timer1->isActive());
-        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
+        QVERIFY(waitUntil([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
         QCOMPARE(f.dialogs, 1);
         QCOMPARE(tcp.acceptedCount(), 1);
         QCOMPARE(f.window->Link()->networkHost(), QStringLiteral("127.0.0.1"));
@@ -592,9 +592,9 @@ private Q_SLOTS:
         connect(f.window->Link(), &DeviceLink::networkLost, this,
                 [&] { statusWhenLost = f.window->RzToolButton2->text(); });
         tcp.dropConnection();
-        QVERIFY(waitFor([&] { return !statusWhenLost.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !statusWhenLost.isEmpty(); }));
         QCOMPARE(statusWhenLost, QStringLiteral("设备：失败       "));
-        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
+        QVERIFY(waitUntil([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：416A2024001"); }));
         QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:416A2024001"));
         QCOMPARE(tcp.acceptedCount(), 2);
     }
@@ -611,7 +611,7 @@ private Q_SLOTS:
         f.window->Timer1->stop();
         f.answerDialog(chooseSerial(pty.portPath()));
         f.window->RzToolButton2->click();
-        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK4A-0012"); }));
+        QVERIFY(waitUntil([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK4A-0012"); }));
         QCOMPARE(dm->RzReg.ReadString("system", "comsb"), pty.portPath());
         QVERIFY(!f.window->action("act_ec_szwd")->isEnabled());
         QVERIFY(!f.window->action("act_xt_jzrw")->isEnabled());
@@ -632,7 +632,7 @@ private Q_SLOTS:
         auto *button = fmdh->findChild<QToolButton *>("act_xt_ldsb_band");
         QVERIFY(button && button->isEnabled());
         button->click();
-        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：487C2024002"); }));
+        QVERIFY(waitUntil([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：487C2024002"); }));
         QVERIFY(dm->Link->BinarySerial);
         QVERIFY(f.window->action("act_ec_szwd")->isEnabled());
         QVERIFY(!f.window->action("act_xt_jzrw")->isEnabled());
@@ -650,7 +650,7 @@ private Q_SLOTS:
         bool usbPreselected = false;
         f.answerDialog([&](Tfmcon &d) { usbPreselected = d.USB->isChecked(); });
         f.window->action("act_xt_ldsb")->trigger();
-        QVERIFY(waitFor([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK096A2024001"); }));
+        QVERIFY(waitUntil([&] { return f.window->RzToolButton2->text() == QStringLiteral("设备：QK096A2024001"); }));
         QVERIFY(usbPreselected);
         QCOMPARE(fmdh->Label1->text(), QStringLiteral("编号:QK096A2024001\n01-ID,02-ID,03-ID,\n06-ID,\n09-ID,"));
         QVERIFY(!f.window->action("act_xx_bsq")->isVisible());

@@ -10,7 +10,7 @@ constexpr int kLeaveRealtime = 25;
 constexpr int kReferencePacket = 15;
 constexpr int kReadOnce = 0x10;
 constexpr int kReadContinuously = 0x20;
-constexpr int kRecordsPerReport = 6;
+constexpr int kStreamRecordsPerReport = 6;
 } // namespace
 
 BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
@@ -77,8 +77,8 @@ void ChannelReadingStream::onRecords(const QList<ChannelDevice::Record> &records
             streaming_.remove(r.channel);
         }
     }
-    for (int i = 0; i < once.size(); i += kRecordsPerReport)
-        device_->sendRecords(once.mid(i, kRecordsPerReport));
+    for (int i = 0; i < once.size(); i += kStreamRecordsPerReport)
+        device_->sendRecords(once.mid(i, kStreamRecordsPerReport));
     if (streaming_.isEmpty())
         timer_->stop();
     else if (!timer_->isActive())
@@ -91,8 +91,8 @@ void ChannelReadingStream::tick()
     for (int n = 1; n <= 12; ++n)
         if (streaming_.contains(n))
             all << readingOf(n);
-    for (int i = 0; i < all.size(); i += kRecordsPerReport)
-        device_->sendRecords(all.mid(i, kRecordsPerReport));
+    for (int i = 0; i < all.size(); i += kStreamRecordsPerReport)
+        device_->sendRecords(all.mid(i, kStreamRecordsPerReport));
 }
 
 } // namespace qksim

@@ -30,7 +30,7 @@ const QString kNoRateTypeMessage = QStringLiteral("请选择有效的档位！")
 const QString kNotNumberMessage = QStringLiteral("请输入有效的输出数字！");
 const QString kStartContinuous = QStringLiteral("选中连续读取");
 const QString kStopContinuous = QStringLiteral("终止");
-const QString kLoop = QStringLiteral("24V");
+const QString kLoopChannel = QStringLiteral("24V");
 const QStringList kRates{"2.5", "5", "10", "20", "40", "80"};
 const QStringList kFastRates{"100", "400", "800", "1000", "2000"};
 constexpr int kFirstFastRateRow = 7;       // rows 7..12 sample up to 2000/s
@@ -306,7 +306,7 @@ bool Tfmsskz096::isMeasureRow(int n) const
 
 bool Tfmsskz096::loop24V(int n) const
 {
-    return rows_[size_t(n - 1)].types->currentText().contains(kLoop);
+    return rows_[size_t(n - 1)].types->currentText().contains(kLoopChannel);
 }
 
 QString Tfmsskz096::switchText(int n) const

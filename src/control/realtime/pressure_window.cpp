@@ -25,8 +25,8 @@ constexpr int kPressureLog = 1;
 constexpr int kElectricalLog = 2;
 constexpr int kContinuousReadMs = 1000; // both sides read once a second while ticked
 constexpr int kCloseSettleMs = 100;     // a read still waiting finishes before the logs go
-const QString kOverRange = QStringLiteral("-99999");
-const QString kOverRangeText = QStringLiteral("超量程");
+const QString kPressureOverRange = QStringLiteral("-99999");
+const QString kPressureOverRangeText = QStringLiteral("超量程");
 const QString kPanelFormat = QStringLiteral("0.000000");
 // The panel shows these units of UnitFactors(), by index.
 constexpr int kPanelUnits[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 13};
@@ -208,8 +208,8 @@ void Tfmsskz386::readPressure()
     // Closed during the read's wait: its logs are closed, the reading belongs to no one.
     if (!alive || closed_)
         return;
-    if (value == kOverRange) {
-        esc->setText(kOverRangeText);
+    if (value == kPressureOverRange) {
+        esc->setText(kPressureOverRangeText);
     } else {
         // Before the first reply there is no number to show: the field stays blank.
         bool ok = false;
@@ -230,7 +230,7 @@ void Tfmsskz386::readElectrical(bool overRangeText)
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("1"));
     if (!alive || closed_)
         return;
-    ecl->setText(overRangeText && value == kOverRange ? kOverRangeText : value);
+    ecl->setText(overRangeText && value == kPressureOverRange ? kPressureOverRangeText : value);
     AppendReadingLogRow(kElectricalLog, {{QStringLiteral("sj"), ReadingLogTime()},
                                          {QStringLiteral("f"), ecl->text()},
                                          {QStringLiteral("dw"), lcldw->text()}});

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kLoop = QStringLiteral("24V");
+const QString kRulesLoop = QStringLiteral("24V");
 
 double numberOr(const QString &text, double fallback)
 {
@@ -61,7 +61,7 @@ QString RangeText(const tdw &type)
 
 std::optional<QString> LoopSupplyConflict(bool outputSide, const QString &otherSideText, const QString &chosenName)
 {
-    if (!otherSideText.contains(kLoop) || !chosenName.contains(kLoop))
+    if (!otherSideText.contains(kRulesLoop) || !chosenName.contains(kRulesLoop))
         return std::nullopt;
     // Both texts end with a blank, as the instrument's manual words them.
     return outputSide ? QStringLiteral("测量有源（＋24V）开启，无法同时开启输出有源（ ＋24V） ")

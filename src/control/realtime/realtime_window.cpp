@@ -17,7 +17,7 @@
 
 namespace {
 // The log of the single-module models' readings.
-constexpr int kReadingLog = 2;
+constexpr int kWindowReadingLog = 2;
 } // namespace
 
 Tfmsskz::Tfmsskz(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), controls_(this)
@@ -127,8 +127,8 @@ void Tfmsskz::FormShow()
     if (open_ || closed_)
         return;
     open_ = true;
-    ResetReadingLog(kReadingLog);
-    log_.emplace(kReadingLog);
+    ResetReadingLog(kWindowReadingLog);
+    log_.emplace(kWindowReadingLog);
     if (dm)
         dm->RealtimeOpen = true;
     parser_ = ParserOf(link_);
@@ -165,7 +165,7 @@ void Tfmsskz::FormClose()
         SendNamedCommand(link_, QStringLiteral("COMI"));
     }
     log_.reset();
-    ResetReadingLog(kReadingLog);
+    ResetReadingLog(kWindowReadingLog);
 }
 
 void Tfmsskz::detachFromParser()
@@ -352,5 +352,5 @@ void Tfmsskz::Timer2Timer()
 
 void Tfmsskz::SpeedButton2Click()
 {
-    ShowReadingLog(kReadingLog, this);
+    ShowReadingLog(kWindowReadingLog, this);
 }

@@ -49,7 +49,7 @@ double MapTransmitterReading(double x, double r1, double slope, double o1)
 }
 
 namespace {
-const QString kLoop = QStringLiteral("24V");
+const QString kMappingLoop = QStringLiteral("24V");
 constexpr int kBinaryLoopMode = 24;
 constexpr double kBinaryNoTemperature = -999;
 } // namespace
@@ -72,7 +72,7 @@ ParamOutcome TransmitterParamOutcome(const QString &name, PanelSide side, bool b
     const std::optional<SignalParamRequest> request = TransmitterParamRequest(name, side, binary);
     if (!request) {
         ParamOutcome out;
-        if (binary && name.contains(kLoop))
+        if (binary && name.contains(kMappingLoop))
             out.mode = kBinaryLoopMode;
         return out;
     }

@@ -27,8 +27,8 @@ constexpr int kAfterSwitchMs = 1000;      // the calibrator settles on its new r
 constexpr int kAutoOutputDelayMs = 500;   // automatic output after a move
 constexpr int kNudgeLockMs = 500;         // a nudge button stays disabled this long
 constexpr int kNoLinkCloseMs = 500;       // the window closes itself this long after opening
-constexpr int kRemoteOffWaitMs = 200;     // after the binary family's remote-off on closing
-constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
+constexpr int kProcessRemoteOffWaitMs = 200;     // after the binary family's remote-off on closing
+constexpr int kProcessRemoteOffCode = 25;        // binary family: remote operation off
 
 const QStringList kNudgeSteps{"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2", "5"};
 const QStringList kOffsets{"0.3", "0.5", "0.8", "1", "1.5", "2", "2.5", "3", "4", "5", "6", "7", "8", "9", "10"};
@@ -50,7 +50,7 @@ QLabel *hint(const QString &text)
     return label;
 }
 
-bool modular(const TBjb &link)
+bool modularModel(const TBjb &link)
 {
     return link.ModelCode == QLatin1String("026") || link.ModelCode == QLatin1String("086");
 }
@@ -163,7 +163,7 @@ Tfmsc::Tfmsc(QWidget *parent, TBjb *link)
     bottom->addWidget(finish_);
     layout->addLayout(bottom);
 
-    // Search-mode and modular-model parts appear only where the run needs them.
+    // Search-mode and modularModel-model parts appear only where the run needs them.
     for (QWidget *w : {static_cast<QWidget *>(down_), static_cast<QWidget *>(up_),
                        static_cast<QWidget *>(stepList_), offsetPanel_, recordPanel_, channelPanel_})
         w->hide();
@@ -241,7 +241,7 @@ void Tfmsc::openingSequence()
     linkLine_->setText(QStringLiteral("标准表:") + link_->DeviceId + QStringLiteral("  信号:") + SignalType.Name);
     run_.first();
     offsetPanel_->setVisible(AutoOffset);
-    if (modular(*link_)) {
+    if (modularModel(*link_)) {
         QString text;
         if (!IsBlank(link_->OutputModule))
             text += QStringLiteral("输出通道：") + link_->OutputModule + QStringLiteral(";    ");
@@ -461,8 +461,8 @@ void Tfmsc::done(int result)
     // The binary family is handed back to local operation.
     if (link_->BinarySerial && link_->Connected && link_->Device) {
         QPointer<Tfmsc> self(this);
-        SendBinaryCommand(*link_->Device, kRemoteOffCode);
-        PumpDelay(kRemoteOffWaitMs);
+        SendBinaryCommand(*link_->Device, kProcessRemoteOffCode);
+        PumpDelay(kProcessRemoteOffWaitMs);
         if (!self)
             return;
     }

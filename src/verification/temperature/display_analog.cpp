@@ -15,7 +15,7 @@ namespace display {
 
 namespace {
 
-const QString kDash = QStringLiteral("-");
+const QString kAnalogDash = QStringLiteral("-");
 const QString kUp = QStringLiteral("上行程");
 const QString kDown = QStringLiteral("下行程");
 
@@ -136,9 +136,9 @@ void MarkFullRangeEnds(QList<FullRangeRow> &rows)
     if (rows.isEmpty())
         return;
     FullRangeRow &first = rows.first();
-    first.xz1[0] = first.xz1[1] = first.wc[0] = first.wc[2] = kDash;
+    first.xz1[0] = first.xz1[1] = first.wc[0] = first.wc[2] = kAnalogDash;
     FullRangeRow &last = rows.last();
-    last.xz2[0] = last.xz2[1] = last.wc[1] = last.hcwc = kDash;
+    last.xz2[0] = last.xz2[1] = last.wc[1] = last.hcwc = kAnalogDash;
 }
 
 QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString &format)
@@ -148,10 +148,10 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
     for (int cycle = 1; cycle <= 2; ++cycle) {
         const QString n = QString::number(cycle);
         for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).xz1[0].trimmed() != kDash)
+            if (rows.at(i).xz1[0].trimmed() != kAnalogDash)
                 steps << AnalogStep{i, QStringLiteral("xz1") + n, kUp, value(i), value(i)};
         for (int i = int(rows.size()) - 1; i >= 0; --i)
-            if (rows.at(i).xz2[0].trimmed() != kDash)
+            if (rows.at(i).xz2[0].trimmed() != kAnalogDash)
                 steps << AnalogStep{i, QStringLiteral("xz2") + n, kDown, value(i), value(i)};
     }
     return steps;
@@ -202,8 +202,8 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
             return Outcome{};
         };
         FullRangePointResult r;
-        r.rising = c.rising[0].trimmed() != kDash;
-        r.falling = c.falling[0].trimmed() != kDash;
+        r.rising = c.rising[0].trimmed() != kAnalogDash;
+        r.falling = c.falling[0].trimmed() != kAnalogDash;
         if (r.rising && !(outcome = stroke(c.rising, &r.risingValue, &r.risingTemp)).ok)
             return outcome;
         if (r.falling && !(outcome = stroke(c.falling, &r.fallingValue, &r.fallingTemp)).ok)

@@ -26,7 +26,7 @@ namespace {
 const QString kTransitionMethod = QStringLiteral("寻找转换点法");
 const QString kNominalMethod = QStringLiteral("标称电量值法");
 const QString kSetPointPage = QStringLiteral("位式控制");
-const QString kModuleMessage = QStringLiteral("请退出本界面，重新选择通道后继续！");
+const QString kSzwdModuleMessage = QStringLiteral("请退出本界面，重新选择通道后继续！");
 
 } // namespace
 
@@ -260,7 +260,7 @@ void Tfmszwdbj::RunProcess(Method method)
     if (method == Nominal) {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp"));
         QList<NominalRow> rows = NominalRowsOf(table);
-        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = NominalSteps(rows, format);
         if (!run(steps, false, false, &readings))
@@ -271,7 +271,7 @@ void Tfmszwdbj::RunProcess(Method method)
     } else if (method == Transition) {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp3"));
         QList<TransitionRow> rows = TransitionRowsOf(table);
-        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = TransitionSteps(rows, format);
         if (!run(steps, true, true, &readings))
@@ -282,7 +282,7 @@ void Tfmszwdbj::RunProcess(Method method)
     } else {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp1"));
         QList<SetPointRow> rows = SetPointRowsOf(table);
-        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kModuleMessage))
+        if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = SetPointSteps(rows, format);
         if (!run(steps, true, false, &readings))

@@ -16,7 +16,7 @@ namespace display {
 
 namespace {
 
-const QString kDash = QStringLiteral("-");
+const QString kWdmnDash = QStringLiteral("-");
 const QString kDecimal3 = QStringLiteral("0.000");
 
 // An error cell shows a plain number in the value format and any other text (the two-line
@@ -69,7 +69,7 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<DeviationRow> &rows, co
             PutMerged(grid, b + 2 * m, 1, row.pc[m], 2, 1, true);
             PutMerged(grid, b + 2 * m, 2, FormatNumberText(kDecimal3, row.dlz[m]), 2);
         }
-        PutMerged(grid, b, 3, kDash, 2, 2, true);
+        PutMerged(grid, b, 3, kWdmnDash, 2, 2, true);
         for (int k = 0; k < 4; ++k) {
             SetGridText(grid, b + 2 + k, 3, value(row.xz1[k]));
             SetGridText(grid, b + k, 5, value(row.xz2[k]));
@@ -78,13 +78,13 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<DeviationRow> &rows, co
         PutMerged(grid, b + 4, 4, value(row.xz1[5]), 2);
         PutMerged(grid, b, 6, value(row.xz2[4]), 2);
         PutMerged(grid, b + 2, 6, value(row.xz2[5]), 2);
-        PutMerged(grid, b + 4, 5, kDash, 2, 2, true);
-        PutMerged(grid, b, 7, kDash, 2);
+        PutMerged(grid, b + 4, 5, kWdmnDash, 2, 2, true);
+        PutMerged(grid, b, 7, kWdmnDash, 2);
         PutMerged(grid, b + 2, 7, ErrorCellText(format, row.wc[0]), 2);
         PutMerged(grid, b + 4, 7, ErrorCellText(format, row.wc[1]), 2);
         PutMerged(grid, b, 8, ErrorCellText(format, row.wc[2]), 2);
         PutMerged(grid, b + 2, 8, ErrorCellText(format, row.wc[3]), 2);
-        PutMerged(grid, b + 4, 8, kDash, 2);
+        PutMerged(grid, b + 4, 8, kWdmnDash, 2);
     }
 }
 

@@ -15,7 +15,7 @@ using namespace indicator;
 
 namespace {
 
-const QString kNominalMethod = QStringLiteral("标称电量值法");
+const QString kWdszNominalMethod = QStringLiteral("标称电量值法");
 
 } // namespace
 
@@ -37,7 +37,7 @@ VerificationConfig WdszConfig()
         if (hiddenTags.contains(f.tag))
             f.page = FieldPage::None;
         else if (f.column == QLatin1String("jdff"))
-            f.items = {kNominalMethod};
+            f.items = {kWdszNominalMethod};
         else if (f.column == QLatin1String("dsjszpy"))
             f.label = QStringLiteral("不确定度");
         else if (f.column == QLatin1String("bhgxm"))

@@ -42,7 +42,7 @@ QTreeWidgetItem *topItem(QTreeWidget *tree, const QString &caption)
     return nullptr;
 }
 
-void choose(QTreeWidget *tree, QTreeWidgetItem *item)
+void chooseNotebook(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
@@ -91,10 +91,10 @@ private Q_SLOTS:
         QVERIFY(linked->isExpanded());
         QVERIFY(!other->isExpanded());
         QCOMPARE(captions(linked), QStringList{"NB1 [2]"});
-        choose(w->ET, linked->child(0));
+        chooseNotebook(w->ET, linked->child(0));
         QVERIFY(w->DBGridEh2->model());
         QCOMPARE(w->DBGridEh2->model()->rowCount(), 2);
-        choose(w->ET, linked);
+        chooseNotebook(w->ET, linked);
         QVERIFY(!w->DBGridEh2->model());
     }
 
@@ -210,11 +210,11 @@ private Q_SLOTS:
         del->trigger();
         QTreeWidgetItem *calibrator = topItem(w->ET, "C1");
         QVERIFY(calibrator);
-        choose(w->ET, calibrator);
+        chooseNotebook(w->ET, calibrator);
         del->trigger();
         QCOMPARE(env.seam.infos, (QStringList{"请选择有效的数据！", "无法删除机器编号！"}));
         calibrator->setExpanded(true);
-        choose(w->ET, calibrator->child(0));
+        chooseNotebook(w->ET, calibrator->child(0));
         env.seam.answers.enqueue(false);
         del->trigger();
         QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 2);

@@ -254,7 +254,7 @@ private:
 // Readings this far apart do not cross the commands a test looks at.
 constexpr int kQuietMs = 60000;
 
-void chunkRows()
+void familyChunkRows()
 {
     QTest::addColumn<bool>("cut");
     QTest::newRow("whole packets") << false;
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(!rig.readings.streaming());
     }
 
-    void readingsArrive_data() { chunkRows(); }
+    void readingsArrive_data() { familyChunkRows(); }
     void readingsArrive()
     {
         QFETCH(bool, cut);
@@ -469,7 +469,7 @@ private Q_SLOTS:
         open.window.reject();
     }
 
-    void transmitterOnTheBinaryFamily_data() { chunkRows(); }
+    void transmitterOnTheBinaryFamily_data() { familyChunkRows(); }
     void transmitterOnTheBinaryFamily()
     {
         QFETCH(bool, cut);
