@@ -5,26 +5,6 @@
 
 namespace barometers {
 
-QString Cell(const Grid &grid, int row, int column)
-{
-    return grid.value(row).value(column);
-}
-
-void SetCell(Grid *grid, int row, int column, const QString &text)
-{
-    while (grid->size() <= row)
-        grid->append(QStringList());
-    QStringList &cells = (*grid)[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-}
-
-double Clean(double value)
-{
-    return RoundDecimal(value, 10);
-}
-
 QString FormatValue(const QString &format, double value)
 {
     return IsBlank(format) ? GeneralNumberText(value) : FormatFloat(format.trimmed(), value);
@@ -51,13 +31,11 @@ bool CellNumber(const Grid &grid, int row, int column, const CellNamer &names, d
 {
     const QString text = Cell(grid, row, column).trimmed();
     if (text.isEmpty()) {
-        *failure = Outcome::cellFailure(names(row, column) + QStringLiteral("尚未输入，请输入后再计算！"), row, column);
+        *failure = Outcome::cellFailure(gridtexts::NotEnteredMessage(names(row, column)), row, column);
         return false;
     }
     if (!ParseDecimal(text, value)) {
-        *failure = Outcome::cellFailure(names(row, column) + QStringLiteral("中的“") + text
-                                            + QStringLiteral("”不是有效的数字！"),
-                                        row, column);
+        *failure = Outcome::cellFailure(gridtexts::NotANumberMessage(names(row, column), text), row, column);
         return false;
     }
     return true;

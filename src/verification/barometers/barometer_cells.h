@@ -11,16 +11,12 @@
 
 namespace barometers {
 
-using pressure::Grid;
-using pressure::Outcome;
+using gridtexts::Grid;
+using gridtexts::Outcome;
 
-QString Cell(const Grid &grid, int row, int column);
-// Writes a cell, growing the grid as far as needed.
-void SetCell(Grid *grid, int row, int column, const QString &text);
-
-// A computed value rounded to the 10 decimals comparisons use, so what is written is what was
-// judged.
-double Clean(double value);
+using gridtexts::Cell;
+using gridtexts::Clean;
+using gridtexts::SetCell;
 
 // A value in the format; a blank format gives the general number form.
 QString FormatValue(const QString &format, double value);

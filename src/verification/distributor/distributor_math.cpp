@@ -8,6 +8,10 @@
 
 namespace distributor {
 
+using gridtexts::Cell;
+using gridtexts::Clean;
+using gridtexts::SetCell;
+
 namespace {
 
 const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
@@ -21,27 +25,6 @@ constexpr int kDownRow = 2;
 constexpr int kErrorRow = 3;
 constexpr int kHysteresisRow = 4;
 constexpr int LoopRow(int loop, int row) { return loop * 4 + row; }
-
-QString Cell(const Grid &grid, int row, int column)
-{
-    return grid.value(row).value(column);
-}
-
-void SetCell(Grid *grid, int row, int column, const QString &text)
-{
-    while (grid->size() <= row)
-        grid->append(QStringList());
-    QStringList &cells = (*grid)[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-}
-
-// Rounded to the 10 decimals every comparison uses, so a written value is the judged one.
-double Clean(double value)
-{
-    return RoundDecimal(value, 10);
-}
 
 QString LoopName(int loop)
 {

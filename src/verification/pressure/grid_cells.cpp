@@ -4,7 +4,6 @@
 #include "publicfun.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pressure {
 
@@ -25,37 +24,12 @@ QString CycleNumeral(int cycle)
     return cycle >= 1 && cycle <= 3 ? numerals[cycle - 1] : QString::number(cycle);
 }
 
-QString Cell(const Grid &grid, int row, int column)
-{
-    return grid.value(row).value(column);
-}
-
-void SetCell(Grid *grid, int row, int column, const QString &text)
-{
-    while (grid->size() <= row)
-        grid->append(QStringList());
-    QStringList &cells = (*grid)[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-}
-
 int ColumnCount(const Grid &grid)
 {
     qsizetype count = 0;
     for (const QStringList &row : grid)
         count = std::max(count, row.size());
     return int(count);
-}
-
-double Clean(double value)
-{
-    return RoundDecimal(value, 10);
-}
-
-bool LargerMagnitude(double a, double b)
-{
-    return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
 }
 
 bool CellReader::blank(int row, int column) const
@@ -90,7 +64,7 @@ bool CellReader::optional(int row, int column, bool dashAllowed, double *value, 
 
 bool CellReader::fail(int row, int column)
 {
-    failure_ = Outcome::cellFailure(names_(row, column) + QStringLiteral("尚未输入，请输入后再计算！"), row, column);
+    failure_ = Outcome::cellFailure(gridtexts::NotEnteredMessage(names_(row, column)), row, column);
     return false;
 }
 
@@ -98,9 +72,7 @@ bool CellReader::parse(int row, int column, double *value)
 {
     if (ParseDecimal(text(row, column), value))
         return true;
-    failure_ = Outcome::cellFailure(names_(row, column) + QStringLiteral("中的“") + text(row, column).trimmed()
-                                        + QStringLiteral("”不是有效的数字！"),
-                                    row, column);
+    failure_ = Outcome::cellFailure(gridtexts::NotANumberMessage(names_(row, column), text(row, column)), row, column);
     return false;
 }
 

@@ -21,17 +21,12 @@ QString FailedItemLine(const QString &item, const QString &allowed, const QStrin
 // "一", "二", "三" for cycles 1 to 3 (the digits beyond).
 QString CycleNumeral(int cycle);
 
-QString Cell(const Grid &grid, int row, int column);
-// Writes a cell, growing the grid (rows and cells) as far as needed.
-void SetCell(Grid *grid, int row, int column, const QString &text);
+using gridtexts::Cell;
+using gridtexts::SetCell;
 int ColumnCount(const Grid &grid);
 
-// A difference or mean of typed decimals without the noise of binary arithmetic (10.0125 − 10
-// is 0.01249999999999929, which a mask of three decimals would write 0.012): rounded to 10
-// decimals, the precision every comparison uses, so that what is written is what was judged.
-double Clean(double value);
-// |a| > |b|, compared as decimals.
-bool LargerMagnitude(double a, double b);
+using gridtexts::Clean;
+using gridtexts::LargerMagnitude;
 
 // The words that name a cell to the operator ("第2个检定点的“正行程”").
 using CellNamer = std::function<QString(int row, int column)>;

@@ -355,26 +355,6 @@ Outcome SetPointLine(const Grid &grid, const QString &jddj, const QString &unit,
 
 } // namespace
 
-Outcome Outcome::fieldFailure(const QString &text, const QString &field, bool firstPage)
-{
-    Outcome o;
-    o.ok = false;
-    o.message = text;
-    o.field = field;
-    o.firstPage = firstPage;
-    return o;
-}
-
-Outcome Outcome::cellFailure(const QString &text, int row, int column)
-{
-    Outcome o;
-    o.ok = false;
-    o.message = text;
-    o.row = row;
-    o.column = column;
-    return o;
-}
-
 // --- device types --------------------------------------------------------------------------------
 
 QStringList DeviceTypes()
@@ -419,11 +399,6 @@ MethodRule ApplyMethodRule(const QString &jdff)
         rule.basis = QStringLiteral("《JJG 875-2005 数字压力计》");
     }
     return rule;
-}
-
-QString ValueFormat(const QString &xh1)
-{
-    return IsBlank(xh1) ? QStringLiteral("0.00") : xh1.trimmed();
 }
 
 // --- allowed errors --------------------------------------------------------------------------------

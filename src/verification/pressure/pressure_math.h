@@ -19,29 +19,17 @@
 //   function says otherwise.
 // - Computed cells are written with the record's ValueFormat; allowances and values in the
 //   failed-item lines in general number form (GeneralNumberText).
+#include "grid_texts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace pressure {
 
-// The cell texts of a grid, row by row, header rows included. Rows may be shorter than the
-// grid is wide: a missing cell reads blank and is added when written.
-using Grid = QList<QStringList>;
-
-// What a rule says when it stops. ok is true when it went through.
-struct Outcome {
-    bool ok = true;
-    QString message;        // the operator's message, empty when ok
-    QString field;          // record column the message is about ("sz0", "sfsj", "lc0", "jddj", ...)
-    bool firstPage = false; // the editor shows its first page ("基本信息") with the message
-    int row = -1;           // the grid cell that stopped a computation, -1 when none
-    int column = -1;
-    bool setPointCell = false; // DeriveVerdict: that cell lies in the set points (advs2)
-
-    static Outcome fieldFailure(const QString &text, const QString &field, bool firstPage = false);
-    static Outcome cellFailure(const QString &text, int row, int column);
-};
+// The reading grids and the outcome of a rule are the ones every family's computations share.
+using gridtexts::Grid;
+using gridtexts::Outcome;
 
 // --- device types, classes, verdict items -----------------------------------------------------
 
@@ -63,7 +51,7 @@ struct MethodRule {
 MethodRule ApplyMethodRule(const QString &jdff);
 
 // Number format of every grid value and computed value: xh1, "0.00" when blank.
-QString ValueFormat(const QString &xh1);
+using gridtexts::ValueFormat;
 
 // --- allowed errors ----------------------------------------------------------------------------
 

@@ -53,11 +53,6 @@ Sensor SensorOf(const QString &graduation)
     return s;
 }
 
-QString ValueFormat(const QString &precision)
-{
-    return IsBlank(precision) ? QStringLiteral("0.00") : precision.trimmed();
-}
-
 Correction::Correction(const Sensor &sensor, double e)
     : e_(e),
       toValue_([table = analog::ShippedTable(sensor)](double t, double *x) {

@@ -4,6 +4,8 @@
 // tables, the allowed error, and the three test methods (nominal electrical value,
 // transition point, set point) as step tables and error rules over the grids' cell texts.
 // The editors only render and read the grids; everything a rule decides is here.
+#include "grid_texts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ struct Sensor {
 Sensor SensorOf(const QString &graduation);
 
 // Number format of every test value: the record's precision text, "0.00" when blank.
-QString ValueFormat(const QString &precision);
+using gridtexts::ValueFormat;
 
 // A computation that stops on bad input says why; the message is the one the operator sees.
 struct Outcome {

@@ -1,50 +1,14 @@
 #include "instrument_cells.h"
 
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 
-#include <cmath>
-
 namespace transmitters {
-
-QString Cell(const Grid &grid, int row, int column)
-{
-    return grid.value(row).value(column);
-}
-
-void SetCell(Grid *grid, int row, int column, const QString &text)
-{
-    while (grid->size() <= row)
-        grid->append(QStringList());
-    QStringList &cells = (*grid)[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-}
-
-Outcome Outcome::fieldFailure(const QString &text, const QString &field, bool firstPage)
-{
-    Outcome o;
-    o.ok = false;
-    o.message = text;
-    o.field = field;
-    o.firstPage = firstPage;
-    return o;
-}
-
-Outcome Outcome::cellFailure(const QString &text, int row, int column)
-{
-    Outcome o;
-    o.ok = false;
-    o.message = text;
-    o.row = row;
-    o.column = column;
-    return o;
-}
 
 QString BlankCellMessage(const QString &where, const QString &what)
 {
-    return QStringLiteral("%1 的“%2”没有读数，请填写后再计算（空白不按 0 计）！").arg(where.trimmed(), what);
+    return BlankReadingMessage({where, what});
 }
 
 QString BadNumberMessage(const QString &where, const QString &what, const QString &text)
@@ -67,21 +31,6 @@ bool CellReader::number(int row, int column, const QString &where, const QString
         return true;
     failure_ = Outcome::cellFailure(BadNumberMessage(where, what, text(row, column)), row, column);
     return false;
-}
-
-double Clean(double value)
-{
-    return RoundDecimal(value, 10);
-}
-
-bool LargerMagnitude(double a, double b)
-{
-    return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
-}
-
-QString ValueFormat(const QString &scz8)
-{
-    return IsBlank(scz8) ? QStringLiteral("0.00") : scz8.trimmed();
 }
 
 bool FieldNumber(const QString &text, double *value)

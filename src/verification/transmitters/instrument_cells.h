@@ -10,31 +10,18 @@
 // - A blank reading is not a reading of 0: the first blank cell a computation needs stops it,
 //   named the way the operator finds it (the point, then the reading's caption).
 // - A cell that is neither blank nor a number stops the computation, quoting the text.
-#include <QList>
+#include "grid_texts.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace transmitters {
 
-// The cell texts of a grid, row by row. Rows may be shorter than the grid is wide: a missing
-// cell reads blank and is added when written.
-using Grid = QList<QStringList>;
-
-QString Cell(const Grid &grid, int row, int column);
-void SetCell(Grid *grid, int row, int column, const QString &text);
-
-// What a rule says when it stops. ok is true when it went through.
-struct Outcome {
-    bool ok = true;
-    QString message;        // the operator's message, empty when ok
-    QString field;          // record column the message is about ("lc0", "jddj", ...)
-    bool firstPage = false; // the editor shows its first page ("基本信息") with the message
-    int row = -1;           // the grid cell that stopped a computation, -1 when none
-    int column = -1;
-
-    static Outcome fieldFailure(const QString &text, const QString &field, bool firstPage = false);
-    static Outcome cellFailure(const QString &text, int row, int column);
-};
+// The grids, cell access and the outcome of a rule are the ones every family's computations
+// share.
+using gridtexts::Cell;
+using gridtexts::Grid;
+using gridtexts::Outcome;
+using gridtexts::SetCell;
 
 // "被校点 16.7 的“第一次 上行程”没有读数，…": where is the point ("被校点 16.7"), what the
 // caption of the reading.
@@ -60,16 +47,11 @@ private:
     Outcome failure_;
 };
 
-// A computed difference or mean without the noise of binary arithmetic (12.02 − 12 is
-// 0.019999999999999574): rounded to 10 decimals, the precision every comparison uses, so
-// what is written is what was judged.
-double Clean(double value);
-
-// |a| > |b|, compared as decimals.
-bool LargerMagnitude(double a, double b);
+using gridtexts::Clean;
+using gridtexts::LargerMagnitude;
 
 // Number format of the grid values: the record's precision (scz8), "0.00" when blank.
-QString ValueFormat(const QString &scz8);
+using gridtexts::ValueFormat;
 
 // A record field that must be a number: the value, or false for blank and other text.
 bool FieldNumber(const QString &text, double *value);
