@@ -41,4 +41,10 @@ inline QString Written(const pressure::Grid &grid, int headerRows, const QList<i
     return text;
 }
 
+// "message field" of a refusal, or "ok".
+inline QString Said(const pressure::Outcome &o)
+{
+    return o.ok ? QStringLiteral("ok") : o.message + u' ' + o.field;
+}
+
 } // namespace pressure_test

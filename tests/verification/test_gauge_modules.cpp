@@ -17,6 +17,7 @@
 using namespace pressure;
 using pressure_test::MakeGrid;
 using pressure_test::Written;
+using pressure_test::Said;
 
 namespace {
 
@@ -28,12 +29,6 @@ QStringList Words(const QString &text)
         if (w == QLatin1String("-"))
             w.clear();
     return words;
-}
-
-// "message field" of a refusal, or "ok".
-QString Said(const Outcome &o)
-{
-    return o.ok ? QStringLiteral("ok") : o.message + u' ' + o.field;
 }
 
 // The cells of one refusal: "message @row,column".

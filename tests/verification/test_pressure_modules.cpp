@@ -14,14 +14,9 @@
 using namespace pressure;
 using pressure_test::MakeGrid;
 using pressure_test::Written;
+using pressure_test::Said;
 
 namespace {
-
-// "message field" of a refusal, or "ok".
-QString Said(const Outcome &o)
-{
-    return o.ok ? QStringLiteral("ok") : o.message + u' ' + o.field;
-}
 
 // --- transmitter ---------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@ const QList<AllowanceRow> kTable{
     {QStringLiteral("模拟指示"), QStringLiteral("1.0"), 1.0, 1.5},
 };
 
-QList<double> Numbers(const QString &text)
+QList<double> RecorderNumbers(const QString &text)
 {
     QList<double> out;
     for (const QString &part : text.split(u' ', Qt::SkipEmptyParts))
@@ -170,10 +170,10 @@ private Q_SLOTS:
 
     void pointSettingChecks()
     {
-        RangeFields f{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("℃"), QStringLiteral("热电偶 K"), true,
+        recorder::RangeFields f{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("℃"), QStringLiteral("热电偶 K"), true,
                       QStringLiteral("环境温度")};
         QVERIFY(CheckPointSetting(f).ok);
-        RangeFields g = f;
+        recorder::RangeFields g = f;
         g.lcdw.clear();
         QCOMPARE(CheckPointSetting(g).message, QStringLiteral("请输入正确的量程下限和上限，以及量程单位"));
         g = f;
@@ -227,7 +227,7 @@ private Q_SLOTS:
             return t * 0.041;
         };
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(Numbers("0 25 50 75 100"), lookup, &rows).ok);
+        QVERIFY(ReadingPoints(RecorderNumbers("0 25 50 75 100"), lookup, &rows).ok);
         QCOMPARE(rows.size(), 5);
         QStringList bzz, dlz;
         for (const RecorderPoint &r : rows) {
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(rows[0].dlz.isEmpty());
 
         // Six points do not fit a part's five blocks: refused, nothing changed.
-        const Outcome o = ReadingPoints(Numbers("0 20 40 60 80 100"), {}, &rows);
+        const Outcome o = ReadingPoints(RecorderNumbers("0 20 40 60 80 100"), {}, &rows);
         QVERIFY(!o.ok);
         QVERIFY(o.message.contains(QStringLiteral("5")));
         QCOMPARE(rows.size(), 1);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QFETCH(QString, points);
         QFETCH(QString, order);
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(Numbers(points), {}, &rows).ok);
+        QVERIFY(ReadingPoints(RecorderNumbers(points), {}, &rows).ok);
         const StepTable steps = ReadingSteps(rows);
         QStringList got;
         for (const ProcessStep &s : steps) {
@@ -357,7 +357,7 @@ private Q_SLOTS:
     void readingRunBack()
     {
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(Numbers("0 50 100"), {}, &rows).ok);
+        QVERIFY(ReadingPoints(RecorderNumbers("0 50 100"), {}, &rows).ok);
         StepTable steps = ReadingSteps(rows);
         QCOMPARE(steps.size(), 12);
         // Series 1 covers points 2, 3; series 2 points 2, 1; and so on. Reading "s.p".

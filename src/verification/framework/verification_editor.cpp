@@ -34,6 +34,7 @@ namespace {
 constexpr int kFieldPairsPerRow = 3;
 const QString kRecordGoneOnSave = QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！");
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
+using reportfields::kTagProperty;
 const char kCrLfProperty[] = "CrLfLines";
 
 // The verifying organisation shown read-only on the last page (columns of jddwxx).

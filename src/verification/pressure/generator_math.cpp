@@ -21,12 +21,6 @@ CellNamer GeneratorNames()
     return PointCellNamer(kGeneratorHeaderRows, captions);
 }
 
-void Offer(double candidate, double *largest)
-{
-    if (LargerMagnitude(candidate, *largest))
-        *largest = candidate;
-}
-
 } // namespace
 
 QStringList GeneratorClasses()

@@ -28,6 +28,14 @@ int ColumnCount(const Grid &grid);
 using gridtexts::Clean;
 using gridtexts::LargerMagnitude;
 
+// Keeps the candidate in *largest when its magnitude is strictly the larger: on equal
+// magnitudes the earlier value stays, with its sign.
+inline void Offer(double candidate, double *largest)
+{
+    if (LargerMagnitude(candidate, *largest))
+        *largest = candidate;
+}
+
 // The words that name a cell to the operator ("第2个检定点的“正行程”").
 using CellNamer = std::function<QString(int row, int column)>;
 

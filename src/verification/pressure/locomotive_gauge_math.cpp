@@ -32,13 +32,6 @@ CellNamer LocomotiveNames(bool duplex)
     };
 }
 
-// The largest value so far, replaced only by a strictly larger magnitude.
-void Offer(double candidate, double *largest)
-{
-    if (LargerMagnitude(candidate, *largest))
-        *largest = candidate;
-}
-
 // The maxima of one kind of point.
 struct Maxima {
     double error = 0, hysteresis = 0, tap = 0, difference = 0;

@@ -20,12 +20,6 @@ CellNamer ReducerNames()
     return PointCellNamer(kReducerHeaderRows, captions);
 }
 
-void Offer(double candidate, double *largest)
-{
-    if (LargerMagnitude(candidate, *largest))
-        *largest = candidate;
-}
-
 } // namespace
 
 QStringList ReducerClasses()
