@@ -1,6 +1,7 @@
 #include "tfmckscbj.h"
 
 #include "binary_family.h"
+#include "dblink.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "run_stores.h"
@@ -327,7 +328,7 @@ void Tfmckscbj::act_okExecute()
                         {QStringLiteral("fz2"), fz2->text().toDouble()}, {QStringLiteral("ys"), ys->value()},
                         {QStringLiteral("lcmin"), lcmin_}, {QStringLiteral("lcmax"), lcmax_}};
     if (ProgramStore::Save(ownId, row, list) == 0) {
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowSaveFailed();
         return;
     }
     accept();

@@ -540,7 +540,7 @@ bool VerificationEditor::SaveRecord()
         return false;
     if (!store_.SaveRecord(record_)) {
         // Rolled back: the database is as before and the operator's data stays in the editor.
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowSaveFailed();
         return false;
     }
     accept();
