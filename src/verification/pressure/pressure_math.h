@@ -1,0 +1,185 @@
+#pragma once
+// The computations of the pressure-gauge module (ordinary gauges, duplex gauges, precision
+// gauges and the set points of electric-contact gauges), apart from its editor: the device-type
+// rules, the allowed error of a class, the errors of each reading grid, the results and failed
+// items of a record, and the set points of a control mode.
+//
+// Everything here is plain: no widget, no database, no message box. The reading grids travel
+// as their cell texts (Grid: row by row, header rows included, so a row and column here are
+// the grid's own). A rule that stops on bad input returns an Outcome whose message is the text
+// the operator sees and which names the field or the cell to point at.
+//
+// Shared conventions:
+// - A blank reading is not a reading of 0: a computation that needs a cell stops at the first
+//   blank one and names it. A "—" where a rule allows it stands for the standard value.
+// - A cell text that is no number stops the computation with a message quoting it; rows
+//   computed before it keep their new results, the rows after it stay as they were.
+// - "Largest magnitude", ties and limits compare values rounded to 10 decimals
+//   (CompareDecimal); a later value replaces the kept one only when strictly larger, unless a
+//   function says otherwise.
+// - Computed cells are written with the record's ValueFormat; allowances and values in the
+//   failed-item lines in general number form (GeneralNumberText).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pressure {
+
+// The cell texts of a grid, row by row, header rows included. Rows may be shorter than the
+// grid is wide: a missing cell reads blank and is added when written.
+using Grid = QList<QStringList>;
+
+// What a rule says when it stops. ok is true when it went through.
+struct Outcome {
+    bool ok = true;
+    QString message;        // the operator's message, empty when ok
+    QString field;          // record column the message is about ("sz0", "sfsj", "lc0", "jddj", ...)
+    bool firstPage = false; // the editor shows its first page ("基本信息") with the message
+    int row = -1;           // the grid cell that stopped a computation, -1 when none
+    int column = -1;
+
+    static Outcome fieldFailure(const QString &text, const QString &field, bool firstPage = false);
+    static Outcome cellFailure(const QString &text, int row, int column);
+};
+
+// --- device types, classes, verdict items -----------------------------------------------------
+
+inline const QString kOrdinaryGauge = QStringLiteral("普通压力表");
+inline const QString kPrecisionGauge = QStringLiteral("精密压力表");
+
+QStringList DeviceTypes();      // "普通压力表", "精密压力表" (items of jdff)
+QStringList ListDeviceTypes();  // "全部", "普通压力表", "精密压力表" (the list window's filter)
+QStringList VerdictItems();     // "符合精度要求", "不符合精度要求", "合格", "不合格"
+QStringList InitialClassList(); // "1.0", "1.6(1.5)", "2.5", "4.0": before a device type applies
+
+// What choosing a device type (jdff, any text) does to the record and the editor.
+struct MethodRule {
+    QString basis;            // default yjwj; empty leaves yjwj as it is
+    bool setsLayout = false;  // the class list, grids and controls below apply (the two gauge types)
+    bool precision = false;   // advs4 and the cycles shown, szsg and sz0 disabled; else advs1, both enabled
+    QStringList classes;      // the class list when setsLayout
+};
+MethodRule ApplyMethodRule(const QString &jdff);
+
+// Number format of every grid value and computed value: xh1, "0.00" when blank.
+QString ValueFormat(const QString &xh1);
+
+// --- allowed errors ----------------------------------------------------------------------------
+
+// The class text as the allowance table knows it: "级" appended when the text has none
+// ("1.6(1.5)" becomes "1.6(1.5)级"); blank stays blank.
+QString CompleteClassText(const QString &sfsj);
+
+// Percentages of the span for a (completed) class text: the maximum permissible error that
+// ComputeAllowedError writes, the lower allowance A (points up to 90 % of the span) and the
+// upper allowance B. All 0 for a class the table does not list.
+struct ClassPercent {
+    double mpe = 0;
+    double lower = 0;
+    double upper = 0;
+};
+ClassPercent ClassPercentOf(const QString &classText);
+
+// The record fields the checks and allowances read.
+struct GaugeFields {
+    QString jdff;                // device type
+    QString sz0;                 // stop pin
+    QString sfsj;                // accuracy class
+    QString lc0, lc1, lcdw;      // range and unit
+    QString jddj;                // maximum permissible error text ("±0.04MPa")
+    bool stopPinEnabled = true;  // the stop-pin box is enabled (ordinary gauge or no device type)
+};
+
+// jddj = "±" + class percentage × |lc1 − lc0| / 100 + unit ("±0.04MPa"). Checks in order, each
+// with its message and field: device type, stop pin of an ordinary gauge, class, lc0, lc1,
+// unit, lc0/lc1 numbers; a span of 0 fails "请输入正确的量程信息！" too.
+Outcome ComputeAllowedError(const GaugeFields &fields, QString *jddj);
+
+// --- reading grids -------------------------------------------------------------------------------
+
+// advs1 (ordinary gauges): 9 columns, 2 header rows; single pointer one row a point, duplex two
+// (red pointer, black pointer). advs4 (precision gauges): 4n + 4 columns for n cycles, 3
+// header rows, one row a point. advs2 (set points): 7 columns, 2 header rows.
+constexpr int kOrdinaryHeaderRows = 2;
+constexpr int kPrecisionHeaderRows = 3;
+constexpr int kSetPointHeaderRows = 2;
+constexpr int kOrdinaryColumns = 9;
+constexpr int kSetPointColumns = 7;
+constexpr int PrecisionColumns(int cycles) { return 4 * cycles + 4; }
+// The cycles a precision grid of that many columns holds: 1, 2 when wider than 11, 3 when
+// wider than 15.
+int PrecisionCycles(int columnCount);
+
+enum class GaugeLayout { SinglePointer, Duplex, Precision };
+
+// "误差计算" of the indication page, on the grid shown (advs1 for SinglePointer and Duplex,
+// advs4 for Precision), writing each point's errors with the format:
+// - single pointer, each row from row 2: error U − S, or D − S when strictly larger in
+//   magnitude (a tie keeps the rising one) into column 6, hysteresis |U − D| into column 7;
+//   the tap displacements (columns 4, 5) must be numbers, blank or "—". A row without a
+//   standard value and without readings is no point and stays as it is.
+// - duplex, each row pair (red pointer, black pointer): the largest of U−S, D−S, U'−S, D'−S
+//   (the earlier wins a tie) into column 6, the larger hysteresis of the two pointers into 7,
+//   the larger pointer difference of the two directions into 8; an empty pair is skipped.
+// - precision, each row from row 3 with a standard value: the largest error (the falling one
+//   wins a tie with the rising one of cycle 1, later ones must be strictly larger) into the
+//   last column, the mean of the readings into the one before, the largest hysteresis into the
+//   third from the end.
+// "—" stands for the standard value in the readings of advs1 only.
+Outcome ComputeErrors(GaugeLayout layout, Grid *readings, const QString &format);
+
+// "误差计算" of the set-point page: for each row from row 2 with a set point S, with U and D
+// the upper and lower switching values: U − S, D − S, |U − D| into columns 3 to 5 and
+// "不合格" into column 6 when any of them exceeds the allowance in magnitude, else "合格". The
+// allowance is the number jddj holds once every character but "+", "-", "." and digits is
+// dropped ("±0.04MPa" gives 0.04).
+Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const QString &format);
+
+// --- results of a record ("获取") -----------------------------------------------------------------
+
+struct VerdictInput {
+    GaugeFields fields;
+    GaugeLayout layout = GaugeLayout::SinglePointer;
+    Grid readings;       // advs1 or advs4, as the layout says
+    Grid setPoints;      // advs2
+    QString zdyxwc;      // the record's zero-error result and value, kept when no zero point
+    QString scz3;        //   has an error
+};
+
+// The fields "获取" writes; bhgxm holds one line per failed item, each ended by "\r\n".
+struct VerdictResult {
+    QString zdyxwc, scz3; // zero error: result, value
+    QString scz0, sz6;    // indication error: value, result
+    QString scz1, sz7;    // hysteresis: value, result
+    QString scz2, sz3;    // tap displacement: value, result
+    QString bhgxm;        // failed items
+};
+
+// Results and failed items from the computed grids. Allowances from the class (completed
+// with "级" as ComputeAllowedError does): A for points with X / |lc1 − lc0| ≤ 0.9, B above
+// (precision gauges: A for errors and hysteresis); tap displacements against B, blank or "—"
+// ones skipped (a duplex point's black-pointer taps included). Blank computed cells take no
+// part. The failed-set-point line comes from the last advs2 row judged "不合格". The checks
+// (stop pin when enabled, class, lc0, lc1, numbers, span not 0) stop before anything is
+// derived; so does a cell that is needed and no number. *result is written only on success.
+Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result);
+
+// --- points ---------------------------------------------------------------------------------------
+
+// The range checks of the point setting: lc0, lc1 and lcdw filled ("请输入正确的量程下限和上限，
+// 以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"); both show the first page.
+Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,
+                   double *high = nullptr);
+
+// "检定点设定" of the indication page before its dialog: the cycles sz4 must be given
+// ("请选择或输入检定次数！"), then CheckRange.
+Outcome CheckPointSetting(const QString &sz4, const QString &lc0, const QString &lc1, const QString &lcdw);
+
+// The set points of a control mode bcfs on the range, as texts in general form (the sdd
+// values), after CheckRange: quarter, half and three quarters of the span above lc0 as the
+// mode asks; none for a mode not known.
+Outcome GenerateSetPoints(const QString &bcfs, const QString &lc0, const QString &lc1, const QString &lcdw,
+                          QStringList *points);
+QStringList ControlModes(); // the four items of bcfs
+
+} // namespace pressure
