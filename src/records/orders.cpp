@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-QString NextCustomerNumber()
+QString NextCustomerNumber(CodeUse use)
 {
-    return dm->NextCode(QStringLiteral("CT"), QStringLiteral("kh"), QStringLiteral("bh"), 4);
+    return dm->NextCode(QStringLiteral("CT"), QStringLiteral("kh"), QStringLiteral("bh"), 4, use);
 }
 
 QString NextOrderNumber(const QDate &today, CodeUse use)

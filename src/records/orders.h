@@ -18,7 +18,7 @@ struct OrderLine {
     QString subbz;
 };
 
-QString NextCustomerNumber();
+QString NextCustomerNumber(CodeUse use = CodeUse::Propose);
 QString NextOrderNumber(const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 
 std::optional<SaveProblem> CheckOrder(const QSqlRecord &header, int lineCount);

@@ -172,6 +172,24 @@ private Q_SLOTS:
         QCOMPARE(customers.q_temp->record(1).value("bh").toString(), QString("CT0002"));
     }
 
+    // Two customer lists adding a row at once: both show CT0001, the second posted gets CT0002.
+    void customerNumbersAreDrawnAtPost()
+    {
+        TestEnv env;
+        Tfmkh first, second;
+        for (Tfmkh *list : {&first, &second}) {
+            list->show();
+            list->addRow();
+            QCOMPARE(list->q_temp->record(0).value("bh").toString(), QString("CT0001"));
+            QVERIFY(list->q_temp->setData(list->q_temp->index(0, 1), "甲公司", Qt::EditRole));
+        }
+        QVERIFY(first.saveRow());
+        QVERIFY(second.saveRow());
+        QCOMPARE(second.q_temp->record(0).value("bh").toString(), QString("CT0002"));
+        QCOMPARE(scalar("select group_concat(bh) from (select bh from kh order by id)").toString(), QString("CT0001,CT0002"));
+        QVERIFY(env.seam.infos.isEmpty());
+    }
+
     void saveKeepsLineIdsAndNumbersNewOnes()
     {
         TestEnv env;
