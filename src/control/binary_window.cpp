@@ -58,6 +58,8 @@ void Tfmsskz455::FormShow()
     if (!device_)
         return;
     device_->RtBinaryWindow = this;
+    // A command the calibrator leaves unacknowledged is said once while the window is open.
+    new UnacknowledgedNotice(device_, this);
     QPointer<Tfmsskz455> alive(this);
     QPointer<DeviceLink> device = device_;
     SendBinaryCommand(*device, kBinaryEnterRealtime);

@@ -280,7 +280,8 @@ void Tfmjlb::memoryDownload()
     parser->uploads().ResetDumpBuffer();
     QPointer<Tfmjlb> alive(this);
     if (!link->Device->SendDeviceCommand(QStringLiteral("1:R:MDATA:0:0:\n\r"))) {
-        dm->DumpImporting = false;
+        parser->uploads().AbandonNotebookDownload();
+        LoadNotebookTree();
         return;
     }
     if (link->ModelCode.left(5) == QLatin1String("QK386")) {
@@ -317,7 +318,7 @@ void Tfmjlb::watchDownload()
         return;
     // The calibrator stopped answering: the download is given up and may be asked again.
     watch_->stop();
-    dm->DumpImporting = false;
+    parser->uploads().AbandonNotebookDownload();
     HideWait();
     RzToolButton3->setEnabled(true);
     ShowInfo(QStringLiteral("记录本数据下载中断，请重新下载！"));

@@ -176,6 +176,8 @@ void Tfmbsq::FormShow()
 {
     if (!link_.BinarySerial || !link_.Device || closing_)
         return;
+    // A command the calibrator leaves unacknowledged is said once while the window is open.
+    new UnacknowledgedNotice(link_.Device, this);
     // The binary family goes into remote operation for as long as the window is open.
     QPointer<Tfmbsq> alive(this);
     SendBinaryCommand(*link_.Device, kRemoteCommand);

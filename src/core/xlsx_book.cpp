@@ -125,8 +125,11 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
 
     // Workbook order of sheets -> relationship ids -> part names.
     pugi::xml_document workbook, rels, shared, sheet;
-    const QByteArray wbXml = ReadZipEntry(archive.get(), "xl/workbook.xml");
-    const QByteArray relXml = ReadZipEntry(archive.get(), "xl/_rels/workbook.xml.rels");
+    XlsxPartReader parts(archive.get());
+    const QByteArray wbXml = parts.read("xl/workbook.xml");
+    const QByteArray relXml = parts.read("xl/_rels/workbook.xml.rels");
+    if (parts.tooLarge())
+        return setError(error, XlsxPartReader::tooLargeMessage(path));
     if (!workbook.load_buffer(wbXml.constData(), size_t(wbXml.size())) || !rels.load_buffer(relXml.constData(), size_t(relXml.size())))
         return setError(error, QStringLiteral("workbook parts missing"));
     const std::string target = XlsxSheetPart(workbook, rels, sheetIndex);
@@ -134,12 +137,14 @@ bool ReadXlsxSheet(const QString &path, int sheetIndex, QVector<QStringList> *ro
         return setError(error, QStringLiteral("no sheet %1").arg(sheetIndex));
 
     QStringList strings;
-    const QByteArray sharedXml = ReadZipEntry(archive.get(), "xl/sharedStrings.xml");
+    const QByteArray sharedXml = parts.read("xl/sharedStrings.xml");
     if (!sharedXml.isEmpty() && shared.load_buffer(sharedXml.constData(), size_t(sharedXml.size()), kTextFlags))
         for (pugi::xml_node si : shared.child("sst").children("si"))
             strings << XlsxNodeText(si);
 
-    const QByteArray sheetXml = ReadZipEntry(archive.get(), target.c_str());
+    const QByteArray sheetXml = parts.read(target.c_str());
+    if (parts.tooLarge())
+        return setError(error, XlsxPartReader::tooLargeMessage(path));
     if (!sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size()), kTextFlags))
         return setError(error, QStringLiteral("sheet unreadable"));
     for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {

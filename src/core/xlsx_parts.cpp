@@ -1,22 +1,55 @@
 #include "xlsx_parts.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
-QByteArray ReadZipEntry(zip_t *archive, const char *name)
+QByteArray XlsxPartReader::read(const char *name)
 {
     zip_stat_t st;
-    if (zip_stat(archive, name, 0, &st) != 0)
+    zip_stat_init(&st);
+    if (zip_stat(archive_, name, 0, &st) != 0)
         return {};
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive, name, 0), zip_fclose);
+    const qint64 limit = std::min(kMaxXlsxPartBytes, budget_);
+    // A claim beyond the bounds is refused at once; a claim within them is not trusted either.
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limit)) {
+        tooLarge_ = true;
+        return {};
+    }
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive_, name, 0), zip_fclose);
     if (!file)
         return {};
+    // Read in pieces until the part ends, so that memory follows what is really inflated.
+    constexpr qint64 kPiece = 64 * 1024;
     QByteArray data;
-    data.resize(qsizetype(st.size));
-    const zip_int64_t got = zip_fread(file.get(), data.data(), st.size);
-    if (got < 0 || zip_uint64_t(got) != st.size)
+    for (;;) {
+        const qint64 used = data.size();
+        if (used > limit) {
+            tooLarge_ = true;
+            return {};
+        }
+        data.resize(used + kPiece);
+        const zip_int64_t got = zip_fread(file.get(), data.data() + used, zip_uint64_t(kPiece));
+        if (got < 0)
+            return {};
+        data.resize(used + got);
+        if (got == 0)
+            break;
+    }
+    if (data.size() > limit) {
+        tooLarge_ = true;
         return {};
+    }
+    budget_ -= data.size();
     return data;
+}
+
+QString XlsxPartReader::tooLargeMessage(const QString &path)
+{
+    return QStringLiteral("文件过大，不是可以使用的报表模板（单个部件不能超过%1MB，合计不能超过%2MB）：")
+               .arg(kMaxXlsxPartBytes >> 20)
+               .arg(kMaxXlsxTotalBytes >> 20)
+           + path;
 }
 
 QString XlsxNodeText(const pugi::xml_node &node)

@@ -4,6 +4,7 @@
 #include "xlsx_book.h"
 #include "xlsx_parts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -23,7 +25,7 @@ namespace {
 // read and write unchanged.
 constexpr unsigned kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
 constexpr int kMaxColumns = 16384;
-constexpr int kMaxRows = 1048576;
+constexpr int kMaxRows = XlsxTemplate::kSheetRows;
 
 bool setError(QString *error, const QString &text)
 {
@@ -43,6 +45,14 @@ QByteArray serialize(const pugi::xml_document &doc)
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     const std::string s = out.str();
     return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+std::string serializeNode(const pugi::xml_node &node)
+{
+    std::ostringstream out;
+    if (node)
+        node.print(out, "", pugi::format_raw);
+    return out.str();
 }
 
 int cellColumn(const pugi::xml_node &cell)
@@ -104,6 +114,193 @@ QColor colorOf(const pugi::xml_node &color)
     return {};
 }
 
+
+// Rows inserted before the 0-based row `at`: a reference at or below it moves down, and a
+// range reaching from above into the moved rows grows with them, as a spreadsheet program
+// does when rows are inserted.
+struct RowShift {
+    int at = 0;
+    int count = 0;
+    // False when a moved row would pass the sheet's last row.
+    bool apply(int *top, int *bottom) const
+    {
+        if (*top >= at)
+            *top += count;
+        if (*bottom >= at)
+            *bottom += count;
+        return *top < kMaxRows && *bottom < kMaxRows;
+    }
+};
+
+// A cell reference of a formula or a range ("$B$12", "c3"); the row is 0-based.
+struct CellRef {
+    bool columnFixed = false, rowFixed = false;
+    QString column;
+    int row = 0;
+    QString text() const
+    {
+        return (columnFixed ? QStringLiteral("$") : QString()) + column + (rowFixed ? QStringLiteral("$") : QString())
+               + QString::number(row + 1);
+    }
+};
+
+bool parseCellRef(QStringView word, CellRef *ref)
+{
+    qsizetype i = 0;
+    ref->columnFixed = i < word.size() && word[i] == u'$';
+    i += ref->columnFixed;
+    const qsizetype letters = i;
+    while (i < word.size() && i - letters < 4 && word[i].isLetter() && word[i].unicode() < 0x80)
+        ++i;
+    if (i == letters || i - letters > 3)
+        return false;
+    ref->column = word.mid(letters, i - letters).toString();
+    ref->rowFixed = i < word.size() && word[i] == u'$';
+    i += ref->rowFixed;
+    const QStringView digits = word.mid(i);
+    bool ok = digits.size() > 0 && digits.size() <= 7;
+    for (const QChar ch : digits)
+        ok = ok && ch.isDigit() && ch.unicode() < 0x80;
+    const int row = ok ? digits.toInt(&ok) : 0;
+    if (!ok || row < 1 || row > kMaxRows)
+        return false;
+    ref->row = row - 1;
+    return true;
+}
+
+// A whole-row reference ("$5", "12"); the row is 0-based.
+bool parseRowRef(QStringView word, bool *fixed, int *row)
+{
+    *fixed = word.startsWith(u'$');
+    const QStringView digits = word.mid(*fixed ? 1 : 0);
+    bool ok = !digits.isEmpty() && digits.size() <= 7;
+    for (const QChar ch : digits)
+        ok = ok && ch.isDigit() && ch.unicode() < 0x80;
+    const int number = ok ? digits.toInt(&ok) : 0;
+    *row = number - 1;
+    return ok && number >= 1 && number <= kMaxRows;
+}
+
+bool isWordChar(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'$' || ch == u'_' || ch == u'.' || ch == u'\\' || ch == u'['
+           || ch == u']';
+}
+
+// A formula with its references to `sheet` moved by shift: references qualified with the
+// sheet's name always, unqualified ones when they belong to the sheet (cell formulas, not
+// workbook names). Strings and references to other sheets are kept. False when a reference
+// would pass the sheet's last row.
+bool shiftFormula(const QString &formula, const RowShift &shift, const QString &sheet, bool unqualifiedIsSheet,
+                  QString *out)
+{
+    out->clear();
+    const qsizetype n = formula.size();
+    QString qualifier;
+    bool qualified = false;
+    qsizetype i = 0;
+    auto word = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < n && isWordChar(formula[end]))
+            ++end;
+        return end;
+    };
+    while (i < n) {
+        const QChar ch = formula[i];
+        if (ch == u'"') { // a string, "" inside it
+            qsizetype end = i + 1;
+            while (end < n && !(formula[end] == u'"' && (end + 1 >= n || formula[end + 1] != u'"')))
+                end += formula[end] == u'"' ? 2 : 1;
+            *out += formula.mid(i, end + 1 - i);
+            i = end + 1;
+            continue;
+        }
+        if (ch == u'\'') { // a quoted sheet name, '' inside it
+            qsizetype end = i + 1;
+            QString name;
+            while (end < n && !(formula[end] == u'\'' && (end + 1 >= n || formula[end + 1] != u'\''))) {
+                name += formula[end];
+                end += formula[end] == u'\'' ? 2 : 1;
+            }
+            *out += formula.mid(i, end + 1 - i);
+            i = end + 1;
+            if (i < n && formula[i] == u'!') {
+                qualified = true;
+                qualifier = name;
+                *out += u'!';
+                ++i;
+            }
+            continue;
+        }
+        if (!isWordChar(ch)) {
+            *out += ch;
+            ++i;
+            qualified = false;
+            continue;
+        }
+        const qsizetype end = word(i);
+        const QStringView first = QStringView(formula).mid(i, end - i);
+        if (end < n && formula[end] == u'!') {
+            qualified = true;
+            qualifier = first.toString();
+            *out += first;
+            *out += u'!';
+            i = end + 1;
+            continue;
+        }
+        const bool ours = qualified ? qualifier.compare(sheet, Qt::CaseInsensitive) == 0 : unqualifiedIsSheet;
+        qualified = false;
+        // A word right after another word's character or before "(" is a name or function.
+        const bool standalone = (i == 0 || !isWordChar(formula[i - 1])) && !(end < n && formula[end] == u'(');
+        CellRef a, b;
+        bool fixedA = false, fixedB = false;
+        int rowA = 0, rowB = 0;
+        const bool range = end + 1 < n && formula[end] == u':' && isWordChar(formula[end + 1]);
+        const qsizetype secondEnd = range ? word(end + 1) : end;
+        const QStringView second = QStringView(formula).mid(end + 1, secondEnd - end - 1);
+        if (ours && standalone && range && parseCellRef(first, &a) && parseCellRef(second, &b)) {
+            if (!shift.apply(&a.row, &b.row))
+                return false;
+            *out += a.text() + u':' + b.text();
+            i = secondEnd;
+        } else if (ours && standalone && range && parseRowRef(first, &fixedA, &rowA)
+                   && parseRowRef(second, &fixedB, &rowB)) {
+            if (!shift.apply(&rowA, &rowB))
+                return false;
+            *out += (fixedA ? QStringLiteral("$") : QString()) + QString::number(rowA + 1) + u':'
+                    + (fixedB ? QStringLiteral("$") : QString()) + QString::number(rowB + 1);
+            i = secondEnd;
+        } else if (ours && standalone && parseCellRef(first, &a)) {
+            int bottom = a.row;
+            if (!shift.apply(&a.row, &bottom))
+                return false;
+            *out += a.text();
+            i = end;
+        } else {
+            *out += first;
+            i = end;
+        }
+    }
+    return true;
+}
+
+// A list of ranges as a sheet stores them ("A1:B2 D4"), moved by shift; false when one
+// would pass the last row or cannot be read.
+bool shiftRanges(const char *text, const RowShift &shift, std::string *out)
+{
+    QStringList moved;
+    for (const QString &piece : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList ends = piece.split(QLatin1Char(':'));
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        if (ends.size() > 2 || !ParseCellName(ends.first(), &c0, &r0) || !ParseCellName(ends.last(), &c1, &r1)
+            || !shift.apply(&r0, &r1))
+            return false;
+        moved << (ends.size() == 1 ? CellName(c0, r0) : CellName(c0, r0) + QLatin1Char(':') + CellName(c1, r1));
+    }
+    *out = moved.join(QLatin1Char(' ')).toStdString();
+    return true;
+}
+
 } // namespace
 
 struct XlsxTemplate::Data {
@@ -120,9 +317,21 @@ struct XlsxTemplate::Data {
     std::string calcChainPart; // set while the workbook has a calculation chain
     bool sheetChanged = false, workbookChanged = false, relsChanged = false, typesChanged = false;
     bool dropCalcChain = false;
+    QString sheetName;
+    // Row nodes by 0-based row, kept in step with sheetData so that a cell is found without
+    // walking every row before it.
+    std::map<int, pugi::xml_node> rowIndex;
+    // What a growing sheet cannot carry along: formulas of other sheets that may read this
+    // one, comments, and the last row a picture is anchored to (-1 without pictures).
+    bool otherSheetsReferToSheets = false;
+    bool hasComments = false;
+    int lastAnchorRow = -1;
 
     pugi::xml_node worksheet() const { return sheet.child("worksheet"); }
     pugi::xml_node findCell(int column, int row) const;
+    bool indexRows();
+    QString textOf(const pugi::xml_node &cell) const;
+    CellLook lookOf(const pugi::xml_node &cell) const;
     void normalizePositions();
     void resetFormulas();
     void dropCalculationChain();
@@ -131,18 +340,29 @@ struct XlsxTemplate::Data {
 
 pugi::xml_node XlsxTemplate::Data::findCell(int column, int row) const
 {
-    for (pugi::xml_node r : worksheet().child("sheetData").children("row")) {
-        const int number = r.attribute("r").as_int();
-        if (number == row + 1) {
-            for (pugi::xml_node c : r.children("c"))
-                if (cellColumn(c) == column)
-                    return c;
-            return {};
-        }
-        if (number > row + 1)
-            break;
-    }
+    const auto it = rowIndex.find(row);
+    if (it == rowIndex.end())
+        return {};
+    for (pugi::xml_node c : it->second.children("c"))
+        if (cellColumn(c) == column)
+            return c;
     return {};
+}
+
+// False when a row lies outside the sheet or out of order: a damaged sheet, whose row
+// numbers would otherwise size views and loops.
+bool XlsxTemplate::Data::indexRows()
+{
+    rowIndex.clear();
+    int previous = 0;
+    for (pugi::xml_node r : worksheet().child("sheetData").children("row")) {
+        const long long number = r.attribute("r").as_llong();
+        if (number <= previous || number > kMaxRows)
+            return false;
+        previous = int(number);
+        rowIndex.emplace_hint(rowIndex.end(), previous - 1, r);
+    }
+    return true;
 }
 
 // Rows and cells may leave out their position (it is then the one after the previous);
@@ -152,9 +372,9 @@ void XlsxTemplate::Data::normalizePositions()
     int rowNumber = 0;
     for (pugi::xml_node r : worksheet().child("sheetData").children("row")) {
         if (pugi::xml_attribute a = r.attribute("r"))
-            rowNumber = a.as_int();
+            rowNumber = int(std::clamp(a.as_llong(), -1LL, static_cast<long long>(kMaxRows) + 1));
         else
-            r.prepend_attribute("r") = ++rowNumber;
+            r.prepend_attribute("r") = rowNumber = std::min(rowNumber, kMaxRows) + 1;
         int column = -1;
         for (pugi::xml_node c : r.children("c")) {
             if (c.attribute("r"))
@@ -249,6 +469,8 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return setError(error, QStringLiteral("无法读取文件：") + path);
+    if (file.size() > kMaxXlsxFileBytes)
+        return setError(error, XlsxPartReader::tooLargeMessage(path));
     d->source = file.readAll();
     zip_error_t zipError;
     zip_error_init(&zipError);
@@ -261,28 +483,39 @@ bool XlsxTemplate::open(const QString &path, QString *error)
         return setError(error, QStringLiteral("不是有效的.xlsx文件：") + path);
     }
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(raw, zip_discard);
+    XlsxPartReader parts(archive.get());
+    auto refuse = [&](const QString &message) {
+        const QString text = parts.tooLarge() ? XlsxPartReader::tooLargeMessage(path) : message;
+        d = std::make_unique<Data>();
+        return setError(error, text);
+    };
 
     const QString damaged = QStringLiteral("文件已损坏，无法读取：") + path;
-    if (!load(d->workbook, ReadZipEntry(archive.get(), "xl/workbook.xml"))
-        || !load(d->rels, ReadZipEntry(archive.get(), d->relsPart.c_str()))
-        || !load(d->contentTypes, ReadZipEntry(archive.get(), "[Content_Types].xml")))
-        return setError(error, damaged);
+    if (!load(d->workbook, parts.read("xl/workbook.xml")) || !load(d->rels, parts.read(d->relsPart.c_str()))
+        || !load(d->contentTypes, parts.read("[Content_Types].xml")))
+        return refuse(damaged);
     // The sheet a spreadsheet program shows first: the active one.
-    const int active = d->workbook.child("workbook").child("bookViews").child("workbookView")
-                           .attribute("activeTab").as_int(0);
+    int active = d->workbook.child("workbook").child("bookViews").child("workbookView")
+                     .attribute("activeTab").as_int(0);
     d->sheetPart = XlsxSheetPart(d->workbook, d->rels, active);
     if (d->sheetPart.empty())
-        d->sheetPart = XlsxSheetPart(d->workbook, d->rels, 0);
-    if (d->sheetPart.empty() || !load(d->sheet, ReadZipEntry(archive.get(), d->sheetPart.c_str()))
+        d->sheetPart = XlsxSheetPart(d->workbook, d->rels, active = 0);
+    pugi::xml_node sheetEntry = d->workbook.child("workbook").child("sheets").child("sheet");
+    for (int i = 0; i < active && sheetEntry; ++i)
+        sheetEntry = sheetEntry.next_sibling("sheet");
+    d->sheetName = QString::fromUtf8(sheetEntry.attribute("name").value());
+    if (d->sheetPart.empty() || !load(d->sheet, parts.read(d->sheetPart.c_str()))
         || !d->worksheet().child("sheetData"))
-        return setError(error, damaged);
+        return refuse(damaged);
     d->normalizePositions();
+    if (!d->indexRows())
+        return refuse(damaged);
 
     pugi::xml_document shared, styles;
-    if (load(shared, ReadZipEntry(archive.get(), "xl/sharedStrings.xml")))
+    if (load(shared, parts.read("xl/sharedStrings.xml")))
         for (pugi::xml_node si : shared.child("sst").children("si"))
             d->shared << decodeCellText(XlsxNodeText(si));
-    if (load(styles, ReadZipEntry(archive.get(), "xl/styles.xml"))) {
+    if (load(styles, parts.read("xl/styles.xml"))) {
         pugi::xml_node sheetStyles = styles.child("styleSheet");
         for (pugi::xml_node font : sheetStyles.child("fonts").children("font")) {
             pugi::xml_node b = font.child("b");
@@ -304,27 +537,70 @@ bool XlsxTemplate::open(const QString &path, QString *error)
             const std::string target = rel.attribute("Target").value();
             d->calcChainPart = target.starts_with('/') ? target.substr(1) : "xl/" + target;
         }
-    // Any formula in any sheet may depend on the cells that will be filled.
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < entries && !d->formulasInBook; ++i) {
-        const std::string_view name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
-        if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) {
-            const QByteArray part = ReadZipEntry(archive.get(), std::string(name).c_str());
-            d->formulasInBook = part.contains("<f>") || part.contains("<f ");
+    // Pictures and comments of the sheet: rows inserted above them would leave them behind.
+    const size_t slash = d->sheetPart.rfind('/');
+    const std::string sheetFolder = d->sheetPart.substr(0, slash + 1);
+    pugi::xml_document sheetRels;
+    bool drawingFound = false;
+    if (load(sheetRels, parts.read((sheetFolder + "_rels/" + d->sheetPart.substr(slash + 1) + ".rels").c_str()))) {
+        const std::string drawingId = d->worksheet().child("drawing").attribute("r:id").value();
+        for (pugi::xml_node rel : sheetRels.child("Relationships").children("Relationship")) {
+            const std::string_view type = rel.attribute("Type").value();
+            if (type.ends_with("/comments"))
+                d->hasComments = true;
+            if (drawingId.empty() || drawingId != rel.attribute("Id").value())
+                continue;
+            drawingFound = true;
+            pugi::xml_document drawing;
+            std::string target = rel.attribute("Target").value();
+            target = target.starts_with('/') ? target.substr(1) : sheetFolder + target;
+            if (!load(drawing, parts.read(QDir::cleanPath(QString::fromStdString(target)).toStdString().c_str()))) {
+                d->lastAnchorRow = kMaxRows; // unreadable: taken as reaching every row
+                continue;
+            }
+            for (pugi::xpath_node n : drawing.select_nodes("//*[local-name()='row']"))
+                d->lastAnchorRow = std::max(d->lastAnchorRow, n.node().text().as_int());
         }
     }
+    if (d->worksheet().child("legacyDrawing"))
+        d->hasComments = true;
+    if (d->worksheet().child("drawing") && !drawingFound)
+        d->lastAnchorRow = kMaxRows; // pictures that cannot be found are taken as reaching every row
+    // Any formula in any sheet may depend on the cells that will be filled.
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char *entryName = zip_get_name(archive.get(), zip_uint64_t(i), 0);
+        const std::string_view name = entryName ? entryName : "";
+        if (name == d->sheetPart) {
+            d->formulasInBook = d->formulasInBook || d->sheet.select_node("//sheetData/row/c/f");
+        } else if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) {
+            const QByteArray part = parts.read(std::string(name).c_str());
+            const bool formulas = part.contains("<f>") || part.contains("<f ");
+            d->formulasInBook = d->formulasInBook || formulas;
+            if (formulas && part.contains('!'))
+                d->otherSheetsReferToSheets = true;
+            if (d->formulasInBook && d->otherSheetsReferToSheets)
+                break; // nothing more to learn from the other sheets
+        }
+    }
+    if (parts.tooLarge())
+        return refuse(damaged);
     return true;
 }
 
 QString XlsxTemplate::cellText(int column, int row) const
 {
-    const pugi::xml_node cell = d->findCell(column, row);
+    return d->textOf(d->findCell(column, row));
+}
+
+QString XlsxTemplate::Data::textOf(const pugi::xml_node &cell) const
+{
     if (!cell)
         return {};
     const std::string_view type = cell.attribute("t").value();
     if (type == "s") {
         const int index = cell.child("v").text().as_int(-1);
-        return index >= 0 && index < d->shared.size() ? d->shared[index] : QString();
+        return index >= 0 && index < shared.size() ? shared[index] : QString();
     }
     if (type == "inlineStr")
         return decodeCellText(XlsxNodeText(cell.child("is")));
@@ -345,19 +621,13 @@ bool XlsxTemplate::setCellText(int column, int row, const QString &text)
         return false;
     d->resetFormulas();
     pugi::xml_node data = d->worksheet().child("sheetData");
-    pugi::xml_node rowNode, rowAfter;
-    for (pugi::xml_node r : data.children("row")) {
-        const int number = r.attribute("r").as_int();
-        if (number == row + 1)
-            rowNode = r;
-        if (number >= row + 1) {
-            rowAfter = r;
-            break;
-        }
-    }
-    if (!rowNode) {
-        rowNode = rowAfter ? data.insert_child_before("row", rowAfter) : data.append_child("row");
+    pugi::xml_node rowNode;
+    if (const auto at = d->rowIndex.lower_bound(row); at != d->rowIndex.end() && at->first == row) {
+        rowNode = at->second;
+    } else {
+        rowNode = at != d->rowIndex.end() ? data.insert_child_before("row", at->second) : data.append_child("row");
         rowNode.append_attribute("r") = row + 1;
+        d->rowIndex.emplace_hint(at, row, rowNode);
     }
     pugi::xml_node cell, cellAfter;
     for (pugi::xml_node c : rowNode.children("c")) {
@@ -457,6 +727,168 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
     return true;
 }
 
+bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows, QString *error)
+{
+    if (count <= 0 || patternRows <= 0 || at < 0 || patternTop < 0 || patternTop + patternRows > kMaxRows)
+        return setError(error, QStringLiteral("位置无效"));
+    const int lastRow = d->rowIndex.empty() ? -1 : d->rowIndex.rbegin()->first;
+    if (std::max(lastRow, at) + count >= kMaxRows)
+        return setError(error, QStringLiteral("超出工作表的最大行数"));
+    pugi::xml_node ws = d->worksheet();
+    if (ws.child("tableParts").child("tablePart"))
+        return setError(error, QStringLiteral("工作表中有表格（列表）"));
+    if (d->hasComments)
+        return setError(error, QStringLiteral("工作表中有批注"));
+    if (d->lastAnchorRow >= at)
+        return setError(error, QStringLiteral("插入位置下方有图片或图形"));
+    if (d->otherSheetsReferToSheets)
+        return setError(error, QStringLiteral("其他工作表的公式可能引用本表"));
+    if (serializeNode(ws.child("extLst")).find("sqref") != std::string::npos)
+        return setError(error, QStringLiteral("工作表中有无法移动的扩展格式"));
+    const RowShift shift{at, count};
+    const QString formulaRefused = QStringLiteral("公式引用无法随插入的行移动");
+
+    // Everything that moves is worked out first; nothing changes until all of it can.
+    std::vector<std::pair<pugi::xml_node, QString>> texts;       // formulas and names
+    std::vector<std::pair<pugi::xml_attribute, std::string>> refs; // range attributes
+    auto formula = [&](pugi::xml_node node, bool unqualifiedIsSheet) {
+        QString moved;
+        const QString text = QString::fromUtf8(node.text().get());
+        if (!shiftFormula(text, shift, d->sheetName, unqualifiedIsSheet, &moved))
+            return false;
+        if (moved != text)
+            texts.emplace_back(node, moved);
+        return true;
+    };
+    auto ranges = [&](pugi::xml_attribute attribute) {
+        std::string moved;
+        if (!attribute)
+            return true;
+        if (!shiftRanges(attribute.value(), shift, &moved))
+            return false;
+        refs.emplace_back(attribute, moved);
+        return true;
+    };
+    for (const auto &[row, node] : d->rowIndex)
+        for (pugi::xml_node c : node.children("c"))
+            if (pugi::xml_node f = c.child("f")) {
+                // A formula shared by cells on both sides of `at` would be read differently
+                // by the cells that moved.
+                const std::string_view kind = f.attribute("t").value();
+                if (kind == "shared" || kind == "array") {
+                    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+                    const QStringList ends = QString::fromLatin1(f.attribute("ref").value()).split(QLatin1Char(':'));
+                    if (f.attribute("ref")
+                        && (!ParseCellName(ends.first(), &c0, &r0) || !ParseCellName(ends.last(), &c1, &r1)
+                            || (r0 < at && r1 >= at)))
+                        return setError(error, QStringLiteral("共享公式跨越插入位置"));
+                    if (!ranges(f.attribute("ref")))
+                        return setError(error, formulaRefused);
+                }
+                if (!formula(f, true))
+                    return setError(error, formulaRefused);
+            }
+    for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
+        if (!ranges(m.attribute("ref")))
+            return setError(error, QStringLiteral("合并单元格无法随插入的行移动"));
+    for (pugi::xml_node cf : ws.children("conditionalFormatting")) {
+        if (!ranges(cf.attribute("sqref")))
+            return setError(error, QStringLiteral("条件格式无法随插入的行移动"));
+        for (pugi::xml_node rule : cf.children("cfRule"))
+            for (pugi::xml_node f : rule.children("formula"))
+                if (!formula(f, true))
+                    return setError(error, formulaRefused);
+    }
+    for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation")) {
+        if (!ranges(dv.attribute("sqref")))
+            return setError(error, QStringLiteral("数据有效性无法随插入的行移动"));
+        for (const char *name : {"formula1", "formula2"})
+            if (pugi::xml_node f = dv.child(name); f && !formula(f, true))
+                return setError(error, formulaRefused);
+    }
+    const bool others = ranges(ws.child("autoFilter").attribute("ref"))
+                        && ranges(ws.child("dimension").attribute("ref"));
+    bool listed = others;
+    for (pugi::xml_node h : ws.child("hyperlinks").children("hyperlink"))
+        listed = listed && ranges(h.attribute("ref"));
+    for (pugi::xml_node p : ws.child("protectedRanges").children("protectedRange"))
+        listed = listed && ranges(p.attribute("sqref"));
+    for (pugi::xml_node e : ws.child("ignoredErrors").children("ignoredError"))
+        listed = listed && ranges(e.attribute("sqref"));
+    if (!listed)
+        return setError(error, QStringLiteral("区域引用无法随插入的行移动"));
+    bool namesChanged = false;
+    for (pugi::xml_node name : d->workbook.child("workbook").child("definedNames").children("definedName")) {
+        const size_t before = texts.size();
+        if (!formula(name, false))
+            return setError(error, formulaRefused);
+        namesChanged = namesChanged || texts.size() != before;
+    }
+
+    // The look of the pattern rows, and their merged blocks, before anything moves.
+    pugi::xml_document pattern;
+    std::vector<pugi::xml_node> patternRowNodes; // null for a row the sheet does not name
+    for (int i = 0; i < patternRows; ++i) {
+        const auto it = d->rowIndex.find(patternTop + i);
+        patternRowNodes.push_back(it != d->rowIndex.end() ? pattern.append_copy(it->second) : pugi::xml_node());
+    }
+    QVector<QRect> patternMerges;
+    for (const QRect &m : mergedBlocks())
+        if (m.top() >= patternTop && m.bottom() < patternTop + patternRows)
+            patternMerges << m;
+
+    // Rows at or below `at` move down, last first, so row numbers stay unique.
+    for (auto it = d->rowIndex.rbegin(); it != d->rowIndex.rend() && it->first >= at; ++it) {
+        const int row = it->first + count;
+        it->second.attribute("r") = row + 1;
+        for (pugi::xml_node c : it->second.children("c"))
+            c.attribute("r") = CellName(cellColumn(c), row).toLatin1().constData();
+    }
+    for (auto &[node, text] : texts)
+        node.text().set(text.toUtf8().constData());
+    for (auto &[attribute, text] : refs)
+        attribute = text.c_str();
+
+    // The new rows, empty cells in the pattern's looks.
+    pugi::xml_node data = ws.child("sheetData");
+    const auto below = d->rowIndex.lower_bound(at);
+    pugi::xml_node next = below != d->rowIndex.end() ? below->second : pugi::xml_node();
+    for (int i = 0; i < count; ++i) {
+        const pugi::xml_node source = patternRowNodes[size_t(i % patternRows)];
+        if (!source)
+            continue; // a row the sheet does not name keeps the default look
+        pugi::xml_node row = next ? data.insert_copy_before(source, next) : data.append_copy(source);
+        row.attribute("r") = at + i + 1;
+        for (pugi::xml_node c : row.children("c")) {
+            const int column = cellColumn(c);
+            while (pugi::xml_node child = c.first_child())
+                c.remove_child(child);
+            for (const char *name : {"t", "vm", "cm"})
+                c.remove_attribute(name);
+            c.attribute("r") = CellName(column, at + i).toLatin1().constData();
+            d->growDimension(column, at + i);
+        }
+    }
+    pugi::xml_node merges = ws.child("mergeCells");
+    for (int start = 0; start + patternRows <= count; start += patternRows)
+        for (const QRect &m : patternMerges) {
+            const int top = at + start + (m.top() - patternTop);
+            const QString ref = CellName(m.left(), top) + QLatin1Char(':') + CellName(m.right(), top + m.height() - 1);
+            merges.append_child("mergeCell").append_attribute("ref") = ref.toLatin1().constData();
+        }
+    if (merges)
+        merges.attribute("count") = int(std::distance(merges.children("mergeCell").begin(),
+                                                      merges.children("mergeCell").end()));
+    for (pugi::xml_node brk : ws.child("rowBreaks").children("brk"))
+        if (brk.attribute("id").as_int() >= at)
+            brk.attribute("id") = brk.attribute("id").as_int() + count;
+    (void)d->indexRows();
+    d->sheetChanged = true;
+    if (namesChanged)
+        d->workbookChanged = true;
+    return true;
+}
+
 int XlsxTemplate::rowCount() const
 {
     int rows = 0;
@@ -502,13 +934,45 @@ double XlsxTemplate::columnWidth(int column) const
 
 XlsxTemplate::CellLook XlsxTemplate::cellLook(int column, int row) const
 {
+    return d->lookOf(d->findCell(column, row));
+}
+
+XlsxTemplate::CellLook XlsxTemplate::Data::lookOf(const pugi::xml_node &cell) const
+{
     CellLook look;
-    const int format = d->findCell(column, row).attribute("s").as_int(0);
-    if (format < 0 || size_t(format) >= d->cellFormats.size())
+    const int format = cell.attribute("s").as_int(0);
+    if (format < 0 || size_t(format) >= cellFormats.size())
         return look;
-    const auto [font, fill] = d->cellFormats[size_t(format)];
-    look.bold = font >= 0 && size_t(font) < d->boldFonts.size() && d->boldFonts[size_t(font)];
-    if (fill >= 0 && size_t(fill) < d->fillColors.size())
-        look.fill = d->fillColors[size_t(fill)];
+    const auto [font, fill] = cellFormats[size_t(format)];
+    look.bold = font >= 0 && size_t(font) < boldFonts.size() && boldFonts[size_t(font)];
+    if (fill >= 0 && size_t(fill) < fillColors.size())
+        look.fill = fillColors[size_t(fill)];
     return look;
+}
+
+QVector<XlsxTemplate::ShownCell> XlsxTemplate::cellsWithin(int rows, int columns) const
+{
+    QVector<ShownCell> cells;
+    for (const auto &[row, node] : d->rowIndex) {
+        if (row >= rows)
+            break;
+        for (pugi::xml_node c : node.children("c")) {
+            const int column = cellColumn(c);
+            if (column < 0 || column >= columns)
+                continue;
+            ShownCell cell{column, row, d->textOf(c), d->lookOf(c)};
+            if (!cell.text.isEmpty() || cell.look.bold || cell.look.fill.isValid())
+                cells << cell;
+        }
+    }
+    return cells;
+}
+
+int XlsxTemplate::firstTextRow(const QVector<int> &columns, int fromRow) const
+{
+    for (auto it = d->rowIndex.lower_bound(fromRow); it != d->rowIndex.end(); ++it)
+        for (pugi::xml_node c : it->second.children("c"))
+            if (columns.contains(cellColumn(c)) && !d->textOf(c).trimmed().isEmpty())
+                return it->first;
+    return -1;
 }

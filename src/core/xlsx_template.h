@@ -25,6 +25,8 @@ public:
     // (a damaged file, an .xls, a workbook without sheets).
     [[nodiscard]] bool open(const QString &path, QString *error = nullptr);
 
+    // Rows of a worksheet.
+    static constexpr int kSheetRows = 1048576;
     // True when a 0-based (column, row) lies inside A1:XFD1048576.
     static bool inSheet(int column, int row);
 
@@ -40,6 +42,20 @@ public:
     // False with a reason on failure (what was written at path is then incomplete).
     [[nodiscard]] bool saveAs(const QString &path, QString *error = nullptr) const;
 
+    // --- growing the sheet -------------------------------------------------------------------
+    // Inserts count rows before the 0-based row `at`, each a copy of the look of the rows
+    // patternTop .. patternTop + patternRows - 1 (taken in turn; styles, heights and the merged
+    // blocks inside them, no values). What lies at or below `at` moves down with its merged
+    // blocks, row heights and formulas; ranges reaching from above into the moved rows grow
+    // with them (merged blocks, conditional formats, validations, the print area and other
+    // names of the workbook, formula references). False with a reason, changing nothing, when
+    // the sheet holds what cannot move along (comments, pictures or tables at or below `at`,
+    // formulas of other sheets, a formula shared across `at`) or would pass its last row.
+    [[nodiscard]] bool insertRows(int at, int count, int patternTop, int patternRows, QString *error = nullptr);
+    // The first row at or below fromRow in which one of the columns holds a text that is not
+    // blank; -1 when there is none. Work follows the cells the sheet holds.
+    int firstTextRow(const QVector<int> &columns, int fromRow) const;
+
     // --- what a view of the sheet needs --------------------------------------------------
     struct CellLook {
         bool bold = false;
@@ -54,6 +70,14 @@ public:
     // gives it none.
     double columnWidth(int column) const;
     CellLook cellLook(int column, int row) const;
+    struct ShownCell {
+        int column = 0, row = 0;
+        QString text;
+        CellLook look;
+    };
+    // The cells inside the first rows x columns that have a text or a look, in sheet order;
+    // the work follows the cells the sheet holds, not the size of the area.
+    QVector<ShownCell> cellsWithin(int rows, int columns) const;
 
 private:
     struct Data;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 
 #include <cmath>
@@ -403,6 +404,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
             return !text.isEmpty();
     }
     qCInfo(lcBinary) << "command" << code << "not acknowledged";
+    if (!text.isEmpty())
+        device.noteUnacknowledged(code);
     return false;
 }
 
@@ -420,6 +423,22 @@ bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value, c
             return false;
     }
     return !text.isEmpty() && SendBinaryPacket(device, text);
+}
+
+namespace binproto {
+const QString kNotAcknowledgedMessage = QStringLiteral("标准表没有确认收到指令，输出未设置，请检查标准表后重试！");
+} // namespace binproto
+
+UnacknowledgedNotice::UnacknowledgedNotice(DeviceLink *device, QObject *owner) : QObject(owner)
+{
+    if (!device)
+        return;
+    connect(device, &DeviceLink::commandNotAcknowledged, this, [this] {
+        if (told_)
+            return;
+        told_ = true;
+        ShowInfo(binproto::kNotAcknowledgedMessage);
+    });
 }
 
 QString EncodeNameCodes(const QString &name)
@@ -459,7 +478,12 @@ struct NotebookRow {
 // would hold in its query until the download ends).
 class BinaryFamilyState : public QObject {
 public:
-    using QObject::QObject;
+    explicit BinaryFamilyState(QObject *parent) : QObject(parent), idle(new QTimer(this))
+    {
+        idle->setSingleShot(true);
+    }
+    // A download that sends nothing for this long has stopped.
+    QTimer *idle;
     NotebookRow current;
     bool rowOpen = false;
     QList<NotebookRow> rows;
@@ -621,6 +645,7 @@ bool writeNotebook(const BinaryFamilyState &state)
 void finishNotebook(DeviceLink &device, TBjb &link)
 {
     BinaryFamilyState &state = BinaryFamilyState::of(device);
+    state.idle->stop();
     if (!writeNotebook(state))
         qCWarning(lcBinary) << "notebook" << state.notebookId << "not written";
     state.reset(0);
@@ -634,6 +659,9 @@ void parseNotebookPacket(DeviceLink &device, TBjb &link, const ReceivedPacket &p
 {
     if (!link.NotebookDownload)
         return;
+    BinaryFamilyState &waiting = BinaryFamilyState::of(device);
+    if (waiting.idle->isActive())
+        waiting.idle->start(); // the download goes on
     if (p.count() == 2) {
         const int marker = p.at(2);
         if (marker == 3 || marker == 4 || marker == 0x80)
@@ -815,21 +843,43 @@ QStringList ListNotebookDevices(DeviceLink &device, int waitMs)
     return link.DeviceNumbers;
 }
 
-bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QString &deviceNumber)
+bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QString &deviceNumber, int idleLimitMs)
 {
     TBjb &link = *device.link();
     if (EncodeNameCodes(deviceNumber).isEmpty() || notebookId <= 0)
         return false;
     if (dm)
         dm->ImportNotebookId = notebookId;
-    BinaryFamilyState::of(device).reset(notebookId);
+    BinaryFamilyState &state = BinaryFamilyState::of(device);
+    state.reset(notebookId);
+    // A download whose end packet never comes ends after the wait: what came is not stored
+    // (the notebook keeps its old entries) and the user is told.
+    state.idle->disconnect();
+    QObject::connect(state.idle, &QTimer::timeout, &device, [&device] {
+        TBjb &running = *device.link();
+        if (!running.NotebookDownload)
+            return;
+        BinaryFamilyState &stopped = BinaryFamilyState::of(device);
+        qCWarning(lcBinary) << "notebook download sent nothing for" << stopped.idle->interval() << "ms; given up";
+        running.NotebookDownload = false;
+        uploads::DropUnfilledNotebook(stopped.notebookId);
+        stopped.reset(0);
+        HideWait();
+        if (device.NotebookWindow)
+            device.NotebookWindow->LoadNotebookTree();
+        ShowInfo(uploads::kNotebookDownloadStoppedMessage);
+    });
+    state.idle->start(idleLimitMs);
     // The state is set before the command: the first record may arrive during its wait.
     link.NotebookDownload = true;
     link.NotebookStep = 1;
     QPointer<DeviceLink> alive(&device);
     if (SendBinaryCommand(device, 8, deviceNumber))
         return true;
-    if (alive && link.NotebookStep == 1 && BinaryFamilyState::of(device).rows.isEmpty())
+    if (alive && link.NotebookStep == 1 && BinaryFamilyState::of(device).rows.isEmpty()) {
         link.NotebookDownload = false;
+        BinaryFamilyState::of(device).idle->stop();
+        uploads::DropUnfilledNotebook(notebookId);
+    }
     return false;
 }

@@ -10,6 +10,7 @@
 // it send commands through the device link and parse what the link received into the main
 // calibrator's TBjb, the reading log and the notebook tables.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ constexpr int kCommandAttempts = 6;           // wake-ups of SendBinaryCommand b
 constexpr int kOnceWakes = 3;                 // wake-ups of SendBinaryCommandOnce
 constexpr int kOnceWakeWaitMs = 55;
 constexpr int kNotebookListWaitMs = 3500;     // device numbers arrive this long after command 5
+constexpr int kNotebookIdleLimitMs = 10000;   // a notebook download silent this long has stopped
+// A command the instrument never acknowledged set nothing; the window that sent it says so.
+extern const QString kNotAcknowledgedMessage;
 
 // BinaryValue: byte 0 = decimals + 1 when the text has a point (0 without), + 32 when
 // negative; bytes 1..3 = the digits without sign and point, as a 24-bit big-endian integer.
@@ -163,8 +167,21 @@ QStringList ListNotebookDevices(DeviceLink &device, int waitMs = binproto::kNote
 // Starts the download of one notebook into the jlb row notebookId: sets Tdm.ImportNotebookId
 // and the download state, then sends command 8 with the device number. The records arrive
 // as packets; at the end marker the notebook's rows are replaced in one transaction and its
-// total set. False when the number cannot be sent or the instrument did not take it.
-bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QString &deviceNumber);
+// total set. A download that sends nothing for idleLimitMs (its end packet never comes) is
+// given up with a message, storing nothing. False when the number cannot be sent or the
+// instrument did not take it.
+bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QString &deviceNumber,
+                                 int idleLimitMs = binproto::kNotebookIdleLimitMs);
+
+// Says once, for the window that owns it, that the calibrator left a binary-family command
+// unacknowledged (kNotAcknowledgedMessage), however many more follow while it is open.
+class UnacknowledgedNotice : public QObject {
+public:
+    UnacknowledgedNotice(DeviceLink *device, QObject *owner);
+
+private:
+    bool told_ = false;
+};
 
 // The binary family's real-time window as the packet parser writes into it.
 class BinaryRealtimeView {

@@ -385,8 +385,10 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         return true;
     }
     if (link_->NetLink) {
-        if (!net_->isOpen())
+        if (!net_->isOpen()) {
+            qCInfo(lcLink) << "command not sent: the network link is not open" << frame;
             return false;
+        }
         net_->write(frame);
         appendLog(commlog::SentLine(frame));
         return true;
@@ -593,6 +595,12 @@ void DeviceLink::handleNetworkText(const QByteArray &text)
     }
 }
 
+void DeviceLink::noteUnacknowledged(int code)
+{
+    ++unacknowledged_;
+    Q_EMIT commandNotAcknowledged(code);
+}
+
 int DeviceLink::DroppedReceives() const
 {
     return mainFrames_.droppedPieces() + auxFrames_.droppedPieces() + netFrames_.droppedPieces()
@@ -604,6 +612,19 @@ void DeviceLink::defaultIdentify()
     ++RetryCount;
     SendDeviceCommand(QStringLiteral("IDN"));
     PumpDelay(kIdentifyWaitMs);
+}
+
+void DeviceLink::giveUpNetwork()
+{
+    // No calibrator answers on the network any more: the link is not connected, so every
+    // later command is refused with a message instead of vanishing into a closed socket.
+    net_->close();
+    const bool wasConnected = link_->Connected;
+    link_->Connected = false;
+    qCWarning(lcLink) << "network reconnection given up after" << RetryCount << "identifications";
+    ShowInfo(QStringLiteral("连接失败！"));
+    if (wasConnected)
+        Q_EMIT transportFailed(QStringLiteral("network"));
 }
 
 void DeviceLink::reconnect()
@@ -619,7 +640,7 @@ void DeviceLink::reconnect()
     do {
         reconnectPending_ = false;
         if (RetryCount >= kMaxIdentifications) {
-            ShowInfo(QStringLiteral("连接失败！"));
+            giveUpNetwork();
             break;
         }
         net_->close();
@@ -643,6 +664,11 @@ void DeviceLink::reconnect()
             RetryCount = 0;
             reconnectPending_ = false;
             Q_EMIT networkIdentified(link_->DeviceId);
+        } else if (RetryCount >= kMaxIdentifications) {
+            // The last identification went unanswered: the link is given up now, not at
+            // the next socket event, which may never come.
+            giveUpNetwork();
+            break;
         }
     } while (reconnectPending_);
     reconnecting_ = false;

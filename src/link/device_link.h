@@ -122,6 +122,12 @@ public:
     void handleNetworkText(const QByteArray &text);
     void handleHidReport(const QByteArray &report);
 
+    // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
+    // A window compares it before and after its command.
+    int UnacknowledgedCommands() const { return unacknowledged_; }
+    // Counts a command given up unacknowledged and says so (commandNotAcknowledged).
+    void noteUnacknowledged(int code);
+
     // Received text frames, old-protocol replies and binary packets thrown away so far on
     // every path (unfinished beyond their bound, replaced, short, over-long). An upload compares it at its start and end.
     int DroppedReceives() const;
@@ -163,8 +169,12 @@ Q_SIGNALS:
     void networkLost();
     // A reconnection identified the calibrator again: "设备：" + identity.
     void networkIdentified(const QString &identity);
-    // A serial port failed (removed adapter); the link it served is no longer connected.
+    // A serial port failed (removed adapter), or the network reconnection gave up; the link
+    // it served is no longer connected.
     void transportFailed(const QString &reason);
+    // A binary-family command went unacknowledged after every attempt: what it was to set
+    // is not set.
+    void commandNotAcknowledged(int code);
     // Every HID report of a text-protocol device, after it was stored in TBjb.HidInBytes
     // and handed to the parser (the firmware update follows the calibrator's status here).
     void hidReportArrived(const QByteArray &report);
@@ -184,6 +194,7 @@ private:
     void handleBinaryPacket(const QByteArray &packet);
     void logBinaryByte(quint8 byte);
     void reconnect();
+    void giveUpNetwork();
     void defaultIdentify();
     void appendLog(const QString &line);
     bool writeHidReport();
@@ -222,6 +233,7 @@ private:
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
     QElapsedTimer clock_;
+    int unacknowledged_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     int reconnectStepMs_ = kReconnectStepMs;

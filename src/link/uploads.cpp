@@ -12,9 +12,11 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcUploads, "link.uploads", QtWarningMsg)
 
@@ -74,6 +76,31 @@ QString yesNoState(const QString &flag)
 namespace uploads {
 
 const QString kRecordsLostMessage = QStringLiteral("上传的数据在接收时有丢失，部分记录未能保存，请重新上传！");
+const QString kUploadStoppedMessage = QStringLiteral("上传未正常结束（设备已停止发送），已收到的记录已保存，请检查后重新上传！");
+
+QString NotebookShortMessage(const QString &number, int expected, int stored)
+{
+    if (expected < 0)
+        return QStringLiteral("记录本 %1 的数据不完整，未能保存，请重新上传！").arg(number.trimmed());
+    return QStringLiteral("记录本 %1 应有 %2 条记录，只保存了 %3 条，请重新上传！")
+        .arg(number.trimmed())
+        .arg(expected)
+        .arg(stored);
+}
+
+const QString kNotebookDownloadStoppedMessage = QStringLiteral("记录本数据下载中断，请重新下载！");
+
+void DropUnfilledNotebook(int notebookId)
+{
+    if (!dm || notebookId <= 0)
+        return;
+    (void)dm->ExecSql(QStringLiteral("delete from jlb where id=? and zs is null and not exists "
+                                     "(select 1 from jlbsub where fid=?)"),
+                      {notebookId, notebookId});
+}
+
+const QString kDumpIncompleteMessage = QStringLiteral("记录本数据下载不完整，未保存任何记录，请重新下载！");
+const QString kDumpTooLargeMessage = QStringLiteral("记录本数据超出可接收的容量，超出部分的记录未保存！");
 
 quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count)
 {
@@ -153,9 +180,13 @@ QString entryTimeText(const QString &digits)
 } // namespace
 
 UploadWriter::UploadWriter(DeviceLink *device, QObject *parent)
-    : QObject(parent), device_(device), link_(device->link())
+    : QObject(parent), device_(device), link_(device->link()), idleTimer_(new QTimer(this))
 {
+    idleTimer_->setSingleShot(true);
+    connect(idleTimer_, &QTimer::timeout, this, &UploadWriter::uploadStopped);
     DumpBuf.assign(uploads::kDumpBufSize, 0);
+    dumpFilled_.assign(uploads::kDumpBufSize, false);
+    dumpClock_.start();
 }
 
 // --- database helpers ----------------------------------------------------------------------
@@ -279,8 +310,13 @@ void UploadWriter::UploadRecord(const QStringList &values)
     const bool ends = sub == LoggerEnd || sub == TaskEnd || sub == NoteEnd;
     if (starts && !uploadRunning_) {
         uploadRunning_ = true;
+        running_ = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
         dropsAtStart_ = device_->DroppedReceives();
+        shortfalls_.clear();
+        orphanRecords_ = false;
     }
+    if (uploadRunning_)
+        idleTimer_->start(UploadIdleLimitMs);
     QPointer<UploadWriter> alive(this);
     if (sub >= LoggerStart && sub <= LoggerEnd)
         loggerRecord(sub, values);
@@ -290,12 +326,69 @@ void UploadWriter::UploadRecord(const QStringList &values)
         notebookRecord(sub, values);
     if (!alive || !ends)
         return;
+    finishUpload(false);
+}
+
+void UploadWriter::finishUpload(bool stopped)
+{
+    idleTimer_->stop();
+    QStringList notes;
+    if (stopped)
+        notes << uploads::kUploadStoppedMessage;
+    notes << shortfalls_;
     // Received data thrown away during the upload (frames cut off beyond their bound) may
     // have held records: the upload is not complete and the user must know.
-    const bool lost = uploadRunning_ && device_->DroppedReceives() != dropsAtStart_;
+    // So may records that came without the header they belong to.
+    const bool dropped = uploadRunning_ && device_->DroppedReceives() != dropsAtStart_;
+    if (notes.isEmpty() && (dropped || orphanRecords_))
+        notes << uploads::kRecordsLostMessage;
     uploadRunning_ = false;
-    if (lost)
-        ShowInfo(uploads::kRecordsLostMessage);
+    shortfalls_.clear();
+    orphanRecords_ = false;
+    if (!notes.isEmpty())
+        ShowInfo(notes.join(QLatin1Char('\n')));
+}
+
+void UploadWriter::uploadStopped()
+{
+    if (!uploadRunning_)
+        return;
+    qCWarning(lcUploads) << "upload sent nothing for" << UploadIdleLimitMs << "ms; ended without its end record";
+    // What arrived stays; the windows show it as after an end record.
+    if (running_ == Running::Notebook)
+        checkNotebookCount();
+    entryOpen_ = false;
+    LoggerGroupOpen = false;
+    current_ = Current::None;
+    HideWait();
+    QPointer<UploadWriter> alive(this);
+    switch (running_) {
+    case Running::Logger: Q_EMIT loggerUploadEnded(); break;
+    case Running::Task: Q_EMIT taskUploadEnded(); break;
+    case Running::Notebook: Q_EMIT notebookUploadEnded(); break;
+    }
+    if (alive)
+        finishUpload(true);
+}
+
+void UploadWriter::checkNotebookCount()
+{
+    if (current_ != Current::Notebook)
+        return;
+    const QString number = header_.value(QStringLiteral("sbbh")).toString();
+    if (!headerPosted_) {
+        shortfalls_ << uploads::NotebookShortMessage(number, -1, 0);
+        return;
+    }
+    int expected = 0;
+    if (!toInt(header_.value(QStringLiteral("zs")).toString(), &expected))
+        return; // a count that is no number promises nothing
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from jlbsub where fid=?"), {headerId_}) || !query.next())
+        return;
+    const int stored = query.value(0).toInt();
+    if (stored != expected)
+        shortfalls_ << uploads::NotebookShortMessage(number, expected, stored);
 }
 
 // Values: v[0] = the sub-code (f3), v[1] = f4, ...
@@ -419,6 +512,8 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
         if (sub == TaskEnd) {
             Q_EMIT taskUploadEnded();
             HideWait();
+        } else {
+            orphanRecords_ = true; // its task header was lost or refused
         }
         return;
     }
@@ -612,6 +707,7 @@ void UploadWriter::switchPoint(const QStringList &v)
 void UploadWriter::notebookRecord(int sub, const QStringList &v)
 {
     if (sub == NoteHeader) {
+        checkNotebookCount(); // the notebook before it is complete
         current_ = Current::None;
         entryOpen_ = false;
         if (!beginHeader(v))
@@ -628,13 +724,17 @@ void UploadWriter::notebookRecord(int sub, const QStringList &v)
         return;
     }
     if (sub == NoteEnd) {
+        checkNotebookCount();
+        current_ = Current::None;
         entryOpen_ = false;
         HideWait();
         Q_EMIT notebookUploadEnded();
         return;
     }
-    if (current_ != Current::Notebook)
+    if (current_ != Current::Notebook) {
+        orphanRecords_ = true; // its notebook header was lost or refused
         return;
+    }
     switch (sub) {
     case NoteCount:
         if (v.size() >= 2)
@@ -781,40 +881,85 @@ void UploadWriter::MdataRecord(const QByteArray &reply)
 void UploadWriter::ResetDumpBuffer()
 {
     std::fill(DumpBuf.begin(), DumpBuf.end(), 0);
+    std::fill(dumpFilled_.begin(), dumpFilled_.end(), false);
     DumpLen = 0;
+    dumpPending_.clear();
+    dumpStarted_ = false;
+    dumpOutside_ = false;
 }
 
-void UploadWriter::NotebookDumpFrame(const QByteArray &chunk)
+void UploadWriter::answerDumpChunk(bool accepted)
+{
+    (void)device_->WriteMainSerialRaw(QByteArray(accepted ? uploads::kDumpAccepted : uploads::kDumpRejected));
+    PumpDelay(DumpAnswerWaitMs);
+}
+
+void UploadWriter::NotebookDumpFrame(const QByteArray &read)
+{
+    // The module sends one chunk and waits for its answer; a slow line may hand the chunk
+    // over in pieces. A piece whose rest does not follow in time is given up.
+    const qint64 now = dumpClock_.elapsed();
+    if (!dumpPending_.isEmpty() && now - dumpLastPieceMs_ > uploads::kDumpPieceGapLimitMs) {
+        qCInfo(lcUploads) << "dump piece of" << dumpPending_.size() << "bytes given up";
+        dumpPending_.clear();
+    }
+    dumpLastPieceMs_ = now;
+    dumpPending_ += read;
+    if (dumpPending_.size() < uploads::kDumpFrameSize)
+        return; // its rest follows
+    const QByteArray bytes = std::exchange(dumpPending_, QByteArray());
+    if (bytes.size() % uploads::kDumpFrameSize != 0) {
+        // More than whole chunks: the bytes cannot be told apart; the module sends again.
+        qCInfo(lcUploads) << "dump read of" << bytes.size() << "bytes refused";
+        answerDumpChunk(false);
+        return;
+    }
+    QPointer<UploadWriter> alive(this);
+    for (int at = 0; at < bytes.size(); at += uploads::kDumpFrameSize) {
+        dumpChunk(bytes.mid(at, uploads::kDumpFrameSize));
+        if (!alive || !dm || !dm->DumpImporting)
+            return;
+    }
+}
+
+void UploadWriter::dumpChunk(const QByteArray &chunk)
 {
     const auto *b = reinterpret_cast<const std::uint8_t *>(chunk.constData());
     const int size = int(chunk.size());
-    bool valid = size == uploads::kDumpFrameSize;
-    if (valid) {
-        unsigned sum = 0;
-        for (int i = 0; i < size - 1; ++i)
-            sum += b[i];
-        valid = (sum & 0xFF) == b[size - 1];
-    }
-    if (!valid) {
-        qCInfo(lcUploads) << "dump chunk of" << size << "bytes refused";
-        (void)device_->WriteMainSerialRaw(QByteArray(uploads::kDumpRejected));
-        PumpDelay(DumpAnswerWaitMs);
+    unsigned sum = 0;
+    for (int i = 0; i < size - 1; ++i)
+        sum += b[i];
+    if ((sum & 0xFF) != b[size - 1]) {
+        qCInfo(lcUploads) << "dump chunk with a wrong checksum refused";
+        answerDumpChunk(false);
         return;
     }
     const quint32 address = uploads::BytesToInt(b, size, 1, 4);
-    // The first chunk of a dump (the buffer is empty) gives the start address, which may be 0.
-    if (DumpLen == 0)
+    // The first chunk of a dump gives the start address, which may be 0.
+    if (!dumpStarted_) {
         DumpStart = address;
-    DumpEnd = uploads::BytesToInt(b, size, 6, 4);
-    if (DumpLen + uploads::kDumpDataBytes <= int(DumpBuf.size())) {
-        std::memcpy(DumpBuf.data() + DumpLen, b + uploads::kDumpDataOffset, uploads::kDumpDataBytes);
-        DumpLen += uploads::kDumpDataBytes;
-    } else {
-        qCWarning(lcUploads) << "dump buffer full; chunk at" << address << "not kept";
+        dumpStarted_ = true;
     }
-    (void)device_->WriteMainSerialRaw(QByteArray(uploads::kDumpAccepted));
+    DumpEnd = uploads::BytesToInt(b, size, 6, 4);
+    // Each chunk goes where its address says: a chunk sent again lands on itself.
+    const qint64 offset = qint64(address) - qint64(DumpStart);
+    const qint64 capacity = qint64(DumpBuf.size());
+    if (offset < 0 || offset + uploads::kDumpDataBytes > capacity) {
+        qCWarning(lcUploads) << "dump chunk at" << address << "lies outside the buffer; not kept";
+        dumpOutside_ = true;
+    } else {
+        const auto first = dumpFilled_.begin() + offset;
+        const auto last = first + uploads::kDumpDataBytes;
+        if (std::all_of(first, last, [](bool filled) { return filled; })) {
+            qCInfo(lcUploads) << "dump chunk at" << address << "came again; kept once";
+        } else {
+            std::memcpy(DumpBuf.data() + offset, b + uploads::kDumpDataOffset, uploads::kDumpDataBytes);
+            std::fill(first, last, true);
+            DumpLen = int(std::max<qint64>(DumpLen, offset + uploads::kDumpDataBytes));
+        }
+    }
     QPointer<UploadWriter> alive(this);
-    PumpDelay(DumpAnswerWaitMs);
+    answerDumpChunk(true);
     if (!alive || !dm)
         return;
     if (qint64(DumpEnd) - qint64(address) < uploads::kDumpDataBytes) {
@@ -823,12 +968,40 @@ void UploadWriter::NotebookDumpFrame(const QByteArray &chunk)
     }
 }
 
+void UploadWriter::AbandonNotebookDownload()
+{
+    if (!dm)
+        return;
+    dm->DumpImporting = false;
+    dm->ImportRecordNo = 1;
+    dumpPending_.clear();
+    uploads::DropUnfilledNotebook(dm->ImportNotebookId);
+}
+
 void UploadWriter::ImportNotebookDump()
 {
     dm->ImportRecordNo = 0;
     dm->DumpImporting = false;
-    // The records end where the dump says its memory ends, whenever the first chunk came.
-    DumpValidLen = std::clamp<qint64>(qint64(DumpEnd) - qint64(DumpStart), 0, DumpLen);
+    dumpPending_.clear();
+    // The records end where the dump says its memory ends, whenever the first chunk came;
+    // what lies beyond the buffer's whole chunks cannot have been kept.
+    const qint64 announced = qint64(DumpEnd) - qint64(DumpStart);
+    const qint64 capacity = qint64(DumpBuf.size()) / uploads::kDumpDataBytes * uploads::kDumpDataBytes;
+    const bool tooLarge = dumpOutside_ || announced > capacity;
+    const qint64 expected = std::clamp<qint64>(announced, 0, capacity);
+    // Every byte up to there must have come: a dump with a chunk missing is not stored half.
+    if (!std::all_of(dumpFilled_.begin(), dumpFilled_.begin() + expected, [](bool filled) { return filled; })) {
+        qCWarning(lcUploads) << "dump of" << announced << "bytes ended with chunks missing; nothing stored";
+        DumpStart = 0;
+        DumpEnd = uploads::kDumpEndAfterImport;
+        uploads::DropUnfilledNotebook(dm->ImportNotebookId);
+        HideWait();
+        Q_EMIT notebookUploadEnded();
+        Q_EMIT notebookDownloadEnabled(true);
+        ShowInfo(uploads::kDumpIncompleteMessage);
+        return;
+    }
+    DumpValidLen = std::min<qint64>(expected, DumpLen);
     DbTransaction tx(dm->ADOC);
     const std::uint8_t *b = DumpBuf.data();
     for (int at = 0; at + uploads::kDumpRecordSize <= DumpLen; at += uploads::kDumpRecordSize) {
@@ -855,4 +1028,6 @@ void UploadWriter::ImportNotebookDump()
     DumpStart = 0;
     DumpEnd = uploads::kDumpEndAfterImport;
     finishNotebookDownload();
+    if (tooLarge)
+        ShowInfo(uploads::kDumpTooLargeMessage);
 }

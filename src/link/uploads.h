@@ -9,6 +9,7 @@
 // again is found by its start time, name or number and stored once. Every received value
 // enters SQL as a bound parameter.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 
 class DeviceLink;
 class QDateTime;
+class QTimer;
 class TBjb;
 
 namespace uploads {
@@ -38,10 +40,29 @@ constexpr int kDumpRecordSize = 14;
 constexpr int kDumpAnswerWaitMs = 50;
 // What DumpEnd holds after an import.
 constexpr int kDumpEndAfterImport = 30000;
+// The pieces of one dump chunk follow each other closer than this; a piece that waited
+// longer for its rest is given up.
+constexpr int kDumpPieceGapLimitMs = 1000;
 constexpr char kDumpAccepted[] = "1:F:MDATA:OK:\n\r";
 constexpr char kDumpRejected[] = "1:E:0:0:\n\r";
 // Shown at the end of an upload during which received data had to be thrown away.
 extern const QString kRecordsLostMessage;
+// The calibrator sends an upload's records a few milliseconds apart; an upload that has sent
+// nothing for this long will not send its end record any more.
+constexpr int kUploadIdleLimitMs = 10000;
+// Shown when an upload ended that way (its records received so far are kept).
+extern const QString kUploadStoppedMessage;
+// A notebook that did not arrive whole: its number, the count its header gave and the count
+// stored (-1 when its header never became complete).
+QString NotebookShortMessage(const QString &number, int expected, int stored);
+// A notebook download that stopped before its end (nothing of it is stored).
+extern const QString kNotebookDownloadStoppedMessage;
+// Removes a notebook row that a download made and never filled (no entries, no count yet).
+void DropUnfilledNotebook(int notebookId);
+// A memory download that ended with chunks missing: nothing of it is stored.
+extern const QString kDumpIncompleteMessage;
+// A memory download larger than the buffer: the records beyond it are not stored.
+extern const QString kDumpTooLargeMessage;
 
 // Little-endian integer of count (1..4) bytes from the position; 0 outside the bytes.
 quint32 BytesToInt(const std::uint8_t *bytes, int size, int first, int count);
@@ -69,12 +90,19 @@ public:
     // One "1:F:MDATA:" reply of a QK388 module: its record is the 17 bytes after the header.
     // A reply cut short is dropped.
     void MdataRecord(const QByteArray &reply);
-    // One serial chunk of a QK386 memory dump: checked, stored and answered.
-    void NotebookDumpFrame(const QByteArray &chunk);
-    // Writes the collected dump into jlbsub and counts the entries into jlb.zs.
+    // One serial read of a QK386 memory dump. Reads are gathered into 200-byte chunks; each
+    // chunk is checked, stored at its address (address - DumpStart) and answered. A chunk
+    // stored already (the module sent it again) is answered OK and not stored twice.
+    void NotebookDumpFrame(const QByteArray &read);
+    // Writes the collected dump into jlbsub and counts the entries into jlb.zs. A dump with
+    // chunks missing stores nothing: the user is told and the notebook row of the download
+    // is removed.
     void ImportNotebookDump();
     // The notebook window empties the dump buffer before it requests a memory download.
     void ResetDumpBuffer();
+    // A notebook download (memory dump or QK388 records) given up by the window: nothing more
+    // is taken, and the notebook row made for it goes when it holds no entry.
+    void AbandonNotebookDownload();
 
     // --- working state of the uploads -------------------------------------------------------
     bool LoggerGroupOpen = false; // samples are stored into the current run
@@ -87,6 +115,8 @@ public:
     qint64 DumpValidLen = 0;
     // Wait after each answer to a dump chunk; tests that feed chunks directly shorten it.
     int DumpAnswerWaitMs = uploads::kDumpAnswerWaitMs;
+    // How long a running upload may send nothing before it counts as ended.
+    int UploadIdleLimitMs = uploads::kUploadIdleLimitMs;
 
 Q_SIGNALS:
     // A data-logger upload ended: the logger window rebuilds its tree (LoadLoggerTree).
@@ -100,6 +130,7 @@ Q_SIGNALS:
 
 private:
     enum class Current { None, Task, Notebook };
+    enum class Running { Logger, Task, Notebook };
     struct Lookup {
         QString name;
         int id = 0;
@@ -128,6 +159,14 @@ private:
     QString graduationByCode(const QString &code, const Lookup &type);
     QString codeLookup(const QString &statement, const QString &code, const Lookup &type);
     void finishNotebookDownload();
+    // The end of an upload: its record came (or it stopped sending); the user hears of what
+    // was lost.
+    void finishUpload(bool stopped);
+    void uploadStopped();
+    // Compares the entries stored for the current notebook with its header's count.
+    void checkNotebookCount();
+    void dumpChunk(const QByteArray &chunk);
+    void answerDumpChunk(bool accepted);
 
     DeviceLink *device_;
     TBjb *link_;
@@ -145,5 +184,17 @@ private:
     // An XMPC upload runs from its first start record to its end record; drops of received
     // data on the link are counted from its start.
     bool uploadRunning_ = false;
+    Running running_ = Running::Logger;
     int dropsAtStart_ = 0;
+    QStringList shortfalls_; // notebooks of this upload that did not arrive whole
+    bool orphanRecords_ = false; // task or notebook records came without their header
+    QTimer *idleTimer_;
+    // Memory dump: the chunk being gathered, which bytes of DumpBuf a chunk filled, whether
+    // the first chunk (giving DumpStart) came, and chunks that could not be placed.
+    QByteArray dumpPending_;
+    qint64 dumpLastPieceMs_ = 0;
+    QElapsedTimer dumpClock_;
+    std::vector<bool> dumpFilled_;
+    bool dumpStarted_ = false;
+    bool dumpOutside_ = false;
 };

@@ -143,6 +143,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w->RzToolButton3->isEnabled(), 5000);
         QCOMPARE(rig.env.seam.infos.value(0), QStringLiteral("记录本数据下载中断，请重新下载！"));
         QVERIFY(!dm->DumpImporting);
+        // The notebook made for the download goes with it: no empty notebook is left.
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 0);
+        QVERIFY(captions(topItem(w->ET, "386B0002")).isEmpty());
     }
 
     // The binary family: command 5 asks for the device numbers, the chooser lists those

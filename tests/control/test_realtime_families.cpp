@@ -448,6 +448,27 @@ private Q_SLOTS:
         open.window.reject();
     }
 
+    // The calibrator stops acknowledging: the window says so once, however many commands
+    // go unacknowledged while it is open.
+    void unacknowledgedSaidOnce()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.readings.intervalMs = kQuietMs;
+        BinaryOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CCL, QStringLiteral("V")));
+        rig.settle();
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        rig.sim.ackPackets = false;
+        QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
+        QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
+        QTRY_VERIFY(rig.packets(37).size() >= 12); // six attempts of each
+        QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
+        rig.sim.ackPackets = true;
+        open.window.reject();
+    }
+
     void transmitterOnTheBinaryFamily_data() { chunkRows(); }
     void transmitterOnTheBinaryFamily()
     {

@@ -4,8 +4,11 @@
 #include "xlsx_template.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -169,6 +172,204 @@ private slots:
         QVERIFY(!book.setCellText(1, 0, QStringLiteral("合格")));
         QVERIFY(book.setCellText(2, 0, QStringLiteral("合格")));
         QCOMPARE(book.cellText(2, 0), QStringLiteral("合格"));
+    }
+
+    // Packages whose parts claim or hold more than a template can: refused with a message,
+    // within bounded memory, by the filler and by the plain reader alike.
+    void hostilePackagesRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("tooLarge"); // refused for its size, not as merely damaged
+        QTest::newRow("a part claiming 1 TiB") << "claim" << true;
+        QTest::newRow("a bomb telling its size") << "bomb" << true;
+        QTest::newRow("a bomb claiming a small size") << "lying bomb" << true;
+        QTest::newRow("parts too large together") << "many" << true;
+        QTest::newRow("a row beyond the sheet") << "far row" << false;
+        QTest::newRow("rows out of order") << "rows out of order" << false;
+    }
+    void hostilePackagesRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, tooLarge);
+        QList<FixtureZipEntry> entries = ReadFixtureZip(fixture());
+        QVERIFY(!entries.isEmpty());
+        auto sheet = std::find_if(entries.begin(), entries.end(),
+                                  [](const FixtureZipEntry &e) { return e.name == "xl/worksheets/sheet1.xml"; });
+        QVERIFY(sheet != entries.end());
+        const QByteArray zeros(20 << 20, ' ');
+        if (kind == QLatin1String("claim")) {
+            sheet->deflated = true;
+            sheet->claimedSize = qint64(1) << 40;
+        } else if (kind == QLatin1String("bomb") || kind == QLatin1String("lying bomb")) {
+            sheet->data.insert(sheet->data.indexOf("<sheetData"), zeros);
+            sheet->deflated = true;
+            if (kind == QLatin1String("lying bomb"))
+                sheet->claimedSize = 1000;
+        } else if (kind == QLatin1String("many")) {
+            for (int i = 2; i <= 5; ++i)
+                entries << FixtureZipEntry{"xl/worksheets/sheet" + QByteArray::number(i) + ".xml",
+                                           QByteArray(15 << 20, ' '), true};
+        } else if (kind == QLatin1String("far row")) {
+            sheet->data.replace("<row r=\"5\"", "<row r=\"2000000000\"");
+        } else {
+            sheet->data.replace("<row r=\"5\"", "<row r=\"1\"");
+        }
+        const QString path = dir.filePath(QStringLiteral("敌意.xlsx"));
+        QVERIFY(WriteFixtureZip(path, entries));
+
+        XlsxTemplate book;
+        QString error;
+        QVERIFY(!book.open(path, &error));
+        QVERIFY(error.endsWith(path));
+        QCOMPARE(error.startsWith(QStringLiteral("文件过大")), tooLarge);
+        QCOMPARE(book.rowCount(), 0); // nothing of it kept
+        QVector<QStringList> rows;
+        if (kind != QLatin1String("far row") && kind != QLatin1String("rows out of order")) {
+            QVERIFY(!ReadXlsxSheet(path, 0, &rows, &error) || kind == QLatin1String("many"));
+            QVERIFY(rows.size() < 100);
+        }
+        // The untouched package still reads: the refusals come from the changes.
+        QVERIFY(WriteFixtureZip(path, ReadFixtureZip(fixture())));
+        QVERIFY(book.open(path));
+        QCOMPARE(book.cellText(1, 4), QStringLiteral("第五行"));
+    }
+
+    // Formula references after two rows are inserted before row 5: at or below it they move,
+    // ranges from above into it grow, strings and other sheets' cells stay.
+    void insertedRowsMoveFormulas_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("moved");
+        QTest::newRow("below") << "B5*2" << "B7*2";
+        QTest::newRow("above") << "B4+1" << "B4+1";
+        QTest::newRow("range into the rows") << "SUM(B3:B6)" << "SUM(B3:B8)";
+        QTest::newRow("fixed") << "$B$9-B$5" << "$B$11-B$7";
+        QTest::newRow("string") << "\"B5\"&B5" << "\"B5\"&B7";
+        QTest::newRow("this sheet by name") << "Sheet1!B5+'Sheet1'!C6" << "Sheet1!B7+'Sheet1'!C8";
+        QTest::newRow("other sheet") << "Other!B5+'My Sheet'!B5" << "Other!B5+'My Sheet'!B5";
+        QTest::newRow("function with digits") << "LOG10(B5)" << "LOG10(B7)";
+        QTest::newRow("whole columns and rows") << "SUM(B:B)+SUM(5:6)+SUM(1:2)" << "SUM(B:B)+SUM(7:8)+SUM(1:2)";
+        QTest::newRow("number") << "B6*1.5E5" << "B8*1.5E5";
+    }
+    void insertedRowsMoveFormulas()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, moved);
+        const QString path = dir.filePath(QStringLiteral("公式行.xlsx"));
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Sheet1");
+        worksheet_write_string(sheet, 3, 0, "上", nullptr);
+        worksheet_write_formula(sheet, 9, 2, formula.toUtf8().constData(), nullptr);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QVERIFY(book.insertRows(4, 2, 3, 1));
+        const QString out = dir.filePath(QStringLiteral("公式行-插.xlsx"));
+        QVERIFY(book.saveAs(out));
+        const QByteArray xml = entry(out, "xl/worksheets/sheet1.xml");
+        QVERIFY2(xml.contains("<c r=\"C12\"><f>" + moved.toHtmlEscaped().replace(QLatin1String("&quot;"), QLatin1String("\"")).toUtf8() + "</f>"),
+                 xml.constData());
+    }
+
+    // Rows inserted into a block: what lies below moves with its merges, heights, formula,
+    // conditional format and the print area; the new rows take the pattern's look and merges.
+    void insertedRowsKeepTheSheet()
+    {
+        const QString path = dir.filePath(QStringLiteral("块.xlsx"));
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Sheet1");
+        lxw_format *boxed = workbook_add_format(wb);
+        format_set_border(boxed, LXW_BORDER_THIN);
+        format_set_bold(boxed);
+        worksheet_write_string(sheet, 0, 0, "标题", nullptr);
+        for (int r = 2; r <= 5; r += 2) { // a block of two runs of two rows: A merged, B and C single
+            worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r + 1), 0, "", boxed);
+            for (int d = 0; d < 2; ++d)
+                worksheet_write_blank(sheet, lxw_row_t(r + d), 1, boxed);
+        }
+        worksheet_merge_range(sheet, 6, 0, 7, 0, "合计", nullptr);
+        worksheet_write_formula(sheet, 6, 1, "MAX(B3:B6)", nullptr);
+        worksheet_set_row(sheet, 6, 30, nullptr);
+        worksheet_write_string(sheet, 8, 2, "备注", nullptr);
+        lxw_conditional_format cf{};
+        cf.type = LXW_CONDITIONAL_TYPE_CELL;
+        cf.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+        cf.value = 1;
+        cf.format = boxed;
+        worksheet_conditional_format_range(sheet, 2, 1, 5, 1, &cf);
+        worksheet_print_area(sheet, 0, 0, 8, 2);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QVERIFY(book.insertRows(4, 4, 4, 2)); // two more runs after the first
+        const QString out = dir.filePath(QStringLiteral("块-插.xlsx"));
+        QVERIFY(book.saveAs(out));
+
+        XlsxTemplate again;
+        QVERIFY(again.open(out));
+        QCOMPARE(again.cellText(0, 0), QStringLiteral("标题"));
+        QCOMPARE(again.cellText(0, 10), QStringLiteral("合计"));
+        QCOMPARE(again.cellText(2, 12), QStringLiteral("备注"));
+        QCOMPARE(again.cellText(0, 6), QString());
+        QVERIFY(again.cellLook(1, 4).bold && again.cellLook(1, 7).bold); // the new rows' look
+        QVERIFY(!again.cellLook(1, 10).bold);
+        QVector<QRect> merges = again.mergedBlocks();
+        std::sort(merges.begin(), merges.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        QCOMPARE(merges, (QVector<QRect>{QRect(0, 2, 1, 2), QRect(0, 4, 1, 2), QRect(0, 6, 1, 2), QRect(0, 8, 1, 2),
+                                         QRect(0, 10, 1, 2)}));
+        const QByteArray xml = entry(out, "xl/worksheets/sheet1.xml");
+        QVERIFY(xml.contains("<f>MAX(B3:B10)</f>"));
+        QVERIFY(xml.contains("sqref=\"B3:B10\""));
+        QVERIFY(xml.contains("<row r=\"11\" ") && xml.mid(xml.indexOf("<row r=\"11\" ")).left(80).contains("ht=\"30\""));
+        QVERIFY(entry(out, "xl/workbook.xml").contains("Sheet1!$A$1:$C$13"));
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(out, 0, &rows));
+        QCOMPARE(rows.value(10).value(0), QStringLiteral("合计"));
+
+        // A sheet with what cannot move along is refused, and stays as it was.
+        QByteArray commented = entry(path, "xl/worksheets/sheet1.xml");
+        commented.replace("</worksheet>", "<legacyDrawing r:id=\"rId9\"/></worksheet>");
+        QVERIFY(replaceEntry(path, "xl/worksheets/sheet1.xml", commented));
+        QVERIFY(book.open(path));
+        QString error;
+        QVERIFY(!book.insertRows(4, 2, 4, 2, &error));
+        QVERIFY(error.contains(QStringLiteral("批注")));
+        QCOMPARE(book.cellText(0, 6), QStringLiteral("合计"));
+        QVERIFY(!book.insertRows(4, 1048576, 4, 2, &error));
+    }
+
+    // A picture keeps its place only above the inserted rows; below them it would be left
+    // beside other cells, so the sheet refuses to grow there.
+    void picturesBelowRefuseRows_data()
+    {
+        QTest::addColumn<int>("pictureRow");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("logo above") << 0 << true;
+        QTest::newRow("seal below") << 12 << false;
+    }
+    void picturesBelowRefuseRows()
+    {
+        QFETCH(int, pictureRow);
+        QFETCH(bool, grows);
+        const QString png = dir.filePath(QStringLiteral("章.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(png));
+        const QString path = dir.filePath(QStringLiteral("图片.xlsx"));
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Sheet1");
+        worksheet_write_string(sheet, 5, 0, "合计", nullptr);
+        QCOMPARE(worksheet_insert_image(sheet, lxw_row_t(pictureRow), 2, QFile::encodeName(png).constData()),
+                 LXW_NO_ERROR);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QString error;
+        QCOMPARE(book.insertRows(4, 2, 3, 1, &error), grows);
+        QCOMPARE(book.cellText(0, grows ? 7 : 5), QStringLiteral("合计"));
+        if (!grows)
+            QCOMPARE(error, QStringLiteral("插入位置下方有图片或图形"));
     }
 
     void refusals()

@@ -568,6 +568,7 @@ private Q_SLOTS:
         };
         rig.device.connectNetwork("127.0.0.1", server.port());
         QVERIFY(waitFor([&] { return server.hasClient(); }));
+        QSignalSpy failed(&rig.device, &DeviceLink::transportFailed);
         server.stopListening();
         server.dropConnection();
         QVERIFY(waitFor([&] { return !rig.seam.infos.isEmpty(); }, 10000));
@@ -575,6 +576,21 @@ private Q_SLOTS:
         QCOMPARE(rig.device.RetryCount, kMaxIdentifications);
         QCOMPARE(rig.device.Memo2.size(), kMaxIdentifications);
         QVERIFY(rig.link.DeviceId.isEmpty());
+        // Given up: the link is not connected, the status bar says so, and a later command
+        // is refused with the message instead of vanishing.
+        QVERIFY(!rig.link.Connected);
+        QCOMPARE(failed.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(rig.seam.infos.size(), 1);
+        server.listenAgain();
+        const QByteArray before = server.receivedBytes;
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(!rig.device.SendDeviceCommand("OS", "5"));
+        QCOMPARE(rig.seam.infos.last(), kRefused);
+        QTest::qWait(50);
+        QCOMPARE(server.receivedBytes, before);
+        QCOMPARE(server.acceptedCount(), 1);
     }
 };
 

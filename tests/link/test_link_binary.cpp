@@ -301,6 +301,15 @@ private Q_SLOTS:
     }
 };
 
+// A QK486 identified, its notebook window recording the tree rebuilds.
+static void identifiedWithNotebookView(BinaryRig &rig, RecordingNotebookView &tree)
+{
+    rig.device.NotebookWindow = &tree;
+    rig.link->DeviceId = "486A2024001";
+    rig.link->ModelCode = "486";
+    rig.link->BuildModelSignalTypes();
+}
+
 class TestBinaryLink : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -489,10 +498,7 @@ private Q_SLOTS:
     {
         BinaryRig rig(true);
         RecordingNotebookView tree;
-        rig.device.NotebookWindow = &tree;
-        rig.link->DeviceId = "486A2024001";
-        rig.link->ModelCode = "486";
-        rig.link->BuildModelSignalTypes();
+        identifiedWithNotebookView(rig, tree);
         rig.sim.deviceNumbers = {"12AB", "7"};
         BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
         BinaryDevice::NotebookEntry impossible{2, 1, "1", 2, "1", false, "0", 2024, 2, 30, 9, 0};
@@ -527,6 +533,41 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toString(), QStringLiteral("12AB"));
         QVERIFY(rig.seam.sqlErrors.isEmpty());
+    }
+
+    // The end packet never comes: the download ends after its bounded wait with a message,
+    // stores none of what came (the notebook keeps its old entries), and a notebook made for
+    // it goes again.
+    void notebookWithoutEndIsGivenUp()
+    {
+        BinaryRig rig(true);
+        RecordingNotebookView tree;
+        identifiedWithNotebookView(rig, tree);
+        rig.sim.sendNotebookEnd = false;
+        BinaryDevice::NotebookEntry entry{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
+        rig.sim.notebooks.insert("12AB", {entry});
+        rig.sim.notebooks.insert("7", {entry});
+        const int kept = FindOrAppendNotebook(rig.link->DeviceId, "12AB");
+        QVERIFY(dm->ExecSql("update jlb set zs=1 where id=?", {kept}));
+        QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh, keyz) values (?, 9, 'old')", {kept}));
+        const int fresh = FindOrAppendNotebook(rig.link->DeviceId, "7");
+        for (const int notebook : {kept, fresh}) {
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(StartBinaryNotebookDownload(rig.device, notebook, notebook == kept ? "12AB" : "7", 600));
+            QVERIFY(waitFor([&] { return !rig.link->NotebookDownload; }, 8000));
+            QVERIFY(clock.elapsed() >= 600);
+        }
+        QCOMPARE(rig.seam.infos, QStringList(2, QStringLiteral("记录本数据下载中断，请重新下载！")));
+        QCOMPARE(tree.reloads, 2);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select fid, keyz from jlbsub")) && q.next());
+        QCOMPARE(q.value(0).toInt(), kept);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("old"));
+        QVERIFY(!q.next());
+        QVERIFY(q.exec(QStringLiteral("select id from jlb order by id")) && q.next());
+        QCOMPARE(q.value(0).toInt(), kept);
+        QVERIFY(!q.next());
     }
 
     void notebookNotTakenKeepsTheOldRows()

@@ -283,6 +283,52 @@ private Q_SLOTS:
 
     // A QK388 notebook record and the end marker, cut at every byte: the record is stored
     // whole once and the download ends.
+    // A QK386 dump chunk cut at every byte, and chunks joined in one read: each chunk is
+    // gathered whole, answered once, and its records stored once.
+    void dumpChunkCutAtEveryByte()
+    {
+        SplitRig split{Wire::Pty};
+        ParserRig &rig = split.rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.device.ReplyDelay = 0;
+        rig.parser.uploads().DumpAnswerWaitMs = 0;
+        qksim::SimCalibrator spare;
+        qksim::SimUploads maker(&spare);
+        qksim::DumpRecordData record;
+        record.value = -1247;
+        record.decimals = 3;
+        maker.dumpRecords = {record, record};
+        const QByteArray chunk = maker.dumpChunk(0); // the only chunk: it ends the dump
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        const auto expectTwo = [](int notebook) {
+            return dbRows("select xh, cl_f, cl_dw from jlbsub where fid=? order by xh", {notebook})
+                == QList<QStringList>{{"0", "-1.247", "kPa"}, {"1", "-1.247", "kPa"}};
+        };
+        for (int cut = 1; cut < chunk.size(); ++cut) {
+            const int notebook = rig.startMemoryDownload();
+            QVERIFY(notebook > 0);
+            ended.clear();
+            split.send(chunk.left(cut));
+            QTest::qWait(8); // read on its own
+            split.send(chunk.mid(cut));
+            QVERIFY2(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
+            QVERIFY2(expectTwo(notebook), qPrintable(QString::number(cut)));
+        }
+        QTRY_COMPARE(rig.pty.receivedBytes.count("1:F:MDATA:OK:\n\r"), int(chunk.size()) - 1);
+        QVERIFY(!rig.pty.receivedBytes.contains("1:E:0:0:"));
+
+        // Two chunks in one read: a first chunk and the same again, then the last one.
+        maker.dumpRecords = QList<qksim::DumpRecordData>(20, record);
+        const int notebook = rig.startMemoryDownload();
+        ended.clear();
+        split.send(maker.dumpChunk(0) + maker.dumpChunk(0));
+        QTest::qWait(50);
+        split.send(maker.dumpChunk(1));
+        QVERIFY(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000));
+        QCOMPARE(dbValue("select count(*) from jlbsub where fid=?", {notebook}).toInt(), 20);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
     void notebookRecordCutAtEveryByte()
     {
         SplitRig split{Wire::Pty};

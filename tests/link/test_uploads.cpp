@@ -5,6 +5,7 @@
 #include "test_registry.h"
 #include "uploads.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using qksim::CalibrationTask;
@@ -233,6 +234,75 @@ private Q_SLOTS:
         QCOMPARE(dbRows("select xh, cl_f from jlbsub"), (QList<QStringList>{{"1", "4.002"}}));
     }
 
+    // Frames of a two-entry notebook lost on the way: what was stored is compared with the
+    // header's count and the user is told. Frame positions: 0 header, 1 count, 2..6 the
+    // first entry (start, measurement, output, keyed value, 38), 7..11 the second, 12 end.
+    void lostEntriesAreReported_data()
+    {
+        QTest::addColumn<QList<int>>("lost");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second entry's keyed value") << QList<int>{10} << 1
+                                                   << "记录本 NB1 应有 2 条记录，只保存了 1 条，请重新上传！";
+        QTest::newRow("both entries' starts") << QList<int>{2, 7} << 0
+                                              << "记录本 NB1 应有 2 条记录，只保存了 0 条，请重新上传！";
+        QTest::newRow("the count") << QList<int>{1} << 0 << "记录本 NB1 的数据不完整，未能保存，请重新上传！";
+        QTest::newRow("the header") << QList<int>{0} << 0 << uploads::kRecordsLostMessage;
+        QTest::newRow("nothing lost") << QList<int>{} << 2 << QString();
+    }
+    void lostEntriesAreReported()
+    {
+        QFETCH(QList<int>, lost);
+        QFETCH(int, stored);
+        QFETCH(QString, message);
+        ParserRig rig;
+        useCalibrator(rig);
+        rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}, NotebookEntry{}}}};
+        rig.records.lostFrames = lost;
+        QVERIFY(upload(rig, "URECO", SIGNAL(notebookUploadEnded())));
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), stored);
+        QCOMPARE(rig.env.seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // An upload whose end record never comes ends after a bounded wait with a message; what
+    // arrived stays and the window is refreshed as after an end.
+    void uploadWithoutEnd_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("endSignal");
+        QTest::newRow("data logger") << "UCPC" << SIGNAL(loggerUploadEnded());
+        QTest::newRow("calibration tasks") << "UTASK" << SIGNAL(taskUploadEnded());
+        QTest::newRow("notebooks") << "URECO" << SIGNAL(notebookUploadEnded());
+    }
+    void uploadWithoutEnd()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, endSignal);
+        ParserRig rig;
+        useCalibrator(rig);
+        LoggerRun run;
+        run.date = "240501";
+        run.time = "93005";
+        run.samples = {{"93005", "1.5"}};
+        rig.records.loggerRuns = {run};
+        CalibrationTask task;
+        task.name = "T1";
+        rig.records.tasks = {task};
+        rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
+        rig.records.sendEndFrame = false;
+        rig.parser.uploads().UploadIdleLimitMs = 400;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(upload(rig, command, endSignal.toLatin1().constData()));
+        QVERIFY(clock.elapsed() >= 400);
+        QCOMPARE(rig.env.seam.infos, QStringList{uploads::kUploadStoppedMessage});
+        const QString table = command == "UCPC" ? "jlysjjl" : command == "UTASK" ? "taskjl" : "jlbsub";
+        QCOMPARE(dbValue("select count(*) from " + table).toInt(), 1);
+        // Nothing more comes later.
+        QTest::qWait(600);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
     // Each record comes from its own "1:F:MDATA:" reply, however many replies a read holds:
     // with the 95 ms reply delay two chunks sent back to back arrive as one read.
     void qk388Records_data()
@@ -332,6 +402,102 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+// Forty QK386 records of 12.47 MPa, 13.47 MPa ... (decimals 2, unit 1): three chunks.
+QList<DumpRecordData> fortyRecords()
+{
+    QList<DumpRecordData> records;
+    for (int i = 0; i < 40; ++i) {
+        DumpRecordData r;
+        r.value = 1247 + 100 * i;
+        r.decimals = 2;
+        r.unit = 1;
+        r.minute = i;
+        records << r;
+    }
+    return records;
+}
+
+QList<QStringList> fortyRows()
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringList{QString::number(i), QStringLiteral("2024-05-01 09:%1:05").arg(i, 2, 10, QLatin1Char('0')),
+                            QString::number(12 + i) + QStringLiteral(".47"), QStringLiteral("MPa")};
+    return rows;
+}
+} // namespace
+
+// The QK386 memory download when the line is not kind: a chunk the module sends again, a
+// chunk that arrives in pieces far apart, a chunk that never comes.
+class TestDumpFaults : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyRecordOnceInItsPlace_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("second chunk sent again") << 1 << 1;
+        QTest::newRow("first chunk sent again") << 0 << 1;
+        QTest::newRow("last chunk sent again") << 2 << 1;
+        QTest::newRow("chunks in two pieces 150 ms apart") << -1 << 2;
+        QTest::newRow("chunks in seven pieces 150 ms apart") << -1 << 7;
+    }
+    void everyRecordOnceInItsPlace()
+    {
+        QFETCH(int, repeat);
+        QFETCH(int, pieces);
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.device.ReplyDelay = 95; // as the identification of old modules leaves it
+        rig.records.dumpRecords = fortyRecords();
+        rig.records.repeatChunk = repeat;
+        rig.records.dumpPieces = pieces;
+        rig.records.dumpPieceGapMs = 150;
+        const int notebook = rig.startMemoryDownload();
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
+        QVERIFY(ended.wait(10000));
+        // A repeat of the last chunk comes after the download has ended and needs no answer.
+        QCOMPARE(rig.records.chunksAccepted, repeat == 0 || repeat == 1 ? 4 : 3);
+        QCOMPARE(dbRows("select xh, rq, cl_f, cl_dw from jlbsub where fid=? order by xh", {notebook}), fortyRows());
+        QCOMPARE(dbValue("select zs from jlb where id=?", {notebook}).toInt(), 40);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // The module skips a chunk: the download says it is incomplete, stores no entry and
+    // leaves no empty notebook behind.
+    void chunkMissing()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.records.dumpRecords = fortyRecords();
+        rig.records.skipChunk = 1;
+        rig.startMemoryDownload();
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QSignalSpy enabled(&rig.parser.uploads(), &UploadWriter::notebookDownloadEnabled);
+        QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(rig.records.chunksAccepted, 2);
+        QCOMPARE(rig.env.seam.infos, QStringList{uploads::kDumpIncompleteMessage});
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 0);
+        QCOMPARE(enabled.size(), 1);
+        QVERIFY(!dm->DumpImporting);
+    }
+
+    // The window gives a download up: the notebook made for it goes with it.
+    void abandonedDownloadLeavesNoNotebook()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("386B0002"));
+        rig.startMemoryDownload();
+        rig.parser.uploads().AbandonNotebookDownload();
+        QVERIFY(!dm->DumpImporting);
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 0);
+    }
+};
+
 class TestHostileUploads : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -417,4 +583,5 @@ QK_TEST(TestLoggerUpload)
 QK_TEST(TestTaskUpload)
 QK_TEST(TestNotebookUpload)
 QK_TEST(TestHostileUploads)
+QK_TEST(TestDumpFaults)
 #include "test_uploads.moc"

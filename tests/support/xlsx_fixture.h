@@ -23,3 +23,18 @@ struct FixtureBook {
 };
 
 bool MakeFixtureWorkbook(const QString &path, const FixtureBook &book);
+
+// One part of a package written by WriteFixtureZip. The part holds `data`, deflated when
+// asked; it may claim another inflated size than it holds (a damaged or hostile package),
+// beyond 4 GiB too.
+struct FixtureZipEntry {
+    QByteArray name;
+    QByteArray data;
+    bool deflated = false;
+    qint64 claimedSize = -1; // -1: the true size
+};
+
+// The parts of a package, in its order; empty when it is unreadable.
+QList<FixtureZipEntry> ReadFixtureZip(const QString &path);
+// Writes a package of the given parts, byte by byte as the zip format lays them out.
+bool WriteFixtureZip(const QString &path, const QList<FixtureZipEntry> &entries);

@@ -3,6 +3,8 @@
 #include "numtext.h"
 #include "process_run.h"
 #include "process_window.h"
+#include "publicfun.h"
+#include "binary_family.h"
 #include "test_registry.h"
 #include "vf_rig.h"
 
@@ -200,7 +202,7 @@ private Q_SLOTS:
         rig.link.OutputModule = "1";
         rig.link.SignalCode = "40";
         ProcessSettings settings{tdw{40, -200, 850, "0.00", "热电阻 Pt100", "℃"}, "", "", false};
-        QVERIFY(OutputValue(rig.link, "100", settings, 4));
+        QCOMPARE(OutputValue(rig.link, "100", settings, 4), OutputOutcome::Sent);
         QVERIFY(waitFor([&] { return !rig.sim.received.isEmpty(); }));
         QCOMPARE(rig.sim.received.first().fields.mid(0, 2), (QStringList{"1", "40"}));
         QCOMPARE(rig.sim.received.first().fields.value(3), QString("3"));
@@ -348,6 +350,54 @@ private Q_SLOTS:
         }
     }
 
+    // The network peer closes and every reconnection goes unanswered: the link gives up and
+    // is not connected; the next step's output is refused (said once), and the run cannot
+    // be finished with a reading taken while nothing was output.
+    void networkGivenUpHoldsTheRun()
+    {
+        TestEnv env;
+        qksim::SimCalibrator sim;
+        qksim::TcpEndpoint server(&sim);
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        TBjb &link = *dm->Link;
+        device.setReconnectStepMs(10);
+        device.identify = [&] {
+            ++device.RetryCount;
+            device.SendDeviceCommand("IDN");
+            PumpDelay(20);
+        };
+        device.connectNetwork("127.0.0.1", server.port());
+        QVERIFY(waitFor([&] { return server.hasClient(); }));
+        link.DeviceId = "416A2024001";
+        link.ModelCode = "416";
+        link.BuildModelSignalTypes();
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"}};
+        int outputsBeforeLoss = 0;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(sim) == 2; }));
+            typeInto(window.readingEdit(), "4.02");
+            server.stopListening();
+            server.dropConnection();
+            QVERIFY(waitFor([&] { return env.seam.infos.contains("连接失败！"); }, 10000));
+            QVERIFY(!link.Connected);
+            outputsBeforeLoss = outputs(sim);
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QTest::qWait(700); // the automatic output's wait
+            QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+            typeInto(window.readingEdit(), "7.98");
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+            QVERIFY(window.isVisible());
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(outputs(sim), outputsBeforeLoss);
+        QCOMPARE(env.seam.infos, (QStringList{"连接失败！", LinkLostMessage(), StepNotOutputMessage()}));
+    }
+
     // Search mode with offsets: each step starts off its point, recorded values move on.
     void searchRun()
     {
@@ -423,6 +473,53 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return rig.remote.switches.size() == 2; }));
         QCOMPARE(rig.remote.switches, (QList<int>{14, 25}));
         QVERIFY(!rig.remote.remote);
+    }
+
+    // The calibrator stops acknowledging: after its retries the second step's output is
+    // known not to be set; the window says so and holds the run at that step (no reading
+    // taken, no "下一步", no "完成") until an output of the step is acknowledged.
+    void unacknowledgedOutputHoldsTheRun()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        const auto outputPackets = [&] {
+            int n = 0;
+            for (const auto &p : rig.sim.received)
+                n += p.code == 1 ? 1 : 0;
+            return n;
+        };
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"}};
+        QString progressWhenHeld;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputPackets() == 2; })); // the type, the first output
+            QTest::qWait(100);
+            typeInto(window.readingEdit(), "4.02");
+            rig.sim.ackPackets = false;
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return !rig.env.seam.infos.isEmpty(); }));
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+            QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton);
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton); // the first step was set
+            QTest::qWait(100);
+            progressWhenHeld = window.progressLine()->text();
+            QVERIFY(window.isVisible());
+            // The calibrator answers again: the step is output and the run may end.
+            rig.sim.ackPackets = true;
+            rig.sim.received.clear();
+            QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return outputPackets() == 1; }));
+            typeInto(window.readingEdit(), "7.98");
+            QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(progressWhenHeld, QString("检测点：25， 当前 2/总计 2"));
+        QCOMPARE(rig.env.seam.infos,
+                 (QStringList{binproto::kNotAcknowledgedMessage, StepNotOutputMessage(), binproto::kNotAcknowledgedMessage}));
+        QCOMPARE(window.r_sub.at(0).ds, QString("4.02"));
+        QCOMPARE(window.r_sub.at(1).ds, QString("7.98"));
     }
 };
 

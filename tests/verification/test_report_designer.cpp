@@ -9,6 +9,7 @@
 #include "xlsx_fixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
@@ -337,6 +338,66 @@ private slots:
         QVERIFY(designer->sheet->isVisible());
         QCOMPARE(shown(2, 1), QStringLiteral("( )合格"));
         QCOMPARE(designer->design().templateName(), kTemplate);
+    }
+
+    // Templates whose sheet names rows far beyond what it shows: the view stays bounded and
+    // is filled from the cells the sheet holds; a row number beyond the sheet is refused.
+    void hostileTemplatesBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rows");    // rows shown, -1: refused
+        QTest::addColumn<int>("columns");
+        QTest::newRow("row number beyond the sheet") << "far row" << -1 << 0;
+        QTest::newRow("styled cell at AZ5000") << "AZ5000" << 2000 << 57;
+        QTest::newRow("merge over a whole column") << "column merge" << 2000 << 9;
+    }
+    void hostileTemplatesBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        FixtureBook book = designTemplate();
+        if (kind == QLatin1String("AZ5000"))
+            book.cells << FixtureCell{51, 4999, QString(), false, QColor(0xFF, 0xFF, 0x00)};
+        if (kind == QLatin1String("column merge"))
+            book.cells << FixtureCell{3, 2, QStringLiteral("竖排"), true, {}};
+        const QString path = env->path(QStringLiteral("敌意.xlsx"));
+        QVERIFY(MakeFixtureWorkbook(path, book));
+        // As a spreadsheet program stores them: one row number, one merged block.
+        QList<FixtureZipEntry> entries = ReadFixtureZip(path);
+        for (FixtureZipEntry &e : entries) {
+            if (kind == QLatin1String("far row"))
+                e.data.replace("<row r=\"5\"", "<row r=\"2000000000\"");
+            if (kind == QLatin1String("column merge"))
+                e.data.replace("</mergeCells>", "<mergeCell ref=\"D3:D1048576\"/></mergeCells>");
+        }
+        QVERIFY(WriteFixtureZip(path, entries));
+        store(QStringLiteral("RzDBEdit3"), QStringLiteral("1|4"), QString(), QStringLiteral("敌意.xlsx"));
+        store(QStringLiteral("RzDBEdit4"), QStringLiteral("1|900000"), QString(), QStringLiteral("敌意.xlsx"));
+        designer->OpenDesigner();
+        env->seam.fileNames.enqueue(path);
+        QTest::mouseClick(designer->loadButton, Qt::LeftButton);
+        if (rows < 0) {
+            QVERIFY(env->seam.infos.value(0).startsWith(QStringLiteral("报表文件无法读取：文件已损坏")));
+            QVERIFY(designer->sheet->isHidden());
+            QVERIFY(!QFile::exists(env->path(QStringLiteral("报表/敌意.xlsx")))); // not copied in
+            return;
+        }
+        QVERIFY2(designer->sheet->rowCount() == rows, qPrintable(env->seam.infos.join(QLatin1Char(';'))));
+        QCOMPARE(designer->sheet->columnCount(), columns);
+        QCOMPARE(shown(0, 0), QStringLiteral("检定记录"));
+        QCOMPARE(shown(4, 1), QStringLiteral("证书编号")); // the stored binding's caption
+        if (kind == QLatin1String("column merge")) {
+            QCOMPARE(shown(2, 3), QStringLiteral("竖排"));
+            QCOMPARE(designer->sheet->rowSpan(2, 3), rows - 2);
+        } else {
+            QCOMPARE(env->seam.infos.value(0), QStringLiteral("报表文件超出了可以显示的范围，只显示前2000行、前200列。"));
+        }
+        // Saving keeps the binding the view could not show.
+        QTest::mouseClick(designer->saveButton, Qt::LeftButton);
+        QCOMPARE(env->seam.infos.last(), QStringLiteral("保存成功！"));
+        QCOMPARE(storedRows(QStringLiteral("敌意.xlsx")),
+                 (QStringList{QStringLiteral("RzDBEdit3 1|4 "), QStringLiteral("RzDBEdit4 1|900000 ")}));
     }
 
     void refusedTemplates_data()

@@ -155,6 +155,61 @@ private slots:
         QCOMPARE(cellAt(file, 3, 10 + values.size() + (values.isEmpty() ? 1 : 0)), QString());
     }
 
+    // A grid longer than the rows its template holds for it grows the sheet there; a template
+    // that cannot grow is refused before anything is written, naming what it holds.
+    void longerGridGrowsItsBlock_data()
+    {
+        QTest::addColumn<bool>("canGrow");
+        QTest::newRow("grows") << true;
+        QTest::newRow("cannot grow") << false;
+    }
+    void longerGridGrowsItsBlock()
+    {
+        QFETCH(bool, canGrow);
+        FixtureBook book;
+        book.cells = {{0, 0, QStringLiteral("检定记录"), true, {}}, {3, 9, QStringLiteral("示值"), true, {}},
+                      {3, 13, QStringLiteral("合计")}, {3, 14, QStringLiteral("检定员")}};
+        for (int r = 10; r <= 12; ++r)
+            book.cells << FixtureCell{3, r, QString(), false, QColor(0xCC, 0xFF, 0xCC)};
+        book.merges = {QRect(3, 14, 2, 1)};
+        const QString path = env->path(QStringLiteral("报表/") + kRecord);
+        QVERIFY(MakeFixtureWorkbook(path, book));
+        if (!canGrow) { // a sheet with comments keeps them beside their cells only as it is
+            QList<FixtureZipEntry> entries = ReadFixtureZip(path);
+            for (FixtureZipEntry &e : entries)
+                if (e.name == "xl/worksheets/sheet1.xml")
+                    e.data.replace("</worksheet>", "<legacyDrawing r:id=\"rId9\"/></worksheet>");
+            QVERIFY(WriteFixtureZip(path, entries));
+        }
+        const QStringList five{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                               QStringLiteral("5")};
+        editor->setReadings(five);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("4|13"));
+        editor->customer->setText(QStringLiteral("委托方"));
+
+        QCOMPARE(exporter->ExportRecord(kRecord), canGrow);
+        if (!canGrow) {
+            QCOMPARE(env->seam.infos,
+                     QStringList{QStringLiteral("报表模板中从D11起的表格只有3行，记录有5行，模板无法扩展（工作表中有批注），没有导出。")});
+            QVERIFY(exportedFiles(*env).isEmpty());
+            QVERIFY(env->seam.documents.isEmpty());
+            return;
+        }
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("导出成功！")});
+        const QString file = exporter->lastFile();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(cellAt(file, 3, 10 + i), five[i]);
+        QCOMPARE(cellAt(file, 3, 9), QStringLiteral("示值"));
+        QCOMPARE(cellAt(file, 3, 15), QStringLiteral("合计"));
+        QCOMPARE(cellAt(file, 4, 15), QStringLiteral("委托方")); // a binding below moves with its row
+        QCOMPARE(cellAt(file, 3, 16), QStringLiteral("检定员"));
+        XlsxTemplate out;
+        QVERIFY(out.open(file));
+        QCOMPARE(out.cellLook(3, 14).fill, QColor(0xCC, 0xFF, 0xCC)); // new rows in the block's look
+        QCOMPARE(out.mergedBlocks(), QVector<QRect>{QRect(3, 16, 2, 1)});
+    }
+
     void repeatedExportsTakeFreeNames()
     {
         bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"));

@@ -176,7 +176,7 @@ void BinaryDevice::packetDone()
     received << p;
     Q_EMIT packetReceived(p.code);
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
-    if (silent || !p.checksumOk)
+    if (silent || !p.checksumOk || !ackPackets)
         return;
     write(QByteArray(1, char(ackByte)));
     answer(p);
@@ -239,7 +239,8 @@ void BinaryDevice::queueNotebook(const QString &name)
         when += char(e.minute);
         sendPacket(when);
     }
-    sendPacket(QByteArray::fromHex("0803"));
+    if (sendNotebookEnd)
+        sendPacket(QByteArray::fromHex("0803"));
 }
 
 void BinaryDevice::startNext()

@@ -57,6 +57,8 @@ public:
     bool silent = false;          // answers no wake byte, acknowledges nothing
     int wakeAnswerDelayMs = 0;    // the 0xF0 comes this late
     quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
+    bool ackPackets = true;       // false: still wakes, takes packets, acknowledges and does none
+    bool sendNotebookEnd = true;  // false: a notebook's records come without the end packet
     int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet
     int answerTimeoutMs = 300;    // waits this long for the PC's 0xF0 or 0xA0 ...
     int sendAttempts = 3;         // ... and tries a packet this often

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qksim {
 
 namespace {
@@ -165,6 +167,34 @@ void SimUploads::sendPaced(const QList<QByteArray> &frames)
     }
 }
 
+QList<QByteArray> SimUploads::withFaults(QList<QByteArray> frames) const
+{
+    if (!sendEndFrame && !frames.isEmpty())
+        frames.removeLast();
+    QList<QByteArray> kept;
+    for (int i = 0; i < frames.size(); ++i)
+        if (!lostFrames.contains(i))
+            kept << frames.at(i);
+    return kept;
+}
+
+void SimUploads::sendChunk(int index, bool corrupt)
+{
+    ++chunksSent;
+    const QByteArray chunk = dumpChunk(index, corrupt);
+    const int pieces = std::max(1, dumpPieces);
+    const int size = int((chunk.size() + pieces - 1) / pieces);
+    int delay = device_->replyDelayMs;
+    for (int at = 0; at < chunk.size(); at += size) {
+        const QByteArray piece = chunk.mid(at, size);
+        QTimer::singleShot(delay, this, [this, piece] {
+            if (device_->output)
+                device_->output(piece);
+        });
+        delay += dumpPieceGapMs;
+    }
+}
+
 void SimUploads::onRequest(const QString &name)
 {
     if (device_->silent || device_->received.isEmpty())
@@ -177,25 +207,25 @@ void SimUploads::onRequest(const QString &name)
             if (loggerRunning_)
                 return;
             loggerRunning_ = true;
-            QList<QByteArray> frames = loggerFrames();
+            QList<QByteArray> frames = withFaults(loggerFrames());
             sendPaced(frames);
             // Done once the last frame has left.
             QTimer::singleShot(device_->replyDelayMs + gapMs * int(frames.size() - 1), this, [this] { loggerRunning_ = false; });
         } else if (name == QLatin1String("UTASK")) {
-            sendPaced(taskFrames());
+            sendPaced(withFaults(taskFrames()));
         } else if (name == QLatin1String("URECO")) {
-            sendPaced(notebookFrames());
+            sendPaced(withFaults(notebookFrames()));
         }
         return;
     }
     if (request.verb == QLatin1String("R") && name == QLatin1String("MDATA")) {
         if (!dumpRecords.isEmpty()) {
-            nextChunk_ = 0;
+            nextChunk_ = skipChunk == 0 ? 1 : 0;
             corruptSent_ = false;
-            ++chunksSent;
-            const bool corrupt = corruptChunk == 0;
+            repeatSent_ = false;
+            const bool corrupt = corruptChunk == nextChunk_;
             corruptSent_ = corrupt;
-            sendPaced({dumpChunk(0, corrupt)});
+            sendChunk(nextChunk_, corrupt);
         } else {
             sendPaced(mdataChunks());
         }
@@ -206,7 +236,15 @@ void SimUploads::onRequest(const QString &name)
         return;
     if (request.verb == QLatin1String("F") && name == QLatin1String("MDATA")) {
         ++chunksAccepted;
+        if (nextChunk_ == repeatChunk && !repeatSent_) {
+            // The answer went unheard: the same chunk once more.
+            repeatSent_ = true;
+            sendChunk(nextChunk_, false);
+            return;
+        }
         ++nextChunk_;
+        if (nextChunk_ == skipChunk)
+            ++nextChunk_;
     } else if (request.verb == QLatin1String("E")) {
         ++chunksRefused;
     } else {
@@ -216,8 +254,7 @@ void SimUploads::onRequest(const QString &name)
         return;
     const bool corrupt = nextChunk_ == corruptChunk && !corruptSent_;
     corruptSent_ = corruptSent_ || corrupt;
-    ++chunksSent;
-    sendPaced({dumpChunk(nextChunk_, corrupt)});
+    sendChunk(nextChunk_, corrupt);
 }
 
 namespace replies {

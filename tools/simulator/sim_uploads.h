@@ -110,6 +110,20 @@ public:
     // Pause between the frames or chunks of an upload.
     int gapMs = 8;
 
+    // Fault switches of an upload.
+    // QK386: this chunk (from 0) goes out a second time after it was accepted, as a module
+    // does that missed the answer; the next one follows the answer to the repeat.
+    int repeatChunk = -1;
+    // QK386: this chunk is never sent; the module goes on with the one after it.
+    int skipChunk = -1;
+    // QK386: each chunk leaves in this many pieces, dumpPieceGapMs apart.
+    int dumpPieces = 1;
+    int dumpPieceGapMs = 0;
+    // XMPC uploads: the frames at these positions (from 0, as the frame lists give them) are
+    // lost on the way; without the end frame the upload simply stops.
+    QList<int> lostFrames;
+    bool sendEndFrame = true;
+
     // What the program answered to the dump chunks.
     int chunksAccepted = 0;
     int chunksRefused = 0;
@@ -134,10 +148,15 @@ public:
 
 private:
     void onRequest(const QString &name);
+    // The frames of an upload less the lost ones (and the end frame when it is switched off).
+    QList<QByteArray> withFaults(QList<QByteArray> frames) const;
+    // One dump chunk, in pieces when asked.
+    void sendChunk(int index, bool corrupt);
 
     SimCalibrator *device_;
     int nextChunk_ = 0;
     bool corruptSent_ = false;
+    bool repeatSent_ = false;
     bool loggerRunning_ = false;
 };
 

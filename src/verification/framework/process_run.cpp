@@ -39,6 +39,18 @@ QString LinkLostMessage()
     return QStringLiteral("标准表连接失败，无法发送指令！");
 }
 
+QString StepNotOutputMessage()
+{
+    return QStringLiteral("本检测点的输出未能设置，请重新输出后再继续！");
+}
+
+void DriveCheck::reportLost()
+{
+    if (!reported_)
+        ShowInfo(LinkLostMessage());
+    reported_ = true;
+}
+
 bool DriveCheck::operator()(const TBjb &link, bool closing)
 {
     if (closing)
@@ -144,18 +156,29 @@ bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::functio
     return wait(kAfterOutputTypeMs, keepGoing);
 }
 
-bool OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring)
+int UnacknowledgedCommands(const TBjb &link)
+{
+    return link.Device ? link.Device->UnacknowledgedCommands() : 0;
+}
+
+OutputOutcome OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring)
 {
     const QString value = IsBlank(text) ? QStringLiteral("0") : text;
     if (!OutputWithinLimits(value, settings.SignalType)) {
         ShowInfo(OutOfRangeMessage());
-        return false;
+        return OutputOutcome::OutOfRange;
     }
+    const int unacknowledged = UnacknowledgedCommands(link);
+    bool sent = false;
     if (wiring > 0)
-        return link.SetOutputValue(value, link.OutputModule, QString::number(wiring - 1));
-    if (settings.LoopPower)
-        return link.SetOutputValue(value, QStringLiteral("24"), QString());
-    return link.SetOutputValue(value, link.OutputModule, QString());
+        sent = link.SetOutputValue(value, link.OutputModule, QString::number(wiring - 1));
+    else if (settings.LoopPower)
+        sent = link.SetOutputValue(value, QStringLiteral("24"), QString());
+    else
+        sent = link.SetOutputValue(value, link.OutputModule, QString());
+    if (UnacknowledgedCommands(link) != unacknowledged)
+        return OutputOutcome::NotAcknowledged;
+    return sent ? OutputOutcome::Sent : OutputOutcome::NotSent;
 }
 
 void ProcessRun::first()
@@ -186,6 +209,24 @@ void ProcessRun::reached()
 {
     if (current_ >= count() - 1)
         finishEnabled_ = true;
+}
+
+void ProcessRun::markOutput(bool set)
+{
+    if (count() == 0)
+        return;
+    failed_.removeAll(current_);
+    if (!set)
+        failed_.append(current_);
+}
+
+int ProcessRun::firstFailed() const
+{
+    int first = -1;
+    for (int step : failed_)
+        if (first < 0 || step < first)
+            first = step;
+    return first;
 }
 
 QString ProcessRun::progressText() const

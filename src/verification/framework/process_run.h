@@ -23,6 +23,8 @@ using StepTable = QList<ProcessStep>;
 // Messages the run shows.
 QString OutOfRangeMessage();  // "输出信号超出量程范围！"
 QString LinkLostMessage();    // "标准表连接失败，无法发送指令！"
+// A step whose output could not be set cannot be read, moved on from or finished with.
+QString StepNotOutputMessage();
 
 // True when the text is a number within the type's limits (both included, compared as
 // decimals). A blank text counts as 0; a text that is no number is refused.
@@ -43,6 +45,8 @@ QString NudgedValue(const QString &value, double step, bool up);
 class DriveCheck {
 public:
     bool operator()(const TBjb &link, bool closing);
+    // A command the link did not write: said once, as a lost link.
+    void reportLost();
 
 private:
     bool reported_ = false;
@@ -68,10 +72,21 @@ CompensationMode OutputCompensation(const QString &compensation, bool binaryFami
 // stops the set-up when it says no (window closed, link lost). False when stopped.
 bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::function<bool()> &keepGoing);
 
+// Binary-family commands the link's calibrator left unacknowledged so far (0 without a link).
+int UnacknowledgedCommands(const TBjb &link);
+
+// What became of an output.
+enum class OutputOutcome {
+    Sent,            // written (and, in the binary family, acknowledged)
+    OutOfRange,      // refused before sending, with "输出信号超出量程范围！"
+    NotSent,         // the link wrote nothing (not connected, closed transport)
+    NotAcknowledged, // the binary-family calibrator never acknowledged it: nothing was set
+};
+
 // Outputs a value: the range test first ("输出信号超出量程范围！" and nothing sent), then
 // SetOutputValue with the wiring option (wiring 2..4 while the wiring list is shown, else 0),
-// the 24 V loop variant, or plainly on the output module. True when something was sent.
-bool OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring);
+// the 24 V loop variant, or plainly on the output module.
+OutputOutcome OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring);
 
 // Where a run stands: the current step and which buttons are usable.
 class ProcessRun {
@@ -90,6 +105,12 @@ public:
     bool nextEnabled() const { return current_ < count() - 1; }
     // "完成" becomes usable once the last step was shown and stays so.
     bool finishEnabled() const { return finishEnabled_; }
+    // Whether the current step's last output reached the calibrator. A step whose output
+    // failed holds the run until an output of it succeeds: its reading is not taken.
+    void markOutput(bool set);
+    bool currentFailed() const { return failed_.contains(current_); }
+    // The first step whose output failed, -1 for none.
+    int firstFailed() const;
     // "检测点：" + bzd + "， 当前 " + n + "/" + "总计 " + N.
     QString progressText() const;
 
@@ -98,4 +119,5 @@ private:
     StepTable *steps_;
     int current_ = 0;
     bool finishEnabled_ = false;
+    QList<int> failed_;
 };

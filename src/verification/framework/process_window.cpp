@@ -255,8 +255,11 @@ void Tfmsc::openingSequence()
     }
     ShowStep();
     PumpDelay(kBeforeSwitchMs);
-    if (alive() && mayDrive())
-        SwitchRange(*link_, settings(), [&] { return alive() && mayDrive(); });
+    if (alive() && mayDrive()) {
+        const int unacknowledged = UnacknowledgedCommands(*link_);
+        rangeSet_ = SwitchRange(*link_, settings(), [&] { return alive() && mayDrive(); })
+            && UnacknowledgedCommands(*link_) == unacknowledged;
+    }
     if (alive())
         PumpDelay(kAfterSwitchMs);
     if (!alive()) {
@@ -302,12 +305,60 @@ void Tfmsc::OutputStepValue()
         outputEdit_->setText(QStringLiteral("0"));
         run_.step().jdd = outputEdit_->text();
     }
-    if (mayDrive())
-        OutputValue(*link_, outputEdit_->text(), settings(), chosenWiring());
+    outputCurrentStep();
     if (!closing_) {
         readingEdit_->selectAll();
         readingEdit_->setFocus();
     }
+}
+
+void Tfmsc::outputCurrentStep()
+{
+    if (closing_)
+        return;
+    if (!mayDrive()) {
+        run_.markOutput(false);
+        return;
+    }
+    QPointer<Tfmsc> self(this);
+    if (!rangeSet_) {
+        const int unacknowledged = UnacknowledgedCommands(*link_);
+        const bool done = SwitchRange(*link_, settings(), [&] { return self && !closing_ && mayDrive(); });
+        if (!self || closing_)
+            return;
+        rangeSet_ = done && UnacknowledgedCommands(*link_) == unacknowledged;
+        if (!rangeSet_) {
+            run_.markOutput(false);
+            if (done)
+                ShowInfo(binproto::kNotAcknowledgedMessage);
+            return;
+        }
+    }
+    switch (OutputValue(*link_, outputEdit_->text(), settings(), chosenWiring())) {
+    case OutputOutcome::Sent:
+        run_.markOutput(true);
+        break;
+    case OutputOutcome::OutOfRange:
+        break; // said; nothing was sent and the step stays as it was
+    case OutputOutcome::NotSent:
+        run_.markOutput(false);
+        driveCheck_.reportLost();
+        break;
+    case OutputOutcome::NotAcknowledged:
+        run_.markOutput(false);
+        if (self)
+            ShowInfo(binproto::kNotAcknowledgedMessage);
+        break;
+    }
+}
+
+bool Tfmsc::stepOutputSet(bool anyStep)
+{
+    const int failed = anyStep ? run_.firstFailed() : (run_.currentFailed() ? run_.current() : -1);
+    if (failed < 0)
+        return true;
+    ShowInfo(StepNotOutputMessage());
+    return false;
 }
 
 void Tfmsc::AutoOutputStep()
@@ -333,6 +384,8 @@ void Tfmsc::PreviousStep()
 
 void Tfmsc::NextStep()
 {
+    if (!stepOutputSet(false))
+        return;
     if (!run_.next()) {
         ShowInfo(QStringLiteral("任务完成！"));
         autoOutput_->setChecked(false);
@@ -371,7 +424,7 @@ void Tfmsc::NudgeOutputUp()
 
 void Tfmsc::RecordStepValue()
 {
-    if (run_.count() == 0)
+    if (run_.count() == 0 || !stepOutputSet(false))
         return;
     run_.step().ds = outputEdit_->text();
     LastRecorded = outputEdit_->text();
@@ -394,6 +447,8 @@ void Tfmsc::ReadStepValue()
 
 void Tfmsc::FinishRun()
 {
+    if (!stepOutputSet(true))
+        return;
     accept();
 }
 

@@ -91,6 +91,12 @@ private:
     // True while the window may drive the calibrator: not closed, and the link is up (a lost
     // link is said once).
     bool mayDrive();
+    // Outputs the current step's value and notes whether it reached the calibrator; a
+    // range the calibrator never took is set again first.
+    void outputCurrentStep();
+    // False, with a message, while the current step (or, finishing, any step) could not be
+    // output: its reading is not taken.
+    bool stepOutputSet(bool anyStep);
     ProcessSettings settings() const;
     int chosenWiring() const;
 
@@ -98,6 +104,7 @@ private:
     ProcessRun run_{&r_sub};
     bool started_ = false;
     bool setUpDone_ = false;
+    bool rangeSet_ = false; // the set-up reached the calibrator
     bool closing_ = false;
     DriveCheck driveCheck_;
 

@@ -35,6 +35,8 @@ constexpr int kFieldListWidth = 300, kFieldListHeight = 321;
 constexpr int kRecordPagesWidth = 910;
 // Free rows and columns shown after the template's last cell, to bind cells still empty.
 constexpr int kSpareRows = 20, kSpareColumns = 5;
+// The most the view shows of a template; records and certificates use far less.
+constexpr int kMaxShownRows = 2000, kMaxShownColumns = 200;
 const int kFieldRole = Qt::UserRole + 10;
 
 QString itemText(const QString &caption, const QString &detail)
@@ -308,52 +310,61 @@ bool ReportDesigner::LoadTemplateFile(const QString &path)
         return false;
     }
     const QString inFolder = ReportTemplateFolder() + QLatin1Char('/') + name;
-    if (QFileInfo(path).canonicalFilePath() != QFileInfo(inFolder).canonicalFilePath()) {
-        // A template from elsewhere is copied into "报表"; one of the same name is never replaced.
-        if (QFileInfo::exists(inFolder)) {
-            ShowInfo(QStringLiteral("文件已经存在！"));
-            return false;
-        }
+    const bool outside = QFileInfo(path).canonicalFilePath() != QFileInfo(inFolder).canonicalFilePath();
+    // A template from elsewhere is copied into "报表"; one of the same name is never replaced.
+    if (outside && QFileInfo::exists(inFolder)) {
+        ShowInfo(QStringLiteral("文件已经存在！"));
+        return false;
+    }
+    // Read before it is copied: a file that is no usable template does not land in "报表".
+    XlsxTemplate book;
+    QString error;
+    if (!book.open(path, &error)) {
+        ShowInfo(QStringLiteral("报表文件无法读取：") + error);
+        return false;
+    }
+    if (outside) {
         QDir().mkpath(ReportTemplateFolder());
         if (!QFile::copy(path, inFolder)) {
             ShowInfo(QStringLiteral("无法复制到报表文件夹：") + path);
             return false;
         }
     }
-    XlsxTemplate book;
-    QString error;
-    if (!book.open(inFolder, &error)) {
-        ShowInfo(QStringLiteral("报表文件无法读取：") + error);
-        return false;
-    }
 
+    // The view shows the template's used area and some room after it, never more than a
+    // template can sensibly hold: a sheet may name rows and merged blocks as far as the last
+    // of its million rows.
+    const int usedRows = book.rowCount(), usedColumns = book.columnCount();
+    const int shownRows = std::min(usedRows + kSpareRows, kMaxShownRows);
+    const int shownColumns = std::min(usedColumns + kSpareColumns, kMaxShownColumns);
     sheet->clear();
     sheet->clearSpans();
-    sheet->setRowCount(book.rowCount() + kSpareRows);
-    sheet->setColumnCount(book.columnCount() + kSpareColumns);
-    for (int c = 0; c < sheet->columnCount(); ++c) {
+    sheet->setRowCount(shownRows);
+    sheet->setColumnCount(shownColumns);
+    for (int c = 0; c < shownColumns; ++c) {
         const double width = book.columnWidth(c);
         sheet->setColumnWidth(c, width > 0 ? int(width * 7 + 5) : 64);
     }
-    for (int r = 0; r < book.rowCount(); ++r)
-        for (int c = 0; c < book.columnCount(); ++c) {
-            const QString text = book.cellText(c, r);
-            const XlsxTemplate::CellLook look = book.cellLook(c, r);
-            if (text.isEmpty() && !look.fill.isValid() && !look.bold)
-                continue;
-            auto *item = new QTableWidgetItem(text);
-            if (look.bold) {
-                QFont font = item->font();
-                font.setBold(true);
-                item->setFont(font);
-            }
-            if (look.fill.isValid())
-                item->setBackground(look.fill);
-            sheet->setItem(r, c, item);
+    for (const XlsxTemplate::ShownCell &cell : book.cellsWithin(shownRows, shownColumns)) {
+        auto *item = new QTableWidgetItem(cell.text);
+        if (cell.look.bold) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
         }
-    for (const QRect &block : book.mergedBlocks())
-        sheet->setSpan(block.top(), block.left(), block.height(), block.width());
+        if (cell.look.fill.isValid())
+            item->setBackground(cell.look.fill);
+        sheet->setItem(cell.row, cell.column, item);
+    }
+    const QRect shown(0, 0, shownColumns, shownRows);
+    for (const QRect &merged : book.mergedBlocks())
+        if (const QRect block = merged & shown; block.isValid() && block.size() != QSize(1, 1))
+            sheet->setSpan(block.top(), block.left(), block.height(), block.width());
     sheet->show();
+    if (usedRows > kMaxShownRows || usedColumns > kMaxShownColumns)
+        ShowInfo(QStringLiteral("报表文件超出了可以显示的范围，只显示前%1行、前%2列。")
+                     .arg(kMaxShownRows)
+                     .arg(kMaxShownColumns));
     fieldList->clear();
     saveButton->setEnabled(true);
 
@@ -372,6 +383,9 @@ bool ReportDesigner::LoadTemplateFile(const QString &path)
 
 void ReportDesigner::markCell(int column, int row, const QString &caption)
 {
+    // A stored binding beyond what the view shows stays stored, unshown.
+    if (row >= kMaxShownRows || column >= kMaxShownColumns)
+        return;
     if (row >= sheet->rowCount())
         sheet->setRowCount(row + 1);
     if (column >= sheet->columnCount())
@@ -480,6 +494,9 @@ void ReportDesigner::UnbindCells()
 void ReportDesigner::SaveBindings()
 {
     design_.SaveBindings([this](int column, int row) {
+        // A cell beyond what the view shows cannot have been cleared there: its binding stays.
+        if (row >= kMaxShownRows || column >= kMaxShownColumns)
+            return QStringLiteral("-");
         const QTableWidgetItem *item = sheet->item(row, column);
         return item ? item->text() : QString();
     });

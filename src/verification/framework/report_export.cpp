@@ -18,6 +18,8 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace reportfields;
 
 namespace {
@@ -36,28 +38,18 @@ QString describe(const ReportBinding &b)
            + QLatin1Char(')');
 }
 
-// Writes one binding's values; false when it could not be written (the caller lists it).
-bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const QString &templateName, bool blankBelow,
-          int blankClearRows)
+// The column of values a grid binding writes down from its cell; false when the binding
+// names no grid or no column of it.
+bool gridValues(QWidget *control, const ReportBinding &b, QStringList *values)
 {
-    int c = 0, r = 0;
-    if (!ParseBindingCell(b.cell, &c, &r))
-        return false;
-    QWidget *control = FindComponent(editor, b.control);
-    if (!control)
-        return false;
-    auto writeDown = [&](const QStringList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            if (!book.setCellText(c, r + i, values[i]))
-                return false;
-        return true;
-    };
+    values->clear();
     switch (KindOf(control)) {
     case ControlKind::DataGrid: {
         auto *grid = static_cast<QTableView *>(control);
         if (DataColumnOfField(grid, b.detail) < 0)
             return false;
-        return writeDown(DataColumnTexts(grid, b.detail));
+        *values = DataColumnTexts(grid, b.detail);
+        return true;
     }
     case ControlKind::StringGrid: {
         auto *grid = static_cast<QTableWidget *>(control);
@@ -66,32 +58,200 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const QSt
         if (!ok || column < 0 || column >= grid->columnCount())
             return false;
         const QVector<QStringList> texts = GridTexts(grid);
-        QStringList values;
         for (int row = FixedRows(grid); row < texts.size(); ++row)
-            values << texts[row].value(column);
-        return writeDown(values);
-    }
-    case ControlKind::CheckBox:
-        if (static_cast<QCheckBox *>(control)->isChecked()) {
-            QString text = book.cellText(c, r);
-            return book.setCellText(c, r, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
-        }
-        return true;
-    default: {
-        const QString text = ControlText(control);
-        if (!book.setCellText(c, r, text))
-            return false;
-        if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
-            if (!book.setCellText(c - 1, r - 1, QStringLiteral("以下空白")))
-                return false;
-            book.setCellText(c - 1, r - 1 + blankClearRows, QString());
-        }
+            *values << texts[row].value(column);
         return true;
     }
+    default:
+        return false;
     }
 }
 
+bool isGrid(const QWidget *control)
+{
+    const ControlKind kind = KindOf(control);
+    return kind == ControlKind::DataGrid || kind == ControlKind::StringGrid;
+}
+
+// The rows a template holds for a grid: from the row of its bound cells down to the row
+// before the first that has a text or another binding in one of its bound columns, or to
+// the sheet's last row.
+struct GridBlock {
+    QString control;
+    int top = 0;
+    QVector<int> columns;
+    int rows = 0;      // values the record writes
+    int end = -1;      // last row of the block; -1: the block lies below everything in the sheet
+    bool last = false; // nothing of the sheet lies below the block
+};
+
+// The rows from `top` down that belong together: the smallest run that no merged block
+// starting inside it leaves. Merges are sorted by their first row.
+int unitEnd(const QVector<QRect> &merges, int top)
+{
+    int end = top;
+    auto it = std::lower_bound(merges.begin(), merges.end(), top,
+                               [](const QRect &m, int row) { return m.top() < row; });
+    for (; it != merges.end() && it->top() <= end; ++it)
+        end = std::max(end, it->bottom());
+    return end;
+}
+
+// The user's message for a block that is too short and cannot grow.
+QString cannotGrow(const GridBlock &block, const QString &why)
+{
+    const int first = *std::min_element(block.columns.begin(), block.columns.end());
+    return QStringLiteral("报表模板中从%1起的表格只有%2行，记录有%3行，模板无法扩展（%4）")
+        .arg(CellName(first, block.top))
+        .arg(block.end - block.top + 1)
+        .arg(block.rows)
+        .arg(why);
+}
+
+// Writes one binding's values at the rows `placement` gives; false when it could not be
+// written (the caller lists it).
+bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
+          const QString &templateName, bool blankBelow, int blankClearRows)
+{
+    int c = 0, r = 0;
+    if (!ParseBindingCell(b.cell, &c, &r))
+        return false;
+    QWidget *control = FindComponent(editor, b.control);
+    if (!control)
+        return false;
+    const int row = placement.row(r);
+    if (isGrid(control)) {
+        QStringList values;
+        if (!gridValues(control, b, &values))
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            if (!book.setCellText(c, row + i, values[i]))
+                return false;
+        return true;
+    }
+    if (KindOf(control) == ControlKind::CheckBox) {
+        if (static_cast<QCheckBox *>(control)->isChecked()) {
+            QString text = book.cellText(c, row);
+            return book.setCellText(c, row, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
+        }
+        return true;
+    }
+    const QString text = ControlText(control);
+    if (!book.setCellText(c, row, text))
+        return false;
+    if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
+        if (!book.setCellText(c - 1, placement.row(r - 1), QStringLiteral("以下空白")))
+            return false;
+        book.setCellText(c - 1, placement.row(r - 1 + blankClearRows), QString());
+    }
+    return true;
+}
+
 } // namespace
+
+int ReportRowPlacement::row(int templateRow) const
+{
+    int row = templateRow;
+    for (const auto &[at, count] : insertions_)
+        if (templateRow >= at)
+            row += count;
+    return row;
+}
+
+void ReportRowPlacement::inserted(int at, int count)
+{
+    insertions_.append({at, count});
+}
+
+bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings,
+                              QString *refusal)
+{
+    insertions_.clear();
+    QList<GridBlock> blocks;
+    for (const ReportBinding &b : bindings) {
+        int column = 0, row = 0;
+        QWidget *control = FindComponent(editor, b.control);
+        QStringList values;
+        if (!ParseBindingCell(b.cell, &column, &row) || !control || !isGrid(control)
+            || !gridValues(control, b, &values))
+            continue;
+        auto same = std::find_if(blocks.begin(), blocks.end(),
+                                 [&](const GridBlock &g) { return g.control == b.control && g.top == row; });
+        if (same == blocks.end())
+            same = blocks.insert(blocks.end(), GridBlock{b.control, row, {}, 0, -1});
+        same->columns << column;
+        same->rows = std::max(same->rows, int(values.size()));
+    }
+    // A block ends above a text of the template or a cell bound to anything else.
+    const int lastRow = book.rowCount() - 1;
+    for (GridBlock &block : blocks) {
+        if (block.top > lastRow)
+            continue;
+        block.end = lastRow;
+        if (const int text = book.firstTextRow(block.columns, block.top + 1); text >= 0)
+            block.end = std::min(block.end, text - 1);
+        for (const ReportBinding &b : bindings) {
+            int column = 0, row = 0;
+            if (ParseBindingCell(b.cell, &column, &row) && row > block.top && block.columns.contains(column)
+                && !(b.control == block.control && row == block.top))
+                block.end = std::min(block.end, row - 1);
+        }
+        block.last = block.end == lastRow;
+    }
+    QVector<QRect> merges = book.mergedBlocks();
+    std::sort(merges.begin(), merges.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+
+    // Each block that is too short grows by whole runs of its rows, inserted after its first
+    // run so that ranges over the block (a maximum, the print area) grow with it. Lower blocks
+    // go first: their rows are then still where the template has them.
+    struct Growth {
+        int at, count, patternTop, patternRows;
+        const GridBlock *block;
+    };
+    QList<Growth> growths;
+    // Below the last rows of a sheet the values damage nothing: a block there that cannot
+    // grow takes them in rows of the default look.
+    auto refuse = [&](const GridBlock &block, const QString &why) {
+        if (block.last)
+            return true;
+        *refusal = cannotGrow(block, why);
+        insertions_.clear();
+        return false;
+    };
+    for (const GridBlock &block : blocks) {
+        if (block.end < 0 || block.rows <= block.end - block.top + 1)
+            continue;
+        const int first = unitEnd(merges, block.top);
+        int at = first + 1, patternTop = at;
+        int patternEnd = at <= block.end ? unitEnd(merges, at) : -1;
+        if (at > block.end) { // one run only: it is its own pattern, the rows go after it
+            patternTop = block.top;
+            patternEnd = first;
+        }
+        const int unit = patternEnd - patternTop + 1;
+        const qint64 extra = block.rows - (block.end - block.top + 1);
+        const qint64 count = (extra + unit - 1) / unit * unit;
+        if (patternEnd > block.end || first > block.end) {
+            if (!refuse(block, QStringLiteral("合并单元格超出了表格的范围")))
+                return false;
+        } else if (count >= XlsxTemplate::kSheetRows) {
+            if (!refuse(block, QStringLiteral("超出工作表的最大行数")))
+                return false;
+        } else {
+            growths.append({at, int(count), patternTop, unit, &block});
+        }
+    }
+    std::sort(growths.begin(), growths.end(), [](const Growth &a, const Growth &b) { return a.at > b.at; });
+    for (const Growth &g : growths) {
+        QString why;
+        if (book.insertRows(g.at, g.count, g.patternTop, g.patternRows, &why))
+            inserted(g.at, g.count);
+        else if (!refuse(*g.block, why))
+            return false;
+    }
+    return true;
+}
+
 
 QString ReportTemplateFolder()
 {
@@ -190,8 +350,16 @@ bool ReportExport::ExportRecord(const QString &templateName)
     QList<ReportBinding> bindings;
     if (!LoadReportBindings(editor_->objectName(), templateName, &bindings))
         return false;
+    // The template's grids grow to the record before anything is written; a template that
+    // cannot hold the record is refused, never filled over its own texts.
+    ReportRowPlacement placement;
+    if (!placement.grow(book, editor_, bindings, &error)) {
+        HideWait();
+        ShowInfo(error + QStringLiteral("，没有导出。"));
+        return false;
+    }
     for (const ReportBinding &b : bindings)
-        if (!fill(book, editor_, b, name, blankBelow_, blankClearRows_))
+        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_))
             lastSkipped_ << describe(b);
 
     const QString folder = ReportOutputFolder();

@@ -31,6 +31,26 @@ bool LoadReportBindings(const QString &editorName, const QString &templateName, 
 bool IsOldWorkbookName(const QString &fileName);
 QString OldWorkbookMessage();
 
+class XlsxTemplate;
+
+// Where the export puts the rows of a template. A grid's values go down from its bound
+// cell into the rows the template holds for them (its block); a record with more rows than
+// a block grows the sheet there, and every row of the template below moves down with it.
+// Every cell the export writes takes its row from row().
+class ReportRowPlacement {
+public:
+    // Grows the template's blocks to what the editor's grids hold. False, with the user's
+    // message naming the block and how many rows it holds, when a template cannot grow; the
+    // template in memory is then not to be saved.
+    [[nodiscard]] bool grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal);
+    // The row of the filled sheet that holds a row of the template.
+    int row(int templateRow) const;
+
+private:
+    void inserted(int at, int count);
+    QList<std::pair<int, int>> insertions_; // template row, rows inserted before it
+};
+
 class ReportExport : public QObject {
     Q_OBJECT
 public:
