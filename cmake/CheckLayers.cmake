@@ -25,21 +25,16 @@ endforeach()
 
 set(problems "")
 
-# The listed folder a path below src/ belongs to (longest prefix), or "" when none.
+# The listed folder a path below src/ belongs to: its own folder, which must be listed itself
+# (a sub-folder of a listed folder is a library of its own and needs its own entry); "" when
+# it is not listed.
 function(owner_of rel out)
-  set(best "")
-  foreach(f IN LISTS folders)
-    string(LENGTH "${f}" n)
-    string(SUBSTRING "${rel}" 0 ${n} head)
-    if(head STREQUAL f)
-      string(SUBSTRING "${rel}/" ${n} 1 sep)
-      string(LENGTH "${best}" bn)
-      if(sep STREQUAL "/" AND n GREATER bn)
-        set(best "${f}")
-      endif()
-    endif()
-  endforeach()
-  set(${out} "${best}" PARENT_SCOPE)
+  get_filename_component(dir "${rel}" DIRECTORY)
+  if(DEFINED layer_of_${dir})
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${SRC_DIR}" "${SRC_DIR}/*.h" "${SRC_DIR}/*.cpp")

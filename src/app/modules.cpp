@@ -25,6 +25,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 
 void RegisterModules()
@@ -62,6 +63,15 @@ void RegisterModules()
             dialog.ezkb->hide();
             dialog.Label3->hide();
             dialog.edy->setMaximum(9.9);
+        }
+        if (request.DutyHidden) {
+            dialog.ezkb->hide();
+            dialog.Label3->hide();
+        }
+        if (request.NoAmbient) {
+            dialog.c3->hide();
+            dialog.ewd->setValue(0);
+            dialog.ewd->setEnabled(false);
         }
         dialog.ezkb->setEnabled(!request.DutyDisabled);
         dialog.emcgs->setVisible(request.ShowCount);

@@ -57,6 +57,11 @@ bool ScaledDown(double value, int scale, std::int64_t &result)
     return scaled(value, scale, [](double v) { return std::floor(v); }, result);
 }
 
+bool FitsSettingValue(std::int64_t scaled)
+{
+    return scaled > -kSettingValueLimit && scaled < kSettingValueLimit;
+}
+
 bool ScaledUp(double value, int scale, std::int64_t &result)
 {
     return scaled(std::fabs(value), scale, [](double v) { return std::ceil(v); }, result);
@@ -214,9 +219,11 @@ bool AddChannelRecord(TBjb &link, int channel, int typeCode, double value, int m
             record[1] = kSetting;
             record[2] = 2;
             record[3] = std::uint8_t(typeCode);
-            if (!ScaledDown(value, OutputScale(typeCode), scaled))
+            if (!ScaledDown(value, OutputScale(typeCode), scaled) || !FitsSettingValue(scaled))
                 return false;
             putBigEndian(record + 4, std::uint32_t(scaled));
+            if (scaled < 0)
+                record[4] = std::uint8_t((record[4] & 0x0F) | kNegativeSetting);
         } else {
             return false;
         }

@@ -38,6 +38,11 @@ constexpr std::uint8_t kSelector1 = 0x10;
 constexpr std::uint8_t kSelector2 = 0x20;
 // Bit 7 of byte 4 of a temperature record: the temperature is negative.
 constexpr std::uint8_t kNegativeTemperature = 0x80;
+// The top four bits of byte 4 of a negative setting (command 0): 0001 marks the sign, the
+// other 28 bits hold the value in two's complement. A positive setting keeps them 0, so a
+// setting's magnitude stays below 2^28.
+constexpr std::uint8_t kNegativeSetting = 0x10;
+constexpr std::int64_t kSettingValueLimit = std::int64_t(1) << 28;
 // Temperatures travel in hundredths of a degree.
 constexpr int kTemperatureScale = 100;
 
@@ -49,6 +54,8 @@ int OutputScale(int typeCode);
 // 32-bit value.
 bool ScaledDown(double value, int scale, std::int64_t &result);
 bool ScaledUp(double value, int scale, std::int64_t &result);
+// A scaled setting the record can carry: its magnitude below 2^28.
+bool FitsSettingValue(std::int64_t scaled);
 
 // The output report that carries the buffer's bytes from..from+62 (bytes at or beyond the
 // valid length as 0): the report id 0, those 63 bytes and a final 0, 65 bytes in all.

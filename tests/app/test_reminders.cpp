@@ -1,16 +1,25 @@
 // The expiry notice of the status bar, the four reminder lists of the navigation page, the
 // panel layout, the menu map and the steps an action takes before its window opens.
 #include "dblink.h"
+#include "action_registry.h"
 #include "menu_map.h"
 #include "module_steps.h"
+#include "modules.h"
+#include "realtime_params.h"
 #include "reminders.h"
+#include "signal_params.h"
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
 
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QDate kToday(2024, 3, 5);
@@ -144,6 +153,53 @@ private Q_SLOTS:
 class TestMenuMap : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The signal parameter dialog the control windows ask through their hook: a wave whose
+    // duty ratio is not asked hides it; a compensation without the ambient choice hides that
+    // choice and fixes the temperature at 0.
+    void signalParamDialogShowsWhatIsAsked_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("wave") << int(SignalParamRequest::Wave) << false;
+        QTest::newRow("wave, no duty ratio") << int(SignalParamRequest::Wave) << true;
+        QTest::newRow("compensation") << int(SignalParamRequest::Compensation) << false;
+        QTest::newRow("compensation, no ambient") << int(SignalParamRequest::Compensation) << true;
+    }
+    void signalParamDialogShowsWhatIsAsked()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, limited);
+        TestEnv env;
+        RegisterModules();
+        SignalParamRequest request;
+        request.Mode = mode;
+        request.DutyHidden = limited && mode == SignalParamRequest::Wave;
+        request.NoAmbient = limited && mode == SignalParamRequest::Compensation;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<Tfmcssd *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            seen = true;
+            if (mode == SignalParamRequest::Wave) {
+                QCOMPARE(dialog->ezkb->isVisible(), !limited);
+            } else {
+                QCOMPARE(dialog->c3->isVisible(), !limited);
+                QCOMPARE(dialog->ewd->isEnabled(), !limited);
+                if (limited)
+                    QCOMPARE(dialog->ewd->value(), 0.0);
+            }
+            dialog->reject();
+        });
+        poll.start(10);
+        QVERIFY(!AskSignalParams(request));
+        QVERIFY(seen);
+        SignalParamHook() = {};
+        ActionRegistry::instance().clear();
+    }
+
     void menuItemsNameKnownActions()
     {
         QSet<QString> names;

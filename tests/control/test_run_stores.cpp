@@ -1,6 +1,7 @@
 // Stored runs and programs: a record and its rows are written, replaced and deleted together.
 #include "dblink.h"
-#include "run_stores.h"
+#include "monitor_store.h"
+#include "program_store.h"
 #include "test_env.h"
 #include "test_registry.h"
 

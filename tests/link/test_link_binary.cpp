@@ -627,6 +627,9 @@ private Q_SLOTS:
         QTest::newRow("1V") << 16 << 2 << 0.123457 << 0 << false << 0 << "" << false << hex("0500020200" "01E241" "0000");
         QTest::newRow("50000Hz") << 16 << 12 << 1000.5 << 0 << false << 0 << "" << false << hex("050002" "0C" "000F4434" "0000");
         QTest::newRow("pulse count") << 16 << 13 << 12.0 << 0 << false << 0 << "" << false << hex("050002" "0D" "00124F80" "0000");
+        // A negative setting: two's complement, the top four bits then 0001 (-5 V is -500000).
+        QTest::newRow("10V -5") << 16 << 4 << -5.0 << 0 << false << 0 << "" << false << hex("050002041FF85EE00000");
+        QTest::newRow("beyond 28 bits") << 16 << 12 << 300000.0 << 0 << false << 0 << "" << false << QByteArray();
         QTest::newRow("thermocouple K internal cjc") << 16 << 3 << 25.5 << 3 << false << 0 << "" << true
                                                      << hex("05030023000009F60000");
         QTest::newRow("thermocouple without cjc") << 16 << 3 << 25.5 << 3 << false << 0 << "" << false

@@ -1,6 +1,7 @@
 // The computations of the pressure-gauge module, without its editor. Every expected value is
 // worked out by hand from the gauge rules; the working is in the comments where it is not
 // plain.
+#include "pressure_grid_text.h"
 #include "pressure_math.h"
 
 #include "test_registry.h"
@@ -8,43 +9,10 @@
 #include <QTest>
 
 using namespace pressure;
+using pressure_test::MakeGrid;
+using pressure_test::Written;
 
 namespace {
-
-// A grid from a compact text: header rows filled with "h", then one row per ";"-separated
-// part, cells separated by "|" and padded to the grid's width.
-Grid MakeGrid(int headerRows, int columns, const QString &rows)
-{
-    Grid grid;
-    for (int i = 0; i < headerRows; ++i)
-        grid << QStringList(columns, QStringLiteral("h"));
-    if (rows.isEmpty())
-        return grid;
-    for (const QString &row : rows.split(u';')) {
-        QStringList cells = row.split(u'|');
-        while (cells.size() < columns)
-            cells << QString();
-        grid << cells;
-    }
-    return grid;
-}
-
-// The given columns of every data row, "a b" per row, rows joined by ";"; then, when the rule
-// stopped, " ! " + its message + " @row,column".
-QString Written(const Grid &grid, int headerRows, const QList<int> &columns, const Outcome &outcome)
-{
-    QStringList rows;
-    for (int r = headerRows; r < grid.size(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << grid[r].value(c);
-        rows << cells.join(u' ');
-    }
-    QString text = rows.join(u';');
-    if (!outcome.ok)
-        text += QStringLiteral(" ! %1 @%2,%3").arg(outcome.message).arg(outcome.row).arg(outcome.column);
-    return text;
-}
 
 QString Joined(const VerdictResult &r)
 {

@@ -55,6 +55,23 @@ QByteArray ChannelDevice::switchStates(int channel, quint8 byte4, quint8 byte5)
     return r;
 }
 
+std::optional<qint32> ChannelDevice::Record::settingValue() const
+{
+    if (value.size() != 4)
+        return std::nullopt;
+    const quint32 u = (quint32(quint8(value[0])) << 24) | (quint32(quint8(value[1])) << 16)
+        | (quint32(quint8(value[2])) << 8) | quint32(quint8(value[3]));
+    const quint32 low = u & 0x0FFFFFFFu;
+    switch (u >> 28) {
+    case 0:
+        return qint32(low);
+    case 1:
+        return qint32(low) - (qint32(1) << 28);
+    default:
+        return std::nullopt;
+    }
+}
+
 void ChannelDevice::sendRecords(const QList<QByteArray> &list)
 {
     QByteArray payload;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FakeHidBackend;
 struct FakeHidPeer;
@@ -36,6 +37,11 @@ public:
         int flags = 0;
         int type = 0;
         QByteArray value; // bytes 4..7
+
+        // The value of a setting (command 0) as the instrument reads it: 28 bits in two's
+        // complement under a top nibble of 0 (positive) or 0001 (negative); nullopt for any
+        // other top nibble, which it cannot read.
+        std::optional<qint32> settingValue() const;
     };
 
     QString identity = QStringLiteral("QK096A2024001");

@@ -37,13 +37,18 @@ QLabel *cell(const QString &text = QString(), const char *name = nullptr)
 }
 } // namespace
 
-PressureWindowKind ChoosePressureWindow(const TBjb &link)
+PressureWindowKind ChoosePressureWindow(const QString &deviceId, bool oldProtocol)
 {
-    if (link.DeviceId.startsWith(QLatin1Char('4')))
+    if (deviceId.startsWith(QLatin1Char('4')))
         return PressureWindowKind::Qk41x;
-    if (link.OldProtocol)
+    if (oldProtocol)
         return PressureWindowKind::Qk386;
     return PressureWindowKind::None;
+}
+
+PressureWindowKind ChoosePressureWindow(const TBjb &link)
+{
+    return ChoosePressureWindow(link.DeviceId, link.OldProtocol);
 }
 
 namespace {

@@ -22,6 +22,8 @@ class QTimer;
 
 // Which window a pressure module opens for the main link.
 enum class PressureWindowKind { None, Qk41x, Qk386 };
+// An identity beginning "4" opens Tfmsc41x, else an old pressure module Tfmsc386, else none.
+PressureWindowKind ChoosePressureWindow(const QString &deviceId, bool oldProtocol);
 PressureWindowKind ChoosePressureWindow(const TBjb &link);
 
 // A stored reading as the windows show it: "-99999" (over range) as "超量程"; otherwise the

@@ -1,5 +1,6 @@
 #include "pressure_math.h"
 
+#include "grid_cells.h"
 #include "numtext.h"
 #include "publicfun.h"
 
@@ -11,57 +12,10 @@ namespace pressure {
 
 namespace {
 
-// A reading cell holding this stands for the standard value of its point (advs1 only).
-const QString kDash = QStringLiteral("—");
-const QString kPass = QStringLiteral("合格");
-const QString kFail = QStringLiteral("不合格");
 const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QString Cell(const Grid &grid, int row, int column)
-{
-    return grid.value(row).value(column);
-}
-
-void SetCell(Grid *grid, int row, int column, const QString &text)
-{
-    while (grid->size() <= row)
-        grid->append(QStringList());
-    QStringList &cells = (*grid)[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-}
-
-int ColumnCount(const Grid &grid)
-{
-    qsizetype count = 0;
-    for (const QStringList &row : grid)
-        count = std::max(count, row.size());
-    return int(count);
-}
-
-// A difference or mean of typed decimals without the noise of binary arithmetic (10.0125 − 10
-// is 0.01249999999999929, which a mask of three decimals would write 0.012): rounded to 10
-// decimals, the precision every comparison uses, so that what is written is what was judged.
-double Clean(double value)
-{
-    return RoundDecimal(value, 10);
-}
-
-// |a| > |b|, compared as decimals.
-bool LargerMagnitude(double a, double b)
-{
-    return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
-}
-
 enum class GridKind { SinglePointer, Duplex, Precision, SetPoints };
-
-QString Numeral(int cycle)
-{
-    static const QString numerals[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
-    return cycle >= 1 && cycle <= 3 ? numerals[cycle - 1] : QString::number(cycle);
-}
 
 QString Direction(bool rising)
 {
@@ -136,10 +90,10 @@ private:
             return QStringLiteral("标准器的压力值");
         if (column <= 2 * n)
             return QStringLiteral("第%1次检定轻敲后被检仪表示值（%2）")
-                .arg(Numeral((column + 1) / 2), Direction(column % 2 == 1));
+                .arg(CycleNumeral((column + 1) / 2), Direction(column % 2 == 1));
         if (column <= 4 * n) {
             const int j = column - 2 * n;
-            return QStringLiteral("第%1次检定轻敲位移（%2）").arg(Numeral((j + 1) / 2), Direction(j % 2 == 1));
+            return QStringLiteral("第%1次检定轻敲位移（%2）").arg(CycleNumeral((j + 1) / 2), Direction(j % 2 == 1));
         }
         if (column == 4 * n + 1)
             return QStringLiteral("回程误差");
@@ -152,76 +106,14 @@ private:
     int cycles_;
 };
 
-// Reads the cells a computation needs; the first that cannot be read leaves its reason in
-// failure().
-class CellReader {
-public:
-    CellReader(const Grid &grid, const CellNames &names) : grid_(grid), names_(names) {}
-
-    QString text(int row, int column) const { return Cell(grid_, row, column); }
-    bool blank(int row, int column) const { return IsBlank(text(row, column)); }
-
-    // A number that must be there: blank and other text stop.
-    bool number(int row, int column, double *value)
-    {
-        if (blank(row, column)) {
-            failure_ = Outcome::cellFailure(names_.name(row, column) + QStringLiteral("尚未输入，请输入后再计算！"), row,
-                                            column);
-            return false;
-        }
-        return parse(row, column, value);
-    }
-
-    // A reading of advs1: "—" stands for the standard value.
-    bool reading(int row, int column, double standard, double *value)
-    {
-        if (text(row, column).trimmed() == kDash) {
-            *value = standard;
-            return true;
-        }
-        return number(row, column, value);
-    }
-
-    // A cell that may be left blank (or "—" when dashAllowed): present tells whether it holds a
-    // number. False only for other text.
-    bool optional(int row, int column, bool dashAllowed, double *value, bool *present)
-    {
-        *present = false;
-        if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kDash))
-            return true;
-        *present = true;
-        return parse(row, column, value);
-    }
-
-    const Outcome &failure() const { return failure_; }
-
-private:
-    bool parse(int row, int column, double *value)
-    {
-        if (ParseDecimal(text(row, column), value))
-            return true;
-        failure_ = Outcome::cellFailure(names_.name(row, column) + QStringLiteral("中的“") + text(row, column).trimmed()
-                                            + QStringLiteral("”不是有效的数字！"),
-                                        row, column);
-        return false;
-    }
-
-    const Grid &grid_;
-    CellNames names_;
-    Outcome failure_;
-};
-
-bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions)
+CellNamer Names(GridKind kind, int columnCount = 0)
 {
-    for (const auto &[row, column] : positions)
-        if (!cells.blank(row, column))
-            return false;
-    return true;
+    return [names = CellNames(kind, columnCount)](int row, int column) { return names.name(row, column); };
 }
 
 Outcome SinglePointerErrors(Grid *grid, const QString &format)
 {
-    CellReader cells(*grid, CellNames(GridKind::SinglePointer));
+    CellReader cells(*grid, Names(GridKind::SinglePointer));
     for (int r = kOrdinaryHeaderRows; r < grid->size(); ++r) {
         // A row without a standard value is no point unless something was typed into it.
         if (cells.blank(r, 0) && AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}}))
@@ -241,7 +133,7 @@ Outcome SinglePointerErrors(Grid *grid, const QString &format)
 
 Outcome DuplexErrors(Grid *grid, const QString &format)
 {
-    CellReader cells(*grid, CellNames(GridKind::Duplex));
+    CellReader cells(*grid, Names(GridKind::Duplex));
     for (int r = kOrdinaryHeaderRows; r < grid->size(); r += 2) {
         const int black = r + 1;
         if (cells.blank(r, 0)
@@ -273,7 +165,7 @@ Outcome PrecisionErrors(Grid *grid, const QString &format)
     const int columns = ColumnCount(*grid);
     const int n = PrecisionCycles(columns);
     const int last = columns - 1;
-    CellReader cells(*grid, CellNames(GridKind::Precision, columns));
+    CellReader cells(*grid, Names(GridKind::Precision, columns));
     for (int r = kPrecisionHeaderRows; r < grid->size(); ++r) {
         if (cells.blank(r, 0))
             continue;
@@ -342,8 +234,7 @@ ItemResult Judge(const QList<Candidate> &candidates)
 
 QString ItemLine(const QString &item, double allowance, const QString &measured, const QString &unit)
 {
-    return item + QStringLiteral("允许:") + GeneralNumberText(allowance) + unit + QStringLiteral("，实测:") + measured
-           + unit + u';' + kLineEnd;
+    return FailedItemLine(item, GeneralNumberText(allowance), measured, unit);
 }
 
 // The allowances of one record.
@@ -386,7 +277,7 @@ bool TakeTap(CellReader &cells, int row, int column, double allowance, QList<Can
 
 Outcome CollectOrdinary(const Grid &grid, bool duplex, const Allowances &a, Collected *out)
 {
-    CellReader cells(grid, CellNames(duplex ? GridKind::Duplex : GridKind::SinglePointer));
+    CellReader cells(grid, Names(duplex ? GridKind::Duplex : GridKind::SinglePointer));
     for (int r = kOrdinaryHeaderRows; r < grid.size(); ++r) {
         // The black pointer's row of a duplex point shares the standard value of the red one's
         // (one merged cell): its tap displacements are that point's too.
@@ -415,7 +306,7 @@ Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
     const int columns = ColumnCount(grid);
     const int n = PrecisionCycles(columns);
     const int last = columns - 1;
-    CellReader cells(grid, CellNames(GridKind::Precision, columns));
+    CellReader cells(grid, Names(GridKind::Precision, columns));
     QList<int> points;
     for (int r = kPrecisionHeaderRows; r < grid.size(); ++r) {
         if (cells.blank(r, 0))
@@ -443,7 +334,7 @@ Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
 // differential (by sign). Empty when no row failed.
 Outcome SetPointLine(const Grid &grid, const QString &jddj, const QString &unit, QString *line)
 {
-    CellReader cells(grid, CellNames(GridKind::SetPoints));
+    CellReader cells(grid, Names(GridKind::SetPoints));
     line->clear();
     for (int r = kSetPointHeaderRows; r < grid.size(); ++r) {
         if (cells.text(r, 6).trimmed() != kFail)
@@ -629,7 +520,7 @@ Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const QStrin
     if (!ParseDecimal(NumericCharsOnly(jddj), &allowance))
         return Outcome::fieldFailure(QStringLiteral("最大允许误差“") + jddj.trimmed() + QStringLiteral("”不是有效的数字！"),
                                      QStringLiteral("jddj"), true);
-    CellReader cells(*setPoints, CellNames(GridKind::SetPoints));
+    CellReader cells(*setPoints, Names(GridKind::SetPoints));
     for (int r = kSetPointHeaderRows; r < setPoints->size(); ++r) {
         if (cells.blank(r, 0))
             continue;

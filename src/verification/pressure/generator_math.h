@@ -1,0 +1,73 @@
+#pragma once
+// The computations of the automatic standard pressure generator module, apart from its
+// editor: the maximum permissible error of a class, the basis document of a device type, and
+// the indication errors of the reading grid with the row means, the periodic stability, the
+// indication error and the hysteresis.
+//
+// The indication grid advs4 (Grid, four header rows, 8 columns): 0 the indication of the
+// standard; 1 and 2 the periodic-stability readings (up and down stroke); 3 and 4 the first
+// cycle (up, down), 5 and 6 the second; 7 the mean of the four cycle readings. The control-
+// stability grid advs2 and the rise-and-fall grid advs3 are typed and not computed. Conventions
+// as in pressure_math.h.
+#include "pressure_math.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pressure {
+
+inline const QString kPressureGenerator = QStringLiteral("自动标准压力发生器");
+
+constexpr int kGeneratorHeaderRows = 4;
+constexpr int kGeneratorColumns = 8;
+constexpr int kGeneratorMeanColumn = 7;
+// advs2: 10 columns, 4 header rows, always five data rows; advs3: 6 columns, 3 header rows,
+// always five data rows, every one of them saved.
+constexpr int kGeneratorStabilityColumns = 10;
+constexpr int kGeneratorStabilityHeaderRows = 4;
+constexpr int kGeneratorRiseFallColumns = 6;
+constexpr int kGeneratorRiseFallHeaderRows = 3;
+constexpr int kGeneratorFixedDataRows = 5;
+
+QStringList GeneratorClasses(); // "0.01级", "0.02级", "0.05级", "0.1级", "0.2级", "0.5级"
+
+// The basis document a new record or a copy starts with for a device type; empty for a type
+// that leaves yjwj as it is.
+QString GeneratorBasisFor(const QString &jdff);
+
+// MPE = span × class percentage / 100; 0 for a class text the list does not hold.
+double GeneratorMpe(const QString &sfsj, double span);
+
+struct GeneratorFields {
+    int cycleCount = 0; // CycleCount (CycleCountOf the hidden cycles box xszbdl)
+    QString sfsj;       // class
+    QString lc0, lc1;   // range
+    QString scz2;       // resolution: ValueFormat, "0.00" when blank
+};
+
+// What "误差计算" writes: the allowances in the resolution with one more decimal, the results
+// in the resolution.
+struct GeneratorResult {
+    QString scz3, scz5, scz0; // "±" MPE; MPE (stability); MPE (hysteresis)
+    QString sz6;              // indication error, signed
+    QString fbl;              // hysteresis, magnitude
+    QString scz4;             // periodic stability, magnitude
+};
+
+// "误差计算" on advs4 as shown. Checks in order: the cycle count (CheckCycleCount), class
+// ("请选择准确度等级！"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"), a span other than 0
+// ("请输入正确的量程信息！"), each on the first page; then the allowances into *result. Each
+// row from row 4 with a standard value m: the four cycle readings c3 … c6 are needed (a blank
+// one stops naming its cell), their mean goes to column 7; the stability readings c1, c2 are
+// both given or both left blank (no stability check at that point; one of them alone stops
+// naming the other). S takes m − c1, m − c2; E takes m − c3 … m − c6; H takes c3 − c4,
+// c5 − c6; each starts at 0 and takes a candidate only when strictly larger in magnitude (the
+// earlier row, then the earlier candidate, wins a tie). A stop in the rows leaves the
+// allowances and the means before it written and the three results as the caller passed them.
+Outcome ComputeGeneratorErrors(const GeneratorFields &fields, Grid *readings, GeneratorResult *result);
+
+// Before the save: the mean column (stored as a number) of every row with a standard value
+// holds a number or nothing.
+Outcome CheckGeneratorGrid(const Grid &readings);
+
+} // namespace pressure

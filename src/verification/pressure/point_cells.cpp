@@ -1,0 +1,70 @@
+#include "point_cells.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace pressure {
+
+QString PointCellName(int point, const QString &caption)
+{
+    return QStringLiteral("第%1个检定点的“%2”").arg(point).arg(caption);
+}
+
+CellNamer PointCellNamer(int headerRows, const QStringList &captions)
+{
+    return [headerRows, captions](int row, int column) {
+        return PointCellName(row - headerRows + 1, captions.value(column));
+    };
+}
+
+double PercentOfClass(const QString &classText, std::initializer_list<ClassShare> table)
+{
+    for (const ClassShare &row : table)
+        if (classText == QString::fromUtf16(row.name))
+            return row.percent;
+    return 0;
+}
+
+Outcome ReadRangeSpan(const RangeFields &range, const QString &notNumber, bool firstPage, double *span)
+{
+    double lower = 0, upper = 0;
+    if (!ParseDecimal(range.lower, &lower))
+        return Outcome::fieldFailure(notNumber, range.lowerField, firstPage);
+    if (!ParseDecimal(range.upper, &upper))
+        return Outcome::fieldFailure(notNumber, range.upperField, firstPage);
+    *span = std::fabs(upper - lower);
+    if (SameDecimal(*span, 0))
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), range.upperField, firstPage);
+    return {};
+}
+
+Outcome CheckStoredNumbers(const Grid &grid, int headerRows, int column, const CellNamer &names)
+{
+    CellReader cells(grid, names);
+    for (int r = headerRows; r < grid.size(); ++r) {
+        if (cells.blank(r, 0))
+            continue;
+        double value = 0;
+        bool present = false;
+        if (!cells.optional(r, column, false, &value, &present))
+            return cells.failure();
+    }
+    return {};
+}
+
+QString StoredNumberText(const QString &text)
+{
+    if (IsBlank(text))
+        return QString();
+    double value = 0;
+    return ParseDecimal(text, &value) ? GeneralNumberText(value) : text;
+}
+
+QString PatternText(const QString &pattern, double value)
+{
+    return IsBlank(pattern) ? GeneralNumberText(Clean(value)) : FormatFloat(pattern.trimmed(), value);
+}
+
+} // namespace pressure

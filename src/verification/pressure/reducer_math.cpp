@@ -1,0 +1,125 @@
+#include "reducer_math.h"
+
+#include "grid_cells.h"
+#include "numtext.h"
+#include "point_cells.h"
+#include "publicfun.h"
+#include "sensor_math.h"
+
+#include <cmath>
+
+namespace pressure {
+
+namespace {
+
+CellNamer ReducerNames()
+{
+    static const QStringList captions{QStringLiteral("标准压力"),           QStringLiteral("轻敲后的示值（升压）"),
+                                      QStringLiteral("轻敲后的示值（降压）"), QStringLiteral("轻敲指针变动量（升压）"),
+                                      QStringLiteral("轻敲指针变动量（降压）"), QStringLiteral("回程误差")};
+    return PointCellNamer(kReducerHeaderRows, captions);
+}
+
+void Offer(double candidate, double *largest)
+{
+    if (LargerMagnitude(candidate, *largest))
+        *largest = candidate;
+}
+
+} // namespace
+
+QStringList ReducerClasses()
+{
+    return {QStringLiteral("2.5级"), QStringLiteral("4.0级")};
+}
+
+QString ReducerBasis()
+{
+    return QStringLiteral("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》");
+}
+
+double ReducerAllowance(const QString &sfsj, double span)
+{
+    return span * PercentOfClass(sfsj, {{u"2.5级", 2.5}, {u"4.0级", 4}}) / 100;
+}
+
+QString ReducerRangeText(const QString &lower, const QString &upper)
+{
+    return u'(' + lower + QStringLiteral("～") + upper + u')';
+}
+
+QString ReducerLowerField(ReducerGauge gauge)
+{
+    return gauge == ReducerGauge::High ? QStringLiteral("sz6") : QStringLiteral("lc0");
+}
+
+QString ReducerUpperField(ReducerGauge gauge)
+{
+    return gauge == ReducerGauge::High ? QStringLiteral("scz0") : QStringLiteral("lc1");
+}
+
+Outcome CheckReducerPointSetting(const ReducerFields &f)
+{
+    Outcome o = CheckRange(f.lower, f.upper, f.lcdw);
+    if (o.ok)
+        return o;
+    // The limits of either gauge stand on the gauge's own page, only the unit on the first.
+    if (o.field == QLatin1String("lc0"))
+        o.field = ReducerLowerField(f.gauge);
+    else if (o.field == QLatin1String("lc1"))
+        o.field = ReducerUpperField(f.gauge);
+    o.firstPage = o.field == QLatin1String("lcdw");
+    return o;
+}
+
+Outcome ComputeReducerErrors(const ReducerFields &f, Grid *readings, ReducerResult *result)
+{
+    const QString format = ValueFormat(f.scz2);
+    if (IsBlank(f.sfsj))
+        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    double span = 0;
+    if (Outcome o = ReadRangeSpan({f.lower, f.upper, ReducerLowerField(f.gauge), ReducerUpperField(f.gauge)},
+                                  QStringLiteral("量程数据请输入正确的数字！"), false, &span);
+        !o.ok)
+        return o;
+    result->allowed = QStringLiteral("±") + FormatFloat(format, ReducerAllowance(f.sfsj, span));
+
+    CellReader cells(*readings, ReducerNames());
+    double hysteresis = 0, tap = 0, error = 0;
+    for (int r = kReducerHeaderRows; r < readings->size(); ++r) {
+        if (cells.blank(r, 0))
+            continue;
+        double s = 0, up = 0, down = 0, tapUp = 0, tapDown = 0;
+        if (!cells.number(r, 0, &s) || !cells.number(r, 1, &up) || !cells.number(r, 2, &down)
+            || !cells.number(r, 3, &tapUp) || !cells.number(r, 4, &tapDown))
+            return cells.failure();
+        const double b = (up + tapUp) - (down + tapDown);
+        SetCell(readings, r, kReducerHysteresisColumn, FormatFloat(format, Clean(std::fabs(b))));
+        Offer(b, &hysteresis);
+        Offer(tapUp, &tap);
+        Offer(tapDown, &tap);
+        // The standard minus the reading: a gauge reading low has a positive error.
+        for (double x : {s - (up + tapUp), s - (down + tapDown), s - up, s - down})
+            Offer(x, &error);
+    }
+    result->hysteresis = FormatFloat(format, Clean(std::fabs(hysteresis)));
+    result->tapShift = FormatFloat(format, Clean(tap));
+    result->indicationError = FormatFloat(format, Clean(error));
+    return {};
+}
+
+Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2)
+{
+    Grid grid = shown;
+    for (int r = kReducerHeaderRows; r < grid.size(); ++r)
+        for (int c = 1; c < grid[r].size() && c < kReducerColumns; ++c)
+            grid[r][c] = SensorDisplayValue(grid[r][c], scz2);
+    return grid;
+}
+
+Outcome CheckReducerHighGrid(const Grid &readings)
+{
+    return CheckStoredNumbers(readings, kReducerHeaderRows, kReducerHysteresisColumn, ReducerNames());
+}
+
+} // namespace pressure

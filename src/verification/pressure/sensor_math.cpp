@@ -1,0 +1,46 @@
+#include "sensor_math.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace pressure {
+
+QStringList SensorClasses()
+{
+    return {QStringLiteral("0.01级"), QStringLiteral("0.02级"), QStringLiteral("0.05级"), QStringLiteral("0.1级"),
+            QStringLiteral("0.2级"),  QStringLiteral("0.25级"), QStringLiteral("0.5级"),  QStringLiteral("1.0级"),
+            QStringLiteral("1.5级"),  QStringLiteral("2.0级"),  QStringLiteral("2.5级"),  QStringLiteral("4.0级")};
+}
+
+Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1)
+{
+    double readings[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        const QString text = tszd.value(k);
+        if (IsBlank(text) || !ParseDecimal(text, &readings[k]))
+            return Outcome::fieldFailure(QStringLiteral("请输入正确的零位漂移数据！"), QStringLiteral("tszd%1").arg(k + 1));
+    }
+    double drift = 0;
+    for (int k = 1; k < 5; ++k) {
+        const double d = readings[0] - readings[k];
+        // An equally large later difference leaves the earlier one.
+        if (CompareDecimal(std::fabs(d), std::fabs(drift)) > 0)
+            drift = d;
+    }
+    *ljrlwd1 = FormatFloat(ValueFormat(scz2), RoundDecimal(drift, 10));
+    return {};
+}
+
+QString SensorDisplayValue(const QString &stored, const QString &scz2)
+{
+    if (IsBlank(stored))
+        return QString();
+    double value = 0;
+    if (!ParseDecimal(stored, &value))
+        return stored;
+    return IsBlank(scz2) ? GeneralNumberText(value) : FormatFloat(scz2.trimmed(), value);
+}
+
+} // namespace pressure

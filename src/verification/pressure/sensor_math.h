@@ -1,0 +1,23 @@
+#pragma once
+// The computations of the static pressure sensor module, apart from its editor: the zero
+// drift and the way the reading grid shows a stored value.
+#include "pressure_math.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pressure {
+
+QStringList SensorClasses(); // "0.01级" … "4.0级"
+
+// The zero drift ljrlwd1 from the zero readings tszd1 … tszd5 (marks 0, 15, 30, 45, 60): the
+// difference tszd1 − tszdk of largest magnitude, the earlier mark winning a tie, 0 when all
+// are equal; with its sign, in the format scz2 ("0.00" when blank). A reading that is blank or
+// no number stops with "请输入正确的零位漂移数据！" naming its field; nothing is written then.
+Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1);
+
+// A stored grid value as the sensor grid shows it: blank stays blank, a number through scz2,
+// or in general number form when scz2 is blank; any other text as stored.
+QString SensorDisplayValue(const QString &stored, const QString &scz2);
+
+} // namespace pressure

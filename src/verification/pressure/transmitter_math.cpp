@@ -1,0 +1,199 @@
+#include "transmitter_math.h"
+
+#include "grid_cells.h"
+#include "numtext.h"
+#include "pressure_run.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace pressure {
+
+namespace {
+
+const QString kOutputRangeMissing = QStringLiteral("请输入正确的输出量程下限和上限，以及量程单位");
+const QString kNotNumber = QStringLiteral("量程数据请输入正确的数字！");
+
+struct ClassRow {
+    const char16_t *name;
+    double mpe;        // % of the output span
+    double firstLimit; // hysteresis limit at first verification, % of the span
+};
+const ClassRow kClasses[] = {
+    {u"0.05级", 0.05, 0.04}, {u"0.075级", 0.075, 0.06}, {u"0.1级", 0.1, 0.08}, {u"0.2级", 0.2, 0.16},
+    {u"0.25级", 0.25, 0.2},  {u"0.5级", 0.5, 0.4},      {u"1.0级", 1.0, 0.8},  {u"1.5级", 1.5, 1.2},
+    {u"2.0级", 2.0, 1.6},    {u"2.5级", 2.5, 2.0},
+};
+
+// "第2个检定点的“第一次正行程”".
+QString CellName(int row, int column)
+{
+    QString caption;
+    if (column == 0)
+        caption = QStringLiteral("实际压力值");
+    else if (column == 1)
+        caption = QStringLiteral("理论输出值");
+    else
+        caption = QStringLiteral("第%1次%2").arg(CycleNumeral((column - 2) / 2 + 1),
+                                               column % 2 == 0 ? QStringLiteral("正行程") : QStringLiteral("反行程"));
+    return QStringLiteral("第%1个检定点的“%2”").arg(row - kPrecisionHeaderRows + 1).arg(caption);
+}
+
+// scz4, scz5 and scz6 given, the limits numbers with a span other than 0.
+Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString &scz6, double *low, double *high)
+{
+    if (IsBlank(scz4))
+        return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz4"), true);
+    if (IsBlank(scz5))
+        return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
+    if (IsBlank(scz6))
+        return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz6"), true);
+    if (!ParseDecimal(scz4, low))
+        return Outcome::fieldFailure(kNotNumber, QStringLiteral("scz4"), true);
+    if (!ParseDecimal(scz5, high))
+        return Outcome::fieldFailure(kNotNumber, QStringLiteral("scz5"), true);
+    // Equal limits leave no output span: every allowance would be 0 and every expected output
+    // the same value.
+    if (SameDecimal(*low, *high))
+        return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
+    return {};
+}
+
+} // namespace
+
+QStringList TransmitterClasses()
+{
+    QStringList names;
+    for (const ClassRow &row : kClasses)
+        names << QString::fromUtf16(row.name);
+    return names;
+}
+
+QStringList TransmitterCategories()
+{
+    return {QStringLiteral("首次检定"), QStringLiteral("后续检定"), QStringLiteral("使用中检查")};
+}
+
+QStringList TransmitterOutputUnits()
+{
+    return {QStringLiteral("mA"), QStringLiteral("V"), QStringLiteral("kPa")};
+}
+
+TransmitterAllowance TransmitterAllowanceOf(const QString &sfsj, const QString &sz0, double outputSpan)
+{
+    const bool first = sz0 == QStringLiteral("首次检定");
+    for (const ClassRow &row : kClasses)
+        if (sfsj == QString::fromUtf16(row.name))
+            return {row.mpe * outputSpan / 100, (first ? row.firstLimit : row.mpe) * outputSpan / 100};
+    return {};
+}
+
+QString OutputRangeText(const QString &scz4, const QString &scz5, const QString &scz6)
+{
+    return u'(' + scz4 + QStringLiteral("～") + scz5 + u')' + scz6;
+}
+
+Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &range)
+{
+    if (Outcome o = CheckCycleCount(cycleCount, TransmitterRunConfig().cycleCounts); !o.ok)
+        return o;
+    double lc0 = 0, lc1 = 0;
+    if (Outcome o = CheckRange(range.lc0, range.lc1, range.lcdw, &lc0, &lc1); !o.ok)
+        return o;
+    // The expected output divides by the pressure span.
+    if (SameDecimal(lc0, lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
+    double low = 0, high = 0;
+    return ReadOutputRange(range.scz4, range.scz5, range.scz6, &low, &high);
+}
+
+Outcome TransmitterPoints(const TransmitterRange &range, const QList<double> &points, QList<TransmitterPoint> *rows)
+{
+    // The cycle count was checked before the dialog opened; only the ranges matter here.
+    if (Outcome o = CheckTransmitterPointSetting(1, range); !o.ok)
+        return o;
+    double lc0 = 0, lc1 = 0, scz4 = 0, scz5 = 0;
+    ParseDecimal(range.lc0, &lc0);
+    ParseDecimal(range.lc1, &lc1);
+    ParseDecimal(range.scz4, &scz4);
+    ParseDecimal(range.scz5, &scz5);
+    rows->clear();
+    for (double p : points)
+        rows->append({GeneralNumberText(p), GeneralNumberText((p - lc0) * (scz5 - scz4) / (lc1 - lc0) + scz4)});
+    return {};
+}
+
+Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, TransmitterResult *result)
+{
+    if (Outcome o = CheckCycleCount(f.cycleCount, TransmitterRunConfig().cycleCounts); !o.ok)
+        return o;
+    if (IsBlank(f.sz0))
+        return Outcome::fieldFailure(QStringLiteral("请选择基本信息中的类别（电动/气动）！"), QStringLiteral("sz0"));
+    if (IsBlank(f.scz2))
+        return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2"));
+    if (IsBlank(f.sfsj))
+        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    double low = 0, high = 0;
+    if (Outcome o = ReadOutputRange(f.scz4, f.scz5, f.scz6, &low, &high); !o.ok)
+        return o;
+    const TransmitterAllowance allowance = TransmitterAllowanceOf(f.sfsj, f.sz0, std::fabs(high - low));
+    const QString format = ValueFormat(f.xh1);
+
+    // Every cell is read before anything is written.
+    struct PointResult {
+        int row;
+        double error;
+        double hysteresis;
+    };
+    QList<PointResult> points;
+    CellReader cells(*readings, CellName);
+    double largestError = 0, largestHysteresis = 0;
+    for (int r = kPrecisionHeaderRows; r < readings->size(); ++r) {
+        if (cells.blank(r, 0))
+            continue;
+        double expected = 0;
+        if (!cells.number(r, 1, &expected))
+            return cells.failure();
+        PointResult point{r, 0, 0};
+        for (int c = 0; c < f.cycleCount; ++c) {
+            double up = 0, down = 0;
+            if (!cells.number(r, 2 + 2 * c, &up) || !cells.number(r, 3 + 2 * c, &down))
+                return cells.failure();
+            for (double e : {up - expected, down - expected})
+                if (LargerMagnitude(e, point.error))
+                    point.error = e;
+            if (CompareDecimal(std::fabs(up - down), point.hysteresis) > 0)
+                point.hysteresis = std::fabs(up - down);
+        }
+        if (LargerMagnitude(point.error, largestError))
+            largestError = point.error;
+        if (CompareDecimal(point.hysteresis, largestHysteresis) > 0)
+            largestHysteresis = point.hysteresis;
+        points << point;
+    }
+
+    for (const PointResult &p : points) {
+        SetCell(readings, p.row, kTransmitterErrorColumn, FormatFloat(format, Clean(p.error)));
+        SetCell(readings, p.row, kTransmitterHysteresisColumn, FormatFloat(format, Clean(p.hysteresis)));
+    }
+    TransmitterResult out;
+    out.fbl = QStringLiteral("±") + FormatFloat(format, allowance.mpe);
+    out.sz5 = FormatFloat(format, allowance.hysteresis);
+    out.scz0 = FormatFloat(format, Clean(largestError));
+    out.scz1 = FormatFloat(format, Clean(largestHysteresis));
+    const QString &unit = f.scz6;
+    const bool errorFails = CompareDecimal(std::fabs(largestError), allowance.mpe) > 0;
+    out.sz6 = errorFails ? kFail : kPass;
+    if (errorFails)
+        out.bhgxm += FailedItemLine(QStringLiteral("示值误差"), out.fbl, out.scz0, unit);
+    const bool hysteresisFails = CompareDecimal(largestHysteresis, allowance.hysteresis) > 0;
+    out.sz7 = hysteresisFails ? kFail : kPass;
+    if (hysteresisFails)
+        out.bhgxm += FailedItemLine(QStringLiteral("回程误差"), out.sz5, out.scz1, unit);
+    if (f.zdyxwc.trimmed() == kFail)
+        out.bhgxm += FailedItemLine(QStringLiteral("静压"), f.lmd, f.scz3, unit);
+    *result = out;
+    return {};
+}
+
+} // namespace pressure

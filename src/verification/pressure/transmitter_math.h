@@ -1,0 +1,100 @@
+#pragma once
+// The computations of the pressure transmitter module, apart from its editor: the allowances
+// of a class, the test points with the transmitter's expected output, the errors and
+// hysteresis of the reading grid with the results and failed items, and the output range text.
+//
+// The reading grid advs4 (Grid, three header rows): column 0 the nominal pressure, 1 the
+// expected output, 2 + 2c and 3 + 2c the rising and falling readings of cycle c (0 to 2),
+// 8 the error and 9 the hysteresis of the point. Conventions as in pressure_math.h; a
+// computation that stops has written nothing.
+#include "pressure_math.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pressure {
+
+constexpr int kTransmitterColumns = 10;
+constexpr int kTransmitterErrorColumn = 8;
+constexpr int kTransmitterHysteresisColumn = 9;
+
+QStringList TransmitterClasses();    // "0.05级" … "2.5级"
+QStringList TransmitterCategories(); // "首次检定", "后续检定", "使用中检查"
+QStringList TransmitterOutputUnits(); // "mA", "V", "kPa"
+
+// The maximum permissible error and the hysteresis limit of a class over an output span, in
+// the output unit: class percentage × span / 100; the limit is 0.8 × MPE at first verification
+// (category "首次检定"), else the MPE. 0 for a class text the table does not list.
+struct TransmitterAllowance {
+    double mpe = 0;
+    double hysteresis = 0;
+};
+TransmitterAllowance TransmitterAllowanceOf(const QString &sfsj, const QString &sz0, double outputSpan);
+
+// The output range text scz7 from scz4, scz5 and the unit scz6: "(4～20)mA".
+QString OutputRangeText(const QString &scz4, const QString &scz5, const QString &scz6);
+
+// --- points -----------------------------------------------------------------------------------
+
+struct TransmitterRange {
+    QString lc0, lc1, lcdw;   // pressure range and unit
+    QString scz4, scz5, scz6; // output range and unit
+};
+
+// "检定点设定" before its dialog: the cycle count (CheckCycleCount), the pressure range
+// (CheckRange), a pressure span (lc0 = lc1 maps no pressure onto the output:
+// "请输入正确的量程信息！"), then the output range: blank
+// "请输入正确的输出量程下限和上限，以及量程单位", not a number "量程数据请输入正确的数字！",
+// both on the first page.
+Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &range);
+
+// One row of the point table: the point (bzz) and its expected output (dlz), both in general
+// number form at full precision: (bzz − lc0) × (scz5 − scz4) / (lc1 − lc0) + scz4.
+struct TransmitterPoint {
+    QString bzz;
+    QString dlz;
+};
+// The rows for the points the dialog confirmed, in its order, after the checks above.
+Outcome TransmitterPoints(const TransmitterRange &range, const QList<double> &points,
+                          QList<TransmitterPoint> *rows);
+
+// --- errors -------------------------------------------------------------------------------------
+
+struct TransmitterFields {
+    int cycleCount = 0;
+    QString sz0;              // category
+    QString scz2;             // resolution (must be chosen)
+    QString sfsj;             // class
+    QString scz4, scz5, scz6; // output range and unit
+    QString xh1;              // value format (ValueFormat)
+    QString zdyxwc;           // static-pressure result, "不合格" adds its line
+    QString lmd, scz3;        // static-pressure allowance and error, quoted in that line
+};
+
+// The fields "误差计算" writes; bhgxm holds one line per failed item, each ended by "\r\n".
+struct TransmitterResult {
+    QString fbl;  // "±" MPE
+    QString sz5;  // hysteresis limit
+    QString scz0; // largest error (signed)
+    QString sz6;
+    QString scz1; // largest hysteresis
+    QString sz7;
+    QString bhgxm;
+};
+
+// "误差计算" on the grid as shown. Checks in order: cycle count, category
+// ("请选择基本信息中的类别（电动/气动）！"), resolution ("请选择分辨力!"), class
+// ("请选择准确度等级！"), the output range (blank, no number or no span, with the messages
+// of CheckTransmitterPointSetting; the pressure range takes no part). Then each data row
+// with a nominal pressure: the expected output and the readings of the chosen cycles must be
+// numbers (a blank reading is not 0, "超量程" is no reading: either stops naming the cell);
+// cells of later cycles are not read. The point's error starts at 0 and is replaced by
+// up − E, then down − E, cycle after cycle, only by a strictly larger magnitude (the earlier
+// wins a tie, the sign goes with it); its hysteresis is the largest |up − down|. The largest
+// error and hysteresis over the points likewise (the earlier point wins a tie). An error or
+// hysteresis equal to its allowance passes. Columns 8 and 9 and *result are written only when
+// nothing stopped.
+Outcome ComputeTransmitterErrors(const TransmitterFields &fields, Grid *readings, TransmitterResult *result);
+
+} // namespace pressure

@@ -1,0 +1,591 @@
+// The real-time windows against the simulated calibrator: what they send when they open and
+// close, the interlock, the range check, zeroing, the timed requests, and the readings the
+// calibrator reports (cut at every byte) arriving in their controls and logs.
+#include "action_registry.h"
+#include "control_actions.h"
+#include "control_rig.h"
+#include "modal_step.h"
+#include "module_window.h"
+#include "numtext.h"
+#include "realtime_opening.h"
+#include "realtime_window.h"
+#include "test_registry.h"
+#include "widget_steps.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTimer>
+
+namespace {
+constexpr qint64 kRemotePauseMs = 200;
+
+void typeAndEnter(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QStringList withPrefix(const QStringList &bodies, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &b : bodies)
+        if (b.startsWith(prefix))
+            out << b;
+    return out;
+}
+
+// The calibrator's frames whole, and cut at every byte with the pieces a millisecond apart.
+void chunkRows()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("whole frames") << 0;
+    QTest::newRow("cut at every byte") << 1;
+}
+
+// A generic window opened on a linked single-module model, real-time control entered.
+struct GenericOpen {
+    explicit GenericOpen(ControlRig &rig) : window(rig.link)
+    {
+        window.show();
+        ok = QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+    }
+    Tfmsskz window;
+    bool ok = false;
+};
+
+// A generic window polling the output pressure ("压力" chosen), its first reading shown.
+struct PressurePolling {
+    explicit PressurePolling(ControlRig &rig) : open(reporting(rig))
+    {
+        if (!open.ok || !choose(open.window.CSC, QStringLiteral("压力")))
+            return;
+        rig.forget();
+        ok = QTest::qWaitFor([this] { return open.window.esc->text() == QLatin1String("12.50"); }, 2000);
+    }
+    static ControlRig &reporting(ControlRig &rig)
+    {
+        rig.realtime.outputPressure = QStringLiteral("12.5");
+        rig.realtime.pressureRange = QStringLiteral("700");
+        return rig;
+    }
+    GenericOpen open;
+    bool ok = false;
+};
+} // namespace
+
+class TestGenericWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensAndClosesRealtimeControl()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        {
+            // The device sees the frames a little late while the new window paints, so the
+            // pause is measured from the user's action to the second frame.
+            const qint64 openedAt = rig.clock.elapsed();
+            GenericOpen open(rig);
+            QVERIFY(open.ok);
+            QCOMPARE(rig.names(), (QStringList{"COMO", "RTCI"}));
+            QVERIFY(rig.arrival("RTCI") - openedAt >= kRemotePauseMs);
+            QVERIFY(dm->RealtimeOpen);
+            QVERIFY(rig.parser.RtWindow);
+            rig.forget();
+            const qint64 closedAt = rig.clock.elapsed();
+            QTest::mouseClick(open.window.RzBitBtn3, Qt::LeftButton);
+            QVERIFY(!open.window.isVisible());
+            QTRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
+            QVERIFY(rig.arrival("COMI") - closedAt >= kRemotePauseMs);
+            QVERIFY(!dm->RealtimeOpen);
+            QVERIFY(!rig.parser.RtWindow);
+        }
+        // Freed: the parser holds nothing of it.
+        QVERIFY(!rig.parser.RtWindow);
+    }
+
+    void readingsArrive_data() { chunkRows(); }
+    void readingsArrive()
+    {
+        QFETCH(int, chunk);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        rig.sim.chunkSize = chunk;
+        rig.sim.chunkGapMs = chunk ? 1 : 0;
+        rig.realtime.setReading(2, {QStringLiteral("1"), QStringLiteral("1.2345")});
+        QStandardItemModel *log = dm->rmcl(2);
+        log->appendRow(new QStandardItem(QStringLiteral("left from before")));
+        {
+            GenericOpen open(rig);
+            QVERIFY(open.ok);
+            QVERIFY(choose(open.window.CCL, QStringLiteral("DC V")));
+            QTRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("1.2345"), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(log->rowCount() >= 2, 3000);
+            // Only readings taken since the window opened, each with its unit.
+            const int f = int(Tdm::ReadingLogFields().indexOf("f"));
+            const int dw = int(Tdm::ReadingLogFields().indexOf("dw"));
+            for (int r = 0; r < log->rowCount(); ++r) {
+                QCOMPARE(log->index(r, f).data().toString(), QStringLiteral("1.2345"));
+                QCOMPARE(log->index(r, dw).data().toString(), QStringLiteral("V"));
+            }
+            open.window.reject();
+        }
+        QCOMPARE(log->rowCount(), 0);
+    }
+
+    void loopSupplyInterlock_data()
+    {
+        QTest::addColumn<bool>("outputFirst");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("steppedBackTo");
+        QTest::newRow("output after measurement") << false
+                                                  << "测量有源（＋24V）开启，无法同时开启输出有源（ ＋24V） " << "mA无源";
+        QTest::newRow("measurement after output") << true
+                                                  << "输出有源（＋24V）已经开启，无法同时开启测量有源（ ＋24V） " << "mA无源";
+    }
+    void loopSupplyInterlock()
+    {
+        QFETCH(bool, outputFirst);
+        QFETCH(QString, message);
+        QFETCH(QString, steppedBackTo);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QComboBox *first = outputFirst ? open.window.CSC : open.window.CCL;
+        QComboBox *second = outputFirst ? open.window.CCL : open.window.CSC;
+        QVERIFY(choose(first, QStringLiteral("mA+24V")));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        QVERIFY(choose(second, QStringLiteral("mA+24V")));
+        QCOMPARE(rig.env.seam.infos, QStringList{message});
+        QCOMPARE(second->currentText(), steppedBackTo);
+        QCOMPARE(first->currentText(), QStringLiteral("mA+24V"));
+        open.window.reject();
+    }
+
+    void outputValueRange()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
+        QCOMPARE(open.window.llc->text(), QStringLiteral("量程: -10.99999 ～  24"));
+        rig.settle();
+        typeAndEnter(open.window.esc, QStringLiteral("24"));
+        QTest::qWait(200);
+        QVERIFY2(withPrefix(rig.bodies(), ":OS:").size() == 1, qPrintable(rig.bodies().join(' ')));
+        const QString sent = withPrefix(rig.bodies(), ":OS:").first();
+        QVERIFY2(sent.startsWith(":OS:1:1:24"), qPrintable(sent));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+
+        rig.forget();
+        typeAndEnter(open.window.esc, QStringLiteral("24.001"));
+        QCOMPARE(rig.env.seam.infos, QStringList{"超出量程！"});
+        QTest::qWait(100);
+        QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
+        QVERIFY(open.window.isVisible()); // Enter did not close the window
+
+        // Letters: the last accepted value is put back and sent again.
+        rig.env.seam.clear();
+        typeAndEnter(open.window.esc, QStringLiteral("abc"));
+        QCOMPARE(rig.env.seam.infos, QStringList{"请输入有效数字"});
+        QCOMPARE(open.window.esc->text(), open.window.LastOutput);
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
+        open.window.reject();
+    }
+
+    void outputWithoutTypeIsRefused()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CCL, QStringLiteral("DC V")));
+        rig.settle();
+        QTest::mouseClick(open.window.RzBitBtn1, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos, QStringList{"请选择有效的信号档位！"});
+        QTest::qWait(100);
+        QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
+        open.window.reject();
+    }
+
+    void zeroAlternates()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos, QStringList{"请选择有效的信号档位！"});
+        QVERIFY(choose(open.window.CCL, QStringLiteral("DC V")));
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
+        QVERIFY(choose(open.window.CCL, QStringLiteral("DC mV")));
+        QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"),
+                     (QStringList{":ZERO:2:1:", ":ZERO:2:2:", ":ZERO:2:1:", ":ZERO:2:1:"}));
+        open.window.reject();
+    }
+
+    void acVoltageRequest_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("416 asks every second") << "416" << true;
+        QTest::newRow("487 reports by itself") << "487" << false;
+    }
+    void acVoltageRequest()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, requested);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        // The same list on both, so only the model decides.
+        rig.link.ModelCode = model;
+        rig.link.AltTypeCodes = model == QLatin1String("487");
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CCL, QStringLiteral("AC V 交流")));
+        rig.settle();
+        QTest::qWait(2350);
+        QList<QByteArray> frames;
+        for (const qksim::Request &r : rig.sim.received)
+            if (r.name == QLatin1String("ULM"))
+                frames << r.raw;
+        if (!requested) {
+            QVERIFY(frames.isEmpty());
+        } else {
+            QCOMPARE(frames.size(), 2);
+            QCOMPARE(frames.first(), QByteArray("{:ULM:2:\x0E:}"));
+            QVERIFY(rig.arrival("ULM") >= 0);
+        }
+        open.window.reject();
+        rig.settle();
+        QTest::qWait(1200);
+        QCOMPARE(rig.count(QStringLiteral("ULM")), 0); // the timer stopped with the window
+    }
+
+    void parameterDialogDecidesTheType_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("compensation");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("cancelled: constant 20 ℃") << false << 0 << "温度补偿，恒定温度：20℃" << ":OS:1:20:0:1:20:";
+        QTest::newRow("internal compensation") << true << 2 << "温度补偿，内部温度" << ":OS:1:20:0:3:0:";
+        QTest::newRow("constant 35.5 ℃") << true << 1 << "温度补偿，恒定温度：35.5℃" << ":OS:1:20:0:1:35.5:";
+    }
+    void parameterDialogDecidesTheType()
+    {
+        QFETCH(bool, answered);
+        QFETCH(int, compensation);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        QList<int> asked;
+        SignalParamHook() = [&](const SignalParamRequest &request) -> std::optional<SignalParamAnswer> {
+            asked << request.Mode;
+            if (!answered)
+                return std::nullopt;
+            SignalParamAnswer a;
+            a.Compensation = compensation;
+            a.Temperature = QStringLiteral("35.5");
+            return a;
+        };
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        rig.settle();
+        QVERIFY(choose(open.window.CSC, QStringLiteral("热电偶 K")));
+        SignalParamHook() = nullptr;
+        QCOMPARE(asked, QList<int>{SignalParamRequest::Compensation});
+        QCOMPARE(open.window.lsc->text(), shown);
+        QVERIFY(!open.window.lscfz->isHidden());
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
+        open.window.reject();
+    }
+
+    void pressurePollShowsOutputPressure()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        PressurePolling polling(rig);
+        GenericOpen &open = polling.open;
+        QVERIFY(polling.ok);
+        QVERIFY(open.window.esc->isReadOnly());
+        QVERIFY(rig.count(QStringLiteral("UYL")) >= 1);
+        QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
+        QVERIFY(!open.window.esc->isReadOnly());
+        rig.settle();
+        QTest::qWait(1000);
+        QCOMPARE(rig.count(QStringLiteral("UYL")), 0);
+        // A tick that comes while a read waits is skipped, not run inside it.
+        QTimer::singleShot(20, &open.window, [&open] { open.window.Timer1Timer(); });
+        open.window.Timer1Timer();
+        QTest::qWait(150);
+        QCOMPARE(rig.count(QStringLiteral("UYL")), 1);
+        open.window.reject();
+    }
+
+    // The serial port lost while the window polls the output pressure: the polling stops
+    // and the loss is said once, not once a poll.
+    void pollStopsWhenTheSerialLinkIsLost()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        PressurePolling polling(rig);
+        GenericOpen &open = polling.open;
+        QVERIFY(polling.ok);
+        QVERIFY(open.window.Timer1->isActive());
+        rig.pty.close(); // the adapter pulled
+        if (!QTest::qWaitFor([&rig] { return !rig.link.Connected; }, 1500))
+            QSKIP("this kernel reports no error on a closed pty");
+        QTest::qWait(3000); // several poll intervals
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(!open.window.Timer1->isActive());
+        // Choosing the pressure type again starts no lasting poll either.
+        QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
+        QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
+        QTRY_VERIFY_WITH_TIMEOUT(!open.window.Timer1->isActive(), 2000);
+        open.window.reject();
+    }
+};
+
+class TestModuleWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void panelsFollowTheSlots_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QStringList>("captions"); // per panel, empty = hidden
+        QTest::newRow("086") << "086A2023001" << QStringList{"A1001", "B2002"} << QStringList{"输出", "测量", "", ""};
+        QTest::newRow("026 with an empty slot") << "026A2023001" << QStringList{"A1001", "B2002", "", "B4004"}
+                                                << QStringList{"输出", "测量", "", "测量"};
+    }
+    void panelsFollowTheSlots()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QStringList, modules);
+        QFETCH(QStringList, captions);
+        ControlRig rig(identity);
+        QVERIFY(rig.ok);
+        rig.realtime.setModules(modules);
+        QVERIFY(rig.identify());
+        QTRY_COMPARE(rig.link.Module(2).Kind, int(KindMeasureModule));
+        Tfmsskz0 window(rig.link);
+        // Creating it enters real-time control, with nothing before.
+        QTest::qWait(100);
+        QVERIFY2(rig.names() == QStringList{"RTCI"}, qPrintable(rig.bodies().join(' ')));
+        const bool twoModules = identity.startsWith(QLatin1String("086"));
+        if (twoModules)
+            window.resize(window.width(), Tfmsskz0::kTwoModuleHeight);
+        window.show();
+        for (int n = 1; n <= 4; ++n) {
+            Tfmsskz0::Panel &p = window.panel(n);
+            QCOMPARE(!p.panel->isHidden(), !captions.at(n - 1).isEmpty());
+            if (captions.at(n - 1).isEmpty())
+                continue;
+            QCOMPARE(p.rzsc->text(), captions.at(n - 1));
+            const bool output = captions.at(n - 1) == QStringLiteral("输出");
+            QCOMPARE(p.RzBitBtn->isHidden(), !output);
+            QCOMPARE(p.bjl->isHidden(), output);
+            QCOMPARE(p.CSC->count(), int(rig.link.Module(n).SignalTypes.size()));
+        }
+        if (twoModules) {
+            QCOMPARE(window.height(), Tfmsskz0::kTwoModuleHeight);
+            QVERIFY(window.panel(2).panel->geometry().bottom() < Tfmsskz0::kTwoModuleHeight);
+        } else {
+            // The fourth panel keeps its place below the second.
+            QCOMPARE(window.panel(4).panel->x(), window.panel(2).panel->x());
+            QVERIFY(window.panel(4).panel->y() > window.panel(2).panel->geometry().bottom());
+        }
+        QCOMPARE(rig.parser.RtModuleWindow != nullptr, true);
+        rig.forget();
+        window.reject();
+        QVERIFY(!rig.parser.RtModuleWindow);
+        QTest::qWait(100);
+        QVERIFY(rig.names().isEmpty()); // closing sends nothing
+    }
+
+    void readingsArrive_data() { chunkRows(); }
+    void readingsArrive()
+    {
+        QFETCH(int, chunk);
+        ControlRig rig(QStringLiteral("086A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        QVERIFY(rig.identify());
+        rig.sim.chunkSize = chunk;
+        rig.sim.chunkGapMs = chunk ? 1 : 0;
+        rig.realtime.setReading(2, {QStringLiteral("1"), QStringLiteral("-0.5")});
+        Tfmsskz0 window(rig.link);
+        dm->RealtimeOpen = true; // as the opening action does around the modal show
+        window.show();
+        QVERIFY(choose(window.panel(2).CSC, QStringLiteral("V")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.panel(2).esc->text(), QStringLiteral("-0.5"), 3000);
+        QTRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
+        window.reject();
+        dm->RealtimeOpen = false;
+        // The rows stay after the window.
+        QVERIFY(dm->rmcl(2)->rowCount() >= 1);
+    }
+
+    void zeroAlternatesForTheWindowsLife()
+    {
+        ControlRig rig(QStringLiteral("086A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        QVERIFY(rig.identify());
+        Tfmsskz0 window(rig.link);
+        window.show();
+        Tfmsskz0::Panel &p = window.panel(2);
+        QTest::mouseClick(p.bjl, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos, QStringList{"请选择有效的信号档位！"});
+        p.CSC->setCurrentIndex(0);
+        QTest::mouseClick(p.bjl, Qt::LeftButton);
+        p.CSC->setCurrentIndex(1);
+        QTest::mouseClick(p.bjl, Qt::LeftButton);
+        QTest::mouseClick(p.bjl, Qt::LeftButton);
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"), (QStringList{":ZERO:2:1:", ":ZERO:2:2:", ":ZERO:2:1:"}));
+        window.reject();
+    }
+
+    void eachPanelChecksItsOwnValue()
+    {
+        ControlRig rig(QStringLiteral("026A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002"), QStringLiteral("A3003")});
+        QVERIFY(rig.identify());
+        Tfmsskz0 window(rig.link);
+        window.show();
+        Tfmsskz0::Panel &one = window.panel(1);
+        Tfmsskz0::Panel &three = window.panel(3);
+        // No type chosen in this panel: refused, whatever another panel chose.
+        one.CSC->setCurrentIndex(0);
+        rig.settle();
+        typeAndEnter(three.esc, QStringLiteral("1"));
+        QCOMPARE(rig.env.seam.infos, QStringList{"请选择有效的信号档位！"});
+
+        const tdw &first = rig.link.Module(1).SignalTypes.at(0);
+        typeAndEnter(one.esc, GeneralNumberText(first.MaxValue));
+        QTest::qWait(200);
+        QVERIFY2(withPrefix(rig.bodies(), ":OS:1:").size() == 1, qPrintable(rig.bodies().join(' ')));
+        three.CSC->setCurrentIndex(0);
+        rig.env.seam.clear();
+        rig.settle();
+        // Letters in panel 3 before it accepted anything: its own (empty) value, sent as 0.
+        typeAndEnter(three.esc, QStringLiteral("abc"));
+        QCOMPARE(rig.env.seam.infos, QStringList{"请输入有效数字"});
+        QCOMPARE(three.esc->text(), QString());
+        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:").size(), 1);
+        QVERIFY2(withPrefix(rig.bodies(), ":OS:").first().startsWith(":OS:3:"), qPrintable(rig.bodies().join(' ')));
+        // A measurement panel's field takes typing, but Enter sends nothing.
+        window.panel(2).CSC->setCurrentIndex(0);
+        rig.settle();
+        typeAndEnter(window.panel(2).esc, QStringLiteral("5"));
+        QTest::qWait(100);
+        QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
+        window.reject();
+    }
+};
+
+class TestRealtimeOpening : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { RegisterControlActions(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+
+    void chooseWindow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("026") << "026" << false << int(RealtimeKind::Modules);
+        QTest::newRow("086") << "086" << false << int(RealtimeKind::Modules);
+        QTest::newRow("pressure module") << "QK3886" << false << int(RealtimeKind::Pressure);
+        QTest::newRow("12 channels") << "096" << false << int(RealtimeKind::Channels);
+        QTest::newRow("binary family") << "455" << true << int(RealtimeKind::Binary);
+        QTest::newRow("text model") << "416" << false << int(RealtimeKind::Generic);
+    }
+    void chooseWindow()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, binary);
+        QFETCH(int, kind);
+        TBjb link;
+        link.ModelCode = model;
+        link.BinarySerial = binary;
+        QCOMPARE(int(ChooseRealtimeWindow(link)), kind);
+    }
+
+    void refusedWithoutLink()
+    {
+        TestEnv env;
+        dm->Link->ModelCode = QStringLiteral("416");
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QCOMPARE(env.seam.infos, QStringList{"请联机后再进行本次操作！"});
+        QVERIFY(!RealtimeWindows().RtWindow);
+    }
+
+    void modularWindowOfTheTwoModuleModel()
+    {
+        ControlRig rig(QStringLiteral("086A2023001"));
+        QVERIFY(rig.ok);
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        QVERIFY(rig.identify());
+        bool seen = false;
+        onNextModal([&](QWidget *modal) {
+            seen = qobject_cast<Tfmsskz0 *>(modal) && modal->height() == Tfmsskz0::kTwoModuleHeight
+                && RealtimeWindows().RtModuleWindow == modal && dm->RealtimeOpen && rig.parser.RtModuleWindow;
+            modal->close();
+        });
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QVERIFY(seen);
+        QVERIFY(!RealtimeWindows().RtModuleWindow);
+        QVERIFY(!dm->RealtimeOpen);
+        QVERIFY(!rig.parser.RtModuleWindow);
+    }
+
+    void genericWindowKeepsTheFlagItself()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        bool seen = false;
+        onNextModal([&](QWidget *modal) {
+            auto *window = qobject_cast<Tfmsskz *>(modal);
+            seen = window && RealtimeWindows().RtWindow == modal;
+            if (window)
+                QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+            seen = seen && dm->RealtimeOpen;
+            modal->close();
+        });
+        ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
+        QVERIFY(seen);
+        QVERIFY(!RealtimeWindows().RtWindow);
+        QVERIFY(!dm->RealtimeOpen);
+        QTRY_COMPARE(rig.names().mid(rig.names().size() - 2), (QStringList{"RTCO", "COMI"}));
+    }
+};
+
+QK_TEST(TestRealtimeOpening)
+QK_TEST(TestGenericWindow)
+QK_TEST(TestModuleWindow)
+#include "test_realtime_windows.moc"
