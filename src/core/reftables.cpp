@@ -180,8 +180,10 @@ double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 te
     return *found ? value : 0;
 }
 
-double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok)
+double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok, bool *inside)
 {
+    if (inside)
+        *inside = false;
     const QString table = beginLookup(graduation, thermocouple, x, ok);
     if (table.isEmpty())
         return 0;
@@ -195,6 +197,9 @@ double ReferenceTableTemperature(const QString &graduation, bool thermocouple, d
         return 0;
     if (ok)
         *ok = true;
+    // The last row's own value is inside; anything past it or below the first row is not.
+    if (inside)
+        *inside = lowFound && (highFound || x == x0);
     if (!highFound)
         return lowFound ? t0 : 0;
     if (!lowFound)

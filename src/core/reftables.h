@@ -44,5 +44,6 @@ double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 te
 
 // The temperature at value x: interpolated between the last row whose value is ≤ x and the
 // first row whose value is > x; beyond the table the first or last row's temperature (no
-// extrapolation). Failures as for ReferenceTableValue.
-double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok = nullptr);
+// extrapolation), with `inside` set false. Failures as for ReferenceTableValue.
+double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok = nullptr,
+                                 bool *inside = nullptr);

@@ -38,6 +38,30 @@ void SingleWindow::closeEvent(QCloseEvent *event)
                 dm->SaveGridWidths(objectName(), grid);
     }
     QWidget::closeEvent(event);
+    // Closed from inside ("退出"), the window goes with its frame in the child area: the frame
+    // would stay behind as an empty child window. Closed through the frame, the frame is
+    // closing already and takes the window with it.
+    QMdiSubWindow *frame = event->isAccepted() && !frameClosing_ ? frameOf(this) : nullptr;
+    if (frame) {
+        frameClosing_ = true;
+        frame->close();
+    }
+}
+
+bool SingleWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (QMdiSubWindow *frame = frameOf(this))
+            frame->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool SingleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == parentWidget())
+        frameClosing_ = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void SetChildWindowArea(QMdiArea *area)

@@ -6,8 +6,8 @@
 //   ShowSingleWindow(fmszwd, [] { return new Tfmszwd; });
 //
 // The window derives from SingleWindow: on closing it stores the column widths of its grids
-// (section = its object name, key = grid name + column), and it is freed, which clears the
-// QPointer global, so the next use creates it anew.
+// (section = its object name, key = grid name + column), closes its frame in the child area
+// with it, and it is freed, which clears the QPointer global, so the next use creates it anew.
 #include <QPointer>
 #include <QWidget>
 
@@ -26,6 +26,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool frameClosing_ = false; // the frame in the child area is closing (or was closed from here)
 };
 
 // The area that holds the child windows: the main window installs its own; without one (a

@@ -227,14 +227,19 @@ private Q_SLOTS:
             << QList<DeviationCells>{Line("200", marks, tieUp, tieDown)} << 0.0
             << QStringList{"0.00", "0.00", "0.00", "0.20", "0.00", "0.00", "0.00", "0.00", "0.00"}
             << QStringList{"0.40"} << "0.20" << "";
-        QTest::newRow("blank reading counts 0")
-            << QList<DeviationCells>{Line("40", {"+5", "0", "-5"}, {"45", "", "45", "40", "40", "40"},
-                                          {"", "", "", "40", "40", "40", "35", "35", "35"})}
-            << 0.0 << QStringList{"0.00", "45.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}
-            << QStringList{"0.00"} << "45.00" << "";
+        // A reading not taken is no reading of 0: the first blank one, in grid order, is named.
+        QTest::newRow("blank reading stops")
+            << QList<DeviationCells>{Line("40.0", {"+5", "0", "-5"}, {"45", "45", "45", "40", "40", "40"},
+                                          {"", "", "", "40", "40", "40", "35", "35", "35"}),
+                                     Line("200.0", {"+5", "0", "-5"}, {"205", "", "205", "200", "200", "200"},
+                                          {"", "", "", "200", "200", "200", "195", "195", ""})}
+            << 0.0 << QStringList{} << QStringList{} << ""
+            << "设定值 200.0 偏差值 +5 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("no lines") << QList<DeviationCells>{} << 0.0 << QStringList{} << QStringList{} << "0.00" << "";
         QTest::newRow("a reading that is no number")
-            << QList<DeviationCells>{Line("200", marks, up, down), Line("300", marks, up, {"", "", "", "2OO"})} << 0.0
+            << QList<DeviationCells>{Line("200", marks, up, down),
+                                     Line("300", marks, up, {"", "", "", "2OO", "300", "300", "280", "280", "280"})}
+            << 0.0
             << QStringList{} << QStringList{} << "" << "表格中的“2OO”不是有效的数字，请改正后再计算！";
     }
     void deviationErrors()
@@ -265,12 +270,18 @@ private Q_SLOTS:
         // Scale value 100: cycle 1 100.4 up / 99.8 down; cycle 2 the rising reading 0.7 below
         // the falling one; cycle 3 exact.
         const QList<FullRangeCells> cells{{"100", {"100.4", "99.5", "100"}, {"99.8", "100.2", "100"}},
-                                          {"200", {"200.1", "", "200"}, {"200", "200", "200"}}};
+                                          {"200", {"200.1", "199.6", "200"}, {"200", "200", "200"}}};
         QVERIFY(ComputeFullRangeErrors(cells, 0, QStringLiteral("0.00"), &result).ok);
-        QCOMPARE(result.errors, (QStringList{"-0.40", "0.50", "0.00", "-0.10", "200.00", "0.00"}));
-        QCOMPARE(result.hysteresis, (QStringList{"-0.70", "-200.00"}));
-        QCOMPARE(result.maxError, QStringLiteral("200.00"));
-        QCOMPARE(result.maxHysteresis, QStringLiteral("-200.00"));
+        QCOMPARE(result.errors, (QStringList{"-0.40", "0.50", "0.00", "-0.10", "0.40", "0.00"}));
+        QCOMPARE(result.hysteresis, (QStringList{"-0.70", "-0.40"}));
+        QCOMPARE(result.maxError, QStringLiteral("0.50"));
+        QCOMPARE(result.maxHysteresis, QStringLiteral("-0.70"));
+        // A reading not taken stops the computation, named, instead of an error of 200.
+        FullRangeResult untouched;
+        const Outcome blank = ComputeFullRangeErrors({cells.first(), {"200", {"200.1", "", "200"}, {"200", "200", "200"}}},
+                                                     0, QStringLiteral("0.00"), &untouched);
+        QCOMPARE(blank.message, QStringLiteral("刻度值 200 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QVERIFY(untouched.errors.isEmpty());
 
         QVERIFY(ComputeFullRangeErrors({cells.first()}, 0.1, QStringLiteral("0.0"), &result).ok);
         QCOMPARE(result.errors.first(), QStringLiteral("-0.5"));
@@ -290,7 +301,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "allowed error | switching | row errors", or the message
         QTest::newRow("0..400 class 1.5") << "0" << "1.5" << "199.8" << "±6 | 3 | 0.20 0.80";
         QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "±6 | 3 | 0.20 0.80";
-        QTest::newRow("blank reading counts 0") << "0" << "1.5" << "" << "±6 | 3 | -99.70 200.60";
+        QTest::newRow("blank reading stops") << "0" << "1.5" << ""
+                                             << "设定点 200 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("blank range limit") << "" << "1.5" << "199.8" << "请输入正确的量程下限和上限、精度等级！";
         QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "表格中的“199,4”不是有效的数字，请改正后再计算！";

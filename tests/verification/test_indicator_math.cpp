@@ -13,8 +13,8 @@ namespace {
 Correction Linear(double e)
 {
     return Correction(
-        e, [](double t, bool *ok) { *ok = true; return t * 0.04; },
-        [](double x, bool *ok) { *ok = true; return x / 0.04; });
+        e, [](double t, double *x) { *x = t * 0.04; return Correction::Lookup::Found; },
+        [](double x, double *t) { *t = x / 0.04; return Correction::Lookup::Found; });
 }
 
 QList<double> Points(std::initializer_list<double> p) { return QList<double>(p); }
@@ -110,8 +110,6 @@ private Q_SLOTS:
         QTest::newRow("largest magnitude over points")
             << QStringList{"0 - 0.2 - 0.1", "50 49.5 50.1 50 50", "100 100.3 - 100.1 -"} << 0.0
             << QStringList{"0.20", "-0.50", "0.30"} << "-0.50";
-        QTest::newRow("blank reading counts 0") << QStringList{"20 _ 20 20 20"} << 0.0 << QStringList{"-20.00"}
-                                                << "-20.00";
         // With a correction a dash counts as the point and is corrected like a reading.
         QTest::newRow("dash corrected") << QStringList{"100 - - - -"} << 0.04 << QStringList{"1.00"} << "1.00";
     }
@@ -134,6 +132,47 @@ private Q_SLOTS:
         QVERIFY(r.ok);
         QCOMPARE(result.errors, errors);
         QCOMPARE(result.maxError, max);
+    }
+
+    // A reading not taken is no reading of 0: the first blank one (in point order, w11, w12,
+    // w21, w22) is named and nothing is computed; "-" keeps its rule.
+    void blankReadingsStop_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("message");
+        const QString tail = QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
+        QTest::newRow("nominal") << "nominal" << QStringLiteral("被检点 50.00 的“Ⅰ 下行程”") + tail;
+        QTest::newRow("transition") << "transition" << QStringLiteral("仪表显示值 200.00 的“Ⅱ A1'”") + tail;
+        QTest::newRow("set point") << "setpoint" << QStringLiteral("设定点 90 的“上切换值”") + tail;
+    }
+    void blankReadingsStop()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, message);
+        Outcome r;
+        if (method == QLatin1String("nominal")) {
+            const QList<NominalCells> cells{{"0.00", {"-", "0.1", "-", "0"}},
+                                            {"50.00", {"50.1", "", "50", ""}},
+                                            {"100.00", {"", "-", "100", "-"}}};
+            NominalResult result;
+            r = ComputeNominalErrors(cells, Linear(0), QStringLiteral("0.00"), &result);
+            QVERIFY(result.errors.isEmpty());
+            QVERIFY(result.maxError.isEmpty());
+        } else if (method == QLatin1String("transition")) {
+            const TransitionCells full{"100.00", {{"99.6", "99.5"}, {"100.3", "100.2"}, {"100.4", "100.5"}, {"99.8", "100.2"}}};
+            TransitionCells partial{"200.00", {{"199.6", "199.5"}, {"200.3", "200.2"}, {"200.4", ""}, {"", "200.2"}}};
+            TransitionResult result;
+            r = ComputeTransitionErrors({full, partial}, Linear(0), QStringLiteral("0.0"), &result);
+            QCOMPARE(result.points.size(), 1); // the point before keeps its results
+            QVERIFY(result.maxError.isEmpty());
+        } else {
+            SetPointResult result;
+            r = ComputeSetPointErrors({{"10", "10.4", "9.8"}, {"", "", ""}, {"90", " ", ""}}, "0", "100", "0.1", "0.2",
+                                      "0.0", &result);
+            QVERIFY(result.setPointErrors.isEmpty());
+        }
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
     }
 
     void nominalStopsOnText()
@@ -206,8 +245,45 @@ private Q_SLOTS:
         QVERIFY(Correction(SensorOf(QStringLiteral("热电偶 K")), 0).apply(100, &v));
         QCOMPARE(v, 100.0);
         // A graduation without a table is said and computes nothing.
-        QVERIFY(!Correction(SensorOf(QStringLiteral("热电阻 Cu50")), 0.1).apply(100, &v));
+        QString why = QStringLiteral("unchanged");
+        QVERIFY(!Correction(SensorOf(QStringLiteral("热电阻 Cu50")), 0.1).apply(100, &v, &why));
         QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(why.isEmpty());
+    }
+
+    // Beyond the shipped K table (-270 to 1372 ℃) a reading is never read through rows of 0:
+    // the reading is named. Inside it, the last row's own value still converts.
+    void correctionBeyondTheTable_data()
+    {
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<double>("e");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("reading past the last row") << 1372.5 << 0.01 << "读数 1372.5℃ 超出了分度表的范围，无法按修正 e 换算！";
+        QTest::newRow("corrected past the last row")
+            << 1372.0 << 0.01 << "读数 1372℃ 加上修正 e 后超出了分度表的范围，无法换算！";
+        QTest::newRow("corrected below the first row")
+            << -270.0 << -0.01 << "读数 -270℃ 加上修正 e 后超出了分度表的范围，无法换算！";
+        QTest::newRow("the last row itself") << 1371.0 << 0.0 << "";
+    }
+    void correctionBeyondTheTable()
+    {
+        QFETCH(double, reading);
+        QFETCH(double, e);
+        QFETCH(QString, message);
+        TestEnv env;
+        const Correction correction(SensorOf(QStringLiteral("热电偶 K")), e);
+        double v = -1;
+        QString why;
+        QCOMPARE(correction.apply(reading, &v, &why), message.isEmpty());
+        QCOMPARE(why, message);
+        QVERIFY(env.seam.infos.isEmpty());
+
+        // The nominal computation stops with that message instead of an error of hundreds.
+        NominalResult result;
+        const Outcome r = ComputeNominalErrors({{"1000", {QString::number(reading), "1000", "1000", "1000"}}}, correction,
+                                               QStringLiteral("0.00"), &result);
+        if (!message.isEmpty())
+            QCOMPARE(r.message, message);
     }
 };
 

@@ -6,11 +6,15 @@
 #include "editor_steps.h"
 #include "indicator_grids.h"
 #include "mnwd_editor.h"
+#include "publicfun.h"
+#include "szwd_editor.h"
 #include "mnwd_grids.h"
 #include "numtext.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "record_store.h"
+#include "field_picker.h"
+#include "report_designer.h"
 #include "reftables.h"
 #include "action_registry.h"
 #include "temperature_actions.h"
@@ -28,8 +32,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -199,6 +206,77 @@ private Q_SLOTS:
 class TestMnwdEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The report designer on this editor as a user meets it: a reloaded binding and a
+    // double-click pick show the field's caption, never the value the record holds; the
+    // controls this module keeps from double-clicks, a control without a Tag and the editor
+    // itself are never picked; the field list holds no empty or repeated entries.
+    void designerShowsCaptionsAndPicksOnlyBindableControls()
+    {
+        TestEnv env;
+        const QString templateName = QStringLiteral("模拟式温度指示调节仪检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(templateName));
+        MnwdRig rig;
+        rig.set("xhgg", "XMT-808");
+        rig.set("ezhi", "0.1");
+        auto *designer = rig.editor.findChild<ReportDesigner *>();
+        QVERIFY(designer);
+        QTest::mouseClick(rig.editor.designButton(), Qt::LeftButton);
+        env.seam.fileNames.enqueue(ReportTemplateFolder() + QLatin1Char('/') + templateName);
+        QTest::mouseClick(designer->loadButton, Qt::LeftButton);
+        QVERIFY(designer->sheet->isVisible());
+        // The shipped record binds 型号规格 (RzDBEdit7) at F4 and the correction e at H14.
+        QCOMPARE(designer->sheet->item(3, 5)->text(), QString("型号规格"));
+        QCOMPARE(designer->sheet->item(13, 7)->text(), QString("修正  e"));
+
+        QStringList items;
+        for (int i = 0; i < designer->fieldList->count(); ++i)
+            items << designer->fieldList->item(i)->text();
+        QVERIFY(items.contains(QString("  型号规格  [XMT-808]")));
+        // The on-off grid's two columns titled "实际最大值" are told apart by their column.
+        QCOMPARE(items.filter(QStringLiteral("实际最大值（第")).size(), 2);
+        for (const QString &item : items) {
+            QVERIFY2(!item.trimmed().startsWith(QLatin1Char('[')), qPrintable(item));
+            const QStringList parts = item.split(QStringLiteral("→"));
+            for (int i = 1; i < parts.size(); ++i)
+                QVERIFY2(parts.at(i).trimmed() != parts.at(i - 1).section(QStringLiteral(". "), -1).trimmed(),
+                         qPrintable(item));
+            if (item.at(0).isDigit()) // grid columns; two fields may share a caption ("回程误差")
+                QVERIFY2(items.count(item) == 1, qPrintable(item));
+        }
+        // The JJG 617 editor's raw-record fields: three labels of Tag 116, two of them
+        // "原始记录", and blank ones beside the other edits; one entry per caption, none empty.
+        VerificationEditor digital(SzwdConfig());
+        QStringList rawRecord;
+        for (const FieldEntry &e : ReportDesign(&digital).FieldList()) {
+            QVERIFY2(!IsBlank(e.field.Caption), qPrintable(e.text));
+            if (e.field.Id == 116)
+                rawRecord << e.field.Caption;
+        }
+        QCOMPARE(rawRecord, (QStringList{"原始记录", "t0"}));
+        // The deviation grid's "基本误差 (℃)" spans both title rows: it is named once.
+        const QStringList basic = items.filter(QRegularExpression(QStringLiteral("^\\d+\\. .*基本误差")));
+        QCOMPARE(basic.size(), 1);
+        QVERIFY2(!basic.first().contains(QStringLiteral("→")), qPrintable(basic.first()));
+
+        QTest::mouseDClick(rig.editor.control("xhgg"), Qt::LeftButton);
+        QVERIFY(designer->picker->isVisible());
+        QCOMPARE(designer->picker->RzEdit1->text(), QString("型号规格"));
+        QCOMPARE(designer->picker->RzEdit2->text(), QString("XMT-808"));
+        designer->sheet->setCurrentCell(40, 7);
+        QTest::mouseClick(designer->sheet->viewport(), Qt::LeftButton,
+                          {}, designer->sheet->visualRect(designer->sheet->model()->index(40, 7)).center());
+        QVERIFY(designer->picker->isHidden());
+
+        for (const char *column : {"ezhi", "jdff", "bcfs", "yxwc", "jlbh"}) {
+            QTest::mouseDClick(rig.editor.control(QLatin1String(column)), Qt::LeftButton);
+            QVERIFY2(designer->picker->isHidden(), column);
+        }
+        QTest::mouseDClick(&rig.editor, Qt::LeftButton, {}, QPoint(2, 2)); // no control there
+        QVERIFY(designer->picker->isHidden());
+        for (const ReportBinding &b : designer->design().bindings())
+            QVERIFY2(b.control != rig.editor.objectName(), qPrintable(b.cell));
+    }
+
     // The menu action opens the module's list, once.
     void menuActionOpensTheList()
     {
@@ -354,11 +432,31 @@ private Q_SLOTS:
         rig.set("ezhi", "0.3");
         typeCell(grid, 14, 3, "199.5");
         typeCell(grid, 14, 4, "200.6");
+        // Readings of one scale line only: the others were not measured, which is no reading
+        // of 0 (it would print errors of hundreds). The first blank cell is named.
+        rig.click(M::Deviation, M::Compute);
+        QCOMPARE(env.seam.infos.last(),
+                 QString("设定值 40.00 偏差值 20.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(cellText(grid, 14, 5), QString());
+        QCOMPARE(rig.get("sjzdwc"), QString());
+
+        // Every other reading on its mark: rising rows 0-5 and falling rows 3-8 of each line.
+        for (int line = 0; line < 3; ++line) {
+            const double s = 40 + 160 * line;
+            for (int k = 0; k < 9; ++k) {
+                const double mark = s + (k < 3 ? 20 : k < 6 ? 0 : -20);
+                const int row = 2 + 9 * line + k;
+                if (k < 6 && row != 14)
+                    typeCell(grid, row, 3, QString::number(mark));
+                if (k >= 3 && row != 14)
+                    typeCell(grid, row, 4, QString::number(mark));
+            }
+        }
         rig.click(M::Deviation, M::Compute);
         QCOMPARE(cellText(grid, 14, 5), QString("-0.90"));
         QCOMPARE(cellText(grid, 11, 6), QString("1.10"));
-        QCOMPARE(cellText(grid, 11, 5), QString("219.70")); // a blank reading counts 0
-        QCOMPARE(rig.get("sjzdwc"), QString("379.70"));
+        QCOMPARE(cellText(grid, 11, 5), QString("-0.30"));
+        QCOMPARE(rig.get("sjzdwc"), QString("-0.90"));
         QCOMPARE(rig.get("lmd"), QString("1.10"));
 
         typeCell(grid, 3, 3, "4O");
@@ -382,11 +480,23 @@ private Q_SLOTS:
         typeCell(grid, 6, 2, "99.5");
         typeCell(grid, 6, 3, "100.2");
         rig.click(M::FullRange, M::Compute);
+        QCOMPARE(env.seam.infos, QStringList{"刻度值 0.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"});
+        QCOMPARE(cellText(grid, 5, 4), QString());
+        // The other scale lines read exactly.
+        for (int line = 0; line < 5; ++line)
+            for (int cycle = 0; cycle < 3; ++cycle) {
+                const int row = 2 + 3 * line + cycle;
+                if (line == 1 && cycle < 2)
+                    continue;
+                typeCell(grid, row, 2, QString::number(100 * line));
+                typeCell(grid, row, 3, QString::number(100 * line));
+            }
+        rig.click(M::FullRange, M::Compute);
         QCOMPARE(cellText(grid, 5, 4), QString("-0.40"));
         QCOMPARE(cellText(grid, 6, 4), QString("0.50"));
         QCOMPARE(cellText(grid, 5, 5), QString("-0.70"));
-        QCOMPARE(rig.get("sjzdwc"), QString("400.00"));
-        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(rig.get("sjzdwc"), QString("0.50"));
+        QCOMPARE(env.seam.infos.size(), 1);
     }
 
     // Computing on a tab without rows writes nothing and sets the summaries to 0; the on-off
@@ -430,9 +540,21 @@ private Q_SLOTS:
         rig.set("jddj", accuracyClass);
         rig.points(M::OnOff);
         QTableWidget *grid = rig.grid(M::OnOff);
+        typeCell(grid, 1, 1, "40.2");
         typeCell(grid, 2, 1, "200.6");
         typeCell(grid, 2, 2, "199.8");
+        typeCell(grid, 3, 1, "360.2");
+        typeCell(grid, 3, 2, "359.8");
         rig.click(M::OnOff, M::Compute);
+        if (accuracyClass == QLatin1String("1.5")) {
+            // The lower switching value of 40 was not taken: no reading of 0, named.
+            QCOMPARE(env.seam.infos,
+                     QStringList{"设定点 40.00 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！"});
+            QCOMPARE(cellText(grid, 2, 4), QString());
+            typeCell(grid, 1, 2, "39.8");
+            env.seam.infos.clear();
+            rig.click(M::OnOff, M::Compute);
+        }
         if (row.size() == 1) {
             QCOMPARE(env.seam.infos, row);
             QCOMPARE(cellText(grid, 2, 4), QString());

@@ -1,6 +1,7 @@
 // The record store of the verification skeleton: date rules, verdict items, numbering,
 // defaults, copies, saving and deleting in one transaction, and the list's search.
 #include "dblink.h"
+#include "needed_readings.h"
 #include "record_store.h"
 #include "tbjb.h"
 #include "test_env.h"
@@ -47,6 +48,21 @@ int saveSampleRecord(const RecordStore &store, const QDateTime &now, const QStri
 class TestRecordRules : public QObject {
     Q_OBJECT
 private slots:
+    // The rule every computation follows: a blank needed cell is no reading of 0, and the
+    // first one met is the one named; blanks of spaces count as blank.
+    void blankReadingsAreNamed()
+    {
+        NeededReadings needed;
+        QVERIFY(needed.complete());
+        QVERIFY(needed.message().isEmpty());
+        QVERIFY(needed.need(QStringLiteral("0"), {QStringLiteral("被检点 10"), QStringLiteral("Ⅰ 上行程")}));
+        QVERIFY(!needed.need(QStringLiteral(" \t"), {QStringLiteral("被检点 20"), QStringLiteral("Ⅰ 下行程")}));
+        QVERIFY(!needed.need(QString(), {QStringLiteral("被检点 30"), QStringLiteral("Ⅱ 上行程")}));
+        QVERIFY(needed.need(QStringLiteral("-"), {QStringLiteral("被检点 40"), QStringLiteral("Ⅱ 下行程")}));
+        QVERIFY(!needed.complete());
+        QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+    }
+
     void validUntil_data()
     {
         QTest::addColumn<QString>("from");
@@ -356,6 +372,34 @@ private slots:
         for (const char *table : {"szwd_bzj", "szwd_sub1", "szwd_sub2"})
             QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {keep}).toInt(), 3);
+    }
+
+    // A record deleted elsewhere while it was open: the save finds no row to update, writes
+    // nothing under the missing id and says why; deleting it again changes nothing either.
+    void recordGoneMeanwhile()
+    {
+        RecordStore store(TestModuleConfig());
+        const int keep = saveSampleRecord(store, now, "留下的表");
+        const int id = saveSampleRecord(store, now);
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, id, 1, now, kDefaults));
+        RecordStore elsewhere(TestModuleConfig());
+        QVERIFY(elsewhere.DeleteRecord(id));
+        const QStringList before = DumpRecordTables();
+
+        record.setText("bz", "改过");
+        StoreFailure why = StoreFailure::None;
+        QVERIFY(!store.SaveRecord(record, &why));
+        QCOMPARE(int(why), int(StoreFailure::RecordGone));
+        QCOMPARE(DumpRecordTables(), before);
+        for (const char *table : {"szwd_bzj", "szwd_sub1", "szwd_sub2"})
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
+
+        why = StoreFailure::None;
+        QVERIFY(!store.DeleteRecord(id, &why));
+        QCOMPARE(int(why), int(StoreFailure::RecordGone));
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(Scalar("select count(*) from szwd where id=?", {keep}).toInt(), 1);
     }
 
     void storedFormNeverTakesInjectedNames()

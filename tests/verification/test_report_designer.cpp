@@ -70,8 +70,9 @@ private slots:
         const QString standards = QStringLiteral("2. 标准设备名称");
         QTest::newRow("one title row") << 1 << false
                                        << head + QStringList{QStringLiteral("1. 检定点"), QStringLiteral("1. 示值"), standards};
+        // A title merged over both title rows is named once.
         QTest::newRow("two title rows") << 2 << false
-                                        << head + QStringList{QStringLiteral("1. 检定点→检定点"), QStringLiteral("1. 上行→示值"),
+                                        << head + QStringList{QStringLiteral("1. 检定点"), QStringLiteral("1. 上行→示值"),
                                                               standards};
         QStringList withoutCustomer = head;
         withoutCustomer.removeAt(1);

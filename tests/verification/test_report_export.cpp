@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTest>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 
 #include <zip.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -242,6 +245,44 @@ private slots:
         editor->certificate->setText(number);
         QVERIFY(exporter->ExportRecord(kRecord));
         QCOMPARE(exportedFiles(*env), QStringList{file});
+    }
+
+    // An exported workbook is a document of the user's: read and write as the umask allows,
+    // not the owner-only mode of the temporary file it was written through.
+    void exportedFileHasTheUmasksPermissions_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("others"); // what group and others may do: 0 none, 1 read
+        QTest::newRow("022") << 022 << 1;
+        QTest::newRow("077") << 077 << 0;
+    }
+    void exportedFileHasTheUmasksPermissions()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, others);
+        const mode_t before = ::umask(mode_t(umask));
+        auto restore = qScopeGuard([before] { ::umask(before); });
+        QVERIFY(exporter->ExportRecord(kRecord));
+        const QFile::Permissions permissions = QFile::permissions(exporter->lastFile());
+        QVERIFY(permissions.testFlag(QFile::ReadOwner) && permissions.testFlag(QFile::WriteOwner));
+        QCOMPARE(permissions.testFlag(QFile::ReadGroup), others == 1);
+        QCOMPARE(permissions.testFlag(QFile::ReadOther), others == 1);
+        QVERIFY(!permissions.testFlag(QFile::WriteOther));
+        QVERIFY(!permissions.testFlag(QFile::ExeOwner));
+    }
+
+    // A certificate number too long for a file name: refused before writing, saying why.
+    void tooLongFileNameSaysWhy()
+    {
+        const QString number = QString(120, QChar(u'号')); // 360 bytes encoded
+        editor->certificate->setText(number);
+        QVERIFY(!exporter->ExportRecord(kRecord));
+        QCOMPARE(env->seam.infos.size(), 1);
+        QVERIFY2(env->seam.infos.first().startsWith(QStringLiteral("导出失败：文件名“") + number),
+                 qPrintable(env->seam.infos.first()));
+        QVERIFY(env->seam.infos.first().contains(QStringLiteral("太长")));
+        QVERIFY(exportedFiles(*env).isEmpty());
+        QVERIFY(env->seam.documents.isEmpty());
     }
 
     void blankBelowRule_data()

@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "indicator_grids.h"
+#include "mnwd_editor.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "record_store.h"
@@ -11,14 +12,20 @@
 #include "szwd_editor.h"
 #include "test_registry.h"
 #include "verification_editor.h"
+#include "verification_hooks.h"
 #include "vf_rig.h"
+#include "wdmn_editor.h"
+#include "wdsz_editor.h"
 #include "xlsx_template.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlField>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -343,8 +350,10 @@ private Q_SLOTS:
         QTest::newRow("largest point error")
             << QList<double>{10, 20, 30} << QStringList{"10.2", "-", "10", "10", "19.5", "20", "20", "20", "30", "30.3", "30", "-"}
             << "0" << QStringList{"0.20", "-0.50", "0.30"} << "-0.50" << "";
-        QTest::newRow("blank reading counts 0")
-            << QList<double>{40} << QStringList{"40", "", "40", "40"} << "0" << QStringList{"-40.00"} << "-40.00" << "";
+        // A reading not taken is no reading of 0: named, nothing computed.
+        QTest::newRow("blank reading stops")
+            << QList<double>{40} << QStringList{"40", "", "40", "40"} << "0" << QStringList{""} << ""
+            << "被检点 40.00 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("e on a type K reading of 100")
             << QList<double>{100} << QStringList{"100", "-", "100", "100"} << "0.1" << QStringList{"2.41"} << "2.41" << "";
         QTest::newRow("a reading that is no number")
@@ -398,6 +407,10 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             typeCell(grid, 3 + i, 3, cycleOne.at(i));
             typeCell(grid, 3 + i, 6, cycleTwo.at(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            typeCell(grid, 7 + i, 3, "50");
+            typeCell(grid, 7 + i, 6, "50");
         }
         typeCell(grid, 7, 3, "x"); // the second point stops the computation
         rig.click(Tfmszwdbj::Transition, Tfmszwdbj::Compute);
@@ -487,6 +500,168 @@ private Q_SLOTS:
 class TestSzwdRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The shipped record carries the transition-point and set-point grids beside the nominal
+    // one: a record of those methods reaches its template, read back from the produced file.
+    void transitionAndSetPointGridsReachTheRecord()
+    {
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString templateName = QStringLiteral("数字温度指示调节仪检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(templateName));
+        EditorRig rig;
+        rig.range();
+        rig.set("jdff", "寻找转换点法");
+        QList<TransitionRow> transition = TransitionRows({50, 100}, [](double t) { return t * 0.04; }, "0.00");
+        transition[0].bzd[0][0] = "49.60";
+        transition[1].bzd[3][1] = "100.30";
+        transition[1].wc[3] = "-0.30";
+        StoreTransitionRows(*rig.editor.memoryTable("r_temp3"), transition);
+        QList<SetPointRow> setPoints{{"10"}, {"50"}};
+        setPoints[1].qhz1 = "50.4";
+        setPoints[1].qhz2 = "49.8";
+        StoreSetPointRows(*rig.editor.memoryTable("r_temp1"), setPoints);
+        rig.part->RenderGrid(Tfmszwdbj::Transition);
+        rig.part->RenderGrid(Tfmszwdbj::SetPoint);
+        typeCell(rig.grid(Tfmszwdbj::SetPoint), 2, 4, "0.10");
+
+        ReportExport exporter(&rig.editor);
+        QVERIFY(exporter.ExportRecord(templateName));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        // Transition grid: from row 38 (A1 of the first point), four rows a point.
+        QCOMPARE(book.cellText(0, 37), QString("50.00"));
+        QCOMPARE(book.cellText(1, 37), QString("2.000"));
+        QCOMPARE(book.cellText(2, 37), QString("A1"));
+        QCOMPARE(book.cellText(2, 40), QString("A2'"));
+        QCOMPARE(book.cellText(3, 37), QString("49.60"));
+        QCOMPARE(book.cellText(0, 41), QString("100.00"));
+        QCOMPARE(book.cellText(6, 44), QString("100.30")); // A2' of cycle II
+        QCOMPARE(book.cellText(9, 44), QString("-0.30"));
+        QCOMPARE(book.cellText(0, 34), QString("仪表显示值")); // the titles stay
+        // Set-point grid: from row 60.
+        QCOMPARE(book.cellText(0, 59), QString("10.00"));
+        QCOMPARE(book.cellText(0, 60), QString("50.00"));
+        QCOMPARE(book.cellText(1, 60), QString("50.40"));
+        QCOMPARE(book.cellText(2, 60), QString("49.80"));
+        QCOMPARE(book.cellText(4, 60), QString("0.10"));
+        QCOMPARE(book.cellText(0, 58), QString("设定点"));
+        QCOMPARE(book.cellText(0, 62), QString("实际最大误差"));
+    }
+
+    // The standard picked with "标准设备" is a standard used: the export lists it first in the
+    // standards block, then the list's standards; one that the list holds too is not repeated.
+    void singleStandardReachesTheStandardsBlock_data()
+    {
+        QTest::addColumn<QString>("listed"); // name of the list's standard
+        QTest::addColumn<QStringList>("block"); // names in the block's rows, top down
+        QTest::newRow("another standard listed") << "多功能校准仪" << QStringList{"过程校验仪", "多功能校准仪", ""};
+        QTest::newRow("the same standard listed") << "过程校验仪" << QStringList{"过程校验仪", "", ""};
+    }
+    void singleStandardReachesTheStandardsBlock()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QStringList, block);
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString templateName = QStringLiteral("数字温度指示调节仪检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(templateName));
+        const auto standard = [](const QString &name, const QString &number) {
+            QSqlRecord row;
+            for (const QString &column : StandardColumns())
+                row.append(QSqlField(column, QMetaType(QMetaType::QString)));
+            row.setValue("mc", name);
+            row.setValue("bh", number);
+            row.setValue("xh", QStringLiteral("QK-416"));
+            row.setValue("zhyxq", QStringLiteral("2026-12-31"));
+            return row;
+        };
+        const auto saved = Hooks().pickStandard;
+        auto restore = qScopeGuard([saved] { Hooks().pickStandard = saved; });
+        EditorRig rig;
+        Hooks().pickStandard = [&](QWidget *) { return std::optional<QSqlRecord>(standard("过程校验仪", "B-1")); };
+        rig.editor.PickStandard(); // the single standard's fields
+        Hooks().pickStandard = [&](QWidget *) {
+            return std::optional<QSqlRecord>(standard(listed, listed == QStringLiteral("过程校验仪") ? "B-1" : "B-2"));
+        };
+        QPushButton *choose = nullptr;
+        for (QPushButton *button : rig.editor.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("选择"))
+                choose = button;
+        QVERIFY(choose);
+        QTest::mouseClick(choose, Qt::LeftButton); // the list's "选择"
+        QCOMPARE(rig.editor.R_bzj()->rowCount(), 1);
+        QCOMPARE(rig.get("bzbmc"), QString("过程校验仪"));
+
+        ReportExport exporter(&rig.editor);
+        QVERIFY(exporter.ExportRecord(templateName));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        QStringList names;
+        for (int r = 10; r < 13; ++r)
+            names << book.cellText(0, r);
+        QCOMPARE(names, block);
+        QCOMPARE(book.cellText(2, 10), QString("QK-416"));
+        QCOMPARE(book.cellText(7, 10), QString("2026-12-31"));
+        QCOMPARE(book.cellText(0, 9), QString("名称")); // the block's title row stays
+    }
+
+    // The cold-junction combo of a thermocouple is named, so "请选择补偿方式!" points at a
+    // field the operator can find; it goes with its combo for a resistance thermometer.
+    void compensationIsLabelled()
+    {
+        TestEnv env;
+        EditorRig rig;
+        QWidget *combo = rig.editor.control("bcfs");
+        QLabel *caption = nullptr;
+        for (QLabel *label : rig.editor.findChildren<QLabel *>())
+            if (label->buddy() == combo)
+                caption = label;
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("补偿方式"));
+        rig.set("fdh", "热电偶 K");
+        QVERIFY(caption->isVisible() && combo->isVisible());
+        rig.set("lc0", "0");
+        rig.set("lc1", "100");
+        rig.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+        QCOMPARE(env.seam.infos, QStringList{"请选择补偿方式!"});
+        rig.set("fdh", "热电阻 Pt100");
+        QVERIFY(!caption->isVisible() && !combo->isVisible());
+    }
+
+    // Closing the editors of the digital modules hands a binary-family calibrator back from
+    // remote operation (command 25 "0"); the analog editors send nothing.
+    void closingHandsTheBinaryCalibratorBack_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("JJG 617") << 0 << true;
+        QTest::newRow("JJF 1664 digital") << 1 << true;
+        QTest::newRow("JJG 951") << 2 << false;
+        QTest::newRow("JJF 1664 analog") << 3 << false;
+    }
+    void closingHandsTheBinaryCalibratorBack()
+    {
+        QFETCH(int, module);
+        QFETCH(bool, sends);
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        const VerificationConfig config =
+            module == 0 ? SzwdConfig() : module == 1 ? WdszConfig() : module == 2 ? MnwdConfig() : WdmnConfig();
+        {
+            VerificationEditor editor(config);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); // "不保存"
+        }
+        if (sends) {
+            QVERIFY(waitFor([&] { return !rig.remote.switches.isEmpty(); }));
+            QCOMPARE(rig.remote.switches, QList<int>{25});
+        } else {
+            QTest::qWait(300);
+            QVERIFY(rig.sim.received.isEmpty());
+        }
+    }
+
     void nominalRecord()
     {
         vftest::SerialRig rig;
@@ -574,7 +749,7 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(3, 22), QString("49.70"));
         QCOMPARE(book.cellText(5, 25), QString("0.50"));
         QCOMPARE(book.cellText(6, 21), QString("-0.30"));
-        QCOMPARE(book.cellText(1, 33), QString("-0.30")); // 实际最大误差
+        QCOMPARE(book.cellText(1, 62), QString("-0.30")); // 实际最大误差
 
         // The operator's way: the editor's "打印" menu offers the shipped template and exports.
         const int opened = rig.env.seam.documents.size();
@@ -582,7 +757,7 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.documents.size(), opened + 1);
         XlsxTemplate printed;
         QVERIFY(printed.open(rig.env.seam.documents.last()));
-        QCOMPARE(printed.cellText(1, 33), QString("-0.30"));
+        QCOMPARE(printed.cellText(1, 62), QString("-0.30"));
         QVERIFY(rig.env.seam.documents.last() != exporter.lastFile()); // a second file, none replaced
     }
 };

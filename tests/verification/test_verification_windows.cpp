@@ -1,6 +1,7 @@
 // The list window and the editor of the verification skeleton, driven as an operator does:
 // the list's buttons and search bar, the editor's fields, boxes and buttons.
 #include "dblink.h"
+#include "single_window.h"
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -18,7 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QTableView>
 #include <QTest>
@@ -185,6 +189,47 @@ private slots:
         QCOMPARE(env->seam.infos, QStringList{QStringLiteral("删除成功！")});
         QCOMPARE(RowCount("szwd") + RowCount("szwd_sub1") + RowCount("szwd_bzj"), 0);
         QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:0/总计：0"));
+    }
+
+    // Deleted elsewhere after the list was filled: no "删除成功！", the list forgets it.
+    void deleteOfARecordGoneMeanwhile()
+    {
+        InsertRecord("JDZ240301002", today("07:00:00"));
+        const int id = InsertRecord("JDZ240301001", today("08:00:00")); // newest: the current row
+        openList();
+        QVERIFY(Exec("delete from szwd where id=?", {id}));
+        const QStringList before = DumpRecordTables();
+        env->seam.answers.enqueue(true);
+        list->action("删除")->trigger();
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("该记录已不存在（可能已在别处删除）！")});
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
+    }
+
+    // "退出" inside the main window's child area closes the list and its frame: no empty
+    // child window stays behind, and opening the module again gives one window, not two.
+    void closingTheListClosesItsFrame()
+    {
+        QMdiArea area;
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        SetChildWindowArea(&area);
+        auto restoreArea = qScopeGuard([] { SetChildWindowArea(nullptr); });
+        QPointer<VerificationList> global;
+        const VerificationConfig config = TestModuleConfig();
+        ShowVerificationList(global, config);
+        QVERIFY(global);
+        QCOMPARE(area.subWindowList().size(), 1);
+        global->action("退出")->trigger();
+        QTRY_VERIFY(!global);
+        QTRY_COMPARE(area.subWindowList().size(), 0);
+
+        ShowVerificationList(global, config);
+        ShowVerificationList(global, config);
+        QCOMPARE(area.subWindowList().size(), 1);
+        area.subWindowList().first()->close(); // the frame's close box closes the list too
+        QTRY_VERIFY(!global);
+        QTRY_COMPARE(area.subWindowList().size(), 0);
     }
 
     void addThroughTheEditorRefreshesTheList()
@@ -421,6 +466,22 @@ private slots:
         QCOMPARE(editor->result(), int(QDialog::Accepted));
         QCOMPARE(Scalar("select sbmc from szwd").toString(), QStringLiteral("数字温度表"));
         QCOMPARE(Scalar("select bzbclbzzsbh from szwd_bzj").toString(), QStringLiteral("Z-7"));
+    }
+
+    // Deleted elsewhere while the editor was open: the save writes nothing under the missing
+    // record, says so, and the editor stays open with the operator's data.
+    void saveOfARecordGoneMeanwhile()
+    {
+        const int id = InsertRecord("JDZ240301001", today("08:00:00"), {"sbmc", "数显表"});
+        openEditor(1, id);
+        typeInto(*editor, "sbmc", QStringLiteral("改过的表"));
+        QVERIFY(Exec("delete from szwd where id=?", {id}));
+        const QStringList before = DumpRecordTables();
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！")});
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(editor->fieldText("sbmc"), QStringLiteral("改过的表"));
     }
 
     void pickersFillTheRecord()

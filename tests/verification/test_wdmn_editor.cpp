@@ -176,6 +176,8 @@ private Q_SLOTS:
         typeCell(grid, 7, 3, "220.2");
         typeCell(grid, 2, 5, "180.2");  // falling at -20
         typeCell(grid, 3, 5, "x");      // not a number: counts 0
+        typeCell(grid, 4, 5, "200.2");  // falling at 0
+        typeCell(grid, 5, 5, "200");
         rig.click(Tfmwdmnbj::Deviation, IndicatorTestPages::Compute);
         QVERIFY(env.seam.infos.isEmpty());
         QCOMPARE(cellText(grid, 4, 4), QString("199.70"));
@@ -235,14 +237,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("tempError");
         QTest::addColumn<double>("reading"); // the reading whose error is taken
-        QTest::newRow("larger magnitude") << "99.9" << "-0.40" << 100.4;
-        QTest::newRow("blank counts 0") << "" << "100.00" << 0.0;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("larger magnitude") << "99.9" << "-0.40" << 100.4 << "";
+        // A reading not taken is no reading of 0: named, nothing computed.
+        QTest::newRow("blank reading stops") << "" << "" << 0.0
+                                             << "仪表示值 100.00 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！";
     }
     void fullRangeErrors()
     {
         QFETCH(QString, second);
         QFETCH(QString, tempError);
         QFETCH(double, reading);
+        QFETCH(QString, message);
         TestEnv env;
         WdmnRig rig;
         rig.range("400");
@@ -256,11 +262,15 @@ private Q_SLOTS:
         analog::StoreFullRangeRows(*rig.editor.memoryTable("r_temp3"), rows);
         rig.part->RenderGrid(Tfmwdmnbj::FullRange);
         QTableWidget *grid = rig.grid(Tfmwdmnbj::FullRange);
+        typeCell(grid, 2, 3, "0.1"); // the falling stroke that ends at 0
+        typeCell(grid, 3, 3, "0");
         typeCell(grid, 4, 2, "100.4");
         typeCell(grid, 5, 2, second);
         rig.click(Tfmwdmnbj::FullRange, IndicatorTestPages::Compute);
-        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(env.seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(cellText(grid, 4, 6), tempError);
+        if (!message.isEmpty())
+            return;
         const double dlz = cellText(grid, 4, 1).toDouble(); // as the grid shows it
         QCOMPARE(cellText(grid, 4, 4), FormatFloat("0.000", dlz - ReferenceTableValue("K", true, reading)));
         QCOMPARE(cellText(grid, 4, 5), QString("-")); // no falling stroke ends at the last point

@@ -188,9 +188,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("mean of four") << QList<double>{100} << QStringList{"100.1", "100.3", "100.2", "100.2"} << "0"
                                       << QStringList{"100.20"} << QStringList{"0.20"} << "0.20" << "";
-        QTest::newRow("blank counts 0, dash the point")
-            << QList<double>{40} << QStringList{"40", "", "-", "40"} << "0" << QStringList{"30.00"}
-            << QStringList{"-10.00"} << "-10.00" << "";
+        QTest::newRow("dash the point") << QList<double>{40} << QStringList{"40", "37.6", "-", "40"} << "0"
+                                        << QStringList{"39.40"} << QStringList{"-0.60"} << "-0.60" << "";
+        // A reading not taken is no reading of 0: named, nothing computed.
+        QTest::newRow("blank reading stops")
+            << QList<double>{40, 60} << QStringList{"40", "40", "-", "40", "60", "60", "", "60"} << "0"
+            << QStringList{"", ""} << QStringList{"", ""} << ""
+            << "被检点 60.00 的“第二次 上行程”没有读数，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("equal magnitudes: the earlier point")
             << QList<double>{10, 20} << QStringList{"10.3", "10.3", "10.3", "10.3", "19.7", "19.7", "19.7", "19.7"} << "0"
             << QStringList{"10.30", "19.70"} << QStringList{"0.30", "-0.30"} << "0.30" << "";

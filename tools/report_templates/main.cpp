@@ -208,10 +208,66 @@ int nominalCells(Sheet &s)
     return 17 + 2 * kPoints;
 }
 
+// The transition-point grid (advs3) from row `top`: its heading, three title rows and four
+// rows per point (A1, A2, A1', A2'); value and resolutions span the four rows of a point.
+// Returns the row after the table.
+int transitionCells(Sheet &s, int top)
+{
+    lxw_format *head = s.headFormat();
+    s.heading(top, 0, 9, "示值误差（寻找转换点法）");
+    const int t = top + 1;
+    s.text(t, 0, t + 1, 0, "仪表显示值", head);
+    s.text(t + 2, 0, t + 2, 0, "(℃)", head);
+    s.text(t, 1, t + 1, 1, "对应电量值", head);
+    s.text(t + 2, 1, t + 2, 1, "(mV,Ω)", head);
+    s.text(t, 2, t + 2, 2, "转换点", head);
+    for (const auto &[c, cycle] : {std::pair{3, "Ⅰ"}, {6, "Ⅱ"}}) {
+        s.text(t, c, t, c + 2, cycle, head);
+        s.text(t + 1, c, t + 1, c, "输入标准值", head);
+        s.text(t + 2, c, t + 2, c, "(℃)", head);
+        s.text(t + 1, c + 1, t + 1, c + 2, "分辨力", head);
+        s.text(t + 2, c + 1, t + 2, c + 1, "|A1-A2|", head);
+        s.text(t + 2, c + 2, t + 2, c + 2, "|A1'-A2'|", head);
+    }
+    s.text(t, 9, t + 1, 9, "误差", head);
+    s.text(t + 2, 9, t + 2, 9, "(℃)", head);
+    constexpr int kPoints = 5;
+    const int first = t + 3;
+    for (int k = 0; k < kPoints; ++k) {
+        const int r = first + 4 * k;
+        for (int c : {0, 1, 4, 5, 7, 8})
+            s.text(r, c, r + 3, c, "", s.gridFormat());
+        for (int c : {2, 3, 6, 9})
+            for (int d = 0; d < 4; ++d)
+                s.text(r + d, c, r + d, c, "", s.gridFormat());
+    }
+    for (int c = 0; c <= 9; ++c)
+        s.bind("advs3", c, first, std::to_string(c).c_str());
+    return first + 4 * kPoints;
+}
+
+// The set-point grid (advs2) from row `top`: heading, one title row, one row per set point.
+int setPointCells(Sheet &s, int top)
+{
+    s.heading(top, 0, 9, "位式控制");
+    const char *titles[] = {"设定点", "上切换值", "下切换值", "设定点误差允许值", "实际最大值", "切换差允许值", "实际最大值"};
+    for (int c = 0; c < 7; ++c)
+        s.text(top + 1, c, top + 1, c, titles[c], s.headFormat());
+    constexpr int kSetPoints = 3;
+    for (int r = top + 2; r < top + 2 + kSetPoints; ++r)
+        for (int c = 0; c < 7; ++c)
+            s.text(r, c, r, c, "", s.gridFormat());
+    for (int c = 0; c <= 6; ++c)
+        s.bind("advs2", c, top + 2, std::to_string(c).c_str());
+    return top + 2 + kSetPoints;
+}
+
+// The JJG 617 record: the nominal-value, transition-point and set-point grids, each bound
+// column by column; the record fills the ones its method used.
 bool record(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "数字温度指示调节仪检定记录.xlsx", bindings);
-    sheetTitle(s, {11, 12, 9, 11, 11, 11, 11, 12}, "数字温度指示调节仪检定原始记录");
+    sheetTitle(s, {11, 12, 9, 11, 11, 11, 11, 12, 11, 9}, "数字温度指示调节仪检定原始记录");
     recordHead(s, "修正 e");
 
     // Reading table of the nominal-value method: two title rows, then two rows per point
@@ -223,7 +279,7 @@ bool record(const std::string &folder, std::vector<std::string> &bindings)
     s.text(16, 4, 16, 4, "显示值(℃)", head);
     s.text(15, 5, 16, 5, "调整值\n(℃)", head);
     s.text(15, 6, 16, 7, "误差\n(℃)", head);
-    const int after = nominalCells(s);
+    const int after = setPointCells(s, transitionCells(s, nominalCells(s)));
     s.pair(after, 0, 0, 1, 1, "实际最大误差", "RzDBEdit27");
     s.pair(after, 2, 2, 3, 3, "允许误差", "RzDBEdit42");
     s.pair(after, 4, 4, 5, 5, "示值波动量", "RzDBEdit28");

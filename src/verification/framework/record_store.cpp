@@ -120,6 +120,10 @@ QVariant MemoryTable::headerData(int section, Qt::Orientation orientation, int r
         return columns_.value(section);
     if (orientation == Qt::Horizontal && role == reportfields::kTagRole)
         return bindable_.contains(columns_.value(section)) ? QVariant(901) : QVariant();
+    if (orientation == Qt::Horizontal && role == reportfields::kLeadRowRole) {
+        const std::optional<QStringList> lead = reportLead_ ? reportLead_() : std::nullopt;
+        return lead ? QVariant(lead->value(section)) : QVariant();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     return titles_.value(section, columns_.value(section));
@@ -305,6 +309,15 @@ QString placeholders(int count)
     for (int i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
+}
+
+// Rows the last statement on the connection changed; -1 when it cannot be read.
+int changedRows()
+{
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select changes()")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 } // namespace
@@ -493,7 +506,7 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
     return true;
 }
 
-bool RecordStore::writeMaster(VerificationRecord &record, int &id) const
+bool RecordStore::writeMaster(VerificationRecord &record, int &id, bool *gone) const
 {
     QStringList names;
     QVariantList values;
@@ -519,7 +532,11 @@ bool RecordStore::writeMaster(VerificationRecord &record, int &id) const
     for (const QString &name : std::as_const(names))
         sets << QuoteIdentifier(name) + QStringLiteral("=?");
     values << id;
-    return dm->ExecSql(QStringLiteral("update szwd set %1 where id=?").arg(sets.join(QStringLiteral(", "))), values);
+    if (!dm->ExecSql(QStringLiteral("update szwd set %1 where id=?").arg(sets.join(QStringLiteral(", "))), values))
+        return false;
+    // Deleted elsewhere since it was opened: the update found no row to change.
+    *gone = changedRows() != 1;
+    return !*gone;
 }
 
 bool RecordStore::registerDeviceType(const VerificationRecord &record) const
@@ -563,7 +580,7 @@ bool RecordStore::writeRows(const QString &table, const QStringList &tableColumn
     return true;
 }
 
-bool RecordStore::SaveRecord(VerificationRecord &record) const
+bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) const
 {
     if (!record.standards)
         PrepareTables(record);
@@ -571,8 +588,9 @@ bool RecordStore::SaveRecord(VerificationRecord &record) const
     DbTransaction transaction(dm->ADOC);
     bool ok = transaction.active();
     int id = 0;
+    bool gone = false;
     ok = ok && (!record.isNew || ensureNumbers(record));
-    ok = ok && writeMaster(record, id);
+    ok = ok && writeMaster(record, id, &gone);
     ok = ok && registerDeviceType(record);
     ok = ok && writeRows(kStandards, StandardTableColumns(), *record.standards, StandardColumns(), id);
     for (int t = 0; ok && t < config_.detailTables.size(); ++t) {
@@ -584,15 +602,21 @@ bool RecordStore::SaveRecord(VerificationRecord &record) const
         // The transaction rolled back: the record is what it was before, so a second save
         // writes all of it again (a new record as new, with the numbers it showed).
         record.master = before;
+        if (why)
+            *why = gone ? StoreFailure::RecordGone : StoreFailure::Database;
         return false;
     }
     record.master.setValue(QStringLiteral("id"), id);
     record.isNew = false;
+    if (why)
+        *why = StoreFailure::None;
     return true;
 }
 
-bool RecordStore::DeleteRecord(int id) const
+bool RecordStore::DeleteRecord(int id, StoreFailure *why) const
 {
+    if (why)
+        *why = StoreFailure::Database;
     DbTransaction transaction(dm->ADOC);
     if (!transaction.active())
         return false;
@@ -604,5 +628,15 @@ bool RecordStore::DeleteRecord(int id) const
         return false;
     if (!dm->ExecSql(QStringLiteral("delete from szwd where id=?"), {id}))
         return false;
-    return transaction.commit();
+    if (changedRows() != 1) {
+        // Gone already (deleted elsewhere): nothing was deleted here, and none of it is kept.
+        if (why)
+            *why = StoreFailure::RecordGone;
+        return false;
+    }
+    if (!transaction.commit())
+        return false;
+    if (why)
+        *why = StoreFailure::None;
+    return true;
 }

@@ -14,7 +14,9 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBjb;
@@ -63,6 +65,10 @@ public:
     // Columns a report may bind: their header answers the field name and Tag 901, as the
     // report designer and the export read data-grid columns.
     void setBindableColumns(const QStringList &names) { bindable_ = names; }
+    // A row a report puts before the table's rows: the lead gives each column's value, or
+    // nothing (std::nullopt) when there is no such row now.
+    using ReportLead = std::function<std::optional<QStringList>()>;
+    void setReportLead(ReportLead lead) { reportLead_ = std::move(lead); }
 
     QString value(int row, const QString &column) const;
     void setValue(int row, const QString &column, const QString &text);
@@ -81,6 +87,7 @@ public:
 
 private:
     QStringList bindable_;
+    ReportLead reportLead_;
     QStringList columns_;
     QStringList titles_;
     QList<QStringList> rows_;
@@ -139,6 +146,13 @@ struct ListFilter {
     QVariantList params() const { return rangeParams + keywordParams; }
 };
 
+// Why a save or a delete of the store wrote nothing.
+enum class StoreFailure {
+    None,
+    Database,   // a statement failed; its error dialog has been shown
+    RecordGone, // the record is no longer in the table (deleted elsewhere)
+};
+
 class RecordStore {
 public:
     explicit RecordStore(const VerificationConfig &config);
@@ -156,11 +170,13 @@ public:
     // Writes the record in one transaction: the szwd row, the device catalogue, the standards
     // and the reading tables. On any failure everything is rolled back, the record is left as
     // it was (a new record stays new) and false is returned; nothing is shown but the failing
-    // statement's error dialog, the caller says what it means.
-    [[nodiscard]] bool SaveRecord(VerificationRecord &record) const;
+    // statement's error dialog, the caller says what it means (`why`). An edited record whose
+    // row has gone meanwhile is such a failure: nothing is written under a missing record.
+    [[nodiscard]] bool SaveRecord(VerificationRecord &record, StoreFailure *why = nullptr) const;
 
-    // Deletes the record with its reading rows and standards in one transaction.
-    [[nodiscard]] bool DeleteRecord(int id) const;
+    // Deletes the record with its reading rows and standards in one transaction; a record
+    // that is gone already is a failure (RecordGone) and changes nothing.
+    [[nodiscard]] bool DeleteRecord(int id, StoreFailure *why = nullptr) const;
 
     // Empty memory tables of the module's record (standards and readings).
     void PrepareTables(VerificationRecord &record) const;
@@ -168,7 +184,7 @@ public:
 private:
     bool loadDetailRows(VerificationRecord &record, int recordId) const;
     bool ensureNumbers(VerificationRecord &record) const;
-    bool writeMaster(VerificationRecord &record, int &id) const;
+    bool writeMaster(VerificationRecord &record, int &id, bool *gone) const;
     bool registerDeviceType(const VerificationRecord &record) const;
     bool writeRows(const QString &table, const QStringList &tableColumns, const MemoryTable &rows,
                    const QStringList &memoryColumns, int fid) const;

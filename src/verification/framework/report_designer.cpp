@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace reportfields;
 
 namespace {
@@ -58,7 +60,9 @@ QList<FieldEntry> ReportDesign::FieldList() const
         const int tag = TagOf(w);
         switch (KindOf(w)) {
         case ControlKind::Label:
-            if (tag > 0 && ShownByItself(w)) {
+            // A label without text names nothing, and a second label of the same caption for
+            // the same control offers nothing new.
+            if (tag > 0 && ShownByItself(w) && !IsBlank(ControlText(w))) {
                 QWidget *control = PairedControl(editor_, tag);
                 if (!control)
                     break;
@@ -68,7 +72,11 @@ QList<FieldEntry> ReportDesign::FieldList() const
                 e.field.ControlName = control->objectName();
                 e.field.Detail = ControlText(control);
                 e.text = itemText(e.field.Caption, e.field.Detail);
-                entries << e;
+                const bool listed = std::any_of(entries.cbegin(), entries.cend(), [&e](const FieldEntry &other) {
+                    return other.field.ControlName == e.field.ControlName && other.field.Caption == e.field.Caption;
+                });
+                if (!listed)
+                    entries << e;
             }
             break;
         case ControlKind::CheckBox:
@@ -86,12 +94,18 @@ QList<FieldEntry> ReportDesign::FieldList() const
             auto *grid = static_cast<QTableWidget *>(w);
             if (!ShownByItself(w))
                 break;
+            QStringList titles;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                titles << GridColumnTitle(grid, c);
             for (int c = 0; c < grid->columnCount(); ++c) {
                 FieldEntry e;
-                e.field.Caption = GridColumnTitle(grid, c);
+                e.field.Caption = titles.at(c);
                 e.field.ControlName = grid->objectName();
                 e.field.Detail = QString::number(c);
                 e.text = QString::number(gridNumber) + QStringLiteral(". ") + e.field.Caption;
+                // Columns of one grid under the same title are told apart by their place.
+                if (titles.count(titles.at(c)) > 1)
+                    e.text += QStringLiteral("（第%1列）").arg(c + 1);
                 entries << e;
             }
             break;
@@ -135,8 +149,9 @@ QString ReportDesign::StoredCaption(const QString &control, const QString &detai
     case ControlKind::CheckBox:
         return ControlText(w);
     default: {
-        QWidget *label = FirstWithTag(editor_, TagOf(w));
-        return label && TagOf(w) > 0 ? ControlText(label) : control;
+        // The field's caption, never the value the record holds now.
+        const QString caption = TagCaption(editor_, TagOf(w));
+        return caption.isEmpty() ? control : caption;
     }
     }
 }
@@ -437,9 +452,17 @@ bool ReportDesigner::PickControlField(QWidget *control)
 {
     if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool())
         return false;
+    // Only a bindable control is picked: a grid, or a plain control or check box with a Tag
+    // that the editor does not keep from double-clicks. The editor itself, a label or a
+    // control without a Tag never becomes a binding's control.
+    const ControlKind kind = KindOf(control);
+    const bool grid = kind == ControlKind::StringGrid || kind == ControlKind::DataGrid;
+    const bool tagged = TagOf(control) > 0 && (kind == ControlKind::Plain || kind == ControlKind::CheckBox);
+    if (!control || control == editor_ || (!grid && !tagged)
+        || editor_->property(kNoPickControlsProperty).toStringList().contains(control->objectName()))
+        return false;
     picker->PickedControl = control->objectName();
-    QWidget *paired = FirstWithTag(editor_, TagOf(control));
-    switch (KindOf(control)) {
+    switch (kind) {
     case ControlKind::StringGrid: {
         auto *grid = static_cast<QTableWidget *>(control);
         const int column = std::max(0, grid->currentColumn());
@@ -455,7 +478,7 @@ bool ReportDesigner::PickControlField(QWidget *control)
         break;
     }
     case ControlKind::Plain:
-        picker->RzEdit1->setText(paired && TagOf(control) > 0 ? ControlText(paired) : QString());
+        picker->RzEdit1->setText(TagCaption(editor_, TagOf(control)));
         picker->RzEdit2->setText(ControlText(control));
         break;
     case ControlKind::CheckBox:

@@ -20,6 +20,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace reportfields;
 
 namespace {
@@ -30,6 +34,41 @@ const QString kCertificateMark = QStringLiteral("检定证书");
 const QString kRemarkMemo = QStringLiteral("RzDBMemo2");
 // Running numbers tried after the certificate number before giving up.
 constexpr int kMaxRunningNumber = 9999;
+// The longest file name the file systems of the desktop take, in bytes of its encoded form.
+constexpr int kMaxFileNameBytes = 255;
+
+bool fileNameTooLong(const QString &fileName)
+{
+    return QFile::encodeName(fileName).size() > kMaxFileNameBytes;
+}
+
+QString tooLongMessage(const QString &fileName)
+{
+    return QStringLiteral("导出失败：文件名“%1”太长（超过 %2 字节），请缩短证书编号后再导出。")
+        .arg(fileName)
+        .arg(kMaxFileNameBytes);
+}
+
+// What a document the user saves gets: read and write for everyone the umask allows (the
+// reserved temporary file is the owner's only).
+QFile::Permissions documentPermissions()
+{
+    int mask = 022;
+#ifdef Q_OS_UNIX
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    mask = int(current);
+#endif
+    QFile::Permissions permissions;
+    const std::pair<int, QFile::Permissions> bits[] = {
+        {0400, QFile::ReadOwner | QFile::ReadUser}, {0200, QFile::WriteOwner | QFile::WriteUser},
+        {0040, QFile::ReadGroup},                    {0020, QFile::WriteGroup},
+        {0004, QFile::ReadOther},                    {0002, QFile::WriteOther}};
+    for (const auto &[bit, flags] : bits)
+        if (!(mask & bit))
+            permissions |= flags;
+    return permissions;
+}
 
 QString describe(const ReportBinding &b)
 {
@@ -347,6 +386,14 @@ bool ReportExport::ExportRecord(const QString &templateName)
         return false;
     }
 
+    // A certificate number too long for a file name is refused before anything is written.
+    const QString stem = SafeFileStem(CertificateNumber(editor_));
+    if (fileNameTooLong(stem + name)) {
+        HideWait();
+        ShowInfo(tooLongMessage(stem + name));
+        return false;
+    }
+
     QList<ReportBinding> bindings;
     if (!LoadReportBindings(editor_->objectName(), templateName, &bindings))
         return false;
@@ -381,27 +428,34 @@ bool ReportExport::ExportRecord(const QString &templateName)
     }
 
     // The finished workbook takes the first free name; an earlier export is never replaced.
-    const QString stem = SafeFileStem(CertificateNumber(editor_));
     const QString canonicalFolder = QFileInfo(folder).absoluteFilePath();
-    QString target;
+    QString target, why;
     for (int n = 0; n <= kMaxRunningNumber && target.isEmpty(); ++n) {
-        const QString candidate =
-            folder + QLatin1Char('/') + stem + (n == 0 ? QString() : QLatin1Char('-') + QString::number(n)) + name;
+        const QString fileName = stem + (n == 0 ? QString() : QLatin1Char('-') + QString::number(n)) + name;
+        const QString candidate = folder + QLatin1Char('/') + fileName;
+        if (fileNameTooLong(fileName)) {
+            why = tooLongMessage(fileName);
+            break;
+        }
         if (QFileInfo(candidate).absolutePath() != canonicalFolder)
             break;
         if (QFileInfo::exists(candidate))
             continue;
-        if (QFile::rename(partial, candidate))
+        QFile file(partial);
+        if (file.rename(candidate))
             target = candidate;
-        else if (!QFileInfo::exists(candidate))
+        else if (!QFileInfo::exists(candidate)) {
+            why = QStringLiteral("导出失败：无法在“记录报告”中保存文件“%1”：%2").arg(fileName, file.errorString());
             break;
+        }
     }
     HideWait();
     if (target.isEmpty()) {
-        ShowInfo(QStringLiteral("导出失败：无法在“记录报告”中保存文件。"));
+        ShowInfo(why.isEmpty() ? QStringLiteral("导出失败：无法在“记录报告”中保存文件。") : why);
         return false;
     }
     removePartial.dismiss();
+    QFile::setPermissions(target, documentPermissions());
     lastFile_ = target;
 
     const bool opened = Ui().openDocument(target);

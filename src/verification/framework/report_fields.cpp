@@ -103,6 +103,16 @@ QWidget *FirstWithTag(QWidget *editor, int tag)
     return nullptr;
 }
 
+QString TagCaption(QWidget *editor, int tag)
+{
+    if (tag <= 0)
+        return QString();
+    for (QWidget *w : Components(editor))
+        if (TagOf(w) == tag && KindOf(w) == ControlKind::Label)
+            return ControlText(w);
+    return QString();
+}
+
 QString ControlText(const QWidget *widget)
 {
     if (auto *label = qobject_cast<const QLabel *>(widget))
@@ -169,8 +179,13 @@ QString GridColumnTitle(const QTableWidget *grid, int column)
     }
     const QVector<QStringList> texts = GridTexts(grid);
     QStringList parts;
-    for (int r = 0; r < std::min({fixed, 3, int(texts.size())}); ++r)
-        parts << texts[r].value(column).trimmed();
+    for (int r = 0; r < std::min({fixed, 3, int(texts.size())}); ++r) {
+        // A title merged over several title rows reads the same in each: it counts once, and
+        // an empty title row adds nothing.
+        const QString part = texts[r].value(column).trimmed();
+        if (!part.isEmpty() && (parts.isEmpty() || parts.last() != part))
+            parts << part;
+    }
     return parts.join(QStringLiteral("→")).trimmed();
 }
 
@@ -225,6 +240,9 @@ QStringList DataColumnTexts(QTableView *grid, const QString &field)
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QStringList texts;
+    const QVariant lead = model->headerData(column, Qt::Horizontal, kLeadRowRole);
+    if (lead.isValid())
+        texts << lead.toString();
     for (int r = 0; r < model->rowCount(); ++r)
         texts << model->data(model->index(r, column), Qt::DisplayRole).toString();
     return texts;

@@ -47,8 +47,15 @@ inline constexpr char kNotBindableProperty[] = "NotBindable";
 // An editor with this bool property set takes no field from a double-click on its controls;
 // its fields are bound from the field list only.
 inline constexpr char kNoControlPickProperty[] = "NoControlPick";
+// An editor may name, in this QStringList property, the component names of controls that a
+// double-click does not pick (they are bound from the field list only).
+inline constexpr char kNoPickControlsProperty[] = "NoPickControls";
 inline constexpr int kFieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
 inline constexpr int kTagRole = 0x0100 + 2;       // Qt::UserRole + 2
+// A data grid's model may answer, under this role of a column's horizontal header, a value
+// that a report puts before the grid's rows (the record's single standard ahead of its
+// standards list); an invalid answer: nothing before the rows.
+inline constexpr int kLeadRowRole = 0x0100 + 3;   // Qt::UserRole + 3
 // Tag of the certificate-number field, the same in every editor.
 inline constexpr int kCertificateNumberTag = 101;
 // An editor whose number field carries another Tag names it in this int property.
@@ -71,6 +78,9 @@ QWidget *FindComponent(QWidget *editor, const QString &name);
 // first one with it whatever it is.
 QWidget *PairedControl(QWidget *editor, int tag);
 QWidget *FirstWithTag(QWidget *editor, int tag);
+// The caption of a control with a Tag: the text of the first label carrying its Tag (never
+// the control's own value); empty when no label carries it.
+QString TagCaption(QWidget *editor, int tag);
 // What a control shows: its text, current item, date text, caption.
 QString ControlText(const QWidget *widget);
 // Text of the certificate-number field, empty when the editor has none.
@@ -92,7 +102,8 @@ int DataColumnTag(const QTableView *grid, int column);
 QString DataColumnTitle(const QTableView *grid, int column);
 // Column showing a field, -1 when none does.
 int DataColumnOfField(const QTableView *grid, const QString &field);
-// The field's text in every row, first to last.
+// The field's text in every row, first to last, after the column's lead value when the model
+// gives one (kLeadRowRole).
 QStringList DataColumnTexts(QTableView *grid, const QString &field);
 
 } // namespace reportfields

@@ -84,6 +84,10 @@ struct VerificationConfig {
     QStringList verdictItems{QStringLiteral("符合精度要求"), QStringLiteral("不符合精度要求"),
                              QStringLiteral("合格"), QStringLiteral("不合格")};
 
+    // Component names of controls that a double-click in the report designer does not pick
+    // (bound from the field list only).
+    QStringList noPickControls;
+
     // A constant condition the module adds to its list (never user text); empty for none.
     QString listCondition;
 

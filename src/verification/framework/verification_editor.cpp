@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "fmico.h"
 #include "publicfun.h"
+#include "report_fields.h"
 #include "tbjb.h"
 #include "verification_hooks.h"
 
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kFieldPairsPerRow = 3;
+const QString kRecordGoneOnSave = QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！");
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
 const char kTagProperty[] = "Tag";
 
@@ -63,6 +65,8 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
 {
     setObjectName(config.editorName);
     setWindowTitle(config.editorCaption);
+    if (!config.noPickControls.isEmpty())
+        setProperty(reportfields::kNoPickControlsProperty, config.noPickControls);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     store_.PrepareTables(record_);
@@ -210,10 +214,17 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
     for (const EditorField &field : config().fields) {
         if (field.page != page)
             continue;
+        // The label comes before its control: the report designer takes a field's caption
+        // from the first component that carries its Tag.
+        QLabel *label = field.kind == FieldKind::Check ? nullptr : tagLabel(field.label, field.tag, box);
         QWidget *widget = makeControl(field, box);
+        if (label) {
+            label->setBuddy(widget);
+            labels_.insert(field.column, label);
+        }
         if (field.kind == FieldKind::Memo) {
             nextRow();
-            grid->addWidget(tagLabel(field.label, field.tag, box), row, 0);
+            grid->addWidget(label, row, 0);
             grid->addWidget(widget, row, 1, 1, kFieldPairsPerRow * 2 - 1);
             ++row;
             continue;
@@ -221,7 +232,7 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
         if (field.kind == FieldKind::Check) {
             grid->addWidget(widget, row, pair * 2, 1, 2);
         } else {
-            grid->addWidget(tagLabel(field.label, field.tag, box), row, pair * 2);
+            grid->addWidget(label, row, pair * 2);
             if (field.column == QLatin1String("jsrq")) {
                 // The spin buttons beside the valid-until date move it by the module's step.
                 auto *holder = new QWidget(box);
@@ -317,6 +328,7 @@ QWidget *VerificationEditor::buildVerifyingUnit(QWidget *parent)
     auto *grid = new QGridLayout(group);
     int i = 0;
     for (const UnitField &field : kUnitFields) {
+        QLabel *label = tagLabel(QString::fromUtf8(field.label), field.tag, group);
         auto *edit = new QLineEdit(group);
         edit->setObjectName(QLatin1String(field.objectName));
         edit->setProperty(kTagProperty, field.tag);
@@ -326,8 +338,7 @@ QWidget *VerificationEditor::buildVerifyingUnit(QWidget *parent)
             QAction *pick = edit->addAction(Tfmico::instance()->icon(Tfmico::Search), QLineEdit::TrailingPosition);
             pickActions_.insert(QLatin1String(field.column), pick);
         }
-        grid->addWidget(tagLabel(QString::fromUtf8(field.label), field.tag, group), i / kFieldPairsPerRow,
-                        (i % kFieldPairsPerRow) * 2);
+        grid->addWidget(label, i / kFieldPairsPerRow, (i % kFieldPairsPerRow) * 2);
         grid->addWidget(edit, i / kFieldPairsPerRow, (i % kFieldPairsPerRow) * 2 + 1);
         ++i;
     }
@@ -496,6 +507,7 @@ bool VerificationEditor::LoadRecord()
         return false;
     }
     standardsGrid_->setModel(record_.standards.get());
+    record_.standards->setReportLead([this] { return singleStandard(); });
     applyGraduationList();
     fillControls();
     if (config().afterLoad)
@@ -521,6 +533,26 @@ void VerificationEditor::showVerifyingUnit()
         it.value()->setText(found ? q_dw.value(it.key()).toString() : QString());
 }
 
+std::optional<QStringList> VerificationEditor::singleStandard() const
+{
+    // The standard chosen with the "标准设备" picker is a standard used as much as those of
+    // the list: a report shows it first in the standards block, unless the list holds the
+    // same standard (name and number) already.
+    if (IsBlank(fieldText(QStringLiteral("bzbmc"))))
+        return std::nullopt;
+    QStringList row;
+    for (const QString &column : StandardTableColumns())
+        row << fieldText(column);
+    const QStringList columns = StandardColumns();
+    const int name = int(columns.indexOf(QStringLiteral("mc"))), number = int(columns.indexOf(QStringLiteral("bh")));
+    for (int r = 0; r < R_bzj()->rowCount(); ++r) {
+        if (R_bzj()->value(r, columns.at(name)).trimmed() == row.at(name).trimmed()
+            && R_bzj()->value(r, columns.at(number)).trimmed() == row.at(number).trimmed())
+            return std::nullopt;
+    }
+    return row;
+}
+
 void VerificationEditor::commitStandardsEditor()
 {
     // An open cell editor hands its text to the row when it loses the focus.
@@ -538,9 +570,13 @@ bool VerificationEditor::SaveRecord()
     collectControls();
     if (config().readGrids && !config().readGrids(*this))
         return false;
-    if (!store_.SaveRecord(record_)) {
+    StoreFailure why = StoreFailure::None;
+    if (!store_.SaveRecord(record_, &why)) {
         // Rolled back: the database is as before and the operator's data stays in the editor.
-        ShowSaveFailed();
+        if (why == StoreFailure::RecordGone)
+            ShowInfo(kRecordGoneOnSave);
+        else
+            ShowSaveFailed();
         return false;
     }
     accept();

@@ -79,6 +79,8 @@ public:
     // --- controls -------------------------------------------------------------------------
     // The bound control of a column, or nullptr.
     QWidget *control(const QString &column) const { return controls_.value(column); }
+    // The label naming a column's control on the editor's pages, or nullptr.
+    QLabel *label(const QString &column) const { return labels_.value(column); }
     QString fieldText(const QString &column) const;
     void setFieldText(const QString &column, const QString &text);
     // The picker button of a field ("sbmc", "dwmc", ...), or nullptr.
@@ -120,6 +122,8 @@ private:
     void showVerifyingUnit();
     void applyGraduationList();
     void commitStandardsEditor();
+    // The single standard's row in the standards list's columns, when a report lists it.
+    std::optional<QStringList> singleStandard() const;
     void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
 
     RecordStore store_;
@@ -128,6 +132,7 @@ private:
     bool filling_ = false;
     bool closed_ = false;
     QHash<QString, QWidget *> controls_;
+    QHash<QString, QLabel *> labels_;
     QHash<QString, QAction *> pickActions_;
     QHash<QString, QLineEdit *> unitFields_;
     QLineEdit *titleNumber_ = nullptr;

@@ -361,10 +361,13 @@ void VerificationList::DeleteRecord()
         return;
     // One transaction: a failure has shown its statement, rolled everything back, and the
     // record stays whole; success is reported only after the commit.
-    const bool deleted = store_.DeleteRecord(row.value(QStringLiteral("id")).toInt());
+    StoreFailure why = StoreFailure::None;
+    const bool deleted = store_.DeleteRecord(row.value(QStringLiteral("id")).toInt(), &why);
     FindRecords();
     if (deleted)
         ShowInfo(QStringLiteral("删除成功！"));
+    else if (why == StoreFailure::RecordGone)
+        ShowInfo(QStringLiteral("该记录已不存在（可能已在别处删除）！"));
 }
 
 void VerificationList::ExportList()

@@ -1,5 +1,6 @@
 #include "analog_math.h"
 
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
@@ -212,6 +213,20 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
                                DeviationResult *result)
 {
+    // Rising rows 0-5 and falling rows 3-8 of every scale line are readings, in grid order.
+    NeededReadings needed;
+    for (const DeviationCells &c : cells)
+        for (int k = 0; k < 9; ++k) {
+            const QString row = QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ")
+                                + c.pc[k / 3].trimmed();
+            const QString cycle = QStringLiteral(" 第%1次").arg(k % 3 + 1);
+            if (k < 6)
+                needed.need(c.rising[k], {row, kRising + cycle});
+            if (k >= 3)
+                needed.need(c.falling[k], {row, kFalling + cycle});
+        }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
     // Every cell is read before anything is computed, so a typo stops with nothing written.
     struct Line {
         double s = 0, p[3] = {}, up[9] = {}, down[9] = {};
@@ -316,6 +331,16 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
                                FullRangeResult *result)
 {
+    NeededReadings needed;
+    for (const FullRangeCells &c : cells)
+        for (int k = 0; k < 3; ++k) {
+            const QString row = QStringLiteral("刻度值 ") + c.bzz.trimmed();
+            const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
+            needed.need(c.rising[k], {row, kRising + cycle});
+            needed.need(c.falling[k], {row, kFalling + cycle});
+        }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
     struct Line {
         double t = 0, up[3] = {}, down[3] = {};
     };
@@ -360,6 +385,9 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
     if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
         || !ParseDecimal(NumericCharsOnly(accuracyClass), &a))
         return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    const Outcome blank = indicator::CheckSwitchingReadings(cells);
+    if (!blank.ok)
+        return blank;
     indicator::SetPointResult out;
     out.allowedError = allowedBasic;
     out.allowedSwitching = GeneralNumberText(a * 0.005 * (lc1 - lc0));

@@ -9,7 +9,9 @@
 // an indicator::Outcome whose message is the text the operator sees.
 //
 // Shared conventions:
-// - a cell text is read with CellNumber: blank counts 0, a number is its value, anything else
+// - a reading the computation needs is never blank: the first blank one stops it with a message
+//   naming the cell (NeededReadings), before anything is written;
+// - other cells are read with CellNumber: blank counts 0, a number is its value, anything else
 //   stops the computation before anything is written (so a typo loses no earlier result);
 // - "largest magnitude" compares values rounded to 10 decimals; the first one wins a tie;
 // - results are texts formatted with the record's ValueFormat unless a function says otherwise.

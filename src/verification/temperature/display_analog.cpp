@@ -1,5 +1,6 @@
 #include "display_analog.h"
 
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 
@@ -76,6 +77,25 @@ QList<AnalogStep> DeviationSteps(const QList<DeviationRow> &rows, const QString 
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                const analog::TableRow &table, QList<DeviationPointResult> *results)
 {
+    // The readings in grid order: rows b, b + 1 falling at −d; b + 2, b + 3 rising and falling at
+    // 0; b + 4, b + 5 rising at +d.
+    NeededReadings needed;
+    for (const DeviationCells &c : cells) {
+        const auto place = [&c](int mark, const QString &stroke, int cycle) {
+            return ReadingPlace{QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ") + c.pc[mark].trimmed(),
+                                stroke + QStringLiteral(" 第%1次").arg(cycle)};
+        };
+        needed.need(c.falling[0], place(0, kDown, 1));
+        needed.need(c.falling[1], place(0, kDown, 2));
+        needed.need(c.rising[0], place(1, kUp, 1));
+        needed.need(c.falling[2], place(1, kDown, 1));
+        needed.need(c.rising[1], place(1, kUp, 2));
+        needed.need(c.falling[3], place(1, kDown, 2));
+        needed.need(c.rising[2], place(2, kUp, 1));
+        needed.need(c.rising[3], place(2, kUp, 2));
+    }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
     double zero = 0;
     if (!cells.isEmpty()) {
         const Outcome outcome = analog::NominalValue(table, 0, &zero);
@@ -140,6 +160,17 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                const analog::TableRow &table, QList<FullRangePointResult> *results)
 {
+    NeededReadings needed;
+    for (const FullRangeCells &c : cells)
+        for (int k = 0; k < 2; ++k) {
+            const QString row = QStringLiteral("仪表示值 ") + c.bzz.trimmed();
+            if (c.rising[0].trimmed() != kDash)
+                needed.need(c.rising[k], {row, kUp + QStringLiteral(" 第%1次").arg(k + 1)});
+            if (c.falling[0].trimmed() != kDash)
+                needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)});
+        }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
     QList<FullRangePointResult> out;
     for (const FullRangeCells &c : cells) {
         double t = 0, d = 0;
@@ -153,7 +184,7 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
             double valueError = 0, tempError = 0;
             for (int k = 0; k < 2; ++k) {
                 double r = 0, ev = 0, et = 0;
-                if (IsBlank(readings[k]) || ParseDecimal(readings[k].trimmed(), &r)) {
+                if (ParseDecimal(readings[k].trimmed(), &r)) {
                     double v = 0;
                     const Outcome o = analog::NominalValue(table, r, &v);
                     if (!o.ok)

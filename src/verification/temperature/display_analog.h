@@ -30,7 +30,8 @@ struct DeviationPointResult {
 };
 // The electrical equivalent of an error: ref(error) − ref(0) of the graduation's table, so a
 // resistance thermometer's 0.3 ℃ reads about 0.117 Ω, not its resistance near 0 ℃.
-// A blank cell or one that is not a number counts 0. Fails only when the table lacks a row.
+// A blank reading is no reading: the first one stops the computation, named. Any other cell
+// that is blank or not a number counts 0. Fails otherwise only when the table lacks a row.
 indicator::Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<DeviationPointResult> *results);
 
@@ -55,8 +56,9 @@ struct FullRangePointResult {
 };
 // Of the two readings of a stroke the electrical error dlz − ref(r) and the temperature error
 // point − r of larger magnitude are taken, each on its own (the first on a tie). A blank
-// point, value or reading counts 0; a reading that is not a number gives errors of 0; a point
-// or value that is not a number stops with a message.
+// reading of a stroke not marked "-" stops the computation, named; a blank point or value
+// counts 0; a reading that is not a number gives errors of 0; a point or value that is not a
+// number stops with a message.
 indicator::Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<FullRangePointResult> *results);
 

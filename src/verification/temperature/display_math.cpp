@@ -13,6 +13,8 @@ namespace {
 
 const QString kDash = QStringLiteral("-");
 
+// A blank point counts 0 (the point cells are the program's, not readings); "-" counts the
+// point; blank readings have stopped the computation before.
 bool NumberOrDefault(const QString &text, double fallbackForDash, double *value)
 {
     if (IsBlank(text)) {
@@ -45,6 +47,11 @@ QList<NominalRow> DisplayRows(const QList<double> &points, const std::function<d
 Outcome ComputeDisplayErrors(const QList<NominalCells> &cells, const Correction &correction, const QString &format,
                              DisplayResult *result)
 {
+    static const QString names[4] = {QStringLiteral("第一次 上行程"), QStringLiteral("第一次 下行程"),
+                                     QStringLiteral("第二次 上行程"), QStringLiteral("第二次 下行程")};
+    const Outcome blank = CheckNominalReadings(cells, names);
+    if (!blank.ok)
+        return blank;
     // Every cell is checked first, so a typo loses no earlier result.
     QList<std::array<double, 5>> values;
     for (const NominalCells &c : cells) {
@@ -62,8 +69,9 @@ Outcome ComputeDisplayErrors(const QList<NominalCells> &cells, const Correction 
         double sum = 0;
         for (int k = 1; k <= 4; ++k) {
             double corrected = 0;
-            if (!correction.apply(v[k], &corrected))
-                return Outcome::fail(QString()); // the lookup has told the operator
+            QString why;
+            if (!correction.apply(v[k], &corrected, &why))
+                return Outcome::fail(why); // empty: the lookup has told the operator
             sum += corrected;
         }
         const double mean = sum / 4;

@@ -17,7 +17,8 @@ struct DisplayResult {
     QStringList errors; // mean − point, formatted
     QString maxError;   // the error of largest magnitude (the earlier point on a tie)
 };
-// A blank point or "-" counts 0; a blank reading counts 0 and "-" counts the point; with
+// A blank point or "-" counts 0; a blank reading is no reading and stops the computation,
+// named; a reading "-" counts the point; with
 // e ≠ 0 each reading is moved by e on the electrical side first. A point or reading of any
 // other text that is not a number stops the computation before anything is computed.
 indicator::Outcome ComputeDisplayErrors(const QList<indicator::NominalCells> &cells,

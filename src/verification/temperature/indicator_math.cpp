@@ -1,5 +1,7 @@
 #include "indicator_math.h"
 
+#include "analog_math.h"
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
@@ -19,14 +21,16 @@ bool IsNumber(const QString &text, double *value)
     return ParseDecimal(text.trimmed(), value);
 }
 
-// A reading cell: blank counts 0, "-" counts the point, anything else must be a number.
+bool IsDash(const QString &text)
+{
+    return text.trimmed() == kDash;
+}
+
+// A reading cell: "-" counts the point, anything else must be a number (a blank one has
+// stopped the computation before).
 bool ReadingValue(const QString &text, double point, double *value)
 {
-    if (IsBlank(text)) {
-        *value = 0;
-        return true;
-    }
-    if (text.trimmed() == kDash) {
+    if (IsDash(text)) {
         *value = point;
         return true;
     }
@@ -56,9 +60,16 @@ QString ValueFormat(const QString &precision)
 
 Correction::Correction(const Sensor &sensor, double e)
     : e_(e),
-      toValue_([sensor](double t, bool *ok) { return ReferenceTableValue(sensor.code, sensor.thermocouple, t, ok); }),
-      toTemperature_([sensor](double x, bool *ok) {
-          return ReferenceTableTemperature(sensor.code, sensor.thermocouple, x, ok);
+      toValue_([table = analog::ShippedTable(sensor)](double t, double *x) {
+          // The rows of both whole degrees around t must exist: one beyond the table never
+          // reads as 0.
+          const Outcome outcome = analog::NominalValue(table, t, x);
+          return outcome.ok ? Lookup::Found : outcome.message.isEmpty() ? Lookup::Failed : Lookup::Outside;
+      }),
+      toTemperature_([sensor](double x, double *t) {
+          bool ok = false, inside = false;
+          *t = ReferenceTableTemperature(sensor.code, sensor.thermocouple, x, &ok, &inside);
+          return !ok ? Lookup::Failed : inside ? Lookup::Found : Lookup::Outside;
       })
 {
 }
@@ -68,18 +79,25 @@ Correction::Correction(double e, ToValue toValue, ToTemperature toTemperature)
 {
 }
 
-bool Correction::apply(double t, double *corrected) const
+bool Correction::apply(double t, double *corrected, QString *message) const
 {
+    if (message)
+        message->clear();
     if (e_ == 0) {
         *corrected = t;
         return true;
     }
-    bool ok = true;
-    const double x = toValue_(t, &ok);
-    if (!ok)
+    const QString reading = GeneralNumberText(t);
+    double x = 0, v = 0;
+    Lookup found = toValue_(t, &x);
+    if (found == Lookup::Outside && message)
+        *message = QStringLiteral("读数 %1℃ 超出了分度表的范围，无法按修正 e 换算！").arg(reading);
+    if (found != Lookup::Found)
         return false;
-    const double v = toTemperature_(x + e_, &ok);
-    if (!ok)
+    found = toTemperature_(x + e_, &v);
+    if (found == Lookup::Outside && message)
+        *message = QStringLiteral("读数 %1℃ 加上修正 e 后超出了分度表的范围，无法换算！").arg(reading);
+    if (found != Lookup::Found)
         return false;
     *corrected = v;
     return true;
@@ -124,6 +142,16 @@ double LargestMagnitude(const QList<double> &values)
 }
 
 // --- nominal electrical value method ------------------------------------------------------
+
+Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&names)[4])
+{
+    NeededReadings needed;
+    for (const NominalCells &c : cells)
+        for (int k = 0; k < 4; ++k)
+            if (!IsDash(c.readings[k]))
+                needed.need(c.readings[k], {QStringLiteral("被检点 ") + c.point.trimmed(), names[k]});
+    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+}
 
 QString *NominalRow::reading(const QString &field)
 {
@@ -180,6 +208,11 @@ QList<RunStep> NominalSteps(const QList<NominalRow> &rows, const QString &format
 Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction &correction,
                              const QString &format, NominalResult *result)
 {
+    static const QString names[4] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"), QStringLiteral("Ⅱ 上行程"),
+                                     QStringLiteral("Ⅱ 下行程")};
+    const Outcome blank = CheckNominalReadings(cells, names);
+    if (!blank.ok)
+        return blank;
     // Every cell is checked before anything is written, so a typo loses no earlier result.
     QList<std::array<double, 5>> values;
     for (const NominalCells &c : cells) {
@@ -197,8 +230,9 @@ Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction 
         QList<double> deviations;
         for (int k = 1; k <= 4; ++k) {
             double corrected = 0;
-            if (!correction.apply(v[k], &corrected))
-                return Outcome::fail(QString()); // the lookup has told the operator
+            QString why;
+            if (!correction.apply(v[k], &corrected, &why))
+                return Outcome::fail(why); // empty: the lookup has told the operator
             deviations << corrected - v[0];
         }
         const double error = LargestMagnitude(deviations);
@@ -262,20 +296,41 @@ QList<RunStep> TransitionSteps(const QList<TransitionRow> &rows, const QString &
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result)
 {
+    static const QString names[4] = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A1'"),
+                                     QStringLiteral("A2'")};
     TransitionResult out;
     QList<double> errors;
     for (const TransitionCells &c : cells) {
+        // A point with an input not taken stops here, as one with a typo does: the points
+        // before keep their results.
+        NeededReadings needed;
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle)
+                needed.need(c.inputs[t][cycle], {QStringLiteral("仪表显示值 ") + c.point.trimmed(),
+                                                 (cycle == 0 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ ")) + names[t]});
+        if (!needed.complete()) {
+            *result = out;
+            return Outcome::fail(needed.message());
+        }
         double x = 0;
         double a[4][2];
         bool ok = IsNumber(c.point, &x);
         for (int t = 0; ok && t < 4; ++t)
             for (int cycle = 0; ok && cycle < 2; ++cycle)
-                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]) && correction.apply(a[t][cycle], &a[t][cycle]);
+                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]);
         if (!ok) {
             // The points before keep their results; the maximum is not written.
             *result = out;
             return Outcome::fail(kBadNumber);
         }
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle) {
+                QString why;
+                if (!correction.apply(a[t][cycle], &a[t][cycle], &why)) {
+                    *result = out;
+                    return Outcome::fail(why); // empty: the lookup has told the operator
+                }
+            }
         TransitionPointResult r;
         for (int cycle = 0; cycle < 2; ++cycle) {
             r.resolution[cycle][0] = FormatFloat(format, std::fabs(a[0][cycle] - a[1][cycle]));
@@ -295,6 +350,19 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
 }
 
 // --- set-point check ------------------------------------------------------------------------
+
+Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
+{
+    NeededReadings needed;
+    for (const SetPointCells &c : cells) {
+        if (IsBlank(c.setPoint))
+            continue;
+        const QString row = QStringLiteral("设定点 ") + c.setPoint.trimmed();
+        needed.need(c.upper, {row, QStringLiteral("上切换值")});
+        needed.need(c.lower, {row, QStringLiteral("下切换值")});
+    }
+    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+}
 
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
 {
@@ -318,13 +386,9 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
     if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
         || !ParseDecimal(NumericCharsOnly(coefficient), &a))
         return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
-    auto cellValue = [](const QString &text, double *v) {
-        if (IsBlank(text)) {
-            *v = 0;
-            return true;
-        }
-        return IsNumber(text, v);
-    };
+    const Outcome blank = CheckSwitchingReadings(cells);
+    if (!blank.ok)
+        return blank;
     SetPointResult out;
     const double span = a * 0.01 * (lc1 - lc0);
     out.allowedError = QStringLiteral("±") + GeneralNumberText(span + resolution);
@@ -336,7 +400,7 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
             continue;
         }
         double b = 0, up = 0, down = 0;
-        if (!cellValue(c.setPoint, &b) || !cellValue(c.upper, &up) || !cellValue(c.lower, &down))
+        if (!IsNumber(c.setPoint, &b) || !IsNumber(c.upper, &up) || !IsNumber(c.lower, &down))
             return Outcome::fail(kBadNumber);
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));

@@ -35,16 +35,23 @@ struct Outcome {
 // or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.
 class Correction {
 public:
-    // Lookups default to the shipped reference tables; tests may give their own.
-    using ToValue = std::function<double(double t, bool *ok)>;
-    using ToTemperature = std::function<double(double x, bool *ok)>;
+    // What a lookup found: the value, nothing because the temperature or value lies beyond
+    // the table, or nothing because the table could not be read (the lookup has told the
+    // operator).
+    enum class Lookup { Found, Outside, Failed };
+    // Lookups default to the shipped reference tables, checked (a temperature the table lacks
+    // is never read as 0); tests may give their own.
+    using ToValue = std::function<Lookup(double t, double *x)>;
+    using ToTemperature = std::function<Lookup(double x, double *t)>;
 
     Correction(const Sensor &sensor, double e);
     Correction(double e, ToValue toValue, ToTemperature toTemperature);
 
     double e() const { return e_; }
-    // False when the table could not be read (the lookup has told the operator).
-    bool apply(double t, double *corrected) const;
+    // False when the reading or the reading moved by e lies beyond the table (`message`
+    // names the reading) or the table could not be read (`message` empty: the lookup has
+    // told the operator).
+    bool apply(double t, double *corrected, QString *message = nullptr) const;
 
 private:
     double e_ = 0;
@@ -90,13 +97,17 @@ struct NominalCells {
     QString point;
     QString readings[4];
 };
+// The blank-reading check of the nominal grids: the first blank reading that is not "-",
+// named by its point and names[k] of its reading (w11, w12, w21, w22).
+Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&names)[4]);
 struct NominalResult {
     QStringList errors; // one per point, formatted
     QString maxError;   // the record's actual maximum error, formatted
 };
-// A blank reading counts 0 and "-" counts the point; the error of a point is its deviation
-// of largest magnitude (the first one wins ties). Any other text that is not a number stops
-// the computation before anything is computed.
+// A blank reading is no reading: the first one stops the computation, named. "-" counts the
+// point; the error of a point is its deviation of largest magnitude (the first one wins
+// ties). Any other text that is not a number stops the computation before anything is
+// computed.
 Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction &correction,
                              const QString &format, NominalResult *result);
 
@@ -126,8 +137,8 @@ struct TransitionResult {
     QList<TransitionPointResult> points; // the points computed, in order
     QString maxError;                    // empty when a point stopped the computation
 };
-// Every value must be a number; the first that is not stops the computation with the points
-// before it kept. The error at each transition is x − A of the cycle of larger magnitude
+// Every value must be a number; the first point with a blank input (named) or one that is not
+// a number stops the computation with the points before it kept. The error at each transition is x − A of the cycle of larger magnitude
 // (cycle II on a tie).
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result);
@@ -139,8 +150,10 @@ struct SetPointRow {
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format);
 
 struct SetPointCells {
-    QString setPoint, upper, lower; // blank counts 0
+    QString setPoint, upper, lower; // a blank set point: no row; blank switching values: not taken
 };
+// The switching values of every row with a set point are needed; the first blank one, named.
+Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells);
 struct SetPointResult {
     QString allowedError;    // "±" + a × 0.01 × span + resolution
     QString allowedSwitching; // a × 0.01 × span

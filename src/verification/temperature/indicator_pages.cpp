@@ -30,7 +30,7 @@ EditorField IndicatorField(const char *column)
     using P = FieldPage;
     static const QList<EditorField> fields{
         ModuleField("fdh", "RzDBComboBox2", QStringLiteral("分度号"), 109, K::Combo, P::Basic),
-        ModuleField("bcfs", "RzDBComboBox3", QString(), 0, K::Combo, P::Basic,
+        ModuleField("bcfs", "RzDBComboBox3", QStringLiteral("补偿方式"), 0, K::Combo, P::Basic,
                     {QStringLiteral("环境温度"), QStringLiteral("0° 恒温"), QStringLiteral("内置或补偿导线")}),
         ModuleField("fbl", "RzDBEdit10", QStringLiteral("分辨力"), 113, K::Edit, P::Basic),
         ModuleField("scz8", "RzDBComboBox13", QStringLiteral("精度"), 181, K::Combo, P::Basic,
@@ -164,6 +164,8 @@ void IndicatorTestPages::ApplyGraduation()
     editor_.record().setText(QStringLiteral("xh2"), sensor.code);
     if (QWidget *compensation = editor_.control(QStringLiteral("bcfs")))
         compensation->setHidden(!sensor.thermocouple);
+    if (QLabel *caption = editor_.label(QStringLiteral("bcfs")))
+        caption->setHidden(!sensor.thermocouple);
 }
 
 bool IndicatorTestPages::checkBeforePoints()

@@ -65,6 +65,15 @@ VerificationConfig MnwdConfig()
     config.deviceTypePicked = {QStringLiteral("fbl")};
     config.graduationFromLink = true;
     config.composeRangeText = true;
+    // A double-click in the report designer picks every bindable control but the record number,
+    // the method, the compensation, the allowed hysteresis, the correction e and the
+    // verifying organisation's fields (the analog display, built on this editor, too).
+    config.noPickControls = {QStringLiteral("RzDBEdit51"), QStringLiteral("RzDBComboBox4"),
+                             QStringLiteral("RzDBComboBox3"), QStringLiteral("RzDBEdit42"),
+                             QStringLiteral("RzDBEdit49"), QStringLiteral("RzDBButtonEdit5"),
+                             QStringLiteral("RzDBEdit44"), QStringLiteral("RzDBEdit45"),
+                             QStringLiteral("RzDBEdit46"), QStringLiteral("RzDBEdit47"),
+                             QStringLiteral("RzDBEdit48")};
 
     // Component names and Tags are what stored report bindings refer to.
     QList<EditorField> basic{

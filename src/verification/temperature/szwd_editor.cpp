@@ -51,6 +51,9 @@ VerificationConfig SzwdConfig()
     config.defaults = {{QStringLiteral("lcdw"), QStringLiteral("℃")}, {QStringLiteral("jdff"), kNominalMethod}};
     config.graduationFromLink = true;
     config.composeRangeText = true;
+    // A binary-family calibrator leaves remote operation when the editor closes (the digital
+    // display, built on this editor, too; the analog editors send nothing).
+    config.leaveRemoteOnClose = true;
 
     using K = FieldKind;
     using P = FieldPage;

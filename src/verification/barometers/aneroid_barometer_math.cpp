@@ -1,0 +1,215 @@
+#include "aneroid_barometer_math.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+
+namespace barometers {
+
+namespace {
+
+// The pressure that JJG 272 wants among the barometer points whatever the step.
+constexpr double kReferencePressure = 1010;
+// Longest run of barometer points a range gives.
+constexpr int kMaxCandidates = 100;
+
+QString CoefficientCellName(int row, int column)
+{
+    static const QStringList captions{QStringLiteral("指示值"), QStringLiteral("修正值"), QStringLiteral("气压值"),
+                                      QStringLiteral("温度值"), QStringLiteral("气压示值")};
+    return QStringLiteral("温度系数第%1行的“").arg(row - kAneroidHeaderRows + 1) + captions.value(column) + u'”';
+}
+
+QString IndicationCellName(int row, int column)
+{
+    static const QStringList captions{QStringLiteral("指示值"), QStringLiteral("修正值"), QStringLiteral("气压值"),
+                                      QStringLiteral("温度值"), QStringLiteral("气压示值")};
+    return QStringLiteral("示值检定第%1行的“").arg(row - kAneroidHeaderRows + 1) + captions.value(column) + u'”';
+}
+
+} // namespace
+
+Grid RenderIndicationGrid(const Grid &rows, const QString &format)
+{
+    const QString groupIndent(26, u' ');
+    Grid grid{{groupIndent + QStringLiteral("气压标准器"), QString(), QString(), QStringLiteral("标准温度计"),
+               groupIndent + QStringLiteral("空盒气压表"), QString(), QString(), QStringLiteral("\r气压差值/hPa"),
+               QStringLiteral("\r气压差值平均值/hPa")},
+              {QStringLiteral("指示值/hPa"), QStringLiteral("修正值/hPa"), QStringLiteral("气压值/hPa"),
+               QStringLiteral("温度值/℃"), QStringLiteral("气压示值/hPa"), QStringLiteral("温度系数修正值/hPa"),
+               QStringLiteral("气压值/hPa"), QString(), QString()}};
+    for (const QStringList &stored : rows) {
+        QStringList row(kIndicationColumns, QString());
+        for (int c = 0; c < kIndicationColumns; ++c)
+            row[c] = ShownValue(format, stored.value(c));
+        grid << row;
+    }
+    if (rows.isEmpty())
+        grid << QStringList(kIndicationColumns, QString());
+    return grid;
+}
+
+Grid RenderCoefficientGrid(const Grid &rows, const QString &format)
+{
+    Grid grid{{QString(24, u' ') + QStringLiteral("气压标准器"), QString(), QString(), QStringLiteral("  标准温度计"),
+               QString(13, u' ') + QStringLiteral("被检仪器"), QString()},
+              {QStringLiteral(" 指示值/hPa"), QStringLiteral(" 修正值/hPa"), QStringLiteral(" 气压值/hPa"),
+               QStringLiteral("  温度值/℃"), QStringLiteral(" 气压示值/hPa"), QStringLiteral(" 气压差值/hPa")}};
+    for (int n = 0; n < 2; ++n) {
+        QStringList row(kCoefficientColumns, QString());
+        const QStringList stored = rows.value(n);
+        row[0] = stored.value(0);
+        for (int c = 1; c < kCoefficientColumns; ++c)
+            row[c] = ShownValue(format, stored.value(c));
+        grid << row;
+    }
+    return grid;
+}
+
+QString AneroidValueFormat(const QString &xh1)
+{
+    return pressure::ValueFormat(xh1);
+}
+
+Outcome TemperatureCoefficient(const QString &lc0, const QString &lc1, Grid *grid, const QString &format,
+                               CoefficientResult *result)
+{
+    double low = 0, high = 0;
+    const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
+    if (!ParseDecimal(lc0, &low))
+        return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
+    if (!ParseDecimal(lc1, &high))
+        return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
+    double t[2] = {}, dp[2] = {};
+    Outcome failure;
+    for (int i = 0; i < 2; ++i) {
+        const int r = kAneroidHeaderRows + i;
+        double correction = 0, pressure = 0, reading = 0;
+        if (!CellNumber(*grid, r, 1, CoefficientCellName, &correction, &failure)
+            || !CellNumber(*grid, r, 2, CoefficientCellName, &pressure, &failure)
+            || !CellNumber(*grid, r, 3, CoefficientCellName, &t[i], &failure)
+            || !CellNumber(*grid, r, 4, CoefficientCellName, &reading, &failure))
+            return failure;
+        dp[i] = Clean(pressure + correction - reading);
+        SetCell(grid, r, 5, FormatValue(format, dp[i]));
+    }
+    const double dt = Clean(t[1] - t[0]);
+    result->sz6 = FormatValue(format, dt);
+    result->scz0 = FormatValue(format, Clean(dp[1] - dp[0]));
+    result->fbl.clear();
+    if (SameDecimal(dt, 0))
+        return Outcome::cellFailure(QStringLiteral("两次温度值相同，无法计算温度系数，请检查温度值！"),
+                                    kAneroidHeaderRows + 1, 3);
+    result->fbl = FormatValue(format, Clean((dp[1] - dp[0]) / dt));
+    return {};
+}
+
+QList<double> BarographPoints(double lc1)
+{
+    if (CompareDecimal(lc1, 960) > 0)
+        return {960, 990, 1010, 1030, 1050};
+    return {870, 900, 920, 940, 960};
+}
+
+QList<double> BarometerPoints(double lc0, double lc1, int step)
+{
+    QList<double> points;
+    if (step <= 0)
+        return points;
+    double base = lc0;
+    int multiple = 0;
+    bool inserted = false;
+    for (int k = 1; k <= kMaxCandidates; ++k) {
+        const double candidate = Clean(base + ++multiple * step);
+        if (CompareDecimal(candidate, lc1) > 0)
+            break;
+        points << candidate;
+        if (SameDecimal(candidate, lc1))
+            return points;
+        const double gap = kReferencePressure - candidate;
+        if (!inserted && CompareDecimal(gap, 0) > 0 && CompareDecimal(gap, step) < 0) {
+            inserted = true;
+            if (CompareDecimal(kReferencePressure, lc1) > 0)
+                break;
+            points << kReferencePressure;
+            if (SameDecimal(kReferencePressure, lc1))
+                return points;
+            base = kReferencePressure;
+            multiple = 0;
+        }
+    }
+    if (!points.isEmpty() && CompareDecimal(points.last(), lc1) < 0 && CompareDecimal(lc1 - points.last(), step) < 0)
+        points << lc1;
+    return points;
+}
+
+Outcome AneroidPoints(const QString &lc0, const QString &lc1, const QString &lcdw, const QString &scz6,
+                      const QString &bcfs, QList<double> *points)
+{
+    double low = 0, high = 0;
+    if (Outcome o = pressure::CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
+        return o;
+    if (IsBlank(scz6))
+        return Outcome::fieldFailure(QStringLiteral("请选择设备类型!"), QStringLiteral("scz6"), true);
+    if (scz6.trimmed() == kBarograph) {
+        *points = BarographPoints(high);
+        return {};
+    }
+    bool isInteger = false;
+    const int step = bcfs.trimmed().toInt(&isInteger);
+    // A step of 0 or below would give no sequence of points at all.
+    if (!isInteger || step <= 0)
+        return Outcome::fieldFailure(QStringLiteral("请选择间隔点！"), QStringLiteral("bcfs"));
+    *points = BarometerPoints(low, high, step);
+    return {};
+}
+
+Grid IndicationRowsFromPoints(const QList<double> &points)
+{
+    Grid rows;
+    for (double p : points) {
+        QStringList row(kIndicationColumns, QString());
+        row[0] = GeneralNumberText(p);
+        rows << row;
+    }
+    return rows;
+}
+
+bool IndicationHasReadings(const Grid &grid)
+{
+    for (int r = kAneroidHeaderRows; r < grid.size(); ++r)
+        for (int c = 1; c < grid[r].size(); ++c)
+            if (!IsBlank(grid[r][c]))
+                return true;
+    return false;
+}
+
+Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format)
+{
+    if (IsBlank(fbl))
+        return Outcome::fieldFailure(QStringLiteral("请先检定温度系数！"), QStringLiteral("fbl"));
+    double k = 0;
+    if (!ParseDecimal(fbl.trimmed(), &k))
+        return Outcome::fieldFailure(QStringLiteral("温度系数“") + fbl.trimmed() + QStringLiteral("”不是有效的数字！"),
+                                     QStringLiteral("fbl"));
+    Outcome failure;
+    for (int r = kAneroidHeaderRows; r < grid->size(); ++r) {
+        if (IsBlank(Cell(*grid, r, 0)))
+            continue;
+        double p0 = 0, c = 0, t = 0, reading = 0;
+        if (!CellNumber(*grid, r, 0, IndicationCellName, &p0, &failure)
+            || !CellNumber(*grid, r, 1, IndicationCellName, &c, &failure)
+            || !CellNumber(*grid, r, 3, IndicationCellName, &t, &failure)
+            || !CellNumber(*grid, r, 4, IndicationCellName, &reading, &failure))
+            return failure;
+        const double standard = Clean(p0 + c);
+        const double correction = Clean(t * k);
+        const double instrument = Clean(reading + t * k);
+        SetCell(grid, r, 2, FormatValue(format, standard));
+        SetCell(grid, r, 5, FormatValue(format, correction));
+        SetCell(grid, r, 6, FormatValue(format, instrument));
+        SetCell(grid, r, 7, FormatValue(format, Clean(standard - instrument)));
+    }
+    return {};
+}
+
+} // namespace barometers

@@ -1,0 +1,412 @@
+#include "distributor_math.h"
+
+#include "numtext.h"
+#include "point_math.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace distributor {
+
+namespace {
+
+const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
+const QString kPass = QStringLiteral("合格");
+const QString kFail = QStringLiteral("不合格");
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Grid rows of a loop (0 or 1), counted from the loop's first row.
+constexpr int kUpRow = 1;
+constexpr int kDownRow = 2;
+constexpr int kErrorRow = 3;
+constexpr int kHysteresisRow = 4;
+constexpr int LoopRow(int loop, int row) { return loop * 4 + row; }
+
+QString Cell(const Grid &grid, int row, int column)
+{
+    return grid.value(row).value(column);
+}
+
+void SetCell(Grid *grid, int row, int column, const QString &text)
+{
+    while (grid->size() <= row)
+        grid->append(QStringList());
+    QStringList &cells = (*grid)[row];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+}
+
+// Rounded to the 10 decimals every comparison uses, so a written value is the judged one.
+double Clean(double value)
+{
+    return RoundDecimal(value, 10);
+}
+
+QString LoopName(int loop)
+{
+    return loop == 0 ? QStringLiteral("回路1") : QStringLiteral("回路2");
+}
+
+// Names a cell the way the operator finds it: the loop, the row's caption and the input.
+QString CellName(int row, int column)
+{
+    static const QStringList captions{QString(), QStringLiteral("正行程"), QStringLiteral("反行程"),
+                                      QStringLiteral("测量误差"), QStringLiteral("回程误差")};
+    const int loop = (row - 1) / 4;
+    const int kind = (row - 1) % 4 + 1;
+    return LoopName(loop) + QStringLiteral("“") + captions.value(kind) + QStringLiteral("”在输入")
+           + PointInputs().value(column - kFirstPointColumn) + QStringLiteral("mA处");
+}
+
+Outcome CellFailure(const QString &text, int row, int column)
+{
+    return Outcome::cellFailure(text, row, column);
+}
+
+Outcome BlankCell(int row, int column)
+{
+    return CellFailure(CellName(row, column) + QStringLiteral("尚无读数，请检定或输入后再计算！"), row, column);
+}
+
+Outcome NotNumber(const Grid &grid, int row, int column)
+{
+    return CellFailure(CellName(row, column) + QStringLiteral("的“") + Cell(grid, row, column).trimmed()
+                           + QStringLiteral("”不是有效的数字，请重新检定或输入！"),
+                       row, column);
+}
+
+int LoopsOf(const Grid &grid)
+{
+    return grid.size() > 6 ? 2 : 1;
+}
+
+double ClassPercent(const QString &classText)
+{
+    struct Row {
+        const char16_t *name;
+        double percent;
+    };
+    static const Row table[] = {{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5},
+                                {u"1.0级", 1.0}, {u"1.5级", 1.5}, {u"2.5级", 2.5}};
+    for (const Row &row : table)
+        if (classText == QString::fromUtf16(row.name))
+            return row.percent;
+    return 0;
+}
+
+// The range ends as numbers, or the message that names the end.
+Outcome ReadEnds(const Fields &f, bool firstPage, bool nameField, double *lc0, double *lc1)
+{
+    if (!ParseDecimal(f.lc0, lc0))
+        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc0") : QString(), firstPage);
+    if (!ParseDecimal(f.lc1, lc1))
+        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc1") : QString(), firstPage);
+    return {};
+}
+
+QString Heading(int loop, const QString &unit)
+{
+    return QStringLiteral("\r\r\r  ") + LoopName(loop) + QStringLiteral("\r  (") + unit + u')';
+}
+
+void WriteHeadings(Grid *grid, int loops, const QString &unit)
+{
+    SetCell(grid, 0, 0, QStringLiteral("序号"));
+    SetCell(grid, 0, 1, QStringLiteral("输入信号(mA)"));
+    const QStringList inputs = PointInputs();
+    for (int k = 0; k < kPointCount; ++k)
+        SetCell(grid, 0, kFirstPointColumn + k, inputs[k]);
+    for (int loop = 0; loop < loops; ++loop) {
+        SetCell(grid, LoopRow(loop, kUpRow), 0, Heading(loop, unit));
+        SetCell(grid, LoopRow(loop, kUpRow), 1, QStringLiteral("正行程"));
+        SetCell(grid, LoopRow(loop, kDownRow), 1, QStringLiteral("反行程"));
+        SetCell(grid, LoopRow(loop, kErrorRow), 1, QStringLiteral("      测量误差"));
+        SetCell(grid, LoopRow(loop, kHysteresisRow), 1, QStringLiteral("      回程误差"));
+        SetCell(grid, LoopRow(loop, kUpRow), 2, QStringLiteral("测量结果"));
+        SetCell(grid, LoopRow(loop, kDownRow), 2, QStringLiteral("测量结果"));
+    }
+}
+
+// A reading as the grid shows it: a number in the format, anything else as it stands, so a
+// "超量程" of the run stays visible and is never taken for 0.
+QString ShownReading(const QString &text, const QString &format)
+{
+    double value = 0;
+    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
+        return text;
+    return FormatFloat(format, value);
+}
+
+} // namespace
+
+QStringList PointInputs()
+{
+    return {QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("16"),
+            QStringLiteral("20")};
+}
+
+QString ValueFormat(const QString &sz0)
+{
+    return IsBlank(sz0) ? QStringLiteral("0.000") : sz0.trimmed();
+}
+
+UnitRange RangeForUnit(const QString &unit)
+{
+    UnitRange r;
+    r.lc0 = unit == QStringLiteral("V") ? QStringLiteral("1") : QStringLiteral("4");
+    r.lc1 = unit == QStringLiteral("V") ? QStringLiteral("5") : QStringLiteral("20");
+    r.lc = u'(' + r.lc0 + QStringLiteral("～") + r.lc1 + u')' + unit;
+    return r;
+}
+
+QString RangeText(const QString &lc0, const QString &lc1, const QString &unit)
+{
+    return lc0 + QStringLiteral("～") + lc1 + unit;
+}
+
+double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit)
+{
+    const double mpe = std::fabs(lc1 - lc0) * ClassPercent(pressure::CompleteClassText(sfsj)) / 100;
+    // A voltage output is judged against a quarter of the class's share of the span.
+    return Clean(unit == QStringLiteral("V") ? mpe / 4 : mpe);
+}
+
+Outcome ComputeAllowedError(const Fields &f, QString *jddj)
+{
+    if (IsBlank(f.lcdw))
+        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
+    if (IsBlank(f.sfsj))
+        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
+    double lc0 = 0, lc1 = 0;
+    if (Outcome o = ReadEnds(f, false, true, &lc0, &lc1); !o.ok)
+        return o;
+    *jddj = QStringLiteral("±") + GeneralNumberText(Allowance(f.sfsj, lc0, lc1, f.lcdw)) + f.lcdw;
+    return {};
+}
+
+Outcome ProposePoints(const QString &lc0, const QString &lc1, const QString &lcdw, int negativeCount,
+                      QList<double> *points)
+{
+    double low = 0, high = 0;
+    if (Outcome o = pressure::CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
+        return o;
+    const auto proposed = SidePoints(GeneralNumberText(low), GeneralNumberText(high), negativeCount, kPointCount,
+                                     low < 0, high > 0, QStringLiteral("0.00"), 0);
+    if (!proposed)
+        return Outcome::fieldFailure(PointInputMessage(), QStringLiteral("lc0"), true);
+    *points = *proposed;
+    return {};
+}
+
+Outcome RowsFromPoints(const QList<double> &points, const QString &unit, int loops, ReadingRows *rows)
+{
+    if (points.isEmpty())
+        return Outcome::fieldFailure(QStringLiteral("没有检定点，请先计算检定点！"), QString());
+    // The grid has five point columns a loop (inputs 4 to 20 mA); more or fewer points would
+    // land under the wrong inputs.
+    if (points.size() != kPointCount)
+        return Outcome::fieldFailure(
+            QStringLiteral("配电器每个回路检定5个点（输入4、8、12、16、20mA），现有%1个检定点，请修改检定点！")
+                .arg(points.size()),
+            QString());
+    const double factor = unit == QStringLiteral("V") ? 4 : 1;
+    ReadingRows loop;
+    for (double p : points)
+        loop.append({GeneralNumberText(p), QString(), GeneralNumberText(Clean(p * factor)), QString(), QString()});
+    for (int k = kPointCount - 1; k >= 0; --k)
+        loop.append(loop[k]);
+    rows->clear();
+    for (int i = 0; i < (loops == 2 ? 2 : 1); ++i)
+        rows->append(loop);
+    return {};
+}
+
+ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, const QString &format)
+{
+    ReadingGrid grid;
+    loops = loops == 2 ? 2 : 1;
+    for (int r = 0; r < (loops == 2 ? 9 : 5); ++r)
+        grid.cells.append(QStringList(kGridColumns, QString()));
+    grid.theoretical = QStringList(kPointCount, QString());
+    WriteHeadings(&grid.cells, loops, unit);
+    for (int loop = 0; loop < loops; ++loop) {
+        const int first = loop * kRowsPerLoop;
+        if (rows.size() < first + kRowsPerLoop)
+            continue;
+        for (int k = 0; k < kPointCount; ++k) {
+            const ReadingRow &up = rows[first + k];
+            const ReadingRow &down = rows[first + kPointCount + k];
+            const int upColumn = kFirstPointColumn + k;
+            const int downColumn = kFirstPointColumn + kPointCount - 1 - k;
+            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, ShownReading(up.xz111, format));
+            if (loop == 0)
+                grid.theoretical[k] = up.bzz;
+            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, ShownReading(down.xz111, format));
+            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, ShownReading(down.wc, format));
+            SetCell(&grid.cells, LoopRow(loop, kHysteresisRow), downColumn, down.hcwc);
+        }
+    }
+    return grid;
+}
+
+ReadingRows ReadGrid(const ReadingGrid &grid)
+{
+    ReadingRows rows;
+    const QStringList inputs = PointInputs();
+    for (int loop = 0; loop < LoopsOf(grid.cells); ++loop) {
+        for (int k = 0; k < kPointCount; ++k) {
+            const int c = kFirstPointColumn + k;
+            rows.append({grid.theoretical.value(k), Cell(grid.cells, LoopRow(loop, kUpRow), c), inputs[k], QString(),
+                         QString()});
+        }
+        for (int k = kPointCount - 1; k >= 0; --k) {
+            const int c = kFirstPointColumn + k;
+            rows.append({grid.theoretical.value(k), Cell(grid.cells, LoopRow(loop, kDownRow), c), inputs[k],
+                         Cell(grid.cells, LoopRow(loop, kErrorRow), c),
+                         Cell(grid.cells, LoopRow(loop, kHysteresisRow), c)});
+        }
+    }
+    return rows;
+}
+
+Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
+{
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), true);
+    Grid &cells = grid->cells;
+    for (int k = 0; k < kPointCount; ++k) {
+        const int c = kFirstPointColumn + k;
+        for (int loop = 0; loop < LoopsOf(cells); ++loop) {
+            const int upRow = LoopRow(loop, kUpRow), downRow = LoopRow(loop, kDownRow);
+            const QString up = Cell(cells, upRow, c).trimmed(), down = Cell(cells, downRow, c).trimmed();
+            if (up == kNotTested || down == kNotTested) {
+                SetCell(&cells, LoopRow(loop, kErrorRow), c, QString());
+                SetCell(&cells, LoopRow(loop, kHysteresisRow), c, QString());
+                continue;
+            }
+            double t = 0, u = 0, d = 0;
+            if (!ParseDecimal(grid->theoretical.value(k), &t))
+                return CellFailure(QStringLiteral("输入") + PointInputs()[k]
+                                       + QStringLiteral("mA处没有理论值，请先设定检定点！"),
+                                   upRow, c);
+            for (const auto &[row, value] : {std::pair{upRow, &u}, std::pair{downRow, &d}}) {
+                if (IsBlank(Cell(cells, row, c)))
+                    return BlankCell(row, c);
+                if (!ParseDecimal(Cell(cells, row, c).trimmed(), value))
+                    return NotNumber(cells, row, c);
+            }
+            const double eUp = t - u, eDown = t - d;
+            // The downward error stays on a tie.
+            const double error = CompareDecimal(std::fabs(eUp), std::fabs(eDown)) > 0 ? eUp : eDown;
+            SetCell(&cells, LoopRow(loop, kErrorRow), c, FormatFloat(format, Clean(error)));
+            SetCell(&cells, LoopRow(loop, kHysteresisRow), c, FormatFloat(format, Clean(std::fabs(eUp - eDown))));
+        }
+    }
+    return {};
+}
+
+Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &format, Verdict *verdict)
+{
+    if (IsBlank(f.sfsj))
+        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), true);
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), true);
+    double lc0 = 0, lc1 = 0;
+    if (Outcome o = ReadEnds(f, true, false, &lc0, &lc1); !o.ok)
+        return o;
+    const double a = Allowance(f.sfsj, lc0, lc1, f.lcdw);
+    const QString allowed = GeneralNumberText(a);
+    const Grid &cells = grid.cells;
+    const int loops = LoopsOf(cells);
+
+    Verdict out;
+    double g = 0, h = 0;
+    bool anyError = false, anyHysteresis = false;
+    for (int k = 0; k < kPointCount; ++k) {
+        const int c = kFirstPointColumn + k;
+        // Per point: the errors of both loops, then their hysteresis values.
+        for (int kind : {kErrorRow, kHysteresisRow}) {
+            for (int loop = 0; loop < loops; ++loop) {
+                const int row = LoopRow(loop, kind);
+                const QString text = Cell(cells, row, c).trimmed();
+                if (text.isEmpty())
+                    continue;
+                double v = 0;
+                if (!ParseDecimal(text, &v))
+                    return NotNumber(cells, row, c);
+                const bool over = CompareDecimal(std::fabs(v), a) > 0;
+                if (kind == kErrorRow) {
+                    if (over)
+                        out.bhgxm += QStringLiteral("测量误差允许:±") + allowed + f.lcdw + QStringLiteral("，实测:") + text
+                                     + f.lcdw + u';' + kLineEnd;
+                    if (!anyError || CompareDecimal(std::fabs(v), std::fabs(g)) > 0)
+                        g = v;
+                    anyError = true;
+                } else {
+                    if (over)
+                        out.bhgxm += QStringLiteral("回程误差允许:") + allowed + f.lcdw + QStringLiteral("，实测:") + text
+                                     + f.lcdw + u';' + kLineEnd;
+                    if (!anyHysteresis || CompareDecimal(v, h) > 0)
+                        h = v;
+                    anyHysteresis = true;
+                }
+            }
+        }
+    }
+    out.scz0 = FormatFloat(format, g);
+    out.sz6 = CompareDecimal(std::fabs(g), a) <= 0 ? kPass : kFail;
+    out.scz1 = FormatFloat(format, h);
+    out.sz7 = CompareDecimal(h, a) <= 0 ? kPass : kFail;
+    *verdict = out;
+    return {};
+}
+
+QList<RunStep> BuildRunSteps(const ReadingRows &rows)
+{
+    struct Group {
+        int first;
+        bool up;
+        const char16_t *label;
+    };
+    static const Group groups[] = {{0, true, u"第一回路 上行程"},
+                                   {kPointCount, false, u"第一回路 下行程"},
+                                   {kRowsPerLoop, true, u"第二回路 上行程"},
+                                   {kRowsPerLoop + kPointCount, false, u"第二回路 下行程"}};
+    const QStringList inputs = PointInputs();
+    QList<RunStep> steps;
+    if (rows.size() < kRowsPerLoop)
+        return steps;
+    for (const Group &g : groups) {
+        if (g.first >= kRowsPerLoop && rows.size() <= 15)
+            break;
+        for (int k = 0; k < kPointCount; ++k) {
+            const int index = g.first + k;
+            if (index >= rows.size())
+                break;
+            const ReadingRow &row = rows[index];
+            if (row.xz111 == kNotTested)
+                continue;
+            const QString input = g.up ? inputs[k] : inputs[kPointCount - 1 - k];
+            steps.append({index, input, row.xz111, row.bzz, QString::fromUtf16(g.label)});
+        }
+    }
+    return steps;
+}
+
+void ApplyRunReadings(const QList<RunStep> &steps, ReadingRows *rows)
+{
+    for (const RunStep &step : steps)
+        if (step.row >= 0 && step.row < rows->size())
+            (*rows)[step.row].xz111 = step.reading;
+}
+
+} // namespace distributor

@@ -1,0 +1,157 @@
+#pragma once
+// The computations of the power distributor module, apart from its editor: the range a unit
+// implies and the range texts, the allowed error of a class, the test points and the detail
+// rows they give, the transposed reading grid built from and read back into the detail rows,
+// the errors of each point and the results of a record.
+//
+// A power distributor maps a 4 to 20 mA input linearly onto its output range (mA or V). Each
+// loop is tested at five inputs, up and down. The reading grid is transposed: a point is a
+// column (3 to 7), a reading kind a row: per loop the upward and downward readings, the error
+// and the hysteresis (rows 1 to 4 for the first loop, 5 to 8 for the second).
+//
+// Plain functions: no widget, no database, no message box. Grids and stopping rules follow the
+// pressure computations (pressure::Grid, pressure::Outcome). Conventions:
+// - A blank reading is not a reading of 0: a computation that needs it stops and names it.
+// - A reading that is not a number ("超量程" from the run, a typed word) stays in its cell as
+//   it is; a computation that needs it stops and names it.
+// - "—" in a reading marks a point not tested in that loop: the run skips it, the error
+//   computation leaves that point's results blank, and the results take no part of it.
+// - Ties and limits compare values rounded to 10 decimals (CompareDecimal).
+#include "pressure_math.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace distributor {
+
+using pressure::Grid;
+using pressure::Outcome;
+
+inline const QString kDjlx = QStringLiteral("配电器检定");
+// A reading holding this marks a point the run leaves out.
+inline const QString kNotTested = QStringLiteral("—");
+
+constexpr int kPointCount = 5;       // points per loop and stroke
+constexpr int kFirstPointColumn = 3; // grid columns 3 to 7 are the points
+constexpr int kGridColumns = 8;
+constexpr int kRowsPerLoop = 2 * kPointCount; // detail rows of one loop: up, then down
+
+// The fixed inputs of the five point columns, in mA ("4" ... "20"), whatever the points are.
+QStringList PointInputs();
+
+// Number format of the test values: sz0, "0.000" when blank.
+QString ValueFormat(const QString &sz0);
+
+// --- range ----------------------------------------------------------------------------------
+
+// What choosing a unit does: the range ends 1 and 5 for "V", 4 and 20 otherwise, and the
+// bracketed range text "(1～5)V".
+struct UnitRange {
+    QString lc0, lc1, lc;
+};
+UnitRange RangeForUnit(const QString &unit);
+
+// The range text while an end is typed: lc0 + "～" + lc1 + unit, without brackets.
+QString RangeText(const QString &lc0, const QString &lc1, const QString &unit);
+
+// --- allowed error ----------------------------------------------------------------------------
+
+struct Fields {
+    QString sfsj;          // accuracy class ("0.5级"; "0.5" means the same)
+    QString lc0, lc1, lcdw; // output range and unit
+};
+
+// The allowance: |lc1 − lc0| × class percentage / 100, a quarter of it for unit "V"; 0 for a
+// class the table lacks. The ends must be numbers.
+double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit);
+
+// "计算" beside the maximum permissible error: jddj = "±" + allowance + unit. Checks in order,
+// each naming its field: unit, class, lc0, lc1 (blank), then both ends numbers
+// ("请输入正确的量程信息！").
+Outcome ComputeAllowedError(const Fields &fields, QString *jddj);
+
+// --- detail rows and points --------------------------------------------------------------------
+
+// One row of szwd_subyljd4 as the distributor uses it.
+struct ReadingRow {
+    QString bzz;   // theoretical output of the point, in the unit
+    QString xz111; // output reading as recorded or typed
+    QString xz112; // input current in mA
+    QString wc;    // error (downward rows)
+    QString hcwc;  // hysteresis (downward rows)
+    bool operator==(const ReadingRow &) const = default;
+};
+using ReadingRows = QList<ReadingRow>;
+
+// The points the point dialog proposes for the range: five from lc0 to lc1 in equal quarters
+// (lc1 itself last), with the dialog's negative-side points in front when lc0 < 0. The range
+// checks of the point setting run first.
+Outcome ProposePoints(const QString &lc0, const QString &lc1, const QString &lcdw, int negativeCount,
+                      QList<double> *points);
+
+// The detail rows of the confirmed points: per loop one upward row per point (bzz the point's
+// shortest text, xz112 the point × 4 for unit "V", × 1 otherwise), then the downward rows in
+// reverse order; the second loop repeats them. The grid holds exactly five points a loop:
+// none, or any other count (a negative lc0 adds points), is refused.
+Outcome RowsFromPoints(const QList<double> &points, const QString &unit, int loops, ReadingRows *rows);
+
+// --- reading grid ----------------------------------------------------------------------------------
+
+// The grid's cells and, beside them, the theoretical value of each point column (5 texts,
+// from the first loop's upward rows).
+struct ReadingGrid {
+    Grid cells;
+    QStringList theoretical;
+};
+
+// The grid of loops (1 or 2): 5 or 9 rows, the headings, and the readings of the rows that the
+// detail rows hold. Readings that are numbers are written with the format, others as they
+// are; errors with the format, hysteresis as stored.
+ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, const QString &format);
+
+// The detail rows from the grid: per loop the upward rows of columns 3 to 7, then the
+// downward rows of columns 7 to 3; xz112 is the column's input.
+ReadingRows ReadGrid(const ReadingGrid &grid);
+
+// "误差计算": for each point of each loop, e_up = t − up and e_down = t − down; the error is
+// e_up when strictly larger in magnitude, else e_down (a tie takes e_down), and the
+// hysteresis |e_up − e_down|, written with the format into the loop's error and hysteresis
+// rows. Blank lc0 or lc1 stop first ("请输入量程下限！", "请输入量程上限！"). A point without
+// a theoretical value, a blank reading or one that is no number stops at that cell.
+Outcome ComputeErrors(const Fields &fields, ReadingGrid *grid, const QString &format);
+
+// The fields "获取" writes.
+struct Verdict {
+    QString scz0, sz6; // measurement error of the largest magnitude (signed), result
+    QString scz1, sz7; // largest hysteresis, result
+    QString bhgxm;     // one line per value over the allowance, each ended by "\r\n"
+};
+
+// "获取": the results and failed items from the computed rows. Checks in order: class, lc0,
+// lc1 (each naming its field, on the first page), the ends numbers (first page only). Blank
+// result cells take no part; one that is no number stops at that cell.
+Outcome DeriveVerdict(const Fields &fields, const ReadingGrid &grid, const QString &format, Verdict *verdict);
+
+// --- run -----------------------------------------------------------------------------------------------
+
+// One step of the run: the detail row it reads for, the input to source, the reading handed
+// in (the row's current reading, blank when never recorded), the theoretical output and the
+// label "第一回路 上行程" ... "第二回路 下行程".
+struct RunStep {
+    int row = 0; // index into the detail rows
+    QString input;
+    QString reading;
+    QString theoretical;
+    QString label;
+};
+
+// The steps of "误差检定", group by group (first loop up, down, second loop up, down when the
+// rows hold more than fifteen), each point in grid order; a row whose reading is "—" gives no
+// step. None without rows.
+QList<RunStep> BuildRunSteps(const ReadingRows &rows);
+
+// After a run closed with OK: each step's reading back into the row it was built from.
+void ApplyRunReadings(const QList<RunStep> &steps, ReadingRows *rows);
+
+} // namespace distributor

@@ -1,0 +1,333 @@
+#include "recorder_math.h"
+
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace recorder {
+
+using transmitters::BadNumberMessage;
+using transmitters::CellReader;
+using transmitters::Clean;
+using transmitters::FieldNumber;
+using transmitters::LargerMagnitude;
+using transmitters::SetCell;
+
+namespace {
+
+const QString kUp = QStringLiteral("上行程");
+const QString kDown = QStringLiteral("下行程");
+
+using transmitters::kRunSeries;
+using transmitters::RunSeries;
+
+// The steps of a reading run in order: the point each belongs to and its series.
+struct PlannedStep {
+    int point;
+    const RunSeries *series;
+};
+QList<PlannedStep> RunPlan(const QList<RecorderPoint> &rows)
+{
+    QList<PlannedStep> plan;
+    const int n = int(rows.size());
+    for (const RunSeries &series : kRunSeries) {
+        for (int k = 0; k < n; ++k) {
+            const int i = series.rising ? k : n - 1 - k;
+            const QString &marker = series.rising ? rows[i].xz11 : rows[i].xz12;
+            if (marker.trimmed() != kNoStroke)
+                plan << PlannedStep{i, &series};
+        }
+    }
+    return plan;
+}
+
+QString PartName(Part part)
+{
+    return part == Part::Indication ? QStringLiteral("指示部分") : QStringLiteral("记录部分");
+}
+
+const QString kNumerals[3] = {QStringLiteral("第一次"), QStringLiteral("第二次"), QStringLiteral("第三次")};
+
+} // namespace
+
+// --- allowances -----------------------------------------------------------------------------
+
+Outcome ComputeRecorderAllowances(const AllowanceFields &f, const QList<AllowanceRow> &table, Allowances *allowances)
+{
+    const std::pair<const QString &, const char *> required[] = {
+        {f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.sfsj, "sfsj"}, {f.jddj, "jddj"}, {f.jdff, "jdff"}};
+    for (const auto &[text, name] : required)
+        if (IsBlank(text))
+            return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限，精度等级，是否首检以及设备类型！"),
+                                         QString::fromLatin1(name), true);
+    double lc0 = 0, lc1 = 0, accuracyClass = 0;
+    if (!ParseDecimal(f.lc0, &lc0))
+        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc0"), true);
+    if (!ParseDecimal(f.lc1, &lc1))
+        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc1"), true);
+    if (!ParseDecimal(f.jddj, &accuracyClass))
+        return Outcome::fieldFailure(QStringLiteral("精度等级请输入正确的数字！"), QStringLiteral("jddj"), true);
+    // The table is keyed by the texts as typed: class "1" is not the row of "1.0".
+    const AllowanceRow *found = nullptr;
+    for (const AllowanceRow &row : table)
+        if (row.lx == f.jdff.trimmed() && row.jddj == f.jddj.trimmed()) {
+            found = &row;
+            break;
+        }
+    if (!found)
+        return Outcome::fieldFailure(QStringLiteral("系统无法自动计算，请手工输入！"), QString());
+    const double span = lc1 - lc0;
+    Allowances out;
+    out.zdyxwc = QStringLiteral("±") + GeneralNumberText(Clean(found->zs * span / 100));
+    out.bd0 = QStringLiteral("±") + GeneralNumberText(Clean(span * found->jl / 100));
+    if (f.sfsj.trimmed() == QStringLiteral("是")) {
+        // A first verification allows half the indication error as hysteresis, and the
+        // indication error itself (not the recording one) as recording hysteresis.
+        out.lmd = GeneralNumberText(Clean(span * found->zs / 200));
+        out.bd1 = GeneralNumberText(Clean(span * found->zs / 100));
+    } else {
+        out.lmd = GeneralNumberText(Clean(span * found->zs * 0.008));
+        out.bd1 = GeneralNumberText(Clean(span * found->jl * 0.008));
+    }
+    *allowances = out;
+    return {};
+}
+
+// --- points -----------------------------------------------------------------------------------
+
+Outcome CheckPointSetting(const RangeFields &f)
+{
+    const std::pair<const QString &, const char *> required[] = {{f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.lcdw, "lcdw"}};
+    for (const auto &[text, name] : required)
+        if (IsBlank(text))
+            return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限，以及量程单位"),
+                                         QString::fromLatin1(name), true);
+    double value = 0;
+    if (!ParseDecimal(f.lc0, &value))
+        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc0"), true);
+    if (!ParseDecimal(f.lc1, &value))
+        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc1"), true);
+    if (IsBlank(f.fdh))
+        return Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
+    if (f.compensationShown && IsBlank(f.bcfs))
+        return Outcome::fieldFailure(QStringLiteral("请选择补偿方式!"), QStringLiteral("bcfs"), true);
+    return {};
+}
+
+Outcome ReadingPoints(const QList<double> &points, const ReferenceValue &referenceValue, QList<RecorderPoint> *rows)
+{
+    if (points.size() > kMaxPartPoints)
+        return Outcome::fieldFailure(QStringLiteral("指示部分和记录部分各最多容纳%1个检定点，现有%2个，请删除多余的检定点！")
+                                         .arg(kMaxPartPoints)
+                                         .arg(points.size()),
+                                     QString());
+    QList<RecorderPoint> out;
+    for (double p : points) {
+        RecorderPoint row;
+        row.bzz = GeneralNumberText(p);
+        if (referenceValue) {
+            bool ok = true;
+            const double value = referenceValue(p, &ok);
+            if (!ok)
+                return Outcome::fieldFailure(QString(), QStringLiteral("fdh")); // the lookup has told the operator
+            row.dlz = GeneralNumberText(value);
+        }
+        out << row;
+    }
+    if (!out.isEmpty()) {
+        out.first().xz11 = out.first().xz21 = out.first().xz31 = kNoStroke;
+        out.last().xz12 = out.last().xz22 = out.last().xz32 = kNoStroke;
+    }
+    *rows = out;
+    return {};
+}
+
+QList<AlarmRow> AlarmPoints(const QList<double> &points)
+{
+    QList<AlarmRow> rows;
+    for (double p : points)
+        rows << AlarmRow{GeneralNumberText(p)};
+    return rows;
+}
+
+// --- runs -------------------------------------------------------------------------------------------
+
+RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool alarm)
+{
+    RunSettings settings;
+    settings.loopPower = fdh.contains(QStringLiteral("24V"));
+    settings.searchMode = alarm || jdff.trimmed() == kAnalog;
+    settings.autoOffset = alarm;
+    return settings;
+}
+
+StepTable ReadingSteps(const QList<RecorderPoint> &rows)
+{
+    StepTable steps;
+    for (const PlannedStep &planned : RunPlan(rows)) {
+        const QString value = rows[planned.point].bzz.trimmed();
+        steps << ProcessStep{value, value, QStringLiteral("0"), QString::fromLatin1(planned.series->field),
+                             planned.series->rising ? kUp : kDown};
+    }
+    return steps;
+}
+
+Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
+{
+    const QList<PlannedStep> plan = RunPlan(*rows);
+    if (plan.size() != steps.size())
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
+    QStringList values;
+    // The value stays as typed; the grid shows it through the record's format.
+    const auto asTyped = [](const QString &text, double) { return text; };
+    if (Outcome o = transmitters::ReadRunValues(steps, asTyped, &values); !o.ok)
+        return o;
+    QList<RecorderPoint> out = *rows;
+    for (int i = 0; i < steps.size(); ++i) {
+        QString *field = out[plan[i].point].field(steps[i].xh);
+        if (!field)
+            return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
+        *field = values[i];
+    }
+    *rows = out;
+    return {};
+}
+
+Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable *steps)
+{
+    StepTable out;
+    for (int i = 0; i < rows.size(); ++i) {
+        double s = 0;
+        if (!ParseDecimal(rows[i].sdd, &s))
+            return Outcome::fieldFailure(
+                QStringLiteral("第%1个设定点“%2”不是有效的数字！").arg(i + 1).arg(rows[i].sdd.trimmed()),
+                QStringLiteral("sdd"));
+        const QString value = FormatFloat(format, s);
+        out << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd1"), QStringLiteral("上切换")}
+            << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd2"), QStringLiteral("下切换")};
+    }
+    *steps = out;
+    return {};
+}
+
+Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<AlarmRow> *rows)
+{
+    if (steps.size() != 2 * rows->size())
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
+    QStringList values;
+    const auto formatted = [&format](const QString &, double v) { return FormatFloat(format, v); };
+    if (Outcome o = transmitters::ReadRunValues(steps, formatted, &values); !o.ok)
+        return o;
+    QList<AlarmRow> out = *rows;
+    for (int i = 0; i < out.size(); ++i) {
+        out[i].qhz1 = values[2 * i];
+        out[i].qhz2 = values[2 * i + 1];
+    }
+    *rows = out;
+    return {};
+}
+
+// --- errors -----------------------------------------------------------------------------------------
+
+Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary)
+{
+    // Computed on a copy: a cell that stops the computation leaves the grid as it was.
+    Grid out = *grid;
+    CellReader cells(*grid);
+    ReadingSummary result;
+    for (Part part : {Part::Indication, Part::Recording}) {
+        double largestError = 0, largestHysteresis = 0;
+        for (int k = 0; k < kMaxPartPoints; ++k) {
+            const int r = BlockRow(part, k);
+            double error = 0, hysteresis = 0;
+            if (!cells.blank(r, 1)) {
+                const QString where = PartName(part) + QStringLiteral(" 被检点 ") + cells.text(r, 1).trimmed();
+                double p = 0;
+                if (!ParseDecimal(cells.text(r, 1), &p))
+                    return Outcome::cellFailure(BadNumberMessage(PartName(part), QStringLiteral("被检点"), cells.text(r, 1)),
+                                                r, 1);
+                // readings[0..2] the upward strokes, [3..5] the downward ones.
+                double readings[6];
+                for (int i = 0; i < 6; ++i) {
+                    const int row = r + i % 3, column = i < 3 ? 3 : 4;
+                    if (cells.text(row, column).trimmed() == kNoStroke)
+                        readings[i] = p;
+                    else if (!cells.number(row, column, where, (i < 3 ? kUp : kDown) + kNumerals[i % 3], &readings[i]))
+                        return cells.failure();
+                }
+                error = Clean(p - readings[0]);
+                for (int i = 1; i < 6; ++i)
+                    if (LargerMagnitude(p - readings[i], error))
+                        error = Clean(p - readings[i]);
+                hysteresis = Clean(std::fabs((readings[0] - readings[3]) + (readings[1] - readings[4])
+                                             + (readings[2] - readings[5]))
+                                   / 3);
+            }
+            const QString errorText = FormatFloat(format, error);
+            const QString hysteresisText = FormatFloat(format, hysteresis);
+            SetCell(&out, r, 5, errorText);
+            SetCell(&out, r, 6, hysteresisText);
+            // The part results come from what the cells show.
+            double shown = 0;
+            if (ParseDecimal(errorText, &shown) && LargerMagnitude(shown, largestError))
+                largestError = shown;
+            if (ParseDecimal(hysteresisText, &shown) && CompareDecimal(shown, largestHysteresis) > 0)
+                largestHysteresis = shown;
+        }
+        QString &errorField = part == Part::Indication ? result.sjzdwc : result.xszbdl;
+        QString &hysteresisField = part == Part::Indication ? result.sz7 : result.sz6;
+        errorField = GeneralNumberText(largestError);
+        hysteresisField = GeneralNumberText(largestHysteresis);
+    }
+    *grid = out;
+    *summary = result;
+    return {};
+}
+
+Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *grid)
+{
+    const bool digital = f.jdff.trimmed() == kDigital;
+    double scaleLength = 0;
+    if (!digital) {
+        if (IsBlank(f.fbl))
+            return Outcome::fieldFailure(QStringLiteral("在基本信息页面请输入标尺长度！"), QStringLiteral("fbl"));
+        if (!ParseDecimal(f.fbl, &scaleLength))
+            return Outcome::fieldFailure(QStringLiteral("标尺长度仅输入数字！"), QStringLiteral("fbl"));
+    }
+    if (IsBlank(f.zdyxwc))
+        return Outcome::fieldFailure(QStringLiteral("请先计算或输入指示允许误差！"), QStringLiteral("zdyxwc"));
+    double mpe = 0;
+    if (!ParseDecimal(NumericCharsOnly(f.zdyxwc), &mpe))
+        return Outcome::fieldFailure(
+            QStringLiteral("指示允许误差“%1”不是有效的数字！").arg(f.zdyxwc.trimmed()), QStringLiteral("zdyxwc"));
+    // A digital instrument, or a scale longer than 140 mm, is read as finely as its error; a
+    // short analog scale doubles the set-point allowance and takes 1.5 times for switching.
+    const bool fine = digital || CompareDecimal(scaleLength, 140) > 0;
+    const QString setPointAllowance = QStringLiteral("±") + GeneralNumberText(Clean(fine ? mpe : 2 * mpe));
+    const QString switchingAllowance = GeneralNumberText(Clean(fine ? mpe : 1.5 * mpe));
+
+    Grid out = *grid;
+    CellReader cells(*grid);
+    for (int r = 1; r < grid->size(); ++r) {
+        if (cells.blank(r, 0))
+            continue;
+        double s = 0, upper = 0, lower = 0;
+        if (!ParseDecimal(cells.text(r, 0), &s))
+            return Outcome::cellFailure(BadNumberMessage(QStringLiteral("第%1个设定点").arg(r), QStringLiteral("设定点"),
+                                                         cells.text(r, 0)),
+                                        r, 0);
+        const QString where = QStringLiteral("设定点 ") + cells.text(r, 0).trimmed();
+        if (!cells.number(r, 1, where, QStringLiteral("上切换值"), &upper)
+            || !cells.number(r, 2, where, QStringLiteral("下切换值"), &lower))
+            return cells.failure();
+        SetCell(&out, r, 3, setPointAllowance);
+        SetCell(&out, r, 4, FormatFloat(format, Clean((upper + lower) / 2 - s)));
+        SetCell(&out, r, 5, switchingAllowance);
+        SetCell(&out, r, 6, FormatFloat(format, Clean(std::fabs(upper - lower))));
+    }
+    *grid = out;
+    return {};
+}
+
+} // namespace recorder

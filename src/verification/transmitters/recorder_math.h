@@ -1,0 +1,173 @@
+#pragma once
+// The computations of the process recorder module, apart from its editor: the allowances from
+// the permissible-error table, the point layout of the reading grid (an indication part and a
+// recording part of five blocks each), the steps of the indication, recording and alarm runs
+// and their readings, and the errors, hysteresis and alarm results.
+//
+// Reading grid: 7 columns, rows 0 and 1 the header; each part has five blocks of three rows,
+// one block a point (indication from row 2, recording from row 17). Column 1 holds the point
+// in the block's first row, 2 its nominal electrical value, 3 the three upward readings, 4
+// the three downward readings, 5 the basic error and 6 the hysteresis (first row each). A
+// reading "—" marks a stroke that is not taken at that point: the upward strokes of the first
+// point and the downward strokes of the last; it stands for the point in the computations.
+//
+// Alarm grid: 7 columns, row 0 the header, one row a set point: set point, upper and lower
+// switching value, set-point error allowance, actual set-point error, switching-difference
+// allowance, actual switching difference.
+#include "grid_cells.h"
+#include "process_run.h"
+#include "run_series.h"
+#include "signal_names.h"
+
+#include <QList>
+#include <QString>
+
+namespace recorder {
+
+using transmitters::Grid;
+using transmitters::Outcome;
+using transmitters::ReferenceValue;
+
+inline const QString kDigital = QStringLiteral("数字指示");
+inline const QString kAnalog = QStringLiteral("模拟指示");
+// A stroke not taken at a point.
+inline const QString kNoStroke = QStringLiteral("—");
+
+using transmitters::ValueFormat;
+
+// --- allowances -----------------------------------------------------------------------------
+
+// A row of the permissible-error table gygcwc: device type, class text, and the permissible
+// errors of indication and recording in percent of the span.
+struct AllowanceRow {
+    QString lx;
+    QString jddj;
+    double zs = 0;
+    double jl = 0;
+};
+
+struct AllowanceFields {
+    QString lc0, lc1; // range
+    QString sfsj;     // first verification: "是" or "否"
+    QString jddj;     // accuracy class
+    QString jdff;     // device type
+};
+
+// What "计算" writes: the allowances of indication and recording ("±" + value) and their
+// hysteresis allowances (plain numbers), all in general number form.
+struct Allowances {
+    QString zdyxwc, bd0, lmd, bd1;
+};
+
+// The checks in order, each with its message (and the first page), then the table row whose
+// type and class texts equal the record's; without one "系统无法自动计算，请手工输入！" and
+// nothing is written. With span = lc1 − lc0: zdyxwc ±zs·span/100, bd0 ±jl·span/100; a first
+// verification takes lmd = zs·span/200 and bd1 = zs·span/100, a later one lmd = zs·span·0.008
+// and bd1 = jl·span·0.008.
+Outcome ComputeRecorderAllowances(const AllowanceFields &fields, const QList<AllowanceRow> &table,
+                                  Allowances *allowances);
+
+// --- points -----------------------------------------------------------------------------------
+
+constexpr int kMaxPartPoints = 5;
+constexpr int kReadingRows = 32;
+constexpr int kReadingColumns = 7;
+constexpr int kAlarmColumns = 7;
+enum class Part { Indication, Recording };
+// The first grid row of block k (0 to 4) of a part.
+constexpr int BlockRow(Part part, int k) { return (part == Part::Indication ? 2 : 17) + 3 * k; }
+
+// One point of a part (a row of r_temp or r_temp3).
+struct RecorderPoint : transmitters::StrokeReadings {
+    QString bzz, dlz;
+    QString wc, hcwc;
+};
+
+// The range fields the point settings check.
+struct RangeFields {
+    QString lc0, lc1, lcdw;
+    QString fdh;
+    bool compensationShown = false; // a thermocouple graduation
+    QString bcfs;
+};
+// "检定点设定" of both pages before its dialog: range given, numbers, graduation, compensation.
+Outcome CheckPointSetting(const RangeFields &fields);
+
+// The rows of a part for the confirmed points: bzz the point in general form, dlz the
+// graduation's reference value (none without a lookup: an electrical signal), "—" in the
+// upward readings of the first point and the downward readings of the last (a single point
+// gets all six). A part holds five points: more are refused and nothing changes.
+Outcome ReadingPoints(const QList<double> &points, const ReferenceValue &referenceValue,
+                      QList<RecorderPoint> *rows);
+
+// A set point (a row of r_temp1 and of the alarm grid).
+struct AlarmRow {
+    QString sdd, qhz1, qhz2, wc, sjmaxz1, yxwc, sjmaxz2;
+};
+// The rows of the confirmed set points, sdd in general form.
+QList<AlarmRow> AlarmPoints(const QList<double> &points);
+
+// --- runs -----------------------------------------------------------------------------------------
+
+// How the run window is prepared for a recorder run: the 24 V loop for a graduation naming
+// "24V"; the search mode for an analog instrument (the operator moves the output until the
+// pointer stands on the mark) and always for the alarm run, which also starts each step
+// offset from its set point.
+struct RunSettings {
+    bool loopPower = false;
+    bool searchMode = false;
+    bool autoOffset = false;
+};
+RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool alarm);
+
+// Six series over the points of a part: upward first to last, downward last to first, three
+// times; a point gets no step in an upward series when its xz11 is "—" and none in a downward
+// series when its xz12 is "—". Each step outputs the point (bzz), reading "0".
+StepTable ReadingSteps(const QList<RecorderPoint> &rows);
+
+// The recorded values of a finished reading run into the fields the steps name, as typed. A
+// blank value stays blank (no reading); one that is not a number refuses the run's readings,
+// naming the step, and the rows stay as they were; so does a step table that does not belong
+// to these rows.
+Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows);
+
+// Two steps a set point, in order: "上切换" (bzd1) then "下切换" (bzd2), each outputting the set
+// point formatted. A set point that is not a number stops, named.
+Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable *steps);
+
+// The switching values of a finished alarm run: qhz1 from the first step of a set point, qhz2
+// from the second, formatted. Blank stays blank; a value that is no number refuses all.
+Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<AlarmRow> *rows);
+
+// --- errors -----------------------------------------------------------------------------------------
+
+// The part results, read back from the formatted cells, in general number form.
+struct ReadingSummary {
+    QString sjzdwc; // indication: basic error of largest magnitude (the earlier block wins a tie)
+    QString sz7;    // indication: largest hysteresis
+    QString xszbdl; // recording: basic error of largest magnitude
+    QString sz6;    // recording: largest hysteresis
+};
+
+// "误差计算" of the reading page over all ten blocks. For a block with a point p: the basic
+// error is the deviation p − reading of largest magnitude, taken in the order xz11, xz21, xz31,
+// xz12, xz22, xz32, a later one replacing only when strictly larger; the hysteresis is
+// |(xz11 − xz12) + (xz21 − xz22) + (xz31 − xz32)| / 3; "—" counts as p. A block without a
+// point shows 0 in both. A blank reading or a cell that is no number stops the computation,
+// named, before any cell changes.
+Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary);
+
+struct AlarmFields {
+    QString jdff;   // device type
+    QString fbl;    // scale length, mm
+    QString zdyxwc; // indication allowance ("±0.5")
+};
+
+// "误差计算" of the alarm page, for each row with a set point s and switching values u, l:
+// actual set-point error (u + l)/2 − s and switching difference |u − l|, formatted; the
+// allowances from MPE (the number in zdyxwc): "±" + MPE and MPE for a digital instrument or a
+// scale longer than 140 mm, otherwise "±" + 2·MPE and 1.5·MPE. A blank switching value or a
+// cell that is no number stops, named, before any cell changes.
+Outcome ComputeAlarmErrors(const AlarmFields &fields, const QString &format, Grid *grid);
+
+} // namespace recorder

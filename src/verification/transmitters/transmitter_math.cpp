@@ -1,0 +1,213 @@
+#include "transmitter_math.h"
+
+#include "numtext.h"
+#include "point_math.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace transmitter {
+
+using transmitters::CellReader;
+using transmitters::Clean;
+using transmitters::FieldNumber;
+using transmitters::SetCell;
+
+namespace {
+
+const QString kMilliampere = QStringLiteral("mA");
+const QString kRangeNotNumber = QStringLiteral("量程数据请输入正确的数字！");
+const QString kUp = QStringLiteral("上行程");
+const QString kDown = QStringLiteral("下行程");
+
+// The captions of the six readings in grid row order (rows 3 to 8: xz11, xz12, ... xz32).
+const char *const kReadingCaptions[6] = {"第一次 上行程", "第一次 下行程", "第二次 上行程",
+                                         "第二次 下行程", "第三次 上行程", "第三次 下行程"};
+
+QString PointText(const QString &bzz, const QString &mask)
+{
+    double p = 0;
+    return ParseDecimal(bzz.trimmed(), &p) ? FormatFloat(mask, p) : bzz.trimmed();
+}
+
+} // namespace
+
+const QList<OutputRange> &OutputRanges()
+{
+    static const QList<OutputRange> ranges{
+        {QStringLiteral("4-20 mA"), kMilliampere, QStringLiteral("4"), QStringLiteral("20")},
+        {QStringLiteral("0-10 mA"), kMilliampere, QStringLiteral("0"), QStringLiteral("10")},
+        {QStringLiteral("1-5 V"), QStringLiteral("V"), QStringLiteral("1"), QStringLiteral("5")},
+    };
+    return ranges;
+}
+
+const OutputRange *FindOutputRange(const QString &choice)
+{
+    for (const OutputRange &range : OutputRanges())
+        if (range.choice == choice)
+            return &range;
+    return nullptr;
+}
+
+QString ReadingFormat(const QString &outputUnit)
+{
+    return outputUnit == kMilliampere ? QStringLiteral("0.0000") : QStringLiteral("0.000000");
+}
+
+Outcome CheckPointSetting(const PointFields &f, int *pointCount)
+{
+    if (IsBlank(f.jddj))
+        return Outcome::fieldFailure(QStringLiteral("请输入精度等级"), QStringLiteral("jddj"));
+    double accuracyClass = 0;
+    if (!ParseDecimal(f.jddj, &accuracyClass))
+        return Outcome::fieldFailure(QStringLiteral("精度等级请按标准的数据输入，请不要包含非法数字!"),
+                                     QStringLiteral("jddj"));
+    const std::pair<const QString &, const char *> required[] = {
+        {f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.lcdw, "lcdw"}, {f.fbl, "fbl"}, {f.yxwc, "yxwc"}};
+    for (const auto &[text, name] : required)
+        if (IsBlank(text))
+            return Outcome::fieldFailure(
+                QStringLiteral("请输入正确的量程下限和上限，以及量程单位，输出量程上下限及单位"),
+                QString::fromLatin1(name), true);
+    const std::pair<const QString &, const char *> numbers[] = {
+        {f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.fbl, "fbl"}, {f.yxwc, "yxwc"}};
+    for (const auto &[text, name] : numbers) {
+        double value = 0;
+        if (!ParseDecimal(text, &value))
+            return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(name), true);
+    }
+    if (IsBlank(f.fdh))
+        return Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
+    if (f.compensationShown && IsBlank(f.bcfs))
+        return Outcome::fieldFailure(QStringLiteral("请选择补偿方式!"), QStringLiteral("bcfs"), true);
+    // Below class 0.2 the transmitter is checked at seven points; 0.2 itself takes five.
+    *pointCount = CompareDecimal(accuracyClass, 0.2) < 0 ? 7 : 5;
+    return {};
+}
+
+Outcome SetPoints(const PointFields &fields, const QList<double> &points, const ReferenceValue &referenceValue,
+                  QList<PointRow> *rows)
+{
+    if (points.size() > kMaxPoints)
+        return Outcome::fieldFailure(
+            QStringLiteral("记录最多容纳%1个检定点，现有%2个，请删除多余的检定点！").arg(kMaxPoints).arg(points.size()),
+            QString());
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+    if (!FieldNumber(fields.lc0, &lc0) || !FieldNumber(fields.lc1, &lc1) || !FieldNumber(fields.fbl, &low)
+        || !FieldNumber(fields.yxwc, &high))
+        return Outcome::fieldFailure(kRangeNotNumber, QStringLiteral("lc0"), true);
+    const bool mapped = MappingApplies(low, high);
+    if (mapped && SameDecimal(lc0, lc1))
+        return Outcome::fieldFailure(QStringLiteral("量程下限和上限相等，无法计算理论输出值！"), QStringLiteral("lc1"),
+                                     true);
+    QList<PointRow> out;
+    for (double p : points) {
+        PointRow row;
+        row.bzz = GeneralNumberText(p);
+        if (mapped) {
+            const QString tff = *MappedOutput(p, lc0, lc1, low, high);
+            row.llz = fields.xszbdl == kMilliampere ? FormatNumberText(QStringLiteral("0.0000"), tff) : tff;
+        }
+        if (referenceValue) {
+            bool ok = true;
+            const double value = referenceValue(p, &ok);
+            if (!ok)
+                return Outcome::fieldFailure(QString(), QStringLiteral("fdh")); // the lookup has told the operator
+            row.dlz = GeneralNumberText(value);
+        }
+        out << row;
+    }
+    *rows = out;
+    return {};
+}
+
+QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily)
+{
+    if (outputUnit != kMilliampere)
+        return QStringLiteral("1");
+    return binaryFamily ? QStringLiteral("4") : QStringLiteral("9");
+}
+
+StepTable RunSteps(const QList<PointRow> &rows)
+{
+    StepTable steps;
+    const int n = int(rows.size());
+    for (const transmitters::RunSeries &series : transmitters::kRunSeries) {
+        for (int k = 0; k < n; ++k) {
+            const PointRow &row = rows[series.rising ? k : n - 1 - k];
+            const QString value = PointText(row.bzz, QStringLiteral("0.00"));
+            steps << ProcessStep{value, value, QStringLiteral("0"), QString::fromLatin1(series.field),
+                                 series.rising ? kUp : kDown};
+        }
+    }
+    return steps;
+}
+
+Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows)
+{
+    const int n = int(rows->size());
+    if (steps.size() != 6 * n)
+        return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
+    QStringList values;
+    if (Outcome o = transmitters::ReadRunValues(
+            steps, [&bd0](const QString &, double value) { return FormatFloat(bd0, value); }, &values);
+        !o.ok)
+        return o;
+    QList<PointRow> out = *rows;
+    for (int i = 0; i < steps.size(); ++i) {
+        const int series = i / n, k = i % n;
+        PointRow &row = out[series % 2 == 0 ? k : n - 1 - k];
+        if (QString *field = row.field(steps[i].xh))
+            *field = values[i];
+    }
+    *rows = out;
+    return {};
+}
+
+Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)
+{
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+    const std::pair<const QString &, double *> fields[] = {
+        {range.lc0, &lc0}, {range.lc1, &lc1}, {range.fbl, &low}, {range.yxwc, &high}};
+    const char *names[] = {"lc0", "lc1", "fbl", "yxwc"};
+    for (int i = 0; i < 4; ++i)
+        if (!FieldNumber(fields[i].first, fields[i].second))
+            return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(names[i]), true);
+    if (SameDecimal(low, high))
+        return Outcome::fieldFailure(QStringLiteral("输出量程的上限与下限相等，无法换算误差！"), QStringLiteral("yxwc"),
+                                     true);
+    const double k = (lc1 - lc0) / (high - low); // degrees per output unit
+
+    for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
+        CellReader cells(*grid);
+        // A column without a point holds no test point: it is neither computed nor saved.
+        if (cells.blank(kPointRow, c))
+            continue;
+        const QString where = QStringLiteral("被校点 ") + cells.text(kPointRow, c).trimmed();
+        double theoretical = 0;
+        double x[6];
+        if (!cells.number(kTheoreticalRow, c, where, QStringLiteral("理论输出值"), &theoretical))
+            return cells.failure();
+        for (int i = 0; i < 6; ++i)
+            if (!cells.number(kFirstReadingRow + i, c, where, QString::fromUtf8(kReadingCaptions[i]), &x[i]))
+                return cells.failure();
+        double sum = 0;
+        for (double v : x)
+            sum += v;
+        const double mean = sum / 6;
+        double squares = 0;
+        for (double v : x)
+            squares += (v - mean) * (v - mean);
+        const double s = std::sqrt(squares / 5);
+        const double error = Clean(mean - theoretical);
+        SetCell(grid, kMeanRow, c, FormatFloat(format, Clean(mean)));
+        SetCell(grid, kDeviationRow, c, FormatFloat(format, Clean(s / std::sqrt(6.0))));
+        SetCell(grid, kErrorRow, c,
+                FormatFloat(format, error) + QStringLiteral("\r(") + FormatFloat(QStringLiteral("0.00"), Clean(error * k))
+                    + QStringLiteral("℃)"));
+    }
+    return {};
+}
+
+} // namespace transmitter

@@ -1,0 +1,118 @@
+#pragma once
+// The computations of the temperature transmitter module (transmitters without sensor), apart
+// from its editor: the output ranges, the test points with their theoretical outputs and
+// reference values, the steps of a run and their readings, and the errors of the readings
+// grid.
+//
+// The readings grid is transposed: one column per test point (columns 3 to 9, so at most
+// seven points), one row per quantity (rows 0 to 11, see the k-constants below).
+#include "grid_cells.h"
+#include "process_run.h"
+#include "run_series.h"
+#include "signal_names.h"
+
+#include <QList>
+#include <QString>
+
+namespace transmitter {
+
+using transmitters::Grid;
+using transmitters::Outcome;
+
+// --- output range -------------------------------------------------------------------------
+
+// A choice of the output range list: the unit (xszbdl) and the limits (fbl, yxwc) it writes.
+struct OutputRange {
+    QString choice;
+    QString unit;
+    QString low;
+    QString high;
+};
+// "4-20 mA", "0-10 mA", "1-5 V", in list order.
+const QList<OutputRange> &OutputRanges();
+// The range of a choice text; null for a text not in the list.
+const OutputRange *FindOutputRange(const QString &choice);
+
+// Number format of the readings copied back from a run (bd0): "0.0000" for "mA", otherwise
+// "0.000000".
+QString ReadingFormat(const QString &outputUnit);
+
+using transmitters::ValueFormat;
+
+// --- points --------------------------------------------------------------------------------
+
+constexpr int kFirstPointColumn = 3;
+constexpr int kMaxPoints = 7;
+constexpr int kGridRows = 12;
+constexpr int kGridColumns = kFirstPointColumn + kMaxPoints;
+// Rows of the readings grid.
+constexpr int kPointRow = 0;        // bzz
+constexpr int kReferenceRow = 1;    // dlz
+constexpr int kTheoreticalRow = 2;  // llz
+constexpr int kFirstReadingRow = 3; // xz11, xz12, xz21, xz22, xz31, xz32
+constexpr int kMeanRow = 9;         // xavg
+constexpr int kDeviationRow = 10;   // xpt, s/√n
+constexpr int kErrorRow = 11;       // wc
+
+// The record fields the point setting reads.
+struct PointFields {
+    QString jddj;                    // accuracy class
+    QString lc0, lc1, lcdw;          // input range (℃)
+    QString fbl, yxwc, xszbdl;       // output range and its unit
+    QString fdh;                     // graduation
+    bool compensationShown = false;  // the cold-junction combo shows (a thermocouple)
+    QString bcfs;                    // cold-junction mode
+};
+
+// "检定点设定" before its dialog: the checks in order, each with its message, then the number
+// of points proposed: 7 when the class is below 0.2, otherwise 5 (0.2 itself gives 5).
+Outcome CheckPointSetting(const PointFields &fields, int *pointCount);
+
+// One test point (a row of r_temp, a column of the grid).
+struct PointRow : transmitters::StrokeReadings {
+    QString bzz, dlz, llz;
+    QString xavg, xpt, wc;
+};
+
+using transmitters::ReferenceValue;
+
+// The rows of the points the operator confirmed, after CheckPointSetting: bzz the point, dlz
+// the graduation's reference value there, llz the theoretical output by linear mapping of the
+// input range onto the output range ("0.0000" for mA, "0.000000" otherwise; blank when both
+// output limits are 0). More points than the grid holds are refused, as is an input range of
+// no span.
+Outcome SetPoints(const PointFields &fields, const QList<double> &points, const ReferenceValue &referenceValue,
+                  QList<PointRow> *rows);
+
+// --- run --------------------------------------------------------------------------------------
+
+// The measuring signal code of the run: "1" for a voltage output, for mA "4" on the binary
+// family and "9" otherwise.
+QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily);
+
+// Six series over the points: rising 1..N, falling N..1, three times (6 × N steps), each with
+// the point formatted "0.00" as value and point, reading "0", the reading field and stroke.
+StepTable RunSteps(const QList<PointRow> &rows);
+
+// The readings of a finished run back into the rows: every step's reading, as a number
+// formatted with bd0, into the field it names of its point. A reading taken with "读取" is
+// already the absolute value of the measurement; a typed one keeps its sign. A blank reading stays blank (it
+// is no reading); one that is not a number refuses the whole run, naming the step, and the
+// rows stay as they were.
+Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows);
+
+// --- errors -------------------------------------------------------------------------------------
+
+struct RangeFields {
+    QString lc0, lc1, fbl, yxwc;
+};
+
+// "误差计算": for every point column (row 0 not blank) from left to right, from the
+// theoretical output L and the six readings: mean (÷ 6) into row 9, the error mean − L with
+// its ℃ equivalent through k = (lc1 − lc0) / (yxwc − fbl) into row 11 (error, "\r(", e × k
+// "0.00", "℃)"), s/√6 with s the sample deviation (÷ 5) into row 10. Range fields that are no
+// numbers and equal output limits stop before any cell changes; a needed cell that is blank or
+// no number stops at its column, the columns to its left keeping their results.
+Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid);
+
+} // namespace transmitter

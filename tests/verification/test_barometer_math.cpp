@@ -1,0 +1,381 @@
+// The digital and aneroid barometer computations, without windows. Every expected value is
+// worked out by hand from the barometer rules; the working is in the comments where it is not
+// plain.
+#include "aneroid_barometer_math.h"
+#include "digital_barometer_math.h"
+
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace barometers;
+
+namespace {
+
+// header rows of "h", then one row per ";"-separated part, cells separated by "|" and padded.
+Grid MakeGrid(int headerRows, int columns, const QString &rows)
+{
+    Grid grid;
+    for (int i = 0; i < headerRows; ++i)
+        grid << QStringList(columns, QStringLiteral("h"));
+    for (const QString &row : rows.split(u';')) {
+        QStringList cells = row.split(u'|');
+        while (cells.size() < columns)
+            cells << QString();
+        grid << cells;
+    }
+    return grid;
+}
+
+QString Cells(const Grid &grid, int row, const QList<int> &columns)
+{
+    QStringList out;
+    for (int c : columns)
+        out << grid[row].value(c);
+    return out.join(u' ');
+}
+
+QString Numbers(const QList<double> &values)
+{
+    QStringList out;
+    for (double v : values)
+        out << QString::number(v, 'g', 15);
+    return out.join(u' ');
+}
+
+// a, a + step, ..., b as text.
+QString Run(int a, int b, int step)
+{
+    QStringList out;
+    for (int v = a; v <= b; v += step)
+        out << QString::number(v);
+    return out.join(u' ');
+}
+
+} // namespace
+
+class TestDigitalBarometerMath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void points_data()
+    {
+        QTest::addColumn<QString>("lc0");
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("expected");
+        // Fifths of the span above lc0, rounded up to tens, then lc1: 800 + 52k = 800, 852,
+        // 904, 956, 1008 → 800, 860, 910, 960, 1010, and 1060.
+        QTest::newRow("800-1060") << "800" << "1060" << "800 860 910 960 1010 1060";
+        // 850 + 46k = 850, 896, 942, 988, 1034 → 850, 900, 950, 990, 1040, and 1080.
+        QTest::newRow("850-1080") << "850" << "1080" << "850 900 950 990 1040 1080";
+        // 500 + 121k = 500, 621, 742, 863, 984 → 500, 630, 750, 870, 990; lc1 is not rounded.
+        QTest::newRow("500-1105") << "500" << "1105" << "500 630 750 870 990 1105";
+        QTest::newRow("no number") << "8OO" << "1060" << "! 量程数据请输入正确的数字！";
+    }
+    void points()
+    {
+        QFETCH(QString, lc0);
+        QFETCH(QString, lc1);
+        QFETCH(QString, expected);
+        QList<double> points;
+        const Outcome o = DigitalPoints(lc0, lc1, QStringLiteral("hPa"), &points);
+        QCOMPARE(o.ok ? Numbers(points) : QStringLiteral("! ") + o.message, expected);
+    }
+
+    void rowsFromPoints()
+    {
+        const Grid rows = DigitalRowsFromPoints({800, 860});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].size(), kDigitalColumns);
+        // The standard's first reading starts at the point.
+        QCOMPARE(Cells(rows, 1, {0, 1, 2, kDigitalPointColumn}), QStringLiteral("2 860  860"));
+    }
+
+    void methodBasis()
+    {
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字式气压计")), QStringLiteral("《JJG 1084-2013 数字式气压计》"));
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字压力计")), QStringLiteral("《JJG 875-2019 数字压力计》"));
+        QCOMPARE(DigitalMethodBasis(QStringLiteral("数字式气压计 ")), QString());
+    }
+
+    void renderAndRead()
+    {
+        Grid rows = DigitalRowsFromPoints({800, 860});
+        rows[0][2] = QStringLiteral("800.123");
+        rows[0][17] = QStringLiteral("超量程"); // shown as stored, never as the mask
+        Grid grid = DigitalRenderGrid(rows, QStringLiteral("hPa"), QStringLiteral("0.00"));
+        QCOMPARE(grid.size(), kDigitalHeaderRows + 2);
+        QCOMPARE(grid[0][1], QStringLiteral("        第一次压力循环 hPa"));
+        QCOMPARE(grid[2][4], QStringLiteral("\r气压计\r 示值"));
+        QCOMPARE(Cells(grid, 3, {0, 1, 2, 3, 17, 19}), QStringLiteral("1 800.00 800.12  超量程 800.00"));
+        // A blank format gives the general form.
+        QCOMPARE(DigitalRenderGrid(rows, QStringLiteral("hPa"), QString())[4][1], QStringLiteral("860"));
+        // No rows: one empty data row. A row whose serial number was cleared is not kept.
+        QCOMPARE(DigitalRenderGrid({}, QStringLiteral("hPa"), QStringLiteral("0.00")).size(), kDigitalHeaderRows + 1);
+        grid[4][0].clear();
+        const Grid back = DataRows(grid, kDigitalHeaderRows);
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0][2], QStringLiteral("800.12"));
+    }
+
+    void classError_data()
+    {
+        QTest::addColumn<QString>("sfsj");
+        QTest::addColumn<QString>("fbl");
+        QTest::newRow("0.01") << "0.01级" << "±0.1";
+        QTest::newRow("0.02") << "0.02级" << "±0.2";
+        QTest::newRow("0.05") << "0.05级" << "±0.5";
+        QTest::newRow("0.1") << "0.1级" << "±1.0";
+        QTest::newRow("0.5") << "0.5级" << "±5.0";
+        QTest::newRow("not listed") << "0.3级" << "±0.0";
+        QTest::newRow("without 级") << "0.1" << "±0.0";
+    }
+    void classError()
+    {
+        QFETCH(QString, sfsj);
+        QFETCH(QString, fbl);
+        Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, QString());
+        grid[kDigitalHeaderRows][0].clear(); // no data row
+        DigitalResult result;
+        QVERIFY(DigitalErrors(sfsj, QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"),
+                              &result)
+                    .ok);
+        QCOMPARE(result.fbl, fbl);
+        QCOMPARE(result.scz0, QStringLiteral("0.00"));
+    }
+
+    void errors()
+    {
+        // Row 1: rising errors 1000.5 − 1000.0 − 0.1 + (−0.1) = 0.3 and 1000.7 − 1000.0 − 0.2 =
+        // 0.5, mean 0.40; falling 1000.6 − 1000.2 − 0.2 = 0.2 twice, mean 0.20; hysteresis
+        // |1000.5 − 1000.6| = |1000.7 − 1000.6| = 0.1; qwc the larger mean 0.40.
+        // Row 2 (corrections blank, written 0): rising +0.25, falling −0.25, equal magnitudes
+        // keep the falling one; hysteresis |1000.25 − 999.75| = 0.5, the largest: scz0.
+        // Row 3 has no serial number and is left alone.
+        Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns,
+                             QStringLiteral("1|1000.0|1000.5|1000.2|1000.6|1000.0|1000.7|1000.2|1000.6||0.1||-0.1;"
+                                            "2|1000|1000.25|1000|999.75|1000|1000.25|1000|999.75;"
+                                            "|1|2|3|4|5|6|7|8"));
+        DigitalResult result;
+        QVERIFY(DigitalErrors(QStringLiteral("0.02级"), QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                              QStringLiteral("0.00"), &result)
+                    .ok);
+        const QList<int> computed{9, 10, 11, 12, 13, 14, 15, 16};
+        QCOMPARE(Cells(grid, 3, computed), QStringLiteral("1000.10 0.1 1000.60 -0.1 0.40 0.20 0.10 0.40"));
+        QCOMPARE(Cells(grid, 4, computed), QStringLiteral("1000.00 0.00 1000.00 0.00 0.25 -0.25 0.50 -0.25"));
+        QCOMPARE(Cells(grid, 5, computed), QStringLiteral("       "));
+        QCOMPARE(result.fbl + u' ' + result.scz0, QStringLiteral("±0.2 0.50"));
+    }
+
+    void errorsStop()
+    {
+        // A blank reading is no reading of 0: the computation stops there, naming it; the rows
+        // before keep their results, fbl is written and scz0 is not.
+        Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns,
+                             QStringLiteral("1|1000|1000|1000|1000|1000|1000|1000|1000;"
+                                            "2|1000|1000|1000||1000|1000|1000|1000"));
+        DigitalResult result;
+        Outcome o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                                  QStringLiteral("0.00"), &result);
+        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”尚未输入，请输入后再计算！"));
+        QCOMPARE(QPair(o.row, o.column), QPair(4, 4));
+        QCOMPARE(grid[3][16], QStringLiteral("0.00"));
+        QCOMPARE(result.fbl + u'|' + result.scz0, QStringLiteral("±1.0|"));
+
+        grid[4][4] = QStringLiteral("超量程");
+        o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                          QStringLiteral("0.00"), &result);
+        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”中的“超量程”不是有效的数字！"));
+
+        o = DigitalErrors(QString(), QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"),
+                          &result);
+        QCOMPARE(o.message, QStringLiteral("请选择准确度等级！"));
+        o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QString(), &grid, QStringLiteral("0.00"),
+                          &result);
+        QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
+        QVERIFY(o.firstPage);
+    }
+};
+
+class TestAneroidBarometerMath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void coefficient()
+    {
+        // Δp = 气压值 + 修正值 − 气压示值: 1000 + 0.3 − 1001 = −0.7 and 1000 + 0.3 − 998.5 = 1.8;
+        // t2 − t1 = −10 − 30 = −40; Δp2 − Δp1 = 2.5; 2.5 / −40 = −0.0625 → −0.06.
+        Grid grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000|0.3|1000|30|1001;1000|0.3|1000|-10|998.5"));
+        CoefficientResult r;
+        QVERIFY(TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                                       AneroidValueFormat(QString()), &r)
+                    .ok);
+        QCOMPARE(grid[2][5] + u' ' + grid[3][5], QStringLiteral("-0.70 1.80"));
+        QCOMPARE(QStringList({r.sz6, r.scz0, r.fbl}), QStringList({"-40.00", "2.50", "-0.06"}));
+
+        // Three decimals: 0.0625 → −0.063 (half away from zero).
+        grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000|0.3|1000|30|1001;1000|0.3|1000|-10|998.5"));
+        QVERIFY(TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                                       AneroidValueFormat(QStringLiteral("0.000")), &r)
+                    .ok);
+        QCOMPARE(r.fbl, QStringLiteral("-0.063"));
+    }
+
+    void coefficientStops()
+    {
+        // Equal temperatures: the differences are written, the stored coefficient is kept (no
+        // fbl), and the operator is told.
+        Grid grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000|0.3|1000|20|1001;1000|0.3|1000|20|998.5"));
+        CoefficientResult r;
+        r.fbl = QStringLiteral("kept");
+        Outcome o = TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid,
+                                           QStringLiteral("0.00"), &r);
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message, QStringLiteral("两次温度值相同，无法计算温度系数，请检查温度值！"));
+        QCOMPARE(QStringList({r.sz6, r.scz0, r.fbl}), QStringList({"0.00", "2.50", ""}));
+
+        // A blank correction is no correction of 0: it is named.
+        grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000||1000|30|1001;1000|0.3|1000|-10|998.5"));
+        o = TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
+        QCOMPARE(o.message, QStringLiteral("温度系数第1行的“修正值”尚未输入，请输入后再计算！"));
+        QCOMPARE(QPair(o.row, o.column), QPair(2, 1));
+
+        o = TemperatureCoefficient(QString(), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
+        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("量程数据请输入正确的数字！ lc0"));
+        QVERIFY(o.firstPage);
+    }
+
+    void barometerPoints_data()
+    {
+        QTest::addColumn<double>("lc0");
+        QTest::addColumn<double>("lc1");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("expected");
+        // 1010 lies between 1000 and 1020: inserted, the points go on from it; 1060 follows
+        // 1050 (less than a step below it).
+        QTest::newRow("800-1060 s20") << 800.0 << 1060.0 << 20 << Run(820, 1000, 20) + " 1010 1030 1050 1060";
+        // 800 + 7 × 30 = 1010 itself: nothing inserted.
+        QTest::newRow("800-1050 s30") << 800.0 << 1050.0 << 30 << Run(830, 1040, 30) + " 1050";
+        QTest::newRow("800-990 s50") << 800.0 << 990.0 << 50 << "850 900 950 990";
+        // 1010 lies above the upper limit: no point; 1005 follows 1000.
+        QTest::newRow("800-1005 s50") << 800.0 << 1005.0 << 50 << "850 900 950 1000 1005";
+        // 1010 inserted after 1005 is the upper limit itself: once, last.
+        QTest::newRow("805-1010 s20") << 805.0 << 1010.0 << 20 << Run(825, 1005, 20) + " 1010";
+        // 100 candidates: 20 ... 1000 (50), 1010 (no candidate), 1030 ... 2010 (50); no 5000.
+        QTest::newRow("100 candidates") << 0.0 << 5000.0 << 20 << Run(20, 1000, 20) + " 1010 " + Run(1030, 2010, 20);
+        QTest::newRow("one step exactly") << 800.0 << 820.0 << 20 << "820";
+        QTest::newRow("narrower than a step") << 800.0 << 815.0 << 20 << "";
+        QTest::newRow("upper not above lower") << 800.0 << 800.0 << 20 << "";
+        QTest::newRow("upper below lower") << 900.0 << 800.0 << 20 << "";
+    }
+    void barometerPoints()
+    {
+        QFETCH(double, lc0);
+        QFETCH(double, lc1);
+        QFETCH(int, step);
+        QFETCH(QString, expected);
+        QCOMPARE(Numbers(BarometerPoints(lc0, lc1, step)), expected);
+    }
+
+    void pointSetting_data()
+    {
+        QTest::addColumn<QString>("lc0");
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("lcdw");
+        QTest::addColumn<QString>("scz6");
+        QTest::addColumn<QString>("bcfs");
+        QTest::addColumn<QString>("expected");
+        // A barograph gets five fixed points by lc1 only: above 960 the upper set.
+        QTest::newRow("barograph 960") << "0" << "960" << "hPa" << "空盒气压计" << "" << "870 900 920 940 960";
+        QTest::newRow("barograph 960.5") << "900" << "960.5" << "hPa" << "空盒气压计" << "" << "960 990 1010 1030 1050";
+        QTest::newRow("barometer") << "800" << "990" << "hPa" << "空盒气压表" << "50" << "850 900 950 990";
+        QTest::newRow("no step") << "800" << "990" << "hPa" << "空盒气压表" << "" << "! 请选择间隔点！";
+        // A step of 0 would give no sequence: refused like a missing one.
+        QTest::newRow("step 0") << "800" << "990" << "hPa" << "空盒气压表" << "0" << "! 请选择间隔点！";
+        QTest::newRow("no kind") << "800" << "990" << "hPa" << "" << "50" << "! 请选择设备类型!";
+        QTest::newRow("no unit") << "800" << "990" << "" << "空盒气压表" << "50"
+                                 << "! 请输入正确的量程下限和上限，以及量程单位";
+        QTest::newRow("no number") << "800" << "99O" << "hPa" << "空盒气压表" << "50" << "! 量程数据请输入正确的数字！";
+    }
+    void pointSetting()
+    {
+        QFETCH(QString, lc0);
+        QFETCH(QString, lc1);
+        QFETCH(QString, lcdw);
+        QFETCH(QString, scz6);
+        QFETCH(QString, bcfs);
+        QFETCH(QString, expected);
+        QList<double> points;
+        const Outcome o = AneroidPoints(lc0, lc1, lcdw, scz6, bcfs, &points);
+        QCOMPARE(o.ok ? Numbers(points) : QStringLiteral("! ") + o.message, expected);
+    }
+
+    void newPointsClearReadings()
+    {
+        Grid grid = MakeGrid(kAneroidHeaderRows, kIndicationColumns, QStringLiteral("850|||;900||||||"));
+        QVERIFY(!IndicationHasReadings(grid));
+        grid[3][4] = QStringLiteral("899.5");
+        QVERIFY(IndicationHasReadings(grid));
+        const Grid rows = IndicationRowsFromPoints({850, 1010, 1005.5});
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].join(u'|'), QStringLiteral("1005.5||||||||"));
+    }
+
+    void grids()
+    {
+        // A new set of points shows no earlier reading: the grid is rebuilt from the rows.
+        Grid rows = IndicationRowsFromPoints({850, 900});
+        rows[1][4] = QStringLiteral("899.5");
+        Grid grid = RenderIndicationGrid(rows, QStringLiteral("0.00"));
+        QCOMPARE(grid.size(), kAneroidHeaderRows + 2);
+        QCOMPARE(grid[0][0], QString(26, u' ') + QStringLiteral("气压标准器"));
+        QCOMPARE(grid[0][7], QStringLiteral("\r气压差值/hPa"));
+        QCOMPARE(grid[2].join(u'|'), QStringLiteral("850.00||||||||"));
+        QCOMPARE(grid[3].join(u'|'), QStringLiteral("900.00||||899.50||||"));
+        QCOMPARE(RenderIndicationGrid({}, QStringLiteral("0.00")).size(), kAneroidHeaderRows + 1);
+
+        // The coefficient grid has two data rows whatever is stored; column 0 as stored.
+        Grid coefficient = RenderCoefficientGrid({{QStringLiteral("1000"), QStringLiteral("0.3")}},
+                                                 QStringLiteral("0.00"));
+        QCOMPARE(coefficient.size(), 4);
+        QCOMPARE(coefficient[1][3], QStringLiteral("  温度值/℃"));
+        QCOMPARE(coefficient[2].join(u'|'), QStringLiteral("1000|0.30||||"));
+        QCOMPARE(coefficient[3].join(u'|'), QStringLiteral("|||||"));
+        QCOMPARE(DataRows(coefficient, kAneroidHeaderRows).size(), 1);
+    }
+
+    void indication()
+    {
+        // k 0.01: 气压值 1000 + 0.2 = 1000.20; t × k = 0.20; 999 + 0.20 = 999.20; difference
+        // 1000.2 − 999.2 = 1.00. Row 2 has no 指示值 and stays as typed.
+        Grid grid = MakeGrid(kAneroidHeaderRows, 9, QStringLiteral("1000|0.2||20|999;|1|2|3|4||||x"));
+        QVERIFY(IndicationErrors(QStringLiteral("0.01"), &grid, QStringLiteral("0.00")).ok);
+        QCOMPARE(Cells(grid, 2, {2, 5, 6, 7, 8}), QStringLiteral("1000.20 0.20 999.20 1.00 "));
+        QCOMPARE(Cells(grid, 3, {2, 5, 6, 7, 8}), QStringLiteral("2    x"));
+
+        // A negative coefficient: 1010 + 0.3 = 1010.3; 30 × −0.06 = −1.8; 1012 − 1.8 = 1010.2;
+        // difference 0.1.
+        grid = MakeGrid(kAneroidHeaderRows, 9, QStringLiteral("1010|0.3||30|1012"));
+        QVERIFY(IndicationErrors(QStringLiteral("-0.06"), &grid, QStringLiteral("0.00")).ok);
+        QCOMPARE(Cells(grid, 2, {2, 5, 6, 7}), QStringLiteral("1010.30 -1.80 1010.20 0.10"));
+    }
+
+    void indicationStops()
+    {
+        Grid grid = MakeGrid(kAneroidHeaderRows, 9, QStringLiteral("1000|0.2||20|999;1010|0.2|||1011"));
+        QCOMPARE(IndicationErrors(QString(), &grid, QStringLiteral("0.00")).message,
+                 QStringLiteral("请先检定温度系数！"));
+        QCOMPARE(IndicationErrors(QStringLiteral("0,01"), &grid, QStringLiteral("0.00")).message,
+                 QStringLiteral("温度系数“0,01”不是有效的数字！"));
+        // The blank temperature of row 2 is named; row 1 keeps its results.
+        const Outcome o = IndicationErrors(QStringLiteral("0.01"), &grid, QStringLiteral("0.00"));
+        QCOMPARE(o.message, QStringLiteral("示值检定第2行的“温度值”尚未输入，请输入后再计算！"));
+        QCOMPARE(QPair(o.row, o.column), QPair(3, 3));
+        QCOMPARE(grid[2][7], QStringLiteral("1.00"));
+        QCOMPARE(grid[3][7], QString());
+    }
+};
+
+QK_TEST(TestDigitalBarometerMath)
+QK_TEST(TestAneroidBarometerMath)
+#include "test_barometer_math.moc"
