@@ -1,4 +1,4 @@
--- Verification records: the record master szwd of every module, its standards, the temperature modules' reading tables, the flow totalizer's instantaneous rows, and the report bindings.
+-- Verification records: the record master szwd of every module, its standards, the temperature and pressure modules' reading tables, the flow totalizer's instantaneous rows, and the report bindings.
 
 -- Verification record master: one row per record of every module, the module told by djlx.
 -- Common columns first, then the generic slots whose meaning each module fixes (text unless marked 0/1).
@@ -284,6 +284,54 @@ CREATE TABLE IF NOT EXISTS szwd_submn3 (
     hcwc TEXT
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_submn3_fid ON szwd_submn3 (fid);
+
+-- Reading rows of the pressure family (gauges, transmitters, controllers, sensors, generators,
+-- barometers, distributors), one row per test point; each module gives the reading columns its
+-- own meaning. Values are kept as text as the grids show them; the editors check that the
+-- columns they compute into hold numbers before they save.
+CREATE TABLE IF NOT EXISTS szwd_subyljd1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,                           -- standard value of the point
+    dlz TEXT,
+    xz11 TEXT,
+    xz12 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    xz41 TEXT,
+    xz42 TEXT,
+    wc TEXT,                            -- a number (the largest error of the point)
+    hcwc TEXT,
+    szcz TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subyljd1_fid ON szwd_subyljd1 (fid);
+
+-- Reading rows of the pressure family in up to three cycles: xz1cd readings and xz2cd a second
+-- quantity of cycle c (1 to 3), direction d (1 rising, 2 falling).
+CREATE TABLE IF NOT EXISTS szwd_subyljd4 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,                           -- standard value of the point
+    dlz TEXT,
+    xz111 TEXT,
+    xz112 TEXT,
+    xz121 TEXT,
+    xz122 TEXT,
+    xz131 TEXT,
+    xz132 TEXT,
+    xz211 TEXT,
+    xz212 TEXT,
+    xz221 TEXT,
+    xz222 TEXT,
+    xz231 TEXT,
+    xz232 TEXT,
+    hcwc TEXT,
+    szcz TEXT,
+    wc TEXT                             -- a number (the largest error of the point)
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subyljd4_fid ON szwd_subyljd4 (fid);
 
 -- Instantaneous flow and heat test rows of a flow totalizer record. The heat and return-density columns (bzzrs, xszrs, wcrs, md1, xsz1, bzz1) are added at start by the upgrade.
 CREATE TABLE IF NOT EXISTS szwd_sublljs1 (

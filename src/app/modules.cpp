@@ -11,6 +11,7 @@
 #include "module_steps.h"
 #include "numtext.h"
 #include "pickers.h"
+#include "pressure_actions.h"
 #include "realtime_params.h"
 #include "record_actions.h"
 #include "signal_params.h"
@@ -38,6 +39,7 @@ void RegisterModules()
     RegisterFirmwareActions();
     RegisterVerificationActions();
     RegisterTemperatureActions();
+    RegisterPressureActions();
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {

@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(ClassVerdictItems(ClassVerdictItems(offered, "0.2"), classText), items);
     }
 
+    void verdictItemsWithAClassBox()
+    {
+        // The pressure family's form: the class text as chosen and one blank.
+        const QStringList offered{"符合精度要求", "不符合精度要求", "合格", "不合格"};
+        QCOMPARE(ClassVerdictItems(ClassVerdictItems(offered, "1.0级", " "), "1.6(1.5)级", " "),
+                 (QStringList{"符合1.6(1.5)级 ", "不符合1.6(1.5)级 ", "合格", "不合格"}));
+    }
+
+    void rangeText_data()
+    {
+        QTest::addColumn<bool>("bracketed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << false << QStringLiteral("0～1.6MPa");
+        QTest::newRow("bracketed") << true << QStringLiteral("(0～1.6)MPa");
+    }
+    void rangeText()
+    {
+        QFETCH(bool, bracketed);
+        QFETCH(QString, text);
+        QCOMPARE(RangeText("0", "1.6", "MPa", bracketed), text);
+    }
+
     void taskKinds()
     {
         QCOMPARE(TaskKindCertificate(0), QStringLiteral("检定证书"));
@@ -374,6 +396,77 @@ private slots:
         QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {keep}).toInt(), 3);
     }
 
+    // A module whose tables use every option: szwd_sub1 plain (carried through without a page),
+    // szwd_sub2 the record's own rows only, szwd_sub3 one row updated in place, szwd_submn3
+    // exactly five rows of its own, szwd_submn1 deleted with the record and never written.
+    void detailTableOptions()
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.detailTables[1].ownRowsOnly = true;
+        DetailTable inPlace{QStringLiteral("szwd_sub3"), QStringLiteral("r_temp3"), {"xsz", "dlz"}};
+        inPlace.singleRowInPlace = true;
+        inPlace.ownRowsOnly = true;
+        DetailTable five{QStringLiteral("szwd_submn3"), QStringLiteral("r_temp4"), {"bzz", "xz11"}};
+        five.fixedRows = 5;
+        five.ownRowsOnly = true;
+        DetailTable gone{QStringLiteral("szwd_submn1"), QStringLiteral("r_temp5"), {"bzz"}};
+        gone.deleteOnly = true;
+        config.detailTables << inPlace << five << gone;
+        RecordStore store(config);
+
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        record.readings.at(0)->appendRow({"0"});
+        record.readings.at(1)->appendRow({"50"});
+        record.readings.at(2)->appendRow({"甲", "乙"});
+        for (int i = 0; i < 7; ++i)
+            record.readings.at(3)->appendRow({QString::number(i)});
+        record.readings.at(4)->appendRow({"不写"});
+        QVERIFY(store.SaveRecord(record));
+        const int id = record.id();
+        QVERIFY(Exec("insert into szwd_submn1 (fid, bzz) values (?, '别处写的')", {id}));
+        QCOMPARE(Scalar("select group_concat(bzz) from szwd_submn3 where fid=?", {id}).toString(),
+                 QStringLiteral("0,1,2,3,4"));
+        const int inPlaceId = Scalar("select id from szwd_sub3 where fid=?", {id}).toInt();
+
+        // Editing: the own rows come back; the single row is updated and keeps its id; fewer
+        // held rows are padded with empty ones.
+        VerificationRecord edit;
+        QVERIFY(store.LoadRecord(edit, id, 1, now, kDefaults));
+        QCOMPARE(edit.readings.at(1)->rowCount(), 1);
+        QCOMPARE(edit.readings.at(2)->value(0, "xsz"), QStringLiteral("甲"));
+        QCOMPARE(edit.readings.at(4)->rowCount(), 0);
+        edit.readings.at(2)->setValue(0, "xsz", "丙");
+        edit.readings.at(3)->clearRows();
+        edit.readings.at(3)->appendRow({"9"});
+        QVERIFY(store.SaveRecord(edit));
+        QCOMPARE(Scalar("select count(*) from szwd_sub3 where fid=?", {id}).toInt(), 1);
+        QCOMPARE(Scalar("select id||xsz||dlz from szwd_sub3 where fid=?", {id}).toString(),
+                 QString::number(inPlaceId) + QStringLiteral("丙乙"));
+        QCOMPARE(Scalar("select group_concat(coalesce(bzz, '')) from szwd_submn3 where fid=?", {id}).toString(),
+                 QStringLiteral("9,,,,"));
+        QCOMPARE(Scalar("select count(*) from szwd_submn1 where fid=?", {id}).toInt(), 1);
+
+        // A copy takes the source's plain rows only and saves five empty rows.
+        VerificationRecord copy;
+        QVERIFY(store.LoadRecord(copy, id, 0, now, kDefaults));
+        QCOMPARE(copy.readings.at(0)->rowCount(), 1);
+        QCOMPARE(copy.readings.at(1)->rowCount(), 0);
+        QCOMPARE(copy.readings.at(2)->rowCount(), 0);
+        QCOMPARE(copy.readings.at(3)->rowCount(), 0);
+        QVERIFY(store.SaveRecord(copy));
+        QCOMPARE(Scalar("select count(*) from szwd_sub1 where fid=?", {copy.id()}).toInt(), 1);
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {copy.id()}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_sub3 where fid=?", {copy.id()}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=? and coalesce(bzz, '')=''", {copy.id()}).toInt(), 5);
+
+        // Deleting takes every table, the one never written included.
+        QVERIFY(store.DeleteRecord(id));
+        for (const char *table : {"szwd_sub1", "szwd_sub2", "szwd_sub3", "szwd_submn3", "szwd_submn1"})
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {copy.id()}).toInt(), 5);
+    }
+
     // A record deleted elsewhere while it was open: the save finds no row to update, writes
     // nothing under the missing id and says why; deleting it again changes nothing either.
     void recordGoneMeanwhile()
@@ -420,11 +513,14 @@ class TestRecordSearch : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
 
-    int listed(const QDate &start, const QDate &end, const QString &keyword)
+    int listed(const QDate &start, const QDate &end, const QString &keyword, const QString &choice = QString())
     {
-        RecordStore store(TestModuleConfig());
+        VerificationConfig config = TestModuleConfig();
+        config.listChoice = {QStringLiteral("设备类型"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"),
+                             QStringLiteral("全部"), {}};
+        RecordStore store(config);
         RecordListModel model;
-        if (!model.open(store.Filter(start, end, keyword)))
+        if (!model.open(store.Filter(start, end, keyword, choice.isNull() ? config.listChoice.allText : choice)))
             return -1;
         return model.rowCount();
     }
@@ -482,6 +578,28 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(int, rows);
         QCOMPARE(listed(QDate(2024, 2, 1), QDate(2024, 3, 31), keyword), rows);
+    }
+
+    void choiceNarrowsTheList_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << QString() << "全部" << 6;
+        QTest::newRow("ordinary gauges") << QString() << "普通压力表" << 2;
+        QTest::newRow("precision gauges") << QString() << "精密压力表" << 1;
+        QTest::newRow("with a keyword") << "化工" << "普通压力表" << 1;
+        QTest::newRow("typed text is a value") << QString() << "普通压力表' or '1'='1" << 0;
+        QTest::newRow("blank choice") << QString() << "" << 0;
+    }
+    void choiceNarrowsTheList()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, choice);
+        QFETCH(int, rows);
+        QVERIFY(Exec("update szwd set jdff='普通压力表' where zsbh in ('B', 'D')"));
+        QVERIFY(Exec("update szwd set jdff='精密压力表' where zsbh='C'"));
+        QCOMPARE(listed(QDate(2024, 2, 1), QDate(2024, 3, 31), keyword, choice), rows);
     }
 
     void rowsArriveNewestFirstAPageAtATime()

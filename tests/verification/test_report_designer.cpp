@@ -289,6 +289,13 @@ private slots:
         QVERIFY(!designer->picker->following());
         clickCell(6, 2); // nothing picked any more
         QCOMPARE(designer->design().bindings().size(), 1);
+
+        // A control bound from the field list only is not picked.
+        editor->customer->setProperty(reportfields::kNoControlPickProperty, true);
+        QTest::mouseDClick(editor->customer, Qt::LeftButton);
+        QVERIFY(designer->picker->isHidden());
+        clickCell(6, 2);
+        QCOMPARE(designer->design().bindings().size(), 1);
     }
 
     // Clearing a range empties its cells but unbinds the active cell only; nothing blank is saved.

@@ -319,6 +319,31 @@ private slots:
         QCOMPARE(cellAt(file, 5, 15), above == QStringLiteral("以下空白") ? QString() : QStringLiteral("签字栏"));
     }
 
+    // A memo bound in the first column or row has no cell above and left of it: the memo is
+    // written, the mark left out, and the export reports nothing skipped.
+    void blankMarkAtTheSheetsEdge_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("first column") << QStringLiteral("0|6");
+        QTest::newRow("first row") << QStringLiteral("6|0");
+    }
+    void blankMarkAtTheSheetsEdge()
+    {
+        QFETCH(QString, cell);
+        const QString name = QStringLiteral("压力表检定证书.xlsx");
+        addTemplate(name, recordTemplate());
+        exporter->setBlankBelowRule(true);
+        editor->failures->setPlainText(QString());
+        bind(QStringLiteral("RzDBMemo2"), cell, QString(), name);
+        QVERIFY(exporter->ExportRecord(name));
+        QVERIFY(exporter->lastSkipped().isEmpty());
+        XlsxTemplate filled;
+        QVERIFY(filled.open(exporter->lastFile()));
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 10; ++c)
+                QVERIFY(filled.cellText(c, r) != QStringLiteral("以下空白"));
+    }
+
     // Only the first sheet's part changes; styles, merged blocks, widths, the other sheet and
     // the defined name are the template's own bytes, and the filled cells keep their style.
     void templateLooksUnchanged()

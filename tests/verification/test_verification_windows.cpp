@@ -129,6 +129,39 @@ private slots:
         QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
     }
 
+    void moduleColumnsAndTheChoiceBox()
+    {
+        InsertRecord("JDZ-1", today("08:00:00"), {"jdff", "普通压力表", "szsg", 1});
+        InsertRecord("JDZ-2", today("09:00:00"), {"jdff", "精密压力表"});
+        InsertRecord("JDZ-3", today("10:00:00"), {"jdff", "普通压力表"});
+        VerificationConfig config = TestModuleConfig();
+        config.listColumns = {{"zsbh", "证书编号"}, {"szsg", "被检设备|双针双管"}, {"jdff", "设备类型"}};
+        config.listChoice = {QStringLiteral("设备类型"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"),
+                             QStringLiteral("全部"), {"全部", "普通压力表", "精密压力表"}};
+        list = std::make_unique<VerificationList>(config);
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QAbstractItemModel *model = list->grid()->model();
+        QCOMPARE(model->columnCount(), 3);
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("被检设备\n双针双管"));
+        QCOMPARE(model->data(model->index(2, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：3"));
+
+        QComboBox *box = list->choiceBox();
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("RzComboBox1"));
+        QCOMPARE(box->currentText(), QStringLiteral("全部"));
+        box->setCurrentIndex(box->findText(QStringLiteral("精密压力表")));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
+        QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("JDZ-2"));
+        box->setCurrentIndex(box->findText(QStringLiteral("普通压力表")));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("普通压力表"));
+    }
+
     void startAfterEndIsRefusedAndTheGridKeepsItsRows()
     {
         InsertRecord("JDZ-1", today("08:00:00"));
@@ -323,9 +356,9 @@ class TestVerificationEditor : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<VerificationEditor> editor;
 
-    void openEditor(int editMode = 0, int recordId = 0)
+    void openEditor(int editMode = 0, int recordId = 0, const VerificationConfig &config = TestModuleConfig())
     {
-        editor = std::make_unique<VerificationEditor>(TestModuleConfig());
+        editor = std::make_unique<VerificationEditor>(config);
         editor->EditMode = editMode;
         editor->RecordId = recordId;
         editor->show();
@@ -409,6 +442,63 @@ private slots:
         typeInto(*editor, "jddj", QStringLiteral("0.5"));
         QCOMPARE(items(), (QStringList{"符合0.5 级", "不符合0.5 级", "合格", "不合格"}));
         QVERIFY(editor->fieldText("jdjl").isEmpty()); // the conclusion itself is not set
+    }
+
+    void rangeTextForms_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("afterUnit");
+        QTest::addColumn<QString>("afterLimit");
+        QTest::newRow("plain") << int(RangeTextForm::Plain) << "0～1.6MPa" << "0～2.5MPa";
+        QTest::newRow("bracketed on a unit change") << int(RangeTextForm::BracketedOnUnit) << "(0～1.6)MPa"
+                                                    << "0～2.5MPa";
+        QTest::newRow("bracketed") << int(RangeTextForm::Bracketed) << "(0～1.6)MPa" << "(0～2.5)MPa";
+    }
+    void rangeTextForms()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, afterUnit);
+        QFETCH(QString, afterLimit);
+        VerificationConfig config = TestModuleConfig();
+        config.composeRangeText = true;
+        config.rangeTextForm = RangeTextForm(form);
+        openEditor(0, 0, config);
+        typeInto(*editor, "lc0", "0");
+        typeInto(*editor, "lc1", "1.6");
+        typeInto(*editor, "lcdw", "MPa");
+        QCOMPARE(editor->fieldText("lc"), afterUnit);
+        typeInto(*editor, "lc1", "2.5");
+        QCOMPARE(editor->fieldText("lc"), afterLimit);
+    }
+
+    // The pressure family's form: the class box relabels the verdicts whenever a class is given,
+    // at load too; leaving jddj keeps the skeleton's condition on the customer.
+    void classBoxRelabelsTheVerdicts()
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.fields << EditorField{"sfsj", "RzDBComboBox6", "准确度\n等级", 700, FieldKind::Combo, FieldPage::Basic,
+                                     {"1.0级", "1.6(1.5)级"}};
+        config.verdictClassColumn = QStringLiteral("sfsj");
+        config.verdictClassSuffix = QStringLiteral(" ");
+        config.verdictsFollowClass = true;
+        const int stored = InsertRecord("JDZ-9", today("08:00:00"), {"sfsj", "2.5级"});
+        openEditor(1, stored, config);
+        auto items = [this] {
+            QStringList texts;
+            for (int i = 0; i < editor->verdictBox()->count(); ++i)
+                texts << editor->verdictBox()->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(), (QStringList{"符合2.5级 ", "不符合2.5级 ", "合格", "不合格"}));
+        auto *box = qobject_cast<QComboBox *>(editor->control("sfsj"));
+        box->setCurrentIndex(1);
+        QCOMPARE(items(), (QStringList{"符合1.6(1.5)级 ", "不符合1.6(1.5)级 ", "合格", "不合格"}));
+        box->setCurrentText(QString());
+        typeInto(*editor, "jddj", QStringLiteral("±0.04MPa"));
+        QCOMPARE(items(), (QStringList{"符合1.6(1.5)级 ", "不符合1.6(1.5)级 ", "合格", "不合格"}));
+        typeInto(*editor, "wtdw", QStringLiteral("某电厂"));
+        typeInto(*editor, "jddj", QStringLiteral("±0.04MPa"));
+        QCOMPARE(items(), (QStringList{"符合 ", "不符合 ", "合格", "不合格"}));
     }
 
     void taskBoxes()

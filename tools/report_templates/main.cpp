@@ -1,11 +1,13 @@
 // report_templates: draws the record and certificate templates that ship for the JJG 617
-// digital and the analog temperature indicator-controller editors and the record template of
-// the calibration-task editor, and writes their cell bindings (table bb) as bb.csv for the
-// database build, so that a new user can export a record at once.
+// digital and the analog temperature indicator-controller editors, the temperature display
+// editors, the pressure gauge editor and the record template of the calibration-task editor,
+// and writes their cell bindings (table bb) as bb.csv for the database build, so that a new
+// user can export a record at once.
 //
 //   report_templates OUTDIR
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,6 +19,7 @@ const char *const kEditor = "fmszwdbj";
 const char *const kAnalogEditor = "fmmnwdbj";
 const char *const kDisplayEditor = "fmwdszbj";
 const char *const kAnalogDisplayEditor = "fmwdmnbj";
+const char *const kPressureEditor = "Tfmyljdbj";
 
 class Sheet {
 public:
@@ -296,9 +299,11 @@ struct CertificateKind {
     std::vector<std::pair<const char *, const char *>> results;
 };
 
-bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
+// The first page of a certificate: the verifying organisation, the title, the number, the
+// instrument's lines, the persons and dates and the organisation's address. Returns the row
+// of the results heading.
+int certificateHead(Sheet &s)
 {
-    Sheet s(folder, kind.file, bindings, kind.editor);
     s.widths({12, 11, 10, 11, 11, 11, 11, 12});
     lxw_format *org = s.format(true, 14, LXW_ALIGN_CENTER);
     format_set_border(org, LXW_BORDER_NONE);
@@ -331,7 +336,13 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
     s.pair(r + 4, 0, 1, 2, 7, "检定机构地址", "RzDBEdit44");
     s.pair(r + 5, 0, 1, 2, 3, "电话", "RzDBEdit45");
     s.pair(r + 5, 4, 4, 5, 7, "授权证书号", "RzDBEdit48");
-    const int results = r + 7;
+    return r + 7;
+}
+
+bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
+{
+    Sheet s(folder, kind.file, bindings, kind.editor);
+    const int results = certificateHead(s);
     s.heading(results, 0, 7, "检定结果");
     s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
     s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
@@ -554,6 +565,158 @@ bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bi
     return s.close();
 }
 
+// Rows 0 to 13 of a pressure gauge record: the record's and the gauge's fields, the standards
+// and the checks before the readings.
+void pressureRecordHead(Sheet &s, const char *title)
+{
+    sheetTitle(s, {11, 9, 11, 11, 11, 11, 12, 12, 11}, title);
+    s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit14");
+    s.box(1, 3, 3, "RzDBCheckBox1", "检定");
+    s.box(1, 4, 4, "RzDBCheckBox2", "校准");
+    s.pair(1, 5, 5, 6, 8, "证书编号", "RzDBEdit3");
+    s.pair(2, 0, 0, 1, 4, "委托单位", "RzDBEdit4");
+    s.pair(2, 5, 5, 6, 8, "设备类型", "RzDBComboBox4");
+    s.pair(3, 0, 0, 1, 4, "仪表名称", "RzDBButtonEdit2");
+    s.pair(3, 5, 5, 6, 8, "型号规格", "RzDBEdit7");
+    s.pair(4, 0, 0, 1, 4, "出厂编号", "RzDBEdit6");
+    s.pair(4, 5, 5, 6, 8, "制造厂家", "RzDBEdit8");
+    s.pair(5, 0, 0, 1, 2, "测量范围", "RzDBEdit43");
+    s.pair(5, 3, 3, 4, 4, "准确度等级", "RzDBComboBox6");
+    s.pair(5, 5, 5, 6, 6, "分度值", "RzDBEdit10");
+    s.pair(5, 7, 7, 8, 8, "最大允许误差", "RzDBEdit41");
+    s.pair(6, 0, 0, 1, 2, "环境温度", "RzDBEdit12");
+    s.pair(6, 3, 3, 4, 4, "相对湿度", "RzDBEdit13");
+    s.pair(6, 5, 5, 6, 8, "检定介质", "RzDBComboBox8");
+    s.pair(7, 0, 0, 1, 4, "依据文件", "RzDBEdit25");
+    s.pair(7, 5, 5, 6, 8, "检定地点", "RzDBEdit40");
+    standards(s, 8);
+    s.pair(13, 0, 0, 1, 2, "外观", "RzDBEdit26");
+    s.pair(13, 3, 3, 4, 4, "零位误差", "RzDBEdit9");
+    s.pair(13, 5, 5, 6, 6, "指针偏转平稳性", "RzDBEdit11");
+    s.pair(13, 7, 7, 8, 8, "止销", "RzDBComboBox2");
+}
+
+// The indication results, then from the next row on the conclusion, persons, dates and remark.
+void pressureRecordFoot(Sheet &s, int r)
+{
+    s.pair(r, 0, 0, 1, 2, "示值误差", "RzDBEdit31");
+    s.pair(r, 3, 3, 4, 4, "回程误差", "RzDBEdit33");
+    s.pair(r, 5, 5, 6, 6, "轻敲位移", "RzDBEdit32");
+    s.pair(r, 7, 7, 8, 8, "零位误差值", "RzDBEdit34");
+    s.pair(r + 1, 0, 0, 1, 4, "检定结论", "RzDBComboBox1");
+    s.pair(r + 1, 5, 5, 6, 8, "不合格项", "RzDBMemo2");
+    s.pair(r + 2, 0, 0, 1, 2, "检定员", "RzDBButtonEdit3");
+    s.pair(r + 2, 3, 3, 4, 4, "复核员", "RzDBButtonEdit4");
+    s.pair(r + 2, 5, 5, 6, 6, "检定日期", "RzDBDateTimePicker1");
+    s.pair(r + 2, 7, 7, 8, 8, "有效期至", "RzDBDateTimePicker2");
+    s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
+}
+
+// Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
+// first row (the columns listed in `skip` stay unbound).
+void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {})
+{
+    for (int r = top; r < top + rows; ++r)
+        for (int c = 0; c <= lastColumn; ++c)
+            s.text(r, c, r, c, "", s.gridFormat());
+    for (int c = 0; c <= lastColumn; ++c)
+        if (std::find(skip.begin(), skip.end(), c) == skip.end())
+            s.bind(grid, c, top, std::to_string(c).c_str());
+}
+
+// The ordinary gauge record: the indication grid advs1 (ten points of a single-pointer gauge),
+// the set points advs2 and the checks of electric-contact, duplex and oxygen gauges.
+bool pressureRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
+    pressureRecordHead(s, "压力表检定原始记录");
+    lxw_format *head = s.headFormat();
+    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    s.text(15, 0, 16, 0, "标准器的\n压力值", head);
+    s.text(15, 1, 16, 1, "指针", head);
+    s.text(15, 2, 15, 3, "轻敲表壳后被检表示值", head);
+    s.text(16, 2, 16, 2, "升压", head);
+    s.text(16, 3, 16, 3, "降压", head);
+    s.text(15, 4, 15, 5, "轻敲位移", head);
+    s.text(16, 4, 16, 4, "升压", head);
+    s.text(16, 5, 16, 5, "降压", head);
+    s.text(15, 6, 16, 6, "最大示值误差", head);
+    s.text(15, 7, 16, 7, "最大回程误差", head);
+    s.text(15, 8, 16, 8, "双针差值", head);
+    constexpr int kPoints = 10;
+    gridCells(s, "advs1", 17, kPoints, 8, {1});
+    int r = 17 + kPoints;
+
+    s.heading(r, 0, 8, "电接点压力表设定点偏差、切换差");
+    s.text(r + 1, 0, r + 2, 0, "设定点", head);
+    s.text(r + 1, 1, r + 1, 2, "切换值", head);
+    s.text(r + 2, 1, r + 2, 1, "上切换值", head);
+    s.text(r + 2, 2, r + 2, 2, "下切换值", head);
+    s.text(r + 1, 3, r + 1, 4, "设定点偏差", head);
+    s.text(r + 2, 3, r + 2, 3, "升压", head);
+    s.text(r + 2, 4, r + 2, 4, "降压", head);
+    s.text(r + 1, 5, r + 2, 5, "切换差", head);
+    s.text(r + 1, 6, r + 2, 6, "检定结果", head);
+    constexpr int kSetPoints = 4;
+    gridCells(s, "advs2", r + 3, kSetPoints, 6);
+    r += 3 + kSetPoints;
+    s.pair(r, 0, 0, 1, 2, "绝缘电阻", "RzDBEdit38");
+    s.pair(r, 3, 3, 4, 4, "绝缘强度", "RzDBEdit39");
+    s.pair(r, 5, 5, 6, 6, "连通性", "RzDBEdit28");
+    s.pair(r, 7, 7, 8, 8, "禁油要求", "RzDBEdit54");
+    pressureRecordFoot(s, r + 1);
+    return s.close();
+}
+
+// The precision gauge record: the one-cycle indication grid advs4 (ten points).
+bool precisionRecord(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "精密压力表检定记录.xlsx", bindings, kPressureEditor);
+    pressureRecordHead(s, "精密压力表检定原始记录");
+    lxw_format *head = s.headFormat();
+    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    s.text(15, 0, 17, 0, "标准器的\n压力值", head);
+    s.text(15, 1, 15, 2, "轻敲后被检仪表示值", head);
+    s.text(15, 3, 15, 4, "轻敲位移", head);
+    for (int c : {1, 3}) {
+        s.text(16, c, 16, c + 1, "第一次检定", head);
+        s.text(17, c, 17, c, "升压", head);
+        s.text(17, c + 1, 17, c + 1, "降压", head);
+    }
+    s.text(15, 5, 17, 5, "回程误差", head);
+    s.text(15, 6, 17, 6, "检定点各次示值\n读数的平均值", head);
+    s.text(15, 7, 17, 8, "示值误差", head);
+    constexpr int kPoints = 10;
+    gridCells(s, "advs4", 18, kPoints, 7);
+    pressureRecordFoot(s, 18 + kPoints);
+    return s.close();
+}
+
+// The pressure gauge certificate. Its last page lists the results; the failed items stand in
+// column C of the row below the "以下空白" line, whose cell (column B, one row up) stays empty
+// for the mark, as do the ten rows below it in column B.
+bool pressureCertificate(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
+    const int results = certificateHead(s);
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
+    s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
+    s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
+    s.pair(results + 4, 0, 1, 2, 3, "轻敲位移", "RzDBEdit29");
+    s.pair(results + 4, 4, 5, 6, 7, "零位误差", "RzDBEdit9");
+    const int failed = results + 6;
+    s.label(failed, 0, 0, "不合格项");
+    s.field(failed, 2, 7, "RzDBMemo2");
+    const int after = failed + 10;
+    standards(s, after + 1);
+    return s.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -571,7 +734,8 @@ int main(int argc, char **argv)
                                   {"回程误差", "RzDBEdit11"}, {"回程误差允许值", "RzDBEdit42"}}};
     if (!record(folder, bindings) || !certificate(folder, bindings, digital) || !taskRecord(folder, bindings)
         || !analogRecord(folder, bindings) || !certificate(folder, bindings, analog) || !displayRecord(folder, bindings)
-        || !analogDisplayRecord(folder, bindings)) {
+        || !analogDisplayRecord(folder, bindings) || !pressureRecord(folder, bindings)
+        || !pressureCertificate(folder, bindings) || !precisionRecord(folder, bindings)) {
         std::fprintf(stderr, "report_templates: cannot write the workbooks in %s\n", folder.c_str());
         return 1;
     }

@@ -37,16 +37,22 @@ QDateTime ShiftValidUntil(const QDateTime &validUntil, int months)
     return QDateTime(validUntil.date().addMonths(months), validUntil.time());
 }
 
-QStringList ClassVerdictItems(const QStringList &items, const QString &classText)
+QStringList ClassVerdictItems(const QStringList &items, const QString &classText, const QString &suffix)
 {
     static const QString mark = QStringLiteral("符合");
     QStringList result;
     result.reserve(items.size());
     for (const QString &item : items) {
         const int at = item.indexOf(mark);
-        result << (at < 0 ? item : item.left(at + mark.size()) + classText + QStringLiteral(" 级"));
+        result << (at < 0 ? item : item.left(at + mark.size()) + classText + suffix);
     }
     return result;
+}
+
+QString RangeText(const QString &lower, const QString &upper, const QString &unit, bool bracketed)
+{
+    const QString span = lower + QStringLiteral("～") + upper;
+    return bracketed ? QLatin1Char('(') + span + QLatin1Char(')') + unit : span + unit;
 }
 
 QString TaskKindCertificate(int box)
@@ -351,9 +357,11 @@ RecordStore::RecordStore(const VerificationConfig &config)
             extras << column;
     }
     config_.deviceTypeExtras = extras;
+    if (!Tdm::IsSafeIdentifier(config_.listChoice.column))
+        config_.listChoice.column.clear();
 }
 
-ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QString &keyword) const
+ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QString &keyword, const QString &choice) const
 {
     ListFilter filter;
     // From the start day (its date alone sorts before any time of that day) up to and
@@ -372,6 +380,14 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
             filter.keywordParams << pattern;
         }
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    const ListChoiceFilter &box = config_.listChoice;
+    if (!box.column.isEmpty() && choice != box.allText) {
+        // The choice as typed or picked, compared whole.
+        if (!filter.keywordWhere.isEmpty())
+            filter.keywordWhere += QStringLiteral(" and ");
+        filter.keywordWhere += QuoteIdentifier(box.column) + QStringLiteral("=?");
+        filter.keywordParams << choice;
     }
     return filter;
 }
@@ -405,7 +421,7 @@ bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editM
             return false;
         }
         record.isNew = false;
-        return loadDetailRows(record, recordId);
+        return loadDetailRows(record, recordId, recordId);
     }
 
     // A new record: every field empty, then the numbers, the defaults, and for a copy the
@@ -442,12 +458,12 @@ bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editM
         }
         Tdm::CopyRecordFields(dm->q_copy.record(), record.master);
         dm->q_copy.finish();
-        return loadDetailRows(record, recordId);
+        return loadDetailRows(record, recordId, 0);
     }
     return true;
 }
 
-bool RecordStore::loadDetailRows(VerificationRecord &record, int recordId) const
+bool RecordStore::loadDetailRows(VerificationRecord &record, int recordId, int ownId) const
 {
     QSqlQuery query(dm->ADOC);
     const QStringList tableColumns = StandardTableColumns();
@@ -462,9 +478,15 @@ bool RecordStore::loadDetailRows(VerificationRecord &record, int recordId) const
     }
     for (int t = 0; t < config_.detailTables.size(); ++t) {
         const DetailTable &detail = config_.detailTables.at(t);
+        if (detail.deleteOnly)
+            continue;
+        // A new record (a copy too) has no rows of its own yet.
+        const int fid = detail.ownRowsOnly ? ownId : recordId;
+        if (fid <= 0)
+            continue;
         if (!dm->OpenQuery(query, QStringLiteral("select %1 from %2 where fid=? order by id")
                                       .arg(columnList(detail.columns), QuoteIdentifier(detail.table)),
-                           {recordId}))
+                           {fid}))
             return false;
         MemoryTable &rows = *record.readings.at(t);
         while (query.next()) {
@@ -580,6 +602,49 @@ bool RecordStore::writeRows(const QString &table, const QStringList &tableColumn
     return true;
 }
 
+bool RecordStore::writeDetail(const DetailTable &detail, const MemoryTable &rows, int fid) const
+{
+    if (detail.deleteOnly)
+        return true;
+    if (detail.singleRowInPlace)
+        return writeRowInPlace(detail, rows, fid);
+    if (detail.fixedRows <= 0)
+        return writeRows(detail.table, detail.columns, rows, detail.columns, fid);
+    // Exactly fixedRows rows: the first ones held, then empty ones.
+    MemoryTable fixed(detail.columns);
+    for (int r = 0; r < detail.fixedRows; ++r)
+        fixed.appendRow(r < rows.rowCount() ? rows.row(r) : QStringList());
+    return writeRows(detail.table, detail.columns, fixed, detail.columns, fid);
+}
+
+bool RecordStore::writeRowInPlace(const DetailTable &detail, const MemoryTable &rows, int fid) const
+{
+    if (rows.rowCount() == 0)
+        return true; // the record has no row yet; one it has stays as it is
+    QSqlQuery query(dm->ADOC);
+    if (!dm->OpenQuery(query, QStringLiteral("select min(id) from %1 where fid=?").arg(QuoteIdentifier(detail.table)), {fid})
+        || !query.next())
+        return false;
+    const QVariant existing = query.value(0);
+    query.finish();
+    QVariantList values;
+    for (const QString &column : detail.columns)
+        values << rows.value(0, column);
+    if (existing.isNull()) {
+        return dm->ExecSql(QStringLiteral("insert into %1 (fid, %2) values (?, %3)")
+                               .arg(QuoteIdentifier(detail.table), columnList(detail.columns),
+                                    placeholders(int(detail.columns.size()))),
+                           QVariantList{fid} + values);
+    }
+    QStringList sets;
+    for (const QString &column : detail.columns)
+        sets << QuoteIdentifier(column) + QStringLiteral("=?");
+    values << existing;
+    return dm->ExecSql(
+        QStringLiteral("update %1 set %2 where id=?").arg(QuoteIdentifier(detail.table), sets.join(QStringLiteral(", "))),
+        values);
+}
+
 bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) const
 {
     if (!record.standards)
@@ -593,10 +658,8 @@ bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) cons
     ok = ok && writeMaster(record, id, &gone);
     ok = ok && registerDeviceType(record);
     ok = ok && writeRows(kStandards, StandardTableColumns(), *record.standards, StandardColumns(), id);
-    for (int t = 0; ok && t < config_.detailTables.size(); ++t) {
-        const DetailTable &detail = config_.detailTables.at(t);
-        ok = writeRows(detail.table, detail.columns, *record.readings.at(t), detail.columns, id);
-    }
+    for (int t = 0; ok && t < config_.detailTables.size(); ++t)
+        ok = writeDetail(config_.detailTables.at(t), *record.readings.at(t), id);
     ok = ok && transaction.commit();
     if (!ok) {
         // The transaction rolled back: the record is what it was before, so a second save

@@ -34,8 +34,11 @@ QDateTime ValidUntil(const QDateTime &from, int months = 12);
 // The valid-until date moved `months` (negative: back), the day clamped to the target month.
 QDateTime ShiftValidUntil(const QDateTime &validUntil, int months);
 // The conclusion items carrying the class: every item holding "符合" becomes its text up to and
-// including the first "符合", the class text and " 级"; other items stay.
-QStringList ClassVerdictItems(const QStringList &items, const QString &classText);
+// including the first "符合", the class text and the suffix; other items stay.
+QStringList ClassVerdictItems(const QStringList &items, const QString &classText,
+                              const QString &suffix = QStringLiteral(" 级"));
+// The range text: "0～1.6MPa", or bracketed "(0～1.6)MPa".
+QString RangeText(const QString &lower, const QString &upper, const QString &unit, bool bracketed);
 // The certificate kind a ticked task box sets: 0 "检定", 1 "校准", 2 "检测".
 QString TaskKindCertificate(int box);
 // Names of the link's output types that are thermocouples or resistance thermometers, in
@@ -134,12 +137,13 @@ RecordDefaults DefaultsFromDataModule();
 
 // The list's search: the rows of the module between two verification dates (from the start
 // day 0:00 up to and including 0:00 of the day after the end), with a keyword when it is not
-// blank in sbmc, xhgg, wtdw, zzcj or sbbh; newest id first. The date part and the keyword
-// part are kept apart so the list can count the date range on its index alone.
+// blank in sbmc, xhgg, wtdw, zzcj or sbbh, and the module's choice; newest id first. The date
+// part and the narrowing part (keyword, choice) are kept apart so the list can count the
+// date range on its index alone.
 struct ListFilter {
     QString rangeWhere;  // without "where"
     QVariantList rangeParams;
-    QString keywordWhere; // empty without a keyword; joined with "and"
+    QString keywordWhere; // keyword and choice; empty without either; joined with "and"
     QVariantList keywordParams;
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
@@ -159,11 +163,13 @@ public:
 
     const VerificationConfig &config() const { return config_; }
 
-    ListFilter Filter(const QDate &start, const QDate &end, const QString &keyword) const;
+    // choice: the text of the module's choice box (nothing narrows while it reads its allText).
+    ListFilter Filter(const QDate &start, const QDate &end, const QString &keyword, const QString &choice = QString()) const;
 
     // Opens the record for the editor. editMode 1: the row RecordId; 0: a new row numbered
     // and given the defaults, copied from RecordId when it is above 0. The detail rows are
-    // those of RecordId (a copy carries the source's). False when the row cannot be read.
+    // those of RecordId (a copy carries the source's) as each table's options say. False
+    // when the row cannot be read.
     bool LoadRecord(VerificationRecord &record, int recordId, int editMode, const QDateTime &now,
                     const RecordDefaults &defaults) const;
 
@@ -182,7 +188,10 @@ public:
     void PrepareTables(VerificationRecord &record) const;
 
 private:
-    bool loadDetailRows(VerificationRecord &record, int recordId) const;
+    // ownId: the record's own id (0 for a new record or a copy).
+    bool loadDetailRows(VerificationRecord &record, int recordId, int ownId) const;
+    bool writeDetail(const DetailTable &detail, const MemoryTable &rows, int fid) const;
+    bool writeRowInPlace(const DetailTable &detail, const MemoryTable &rows, int fid) const;
     bool ensureNumbers(VerificationRecord &record) const;
     bool writeMaster(VerificationRecord &record, int &id, bool *gone) const;
     bool registerDeviceType(const VerificationRecord &record) const;

@@ -450,7 +450,8 @@ void ReportDesigner::ToggleFieldList(const QPoint &globalPos)
 
 bool ReportDesigner::PickControlField(QWidget *control)
 {
-    if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool())
+    if (!isVisible() || !sheet->isVisible() || !picker || editor_->property(kNoControlPickProperty).toBool()
+        || control->property(kNoControlPickProperty).toBool())
         return false;
     // Only a bindable control is picked: a grid, or a plain control or check box with a Tag
     // that the editor does not keep from double-clicks. The editor itself, a label or a

@@ -178,7 +178,10 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
     const QString text = ControlText(control);
     if (!book.setCellText(c, row, text))
         return false;
-    if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text)) {
+    // The mark goes one row above and one column left of the memo's cell; a memo bound in the
+    // sheet's first row or column has no such cell, and then gets no mark.
+    if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text) && c > 0
+        && r > 0) {
         if (!book.setCellText(c - 1, placement.row(r - 1), QStringLiteral("以下空白")))
             return false;
         book.setCellText(c - 1, placement.row(r - 1 + blankClearRows), QString());

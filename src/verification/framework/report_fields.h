@@ -45,7 +45,7 @@ inline constexpr char kFixedRowsProperty[] = "FixedRows";
 // (the designer panel docked in the editor).
 inline constexpr char kNotBindableProperty[] = "NotBindable";
 // An editor with this bool property set takes no field from a double-click on its controls;
-// its fields are bound from the field list only.
+// its fields are bound from the field list only. A control with it set is bound so too.
 inline constexpr char kNoControlPickProperty[] = "NoControlPick";
 // An editor may name, in this QStringList property, the component names of controls that a
 // double-click does not pick (they are bound from the field list only).

@@ -57,6 +57,16 @@ QList<EditorField> CommonEditorFields()
     };
 }
 
+QList<ListColumn> DefaultListColumns()
+{
+    return {
+        {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},        {"zsbh", "证书编号"},
+        {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"}, {"sbbh", "被检设备|编号"},
+        {"zzcj", "被检设备|制造厂家"},  {"jdff", "检定方法"},      {"cjd", "类型|检定"},
+        {"cjz", "类型|校准"},           {"cjc", "类型|检测"},      {"jdjl", "检定结论"},
+    };
+}
+
 const EditorField *FindField(const VerificationConfig &config, const QString &column)
 {
     for (const EditorField &field : config.fields) {

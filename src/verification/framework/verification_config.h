@@ -14,12 +14,48 @@
 
 class VerificationEditor;
 
-// One reading table of a module and the memory table that holds its rows in the editor.
+// One reading table of a module and the memory table that holds its rows in the editor. By
+// default a record opens with the rows of RecordId (so a copy takes its source's rows) and a
+// save deletes the record's rows and writes every held row again. A table no page shows is
+// carried through that way unchanged.
 struct DetailTable {
     QString table;       // "szwd_sub1"
     QString memoryName;  // "r_temp"
     QStringList columns; // every column but id and fid, in table order
+
+    // Rows of the record's own id only: a new record and a copy start without rows.
+    bool ownRowsOnly = false;
+    // A save writes exactly this many rows: the first ones held, then empty rows (0: all held).
+    int fixedRows = 0;
+    // One row per record, updated in place (written the first time a save holds one); earlier
+    // rows are never deleted first, so the row keeps its id.
+    bool singleRowInPlace = false;
+    // Deleted with the record and otherwise left alone: never loaded, never written.
+    bool deleteOnly = false;
 };
+
+// One column of the list grid; a title "a|b" shows b under a.
+struct ListColumn {
+    QString field;
+    QString title;
+};
+// The list columns of the temperature modules, with "检定方法" (jdff).
+QList<ListColumn> DefaultListColumns();
+
+// A box in the list's search row whose choice narrows the records to those whose column holds
+// the chosen text; the first item (allText) shows all of them. The box is editable, so the
+// choice enters the search as a parameter.
+struct ListChoiceFilter {
+    QString label;      // "设备类型"
+    QString objectName; // "RzComboBox1"
+    QString column;     // "jdff"
+    QString allText;    // "全部"
+    QStringList items;  // allText first
+};
+
+// How the range text lc is composed from lc0, lc1 and the unit: "0～1.6MPa" always, that form on
+// a change of a limit and "(0～1.6)MPa" on a change of the unit, or the bracketed form always.
+enum class RangeTextForm { Plain, BracketedOnUnit, Bracketed };
 
 enum class FieldKind {
     Edit,       // one-line text
@@ -75,12 +111,21 @@ struct VerificationConfig {
     QStringList deviceTypePicked{QStringLiteral("zdyxwc"), QStringLiteral("fbl"), QStringLiteral("lmd")};
 
     int validMonths = 12; // a new record is valid this long, less one day
+    bool validUntilFollowsDate = true; // a change of jdrq sets jsrq validMonths later
     int shiftMonths = 6;  // the spin buttons beside the valid-until date move it this far
 
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes
     bool graduationFromLink = false; // fdh items = the link's thermocouple and RTD types
     bool composeRangeText = false;   // lc := lc0 + "～" + lc1 + lcdw on their change
+    RangeTextForm rangeTextForm = RangeTextForm::Plain;
+    // The verdict items carry the class: items holding "符合" become their text up to it, the
+    // text of verdictClassColumn and verdictClassSuffix. Leaving the jddj edit relabels them
+    // under verdictGate; with verdictsFollowClass a change of the class column and the load
+    // relabel them whenever the class is given (the pressure family's class box).
     VerdictGate verdictGate = VerdictGate::CustomerGiven;
+    QString verdictClassColumn = QStringLiteral("jddj");
+    QString verdictClassSuffix = QStringLiteral(" 级");
+    bool verdictsFollowClass = false;
     QStringList verdictItems{QStringLiteral("符合精度要求"), QStringLiteral("不符合精度要求"),
                              QStringLiteral("合格"), QStringLiteral("不合格")};
 
@@ -90,6 +135,14 @@ struct VerificationConfig {
 
     // A constant condition the module adds to its list (never user text); empty for none.
     QString listCondition;
+    // The list grid's columns, and a user's choice that narrows the list (none when its column
+    // is empty).
+    QList<ListColumn> listColumns = DefaultListColumns();
+    ListChoiceFilter listChoice;
+
+    // Certificate templates ("检定证书" in the name): an empty "不合格项" memo puts "以下空白"
+    // beside its cell and empties the cell this many rows below the mark (0: no mark).
+    int blankMarkClearRows = 0;
 
     // The editor's bound fields; CommonEditorFields() plus the module's own.
     QList<EditorField> fields;

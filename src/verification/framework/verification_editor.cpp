@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -34,6 +35,7 @@ constexpr int kFieldPairsPerRow = 3;
 const QString kRecordGoneOnSave = QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！");
 constexpr int kLeaveRemoteCommand = 25; // binary family: leave remote operation
 const char kTagProperty[] = "Tag";
+const char kCrLfProperty[] = "CrLfLines";
 
 // The verifying organisation shown read-only on the last page (columns of jddwxx).
 struct UnitField {
@@ -402,19 +404,30 @@ void VerificationEditor::wireFieldLogic()
             connect(box, &QCheckBox::clicked, this, [this, i] { SetTaskKind(i); });
     }
     if (auto *classEdit = qobject_cast<QLineEdit *>(control(QStringLiteral("jddj"))))
-        connect(classEdit, &QLineEdit::editingFinished, this, &VerificationEditor::ApplyClassToVerdicts);
+        connect(classEdit, &QLineEdit::editingFinished, this, [this] { ApplyClassToVerdicts(); });
+    if (config().verdictsFollowClass) {
+        if (auto *classBox = qobject_cast<QComboBox *>(control(config().verdictClassColumn)))
+            connect(classBox, &QComboBox::currentTextChanged, this, [this] {
+                if (!filling_)
+                    ApplyClassToVerdicts(VerdictGate::ClassGiven);
+            });
+    }
     if (auto *date = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq"))))
         connect(date, &QDateTimeEdit::dateTimeChanged, this, [this] {
-            if (!filling_)
+            if (!filling_ && config().validUntilFollowsDate)
                 SetValidUntil();
         });
     if (config().composeRangeText) {
         for (const char *column : {"lc0", "lc1", "lcdw"}) {
+            const bool unit = QLatin1String(column) == QLatin1String("lcdw");
+            const auto compose = [this, unit] {
+                if (!filling_)
+                    ComposeRangeText(unit);
+            };
             if (auto *edit = qobject_cast<QLineEdit *>(control(QLatin1String(column))))
-                connect(edit, &QLineEdit::textChanged, this, [this] {
-                    if (!filling_)
-                        ComposeRangeText();
-                });
+                connect(edit, &QLineEdit::textChanged, this, compose);
+            else if (auto *combo = qobject_cast<QComboBox *>(control(QLatin1String(column))))
+                connect(combo, &QComboBox::currentTextChanged, this, compose);
         }
     }
 }
@@ -430,8 +443,14 @@ QString VerificationEditor::fieldText(const QString &column) const
         return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto *date = qobject_cast<QDateTimeEdit *>(widget))
         return date->dateTime() == kNoDate ? QString() : StoredDateTime(date->dateTime());
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        return memo->toPlainText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        // A memo given lines ended by CR LF (the failed items) gives them back so.
+        const QString text = memo->toPlainText();
+        return memo->property(kCrLfProperty).toBool() ? QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                                                      : text;
+    }
+    if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        return spin->cleanText();
     return record_.text(column);
 }
 
@@ -447,8 +466,12 @@ void VerificationEditor::setFieldText(const QString &column, const QString &text
     else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
         const QDateTime when = ParseStoredDateTime(text);
         date->setDateTime(when.isValid() ? when : kNoDate);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        memo->setPlainText(text);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        if (text.contains(QStringLiteral("\r\n")))
+            memo->setProperty(kCrLfProperty, true);
+        memo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        spin->setValue(text.trimmed().toInt()); // blank or out of range: the nearest limit
     else
         record_.setText(column, text);
 }
@@ -513,7 +536,7 @@ bool VerificationEditor::LoadRecord()
     if (config().afterLoad)
         config().afterLoad(*this);
     showVerifyingUnit();
-    ApplyClassToVerdicts();
+    ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
     if (EditMode == 99) {
         save_->hide();
         cancel_->setText(QStringLiteral("关闭"));
@@ -737,12 +760,16 @@ void VerificationEditor::SetTaskKind(int box)
 
 void VerificationEditor::ApplyClassToVerdicts()
 {
+    ApplyClassToVerdicts(config().verdictGate);
+}
+
+void VerificationEditor::ApplyClassToVerdicts(VerdictGate gate)
+{
     QComboBox *verdicts = verdictBox();
     if (!verdicts)
         return;
-    const QString classText = fieldText(QStringLiteral("jddj"));
-    const bool open = config().verdictGate == VerdictGate::CustomerGiven ? !IsBlank(fieldText(QStringLiteral("wtdw")))
-                                                                          : !IsBlank(classText);
+    const QString classText = fieldText(config().verdictClassColumn);
+    const bool open = gate == VerdictGate::CustomerGiven ? !IsBlank(fieldText(QStringLiteral("wtdw"))) : !IsBlank(classText);
     if (!open)
         return;
     QStringList items;
@@ -752,7 +779,7 @@ void VerificationEditor::ApplyClassToVerdicts()
     const QString shown = verdicts->currentText();
     const QSignalBlocker block(verdicts);
     verdicts->clear();
-    verdicts->addItems(ClassVerdictItems(items, classText));
+    verdicts->addItems(ClassVerdictItems(items, classText, config().verdictClassSuffix));
     verdicts->setCurrentIndex(-1);
     verdicts->setCurrentText(shown);
 }
@@ -772,9 +799,13 @@ void VerificationEditor::ShiftValidUntil(bool later)
         until->setDateTime(::ShiftValidUntil(until->dateTime(), later ? config().shiftMonths : -config().shiftMonths));
 }
 
-void VerificationEditor::ComposeRangeText()
+void VerificationEditor::ComposeRangeText(bool unitChanged)
 {
-    if (control(QStringLiteral("lc")))
-        setFieldText(QStringLiteral("lc"), fieldText(QStringLiteral("lc0")) + QStringLiteral("～")
-                                               + fieldText(QStringLiteral("lc1")) + fieldText(QStringLiteral("lcdw")));
+    // A record only looked at keeps its range text.
+    if (EditMode == 99 || !control(QStringLiteral("lc")))
+        return;
+    const RangeTextForm form = config().rangeTextForm;
+    const bool bracketed = form == RangeTextForm::Bracketed || (form == RangeTextForm::BracketedOnUnit && unitChanged);
+    setFieldText(QStringLiteral("lc"), RangeText(fieldText(QStringLiteral("lc0")), fieldText(QStringLiteral("lc1")),
+                                                 fieldText(QStringLiteral("lcdw")), bracketed));
 }

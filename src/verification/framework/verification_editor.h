@@ -71,10 +71,13 @@ public:
     void PickPreviousBasis();
     // A task box (0 检定, 1 校准, 2 检测) was clicked.
     void SetTaskKind(int box);
+    // The skeleton's form (leaving jddj) under the module's gate, or under the gate given.
     void ApplyClassToVerdicts();
+    void ApplyClassToVerdicts(VerdictGate gate);
     void SetValidUntil();
     void ShiftValidUntil(bool later);
-    void ComposeRangeText();
+    // unitChanged: the unit, not a limit, changed (the form may differ).
+    void ComposeRangeText(bool unitChanged = false);
 
     // --- controls -------------------------------------------------------------------------
     // The bound control of a column, or nullptr.

@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "pickers.h"
 #include "report_designer.h"
+#include "report_export.h"
 #include "tbjb.h"
 #include "verification_editor.h"
 
@@ -26,6 +27,10 @@ VerificationHooks::VerificationHooks()
         ReportDesigner *designer =
             AttachReportTools(&editor, editor.designButton(), editor.printButton(), editor.designDock());
         QObject::connect(&editor, &VerificationEditor::escapePressed, designer, &ReportDesigner::HideFieldPicker);
+        if (editor.config().blankMarkClearRows > 0) {
+            if (auto *exporter = designer->findChild<ReportExport *>())
+                exporter->setBlankBelowRule(true, editor.config().blankMarkClearRows);
+        }
     })
 {
 }

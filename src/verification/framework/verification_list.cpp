@@ -8,6 +8,7 @@
 #include "verification_hooks.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,23 +24,13 @@
 
 namespace {
 
-struct ListColumn {
-    const char *field;
-    const char *title; // "a|b": two-level title
-};
-
-// The list grid of every verification module.
-constexpr ListColumn kColumns[] = {
-    {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},         {"zsbh", "证书编号"},
-    {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"},  {"sbbh", "被检设备|编号"},
-    {"zzcj", "被检设备|制造厂家"},  {"jdff", "检定方法"},       {"cjd", "类型|检定"},
-    {"cjz", "类型|校准"},           {"cjc", "类型|检测"},       {"jdjl", "检定结论"},
-};
-constexpr int kColumnCount = int(std::size(kColumns));
-
+// Yes/No columns, shown as check boxes.
 bool isCheckColumn(const QString &field)
 {
-    return field == QLatin1String("cjd") || field == QLatin1String("cjz") || field == QLatin1String("cjc");
+    static const QStringList checks{QStringLiteral("cjd"),  QStringLiteral("cjz"),  QStringLiteral("cjc"),
+                                    QStringLiteral("cwtz"), QStringLiteral("ctzq"), QStringLiteral("ctzh"),
+                                    QStringLiteral("szsg")};
+    return checks.contains(field);
 }
 
 } // namespace
@@ -48,7 +39,15 @@ bool isCheckColumn(const QString &field)
 
 RecordListModel::RecordListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , columns_(DefaultListColumns())
 {
+}
+
+void RecordListModel::setColumns(const QList<ListColumn> &columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
 }
 
 bool RecordListModel::open(const ListFilter &filter)
@@ -97,12 +96,12 @@ int RecordListModel::rowCount(const QModelIndex &parent) const
 
 int RecordListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : int(columns_.size());
 }
 
 QString RecordListModel::fieldAt(int column) const
 {
-    return column >= 0 && column < kColumnCount ? QLatin1String(kColumns[column].field) : QString();
+    return columns_.value(column).field;
 }
 
 const QVector<QSqlRecord> &RecordListModel::page(int number) const
@@ -134,7 +133,7 @@ QSqlRecord RecordListModel::record(int row) const
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.column() >= kColumnCount)
+    if (!index.isValid() || index.column() >= columns_.size())
         return {};
     const QString field = fieldAt(index.column());
     if (role == Qt::CheckStateRole && isCheckColumn(field))
@@ -151,8 +150,8 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
-        return QString::fromUtf8(kColumns[section].title).replace(QLatin1Char('|'), QLatin1Char('\n'));
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+        return QString(columns_.at(section).title).replace(QLatin1Char('|'), QLatin1Char('\n'));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -221,10 +220,20 @@ VerificationList::VerificationList(const VerificationConfig &config, QWidget *pa
     searchBar->addWidget(end_);
     searchBar->addWidget(new QLabel(QStringLiteral("关键字"), this));
     searchBar->addWidget(keyword_, 1);
+    if (!config.listChoice.column.isEmpty()) {
+        choice_ = new QComboBox(this);
+        choice_->setObjectName(config.listChoice.objectName);
+        choice_->setEditable(true);
+        choice_->addItems(config.listChoice.items);
+        choice_->setCurrentText(config.listChoice.allText);
+        searchBar->addWidget(new QLabel(config.listChoice.label, this));
+        searchBar->addWidget(choice_);
+    }
     searchBar->addWidget(find_);
     layout->addLayout(searchBar);
 
     model_ = new RecordListModel(this);
+    model_->setColumns(config.listColumns);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGridEh1"));
     grid_->setModel(model_);
@@ -281,7 +290,8 @@ bool VerificationList::FindRecords()
         ShowInfo(QStringLiteral("开始日期必须小于结束日期！"));
         return false;
     }
-    const bool ok = model_->open(store_.Filter(start_->date(), end_->date(), keyword_->text()));
+    const bool ok = model_->open(
+        store_.Filter(start_->date(), end_->date(), keyword_->text(), choice_ ? choice_->currentText() : QString()));
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 0));
     HideWait();

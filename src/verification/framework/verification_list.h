@@ -19,6 +19,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class QAction;
+class QComboBox;
 
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     static constexpr int kPageRows = 100; // rows read per statement as the grid scrolls
 
     explicit RecordListModel(QObject *parent = nullptr);
+    // The grid's columns (the temperature modules' until set).
+    void setColumns(const QList<ListColumn> &columns);
 
     // Counts the rows of the filter and forgets the rows read so far; false (and an empty
     // list) when the statement fails, after the SQL error dialog.
@@ -52,6 +55,7 @@ private:
     const QVector<QSqlRecord> &page(int number) const;
     QString source() const;
 
+    QList<ListColumn> columns_;
     ListFilter filter_;
     int count_ = 0;
     bool tableScan_ = false;
@@ -84,6 +88,8 @@ public:
     QDateEdit *startDate() const { return start_; }
     QDateEdit *endDate() const { return end_; }
     QLineEdit *keywordEdit() const { return keyword_; }
+    // The module's choice box in the search row, or nullptr.
+    QComboBox *choiceBox() const { return choice_; }
     QPushButton *findButton() const { return find_; }
     QTableView *grid() const { return grid_; }
     QLabel *counterLabel() const { return counter_; }
@@ -103,6 +109,7 @@ private:
     QDateEdit *start_ = nullptr;
     QDateEdit *end_ = nullptr;
     QLineEdit *keyword_ = nullptr;
+    QComboBox *choice_ = nullptr;
     QPushButton *find_ = nullptr;
     QTableView *grid_ = nullptr;
     QLabel *counter_ = nullptr;

@@ -567,8 +567,10 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
     if (!collected.ok)
         return collected;
     QString setPointLine;
-    if (Outcome o = SetPointLine(input.setPoints, f.jddj, f.lcdw, &setPointLine); !o.ok)
+    if (Outcome o = SetPointLine(input.setPoints, f.jddj, f.lcdw, &setPointLine); !o.ok) {
+        o.setPointCell = o.row >= 0;
         return o;
+    }
 
     const QString &unit = f.lcdw;
     VerdictResult out;

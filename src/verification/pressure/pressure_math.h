@@ -37,6 +37,7 @@ struct Outcome {
     bool firstPage = false; // the editor shows its first page ("基本信息") with the message
     int row = -1;           // the grid cell that stopped a computation, -1 when none
     int column = -1;
+    bool setPointCell = false; // DeriveVerdict: that cell lies in the set points (advs2)
 
     static Outcome fieldFailure(const QString &text, const QString &field, bool firstPage = false);
     static Outcome cellFailure(const QString &text, int row, int column);

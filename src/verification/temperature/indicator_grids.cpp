@@ -58,38 +58,6 @@ QString *setPointField(SetPointRow &row, const QString &name)
 
 } // namespace
 
-QString GridText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (readOnly)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
-void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows, int columns)
-{
-    SetGridText(grid, row, column, text, true);
-    if (rows > 1 || columns > 1)
-        grid->setSpan(row, column, rows, columns);
-}
-
-void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows)
-{
-    grid->clearSpans();
-    grid->clear();
-    grid->setColumnCount(columns);
-    grid->setRowCount(rows);
-    grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-}
-
 // --- nominal electrical value grid -------------------------------------------------------------
 
 QList<NominalRow> NominalRowsOf(const MemoryTable &table)

@@ -5,6 +5,7 @@
 // temperature indicator and display modules share these layouts.
 #include "indicator_math.h"
 #include "record_store.h"
+#include "test_pages.h"
 
 #include <QList>
 #include <QString>
@@ -13,43 +14,13 @@ class QTableWidget;
 
 namespace indicator {
 
-// --- cells of the string grids ---------------------------------------------------------------
-// A merged block is read and written through its first cell.
-QString GridText(const QTableWidget *grid, int row, int column);
-void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly = false);
-// A title cell (never edited), merged over rows × columns.
-void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows = 1, int columns = 1);
-// Empties the grid to the size given, without spans or header bars; the title rows are what
-// the report export skips.
-void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows);
-
-// Rows of a memory table and back, through a field accessor (row, column name) that gives the
-// row's member for a column or nullptr; columns without a member are left as they are.
-template <typename Row, typename Field>
-QList<Row> RowsOf(const MemoryTable &table, Field field)
-{
-    QList<Row> rows;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        Row row;
-        for (const QString &column : table.columns())
-            if (QString *target = field(row, column))
-                *target = table.value(r, column);
-        rows << row;
-    }
-    return rows;
-}
-
-template <typename Row, typename Field>
-void StoreRows(MemoryTable &table, const QList<Row> &rows, Field field)
-{
-    table.clearRows();
-    for (Row row : rows) {
-        const int r = table.appendRow();
-        for (const QString &column : table.columns())
-            if (QString *source = field(row, column))
-                table.setValue(r, column, *source);
-    }
-}
+// The cells of the string grids and the memory-table rows behind them (the framework's).
+using ::GridText;
+using ::ResetGrid;
+using ::RowsOf;
+using ::SetGridText;
+using ::SetGridTitle;
+using ::StoreRows;
 
 // --- nominal electrical value grid (advs1): 2 title rows, two rows per point -------------------
 inline constexpr int kNominalTitleRows = 2;

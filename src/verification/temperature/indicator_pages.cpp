@@ -18,12 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-EditorField ModuleField(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
-                        FieldPage page, const QStringList &items)
-{
-    return {QLatin1String(column), QLatin1String(name), label, tag, kind, page, items};
-}
-
 EditorField IndicatorField(const char *column)
 {
     using K = FieldKind;
@@ -46,101 +40,24 @@ EditorField IndicatorField(const char *column)
     return {};
 }
 
-QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QList<EditorField> &basic,
-                                    const QList<EditorField> &conclusion)
-{
-    QList<EditorField> fields;
-    for (const EditorField &f : common) {
-        fields << f;
-        if (f.column == QLatin1String("lc"))
-            fields << basic;
-        if (f.column == QLatin1String("ctzh"))
-            fields << conclusion;
-    }
-    return fields;
-}
-
 IndicatorTestPages::IndicatorTestPages(VerificationEditor &editor, const QString &name)
-    : QObject(&editor), editor_(editor)
+    : TestPages(editor, name)
 {
-    setObjectName(name);
-}
-
-QWidget *IndicatorTestPages::addMethodPage(int page, const QString &title, const QString &computeCaption,
-                                           const QString &gridName)
-{
-    auto *widget = new QWidget(&editor_);
-    auto *layout = new QVBoxLayout(widget);
-    auto *bar = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("检定点设定"), QStringLiteral("过程执行"), computeCaption};
-    for (int step = 0; step < 3; ++step) {
-        auto *button = new QPushButton(captions[step], widget);
-        button->setAutoDefault(false);
-        bar->addWidget(button);
-        buttons_[page][step] = button;
-    }
-    bar->addStretch();
-    layout->addLayout(bar);
-    connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsOf(page); });
-    connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
-    connect(buttons_[page][Compute], &QPushButton::clicked, this, [this, page] { computeOf(page); });
-    auto *grid = new QTableWidget(widget);
-    grid->setObjectName(gridName);
-    grid->setWordWrap(true);
-    layout->addWidget(grid, 1);
-    grids_[page] = grid;
-    pages_[page] = widget;
-    editor_.addTestPage(widget, title);
-    return widget;
 }
 
 void IndicatorTestPages::connectFields()
 {
-    if (auto *graduation = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("fdh"))))
+    if (auto *graduation = qobject_cast<QComboBox *>(editor().control(QStringLiteral("fdh"))))
         connect(graduation, &QComboBox::currentTextChanged, this, &IndicatorTestPages::ApplyGraduation);
-    if (auto *kind = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("xmlx"))))
+    if (auto *kind = qobject_cast<QComboBox *>(editor().control(QStringLiteral("xmlx"))))
         connect(kind, &QComboBox::currentTextChanged, this, &IndicatorTestPages::ApplyGraduation);
-    if (auto *method = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("jdff"))))
+    if (auto *method = qobject_cast<QComboBox *>(editor().control(QStringLiteral("jdff"))))
         connect(method, &QComboBox::currentTextChanged, this, [this] { methodChanged(); });
-}
-
-void IndicatorTestPages::placeBeside(const QString &column, QWidget *widget)
-{
-    QWidget *control = editor_.control(column);
-    auto *fields = control ? qobject_cast<QGridLayout *>(control->parentWidget()->layout()) : nullptr;
-    if (!fields)
-        return;
-    int row = 0, col = 0, rows = 0, columns = 0;
-    fields->getItemPosition(fields->indexOf(control), &row, &col, &rows, &columns);
-    fields->removeWidget(control);
-    auto *holder = new QWidget(control->parentWidget());
-    auto *line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    control->setParent(holder);
-    widget->setParent(holder);
-    line->addWidget(control, 1);
-    line->addWidget(widget);
-    fields->addWidget(holder, row, col, rows, columns);
-}
-
-void IndicatorTestPages::placeUnitBeside(const QString &column, const QString &unit)
-{
-    placeBeside(column, new QLabel(unit, &editor_));
-}
-
-QString IndicatorTestPages::text(const char *column) const
-{
-    return editor_.fieldText(QLatin1String(column));
 }
 
 QString IndicatorTestPages::ValueFormat() const
 {
     return indicator::ValueFormat(text("scz8"));
-}
-
-void IndicatorTestPages::showFirstPage()
-{
-    editor_.pages()->setCurrentIndex(0);
 }
 
 IndicatorTestPages *IndicatorTestPages::of(VerificationEditor &editor)
@@ -151,20 +68,17 @@ IndicatorTestPages *IndicatorTestPages::of(VerificationEditor &editor)
 void IndicatorTestPages::reload()
 {
     ApplyGraduation();
-    for (int page = 0; page < kMaxPages; ++page)
-        if (grids_[page])
-            renderPage(page);
-    methodChanged();
+    TestPages::reload();
 }
 
 void IndicatorTestPages::ApplyGraduation()
 {
     const indicator::Sensor sensor = indicator::SensorOf(text("fdh"));
-    editor_.record().setText(QStringLiteral("xh1"), sensor.kind);
-    editor_.record().setText(QStringLiteral("xh2"), sensor.code);
-    if (QWidget *compensation = editor_.control(QStringLiteral("bcfs")))
+    editor().record().setText(QStringLiteral("xh1"), sensor.kind);
+    editor().record().setText(QStringLiteral("xh2"), sensor.code);
+    if (QWidget *compensation = editor().control(QStringLiteral("bcfs")))
         compensation->setHidden(!sensor.thermocouple);
-    if (QLabel *caption = editor_.label(QStringLiteral("bcfs")))
+    if (QLabel *caption = editor().label(QStringLiteral("bcfs")))
         caption->setHidden(!sensor.thermocouple);
 }
 
@@ -178,7 +92,7 @@ bool IndicatorTestPages::checkBeforePoints()
         message = QStringLiteral("量程数据请输入正确的数字！");
     else if (IsBlank(text("fdh")))
         message = QStringLiteral("请选择分度号!");
-    else if (!editor_.control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
+    else if (!editor().control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
         message = QStringLiteral("请选择补偿方式!");
     if (message.isEmpty())
         return true;
@@ -215,7 +129,7 @@ bool IndicatorTestPages::readCorrection(double *e)
     if (IsBlank(typed)) {
         ShowInfo(QStringLiteral("请输入修正 e ！"));
         showFirstPage();
-        if (QWidget *edit = editor_.control(QStringLiteral("ezhi")))
+        if (QWidget *edit = editor().control(QStringLiteral("ezhi")))
             edit->setFocus();
         return false;
     }
@@ -229,7 +143,7 @@ bool IndicatorTestPages::readCorrection(double *e)
 bool IndicatorTestPages::runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings)
 {
     // The run needs the output type the graduation list carries for the graduation.
-    auto *graduation = qobject_cast<QComboBox *>(editor_.control(QStringLiteral("fdh")));
+    auto *graduation = qobject_cast<QComboBox *>(editor().control(QStringLiteral("fdh")));
     const int item = graduation->findText(text("fdh"));
     const SignalTypeList *types = dm->Link->OutputTypes;
     const int typeIndex = item < 0 ? -1 : graduation->itemData(item).toInt();
@@ -242,7 +156,7 @@ bool IndicatorTestPages::runCalibrator(const StepTable &steps, const RunOptions 
         return false;
     }
     const indicator::Sensor sensor = indicator::SensorOf(text("fdh"));
-    Tfmsc run(&editor_);
+    Tfmsc run(&editor());
     run.SignalType = types->at(typeIndex);
     run.GraduationName = sensor.code;
     if (sensor.thermocouple)

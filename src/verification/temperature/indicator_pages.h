@@ -5,6 +5,7 @@
 // run, the correction e, and the calibrator run through the run window. Each module's part
 // derives from it and adds its own pages, rows and rules.
 #include "process_run.h"
+#include "test_pages.h"
 #include "verification_config.h"
 
 #include <QObject>
@@ -19,29 +20,15 @@ class VerificationEditor;
 // A field the temperature indicator editors share, with the component name and Tag that stored
 // report bindings use in all of them: "fdh", "bcfs", "fbl", "scz8", "ezhi" or "sjzdwc".
 EditorField IndicatorField(const char *column);
-// Any other field of a module, spelled as the configurations list them.
-EditorField ModuleField(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
-                        FieldPage page, const QStringList &items = {});
-// The common fields in their order, with a module's basic fields after the range ("lc") and its
-// conclusion fields after the appearance check ("ctzh").
-QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QList<EditorField> &basic,
-                                    const QList<EditorField> &conclusion);
 
-class IndicatorTestPages : public QObject {
+class IndicatorTestPages : public TestPages {
     Q_OBJECT
 public:
-    enum Step { Points = 0, Run = 1, Compute = 2 };
-    static constexpr int kMaxPages = 3;
-
-    VerificationEditor &editor() const { return editor_; }
-
     // The part of an editor, whichever module made it.
     static IndicatorTestPages *of(VerificationEditor &editor);
     // After a record is loaded: the graduation fields, every page's grid from its memory
     // table, and the pages the method shows.
-    void reload();
-    // Before a save: every page's grid into its memory table; false when one cannot be read.
-    virtual bool readGrids() = 0;
+    void reload() override;
 
     // xh1/xh2 from the graduation; the compensation combo only for a thermocouple.
     void ApplyGraduation();
@@ -52,30 +39,8 @@ protected:
     // The part lives as the editor's child under the given object name.
     IndicatorTestPages(VerificationEditor &editor, const QString &name);
 
-    // The three operations of a page, wired to its buttons.
-    virtual void setPointsOf(int page) = 0;
-    virtual void runOf(int page) = 0;
-    virtual void computeOf(int page) = 0;
-    // Called when the method field changes.
-    virtual void methodChanged() = 0;
-    // A page's grid drawn from its memory table.
-    virtual void renderPage(int page) = 0;
-
-    // Builds the page of a method (buttons and grid, the grid named gridName) and adds it to
-    // the editor under its title.
-    QWidget *addMethodPage(int page, const QString &title, const QString &computeCaption, const QString &gridName);
-    QTableWidget *gridOf(int page) const { return grids_[page]; }
-    QWidget *pageOf(int page) const { return pages_[page]; }
-    QPushButton *buttonOf(int page, Step step) const { return buttons_[page][step]; }
-
     // Wires the graduation, task kind and method fields to ApplyGraduation and methodChanged.
     void connectFields();
-    // Puts a widget (a unit label, a button) right of a field's control.
-    void placeBeside(const QString &column, QWidget *widget);
-    void placeUnitBeside(const QString &column, const QString &unit);
-
-    QString text(const char *column) const;
-    void showFirstPage();
 
     // Range, unit, graduation and compensation, in this order; a failure shows its message
     // and the first page.
@@ -95,20 +60,11 @@ protected:
     // Runs the steps through the run window on the graduation's output type. True after
     // "完成", with one reading per step, formatted with the value format.
     bool runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings);
-
-private:
-    VerificationEditor &editor_;
-    QTableWidget *grids_[kMaxPages] = {};
-    QWidget *pages_[kMaxPages] = {};
-    QPushButton *buttons_[kMaxPages][3] = {};
 };
 
-// Gives a configuration the test pages of `Part` (an IndicatorTestPages), reloaded after a record
-// is loaded and read before it is saved.
+// Gives a configuration the test pages of `Part` (an IndicatorTestPages).
 template <typename Part>
 void UseIndicatorPart(VerificationConfig &config)
 {
-    config.addTestPages = [](VerificationEditor &editor) { new Part(editor); };
-    config.afterLoad = [](VerificationEditor &editor) { IndicatorTestPages::of(editor)->reload(); };
-    config.readGrids = [](VerificationEditor &editor) { return IndicatorTestPages::of(editor)->readGrids(); };
+    UseTestPages<Part>(config);
 }

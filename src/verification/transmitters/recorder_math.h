@@ -14,7 +14,7 @@
 // Alarm grid: 7 columns, row 0 the header, one row a set point: set point, upper and lower
 // switching value, set-point error allowance, actual set-point error, switching-difference
 // allowance, actual switching difference.
-#include "grid_cells.h"
+#include "instrument_cells.h"
 #include "process_run.h"
 #include "run_series.h"
 #include "signal_names.h"

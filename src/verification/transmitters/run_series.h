@@ -2,7 +2,7 @@
 // The six readings of a test point, taken over three cycles of a rising and a falling stroke,
 // and the order in which a run takes them: rising from the first point to the last, falling
 // back from the last to the first, three times over.
-#include "grid_cells.h"
+#include "instrument_cells.h"
 #include "process_run.h"
 
 #include <QString>

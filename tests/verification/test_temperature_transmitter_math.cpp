@@ -1,7 +1,7 @@
 // The computations of the temperature transmitter module, without its editor. Every expected
 // value is worked out by hand from the transmitter rules; the working is in the comments where
 // it is not plain.
-#include "transmitter_math.h"
+#include "temperature_transmitter_math.h"
 
 #include "test_registry.h"
 
@@ -69,7 +69,7 @@ RangeFields Range(const QString &lc1 = QStringLiteral("200"))
 
 } // namespace
 
-class TestTransmitterMath : public QObject {
+class TestTemperatureTransmitterMath : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void outputRanges()
@@ -408,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QK_TEST(TestTransmitterMath)
-#include "test_transmitter_math.moc"
+QK_TEST(TestTemperatureTransmitterMath)
+#include "test_temperature_transmitter_math.moc"

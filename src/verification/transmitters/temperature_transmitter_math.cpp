@@ -1,4 +1,4 @@
-#include "transmitter_math.h"
+#include "temperature_transmitter_math.h"
 
 #include "numtext.h"
 #include "point_math.h"

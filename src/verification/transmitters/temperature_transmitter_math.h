@@ -6,7 +6,7 @@
 //
 // The readings grid is transposed: one column per test point (columns 3 to 9, so at most
 // seven points), one row per quantity (rows 0 to 11, see the k-constants below).
-#include "grid_cells.h"
+#include "instrument_cells.h"
 #include "process_run.h"
 #include "run_series.h"
 #include "signal_names.h"

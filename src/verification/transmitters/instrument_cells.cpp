@@ -1,4 +1,4 @@
-#include "grid_cells.h"
+#include "instrument_cells.h"
 
 #include "numtext.h"
 #include "publicfun.h"

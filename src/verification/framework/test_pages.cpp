@@ -1,0 +1,180 @@
+#include "test_pages.h"
+
+#include "report_fields.h"
+#include "verification_editor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+EditorField ModuleField(const char *column, const char *name, const QString &label, int tag, FieldKind kind,
+                        FieldPage page, const QStringList &items)
+{
+    return {QLatin1String(column), QLatin1String(name), label, tag, kind, page, items};
+}
+
+QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QList<EditorField> &basic,
+                                    const QList<EditorField> &conclusion)
+{
+    QList<EditorField> fields;
+    for (const EditorField &f : common) {
+        fields << f;
+        if (f.column == QLatin1String("lc"))
+            fields << basic;
+        if (f.column == QLatin1String("ctzh"))
+            fields << conclusion;
+    }
+    return fields;
+}
+
+// --- cells ----------------------------------------------------------------------------------------------
+
+QString GridText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (readOnly)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows, int columns)
+{
+    SetGridText(grid, row, column, text, true);
+    if (rows > 1 || columns > 1)
+        grid->setSpan(row, column, rows, columns);
+}
+
+void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows)
+{
+    grid->clearSpans();
+    grid->clear();
+    grid->setColumnCount(columns);
+    grid->setRowCount(rows);
+    grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+}
+
+QList<QStringList> GridCells(const QTableWidget *grid)
+{
+    QList<QStringList> cells;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            row << GridText(grid, r, c);
+        cells << row;
+    }
+    return cells;
+}
+
+void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells)
+{
+    for (int r = 0; r < cells.size() && r < grid->rowCount(); ++r) {
+        for (int c = 0; c < cells.at(r).size() && c < grid->columnCount(); ++c) {
+            const QString &text = cells.at(r).at(c);
+            if (GridText(grid, r, c) == text)
+                continue;
+            if (QTableWidgetItem *item = grid->item(r, c))
+                item->setText(text);
+            else
+                SetGridText(grid, r, c, text);
+        }
+    }
+}
+
+// --- the part ---------------------------------------------------------------------------------------
+
+TestPages::TestPages(VerificationEditor &editor, const QString &name)
+    : QObject(&editor), editor_(editor)
+{
+    setObjectName(name);
+}
+
+TestPages *TestPages::of(VerificationEditor &editor)
+{
+    return editor.findChild<TestPages *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TestPages::reload()
+{
+    for (int page = 0; page < kMaxPages; ++page)
+        if (grids_[page])
+            renderPage(page);
+    methodChanged();
+}
+
+QWidget *TestPages::addMethodPage(int page, const QString &title, const QString &computeCaption, const QString &gridName)
+{
+    auto *widget = new QWidget(&editor_);
+    auto *layout = new QVBoxLayout(widget);
+    auto *bar = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("检定点设定"), QStringLiteral("过程执行"), computeCaption};
+    for (int step = 0; step < 3; ++step) {
+        auto *button = new QPushButton(captions[step], widget);
+        button->setAutoDefault(false);
+        bar->addWidget(button);
+        buttons_[page][step] = button;
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+    connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsOf(page); });
+    connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
+    connect(buttons_[page][Compute], &QPushButton::clicked, this, [this, page] { computeOf(page); });
+    auto *grid = new QTableWidget(widget);
+    grid->setObjectName(gridName);
+    grid->setWordWrap(true);
+    layout->addWidget(grid, 1);
+    grids_[page] = grid;
+    pages_[page] = widget;
+    editor_.addTestPage(widget, title);
+    return widget;
+}
+
+void TestPages::placeBeside(const QString &column, QWidget *widget, bool before)
+{
+    QWidget *control = editor_.control(column);
+    auto *fields = control ? qobject_cast<QGridLayout *>(control->parentWidget()->layout()) : nullptr;
+    if (!fields)
+        return;
+    int row = 0, col = 0, rows = 0, columns = 0;
+    fields->getItemPosition(fields->indexOf(control), &row, &col, &rows, &columns);
+    fields->removeWidget(control);
+    auto *holder = new QWidget(control->parentWidget());
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    control->setParent(holder);
+    widget->setParent(holder);
+    if (before)
+        line->addWidget(widget);
+    line->addWidget(control, 1);
+    if (!before)
+        line->addWidget(widget);
+    fields->addWidget(holder, row, col, rows, columns);
+}
+
+void TestPages::placeUnitBeside(const QString &column, const QString &unit)
+{
+    placeBeside(column, new QLabel(unit, &editor_));
+}
+
+QString TestPages::text(const char *column) const
+{
+    return editor_.fieldText(QLatin1String(column));
+}
+
+void TestPages::showFirstPage()
+{
+    editor_.pages()->setCurrentIndex(0);
+}

@@ -1,0 +1,21 @@
+#include "pressure_actions.h"
+
+#include "action_registry.h"
+#include "verification_config.h"
+#include "verification_list.h"
+#include "yljd_editor.h"
+
+namespace {
+
+// The list of the JJG 49 / JJG 52 pressure gauge module, one window at a time.
+QPointer<VerificationList> fmyljd;
+
+} // namespace
+
+void RegisterPressureActions()
+{
+    ActionRegistry::instance().add(QStringLiteral("act_ec_yljd"), [] {
+        static const VerificationConfig config = YljdConfig();
+        ShowVerificationList(fmyljd, config);
+    });
+}
