@@ -115,3 +115,14 @@ CREATE TABLE IF NOT EXISTS znrj (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     bh TEXT                 -- task number
 );
+
+-- The last counter drawn for each numbered column, prefix and period (for example szwd.zsbh,
+-- "JDZ261216"), so a running number is never handed out twice, even after its record was
+-- deleted. Rows are written by the saves that draw the numbers; older databases get the table at start.
+CREATE TABLE IF NOT EXISTS code_counter (
+    tbl TEXT NOT NULL,      -- numbered table
+    col TEXT NOT NULL,      -- numbered column
+    head TEXT NOT NULL,     -- prefix + period ("JDZ261216", "J2612", "CT")
+    last INTEGER NOT NULL,  -- last counter drawn
+    PRIMARY KEY (tbl, col, head)
+);

@@ -56,6 +56,10 @@ const StartTable kStartSchema[] = {
     {"sbxx", {"id", "bh", "mc", "xh", "zt", "whrq", "whry", "jlrq", "zsbh"}},
 };
 
+// As db/schema/core.sql creates it in a new database.
+const char *const kCodeCounterSchema = "CREATE TABLE IF NOT EXISTS code_counter (tbl TEXT NOT NULL, col TEXT NOT NULL, "
+                                       "head TEXT NOT NULL, last INTEGER NOT NULL, PRIMARY KEY (tbl, col, head))";
+
 bool hasColumn(sqlite3 *db, const char *table, const char *column)
 {
     return sqlite3_table_column_metadata(db, "main", table, column, nullptr, nullptr, nullptr, nullptr, nullptr)
@@ -152,31 +156,86 @@ QString ReorderStatement(const QString &statement, QList<SortMark> &marks)
     return (base.trimmed() + clause).trimmed();
 }
 
+// --- failures the user is told about ---------------------------------------------------------------
+
+namespace {
+// Set when a failure's reason has been said to the user; cleared when a transaction begins.
+bool failureTold = false;
+
+int sqliteCode(const QSqlError &error, const QSqlDatabase &db)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok && code != 0)
+        return code & 0xff;
+    sqlite3 *handle = SqliteHandle(db);
+    return handle ? (sqlite3_errcode(handle) & 0xff) : 0;
+}
+
+// Says a busy database or a full disk and returns true; false for any other failure. Inside a
+// transaction only the first failure is said (the rest follow from it).
+bool tellTrouble(int code, const QSqlDatabase &db)
+{
+    const char *text = code == SQLITE_BUSY || code == SQLITE_LOCKED ? kDatabaseBusy : code == SQLITE_FULL ? kDiskFull : nullptr;
+    if (!text)
+        return false;
+    qCWarning(lcDb) << "database trouble, code" << code;
+    sqlite3 *handle = SqliteHandle(db);
+    const bool inTransaction = handle && sqlite3_get_autocommit(handle) == 0;
+    if (!failureTold || !inTransaction)
+        ShowInfo(QString::fromUtf8(text));
+    failureTold = true;
+    return true;
+}
+} // namespace
+
+void ShowSaveFailed()
+{
+    if (!failureTold)
+        ShowInfo(QString::fromUtf8(kSaveFailedText));
+    failureTold = false;
+}
+
 // --- DbTransaction -------------------------------------------------------------------------------
 
 DbTransaction::DbTransaction(QSqlDatabase db)
     : db_(db)
 {
-    active_ = db_.transaction();
+    failureTold = false;
+    // IMMEDIATE takes the write lock now, waiting out another writer; a transaction that read
+    // first and then met a writer could only fail.
+    active_ = run(QStringLiteral("BEGIN IMMEDIATE"));
     if (!active_)
-        qCWarning(lcDb) << "cannot begin a transaction:" << db_.lastError().text();
+        qCWarning(lcDb) << "cannot begin a transaction";
 }
 
 DbTransaction::~DbTransaction()
 {
     if (active_)
-        db_.rollback();
+        (void)run(QStringLiteral("ROLLBACK"));
+}
+
+bool DbTransaction::run(const QString &statement)
+{
+    QSqlQuery query(db_);
+    if (query.exec(statement))
+        return true;
+    qCWarning(lcDb) << statement << "failed:" << query.lastError().text();
+    tellTrouble(sqliteCode(query.lastError(), db_), db_);
+    return false;
 }
 
 bool DbTransaction::commit()
 {
     if (!active_)
         return false;
-    active_ = false;
-    if (db_.commit())
+    if (run(QStringLiteral("COMMIT"))) {
+        active_ = false;
         return true;
-    qCWarning(lcDb) << "commit failed:" << db_.lastError().text();
-    db_.rollback();
+    }
+    // A failed COMMIT (the journal cannot be written) leaves the transaction open: roll back.
+    active_ = false;
+    (void)run(QStringLiteral("ROLLBACK"));
     return false;
 }
 
@@ -367,6 +426,9 @@ void Tdm::upgradeOldDatabase()
         {"szwd", "bssrxh", "VARCHAR(50)", {"bssrxh", "bssrxx", "bssrsx", "bsscxh"}},
         {"czy", "token", "TEXT", {"token"}},
     };
+    // The counters of the running numbers came later than the columns above.
+    if (!hasColumn(SqliteHandle(ADOC), kCodeCounterTable, nullptr))
+        (void)ExecSql(QString::fromLatin1(kCodeCounterSchema));
     for (const Group &group : groups) {
         const QString table = QString::fromLatin1(group.table);
         if (!OpenQuery(q_show, QStringLiteral("select * from %1 where id=0").arg(table)))
@@ -382,7 +444,17 @@ void Tdm::upgradeOldDatabase()
 void Tdm::reportSqlError(const QSqlQuery &query, const QString &statement)
 {
     qCWarning(lcDb) << "statement failed:" << query.lastError().text() << statement;
+    // A busy database or a full disk is no fault of the statement: say what it is instead.
+    if (tellTrouble(sqliteCode(query.lastError(), ADOC), ADOC))
+        return;
     Ui().sqlError(statement);
+}
+
+void Tdm::SetBusyWait(int milliseconds)
+{
+    for (const QSqlDatabase &db : {ADOC, adoccopy})
+        if (sqlite3 *handle = SqliteHandle(db))
+            sqlite3_busy_timeout(handle, milliseconds);
 }
 
 bool Tdm::OpenQuery(QSqlQuery &query, const QString &statement, const QVariantList &params)
@@ -419,7 +491,7 @@ bool Tdm::IsSafeIdentifier(const QString &name)
 }
 
 QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QString &column, int width,
-                           const QString &dateFormat, const QDate &today)
+                           const QString &dateFormat, const QDate &today, CodeUse use)
 {
     // The date format is written the old way ("yymmdd": mm is the month).
     QString qtFormat = dateFormat;
@@ -438,6 +510,14 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
     qint64 counter = 1;
     if (!IsBlank(largest))
         counter = DigitsOnly(largest.right(width)).toLongLong() + 1;
+    // A number drawn before and deleted since is not handed out again.
+    const QString counterTable = QString::fromLatin1(kCodeCounterTable);
+    if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl=? and col=? and head=?").arg(counterTable),
+                   {table, column, head}))
+        return QString();
+    if (query.next())
+        counter = std::max(counter, query.value(0).toLongLong() + 1);
+    query.finish();
     qint64 capacity = 1;
     for (int i = 0; i < width; ++i)
         capacity *= 10;
@@ -449,17 +529,26 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
         const QString code = head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
         if (!OpenQuery(taken, exists, {code}))
             return QString();
-        if (!taken.next())
-            return code;
+        if (taken.next())
+            continue;
+        taken.finish();
+        if (use == CodeUse::Draw
+            && !ExecSql(QStringLiteral("insert into %1 (tbl, col, head, last) values (?, ?, ?, ?) "
+                                       "on conflict (tbl, col, head) do update set last=excluded.last")
+                            .arg(counterTable),
+                        {table, column, head, counter}))
+            return QString();
+        return code;
     }
     // A full counter is refused.
+    failureTold = true;
     ShowInfo(QStringLiteral("编号 %1 的流水号已用完（最多 %2 个），无法生成新的编号！").arg(head).arg(capacity - 1));
     return QString();
 }
 
-QString Tdm::NextCode(const QString &prefix, const QString &table, const QString &column, int width)
+QString Tdm::NextCode(const QString &prefix, const QString &table, const QString &column, int width, CodeUse use)
 {
-    return NextDatedCode(prefix, table, column, width, QString());
+    return NextDatedCode(prefix, table, column, width, QString(), QDate::currentDate(), use);
 }
 
 int Tdm::NextId(const QString &table)

@@ -4,6 +4,7 @@
 // in-memory reading logs and the communication log. Everything that touches the database
 // goes through its helpers, so every statement is reported the same way on failure and
 // every value enters SQL as a bound parameter.
+#include "code_use.h"
 #include "ini_file.h"
 #include "tbglb.h"
 
@@ -69,8 +70,23 @@ QString QuoteIdentifier(const QString &name);
 // names the backslash as its escape character.
 QString EscapeLike(const QString &text);
 
+// Said instead of the statement dialog when the database stays locked by another window or
+// program through the busy wait, and when the disk (or the database's size limit) is full.
+// Nothing was written either way, and the window keeps what the user entered.
+inline const char *const kDatabaseBusy =
+    "数据库正被其他窗口或程序占用，等待数秒后仍无法写入。本次没有保存任何内容，窗口中的数据仍在，请稍后再试！";
+inline const char *const kDiskFull =
+    "磁盘空间已满，无法写入数据库。本次没有保存任何内容，窗口中的数据仍在，请腾出磁盘空间后再试！";
+inline const char *const kSaveFailedText = "数据保存出错，请和开发人员联系！";
+
+// Tells the user that a save failed: kSaveFailedText, unless the reason has been said already
+// since the save's transaction began (a busy database, a full disk, a full counter).
+void ShowSaveFailed();
+
 // A transaction on a connection that rolls back unless committed, so a save or delete that
-// fails half-way writes nothing.
+// fails half-way writes nothing. It starts by taking the write lock (waiting out another
+// writer for the busy wait), so two program instances saving at once take turns instead of
+// failing half-way.
 class DbTransaction {
 public:
     explicit DbTransaction(QSqlDatabase db);
@@ -81,9 +97,14 @@ public:
     [[nodiscard]] bool commit();
 
 private:
+    [[nodiscard]] bool run(const QString &statement);
     QSqlDatabase db_;
     bool active_ = false;
 };
+
+// The table that keeps the last counter drawn per numbered column, prefix and period; older
+// databases get it at start.
+inline constexpr const char *kCodeCounterTable = "code_counter";
 
 class Tdm : public QObject {
     Q_OBJECT
@@ -102,11 +123,17 @@ public:
     [[nodiscard]] bool ExecSqlOn(QSqlDatabase db, const QString &statement, const QVariantList &params = {});
 
     // --- running numbers ------------------------------------------------------------------
-    // prefix + date part + zero-padded counter one above the largest stored code. An empty
-    // result means the counter has no room left (the user has been told).
+    // prefix + date part + zero-padded counter one above both the largest stored code and the
+    // last counter drawn for that prefix and period, skipping any code already stored. Propose
+    // only looks (an editor shows the number when it opens); Draw also records the counter, so
+    // the number is never handed out again, even after its record is deleted: call it inside
+    // the transaction that stores the number. An empty result means the counter has no room
+    // left (the user has been told) or the database failed.
     QString NextDatedCode(const QString &prefix, const QString &table, const QString &column, int width,
-                          const QString &dateFormat, const QDate &today = QDate::currentDate());
-    QString NextCode(const QString &prefix, const QString &table, const QString &column, int width);
+                          const QString &dateFormat, const QDate &today = QDate::currentDate(),
+                          CodeUse use = CodeUse::Propose);
+    QString NextCode(const QString &prefix, const QString &table, const QString &column, int width,
+                     CodeUse use = CodeUse::Propose);
     int NextId(const QString &table);
 
     // Copies every field of the source into the target's field of the same name, except the
@@ -126,6 +153,10 @@ public:
     // The reading log of channel or module 1..12 (columns f, dw, f1..f16, sj).
     QStandardItemModel *rmcl(int channel) const;
     static QStringList ReadingLogFields();
+
+    // How long a statement waits for another connection's lock before it fails (5 s from the
+    // start; tests shorten it).
+    void SetBusyWait(int milliseconds);
 
     // True when the name is a plain identifier usable as a table or column name.
     static bool IsSafeIdentifier(const QString &name);

@@ -1,5 +1,7 @@
 #include "numtext.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -233,4 +235,45 @@ QString FormatFloat(const QString &mask, double value)
     if (intPart.isEmpty() && fracPart.isEmpty())
         out += QLatin1Char('0');
     return out + suffix;
+}
+
+bool ParseAmount(const QString &text, double *value)
+{
+    QString t;
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of ASCII
+            u = char16_t(u - 0xFEE0);
+        else if (u == 0xFFE5) // full-width yen sign
+            u = 0xA5;
+        if (!QChar(u).isSpace())
+            t += QChar(u);
+    }
+    if (t.startsWith(QChar(0xA5)))
+        t.remove(0, 1);
+    if (t.endsWith(QChar(0x5143))) // 元
+        t.chop(1);
+    QString sign;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        sign = t.at(0), t.remove(0, 1);
+    for (QChar c : std::as_const(t))
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return false;
+    if (t.contains(QLatin1Char(','))) {
+        // Group separators only in the whole part, every group after the first of three digits.
+        const qsizetype dot = t.indexOf(QLatin1Char('.'));
+        const QStringList groups = t.left(dot < 0 ? t.size() : dot).split(QLatin1Char(','));
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return false;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3)
+                return false;
+        if (dot >= 0 && t.indexOf(QLatin1Char(','), dot) >= 0)
+            return false;
+        t.remove(QLatin1Char(','));
+    }
+    for (QChar c : std::as_const(t))
+        if (c.unicode() > 0x7F) // digits of other scripts
+            return false;
+    return ParseDecimal(sign + t, value);
 }

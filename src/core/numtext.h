@@ -26,3 +26,9 @@ inline bool SameDecimal(double a, double b) { return CompareDecimal(a, b) == 0; 
 // "-2E-11"). No grouping, no surrounding text, nothing beyond the range of a double. Returns
 // false on anything else.
 bool ParseDecimal(const QString &text, double *value);
+
+// Reads an amount of money as people type it: full-width digits and punctuation (what a
+// Chinese input method gives), group separators in the whole part ("1,200.50", groups of
+// three), spaces, a leading "¥" or "￥" and a trailing "元". False for anything else, so text
+// that is not a number is never taken as 0.
+bool ParseAmount(const QString &text, double *value);

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 Q_LOGGING_CATEGORY(lcPickers, "app.pickers", QtWarningMsg)
@@ -306,6 +307,7 @@ bool RefTableModel::appendRow()
         fresh.setValue(field, value);
     if (config_.initNewRow)
         config_.initNewRow(fresh);
+    proposedNumber_ = config_.numberField.isEmpty() ? QString() : fresh.value(config_.numberField).toString();
     const int row = int(rows_.size());
     beginInsertRows(QModelIndex(), row, row);
     rows_.append(fresh);
@@ -355,6 +357,25 @@ bool RefTableModel::post()
     }
     QSqlQuery query(dm->ADOC);
     if (state_ == State::Insert) {
+        // The proposed number is drawn in the insert's transaction, so two windows never store
+        // the same one; on failure the row shows what it showed.
+        std::optional<DbTransaction> transaction;
+        const QVariant shown = config_.numberField.isEmpty() ? QVariant() : row.value(config_.numberField);
+        const auto fail = [&] {
+            if (transaction)
+                row.setValue(config_.numberField, shown);
+            return false;
+        };
+        if (config_.drawNumber && shown.toString() == proposedNumber_) {
+            transaction.emplace(dm->ADOC);
+            const QString drawn = transaction->active() ? config_.drawNumber() : QString();
+            if (drawn.isEmpty())
+                return false;
+            row.setValue(config_.numberField, drawn);
+            const int at = columns.indexOf(config_.numberField);
+            if (at >= 0)
+                values[at] = drawn;
+        }
         QStringList names, marks;
         for (const QString &c : std::as_const(columns)) {
             names << QuoteIdentifier(c);
@@ -363,8 +384,12 @@ bool RefTableModel::post()
         const QString statement = QStringLiteral("insert into %1 (%2) values (%3)")
                                       .arg(QuoteIdentifier(config_.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         if (!dm->OpenQuery(query, statement, values))
-            return false;
-        row.setValue(QStringLiteral("id"), query.lastInsertId());
+            return fail();
+        const QVariant id = query.lastInsertId();
+        query.finish();
+        if (transaction && !transaction->commit())
+            return fail();
+        row.setValue(QStringLiteral("id"), id);
     } else {
         QStringList sets;
         for (const QString &c : std::as_const(columns))

@@ -52,6 +52,11 @@ struct RefTableConfig {
     QList<QPair<QString, QVariant>> fixedValues; // written into every posted row and filtering the list
     QList<QPair<QString, QVariant>> newRowValues; // initial values of a new row
     std::function<void(QSqlRecord &row)> initNewRow;          // computed values of a new row (a number)
+    // A running number that initNewRow proposes in numberField and that posting the new row
+    // draws for good in the insert's transaction (unless the user typed another): the drawn
+    // number, or empty when none is left (the user has been told).
+    QString numberField;
+    std::function<QString()> drawNumber;
     std::function<bool(const QSqlRecord &row)> canDelete;     // false (its message shown) keeps the row
 };
 
@@ -118,6 +123,7 @@ private:
     QVariantList params_;
     State state_ = State::Browse;
     int pending_ = -1;
+    QString proposedNumber_; // of the row being inserted
     bool modified_ = false;
     QSqlRecord original_;
     QDate today_;

@@ -316,14 +316,11 @@ tmd WaterSteamProperties(double p, double t)
         return If97Region2(p, T);
     }
     if (T > 623.15 && T <= 1073.15) {
-        // Beyond the critical temperature the extrapolated saturation curve divides
-        // regions 2 and 3.
-        if (failed)
-            return If97Region3(T);
-        if (p > ps)
-            return p <= 100 ? If97Region3(T) : tmd{};
-        // Between the B23 line and the extrapolated curve the region-2 equation is outside
-        // its range and gives negative densities there.
+        // Beyond 623.15 K the B23 line divides regions 2 and 3. The saturation equation,
+        // extrapolated there, is no boundary at all: it has no value between about 704.8 K
+        // and 807.7 K, where ordinary superheated steam would otherwise count as region 3.
+        if (p > 100)
+            return {};
         if (p > b23Pressure(T))
             return If97Region3(T);
         return If97Region2(p, T);

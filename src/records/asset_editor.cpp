@@ -133,9 +133,10 @@ void Tfmsbxxbj::categoryPicked(const QSqlRecord &category)
 {
     form->store(row);
     row.setValue(QStringLiteral("lbid"), category.value(QStringLiteral("id")));
-    const QString number = NextAssetNumber(category.value(QStringLiteral("fldm")).toString());
+    const QString code = category.value(QStringLiteral("fldm")).toString();
+    const QString number = NextAssetNumber(code);
     if (!number.isEmpty())
-        row.setValue(QStringLiteral("bh"), number);
+        proposeNumber(number, [code] { return NextAssetNumber(code, QDate::currentDate(), CodeUse::Draw); });
     form->load(row);
     afterLoad();
 }
@@ -186,7 +187,7 @@ AssetRecordEditor::AssetRecordEditor(RecordKind kind, QWidget *parent)
 void AssetRecordEditor::prepareNew()
 {
     row.setValue(KindInfo(kind_).dateColumn, NowText());
-    row.setValue(QStringLiteral("bh"), NextRecordNumber(kind_));
+    proposeNumber(NextRecordNumber(kind_), [kind = kind_] { return NextRecordNumber(kind, QDate::currentDate(), CodeUse::Draw); });
     if (AssetId > 0)
         row.setValue(QStringLiteral("sbid"), AssetId);
 }

@@ -22,10 +22,10 @@ const RecordKindInfo &KindInfo(RecordKind kind)
     return kinds[int(kind)];
 }
 
-QString NextRecordNumber(RecordKind kind, const QDate &today)
+QString NextRecordNumber(RecordKind kind, const QDate &today, CodeUse use)
 {
     const RecordKindInfo &info = KindInfo(kind);
-    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today);
+    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
 }
 
 std::optional<SaveProblem> CheckRecord(RecordKind kind, const QSqlRecord &record, const QString &assetNumber)

@@ -23,7 +23,7 @@ struct RecordKindInfo {
 const RecordKindInfo &KindInfo(RecordKind kind);
 
 // prefix + "yymmdd" + 3-digit counter, one above the largest number of the day.
-QString NextRecordNumber(RecordKind kind, const QDate &today = QDate::currentDate());
+QString NextRecordNumber(RecordKind kind, const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 
 // The first failing save check; `assetNumber` is what the asset header shows.
 std::optional<SaveProblem> CheckRecord(RecordKind kind, const QSqlRecord &record, const QString &assetNumber);

@@ -5,9 +5,9 @@
 
 #include <QSqlQuery>
 
-QString NextAssetNumber(const QString &categoryCode, const QDate &today)
+QString NextAssetNumber(const QString &categoryCode, const QDate &today, CodeUse use)
 {
-    return dm->NextDatedCode(categoryCode, QStringLiteral("sbxx"), QStringLiteral("bh"), 4, QStringLiteral("yymmdd"), today);
+    return dm->NextDatedCode(categoryCode, QStringLiteral("sbxx"), QStringLiteral("bh"), 4, QStringLiteral("yymmdd"), today, use);
 }
 
 std::optional<SaveProblem> CheckAsset(const QSqlRecord &asset, const QString &categoryName)

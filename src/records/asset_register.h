@@ -16,7 +16,7 @@ inline const QStringList kPeriodUnits{QStringLiteral("年"), QStringLiteral("月
 inline const QStringList kAbcClasses{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 
 // Number of a new asset of a category: its code, the day "yymmdd", a 4-digit counter.
-QString NextAssetNumber(const QString &categoryCode, const QDate &today = QDate::currentDate());
+QString NextAssetNumber(const QString &categoryCode, const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 
 // The first failing save check of an asset, in the editor's order; `categoryName` is what the
 // category field shows.

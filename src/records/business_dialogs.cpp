@@ -31,6 +31,8 @@ RefTableConfig customersConfig()
     c.requiredMessage = QStringLiteral("名称不能为空！");
     c.pickPost = RefTableConfig::PickPost::BeforeEmptyTest;
     c.initNewRow = [](QSqlRecord &row) { row.setValue(QStringLiteral("bh"), NextCustomerNumber()); };
+    c.numberField = QStringLiteral("bh");
+    c.drawNumber = [] { return NextCustomerNumber(CodeUse::Draw); };
     return c;
 }
 

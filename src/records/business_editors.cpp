@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "lookup_lists.h"
 #include "master_detail.h"
+#include "numtext.h"
 #include "pickers.h"
 #include "publicfun.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -50,6 +52,27 @@ protected:
     }
 };
 
+// An amount cell takes the text a person types; a readable one is kept as the number, any
+// other text as typed, for the save to refuse by name.
+class AmountDelegate : public CellDelegate {
+public:
+    using CellDelegate::CellDelegate;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QVariant v = index.data(Qt::EditRole);
+        static_cast<QLineEdit *>(editor)->setText(v.typeId() == QMetaType::Double ? GeneralNumberText(v.toDouble()) : v.toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QString text = static_cast<QLineEdit *>(editor)->text().trimmed();
+        double amount = 0;
+        model->setData(index, text.isEmpty() ? QVariant() : ParseAmount(text, &amount) ? QVariant(amount) : QVariant(text));
+    }
+
+protected:
+    QWidget *makeEditor(QWidget *parent, const QModelIndex &) const override { return new QLineEdit(parent); }
+};
+
 QList<QList<FieldSpec>> orderFields()
 {
     return {
@@ -86,7 +109,7 @@ const QList<LinesPanel::Column> &orderLineColumns()
 {
     static const QList<LinesPanel::Column> columns{{"id", "", false},        {"sbbh", "设备编号"}, {"sbmc", "名称"},
                                                    {"sbxh", "型号规格"},     {"jddj", "精度/准确度"}, {"zslx", "证书类型"},
-                                                   {"jdbm", "检定部门"},     {"jdfy", "费用"},     {"subbz", "备注说明"}};
+                                                   {"jdbm", "检定部门"},     {"jdfy", "费用", true, true}, {"subbz", "备注说明"}};
     return columns;
 }
 
@@ -99,7 +122,7 @@ QList<LinesPanel::Column> settlementLineColumns(Settlement kind)
             {"sbmc", "名称", false},
             {"sbxh", "型号规格", false},
             {"dj", "订单金额", false},
-            {"amount", kind == Settlement::Receipt ? QStringLiteral("收款金额") : QStringLiteral("开票金额")},
+            {"amount", kind == Settlement::Receipt ? QStringLiteral("收款金额") : QStringLiteral("开票金额"), true, true},
             {"subbz", "备注说明"}};
 }
 
@@ -121,9 +144,12 @@ LinesPanel::LinesPanel(const QList<Column> &columns, const QStringList &sumField
     grid->setModel(lines);
     grid->setItemDelegate(new CellDelegate(grid));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < columns.size(); ++c)
+    for (int c = 0; c < columns.size(); ++c) {
         if (columns.at(c).caption.isEmpty())
             grid->setColumnHidden(c, true);
+        if (columns.at(c).amount)
+            grid->setItemDelegateForColumn(c, new AmountDelegate(grid));
+    }
     sums = new QLabel(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +172,26 @@ QVariant LinesPanel::value(int row, const QString &field) const
         if (columns_.at(c).field == field)
             return lines->index(row, c).data(Qt::EditRole);
     return {};
+}
+
+double LinesPanel::amount(int row, const QString &field) const
+{
+    double v = 0;
+    return ParseAmount(value(row, field).toString(), &v) ? v : 0.0;
+}
+
+std::optional<SaveProblem> LinesPanel::AmountProblem()
+{
+    for (int r = 0; r < lines->rowCount(); ++r)
+        for (int c = 0; c < columns_.size(); ++c) {
+            const QString text = lines->index(r, c).data(Qt::EditRole).toString().trimmed();
+            double v = 0;
+            if (!columns_.at(c).amount || text.isEmpty() || ParseAmount(text, &v))
+                continue;
+            grid->setCurrentIndex(lines->index(r, c));
+            return SaveProblem{QStringLiteral("第%1行的").arg(r + 1) + AmountRefusal(columns_.at(c).caption, text), QString()};
+        }
+    return std::nullopt;
 }
 
 void LinesPanel::setValue(int row, const QString &field, const QVariant &value)
@@ -209,7 +255,7 @@ void LinesPanel::updateSums()
     for (const QString &field : std::as_const(sumFields_)) {
         double total = 0;
         for (int r = 0; r < lines->rowCount(); ++r)
-            total += value(r, field).toDouble();
+            total += amount(r, field);
         QString caption;
         for (const Column &c : std::as_const(columns_))
             if (c.field == field)
@@ -251,7 +297,7 @@ void Tfmjdddbj::prepareNew()
 {
     copySource();
     row.setValue(QStringLiteral("rq"), NowText());
-    row.setValue(QStringLiteral("bh"), NextOrderNumber());
+    proposeNumber(NextOrderNumber(), [] { return NextOrderNumber(QDate::currentDate(), CodeUse::Draw); });
     row.setValue(QStringLiteral("zt"), kOrderStates.first());
 }
 
@@ -270,7 +316,7 @@ QList<OrderLine> Tfmjdddbj::orderLines() const
     for (int r = 0; r < panel->lineCount(); ++r) {
         const auto text = [&](const char *f) { return panel->value(r, QLatin1String(f)).toString(); };
         lines.append({panel->value(r, QStringLiteral("id")).toInt(), text("sbbh"), text("sbmc"), text("sbxh"), text("jddj"), text("zslx"),
-                      text("jdbm"), panel->value(r, QStringLiteral("jdfy")).toDouble(), text("subbz")});
+                      text("jdbm"), panel->amount(r, QStringLiteral("jdfy")), text("subbz")});
     }
     return lines;
 }
@@ -339,13 +385,15 @@ std::optional<SaveProblem> Tfmjdddbj::check()
     if (auto problem = CheckOrder(row, 1))
         return problem;
     panel->commitEditor();
-    return CheckOrder(row, panel->lineCount());
+    if (auto problem = CheckOrder(row, panel->lineCount()))
+        return problem;
+    return panel->AmountProblem();
 }
 
 bool Tfmjdddbj::write()
 {
     QList<OrderLine> lines = orderLines();
-    if (!SaveOrder(row, lines))
+    if (!SaveOrder(row, lines, number_))
         return false;
     setOrderLines(lines);
     return true;
@@ -379,7 +427,7 @@ void SettlementEditor::prepareNew()
 {
     copySource();
     row.setValue(QStringLiteral("rq"), NowText());
-    row.setValue(QStringLiteral("bh"), NextSettlementNumber(kind_));
+    proposeNumber(NextSettlementNumber(kind_), [kind = kind_] { return NextSettlementNumber(kind, QDate::currentDate(), CodeUse::Draw); });
     row.setValue(kind_ == Settlement::Receipt ? QStringLiteral("skr") : QStringLiteral("kpr"), dm->CurrentUser.Caption);
     if (kind_ == Settlement::Receipt)
         row.setValue(QStringLiteral("yh"), 0);
@@ -400,7 +448,7 @@ QList<SettlementLine> SettlementEditor::settlementLines() const
     for (int r = 0; r < panel->lineCount(); ++r) {
         const auto v = [&](const char *f) { return panel->value(r, QLatin1String(f)); };
         lines.append({v("ddid").toInt(), v("ddsubid").toInt(), v("ddbh").toString(), v("sbbh").toString(), v("sbmc").toString(),
-                      v("sbxh").toString(), v("dj").toDouble(), v("amount").toDouble(), v("subbz").toString()});
+                      v("sbxh").toString(), v("dj").toDouble(), panel->amount(r, QStringLiteral("amount")), v("subbz").toString()});
     }
     return lines;
 }
@@ -458,12 +506,14 @@ void SettlementEditor::pickField(const QString &field)
 std::optional<SaveProblem> SettlementEditor::check()
 {
     panel->commitEditor();
-    return CheckSettlement(kind_, row, panel->lineCount());
+    if (auto problem = CheckSettlement(kind_, row, panel->lineCount()))
+        return problem;
+    return panel->AmountProblem();
 }
 
 bool SettlementEditor::write()
 {
-    return SaveSettlement(kind_, row, settlementLines());
+    return SaveSettlement(kind_, row, settlementLines(), number_);
 }
 
 // --- openers -----------------------------------------------------------------------------------

@@ -18,11 +18,16 @@ public:
         QString field;
         QString caption;
         bool editable = true;
+        bool amount = false; // typed as people type amounts (ParseAmount)
     };
     LinesPanel(const QList<Column> &columns, const QStringList &sumFields, QWidget *parent = nullptr);
 
     int lineCount() const;
     QVariant value(int row, const QString &field) const;
+    // An amount column's value; 0 when blank or no amount.
+    double amount(int row, const QString &field) const;
+    // The first amount cell whose text is no amount: its refusal, with that cell made current.
+    std::optional<SaveProblem> AmountProblem();
     void setValue(int row, const QString &field, const QVariant &value);
     int appendLine();
     void removeLine(int row);

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-QString NextCustomerNumber()
+QString NextCustomerNumber(CodeUse use)
 {
-    return dm->NextCode(QStringLiteral("CT"), QStringLiteral("kh"), QStringLiteral("bh"), 4);
+    return dm->NextCode(QStringLiteral("CT"), QStringLiteral("kh"), QStringLiteral("bh"), 4, use);
 }
 
-QString NextOrderNumber(const QDate &today)
+QString NextOrderNumber(const QDate &today, CodeUse use)
 {
-    return dm->NextDatedCode(QStringLiteral("DD"), QStringLiteral("jddd"), QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today);
+    return dm->NextDatedCode(QStringLiteral("DD"), QStringLiteral("jddd"), QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
 }
 
 std::optional<SaveProblem> CheckOrder(const QSqlRecord &header, int lineCount)
@@ -46,19 +46,25 @@ bool OrderLineSettled(int lineId)
                      {lineId, lineId});
 }
 
-bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines)
+bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines, const NumberDraw &number)
 {
-    const QVariant headerId = header.value(QStringLiteral("id"));
-    const auto fail = [&](const QString &message) {
-        header.setValue(QStringLiteral("id"), headerId);
-        ShowInfo(message);
+    const QSqlRecord before = header;
+    // Without a message of its own the failure is said by ShowSaveFailed.
+    const auto fail = [&](const QString &message = QString()) {
+        header = before;
+        if (message.isEmpty())
+            ShowSaveFailed();
+        else
+            ShowInfo(message);
         return false;
     };
     DbTransaction transaction(dm->ADOC);
     if (!transaction.active())
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
+    if (!DrawNumber(header, number))
+        return fail();
     if (!WriteRow(QStringLiteral("jddd"), header))
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
     const int orderId = header.value(QStringLiteral("id")).toInt();
 
     QList<int> kept;
@@ -69,7 +75,7 @@ bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines)
     // another device through a reused id.
     QSqlQuery q(dm->ADOC);
     if (!dm->OpenQuery(q, QStringLiteral("select id from jdddsub where fid=?"), {orderId}))
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
     while (q.next()) {
         const int id = q.value(0).toInt();
         if (!kept.contains(id) && OrderLineSettled(id))
@@ -79,9 +85,9 @@ bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines)
     // kept id nor a just-removed one is handed out again.
     int next = dm->NextId(QStringLiteral("jdddsub"));
     if (next <= 0)
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
     if (!dm->ExecSql(QStringLiteral("delete from jdddsub where fid=?"), {orderId}))
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
     QList<int> ids;
     for (const OrderLine &line : std::as_const(lines)) {
         const int id = line.id > 0 ? line.id : next++;
@@ -90,10 +96,10 @@ bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines)
                            QStringLiteral("insert into jdddsub (id, fid, sbbh, sbmc, sbxh, subbz, zslx, jdbm, jddj, jdfy) "
                                           "values (?,?,?,?,?,?,?,?,?,?)"),
                            {id, orderId, line.sbbh, line.sbmc, line.sbxh, line.subbz, line.zslx, line.jdbm, line.jddj, line.jdfy}))
-            return fail(QString::fromUtf8(kSaveFailed));
+            return fail();
     }
     if (!transaction.commit())
-        return fail(QString::fromUtf8(kSaveFailed));
+        return fail();
     for (int i = 0; i < lines.size(); ++i)
         lines[i].id = ids.at(i);
     return true;

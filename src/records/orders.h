@@ -9,7 +9,6 @@
 inline const QStringList kOrderStates{QStringLiteral("待检"), QStringLiteral("检定中"), QStringLiteral("完成")};
 inline const QStringList kParties{QStringLiteral("送检单位"), QStringLiteral("委托单位")};
 inline const QStringList kCertificateKinds{QStringLiteral("检定证书"), QStringLiteral("校准证书"), QStringLiteral("其它")};
-inline const char *const kSaveFailed = "数据保存出错，请和开发人员联系！";
 
 // A line of an order as the editor holds it; id 0 until the line is first saved.
 struct OrderLine {
@@ -19,8 +18,8 @@ struct OrderLine {
     QString subbz;
 };
 
-QString NextCustomerNumber();
-QString NextOrderNumber(const QDate &today = QDate::currentDate());
+QString NextCustomerNumber(CodeUse use = CodeUse::Propose);
+QString NextOrderNumber(const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 
 std::optional<SaveProblem> CheckOrder(const QSqlRecord &header, int lineCount);
 // The lines of an order by id; false after an SQL error.
@@ -30,8 +29,8 @@ bool OrderLineSettled(int lineId);
 // Writes the order and its lines in one transaction: kept lines keep their ids, new lines take
 // ids above every id of the table. A line named by a receipt or invoice that is no longer in
 // the list refuses the save. On failure nothing is written, the header and lines keep their
-// ids, and the user has been told.
-[[nodiscard]] bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines);
+// ids, and the user has been told. A new order's number is drawn inside the same transaction.
+[[nodiscard]] bool SaveOrder(QSqlRecord &header, QList<OrderLine> &lines, const NumberDraw &number = {});
 
 // Why the order cannot be deleted (a receipt, then an invoice), or an empty text.
 QString OrderDeleteBlocker(int orderId);

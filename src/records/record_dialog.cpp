@@ -43,6 +43,13 @@ bool RecordDialog::Load()
     return true;
 }
 
+void RecordDialog::proposeNumber(const QString &proposed, std::function<QString()> draw)
+{
+    row.setValue(number_.column, proposed);
+    number_.proposed = proposed;
+    number_.draw = std::move(draw);
+}
+
 void RecordDialog::copySource()
 {
     QSqlRecord source;
@@ -56,6 +63,11 @@ bool RecordDialog::Save()
     if (!loaded_ && !Load())
         return false;
     form->store(row);
+    if (const auto problem = form->AmountProblem()) {
+        ShowInfo(problem->message);
+        form->focusField(problem->field);
+        return false;
+    }
     if (const auto problem = check()) {
         ShowInfo(problem->message);
         form->focusField(problem->field);

@@ -39,12 +39,16 @@ protected:
     virtual void afterLoad() {}
     virtual std::optional<SaveProblem> check() = 0;
     // Writes the row (with whatever belongs to it) in one transaction; false leaves the editor open.
-    virtual bool write() { return SaveRow(table_, row); }
+    virtual bool write() { return SaveRow(table_, row, number_); }
     void showEvent(QShowEvent *event) override;
     // A copy: the source row RecordId's columns (but id) into the new row.
     void copySource();
 
+    // A new record's number as shown when it was proposed, and how the save draws it.
+    void proposeNumber(const QString &proposed, std::function<QString()> draw);
+
     QVBoxLayout *layout_ = nullptr;
+    NumberDraw number_;
     QString table_;
     bool loaded_ = false;
 };

@@ -1,10 +1,11 @@
 #include "record_form.h"
 
+#include "numtext.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,13 +62,9 @@ QWidget *RecordForm::makeControl(const FieldSpec &spec)
     case FieldSpec::Picker:
     case FieldSpec::Button: {
         auto *edit = new QLineEdit(this);
+        // An amount takes what a person types ("1,200.50", "1200元", full-width digits); the
+        // save reads it or names the field (AmountProblem).
         edit->setReadOnly(spec.kind == FieldSpec::Shown || spec.kind == FieldSpec::Button);
-        if (spec.kind == FieldSpec::Decimal) {
-            auto *validator = new QDoubleValidator(edit);
-            validator->setLocale(QLocale::c());
-            validator->setNotation(QDoubleValidator::StandardNotation);
-            edit->setValidator(validator);
-        }
         control = edit;
         if (spec.kind == FieldSpec::Picker || spec.kind == FieldSpec::Button) {
             auto *box = new QWidget(this);
@@ -132,6 +129,9 @@ QWidget *RecordForm::makeControl(const FieldSpec &spec)
         break;
     }
     control->setObjectName(spec.field);
+    captions_.insert(spec.field, spec.caption);
+    if (spec.kind == FieldSpec::Decimal)
+        amountFields_ << spec.field;
     controls_.insert(spec.field, control);
     kinds_.insert(spec.field, spec.kind);
     return placed ? placed : control;
@@ -158,7 +158,10 @@ QVariant RecordForm::value(const QString &field) const
         return static_cast<QSpinBox *>(w)->value();
     case FieldSpec::Decimal: {
         const QString text = static_cast<QLineEdit *>(w)->text().trimmed();
-        return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+        double amount = 0;
+        if (text.isEmpty())
+            return QVariant();
+        return ParseAmount(text, &amount) ? QVariant(amount) : QVariant(text);
     }
     default:
         return static_cast<QLineEdit *>(w)->text();
@@ -246,6 +249,22 @@ void RecordForm::setReadOnly(bool readOnly)
         w->setEnabled(!readOnly);
     for (QToolButton *b : std::as_const(buttons_))
         b->setEnabled(!readOnly);
+}
+
+std::optional<SaveProblem> RecordForm::AmountProblem() const
+{
+    for (const QString &field : amountFields_) {
+        const QString text = static_cast<QLineEdit *>(controls_.value(field))->text().trimmed();
+        double amount = 0;
+        if (!text.isEmpty() && !ParseAmount(text, &amount))
+            return SaveProblem{AmountRefusal(captions_.value(field), text), field};
+    }
+    return std::nullopt;
+}
+
+QString AmountRefusal(const QString &caption, const QString &text)
+{
+    return QStringLiteral("%1“%2”不是有效的金额，请输入数字（如 1200.50）！").arg(caption, text);
 }
 
 void RecordForm::focusField(const QString &field)

@@ -2,6 +2,8 @@
 // A form of labelled controls bound to the columns of one row, laid out row by row: the
 // editors of this area describe their fields and let the form fill and read them. Each
 // control's object name is its column.
+#include "row_store.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlRecord>
@@ -21,7 +23,7 @@ struct FieldSpec {
         TypedCombo, // items offered, any text accepted
         Check,    // 0/1
         Number,   // whole number
-        Decimal,  // an amount: digits with a decimal point, or blank
+        Decimal,  // an amount as people type it (ParseAmount), or blank
         Picker,   // line edit with a button; typing allowed
         Button,   // read-only text with a button (filled only by the button)
         Shown,    // read-only text
@@ -33,6 +35,9 @@ struct FieldSpec {
     QStringList items;
     int span = 1; // grid columns the control takes
 };
+
+// The refusal of a text that is no amount, naming the field by its caption.
+QString AmountRefusal(const QString &caption, const QString &text);
 
 class RecordForm : public QWidget {
     Q_OBJECT
@@ -49,6 +54,8 @@ public:
     QString text(const QString &field) const;
     void setText(const QString &field, const QString &value);
     void setReadOnly(bool readOnly);
+    // The first amount field whose text is no amount: the refusal naming it, and the field.
+    std::optional<SaveProblem> AmountProblem() const;
     // Puts the focus on a field's control (after a failed check).
     void focusField(const QString &field);
 
@@ -63,4 +70,6 @@ private:
     QHash<QString, QWidget *> controls_;
     QHash<QString, QToolButton *> buttons_;
     QHash<QString, FieldSpec::Kind> kinds_;
+    QHash<QString, QString> captions_;
+    QStringList amountFields_; // in the form's order
 };

@@ -53,12 +53,24 @@ bool WriteRow(const QString &table, QSqlRecord &row)
                          values);
 }
 
-bool SaveRow(const QString &table, QSqlRecord &row)
+bool DrawNumber(QSqlRecord &row, const NumberDraw &number)
 {
+    // A blank number is drawn too: the counter may have been full when the editor opened.
+    if (!number.draw || row.value(number.column).toString() != number.proposed)
+        return true;
+    const QString drawn = number.draw();
+    if (drawn.isEmpty())
+        return false;
+    row.setValue(number.column, drawn);
+    return true;
+}
+
+bool SaveRow(const QString &table, QSqlRecord &row, const NumberDraw &number)
+{
+    const QSqlRecord before = row;
     DbTransaction transaction(dm->ADOC);
-    const QVariant before = row.value(QStringLiteral("id"));
-    if (!transaction.active() || !WriteRow(table, row) || !transaction.commit()) {
-        row.setValue(QStringLiteral("id"), before);
+    if (!transaction.active() || !DrawNumber(row, number) || !WriteRow(table, row) || !transaction.commit()) {
+        row = before;
         return false;
     }
     return true;

@@ -21,10 +21,10 @@ const SettlementInfo &SettlementOf(Settlement kind)
     return kinds[int(kind)];
 }
 
-QString NextSettlementNumber(Settlement kind, const QDate &today)
+QString NextSettlementNumber(Settlement kind, const QDate &today, CodeUse use)
 {
     const SettlementInfo &info = SettlementOf(kind);
-    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today);
+    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
 }
 
 std::optional<SaveProblem> CheckSettlement(Settlement kind, const QSqlRecord &header, int lineCount)
@@ -65,17 +65,21 @@ bool LoadSettlementLines(Settlement kind, int id, QList<SettlementLine> &lines)
     return true;
 }
 
-bool SaveSettlement(Settlement kind, QSqlRecord &header, const QList<SettlementLine> &lines)
+bool SaveSettlement(Settlement kind, QSqlRecord &header, const QList<SettlementLine> &lines, const NumberDraw &number)
 {
     const SettlementInfo &info = SettlementOf(kind);
-    const QVariant headerId = header.value(QStringLiteral("id"));
+    const QSqlRecord before = header;
     const auto fail = [&] {
-        header.setValue(QStringLiteral("id"), headerId);
-        ShowInfo(QString::fromUtf8(kSaveFailed));
+        header = before;
+        ShowSaveFailed();
         return false;
     };
     DbTransaction transaction(dm->ADOC);
-    if (!transaction.active() || !WriteRow(info.table, header))
+    if (!transaction.active())
+        return fail();
+    if (!DrawNumber(header, number))
+        return fail();
+    if (!WriteRow(info.table, header))
         return fail();
     const int id = header.value(QStringLiteral("id")).toInt();
     if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(info.lineTable), {id}))

@@ -29,11 +29,12 @@ struct SettlementLine {
     QString subbz;
 };
 
-QString NextSettlementNumber(Settlement kind, const QDate &today = QDate::currentDate());
+QString NextSettlementNumber(Settlement kind, const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 std::optional<SaveProblem> CheckSettlement(Settlement kind, const QSqlRecord &header, int lineCount);
 [[nodiscard]] bool LoadSettlementLines(Settlement kind, int id, QList<SettlementLine> &lines);
 // Header and lines in one transaction; on failure nothing is written and the user was told.
-[[nodiscard]] bool SaveSettlement(Settlement kind, QSqlRecord &header, const QList<SettlementLine> &lines);
+[[nodiscard]] bool SaveSettlement(Settlement kind, QSqlRecord &header, const QList<SettlementLine> &lines,
+                                  const NumberDraw &number = {});
 // The record and its lines in one transaction; its order lines become open again.
 [[nodiscard]] bool DeleteSettlement(Settlement kind, int id);
 

@@ -143,7 +143,9 @@ void Tfmbsqzh::ConvertTransmitter(int source)
             return;
     if (!e_[3 + source]->readValue(&value))
         return; // a partial entry ("-") computes nothing
-    const TransmitterRange range{limits[0], limits[1], limits[2], limits[3]};
+    // Each span runs from its "下限" to its "上限", as the labels say; a reverse-acting output
+    // is typed with 下限 20 and 上限 4.
+    const TransmitterRange range{limits[1], limits[0], limits[3], limits[2]};
     const TransmitterResult r = source == 1 ? OutputFromInput(range, law(), value) : InputFromOutput(range, law(), value);
     if (!r.message.isEmpty()) {
         ShowInfo(r.message);

@@ -29,7 +29,7 @@ QString ResultMask(const QString &text);
 // --- transmitter -------------------------------------------------------------------------------
 enum class TransmitterLaw { Linear, Square, SquareRoot };
 struct TransmitterRange {
-    double i0 = 0, i1 = 0; // input "上限" (origin) and "下限" (far end)
+    double i0 = 0, i1 = 0; // input "下限" (origin) and "上限" (far end)
     double o0 = 0, o1 = 0; // output likewise
 };
 struct TransmitterResult {

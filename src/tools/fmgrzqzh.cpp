@@ -620,6 +620,13 @@ void Tfmgrzqzh::ComputeAga8()
         return;
     }
     const aga8::GasState s = NaturalGasState(densityquery::CompositionFromRows(rows, percent), t + 273.15, p, 17);
+    if (!s.solved) {
+        // Zeros would read as a result: the fields stay empty and the user is told why.
+        for (const char *name : {"agaZ", "agaMolarDensity", "agaDensity"})
+            findChild<QLineEdit *>(QLatin1String(name))->clear();
+        ShowInfo(QString::fromUtf8(densityquery::kAga8NotConverged));
+        return;
+    }
     const QString six = QStringLiteral("0.000000");
     findChild<QLineEdit *>(QStringLiteral("agaZ"))->setText(FormatFloat(six, s.Z));
     findChild<QLineEdit *>(QStringLiteral("agaMolarDensity"))->setText(FormatFloat(six, s.molarDensity));

@@ -79,6 +79,36 @@ private Q_SLOTS:
         QVERIFY(columnsOf(d->ADOC, "szwd").contains("zsbh"));
     }
 
+    // A number drawn once is not handed out again when its record is deleted; proposing only
+    // looks; the first number of each period is still 001.
+    void drawnNumbersAreNotHandedOutAgain()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        const QDate day(2024, 3, 5);
+        const auto propose = [&](const QDate &on) { return d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", on); };
+        const auto draw = [&](const QDate &on) { return d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", on, CodeUse::Draw); };
+        QCOMPARE(propose(day), QStringLiteral("JDZ240305001"));
+        QCOMPARE(propose(day), QStringLiteral("JDZ240305001"));
+        QCOMPARE(draw(day), QStringLiteral("JDZ240305001"));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305001"}));
+        QCOMPARE(draw(day), QStringLiteral("JDZ240305002"));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305002"}));
+        QVERIFY(d->ExecSql("delete from szwd"));
+        QCOMPARE(propose(day), QStringLiteral("JDZ240305003"));
+        QCOMPARE(draw(day), QStringLiteral("JDZ240305003"));
+        QCOMPARE(propose(day.addDays(1)), QStringLiteral("JDZ240306001"));
+        // Other columns and prefixes keep their own counters.
+        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24030001"));
+        QCOMPARE(d->NextCode("CT", "kh", "bh", 4, CodeUse::Draw), QStringLiteral("CT0001"));
+        QCOMPARE(d->NextCode("CT", "kh", "bh", 4), QStringLiteral("CT0002"));
+        // A drawn counter that reached the capacity is refused as a stored one is.
+        QVERIFY(d->ExecSql("update code_counter set last=999 where head='JDZ240305'"));
+        QCOMPARE(propose(day), QString());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
     void nextIdAndCopy()
     {
         TestEnv env;
@@ -227,6 +257,8 @@ private Q_SLOTS:
             QVERIFY(db.open());
             QVERIFY(!columnsOf(db, "szwd_sublljs1").contains("bzzrs"));
             QVERIFY(!columnsOf(db, "szwd").contains("bssrxh"));
+            // A database from before the number counters.
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE code_counter")));
             if (hasFirstGroup)
                 for (const char *c : {"bzzrs", "xszrs", "wcrs"})
                     QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE szwd_sublljs1 ADD %1 VARCHAR(20)").arg(c)));
@@ -240,6 +272,7 @@ private Q_SLOTS:
             QCOMPARE(sub.count(c), 1);
         for (const char *c : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
             QCOMPARE(main.count(c), 1);
+        QCOMPARE(columnsOf(env.data()->ADOC, "code_counter"), (QStringList{"tbl", "col", "head", "last"}));
         QVERIFY(env.seam.sqlErrors.isEmpty());
         // A second start finds nothing to add.
         env.startDataModule();

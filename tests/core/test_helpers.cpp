@@ -117,6 +117,40 @@ private Q_SLOTS:
         }
     }
 
+    // Amounts typed the way people type them are read as what they say; anything else is
+    // refused rather than read as 0.
+    void parseAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "1200.5" << true << 1200.5;
+        QTest::newRow("group separators") << "1,200.50" << true << 1200.5;
+        QTest::newRow("millions") << "-1,234,567.8" << true << -1234567.8;
+        QTest::newRow("yuan after") << "1200元" << true << 1200.0;
+        QTest::newRow("yen sign and spaces") << " ￥ 80 " << true << 80.0;
+        QTest::newRow("full-width digits") << "１２００．５０" << true << 1200.5;
+        QTest::newRow("full-width comma and yuan") << "１，２００元" << true << 1200.0;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+        QTest::newRow("words") << "一千二" << false << 0.0;
+        QTest::newRow("bad grouping") << "12,00" << false << 0.0;
+        QTest::newRow("comma in the decimals") << "1.200,5" << false << 0.0;
+        QTest::newRow("two dots") << "1.2.3" << false << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+        QTest::newRow("yuan only") << "元" << false << 0.0;
+    }
+    void parseAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        double parsed = -1;
+        QCOMPARE(ParseAmount(text, &parsed), ok);
+        if (ok)
+            QCOMPARE(parsed, value);
+    }
+
     void compareDecimal()
     {
         QVERIFY(12.08 - 12 > 0.08);               // the binary trap

@@ -4,48 +4,15 @@
 #include "aga8.h"
 #include "heat_coefficient.h"
 #include "if97.h"
+#include "reference_csv.h"
 #include "test_registry.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
-
-QString referencePath(const QString &name) { return QStringLiteral(QK_SOURCE_DIR "/db/reference/") + name; }
-
-// Rows of a reference CSV (header row dropped); quoted fields are not split.
-QList<QStringList> readCsv(const QString &name)
-{
-    QFile f(referencePath(name));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(f.fileName()));
-    QList<QStringList> rows;
-    bool header = true;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (line.isEmpty())
-            continue;
-        QStringList fields;
-        QString field;
-        bool inQuotes = false;
-        for (QChar c : line) {
-            if (c == QLatin1Char('"'))
-                inQuotes = !inQuotes;
-            else if (c == QLatin1Char(',') && !inQuotes)
-                fields << std::exchange(field, QString());
-            else
-                field += c;
-        }
-        fields << field;
-        if (!header)
-            rows << fields;
-        header = false;
-    }
-    return rows;
-}
 
 // Relative agreement within the rounding of a value printed to 9 significant digits.
 bool closeRel(double actual, double expected, double rel) { return std::abs(actual - expected) <= rel * std::abs(expected); }
@@ -70,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("s");
         QTest::addColumn<double>("cp");
         QTest::addColumn<double>("w");
-        for (const QStringList &r : readCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
+        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
             QTest::addRow("region %s, %s K, %s MPa", qPrintable(r[0]), qPrintable(r[1]), qPrintable(r[2]))
                 << r[0].toInt() << r[1].toDouble() << r[2].toDouble() << r[3].toDouble() << r[4].toDouble()
                 << r[5].toDouble() << r[6].toDouble() << r[7].toDouble() << r[8].toDouble();
@@ -102,7 +69,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("T");
         QTest::addColumn<double>("ps");
-        for (const QStringList &r : readCsv(QStringLiteral("iapws_if97/if97_verification_saturation.csv")))
+        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_saturation.csv")))
             QTest::addRow("%s K", qPrintable(r[0])) << r[0].toDouble() << r[1].toDouble();
     }
     void saturationPressure()
@@ -153,7 +120,6 @@ private Q_SLOTS:
         QTest::newRow("region 2 below the extrapolated line") << 30.0 << 426.85 << if97::kRegion2Name << 0.00542946619 << 2631.49474 << -1.0 << -1.0;
         QTest::newRow("region 5") << 0.5 << 1226.85 << if97::kRegion5Name << 1.38455354 << 5219.76332 << -1.0 << -1.0;
         QTest::newRow("region 5 at 10 MPa") << 10.0 << 1000.0 << if97::kRegion5Name << -1.0 << -1.0 << -1.0 << -1.0;
-        QTest::newRow("region 3 where the line has no value") << 1.0 << 500.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("region 3 above the line") << 31.0 << 400.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("region 3 between B23 and the line at 400 ℃") << 30.0 << 400.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("region 3 between B23 and the line at 700 K") << 40.0 << 426.85 << if97::kRegion3Name << 0.0 << 0.0 << 0.0 << 0.0;
@@ -189,6 +155,44 @@ private Q_SLOTS:
         check(r.Enthalpy, h);
         check(r.InternalEnergy, u);
         check(r.Entropy, s);
+    }
+
+    // Superheated steam where the extrapolated saturation equation has no value (about 431.6 ℃
+    // to 534.6 ℃): region 2 up to the B23 line, as ordinary steam tables show it. Figures of the
+    // published steam tables (v m³/kg, h kJ/kg, s kJ/(kg·K), printed to five significant
+    // digits); region 3 above B23 keeps its text and zeros.
+    void steamAbove623K_data()
+    {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<double>("v");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<double>("s");
+        QTest::newRow("1 MPa, 500 ℃") << 1.0 << 500.0 << if97::kRegion2Name << 0.35411 << 3479.1 << 7.7642;
+        QTest::newRow("10 MPa, 500 ℃") << 10.0 << 500.0 << if97::kRegion2Name << 0.032811 << 3375.1 << 6.5995;
+        QTest::newRow("0.1 MPa, 500 ℃") << 0.1 << 500.0 << if97::kRegion2Name << 3.5655 << 3488.7 << 8.8361;
+        // B23 at 773.15 K is 54.94 MPa (hand computation from its quadratic).
+        QTest::newRow("60 MPa, 500 ℃: region 3") << 60.0 << 500.0 << if97::kRegion3Name << 0.0 << 0.0 << 0.0;
+    }
+    void steamAbove623K()
+    {
+        QFETCH(double, p);
+        QFETCH(double, t);
+        QFETCH(QString, region);
+        QFETCH(double, v);
+        QFETCH(double, h);
+        QFETCH(double, s);
+        const tmd r = WaterSteamProperties(p, t);
+        QCOMPARE(r.RegionName, region);
+        if (v == 0) {
+            QCOMPARE(r.Density + r.Enthalpy + r.Entropy + r.InternalEnergy, 0.0);
+            return;
+        }
+        // Half a unit of the last printed digit, and a little more for the tables' own basis.
+        QVERIFY2(std::abs(r.specificVolume() - v) / v < 2e-4, qPrintable(QString::number(r.specificVolume(), 'g', 10)));
+        QVERIFY2(std::abs(r.Enthalpy - h) < 0.3, qPrintable(QString::number(r.Enthalpy, 'g', 10)));
+        QVERIFY2(std::abs(r.Entropy - s) < 3e-4, qPrintable(QString::number(r.Entropy, 'g', 10)));
     }
 
     void noNegativeDensityAnywhere()
@@ -243,14 +247,10 @@ class TestAga8 : public QObject {
     Q_OBJECT
     static aga8::Composition gas(const QString &name)
     {
-        const QList<QStringList> rows = readCsv(QStringLiteral("aga8/aga8_test_gases_mole_fraction.csv"));
-        QFile f(referencePath(QStringLiteral("aga8/aga8_test_gases_mole_fraction.csv")));
-        f.open(QIODevice::ReadOnly);
-        const QStringList header = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char(','));
-        const int column = int(header.indexOf(name));
+        const QList<double> fractions = ReferenceGasFractions(name);
         aga8::Composition x{};
         for (int i = 0; i < aga8::kComponentCount; ++i)
-            x[i] = rows[i][column].toDouble();
+            x[i] = fractions.value(i);
         return x;
     }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("p");
         QTest::addColumn<double>("Z");
         QTest::addColumn<double>("density");
-        for (const QStringList &r : readCsv(QStringLiteral("aga8/aga8_test_cases.csv"))) {
+        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("aga8/aga8_test_cases.csv"))) {
             if (r[0].startsWith(QLatin1String("NIST")))
                 continue;
             QTest::addRow("%s, %s K, %s MPa", qPrintable(r[0]), qPrintable(r[1]), qPrintable(r[2]))

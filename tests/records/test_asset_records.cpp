@@ -127,6 +127,31 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos, (QStringList{"没有单据可提供删除！", "没有找到送检单可供修改或查看！"}));
     }
 
+    // Two maintenance records opened at once store two numbers, and a deleted record's number
+    // is not handed out again.
+    void numbersAreDrawnAtSave()
+    {
+        TestEnv env;
+        const int asset = insert("sbxx", {{"bh", "A1"}, {"mc", "压力表"}});
+        const QString day = "WH" + QDate::currentDate().toString("yyMMdd");
+        Tfmsbwhbj a, b;
+        for (Tfmsbwhbj *editor : {&a, &b}) {
+            editor->AssetId = asset;
+            QVERIFY(editor->Load());
+            QCOMPARE(editor->form->text("bh"), day + "001");
+            editor->findChild<QCheckBox *>("whfl1")->setChecked(true);
+        }
+        QVERIFY(a.Save());
+        QVERIFY(b.Save());
+        QCOMPARE(scalar("select group_concat(bh) from (select bh from sbwh order by id)").toString(), day + "001," + day + "002");
+        QVERIFY(DeleteRecord(RecordKind::Maintenance, b.RecordId));
+        Tfmsbwhbj c;
+        c.AssetId = asset;
+        QVERIFY(c.Load());
+        QCOMPARE(c.form->text("bh"), day + "003");
+        QVERIFY(env.seam.infos.isEmpty());
+    }
+
     void statisticsRefuseABadRangeAndOpenReadOnly()
     {
         TestEnv env;

@@ -5,12 +5,17 @@
 #include "business_editors.h"
 #include "business_windows.h"
 #include "orders.h"
+#include "pickers.h"
 #include "records_fixture.h"
 #include "settlements.h"
 #include "test_env.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QSqlField>
@@ -65,6 +70,60 @@ void breakTable(const QString &table)
     QVERIFY(q.exec(QStringLiteral("create trigger failu_%1 before update on %1 begin select raise(abort, 'injected'); end").arg(table)));
 }
 
+QString today() { return QDate::currentDate().toString("yyMMdd"); }
+
+// An order editor ready to save: a submitter and one line.
+void fillOrder(Tfmjdddbj &editor, const QString &remark = QString())
+{
+    editor.form->setText("khmc", "甲");
+    editor.form->setText("bz", remark);
+    editor.setOrderLines({{0, "A", "压力表", "", "", "", "", 100, ""}});
+}
+
+// Keys for ASCII, and what a Chinese input method commits for anything else (full-width
+// digits, "元", "￥").
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(widget, &commit);
+    }
+}
+
+// Types into a line edit of a form as a user does (replacing its text).
+void typeInto(QWidget *control, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(control);
+    QVERIFY(edit);
+    edit->selectAll();
+    typeText(edit, text);
+}
+
+// Types into a cell of an editor's line grid through the cell's own editor, then posts it.
+void typeIntoCell(LinesPanel *panel, int row, const QString &field, const QString &text)
+{
+    int column = -1;
+    for (int c = 0; c < panel->lines->columnCount(); ++c)
+        if (panel->lines->headerData(c, Qt::Horizontal).toString() == field)
+            column = c;
+    QVERIFY(column >= 0);
+    const QModelIndex index = panel->lines->index(row, column);
+    panel->grid->setCurrentIndex(index);
+    panel->grid->edit(index);
+    auto *delegate = dynamic_cast<CellDelegate *>(panel->grid->itemDelegateForIndex(index));
+    QVERIFY(delegate);
+    auto *edit = qobject_cast<QLineEdit *>(delegate->openEditor());
+    QVERIFY(edit);
+    edit->selectAll();
+    typeText(edit, text);
+    panel->commitEditor();
+}
+
 QString dump(const QStringList &tables)
 {
     QString text;
@@ -111,6 +170,24 @@ private Q_SLOTS:
         QVERIFY(customers.saveRow());
         customers.addRow();
         QCOMPARE(customers.q_temp->record(1).value("bh").toString(), QString("CT0002"));
+    }
+
+    // Two customer lists adding a row at once: both show CT0001, the second posted gets CT0002.
+    void customerNumbersAreDrawnAtPost()
+    {
+        TestEnv env;
+        Tfmkh first, second;
+        for (Tfmkh *list : {&first, &second}) {
+            list->show();
+            list->addRow();
+            QCOMPARE(list->q_temp->record(0).value("bh").toString(), QString("CT0001"));
+            QVERIFY(list->q_temp->setData(list->q_temp->index(0, 1), "甲公司", Qt::EditRole));
+        }
+        QVERIFY(first.saveRow());
+        QVERIFY(second.saveRow());
+        QCOMPARE(second.q_temp->record(0).value("bh").toString(), QString("CT0002"));
+        QCOMPARE(scalar("select group_concat(bh) from (select bh from kh order by id)").toString(), QString("CT0001,CT0002"));
+        QVERIFY(env.seam.infos.isEmpty());
     }
 
     void saveKeepsLineIdsAndNumbersNewOnes()
@@ -191,6 +268,119 @@ private Q_SLOTS:
         editor.btnSave->click();
         QCOMPARE(env.seam.infos, (QStringList{"请输入或选择送检单位信息！", "请至少输入一条送检设备的信息！"}));
         QCOMPARE(count("jddd"), 0);
+    }
+
+    // Numbers are drawn when the order is saved: two editors open at once store two numbers,
+    // and a deleted order's number is not handed out again.
+    void numbersAreDrawnAtSave()
+    {
+        TestEnv env;
+        const QString first = "DD" + today() + "001", second = "DD" + today() + "002", third = "DD" + today() + "003";
+        Tfmjdddbj a, b;
+        QVERIFY(a.Load());
+        QVERIFY(b.Load());
+        QCOMPARE(a.form->text("bh"), first);
+        QCOMPARE(b.form->text("bh"), first);
+        fillOrder(a);
+        fillOrder(b);
+        QVERIFY(a.Save());
+        QVERIFY(b.Save());
+        QCOMPARE(scalar("select group_concat(bh) from (select bh from jddd order by id)").toString(), first + "," + second);
+        QCOMPARE(b.row.value("bh").toString(), second);
+        QVERIFY(DeleteOrder(b.RecordId));
+        Tfmjdddbj c;
+        QVERIFY(c.Load());
+        QCOMPARE(c.form->text("bh"), third);
+        // A number typed by the user is kept as typed.
+        Tfmjdddbj d;
+        QVERIFY(d.Load());
+        fillOrder(d);
+        d.form->setText("bh", "DD-手工-1");
+        QVERIFY(d.Save());
+        QCOMPARE(scalar("select count(*) from jddd where bh='DD-手工-1'").toInt(), 1);
+        QVERIFY(env.seam.infos.isEmpty());
+
+        // Receipts and invoices draw theirs the same way.
+        const int order = addOrder("DD1", "乙");
+        addLine(order, 901, "X");
+        addLine(order, 902, "Y");
+        for (int kind : {int(Settlement::Receipt), int(Settlement::Invoice)}) {
+            std::unique_ptr<SettlementEditor> editors[2];
+            for (int i = 0; i < 2; ++i) {
+                editors[i] = kind == int(Settlement::Receipt) ? std::unique_ptr<SettlementEditor>(new Tfmskdbj)
+                                                              : std::unique_ptr<SettlementEditor>(new Tfmkpdbj);
+                QVERIFY(editors[i]->Load());
+                for (const char *f : {"fkdw", "skzh", "khmc", "nsh", "fpbh"})
+                    editors[i]->form->setText(f, "甲");
+                editors[i]->form->setText("fplx", "增值税");
+                editors[i]->form->setText(kind == int(Settlement::Receipt) ? "je" : "kpje", "100");
+                editors[i]->addPicked({{order, 901 + i, "DD1", "", "", "", 100, 100, ""}});
+            }
+            QCOMPARE(editors[0]->form->text("bh"), editors[1]->form->text("bh"));
+            QVERIFY(editors[0]->Save());
+            QVERIFY(editors[1]->Save());
+            const QString prefix = SettlementOf(Settlement(kind)).prefix + today();
+            QCOMPARE(editors[0]->row.value("bh").toString(), prefix + "001");
+            QCOMPARE(editors[1]->row.value("bh").toString(), prefix + "002");
+        }
+        QVERIFY(env.seam.infos.isEmpty());
+    }
+
+    void fullDayOfNumbersIsSaid()
+    {
+        TestEnv env;
+        addOrder("DD" + today() + "999", "甲", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
+        const QString full = "编号 DD" + today() + " 的流水号已用完（最多 999 个），无法生成新的编号！";
+        Tfmjdddbj editor;
+        QVERIFY(editor.Load());
+        QCOMPARE(env.seam.infos, QStringList{full});
+        fillOrder(editor);
+        QVERIFY(!editor.Save());
+        QCOMPARE(env.seam.infos, (QStringList{full, full}));
+        QCOMPARE(count("jddd"), 1);
+    }
+
+    // Another program holding the database, or a full disk: said as such, nothing written, the
+    // editor keeps its data and saves once the trouble is gone.
+    void busyDatabaseOrFullDiskIsSaid()
+    {
+        TestEnv env;
+        dm->SetBusyWait(200);
+        Tfmjdddbj editor;
+        QVERIFY(editor.Load());
+        fillOrder(editor);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other instance");
+            other.setDatabaseName(dm->DatabasePath());
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+            QVERIFY(hold.exec("insert into kh (mc) values ('另一个程序')"));
+            QVERIFY(!editor.Save());
+            QCOMPARE(env.seam.infos, QStringList{QString::fromUtf8(kDatabaseBusy)});
+            QVERIFY(env.seam.sqlErrors.isEmpty());
+            QVERIFY(hold.exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase("other instance");
+        QCOMPARE(count("jddd"), 0);
+        QCOMPARE(editor.form->text("khmc"), QString("甲"));
+
+        // The database may not grow: a long remark needs pages it cannot get.
+        Tfmjdddbj second;
+        QVERIFY(second.Load());
+        fillOrder(second, QString(4000, QChar(0x5907)));
+        const int pages = scalar("pragma page_count").toInt();
+        QCOMPARE(scalar(QString("pragma max_page_count=%1").arg(pages)).toInt(), pages);
+        QVERIFY(!second.Save());
+        QCOMPARE(env.seam.infos.last(), QString::fromUtf8(kDiskFull));
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QCOMPARE(count("jddd"), 0);
+        scalar("pragma max_page_count=1073741823");
+        QVERIFY(editor.Save());
+        QVERIFY(second.Save());
+        QCOMPARE(count("jddd"), 2);
+        QCOMPARE(scalar("select count(distinct bh) from jddd").toInt(), 2);
     }
 
     void deleteGuards_data()
@@ -425,6 +615,111 @@ private Q_SLOTS:
     }
 };
 
+// Amounts typed the way people type them: read as what they say, or refused naming the field.
+class TestBusinessEntry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void headerAmounts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        const int receipt = int(Settlement::Receipt), invoice = int(Settlement::Invoice);
+        QTest::newRow("receipt, group separators") << receipt << "je" << "1,200.50" << 1200.5;
+        QTest::newRow("receipt, yuan") << receipt << "je" << "1200元" << 1200.0;
+        QTest::newRow("receipt, full-width digits") << receipt << "je" << "１２００．５" << 1200.5;
+        QTest::newRow("discount, full-width with yuan") << receipt << "yh" << "１００元" << 100.0;
+        QTest::newRow("invoice, yen sign and separators") << invoice << "kpje" << "￥12,345.60" << 12345.6;
+    }
+    void headerAmounts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        TestEnv env;
+        const int order = addOrder("DD1", "甲");
+        addLine(order, 1, "A");
+        std::unique_ptr<SettlementEditor> editor(kind == int(Settlement::Receipt) ? static_cast<SettlementEditor *>(new Tfmskdbj)
+                                                                                   : new Tfmkpdbj);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        for (const char *f : {"fkdw", "skzh", "khmc", "nsh", "fpbh"})
+            editor->form->setText(f, "甲");
+        editor->form->setText("fplx", "增值税");
+        editor->form->setText(kind == int(Settlement::Receipt) ? "je" : "kpje", "1");
+        editor->addPicked({{order, 1, "DD1", "A", "", "", 100, 100, ""}});
+        typeInto(editor->form->control(field), typed);
+        editor->btnSave->click();
+        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(scalar(QString("select %1 from %2").arg(field, SettlementOf(Settlement(kind)).table)).toDouble(), stored);
+    }
+
+    void lineAmounts()
+    {
+        TestEnv env;
+        Tfmjdddbj editor;
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        editor.form->setText("khmc", "甲");
+        editor.addLine();
+        typeIntoCell(editor.panel, 0, "费用", "1,200.50");
+        editor.addLine();
+        typeIntoCell(editor.panel, 1, "费用", "２５０元");
+        QVERIFY(editor.panel->sums->text().contains("1450.50"));
+        editor.btnSave->click();
+        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(scalar("select group_concat(jdfy) from (select jdfy from jdddsub order by id)").toString(), QString("1200.5,250.0"));
+
+        // A receipt line's amount too.
+        const int order = scalar("select id from jddd").toInt();
+        const int line = scalar("select min(id) from jdddsub").toInt();
+        Tfmskdbj receipt;
+        receipt.show();
+        QApplication::setActiveWindow(&receipt);
+        receipt.form->setText("fkdw", "甲");
+        receipt.form->setText("skzh", "基本户");
+        receipt.form->setText("je", "1000");
+        receipt.addPicked({{order, line, "DD1", "A", "", "", 1200.5, 1200.5, ""}});
+        typeIntoCell(receipt.panel, 0, "收款金额", "1,000");
+        receipt.btnSave->click();
+        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(scalar("select je from jdskdsub").toDouble(), 1000.0);
+    }
+
+    void unreadableAmountsAreRefusedByName()
+    {
+        TestEnv env;
+        const int order = addOrder("DD1", "甲");
+        addLine(order, 1, "A");
+        Tfmskdbj receipt;
+        receipt.show();
+        QApplication::setActiveWindow(&receipt);
+        receipt.form->setText("fkdw", "甲");
+        receipt.form->setText("skzh", "基本户");
+        receipt.addPicked({{order, 1, "DD1", "A", "", "", 100, 100, ""}});
+        typeInto(receipt.form->control("je"), "12a");
+        receipt.btnSave->click();
+        QCOMPARE(env.seam.infos, QStringList{"收款金额“12a”不是有效的金额，请输入数字（如 1200.50）！"});
+        QVERIFY(receipt.form->control("je")->hasFocus());
+        QCOMPARE(count("jdskd"), 0);
+
+        Tfmjdddbj editor;
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        editor.form->setText("khmc", "甲");
+        editor.addLine();
+        typeIntoCell(editor.panel, 0, "费用", "一百");
+        editor.btnSave->click();
+        QCOMPARE(env.seam.infos.last(), QString("第1行的费用“一百”不是有效的金额，请输入数字（如 1200.50）！"));
+        QCOMPARE(editor.result(), 0);
+        QCOMPARE(count("jddd"), 1);
+    }
+};
+
 QK_TEST(TestOrders)
 QK_TEST(TestSettlements)
+QK_TEST(TestBusinessEntry)
 #include "test_business.moc"

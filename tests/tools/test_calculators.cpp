@@ -135,9 +135,11 @@ private Q_SLOTS:
         QVERIFY(env.seam.infos.contains(QStringLiteral("输入上下限不能相等")));
         QCOMPARE(field("e5")->text(), QStringLiteral("0.0000"));
         env.seam.infos.clear();
-        type("e2", QStringLiteral("100"));
-        type("e3", QStringLiteral("4"));
-        type("e4", QStringLiteral("20"));
+        // Typed as labelled: input 上限 100, 下限 0; output 上限 20, 下限 4.
+        type("e1", QStringLiteral("100"));
+        type("e2", QStringLiteral("0"));
+        type("e3", QStringLiteral("20"));
+        type("e4", QStringLiteral("4"));
         QVERIFY(env.seam.infos.isEmpty());
         w.findChildren<QRadioButton *>().at(1)->click(); // "平方"
         type("e6", QStringLiteral("8"));
@@ -145,6 +147,28 @@ private Q_SLOTS:
         type("e5", QStringLiteral("-50"));
         QCOMPARE(field("e6")->text(), QStringLiteral("0.0000"));
         QCOMPARE(w.activeEdit(), 1);
+        // Square root by hand: 4 + 16·√(25/100) = 12, and back 100·((12 − 4)/16)² = 25.
+        w.findChildren<QRadioButton *>().at(2)->click(); // "开方"
+        type("e5", QStringLiteral("25"));
+        QCOMPARE(field("e6")->text(), QStringLiteral("12.0000"));
+        type("e6", QStringLiteral("12"));
+        QCOMPARE(field("e5")->text(), QStringLiteral("25.0000"));
+        // Linear: 4 + 16·50/100 = 12.
+        w.findChildren<QRadioButton *>().at(0)->click(); // "线性"
+        type("e5", QStringLiteral("50"));
+        QCOMPARE(field("e6")->text(), QStringLiteral("12.0000"));
+        // A reverse-acting output, 下限 20 and 上限 4: 20 − 16·50/100 = 12 at input 50, and
+        // 20 − 16·√(25/100) = 12 at input 25 by the square-root law.
+        type("e3", QStringLiteral("4"));
+        type("e4", QStringLiteral("20"));
+        type("e5", QStringLiteral("50"));
+        QCOMPARE(field("e6")->text(), QStringLiteral("12.0000"));
+        w.findChildren<QRadioButton *>().at(2)->click(); // "开方"
+        type("e5", QStringLiteral("25"));
+        QCOMPARE(field("e6")->text(), QStringLiteral("12.0000"));
+        type("e5", QStringLiteral("64"));
+        QCOMPARE(field("e6")->text(), QStringLiteral("7.2000"));
+        QVERIFY(env.seam.infos.isEmpty());
     }
 };
 

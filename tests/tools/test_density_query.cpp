@@ -4,6 +4,7 @@
 #include "fmgrzqzh.h"
 #include "ini_file.h"
 #include "numtext.h"
+#include "reference_csv.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "tool_widgets.h"
@@ -128,10 +129,15 @@ private Q_SLOTS:
         setField(w, QStringLiteral("waterT"), QStringLiteral("20.6"));
         click(w, QStringLiteral("btWater"));
         QCOMPARE(env.seam.infos.size(), 2);
+        // The table rows of 21 ℃ and 22 ℃ are read and extrapolated back by 0.4 ℃.
         const double md21 = waterRow(QStringLiteral("smd06"), 21), md22 = waterRow(QStringLiteral("smd06"), 22);
         QCOMPARE(text(w, QStringLiteral("waterDensity")), FormatFloat(QStringLiteral("0.0000"), md21 + (md22 - md21) * -0.4));
-        const tmd at21 = WaterSteamProperties(0.6, 21);
-        QCOMPARE(text(w, QStringLiteral("waterIfDensity")), FormatFloat(QStringLiteral("0.000000"), at21.Density));
+        // Published densities of water at 0.101325 MPa: 998.2071 (20 ℃), 997.9955 (21 ℃) kg/m³;
+        // at 0.6 MPa add ρ·κ·Δp with κ = 4.58e-4 MPa⁻¹: +0.228 kg/m³. So 998.224 at 21 ℃ and
+        // 998.309 at 20.6 ℃; the 1.6 MPa table would be 0.46 higher, a row off by one degree
+        // 0.2 away.
+        QVERIFY2(std::abs(text(w, QStringLiteral("waterDensity")).toDouble() - 998.309) < 0.02, qPrintable(text(w, QStringLiteral("waterDensity"))));
+        QVERIFY2(std::abs(text(w, QStringLiteral("waterIfDensity")).toDouble() - 998.224) < 0.02, qPrintable(text(w, QStringLiteral("waterIfDensity"))));
         QCOMPARE(text(w, QStringLiteral("waterIfRegion")), QStringLiteral("第一区间"));
     }
 
@@ -147,8 +153,12 @@ private Q_SLOTS:
         QTRY_VERIFY(t->hasFocus());
         t->selectAll();
         QTest::keyClicks(t, QStringLiteral("100"));
-        // The saturation pressure at 100 ℃ by IF97 is 0.101418 MPa.
-        QCOMPARE(text(w, QStringLiteral("satP")), QStringLiteral("0.101418"));
+        // Saturated steam at 100 ℃ by IF97 (reference saturation states, confirmed by an
+        // independent IF97 code): 0.101418 MPa, 0.598136 kg/m³, h'' 2675.5720 kJ/kg.
+        const QStringList at100 = ReferenceRows(QStringLiteral("iapws_if97/if97_saturation_check_derived.csv"), QStringLiteral("100")).value(0);
+        QCOMPARE(text(w, QStringLiteral("satP")), FormatFloat(QStringLiteral("0.000000"), at100.value(2).toDouble()));
+        QVERIFY(std::abs(text(w, QStringLiteral("satDensity")).toDouble() - at100.value(5).toDouble()) < 2e-6);
+        QVERIFY(std::abs(text(w, QStringLiteral("satEnthalpy")).toDouble() - at100.value(6).toDouble()) < 2e-4);
         child<QComboBox>(w, QStringLiteral("satKind"))->setCurrentIndex(1);
         QTest::keyClick(t, Qt::Key_Backspace);
         QTest::keyClicks(t, QStringLiteral("0"));
@@ -156,20 +166,48 @@ private Q_SLOTS:
         QVERIFY(env.seam.infos.isEmpty());
     }
 
+    // The IF97 column against published figures: the IF97 verification values of regions 2
+    // and 5, and steam-table values (v m³/kg, h kJ/kg, s kJ/(kg·K), five significant digits)
+    // where the table part runs too, interpolated from its 20 ℃ and 0.5 MPa grid.
     void superheatedSteam_data()
     {
         QTest::addColumn<double>("t");
         QTest::addColumn<double>("p");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<double>("v");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<double>("s");
         QTest::addColumn<bool>("table");
-        QTest::newRow("on a tabulated row and column") << 310.0 << 1.0 << true;
-        QTest::newRow("between rows and columns") << 321.5 << 2.2 << true;
-        QTest::newRow("600 ℃: IF97 only") << 600.0 << 1.0 << false;
+        QTest::addColumn<double>("tolerance"); // relative, of the IF97 column
+        const auto verification = [](int region, const QString &T) {
+            for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
+                if (r.value(0).toInt() == region && r.value(1) == T && (region == 5 || r.value(2) == QLatin1String("30.0")))
+                    return r;
+            qFatal("no verification row");
+        };
+        const QStringList r2 = verification(2, QStringLiteral("700.0"));
+        QTest::newRow("region 2 verification, 30 MPa 700 K")
+            << 426.85 << 30.0 << QStringLiteral("第二区间") << r2[3].toDouble() << r2[4].toDouble() << r2[6].toDouble() << false << 2e-8;
+        const QStringList r5 = verification(5, QStringLiteral("1500.0"));
+        QTest::newRow("region 5 verification, 0.5 MPa 1500 K")
+            << 1226.85 << 0.5 << QStringLiteral("第五区间") << r5[3].toDouble() << r5[4].toDouble() << r5[6].toDouble() << false << 2e-8;
+        QTest::newRow("on a tabulated row and column, 1 MPa 350 ℃")
+            << 350.0 << 1.0 << QStringLiteral("第二区间") << 0.28250 << 3158.2 << 7.3029 << true << 1e-4;
+        QTest::newRow("between columns, 1 MPa 300 ℃") << 300.0 << 1.0 << QStringLiteral("第二区间") << 0.25799 << 3051.6 << 7.1246 << true << 1e-4;
+        QTest::newRow("1 MPa 500 ℃, where the extrapolated saturation line has no value")
+            << 500.0 << 1.0 << QStringLiteral("第二区间") << 0.35411 << 3479.1 << 7.7642 << true << 1e-4;
+        QTest::newRow("600 ℃: IF97 only") << 600.0 << 1.0 << QStringLiteral("第二区间") << 0.40111 << 3698.6 << 8.0311 << false << 1e-4;
     }
     void superheatedSteam()
     {
         QFETCH(double, t);
         QFETCH(double, p);
+        QFETCH(QString, region);
+        QFETCH(double, v);
+        QFETCH(double, h);
+        QFETCH(double, s);
         QFETCH(bool, table);
+        QFETCH(double, tolerance);
         TestEnv env;
         Tfmgrzqzh w;
         showWindow(w);
@@ -178,20 +216,26 @@ private Q_SLOTS:
         setField(w, QStringLiteral("shbh"), QStringLiteral("x"));
         click(w, QStringLiteral("btSuperheated"));
         QVERIFY(env.seam.infos.isEmpty());
-        const tmd w97 = WaterSteamProperties(p, t);
-        QCOMPARE(text(w, QStringLiteral("shIfEnthalpy")), FormatFloat(QStringLiteral("0.000000"), w97.Enthalpy));
+        QCOMPARE(text(w, QStringLiteral("shIfRegion")), region);
+        const auto near = [](const QString &shown, double expected, double rel, double absolute = 0) {
+            return std::abs(shown.toDouble() - expected) <= std::max(rel * std::abs(expected), absolute);
+        };
+        // The column shows six decimals; verification values are printed to nine significant
+        // digits, steam-table figures to five.
+        const double hAbs = tolerance < 1e-6 ? 1e-5 : 0.3, sAbs = tolerance < 1e-6 ? 1e-6 : 3e-4;
+        QVERIFY2(near(text(w, QStringLiteral("shIfDensity")), 1 / v, tolerance * 2, 1e-6), qPrintable(text(w, QStringLiteral("shIfDensity"))));
+        QVERIFY2(near(text(w, QStringLiteral("shIfEnthalpy")), h, 0, hAbs), qPrintable(text(w, QStringLiteral("shIfEnthalpy"))));
+        QVERIFY2(near(text(w, QStringLiteral("shIfEntropy")), s, 0, sAbs), qPrintable(text(w, QStringLiteral("shIfEntropy"))));
         if (!table) {
             for (const QString &prefix : densityquery::kPropertyPrefixes)
                 QCOMPARE(text(w, QStringLiteral("sh") + prefix).toDouble(), 0.0);
             QVERIFY(text(w, QStringLiteral("shDensity")).isEmpty());
             return;
         }
-        // The tables are IF97 at their grid points: on a grid point they give IF97 itself,
-        // between them a value close to it.
-        const double tolerance = t == 310.0 ? 1e-4 : 2.0;
-        QVERIFY(std::abs(text(w, QStringLiteral("shbh")).toDouble() - w97.Enthalpy) < tolerance);
-        QVERIFY(std::abs(text(w, QStringLiteral("shbs")).toDouble() - w97.Entropy) < tolerance / 100 + 1e-4);
-        QVERIFY(std::abs(text(w, QStringLiteral("shDensity")).toDouble() - w97.Density) < tolerance / 10 + 1e-4);
+        // The table part: linear between grid points, so a little looser.
+        QVERIFY2(near(text(w, QStringLiteral("shDensity")), 1 / v, 3e-3), qPrintable(text(w, QStringLiteral("shDensity"))));
+        QVERIFY2(near(text(w, QStringLiteral("shbh")), h, 0, 1.5), qPrintable(text(w, QStringLiteral("shbh"))));
+        QVERIFY2(near(text(w, QStringLiteral("shbs")), s, 0, 3e-3), qPrintable(text(w, QStringLiteral("shbs"))));
         QVERIFY(text(w, QStringLiteral("shss")).toDouble() > 400);
         QVERIFY(text(w, QStringLiteral("shnd")).toDouble() > 10);
     }
@@ -278,14 +322,76 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(env.seam.infos.isEmpty());
-        // Row 5 is methane (AGA 8 place 1), row 2 nitrogen (place 2).
-        aga8::Composition x{};
-        x[0] = percent ? methane / 100 : methane;
-        x[1] = 0.1;
-        const aga8::GasState s = NaturalGasState(x, 293.15, 3, 17);
-        QVERIFY(s.solved);
-        QCOMPARE(text(w, QStringLiteral("agaZ")), FormatFloat(QStringLiteral("0.000000"), s.Z));
-        QCOMPARE(text(w, QStringLiteral("agaDensity")), FormatFloat(QStringLiteral("0.000000"), s.density));
+        // Methane with a tenth of nitrogen at 20 ℃ and 3 MPa: a gas a little below ideal, and
+        // ρ = M·p/(Z·R·T) with M = 0.9·16.043 + 0.1·28.0135 = 17.2402 kg/kmol.
+        const double Z = text(w, QStringLiteral("agaZ")).toDouble();
+        QVERIFY2(Z > 0.93 && Z < 0.97, qPrintable(text(w, QStringLiteral("agaZ"))));
+        const double M = (percent ? methane / 100 : methane) * 16.043 + 0.1 * 28.0135;
+        QVERIFY(std::abs(text(w, QStringLiteral("agaDensity")).toDouble() - M * 3 / (Z * 0.00831451 * 293.15)) < 1e-4);
+    }
+
+    // The published compressibilities of the AGA 8 test gases (detail method), typed into the
+    // tab's rows as a user would.
+    void aga8MatchesPublishedGases_data()
+    {
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<double>("T");
+        QTest::addColumn<double>("p");
+        QTest::addColumn<double>("Z");
+        QTest::addColumn<double>("molarDensity");
+        QTest::addColumn<double>("density");
+        for (const QString gas : {QStringLiteral("Gulf Coast"), QStringLiteral("Amarillo")})
+            for (const QStringList &r : ReferenceRows(QStringLiteral("aga8/aga8_test_cases.csv"), gas))
+                if (r[2] != QLatin1String("0.101325"))
+                    QTest::addRow("%s, %s K, %s MPa", qPrintable(gas), qPrintable(r[1]), qPrintable(r[2]))
+                        << gas << r[1].toDouble() << r[2].toDouble() << r[3].toDouble() << r[4].toDouble() << r[6].toDouble();
+    }
+    void aga8MatchesPublishedGases()
+    {
+        QFETCH(QString, gas);
+        QFETCH(double, T);
+        QFETCH(double, p);
+        QFETCH(double, Z);
+        QFETCH(double, molarDensity);
+        QFETCH(double, density);
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        const QList<double> x = ReferenceGasFractions(gas);
+        for (int row = 0; row < densityquery::kRows; ++row)
+            setField(w, QStringLiteral("mol%1").arg(row + 1), QString::number(x.value(densityquery::kAgaPosition[size_t(row)] - 1), 'g', 10));
+        setField(w, QStringLiteral("RzNumericEdit49"), QString::number(T - 273.15, 'f', 2));
+        setField(w, QStringLiteral("RzNumericEdit50"), QString::number(p, 'g', 10));
+        click(w, QStringLiteral("btAga8"));
+        QVERIFY(env.seam.infos.isEmpty());
+        // Z is printed to six decimals; the derived densities follow from that Z.
+        QVERIFY2(std::abs(text(w, QStringLiteral("agaZ")).toDouble() - Z) <= 1.5e-6, qPrintable(text(w, QStringLiteral("agaZ"))));
+        QVERIFY2(std::abs(text(w, QStringLiteral("agaMolarDensity")).toDouble() - molarDensity) <= 2e-6 * molarDensity + 1e-6,
+                 qPrintable(text(w, QStringLiteral("agaMolarDensity"))));
+        QVERIFY2(std::abs(text(w, QStringLiteral("agaDensity")).toDouble() - density) <= 2e-6 * density + 1e-6,
+                 qPrintable(text(w, QStringLiteral("agaDensity"))));
+    }
+
+    void aga8SaysWhenItDoesNotConverge()
+    {
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        // Pure carbon dioxide at 0 ℃ and 10 MPa is a liquid (about 930 kg/m³, Z about 0.21): no
+        // density inside the method's bracket gives that pressure.
+        setField(w, QStringLiteral("mol1"), QStringLiteral("1"));
+        setField(w, QStringLiteral("RzNumericEdit49"), QStringLiteral("0"));
+        setField(w, QStringLiteral("RzNumericEdit50"), QStringLiteral("10"));
+        click(w, QStringLiteral("btAga8"));
+        QCOMPARE(env.seam.infos, QStringList{QString::fromUtf8(densityquery::kAga8NotConverged)});
+        for (const char *name : {"agaZ", "agaMolarDensity", "agaDensity"})
+            QVERIFY2(text(w, QLatin1String(name)).isEmpty(), name);
+        // A gas state computes again afterwards.
+        setField(w, QStringLiteral("mol1"), QStringLiteral("0"));
+        setField(w, QStringLiteral("mol5"), QStringLiteral("1"));
+        click(w, QStringLiteral("btAga8"));
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(!text(w, QStringLiteral("agaZ")).isEmpty());
     }
 
     void aga8FromAmounts()

@@ -4,7 +4,6 @@
 #include "dblink.h"
 #include "handbook_windows.h"
 #include "numtext.h"
-#include "reftables.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "tool_widgets.h"
@@ -66,32 +65,31 @@ private Q_SLOTS:
         QCOMPARE(temperature->text(), QStringLiteral("0.00"));
         QCOMPARE(w.direction(), HandbookDirection::None);
 
+        // Published type K figures (ITS-90 tables, 0.001 mV): E(20 ℃) = 0.798, E(100 ℃) = 4.096.
         child<QCheckBox>(w, "RzCheckBox1")->setChecked(true);
         enterAndType(w, child<NumericEdit>(w, "RzNumericEdit1"), QStringLiteral("20"));
-        const double e20 = ReferenceTableValue(QStringLiteral("K"), true, 20);
-        const double e100 = ReferenceTableValue(QStringLiteral("K"), true, 100);
         enterAndType(w, temperature, QStringLiteral("100"));
-        QCOMPARE(value->text(), FormatFloat(QStringLiteral("0.0000"), e100 - e20));
-        QCOMPARE(valueAt->text(), FormatFloat(QStringLiteral("0.0000"), e100));
-        QCOMPARE(coldValue->text(), FormatFloat(QStringLiteral("0.0000"), e20));
+        QCOMPARE(value->text(), QStringLiteral("3.2980"));
+        QCOMPARE(valueAt->text(), QStringLiteral("4.0960"));
+        QCOMPARE(coldValue->text(), QStringLiteral("0.7980"));
         QVERIFY(env.seam.infos.isEmpty());
 
-        // From an EMF: the temperature whose table value is e + E(20).
-        enterAndType(w, value, QStringLiteral("3"));
-        const double t = ReferenceTableTemperature(QStringLiteral("K"), true, 3 + e20);
-        QCOMPARE(temperature->text(), FormatFloat(QStringLiteral("0.00"), t));
+        // From an EMF: 3.298 mV + E(20 ℃) is the table value of 100 ℃.
+        enterAndType(w, value, QStringLiteral("3.298"));
+        QCOMPARE(temperature->text(), QStringLiteral("100.00"));
         // "测量" gives the same numbers as "输出".
         child<QRadioButton>(w, "RzRadioButton2")->click();
-        QCOMPARE(temperature->text(), FormatFloat(QStringLiteral("0.00"), t));
-        // Without "温补" no compensation is used and the cold-junction value stays as it was.
+        QCOMPARE(temperature->text(), QStringLiteral("100.00"));
+        // Without "温补" no compensation is used and the cold-junction value stays as it was;
+        // between table rows the temperature is interpolated: 4.117 mV lies half-way from
+        // E(100 ℃) = 4.096 to E(101 ℃) = 4.138, so 100.50 ℃.
         child<QCheckBox>(w, "RzCheckBox1")->setChecked(false);
-        enterAndType(w, value, QStringLiteral("4"));
-        const double t4 = ReferenceTableTemperature(QStringLiteral("K"), true, 4);
-        QCOMPARE(temperature->text(), FormatFloat(QStringLiteral("0.00"), t4));
-        QCOMPARE(coldValue->text(), FormatFloat(QStringLiteral("0.0000"), e20));
+        enterAndType(w, value, QStringLiteral("4.117"));
+        QCOMPARE(temperature->text(), QStringLiteral("100.50"));
+        QCOMPARE(coldValue->text(), QStringLiteral("0.7980"));
         // In this direction a unit change recomputes the temperature in the new unit.
         child<QComboBox>(w, "RzComboBox3")->setCurrentText(QStringLiteral("K"));
-        QCOMPARE(temperature->text(), FormatFloat(QStringLiteral("0.00"), t4 + 273.15));
+        QCOMPARE(temperature->text(), QStringLiteral("373.65"));
         QVERIFY(child<QLabel>(w, "Label9")->text().contains(QStringLiteral("  K\n")));
     }
 
@@ -114,14 +112,14 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>(w, "RzCheckBox1")->isVisible());
         enterAndType(w, child<NumericEdit>(w, "RzNumericEdit5"), QStringLiteral("0.5"));
         enterAndType(w, child<NumericEdit>(w, "RzNumericEdit3"), QStringLiteral("50"));
-        const double r50 = ReferenceTableValue(QStringLiteral("Pt100"), false, 50);
-        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit2")->text(), FormatFloat(QStringLiteral("0.0000"), r50));
-        const double out = ReferenceTableTemperature(QStringLiteral("Pt100"), false, r50 - 0.5);
-        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), FormatFloat(QStringLiteral("0.00"), out));
-        QVERIFY(out < 49);
+        // IEC 60751: R(50 ℃) = 100·(1 + 3.9083e-3·50 − 5.775e-7·50²) = 119.397125 Ω; the
+        // temperature of 118.897125 Ω by the same equation is 48.7017 ℃.
+        QVERIFY(std::abs(number(child<NumericEdit>(w, "RzNumericEdit2")) - 119.397125) < 0.0006);
+        const QString out = child<NumericEdit>(w, "RzNumericEdit6")->text();
+        QVERIFY2(std::abs(out.toDouble() - 48.7017) < 0.006, qPrintable(out));
         // Entering a resistance leaves the output temperature as it was.
         enterAndType(w, child<NumericEdit>(w, "RzNumericEdit2"), QStringLiteral("120"));
-        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), FormatFloat(QStringLiteral("0.00"), out));
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), out);
     }
 
     void errorCalculatorQuery()
@@ -134,8 +132,8 @@ private Q_SLOTS:
         // The errors are not applied at show.
         QCOMPARE(child<NumericEdit>(w, "RzNumericEdit1")->text(), QStringLiteral("0.00000"));
         enterAndType(w, child<NumericEdit>(w, "RzNumericEdit3"), QStringLiteral("500"));
-        const double e500 = ReferenceTableValue(QStringLiteral("K"), true, 500);
-        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit2")->text(), FormatFloat(QStringLiteral("0.00000"), e500));
+        // Published: type K at 500 ℃ is 20.644 mV.
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit2")->text(), QStringLiteral("20.64400"));
         child<QComboBox>(w, "RzComboBox3")->setCurrentText(QStringLiteral("QK482"));
         child<QComboBox>(w, "RzComboBox4")->setCurrentText(QStringLiteral("0.01"));
         QTest::mouseClick(child<QPushButton>(w, "RzBitBtn1"), Qt::LeftButton);
@@ -144,10 +142,10 @@ private Q_SLOTS:
         const double a = child<NumericEdit>(w, "RzNumericEdit2")->value();
         const double err = a / 100 * 0.008 + 0.003;
         QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), FormatFloat(QStringLiteral("0.00000"), err));
-        const double celsius = std::max(std::abs(ReferenceTableTemperature(QStringLiteral("K"), true, a - err) - 500),
-                                        std::abs(ReferenceTableTemperature(QStringLiteral("K"), true, a + err) - 500));
+        // The error in ℃ is the larger of the two table steps beside 500 ℃: the error over
+        // E(500 ℃) − E(499 ℃) = 20.644 − 20.602 mV (the step above, to 20.687 mV, is larger).
+        const double celsius = err / (20.644 - 20.602);
         QCOMPARE(child<NumericEdit>(w, "RzNumericEdit5")->text(), FormatFloat(QStringLiteral("0.0000"), celsius));
-        QVERIFY(celsius > 0.05 && celsius < 0.2);
     }
 };
 

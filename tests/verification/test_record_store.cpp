@@ -242,6 +242,31 @@ private slots:
         QCOMPARE(Scalar("select count(distinct zsbh) from szwd").toInt(), 2);
     }
 
+    // A certificate exported before its record was deleted keeps a number of its own: the next
+    // record does not get it again. The first numbers of the day and month stay 001 and 0001.
+    void deletedRecordsNumbersAreNotHandedOutAgain()
+    {
+        RecordStore store(TestModuleConfig());
+        const QDateTime today = QDateTime::currentDateTime();
+        const QString day = today.toString(QStringLiteral("yyMMdd")), month = today.toString(QStringLiteral("yyMM"));
+        VerificationRecord first;
+        QVERIFY(store.LoadRecord(first, 0, 0, today, kDefaults));
+        QCOMPARE(first.text("zsbh"), QStringLiteral("JDZ") + day + QStringLiteral("001"));
+        QCOMPARE(first.text("jlbh"), QStringLiteral("J") + month + QStringLiteral("0001"));
+        QVERIFY(store.SaveRecord(first));
+        QCOMPARE(first.text("zsbh"), QStringLiteral("JDZ") + day + QStringLiteral("001"));
+        QVERIFY(store.DeleteRecord(first.id()));
+        QCOMPARE(RowCount("szwd"), 0);
+
+        VerificationRecord next;
+        QVERIFY(store.LoadRecord(next, 0, 0, today, kDefaults));
+        QCOMPARE(next.text("zsbh"), QStringLiteral("JDZ") + day + QStringLiteral("002"));
+        QCOMPARE(next.text("jlbh"), QStringLiteral("J") + month + QStringLiteral("0002"));
+        QVERIFY(store.SaveRecord(next));
+        QCOMPARE(Scalar("select zsbh from szwd").toString(), QStringLiteral("JDZ") + day + QStringLiteral("002"));
+        QCOMPARE(Scalar("select jlbh from szwd").toString(), QStringLiteral("J") + month + QStringLiteral("0002"));
+    }
+
     void editKeepsIdAndNumbersAndReplacesDetailRows()
     {
         RecordStore store(TestModuleConfig());

@@ -636,7 +636,7 @@ void Tfmcljcbj::act_okExecute()
     const int id = MonitorStore::Save(ownId, row, run_.samples());
     HideWait();
     if (id == 0) {
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowSaveFailed();
         return;
     }
     RecordId = id;

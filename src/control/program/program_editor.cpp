@@ -1,6 +1,7 @@
 #include "program_editor.h"
 
 #include "binary_family.h"
+#include "dblink.h"
 #include "numtext.h"
 #include "program_store.h"
 #include "publicfun.h"
@@ -339,7 +340,7 @@ void Tfmckscbj::act_okExecute()
                         {QStringLiteral("fz2"), fz2->text().toDouble()}, {QStringLiteral("ys"), ys->value()},
                         {QStringLiteral("lcmin"), lcmin_}, {QStringLiteral("lcmax"), lcmax_}};
     if (ProgramStore::Save(ownId, row, list) == 0) {
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowSaveFailed();
         return;
     }
     accept();

@@ -507,7 +507,7 @@ bool Tfmjzrwbj::SaveRecord()
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
         task_.fields.insert(it.key(), fieldText(it.key()));
     if (!taskrecords::SaveTask(task_, *R_bzj, *r_temp)) {
-        ShowInfo(QStringLiteral("数据保存出错，请和开发人员联系！"));
+        ShowSaveFailed();
         return false;
     }
     accept();

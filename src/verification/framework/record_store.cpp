@@ -326,14 +326,6 @@ int changedRows()
     return query.value(0).toInt();
 }
 
-bool numberTaken(const QString &column, const QString &number)
-{
-    QSqlQuery query(dm->ADOC);
-    if (!dm->OpenQuery(query, QStringLiteral("select 1 from szwd where %1=? limit 1").arg(QuoteIdentifier(column)), {number}))
-        return true;
-    return query.next();
-}
-
 } // namespace
 
 RecordStore::RecordStore(const VerificationConfig &config)
@@ -436,6 +428,7 @@ bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editM
     // source's fields over them.
     record.isNew = true;
     record.master.clearValues();
+    record.proposedOn = now.date();
     record.proposedZsbh = dm->NextDatedCode(QStringLiteral("JDZ"), kMaster, QStringLiteral("zsbh"), 3,
                                             QStringLiteral("yymmdd"), now.date());
     record.proposedJlbh = dm->NextDatedCode(QStringLiteral("J"), kMaster, QStringLiteral("jlbh"), 4,
@@ -508,9 +501,9 @@ bool RecordStore::loadDetailRows(VerificationRecord &record, int recordId, int o
 
 bool RecordStore::ensureNumbers(VerificationRecord &record) const
 {
-    // Numbers are proposed when the editor opens but only taken here, inside the save: when
-    // another record has taken a proposed number meanwhile, the next free one is drawn. A
-    // number the operator typed is kept as typed.
+    // Numbers are proposed when the editor opens but only drawn here, inside the save: when
+    // another record has taken a proposed number meanwhile, the next free one is drawn, and a
+    // drawn number is never handed out again. A number the operator typed is kept as typed.
     struct Scheme {
         const char *column;
         const char *prefix;
@@ -520,15 +513,14 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
     };
     const Scheme schemes[] = {{"zsbh", "JDZ", 3, "yymmdd", record.proposedZsbh},
                               {"jlbh", "J", 4, "yymm", record.proposedJlbh}};
+    const QDate day = record.proposedOn.isValid() ? record.proposedOn : QDate::currentDate();
     for (const Scheme &scheme : schemes) {
         const QString column = QLatin1String(scheme.column);
         const QString shown = record.text(column);
         if (shown != scheme.proposed)
             continue;
-        if (!shown.isEmpty() && !numberTaken(column, shown))
-            continue;
         const QString next = dm->NextDatedCode(QLatin1String(scheme.prefix), kMaster, column, scheme.width,
-                                               QLatin1String(scheme.format));
+                                               QLatin1String(scheme.format), day, CodeUse::Draw);
         if (next.isEmpty())
             return false; // the counter is full; the user has been told
         record.setText(column, next);

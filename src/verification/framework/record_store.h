@@ -111,10 +111,11 @@ QStringList StandardTitles();
 struct VerificationRecord {
     QSqlRecord master;
     bool isNew = true;
-    // The numbers proposed when the record was opened; a save draws them again when another
-    // record has taken them meanwhile.
+    // The numbers proposed when the record was opened, and the day they were proposed for; the
+    // save draws them for that day (another number when another record took them meanwhile).
     QString proposedZsbh;
     QString proposedJlbh;
+    QDate proposedOn;
     std::unique_ptr<MemoryTable> standards;
     std::vector<std::unique_ptr<MemoryTable>> readings; // same order as the module's detail tables
 

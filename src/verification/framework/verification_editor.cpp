@@ -596,7 +596,10 @@ bool VerificationEditor::SaveRecord()
     StoreFailure why = StoreFailure::None;
     if (!store_.SaveRecord(record_, &why)) {
         // Rolled back: the database is as before and the operator's data stays in the editor.
-        ShowInfo(why == StoreFailure::RecordGone ? kRecordGoneOnSave : QStringLiteral("数据保存出错，请和开发人员联系！"));
+        if (why == StoreFailure::RecordGone)
+            ShowInfo(kRecordGoneOnSave);
+        else
+            ShowSaveFailed();
         return false;
     }
     accept();
