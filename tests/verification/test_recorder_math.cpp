@@ -3,11 +3,14 @@
 // not plain.
 #include "recorder_math.h"
 
+#include "number_list.h"
 #include "test_registry.h"
 
 #include <QTest>
 
 using namespace recorder;
+
+using verification_test::Numbers;
 
 namespace {
 
@@ -18,14 +21,6 @@ const QList<AllowanceRow> kTable{
     {QStringLiteral("数字指示"), QStringLiteral("0.2"), 0.2, 0.5},
     {QStringLiteral("模拟指示"), QStringLiteral("1.0"), 1.0, 1.5},
 };
-
-QList<double> RecorderNumbers(const QString &text)
-{
-    QList<double> out;
-    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts))
-        out << part.toDouble();
-    return out;
-}
 
 // The six readings of a point, "xz11 xz21 xz31 / xz12 xz22 xz32".
 QString Readings(const RecorderPoint &p)
@@ -227,7 +222,7 @@ private Q_SLOTS:
             return t * 0.041;
         };
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(RecorderNumbers("0 25 50 75 100"), lookup, &rows).ok);
+        QVERIFY(ReadingPoints(Numbers("0 25 50 75 100"), lookup, &rows).ok);
         QCOMPARE(rows.size(), 5);
         QStringList bzz, dlz;
         for (const RecorderPoint &r : rows) {
@@ -247,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(rows[0].dlz.isEmpty());
 
         // Six points do not fit a part's five blocks: refused, nothing changed.
-        const Outcome o = ReadingPoints(RecorderNumbers("0 20 40 60 80 100"), {}, &rows);
+        const Outcome o = ReadingPoints(Numbers("0 20 40 60 80 100"), {}, &rows);
         QVERIFY(!o.ok);
         QVERIFY(o.message.contains(QStringLiteral("5")));
         QCOMPARE(rows.size(), 1);
@@ -281,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, points);
         QFETCH(QString, order);
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(RecorderNumbers(points), {}, &rows).ok);
+        QVERIFY(ReadingPoints(Numbers(points), {}, &rows).ok);
         const StepTable steps = ReadingSteps(rows);
         QStringList got;
         for (const ProcessStep &s : steps) {
@@ -357,7 +352,7 @@ private Q_SLOTS:
     void readingRunBack()
     {
         QList<RecorderPoint> rows;
-        QVERIFY(ReadingPoints(RecorderNumbers("0 50 100"), {}, &rows).ok);
+        QVERIFY(ReadingPoints(Numbers("0 50 100"), {}, &rows).ok);
         StepTable steps = ReadingSteps(rows);
         QCOMPARE(steps.size(), 12);
         // Series 1 covers points 2, 3; series 2 points 2, 1; and so on. Reading "s.p".

@@ -3,11 +3,14 @@
 // it is not plain.
 #include "temperature_transmitter_math.h"
 
+#include "number_list.h"
 #include "test_registry.h"
 
 #include <QTest>
 
 using namespace transmitter;
+
+using verification_test::Numbers;
 
 namespace {
 
@@ -25,14 +28,6 @@ PointFields Fields(const QString &jddj = QStringLiteral("0.5"))
     f.compensationShown = true;
     f.bcfs = QStringLiteral("0° 恒温");
     return f;
-}
-
-QList<double> Numbers(const QString &text)
-{
-    QList<double> out;
-    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts))
-        out << part.toDouble();
-    return out;
 }
 
 // An empty readings grid with the given point columns: "point|L|x1|x2|x3|x4|x5|x6" per column,
