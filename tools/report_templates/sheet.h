@@ -1,0 +1,153 @@
+#pragma once
+// The drawing kit of the shipped report templates: a sheet that writes bordered cells and
+// records each bound cell (editor, template, control, column|row, detail) for table bb, the
+// parts several templates share, and the list of drawings that main() runs. Each module's
+// templates live in a file of their own and add themselves with one DrawingRegistration.
+#include <xlsxwriter.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace templates {
+
+inline const char *const kEditor = "fmszwdbj";
+inline const char *const kAnalogEditor = "fmmnwdbj";
+inline const char *const kDisplayEditor = "fmwdszbj";
+inline const char *const kAnalogDisplayEditor = "fmwdmnbj";
+inline const char *const kPressureEditor = "Tfmyljdbj";
+
+class Sheet {
+public:
+    Sheet(const std::string &folder, const std::string &name, std::vector<std::string> &bindings,
+          const char *editor = kEditor)
+        : name_(name), editor_(editor), bindings_(bindings)
+    {
+        book_ = workbook_new((folder + "/" + name).c_str());
+        sheet_ = workbook_add_worksheet(book_, "Sheet1");
+        worksheet_set_paper(sheet_, 9); // A4
+        worksheet_set_portrait(sheet_);
+        worksheet_set_margins(sheet_, 0.5, 0.5, 0.6, 0.6);
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        worksheet_center_horizontally(sheet_);
+        label_ = format(false, 10, LXW_ALIGN_CENTER);
+        value_ = format(false, 10, LXW_ALIGN_LEFT);
+        head_ = format(true, 10, LXW_ALIGN_CENTER);
+        format_set_bg_color(head_, 0xDDEBF7);
+        format_set_pattern(head_, LXW_PATTERN_SOLID);
+        grid_ = format(false, 10, LXW_ALIGN_CENTER);
+        plain_ = workbook_add_format(book_);
+        format_set_font_name(plain_, "宋体");
+        format_set_font_size(plain_, 10);
+    }
+
+    lxw_format *format(bool bold, double size, uint8_t align)
+    {
+        lxw_format *f = workbook_add_format(book_);
+        format_set_font_name(f, "宋体");
+        format_set_font_size(f, size);
+        if (bold)
+            format_set_bold(f);
+        format_set_align(f, align);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_text_wrap(f);
+        format_set_border(f, LXW_BORDER_THIN);
+        return f;
+    }
+
+    void widths(const std::vector<double> &w)
+    {
+        for (size_t c = 0; c < w.size(); ++c)
+            worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), w[c], nullptr);
+    }
+    void height(int row, double points) { worksheet_set_row(sheet_, lxw_row_t(row), points, nullptr); }
+
+    // A text over columns c0..c1 of one row (or rows r0..r1).
+    void text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f)
+    {
+        if (r0 == r1 && c0 == c1)
+            worksheet_write_string(sheet_, lxw_row_t(r0), lxw_col_t(c0), text, f);
+        else
+            worksheet_merge_range(sheet_, lxw_row_t(r0), lxw_col_t(c0), lxw_row_t(r1), lxw_col_t(c1), text, f);
+    }
+    void label(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, label_); }
+    void heading(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, head_); }
+    void free(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, plain_); }
+    // A caption over columns l0..l1 and its bound field over c0..c1 of one row.
+    void pair(int r, int l0, int l1, int c0, int c1, const char *caption, const char *control)
+    {
+        label(r, l0, l1, caption);
+        field(r, c0, c1, control);
+    }
+    void blank(int r, int c0, int c1) { text(r, c0, r, c1, "", value_); }
+    // An empty bordered field over columns c0..c1 bound to an editor control.
+    void field(int r, int c0, int c1, const char *control, const char *detail = "")
+    {
+        text(r, c0, r, c1, "", value_);
+        bind(control, c0, r, detail);
+    }
+    // A check-box cell: "( )" + caption, the box turns it into "(√)".
+    void box(int r, int c0, int c1, const char *control, const char *caption)
+    {
+        text(r, c0, r, c1, (std::string("( )") + caption).c_str(), label_);
+        bind(control, c0, r, caption);
+    }
+    void bind(const char *control, int column, int row, const char *detail)
+    {
+        bindings_.push_back(std::string(editor_) + "," + name_ + "," + control + "," + std::to_string(column) + "|"
+                            + std::to_string(row) + "," + detail);
+    }
+    lxw_format *gridFormat() const { return grid_; }
+    lxw_format *headFormat() const { return head_; }
+    bool close() { return workbook_close(book_) == LXW_NO_ERROR; }
+
+private:
+    std::string name_;
+    const char *editor_;
+    std::vector<std::string> &bindings_;
+    lxw_workbook *book_;
+    lxw_worksheet *sheet_;
+    lxw_format *label_, *value_, *head_, *grid_, *plain_;
+};
+
+// The standards used: a title row and three rows of the standards grid.
+void standards(Sheet &s, int top, const char *title = "检定所用标准器");
+// A sheet's column widths and its bold, centred title over all its columns in row 0.
+void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title);
+// Rows 1 to 13 of a temperature record: the record's and the instrument's fields, the
+// standards used and the checks before the readings.
+void recordHead(Sheet &s, const char *eCaption);
+// The conclusion, the persons and dates and the remark, from row `top` on; a calibration
+// record names them as such, and its memo holds the repeatability.
+void recordFoot(Sheet &s, int top, bool calibration = false);
+
+// What differs between the modules' certificates: the file, the editor and the result lines
+// (caption and control, two to a row).
+struct CertificateKind {
+    const char *file;
+    const char *editor;
+    std::vector<std::pair<const char *, const char *>> results;
+};
+// The first page of a certificate; returns the row of the results heading.
+int certificateHead(Sheet &s);
+// A temperature certificate: the head, the results of `kind` and the standards.
+bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind);
+
+// Rows 0 to 13 of a pressure-family record: the record's and the gauge's fields, the
+// standards and the checks before the readings.
+void pressureRecordHead(Sheet &s, const char *title);
+// The indication results, then from the next row on the conclusion, persons, dates and remark.
+void pressureRecordFoot(Sheet &s, int r);
+// Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
+// first row (the columns listed in `skip` stay unbound).
+void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {});
+
+// One drawing: writes its workbooks into `folder` and appends their bindings.
+using Drawing = bool (*)(const std::string &folder, std::vector<std::string> &bindings);
+// Adds a drawing under a name unique among them; main() runs them in name order.
+struct DrawingRegistration {
+    DrawingRegistration(const char *name, Drawing drawing);
+};
+const std::vector<std::pair<std::string, Drawing>> &Drawings();
+
+} // namespace templates
