@@ -1,11 +1,14 @@
 // The flow-totalizer computations without windows. The property routines are replaced by
 // fixed values so that every expected figure can be worked out by hand from the rules of the
 // record and its instantaneous test; the working is in the comments where it is not plain.
+#include "accumulated_math.h"
 #include "flow_lookups.h"
 #include "instantaneous_math.h"
 #include "totalizer_math.h"
 
+#include "if97.h"
 #include "numtext.h"
+#include "reference_csv.h"
 #include "test_registry.h"
 
 #include <QMap>
@@ -35,7 +38,12 @@ public:
         return steam;
     }
     double SteamEnthalpy(double, double) const override { return 0; }
-    double WaterDensity(double, double) const override { return 0; }
+    double waterTable = 0;
+    double WaterDensity(double p, double t) const override
+    {
+        lastP = p, lastT = t;
+        return waterTable;
+    }
     double WaterEnthalpy(double, double t) const override { return enthalpy.value(t, 0); }
     double HeatCoefficient(double, double) const override { return coefficient; }
     double NaturalGasDensity(const aga8::Composition &x, double T, double p) const override
@@ -82,7 +90,7 @@ QList<Companion> WaterCompanions()
 {
     return {MakeCompanion(kFlowRole, "0", "100", "0", "1000", "Hz"),
             MakeCompanion(kPressureOnly, "0", "1.6", "4", "20"),
-            MakeCompanion(kTemperatureOnly, "0", "200", "0", "0", "热电阻 Pt100")};
+            MakeCompanion(kTemperatureOnly, "0", "200", "100", "175.86", "热电阻 Pt100")};
 }
 
 QString Column(const Grid &g, int column)
@@ -503,6 +511,34 @@ private slots:
         QTEST(points[0][kHeatStandard], "heat");
     }
 
+    void superheatedSteamByIf97()
+    {
+        // The published IAPWS-IF97 region 2 check point 700 K, 30 MPa (v = 0.00542946619 m3/kg)
+        // through the program's own IF97 routine: a 1000 Hz vortex point with K = 1000 shows
+        // 3.6 / v = 663.0486 t/h.
+        struct If97Lookups : FixedLookups {
+            double WaterSteamDensity(double p, double t) const override { return WaterSteamProperties(p, t).Density; }
+        } lookups;
+        double v = 0;
+        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
+            if (r.value(0) == u"2" && r.value(1).toDouble() == 700 && r.value(2).toDouble() == 30)
+                v = r.value(3).toDouble();
+        QVERIFY(v > 0);
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kSuperheated;
+        f.zdyxwc = QStringLiteral("0");
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kPressureOnly, "0", "40", "4", "20");
+        companions[2] = MakeCompanion(kTemperatureOnly, "0", "500", "4", "20");
+        Grid points = {{"1000", "30", "", "426.85"}};
+        for (int i = 1; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        QVERIFY(DeriveInstantaneous(f, companions, {}, lookups, &points).ok);
+        QCOMPARE(points[0][kDensity], FormatFloat(QStringLiteral("0.0000"), 1 / v));
+        QCOMPARE(points[0][kStandard], FormatFloat(QStringLiteral("0.0000"), 3.6 / v));
+        QCOMPARE(points[0][kStandard], QStringLiteral("663.0486"));
+    }
+
     void naturalGas()
     {
         TotalizerFields f = WaterRecord();
@@ -613,8 +649,285 @@ private slots:
     }
 };
 
+class TestAccumulatedTests : public QObject {
+    Q_OBJECT
+private slots:
+    void flowSetUp()
+    {
+        TotalizerFields f = WaterRecord();
+        f.sz0 = QStringLiteral("500.00");
+        f.l1bzz = f.l1csz = f.l1zzz = f.l1cz = f.l1wc = f.fzr = QStringLiteral("old");
+        SetAccumulatedFlowPoints(f);
+        QCOMPARE(f.l1xh, QStringLiteral("500.00"));
+        QCOMPARE(f.l1sj, QStringLiteral("660.000"));
+        QVERIFY(f.l1bzz.isEmpty() && f.l1csz.isEmpty() && f.l1zzz.isEmpty() && f.l1cz.isEmpty() && f.l1wc.isEmpty()
+                && f.fzr.isEmpty());
+    }
+
+    void flowTotals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("rate");
+        // 500 Hz, K 1000, 660 s at 965.3 kg/m3: 500 × 965.3 × 3.6 / 3600 / 1000 × 660 = 318.549 t,
+        // 965.3 × 3.6 × 500 / 1000 = 1737.54 t/h.
+        QTest::newRow("vortex t/h") << "vortex" << "318.5490" << "1737.5400";
+        QTest::newRow("vortex kg/h") << "kg" << "318549.0000" << "1737540.0000";
+        // Orifice in m3/h (ρ = 1), 12 mA on 4–20, Δp 100 kPa, K 0.5: r = √50000;
+        // 0.5 / 3600 × 660 × r = 20.497, r × 0.5 = 111.803.
+        QTest::newRow("orifice m3/h") << "orifice" << "20.497" << "111.803";
+        // Natural gas at 5 kg/m3: 1.65 and 9.0, by bd0 / Z × (500 + 101.325) / 101.325 × 293.15 /
+        // 293.15 = 0.998 / 0.9 × 5.934616 = 6.580830 at standard conditions.
+        QTest::newRow("natural gas") << "gas" << "10.8584" << "59.2275";
+    }
+    void flowTotals()
+    {
+        QFETCH(QString, kind);
+        TotalizerFields f = WaterRecord();
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("90"), f.sz6 = QStringLiteral("0.6");
+        SetAccumulatedFlowPoints(f);
+        QList<Companion> companions = WaterCompanions();
+        QStringList firstPoint;
+        QStringList composition(kGasComponents);
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}};
+        if (kind == u"kg")
+            f.ezhi = QStringLiteral("kg/h");
+        if (kind == u"orifice") {
+            f.fbl = kOrifice, f.ezhi = QStringLiteral("m3/h"), f.ybxs = QStringLiteral("0.5"), f.jdff = QStringLiteral("100");
+            f.l1xh = QStringLiteral("12");
+            companions[0] = MakeCompanion(kFlowRole, "0", "100", "4", "20");
+        }
+        if (kind == u"gas") {
+            f.jiezhi = kGas, f.bd0 = QStringLiteral("0.998");
+            lookups.gasDensity = 5;
+            composition[4] = QStringLiteral("100");
+            firstPoint = QStringList{"500", "0.5", "", "20", "", "", "", "", "", "0.9"};
+        }
+        const Outcome o = DeriveAccumulatedFlow(f, companions, firstPoint, composition, lookups);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QTEST(f.l1bzz, "total");
+        QTEST(f.fzr, "rate");
+        // The working state's signals: 0.6 MPa on 4–20 mA, 90 ℃ on the Pt100 table.
+        QCOMPARE(f.ljllyl, QStringLiteral("10.000"));
+        QCOMPARE(f.ljllwd, QStringLiteral("134.650"));
+        if (kind == u"vortex")
+            QCOMPARE(RoundDecimal(lookups.lastP, 6), 0.701325);
+    }
+
+    void supplyReturnFlow()
+    {
+        // Under supply and return compensation the pressure signal is the supply temperature
+        // itself and the water density comes from the water table at the supply temperature.
+        TotalizerFields f = WaterRecord();
+        f.fdh = kSupplyReturn, f.xxhqcc = kHeatKind;
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
+        SetAccumulatedFlowPoints(f);
+        QList<Companion> companions = WaterCompanions();
+        companions[1].lx = kSupplyRole, companions[2].lx = kReturnRole;
+        FixedLookups lookups;
+        lookups.waterTable = 965.3;
+        QVERIFY(DeriveAccumulatedFlow(f, companions, {}, QStringList(kGasComponents), lookups).ok);
+        QCOMPARE(f.ljllyl, QStringLiteral("90.000"));
+        QCOMPARE(lookups.lastP, 0.0);
+        QCOMPARE(lookups.lastT, 90.0);
+        QCOMPARE(f.l1bzz, QStringLiteral("318.5490"));
+    }
+
+    void flowErrors()
+    {
+        TotalizerFields f;
+        f.l1bzz = QStringLiteral("318.5490");
+        f.l1csz = QStringLiteral("1234.5"), f.l1zzz = QStringLiteral("1553.1");
+        QVERIFY(ComputeAccumulatedFlowErrors(f).ok);
+        QCOMPARE(f.l1cz, QStringLiteral("318.6")); // the initial value's decimals
+        // (318.6 − 318.549) × 100 / 318.549 = 0.0160.
+        QCOMPARE(f.l1wc, QStringLiteral("0.02"));
+        QCOMPARE(f.sz1, QStringLiteral("0.02"));
+        f.l1zzz = QStringLiteral("");
+        QCOMPARE(ComputeAccumulatedFlowErrors(f).message, QStringLiteral("初始值和结束值请输入有效的数字！"));
+        f.l1zzz = QStringLiteral("1553.1");
+        f.l1bzz = QStringLiteral("0.0000");
+        f.l1wc = QStringLiteral("kept");
+        const Outcome zero = ComputeAccumulatedFlowErrors(f);
+        QVERIFY(!zero.ok);
+        QCOMPARE(zero.field, QStringLiteral("l1bzz"));
+        QCOMPARE(f.l1wc, QStringLiteral("kept"));
+    }
+
+    void heat_data()
+    {
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<QString>("heat");
+        // M1 = 318.549 t at ρ1 965.3 (supply 90 ℃, working pressure 1.0 MPa).
+        // k = 1.1: Q = 1.1 × 60 × 318.549 / 965.3 × 3600 = 78408 MJ = 78.408 GJ.
+        QTest::newRow("heat coefficient") << kHeatCoefficientAlgorithm << "78.408";
+        // enthalpy: 318.549 × (377.0 − 126.6) = 79764.67 MJ.
+        QTest::newRow("enthalpy") << QStringLiteral("比焓") << "79.765";
+        // two densities, M2 = 328.581 t at 995.7: 318.549 × 377.0 − 328.581 × 126.6 = 78494.62 MJ.
+        QTest::newRow("two densities") << kTwoDensityAlgorithm << "78.495";
+    }
+    void heat()
+    {
+        QFETCH(QString, algorithm);
+        TotalizerFields f = WaterRecord();
+        f.fdh = kSupplyReturn, f.xxhqcc = kHeatKind, f.bd1 = algorithm, f.jyy = QStringLiteral("1.0");
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
+        SetAccumulatedHeatPoints(f);
+        QCOMPARE(f.l2wd1, QStringLiteral("30"));
+        QCOMPARE(f.l2wd2, QStringLiteral("90"));
+        QCOMPARE(f.l2jssj, QStringLiteral("660.000"));
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kSupplyRole, "0", "200", "0", "0", "热电阻 Pt100");
+        companions[2].lx = kReturnRole;
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}, {30, 995.7}};
+        lookups.enthalpy = {{90, 377.0}, {30, 126.6}};
+        lookups.coefficient = 1.1;
+        const Outcome o = DeriveAccumulatedHeat(f, companions, {}, lookups);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        // Both signals from the Pt100 table: 90 ℃ → 134.650, 30 ℃ → 111.550.
+        QCOMPARE(f.ljrlyl, QStringLiteral("134.650"));
+        QCOMPARE(f.ljrlwd1, QStringLiteral("111.550"));
+        QCOMPARE(f.l2bzzzl, QStringLiteral("318.549"));
+        QTEST(f.l2bzz, "heat");
+    }
+
+    void heatErrors()
+    {
+        TotalizerFields f;
+        f.l2bzz = QStringLiteral("78.408");
+        f.l2csz = QStringLiteral("100"), f.l2zzz = QStringLiteral("178.5");
+        QVERIFY(ComputeAccumulatedHeatErrors(f).ok);
+        QCOMPARE(f.l2cz, QStringLiteral("78.5"));
+        QCOMPARE(f.l2wc, QStringLiteral("0.12")); // (78.5 − 78.408) × 100 / 78.408 = 0.1173
+        QCOMPARE(f.sz2, QStringLiteral("0.12"));
+        f.l2bzz.clear();
+        QVERIFY(!ComputeAccumulatedHeatErrors(f).ok);
+    }
+};
+
+class TestAuxiliaryTests : public QObject {
+    Q_OBJECT
+private slots:
+    void compensationPoints()
+    {
+        Grid rows;
+        QVERIFY(SetCompensationPoints(WaterCompanions(), &rows).ok);
+        QCOMPARE(rows.size(), 9);
+        // The flow input by its signal range, the others by their measuring range.
+        QCOMPARE(rows[0].join(u' '), QStringLiteral("0.0000 250.0000 500.0000 750.0000 1000.0000"));
+        QCOMPARE(rows[3].join(u' '), QStringLiteral("0.0000 0.4000 0.8000 1.2000 1.6000"));
+        QCOMPARE(rows[6].join(u' '), QStringLiteral("0.0000 50.0000 100.0000 150.0000 200.0000"));
+        QCOMPARE(rows[1], QStringList(5));
+
+        QList<Companion> falling = WaterCompanions();
+        falling[1].scxhlc0 = QStringLiteral("20"), falling[1].scxhlc1 = QStringLiteral("4");
+        const Grid before = rows;
+        QCOMPARE(SetCompensationPoints(falling, &rows).message, QStringLiteral("配套仪表页面中信号范围，下限必须小于上限！"));
+        QCOMPARE(rows, before);
+        QList<Companion> four = WaterCompanions() << WaterCompanions().first();
+        QVERIFY(!SetCompensationPoints(four, &rows).ok);
+        QCOMPARE(rows, before);
+    }
+
+    void compensationStepValues()
+    {
+        const QList<Companion> c = WaterCompanions();
+        QCOMPARE(CompensationStepValue(c[1], QStringLiteral("0.8000")), QStringLiteral("12.000")); // 4 + 0.8 × 10
+        QCOMPARE(CompensationStepValue(c[2], QStringLiteral("50.0000")), QStringLiteral("50.0000")); // the temperature
+        QCOMPARE(CompensationStepValue(c[0], QStringLiteral("250.0000")), QStringLiteral("250.0000"));
+    }
+
+    void compensationErrors()
+    {
+        Grid rows;
+        QVERIFY(SetCompensationPoints(WaterCompanions().mid(0, 2), &rows).ok);
+        rows[1] = QStringList{"0", "251", "500", "749", "1000"};
+        rows[4] = QStringList{"0", "0.41", "0.8", "1.2", "1.59"};
+        TotalizerFields f;
+        QVERIFY(ComputeCompensationErrors(f, &rows).ok);
+        // In % of Amax: (251 − 250) / 1000; (0.41 − 0.4) / 1.6 = 0.625 % rounds away from zero.
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.00 0.10 0.00 -0.10 0.00"));
+        QCOMPARE(rows[5].join(u' '), QStringLiteral("0.00 0.63 0.00 0.00 -0.63"));
+        QCOMPARE(f.sz3, QStringLiteral("0.63")); // the first of equal magnitudes
+        rows[4][2].clear();
+        const Outcome blank = ComputeCompensationErrors(f, &rows);
+        QVERIFY(!blank.ok);
+        QCOMPARE(blank.row, 4);
+        QCOMPARE(blank.column, 2);
+    }
+
+    void outputSignal()
+    {
+        TotalizerFields f = WaterRecord();
+        f.scxh1 = QStringLiteral("4"), f.scxh2 = QStringLiteral("20");
+        f.sz6 = QStringLiteral("0.8"), f.sz5 = QStringLiteral("100");
+        Grid rows(3, QStringList(5));
+        FixedLookups lookups;
+        QVERIFY(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).ok);
+        QCOMPARE(rows[0].join(u' '), QStringLiteral("7.2000 10.4000 13.6000 16.8000 20.0000"));
+        QCOMPARE(f.scxhyl1, QStringLiteral("12.000"));
+        QCOMPARE(f.scxhwd1, QStringLiteral("138.500")); // Pt100 at 100 ℃
+        f.scxh2.clear();
+        QCOMPARE(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).message,
+                 QStringLiteral("请输入正确的输出信号范围！"));
+
+        rows[1] = QStringList{"7.21", "10.4", "13.58", "16.8", "20.02"};
+        QVERIFY(ComputeOutputSignalErrors(f, &rows).ok);
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.14 0.00 -0.15 0.00 0.10"));
+        QCOMPARE(f.sz4, QStringLiteral("-0.15"));
+    }
+
+    void outputSteps_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("companion");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("value");
+        // Orifice, flow 0–100 on 4–20 mA: step 1 is 20 % of the flow, 4 + 0.04 × 16.
+        QTest::newRow("orifice square law") << kOrifice << "瞬时流量" << 0 << 1 << "4.6400";
+        QTest::newRow("vortex linear") << kVortex << "瞬时流量" << 0 << 1 << "7.2000";
+        QTest::newRow("flow from the working state") << kVortex << "其它" << 0 << 3 << "12.00";
+        QTest::newRow("pressure source steps its signal") << kVortex << "压力/供温" << 1 << 2 << "10.4";
+        QTest::newRow("pressure otherwise its working signal") << kVortex << "瞬时流量" << 1 << 2 << "12.000";
+        // A Pt100 on the source "温度/回温" steps the typed source range 0–200: step 2 is 80 ℃.
+        QTest::newRow("sensor steps the source range") << kVortex << "温度/回温" << 2 << 2 << "80";
+        QTest::newRow("sensor otherwise the working temperature") << kVortex << "其它" << 2 << 2 << "90";
+    }
+    void outputSteps()
+    {
+        QFETCH(QString, meter);
+        QFETCH(QString, source);
+        QFETCH(int, companion);
+        QFETCH(int, step);
+        TotalizerFields f = WaterRecord();
+        f.fbl = meter;
+        f.bssrxh = source;
+        f.bssrxx = QStringLiteral("0"), f.bssrsx = QStringLiteral("200");
+        f.sz0 = QStringLiteral("12.00"), f.sz5 = QStringLiteral("90"), f.scxhyl1 = QStringLiteral("12.000");
+        QList<Companion> companions = WaterCompanions();
+        companions[0] = MakeCompanion(kFlowRole, "0", "100", "4", "20");
+        QString value;
+        QVERIFY(OutputStepValue(f, companions, companion, step, &value).ok);
+        QTEST(value, "value");
+    }
+
+    void quantityControl()
+    {
+        TotalizerFields f;
+        Grid rows = {{"100", "250", "500"}, {"100.5", "249", "500"}, {}};
+        QVERIFY(ComputeQuantityControlErrors(f, &rows).ok);
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.50 -0.40 0.00"));
+        QCOMPARE(f.jydz, QStringLiteral("0.50"));
+    }
+};
+
 QK_TEST(TestTotalizerRoutines)
 QK_TEST(TestInstantaneousPoints)
 QK_TEST(TestInstantaneousValues)
+QK_TEST(TestAccumulatedTests)
+QK_TEST(TestAuxiliaryTests)
 
 #include "test_flow_math.moc"

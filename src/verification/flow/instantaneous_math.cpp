@@ -15,64 +15,8 @@ namespace {
 
 const QString kDeriveFault = QStringLiteral("请输入正确的数字（基本信息中的差压上限）！");
 const QString kPlainNumberFault = QStringLiteral("请输入正确的数字！");
-const QString kPressureRangeFault = QStringLiteral("请输入正确的压力补偿量程！");
 const QString kTemperatureRangeFault = QStringLiteral("请输入正确的温度补偿量程！");
 const QString kErrorsFault = QStringLiteral("请输入合法的数字！");
-
-bool number(const QString &text, double *value)
-{
-    return ParseDecimal(text.trimmed(), value);
-}
-
-QString text3(double v)
-{
-    return FormatFloat(QStringLiteral("0.000"), v);
-}
-
-QString text4(double v)
-{
-    return FormatFloat(QStringLiteral("0.0000"), v);
-}
-
-bool unused(const QString &text)
-{
-    return text.trimmed() == kUnused;
-}
-
-QString pressureRole(const TotalizerFields &f)
-{
-    return f.heatKind() ? kSupplyRole : kPressureOnly;
-}
-
-QString temperatureRole(const TotalizerFields &f)
-{
-    return f.heatKind() ? kReturnRole : kTemperatureOnly;
-}
-
-// The range checks shared by both derivations, before any point is touched: a companion that
-// is there must have numbers for its ranges.
-Outcome checkCompensationRanges(const CompanionRows &rows)
-{
-    if (rows.pressure.found() && !rows.pressure.rangesRead)
-        return Outcome::fieldFailure(kPressureRangeFault, QStringLiteral("szwd_sublljspt"));
-    if (rows.temperature.found() && !rows.temperature.rangesRead)
-        return Outcome::fieldFailure(kTemperatureRangeFault, QStringLiteral("szwd_sublljspt"));
-    return {};
-}
-
-// The signal of a compensation quantity on its companion, or the failure naming the cell.
-Outcome compensationSignal(const CompanionRange &row, const QString &role, double v, const FlowLookups &lookups,
-                           int point, int column, double *signal)
-{
-    if (!row.found())
-        return Outcome::fieldFailure(MissingRoleMessage(role), QStringLiteral("szwd_sublljspt"));
-    if (!CompanionSignal(row, v, lookups, signal))
-        return Outcome::cellFailure(row.bySensorTable() ? kDeriveFault
-                                                        : (column == kPressureSignal ? kPressureRangeFault
-                                                                                     : kTemperatureRangeFault),
-                                    point, column);
-    return {};
-}
 
 // The standard flow of one point in t/h (m3/h), before the unit scaling.
 bool standardFlow(const QString &meter, double x, double lo, double hi, double d, double k, double factor, double jdff,
@@ -122,7 +66,7 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
             QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"),
             QStringLiteral("szwd_sublljspt"));
     double k = 0;
-    if (meter != kMagnetic && !number(f.ybxs, &k))
+    if (meter != kMagnetic && !ReadNumber(f.ybxs, &k))
         return Outcome::fieldFailure(QStringLiteral("请输入流量系数k！"), QStringLiteral("ybxs"), true);
     const QString medium = f.jiezhi.trimmed();
     if (medium.isEmpty())
@@ -138,9 +82,9 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     const bool supplyReturn = mode == kSupplyReturn;
     // The working state of another medium lies in the middle of its companions' ranges.
     if (!water && pressurePoints && !rows.pressure.found())
-        return Outcome::fieldFailure(MissingRoleMessage(pressureRole(f)), QStringLiteral("szwd_sublljspt"));
+        return Outcome::fieldFailure(MissingRoleMessage(PressureRole(f)), QStringLiteral("szwd_sublljspt"));
     if (!water && temperaturePoints && !rows.temperature.found())
-        return Outcome::fieldFailure(MissingRoleMessage(temperatureRole(f)), QStringLiteral("szwd_sublljspt"));
+        return Outcome::fieldFailure(MissingRoleMessage(TemperatureRole(f)), QStringLiteral("szwd_sublljspt"));
     if (rows.pressure.found() && !rows.pressure.rangesRead)
         return Outcome::fieldFailure(QStringLiteral("请输入正确的压力(温度)补偿量程！"), QStringLiteral("szwd_sublljspt"));
     if (rows.temperature.found() && !rows.temperature.rangesRead)
@@ -150,9 +94,9 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     const bool jyyGiven = !f.jyy.trimmed().isEmpty(), jcrGiven = !f.jcr.trimmed().isEmpty();
     const bool usesJyy = mode != kSupplyReturn && mode != kTemperatureOnly;
     const bool usesJcr = mode != kPressureOnly;
-    if (usesJyy && jyyGiven && !number(f.jyy, &jyy))
+    if (usesJyy && jyyGiven && !ReadNumber(f.jyy, &jyy))
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jyy"), true);
-    if (usesJcr && jcrGiven && !number(f.jcr, &jcr))
+    if (usesJcr && jcrGiven && !ReadNumber(f.jcr, &jcr))
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jcr"), true);
 
     double pw0 = 0, tw0 = 0;
@@ -183,10 +127,10 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
         else if (i == 0 && meter == kOrifice)
             x = lo + (hi - lo) * (flc0 / flc1) * (flc0 / flc1);
         built[i][kSignal] = FormatFloat(signalMask, x);
-        built[i][kPressure] = text3(pw0);
-        built[i][kTemperature] = text3(tw0);
+        built[i][kPressure] = Fixed3(pw0);
+        built[i][kTemperature] = Fixed3(tw0);
     }
-    QString sz0 = built[2][kSignal], sz5 = text3(tw0), sz6 = text3(pw0);
+    QString sz0 = built[2][kSignal], sz5 = Fixed3(tw0), sz6 = Fixed3(pw0);
     if (mode == kPressureOnly)
         sz5 = QStringLiteral("0");
     if (mode == kTemperatureOnly)
@@ -198,8 +142,8 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
             return;
         }
         built[i][kSignal] = top;
-        built[i][kPressure] = text3(pressure);
-        built[i][kTemperature] = text3(temperature);
+        built[i][kPressure] = Fixed3(pressure);
+        built[i][kTemperature] = Fixed3(temperature);
     };
     extra(5, temperaturePoints, pw0, t6);
     extra(6, temperaturePoints, pw0, t7);
@@ -216,14 +160,14 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     if (usesJyy) {
         if (jyyGiven)
             for (int i = 0; i < 5; ++i)
-                built[i][kPressure] = text3(jyy);
+                built[i][kPressure] = Fixed3(jyy);
         else
             f.jyy = built[0][kPressure];
     }
     if (usesJcr) {
         if (jcrGiven)
             for (int i = 0; i < 5; ++i)
-                built[i][kTemperature] = text3(jcr);
+                built[i][kTemperature] = Fixed3(jcr);
         else
             f.jcr = built[0][kTemperature];
     }
@@ -248,7 +192,7 @@ Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, De
     c->rows = LocateCompanionRows(companions, f.lc1);
     if (!c->rows.flow.found())
         return Outcome::fieldFailure(MissingRoleMessage(kFlowRole), QStringLiteral("szwd_sublljspt"));
-    if (const Outcome ranges = checkCompensationRanges(c->rows); !ranges.ok)
+    if (const Outcome ranges = CheckCompensationRanges(c->rows); !ranges.ok)
         return ranges;
     c->meter = f.fbl.trimmed();
     c->flowUnit = f.ezhi.trimmed();
@@ -279,7 +223,7 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
             return read;
     // The record's numbers, each read where a point needs it.
     const auto field = [&f](const QString &text, const char *name, double *value) {
-        return number(text, value) ? Outcome() : Outcome::fieldFailure(kDeriveFault, QLatin1String(name), true);
+        return ReadNumber(text, value) ? Outcome() : Outcome::fieldFailure(kDeriveFault, QLatin1String(name), true);
     };
     double k = 0, jdff = 0, atmosphere = 0, jyy = 0;
     if (c.meter != kMagnetic)
@@ -294,23 +238,23 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
         const QString xText = Cell(g, n, kSignal);
-        if (unused(xText)) {
+        if (IsUnused(xText)) {
             for (int col = kPressure; col <= kDensity2; ++col)
                 SetCell(&g, n, col, kUnused);
             continue;
         }
         double x = 0;
-        if (!number(xText, &x))
+        if (!ReadNumber(xText, &x))
             return Outcome::cellFailure(kDeriveFault, n, kSignal);
         // Pressure side (the supply temperature on a heat totalizer).
         double p = 0, pa = 0;
-        if (unused(Cell(g, n, kPressure))) {
+        if (IsUnused(Cell(g, n, kPressure))) {
             SetCell(&g, n, kPressureSignal, kUnused);
         } else {
-            if (!number(Cell(g, n, kPressure), &p))
+            if (!ReadNumber(Cell(g, n, kPressure), &p))
                 return Outcome::cellFailure(kDeriveFault, n, kPressure);
             double signal = 0;
-            if (Outcome o = compensationSignal(c.rows.pressure, pressureRole(f), p, lookups, n, kPressureSignal, &signal);
+            if (Outcome o = CompensationSignalOf(c.rows.pressure, PressureRole(f), p, lookups, n, kPressureSignal, &signal);
                 !o.ok)
                 return o;
             if (c.rows.pressure.bySensorTable()) {
@@ -320,21 +264,21 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
                     return o;
                 pa = atmosphere + p;
             }
-            SetCell(&g, n, kPressureSignal, text3(signal));
+            SetCell(&g, n, kPressureSignal, Fixed3(signal));
         }
         // Temperature side (the return temperature on a heat totalizer).
         double t = 0;
-        if (unused(Cell(g, n, kTemperature))) {
+        if (IsUnused(Cell(g, n, kTemperature))) {
             SetCell(&g, n, kTemperatureSignal, kUnused);
         } else {
-            if (!number(Cell(g, n, kTemperature), &t))
+            if (!ReadNumber(Cell(g, n, kTemperature), &t))
                 return Outcome::cellFailure(kDeriveFault, n, kTemperature);
             double signal = 0;
             if (Outcome o =
-                    compensationSignal(c.rows.temperature, temperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
+                    CompensationSignalOf(c.rows.temperature, TemperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
                 !o.ok)
                 return o;
-            SetCell(&g, n, kTemperatureSignal, text3(signal));
+            SetCell(&g, n, kTemperatureSignal, Fixed3(signal));
         }
         // Density of the medium, kg/m3.
         double rho = 0, rhoReturn = 0;
@@ -360,8 +304,8 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
             SetCell(&g, n, kDensity2, QStringLiteral("-"));
             d = d2 = volumeFactor;
         } else {
-            SetCell(&g, n, kDensity, text4(rho));
-            SetCell(&g, n, kDensity2, text4(rhoReturn));
+            SetCell(&g, n, kDensity, Fixed4(rho));
+            SetCell(&g, n, kDensity2, Fixed4(rhoReturn));
         }
         if (!twoDensity)
             rhoReturn = rho;
@@ -406,7 +350,7 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
             }
             if (!std::isfinite(heat))
                 return Outcome::cellFailure(kDeriveFault, n, kSignal);
-            SetCell(&g, n, kHeatStandard, text3(ScaleToHeatUnit(f.xxhqc.trimmed(), true, heat)));
+            SetCell(&g, n, kHeatStandard, Fixed3(ScaleToHeatUnit(f.xxhqc.trimmed(), true, heat)));
         }
     }
     f.yxwc = PermissibleErrorText(f.jddj, f.yxwc);
@@ -420,53 +364,51 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
     if (const Outcome ready = prepare(f, companions, &c); !ready.ok)
         return ready;
     double k = 0, jdff = 0;
-    if (c.meter != kMagnetic && !number(f.ybxs, &k))
+    if (c.meter != kMagnetic && !ReadNumber(f.ybxs, &k))
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("ybxs"), true);
-    if (c.meter == kOrifice && !number(f.jdff, &jdff))
+    if (c.meter == kOrifice && !ReadNumber(f.jdff, &jdff))
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jdff"), true);
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
         const QString xText = Cell(g, n, kSignal);
-        if (unused(xText)) {
+        if (IsUnused(xText)) {
             for (int col = kPressure; col <= kDensity2; ++col)
                 SetCell(&g, n, col, kUnused);
             continue;
         }
         double x = 0;
-        if (!number(xText, &x))
+        if (!ReadNumber(xText, &x))
             return Outcome::cellFailure(kPlainNumberFault, n, kSignal);
         // The pressure signal is linear on its companion whatever its signal type.
-        if (unused(Cell(g, n, kPressure))) {
+        if (IsUnused(Cell(g, n, kPressure))) {
             SetCell(&g, n, kPressureSignal, kUnused);
         } else {
             double p = 0;
-            if (!number(Cell(g, n, kPressure), &p))
+            if (!ReadNumber(Cell(g, n, kPressure), &p))
                 return Outcome::cellFailure(kPlainNumberFault, n, kPressure);
-            const CompanionRange &row = c.rows.pressure;
-            if (!row.found())
-                return Outcome::fieldFailure(MissingRoleMessage(pressureRole(f)), QStringLiteral("szwd_sublljspt"));
-            if (row.lc1 == row.lc0)
-                return Outcome::cellFailure(kPressureRangeFault, n, kPressureSignal);
-            SetCell(&g, n, kPressureSignal, text3(row.s0 + (p - row.lc0) * (row.s1 - row.s0) / (row.lc1 - row.lc0)));
+            double signal = 0;
+            if (Outcome o = LinearSignalOf(c.rows.pressure, PressureRole(f), p, &signal); !o.ok)
+                return o;
+            SetCell(&g, n, kPressureSignal, Fixed3(signal));
         }
-        if (unused(Cell(g, n, kTemperature))) {
+        if (IsUnused(Cell(g, n, kTemperature))) {
             SetCell(&g, n, kTemperatureSignal, kUnused);
         } else {
             double t = 0, signal = 0;
-            if (!number(Cell(g, n, kTemperature), &t))
+            if (!ReadNumber(Cell(g, n, kTemperature), &t))
                 return Outcome::cellFailure(kPlainNumberFault, n, kTemperature);
             if (Outcome o =
-                    compensationSignal(c.rows.temperature, temperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
+                    CompensationSignalOf(c.rows.temperature, TemperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
                 !o.ok)
                 return o;
-            SetCell(&g, n, kTemperatureSignal, text3(signal));
+            SetCell(&g, n, kTemperatureSignal, Fixed3(signal));
         }
         // The typed density; a blank one counts 0.
         double d = 0;
         const QString typed = Cell(g, n, kDensity).trimmed();
-        if (!typed.isEmpty() && !number(typed, &d))
+        if (!typed.isEmpty() && !ReadNumber(typed, &d))
             return Outcome::cellFailure(kPlainNumberFault, n, kDensity);
-        SetCell(&g, n, kDensity, text4(d));
+        SetCell(&g, n, kDensity, Fixed4(d));
         double q = 0;
         if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, c.rows.flowSignalFactor, jdff, &q))
             return Outcome::cellFailure(kPlainNumberFault, n, kSignal);
@@ -510,17 +452,17 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
         if (!filled(Cell(g, n, kStandard)) || !filled(Cell(g, n, kShown)))
             continue;
         double standard = 0, shown = 0;
-        if (!number(Cell(g, n, kStandard), &standard))
+        if (!ReadNumber(Cell(g, n, kStandard), &standard))
             return Outcome::cellFailure(kErrorsFault, n, kStandard);
-        if (!number(Cell(g, n, kShown), &shown))
+        if (!ReadNumber(Cell(g, n, kShown), &shown))
             return Outcome::cellFailure(kErrorsFault, n, kShown);
         double e = relativeError(standard, shown);
         consider(e);
         if (filled(Cell(g, n, kStandard2)) && filled(Cell(g, n, kShown2))) {
             double standard2 = 0, shown2 = 0;
-            if (!number(Cell(g, n, kStandard2), &standard2))
+            if (!ReadNumber(Cell(g, n, kStandard2), &standard2))
                 return Outcome::cellFailure(kErrorsFault, n, kStandard2);
-            if (!number(Cell(g, n, kShown2), &shown2))
+            if (!ReadNumber(Cell(g, n, kShown2), &shown2))
                 return Outcome::cellFailure(kErrorsFault, n, kShown2);
             const double e2 = relativeError(standard2, shown2);
             consider(e2);
@@ -535,9 +477,9 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
         if (!filled(Cell(g, n, kHeatStandard)) || !filled(Cell(g, n, kHeatShown)))
             continue;
         double standard = 0, shown = 0;
-        if (!number(Cell(g, n, kHeatStandard), &standard))
+        if (!ReadNumber(Cell(g, n, kHeatStandard), &standard))
             return Outcome::cellFailure(kErrorsFault, n, kHeatStandard);
-        if (!number(Cell(g, n, kHeatShown), &shown))
+        if (!ReadNumber(Cell(g, n, kHeatShown), &shown))
             return Outcome::cellFailure(kErrorsFault, n, kHeatShown);
         SetCell(&g, n, kHeatError, FormatFloat(mask, relativeError(standard, shown)));
     }

@@ -6,35 +6,6 @@
 
 namespace flow {
 
-// The record's fields the tests read and write, as text.
-struct TotalizerFields {
-    QString fbl;    // meter type: "涡街/超声波", "节流", "电磁"
-    QString xxhqcc; // totalizer kind: "常规" or "热能积算"
-    QString jiezhi; // medium
-    QString fdh;    // compensation mode
-    QString bd1;    // heat algorithm
-    QString lc1;    // upper range value of the flow
-    QString jdff;   // differential pressure at the upper range value, kPa
-    QString zdyxwc; // atmospheric pressure, MPa
-    QString bd0;    // compressibility at standard conditions
-    QString ybxs;   // flow coefficient K
-    QString jyy, jcr; // working pressure and temperature
-    QString ezhi;   // flow unit
-    QString xxhqc;  // heat unit
-    QString jddj;   // class
-    QString hjwd;   // ambient temperature
-    QString yxwc, sjzdwc;
-    QString sz0, sz5, sz6; // the working state: flow signal, temperature, pressure
-    QString ljllyl, ljllwd, ljrlyl, ljrlwd1;
-    QString l1xh, l1sj, l1bzz, l1csz, l1zzz, l1cz, l1wc, fzr, sz1;
-    QString l2xh, l2wd2, l2wd1, l2jssj, l2bzzzl, l2bzz, l2csz, l2zzz, l2cz, l2wc, sz2;
-    QString sz3;
-    QString bssrxh, bssrxx, bssrsx, scxh1, scxh2, scxhyl1, scxhwd1, sz4;
-    QString jydz;
-
-    bool heatKind() const { return xxhqcc == kHeatKind; }
-};
-
 // The columns of a point row (a row of szwd_sublljs1).
 enum InstantColumn {
     kSignal = 0,            // xhd

@@ -11,14 +11,39 @@ namespace flow {
 
 namespace {
 
-bool readNumber(const QString &text, double *value)
+const QString kCalculationFault = QStringLiteral("数据计算有误，请确认数据！");
+
+} // namespace
+
+QString PressureRole(const TotalizerFields &f)
+{
+    return f.heatKind() ? kSupplyRole : kPressureOnly;
+}
+
+QString TemperatureRole(const TotalizerFields &f)
+{
+    return f.heatKind() ? kReturnRole : kTemperatureOnly;
+}
+
+bool ReadNumber(const QString &text, double *value)
 {
     return ParseDecimal(text.trimmed(), value);
 }
 
-const QString kCalculationFault = QStringLiteral("数据计算有误，请确认数据！");
+bool IsUnused(const QString &text)
+{
+    return text.trimmed() == kUnused;
+}
 
-} // namespace
+QString Fixed3(double value)
+{
+    return FormatFloat(QStringLiteral("0.000"), value);
+}
+
+QString Fixed4(double value)
+{
+    return FormatFloat(QStringLiteral("0.0000"), value);
+}
 
 bool CompanionRange::bySensorTable() const
 {
@@ -37,8 +62,8 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
             range.signalName = c.tdxh;
             range.unit = c.lcdw;
             range.signalUnit = c.scxhlcdw;
-            const bool a = readNumber(c.lc0, &range.lc0), b = readNumber(c.lc1, &range.lc1);
-            const bool s = readNumber(c.scxhlc0, &range.s0), t = readNumber(c.scxhlc1, &range.s1);
+            const bool a = ReadNumber(c.lc0, &range.lc0), b = ReadNumber(c.lc1, &range.lc1);
+            const bool s = ReadNumber(c.scxhlc0, &range.s0), t = ReadNumber(c.scxhlc1, &range.s1);
             range.rangesRead = a && b && s && t;
             return;
         }
@@ -48,7 +73,7 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
     locate(rows.temperature, {kTemperatureOnly, kReturnRole});
     double lc1 = 0;
     const double span = rows.flow.s1 - rows.flow.s0;
-    if (readNumber(recordLc1, &lc1) && span != 0)
+    if (ReadNumber(recordLc1, &lc1) && span != 0)
         rows.flowSignalFactor = lc1 / span;
     return rows;
 }
@@ -56,6 +81,42 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
 QString MissingRoleMessage(const QString &role)
 {
     return QStringLiteral("请在配套仪表页面上输入类型为“%1”的配套仪表！").arg(role);
+}
+
+Outcome CheckCompensationRanges(const CompanionRows &rows)
+{
+    if (rows.pressure.found() && !rows.pressure.rangesRead)
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的压力补偿量程！"), QStringLiteral("szwd_sublljspt"));
+    if (rows.temperature.found() && !rows.temperature.rangesRead)
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的温度补偿量程！"), QStringLiteral("szwd_sublljspt"));
+    return {};
+}
+
+Outcome LinearSignalOf(const CompanionRange &row, const QString &role, double v, double *signal)
+{
+    if (!row.found())
+        return Outcome::fieldFailure(MissingRoleMessage(role), QStringLiteral("szwd_sublljspt"));
+    if (row.lc1 == row.lc0)
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的压力补偿量程！"), QStringLiteral("szwd_sublljspt"));
+    *signal = row.s0 + (v - row.lc0) * (row.s1 - row.s0) / (row.lc1 - row.lc0);
+    return {};
+}
+
+Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, double v, const FlowLookups &lookups,
+                             int point, int column, double *signal)
+{
+    if (!row.found())
+        return Outcome::fieldFailure(MissingRoleMessage(role), QStringLiteral("szwd_sublljspt"));
+    if (CompanionSignal(row, v, lookups, signal))
+        return {};
+    // A sensor table that cannot be read has been reported by the table; a range without a
+    // span has no signal.
+    const QString message = row.bySensorTable()
+                                ? QStringLiteral("请输入正确的数字！")
+                                : (role == kPressureOnly || role == kSupplyRole ? QStringLiteral("请输入正确的压力补偿量程！")
+                                                                                : QStringLiteral("请输入正确的温度补偿量程！"));
+    return point < 0 ? Outcome::fieldFailure(message, QStringLiteral("szwd_sublljspt"))
+                     : Outcome::cellFailure(message, point, column);
 }
 
 bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal)
@@ -98,7 +159,7 @@ QString TotalUnit(const QString &flowUnit)
 double NumberOrZero(const QString &text)
 {
     double value = 0;
-    return readNumber(text, &value) ? value : 0;
+    return ReadNumber(text, &value) ? value : 0;
 }
 
 QString PermissibleErrorText(const QString &jddj, const QString &current)
@@ -123,7 +184,7 @@ Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x)
     std::array<double, aga8::kListedComponents> percent{};
     for (int i = 0; i < kGasComponents; ++i) {
         const QString text = i < cells.size() ? cells[i].trimmed() : QString();
-        if (!text.isEmpty() && !readNumber(text, &percent[i]))
+        if (!text.isEmpty() && !ReadNumber(text, &percent[i]))
             return Outcome::fieldFailure(
                 QStringLiteral("天然气组分“%1”的值“%2”不是有效的数字！").arg(QLatin1String(kGasComponentNames[i]), text),
                 QStringLiteral("szwd_sublljs5"));

@@ -37,6 +37,46 @@ inline const QString kReturnRole = QStringLiteral("温度补偿(回温)");
 // A quantity a point does not use.
 inline const QString kUnused = QStringLiteral("ˉ");
 
+// The record's fields the tests read and write, as text.
+struct TotalizerFields {
+    QString fbl;    // meter type: "涡街/超声波", "节流", "电磁"
+    QString xxhqcc; // totalizer kind: "常规" or "热能积算"
+    QString jiezhi; // medium
+    QString fdh;    // compensation mode
+    QString bd1;    // heat algorithm
+    QString lc1;    // upper range value of the flow
+    QString jdff;   // differential pressure at the upper range value, kPa
+    QString zdyxwc; // atmospheric pressure, MPa
+    QString bd0;    // compressibility at standard conditions
+    QString ybxs;   // flow coefficient K
+    QString jyy, jcr; // working pressure and temperature
+    QString ezhi;   // flow unit
+    QString xxhqc;  // heat unit
+    QString jddj;   // class
+    QString hjwd;   // ambient temperature
+    QString yxwc, sjzdwc;
+    QString sz0, sz5, sz6; // the working state: flow signal, temperature, pressure
+    QString ljllyl, ljllwd, ljrlyl, ljrlwd1;
+    QString l1xh, l1sj, l1bzz, l1csz, l1zzz, l1cz, l1wc, fzr, sz1;
+    QString l2xh, l2wd2, l2wd1, l2jssj, l2bzzzl, l2bzz, l2csz, l2zzz, l2cz, l2wc, sz2;
+    QString sz3;
+    QString bssrxh, bssrxx, bssrsx, scxh1, scxh2, scxhyl1, scxhwd1, sz4;
+    QString jydz;
+
+    bool heatKind() const { return xxhqcc == kHeatKind; }
+};
+
+// The roles that stand for pressure and temperature on this kind of totalizer.
+QString PressureRole(const TotalizerFields &f);
+QString TemperatureRole(const TotalizerFields &f);
+
+// A number as people type it (surrounding blanks allowed).
+bool ReadNumber(const QString &text, double *value);
+// A cell that holds the mark of an unused quantity.
+bool IsUnused(const QString &text);
+QString Fixed3(double value); // "0.000"
+QString Fixed4(double value); // "0.0000"
+
 // One companion instrument (a row of szwd_sublljspt), as text.
 struct Companion {
     QString mc, lc0, lc1, lcdw, scxh, scxhlc0, scxhlc1, scxhlcdw, jddj, td, tdxh, lx;
@@ -67,6 +107,16 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
 
 // The message when no companion holds a role the operation needs.
 QString MissingRoleMessage(const QString &role);
+
+// A compensation companion that is there must have numbers for its ranges: the first failure,
+// before anything is derived.
+Outcome CheckCompensationRanges(const CompanionRows &rows);
+// The signal of a compensation quantity on its companion (`role` names it when missing); a
+// failure names the cell (point, column) or, with point -1, the companion list.
+// The linear signal of a pressure on its companion whatever the companion's signal type.
+Outcome LinearSignalOf(const CompanionRange &row, const QString &role, double v, double *signal);
+Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, double v, const FlowLookups &lookups,
+                             int point, int column, double *signal);
 
 // The signal a companion gives for its quantity v: its sensor table for a "热电" signal, else
 // linear over its ranges. Fails on a table that cannot be read or a range without a span.
