@@ -79,7 +79,7 @@ QString Fixed4(double value); // "0.0000"
 
 // One companion instrument (a row of szwd_sublljspt), as text.
 struct Companion {
-    QString mc, lc0, lc1, lcdw, scxh, scxhlc0, scxhlc1, scxhlcdw, jddj, td, tdxh, lx;
+    QString mc, lc0, lc1, lcdw, lc, scxh, scxhlc0, scxhlc1, scxhlcdw, scxhlc, jddj, td, tdxh, lx;
 };
 
 // A companion found by its role: its row (-1 when no companion holds the role), its ranges as
