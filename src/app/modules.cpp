@@ -17,6 +17,7 @@
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
+#include "temperature_transmitter_actions.h"
 #include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
@@ -40,6 +41,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterTemperatureTransmitterActions();
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
