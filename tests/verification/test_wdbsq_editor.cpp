@@ -394,39 +394,10 @@ private Q_SLOTS:
         rig.state.measureReadings = {QStringLiteral("-") + readings.first()};
         QString failure;
         QStringList sent;
-        QString setUp;
-        QTimer::singleShot(0, [&] {
-            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
-            if (!run) {
-                failure = "no run window";
-                return;
-            }
-            if (!waitFor([&] { return run->setUpFinished(); }, 10000))
-                failure = "no set-up";
-            setUp = named(rig.sim, "MS").join('|');
-            for (int i = 0; failure.isEmpty() && i < 24; ++i) {
-                if (!waitFor([&] { return named(rig.sim, "OS").size() == 2 + i; }, 3000)) {
-                    failure = QStringLiteral("no output at step %1").arg(i);
-                    break;
-                }
-                sent << named(rig.sim, "OS").last();
-                if (i == 0) {
-                    QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton); // "读取"
-                    if (run->readingEdit()->text() != readings.first())
-                        failure = "read " + run->readingEdit()->text();
-                } else {
-                    vftest::typeInto(run->readingEdit(), readings.at(i));
-                }
-                if (i < 23)
-                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
-            }
-            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
-            if (run->isVisible())
-                run->reject();
-        });
+        vftest::driveRunWhenOpen(rig.sim, readings, &failure, &sent, {0}); // the first reading taken with "读取"
         QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(setUp, measure);
+        QCOMPARE(named(rig.sim, "MS").join('|'), measure);
         QCOMPARE(named(rig.sim, "OS").first(), QString(":OS:1:20:0:1:0:")); // type K at 0° fixed
         QCOMPARE(sent, wanted);
         QCOMPARE(named(rig.sim, "ULM").size(), 1);
@@ -576,18 +547,10 @@ private Q_SLOTS:
     {
         TestEnv env;
         WdbsqRig rig(WdbsqConfig(), 0, 0);
-        QSqlQuery q(dm->ADOC);
-        QVERIFY(q.exec(QStringLiteral("select bbname, lt1, lt2 from bb where fname='fmwdbsqbj'")));
-        QStringList templates;
         int rows = 0;
-        while (q.next()) {
-            ++rows;
-            if (!templates.contains(q.value(0).toString()))
-                templates << q.value(0).toString();
-            QVERIFY2(reportfields::FindComponent(&rig.editor, q.value(1).toString()), qPrintable(q.value(1).toString()));
-            int column = 0, row = 0;
-            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
-        }
+        QString misfit;
+        const QStringList templates = vftest::shippedBindingTemplates(&rig.editor, QStringLiteral("fmwdbsqbj"), &rows, &misfit);
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
         QVERIFY(rows > 40);
         QCOMPARE(templates, QStringList{kRecordTemplate});
     }
