@@ -4,11 +4,13 @@
 // saved, reopened, copied, deleted through the list and exported into its shipped template.
 // Expected values are worked out by hand from the transmitter rules and the published
 // thermocouple (ITS-90 type K) and platinum resistance (IEC 60751) tables.
+#include "action_registry.h"
 #include "dblink.h"
 #include "editor_steps.h"
 #include "record_store.h"
 #include "report_export.h"
 #include "report_fields.h"
+#include "temperature_transmitter_actions.h"
 #include "test_env.h"
 #include "test_pages.h"
 #include "test_registry.h"
@@ -540,6 +542,30 @@ private Q_SLOTS:
         QCOMPARE(Scalar("select count(*) from szwd_subbsq1 where fid=?", {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd_subbsq1 where fid=?", {copy}).toInt(), 5);
+    }
+
+    // The menu action opens the module's one list, whose grid has no method column.
+    void menuActionOpensTheList()
+    {
+        TestEnv env;
+        RegisterTemperatureTransmitterActions();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(QStringLiteral("act_ec_wdbsq"));
+        QVERIFY(open);
+        open();
+        open();
+        QList<VerificationList *> lists;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(widget); list && list->objectName() == "Tfmwdbsq")
+                lists << list;
+        QCOMPARE(lists.size(), 1);
+        QVERIFY(lists.first()->isVisible());
+        QCOMPARE(lists.first()->windowTitle(), QString("温度变送器(不带传感器)"));
+        QStringList titles;
+        for (int c = 0; c < lists.first()->q_show()->columnCount(); ++c)
+            titles << lists.first()->q_show()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QVERIFY2(!titles.join('|').contains("检定方法"), qPrintable(titles.join('|')));
+        QVERIFY2(titles.join('|').contains("检定结论"), qPrintable(titles.join('|')));
+        delete lists.first();
     }
 
     // Every shipped binding of the editor names a control it has and a cell inside the sheet.
