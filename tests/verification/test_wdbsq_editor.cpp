@@ -116,6 +116,8 @@ private Q_SLOTS:
         QCOMPARE(rig.part->grid()->columnSpan(0, 0), 3);
         QCOMPARE(rig.part->grid()->rowSpan(3, 0), 6);
         QCOMPARE(rig.part->grid()->rowHeight(11), 40);
+        // The designer names a grid column by its first three rows.
+        QCOMPARE(reportfields::GridColumnTitle(rig.part->grid(), 1), QString("被校点/℃→对应电量值/mV(Ω)→理论输出值/")); // no output unit yet
     }
 
     // The output range list writes the unit and both limits; the grid, the uncertainty label
@@ -205,6 +207,7 @@ private Q_SLOTS:
         QVERIFY(countFixed);
         QTableWidget *grid = rig.part->grid();
         QCOMPARE(row(grid, 0), points);
+        QCOMPARE(reportfields::GridColumnTitle(grid, 3), points.first() + "→" + references.first() + "→" + outputs.first());
         QCOMPARE(row(grid, 2), outputs);
         for (int k = 0; k < references.size(); ++k)
             if (!references.at(k).isEmpty())

@@ -389,6 +389,14 @@ void Tfmwdbsqbj::RenderGrid()
     for (int c = bsq::kFirstPointColumn; c < bsq::kGridColumns; ++c)
         if (!g->item(bsq::kPointRow, c))
             SetGridText(g, bsq::kPointRow, c, QString(), true);
+    // The grid has no title rows: the designer names a column by its first three rows.
+    const QVector<QStringList> texts = reportfields::GridTexts(g);
+    for (int c = 0; c < bsq::kGridColumns; ++c) {
+        QStringList parts;
+        for (int r = bsq::kPointRow; r <= bsq::kTheoreticalRow; ++r)
+            parts << texts[r].value(c).trimmed();
+        g->setHorizontalHeaderItem(c, new QTableWidgetItem(parts.join(QStringLiteral("→"))));
+    }
     uncertaintyLabel_->setText(QStringLiteral("U/") + u + QStringLiteral(",k=2"));
 }
 
