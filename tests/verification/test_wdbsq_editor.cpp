@@ -151,6 +151,26 @@ private Q_SLOTS:
         QCOMPARE(rig.part->uncertaintyLabel()->text(), QStringLiteral("U/") + unit + QStringLiteral(",k=2"));
     }
 
+    // A change of the output unit draws the grid again under the new unit; readings typed
+    // into it are kept, and a column without a point is not kept, as it is never saved.
+    void unitChangeKeepsTypedReadings()
+    {
+        WdbsqRig rig(config, 0, 0);
+        describe(rig, "100", "热电偶 K", "0.5");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->grid();
+        typeCell(grid, 5, 4, "8.03");
+        grid->setItem(5, 8, new QTableWidgetItem); // an empty cell beyond the five points
+        typeCell(grid, 5, 8, "1.5");
+        rig.set("xszbdl", "V");
+        QCOMPARE(cellText(grid, 2, 0), QString("    理论输出值/V"));
+        QCOMPARE(cellText(grid, 5, 4), QString("8.03"));
+        QCOMPARE(cellText(grid, 5, 8), QString());
+        QCOMPARE(rig.editor.record().text("bd0"), QString("0.000000"));
+        QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz21"), QString("8.03"));
+    }
+
     // Points from the point dialog: the count follows the class (below 0.2 seven, else five)
     // and cannot be changed there; theoretical outputs by linear mapping, reference values from
     // the graduation's table.
@@ -385,6 +405,8 @@ private Q_SLOTS:
         acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
         QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
         QCOMPARE(row(editor.part->grid(), 0).size(), 4);
+        // A reference value corrected in the grid before the run stays after it.
+        typeCell(editor.part->grid(), 1, 4, "3.1");
 
         const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
         const double points[] = {0, 75, 150, 225};
@@ -412,6 +434,7 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 8, 3), lastTyped);  // xz32 of 0 ℃, the last step
         QCOMPARE(cellText(grid, 4, 6).toDouble(), lows.at(3).toDouble()); // xz12 of 225 ℃, step 5
         QCOMPARE(cellText(grid, 7, 5).toDouble(), lows.at(2).toDouble() + 0.02); // xz31 of 150 ℃
+        QCOMPARE(cellText(grid, 1, 4).toDouble(), 3.1);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
     }
 
