@@ -17,6 +17,7 @@
 // Largest error -0.080 = MPE: passes. Largest hysteresis 0.080 > 0.064: fails.
 #include "editor_steps.h"
 #include "record_store.h"
+#include "report_fields.h"
 #include "report_export.h"
 #include "test_pages.h"
 #include "test_registry.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -331,6 +333,28 @@ private slots:
             QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {copy}).toInt(), 5);
+    }
+
+    // Every shipped binding names a control the editor has and a cell inside the sheet.
+    void shippedBindingsFitTheEditor()
+    {
+        TestEnv env;
+        YlbsqRig rig(config, 0, 0);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select bbname, lt1, lt2 from bb where fname='Tfmylbsqbj'")));
+        QStringList templates;
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            if (!templates.contains(q.value(0).toString()))
+                templates << q.value(0).toString();
+            QVERIFY2(reportfields::FindComponent(&rig.editor, q.value(1).toString()), qPrintable(q.value(1).toString()));
+            int column = 0, row = 0;
+            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
+        }
+        QVERIFY(rows > 40);
+        templates.sort();
+        QCOMPARE(templates, (QStringList{"压力变送器检定记录.xlsx", "压力变送器检定证书.xlsx"}));
     }
 };
 
