@@ -191,6 +191,10 @@ private slots:
         list.setAttribute(Qt::WA_DeleteOnClose, false);
         list.show();
         QCOMPARE(list.windowTitle(), QString("压力变送器检定"));
+        // No duplex-gauge column in this list.
+        for (int c = 0; c < list.q_show()->columnCount(); ++c)
+            QVERIFY(!static_cast<const QAbstractItemModel *>(list.q_show())->headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("双针双管")));
+        QVERIFY(list.q_show()->columnCount() > 5);
 
         int id = 0;
         {
