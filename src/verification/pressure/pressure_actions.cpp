@@ -3,12 +3,15 @@
 #include "action_registry.h"
 #include "verification_config.h"
 #include "verification_list.h"
+#include "ylbsq_editor.h"
 #include "yljd_editor.h"
 
 namespace {
 
 // The list of the JJG 49 / JJG 52 pressure gauge module, one window at a time.
 QPointer<VerificationList> fmyljd;
+// The list of the JJG 882 pressure transmitter module.
+QPointer<VerificationList> fmylbsq;
 
 } // namespace
 
@@ -17,5 +20,9 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_yljd"), [] {
         static const VerificationConfig config = YljdConfig();
         ShowVerificationList(fmyljd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_ylbsq"), [] {
+        static const VerificationConfig config = YlbsqConfig();
+        ShowVerificationList(fmylbsq, config);
     });
 }
