@@ -1,6 +1,8 @@
 #include "pressure_actions.h"
 
 #include "action_registry.h"
+#include "bzylfsq_editor.h"
+#include "qtjyq_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 #include "yljd_editor.h"
@@ -9,6 +11,9 @@ namespace {
 
 // The list of the JJG 49 / JJG 52 pressure gauge module, one window at a time.
 QPointer<VerificationList> fmyljd;
+// The gas reducer and the pressure generator lists.
+QPointer<VerificationList> fmqtjyq;
+QPointer<VerificationList> fmbzylfsq;
 
 } // namespace
 
@@ -17,5 +22,13 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_yljd"), [] {
         static const VerificationConfig config = YljdConfig();
         ShowVerificationList(fmyljd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_qtjyq"), [] {
+        static const VerificationConfig config = QtjyqConfig();
+        ShowVerificationList(fmqtjyq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_bzylfsq"), [] {
+        static const VerificationConfig config = BzylfsqConfig();
+        ShowVerificationList(fmbzylfsq, config);
     });
 }
