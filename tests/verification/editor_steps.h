@@ -5,6 +5,7 @@
 #include "report_export.h"
 #include "process_window.h"
 #include "verification_editor.h"
+#include "verification_list.h"
 #include "vf_rig.h"
 
 #include <QAction>
@@ -164,5 +165,37 @@ struct ModuleEditorRig {
     VerificationEditor editor;
     Part *part = nullptr;
 };
+
+// Makes the list's row of record `id` current, as the operator's click does; false when the
+// list does not show it.
+inline bool chooseListRow(VerificationList &list, int id)
+{
+    for (int row = 0; row < list.q_show()->rowCount(); ++row) {
+        if (list.q_show()->idAt(row) == id) {
+            list.grid()->setCurrentIndex(list.q_show()->index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+// "复制" on the list's row of record `id`: `check` looks at the editor that opens, which is
+// then saved. The copy's id, 0 when no editor opened.
+inline int copyThroughList(VerificationList &list, int id, const std::function<void(VerificationEditor &)> &check)
+{
+    if (!chooseListRow(list, id))
+        return 0;
+    int copy = 0;
+    QTimer::singleShot(0, &list, [&copy, check] {
+        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        check(*editor);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        copy = editor->record().id();
+    });
+    list.CopyRecord();
+    return copy;
+}
 
 } // namespace vftest

@@ -306,21 +306,13 @@ private slots:
         QVERIFY(dm->ExecSql(QStringLiteral("update szwd set yjwj='自编规程' where id=?"), {id}));
         QVERIFY(list.FindRecords());
         QCOMPARE(list.q_show()->rowCount(), 1);
-        list.grid()->setCurrentIndex(list.q_show()->index(0, 0));
-        int copy = 0;
-        QTimer::singleShot(0, &list, [&copy] {
-            auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            Tfmbzylfsqbj *part = Tfmbzylfsqbj::of(*editor);
-            QCOMPARE(editor->fieldText("yjwj"), QString("《JJG 1107-2015 自动标准压力发生器》"));
+        const int copy = copyThroughList(list, id, [](VerificationEditor &editor) {
+            Tfmbzylfsqbj *part = Tfmbzylfsqbj::of(editor);
+            QCOMPARE(editor.fieldText("yjwj"), QString("《JJG 1107-2015 自动标准压力发生器》"));
             QCOMPARE(cellText(part->grid(Tfmbzylfsqbj::Indication), 8, 0), QString("10.000"));
             QCOMPARE(cellText(part->grid(Tfmbzylfsqbj::Stability), 4, 0), QString("5.000"));
             QVERIFY(cellText(part->grid(Tfmbzylfsqbj::RiseFall), 3, 0).isEmpty());
-            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-            copy = editor->record().id();
         });
-        list.CopyRecord();
         QVERIFY(copy > 0 && copy != id);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {copy}).toInt(), 5);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 1);
@@ -328,14 +320,10 @@ private slots:
                         {copy}).toInt(), 5);
 
         // Delete the original through the list: no row with its id is left in any table.
-        for (int row = 0; row < list.q_show()->rowCount(); ++row)
-            if (list.q_show()->idAt(row) == id)
-                list.grid()->setCurrentIndex(list.q_show()->index(row, 0));
+        QVERIFY(chooseListRow(list, id));
         list.DeleteRecord();
         QCOMPARE(env->seam.infos.last(), QString("删除成功！"));
-        for (const char *table : {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_submn3", "szwd_bzj"})
-            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
-        QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
+        QCOMPARE(RowsOfRecord(id, {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_submn3", "szwd_bzj"}), 0);
         QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {copy}).toInt(), 5);
     }
 };

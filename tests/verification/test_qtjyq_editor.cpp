@@ -7,9 +7,11 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "pressure_actions.h"
+#include "bzylfsq_editor.h"
 #include "qtjyq_editor.h"
 #include "record_store.h"
 #include "report_export.h"
+#include "report_fields.h"
 #include "test_env.h"
 #include "test_pages.h"
 #include "test_registry.h"
@@ -223,8 +225,8 @@ private slots:
                  QString("0.2/0.2/0.000 0.8/0.81/0.010 1.4/1.40/0.010"));
         QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {id}).toInt(), 5);
         QCOMPARE(Scalar("select fbl||'/'||lc||'/'||sz7||'/'||scz6||'/'||scz4||'/'||tszd5||'/'||jydz||'/'||coalesce(jyqd,'-') "
-                        "from szwd where id=?", {id}).toString(),
-                 QString("(0～16)/(0～1.6)/±0.400/±0.040/0.130/-0.020/动作正常/-"));
+                        "||'/'||scz9 from szwd where id=?", {id}).toString(),
+                 QString("(0～16)/(0～1.6)/±0.400/±0.040/0.130/-0.020/动作正常/-/合格"));
 
         // The rows of szwd_submn3 are the record's own: edited ones come back and stay five.
         QVERIFY(dm->ExecSql(QStringLiteral("update szwd_submn3 set bzz='k1', hcwc='0.5' where id=(select min(id) from szwd_submn3 where fid=?)"), {id}));
@@ -266,18 +268,10 @@ private slots:
         // reducer's again, and szwd_submn3 starts empty: five blank rows.
         QVERIFY(list.FindRecords());
         QCOMPARE(list.q_show()->rowCount(), 1);
-        list.grid()->setCurrentIndex(list.q_show()->index(0, 0));
-        int copy = 0;
-        QTimer::singleShot(0, &list, [&copy] {
-            auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            QCOMPARE(editor->fieldText("yjwj"), QString("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》"));
-            QCOMPARE(cellText(Tfmqtjyqbj::of(*editor)->grid(Tfmqtjyqbj::High), 4, 0), QString("14.4"));
-            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-            copy = editor->record().id();
+        const int copy = copyThroughList(list, id, [](VerificationEditor &editor) {
+            QCOMPARE(editor.fieldText("yjwj"), QString("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》"));
+            QCOMPARE(cellText(Tfmqtjyqbj::of(editor)->grid(Tfmqtjyqbj::High), 4, 0), QString("14.4"));
         });
-        list.CopyRecord();
         QVERIFY(copy > 0 && copy != id);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {copy}).toInt(), 3);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {copy}).toInt(), 3);
@@ -285,14 +279,10 @@ private slots:
                         {copy}).toInt(), 5);
 
         // Delete the original through the list: no row with its id is left in any table.
-        for (int row = 0; row < list.q_show()->rowCount(); ++row)
-            if (list.q_show()->idAt(row) == id)
-                list.grid()->setCurrentIndex(list.q_show()->index(row, 0));
+        QVERIFY(chooseListRow(list, id));
         list.DeleteRecord();
         QCOMPARE(env->seam.infos.last(), QString("删除成功！"));
-        for (const char *table : {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_submn3", "szwd_bzj"})
-            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
-        QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
+        QCOMPARE(RowsOfRecord(id, {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_submn3", "szwd_bzj"}), 0);
         QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {copy}).toInt(), 5);
     }
 
@@ -311,6 +301,40 @@ private slots:
         QCOMPARE(high->currentColumn(), 5);
         QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
         QCOMPARE(cellText(high, 2, 5), QString("x"));
+    }
+
+    // Every shipped binding of the reducer's and the generator's templates names a control the
+    // editor has and a cell of the sheet.
+    void shippedBindingsFitTheEditors_data()
+    {
+        QTest::addColumn<bool>("reducer");
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("gas reducer") << true << "气体减压器校准记录.xlsx";
+        QTest::newRow("pressure generator") << false << "自动标准压力发生器检定记录.xlsx";
+    }
+    void shippedBindingsFitTheEditors()
+    {
+        QFETCH(bool, reducer);
+        QFETCH(QString, templateName);
+        VerificationEditor editor(reducer ? config : BzylfsqConfig());
+        editor.show();
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.prepare(QStringLiteral("select lt1, lt2 from bb where fname=? and bbname=?")));
+        q.addBindValue(editor.config().editorName);
+        q.addBindValue(templateName);
+        QVERIFY(q.exec());
+        QStringList controls;
+        while (q.next()) {
+            controls << q.value(0).toString();
+            QVERIFY2(reportfields::FindComponent(&editor, q.value(0).toString()), qPrintable(q.value(0).toString()));
+            int column = 0, row = 0;
+            QVERIFY(reportfields::ParseBindingCell(q.value(1).toString(), &column, &row));
+        }
+        // Both grids of a gauge, or all three of the generator, are bound.
+        for (const char *grid : {"advs4", "advs2"})
+            QVERIFY2(controls.contains(QLatin1String(grid)), grid);
+        QVERIFY(reducer || controls.contains(QStringLiteral("advs3")));
+        QVERIFY(controls.size() > 40);
     }
 
     // The menu entries of the gas reducer and the pressure generator open their lists.

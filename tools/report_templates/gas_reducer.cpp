@@ -42,27 +42,32 @@ bool reducerRecord(const std::string &folder, std::vector<std::string> &bindings
     s.pair(6, 4, 4, 5, 7, "外观", "RzDBEdit26");
     standards(s, 7, "校准所用标准器");
 
-    s.heading(12, 0, 7, "高压表");
-    s.pair(13, 0, 0, 1, 1, "编号", "RzDBEdit62");
-    s.pair(13, 2, 2, 3, 4, "量程范围", "RzDBEdit10");
-    s.pair(13, 5, 5, 6, 7, "允许误差", "RzDBEdit49");
-    reducerGauge(s, 14, "advs4");
-    s.pair(19, 0, 0, 1, 1, "回程误差", "RzDBEdit34");
-    s.pair(19, 2, 2, 3, 4, "轻敲移位", "RzDBEdit53");
-    s.pair(19, 5, 5, 6, 7, "示值误差", "RzDBEdit36");
-    s.pair(20, 0, 0, 1, 1, "零位", "RzDBEdit37");
-    s.pair(20, 2, 2, 3, 4, "指针偏转平稳性", "RzDBEdit57");
-
-    s.heading(21, 0, 7, "低压表");
-    s.pair(22, 0, 0, 1, 1, "编号", "RzDBEdit54");
-    s.pair(22, 2, 2, 3, 4, "测量量程", "RzDBEdit43");
-    s.pair(22, 5, 5, 6, 7, "允许误差", "RzDBEdit9");
-    reducerGauge(s, 23, "advs2");
-    s.pair(28, 0, 0, 1, 1, "回程误差", "RzDBEdit59");
-    s.pair(28, 2, 2, 3, 4, "轻敲移位", "RzDBEdit28");
-    s.pair(28, 5, 5, 6, 7, "示值误差", "RzDBEdit61");
-    s.pair(29, 0, 0, 1, 1, "零位", "RzDBEdit58");
-    s.pair(29, 2, 2, 3, 4, "指针偏转平稳性", "RzDBEdit11");
+    // Each gauge: its number, range and allowed error, its grid, its results.
+    struct GaugeSection {
+        const char *title, *grid;
+        const char *number, *range, *rangeCaption, *allowed;
+        const char *hysteresis, *tapShift, *error, *zero, *steadiness;
+    };
+    const GaugeSection gauges[] = {
+        {"高压表", "advs4", "RzDBEdit62", "RzDBEdit10", "量程范围", "RzDBEdit49", "RzDBEdit34", "RzDBEdit53", "RzDBEdit36",
+         "RzDBEdit37", "RzDBEdit57"},
+        {"低压表", "advs2", "RzDBEdit54", "RzDBEdit43", "测量量程", "RzDBEdit9", "RzDBEdit59", "RzDBEdit28", "RzDBEdit61",
+         "RzDBEdit58", "RzDBEdit11"},
+    };
+    int top = 12;
+    for (const GaugeSection &g : gauges) {
+        s.heading(top, 0, 7, g.title);
+        s.pair(top + 1, 0, 0, 1, 1, "编号", g.number);
+        s.pair(top + 1, 2, 2, 3, 4, g.rangeCaption, g.range);
+        s.pair(top + 1, 5, 5, 6, 7, "允许误差", g.allowed);
+        reducerGauge(s, top + 2, g.grid);
+        s.pair(top + 7, 0, 0, 1, 1, "回程误差", g.hysteresis);
+        s.pair(top + 7, 2, 2, 3, 4, "轻敲移位", g.tapShift);
+        s.pair(top + 7, 5, 5, 6, 7, "示值误差", g.error);
+        s.pair(top + 8, 0, 0, 1, 1, "零位", g.zero);
+        s.pair(top + 8, 2, 2, 3, 4, "指针偏转平稳性", g.steadiness);
+        top += 9;
+    }
 
     s.pair(30, 0, 0, 1, 3, "密封性", "RzDBEdit35");
     s.pair(30, 4, 4, 5, 7, "安全阀检查", "RzDBEdit38");

@@ -98,7 +98,7 @@ VerificationConfig BzylfsqConfig()
 
     using K = FieldKind;
     using P = FieldPage;
-    QList<EditorField> common = WithoutColumns(PressureCommonFields(), {"jddj", "cwtz", "ctzq", "ctzh"});
+    QList<EditorField> common = PressureCommonFields();
     for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = {kPressureGenerator};
@@ -107,13 +107,14 @@ VerificationConfig BzylfsqConfig()
     }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic, GeneratorClasses()),
-        ModuleField("scz2", "RzDBComboBox12", QStringLiteral("分辨力"), 301, K::Combo, P::Basic,
-                    {"0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"}),
+        ResolutionField(),
     };
     const QList<EditorField> conclusion{
         ModuleField("scz9", "RzDBEdit35", QStringLiteral("密封性"), 302, K::Edit, P::Conclusion),
     };
-    config.fields = WithModuleFields(common, basic, conclusion);
+    // The module's fields where the common ones place them; then neither the allowed error nor
+    // the adjustment boxes.
+    config.fields = WithoutColumns(WithModuleFields(common, basic, conclusion), {"jddj", "cwtz", "ctzq", "ctzh"});
     // The test pages create these.
     config.fields << ModuleField("scz3", "RzDBEdit62", QStringLiteral("示值允差"), 330, K::Edit, P::None)
                   << ModuleField("sz6", "RzDBEdit20", QStringLiteral("示值误差"), 331, K::Edit, P::None)

@@ -17,6 +17,12 @@
 
 namespace pressure {
 
+EditorField ResolutionField()
+{
+    return ModuleField("scz2", "RzDBComboBox12", QStringLiteral("分辨力"), 301, FieldKind::Combo, FieldPage::Basic,
+                       {"0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"});
+}
+
 QList<EditorField> WithoutColumns(const QList<EditorField> &fields, const QStringList &columns)
 {
     QList<EditorField> kept;

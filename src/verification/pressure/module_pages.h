@@ -18,6 +18,9 @@ class VerificationEditor;
 
 namespace pressure {
 
+// "分辨力" (scz2, RzDBComboBox12): the number format of the module's readings, typed or picked.
+EditorField ResolutionField();
+
 // The fields without those columns.
 QList<EditorField> WithoutColumns(const QList<EditorField> &fields, const QStringList &columns);
 // The fields with those columns moved to no page (a test page creates their controls).

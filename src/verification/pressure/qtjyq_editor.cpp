@@ -76,8 +76,7 @@ VerificationConfig QtjyqConfig()
 
     using K = FieldKind;
     using P = FieldPage;
-    QList<EditorField> common = WithoutColumns(PressureCommonFields(), {"jddj", "cwtz", "ctzq", "ctzh", "jyqd"});
-    common = OnTestPages(common, {"lc0", "lc1", "lc"});
+    QList<EditorField> common = PressureCommonFields();
     for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = {kGasReducer};
@@ -90,13 +89,16 @@ VerificationConfig QtjyqConfig()
     }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic, ReducerClasses()),
-        ModuleField("scz2", "RzDBComboBox12", QStringLiteral("分辨力"), 301, K::Combo, P::Basic,
-                    {"0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"}),
+        ResolutionField(),
     };
     const QList<EditorField> conclusion{
         ModuleField("scz9", "RzDBEdit35", QStringLiteral("密封性"), 302, K::Edit, P::Conclusion),
     };
-    config.fields = WithModuleFields(common, basic, conclusion);
+    // The module's fields where the common ones place them; then neither the allowed error,
+    // the adjustment boxes nor the insulation strength, and the low gauge's range on its page.
+    config.fields = OnTestPages(WithoutColumns(WithModuleFields(common, basic, conclusion),
+                                               {"jddj", "cwtz", "ctzq", "ctzh", "jyqd"}),
+                                {"lc0", "lc1", "lc"});
     // The two gauge pages create these.
     config.fields << ModuleField("scz3", "RzDBEdit62", QStringLiteral("编号"), 310, K::Edit, P::None)
                   << ModuleField("sz6", "RzDBEdit20", QStringLiteral("量程下限"), 311, K::Edit, P::None)
