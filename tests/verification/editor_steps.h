@@ -49,6 +49,15 @@ inline void typeInto(QWidget *widget, const QString &text)
     }
 }
 
+// Types into an editable combo box key by key, as the operator does (each key changes its text).
+inline void typeKeys(QComboBox *combo, const QString &text)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+    QCOMPARE(combo->currentText(), text);
+}
+
 // Types into a grid cell as the operator does: select, edit in place, Enter.
 inline void typeCell(QTableWidget *grid, int row, int column, const QString &text)
 {

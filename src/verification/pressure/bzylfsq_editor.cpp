@@ -253,11 +253,11 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
 
 void Tfmbzylfsqbj::ChangeResolution()
 {
-    // Read back first: the readings typed since the points were set, and the means, are drawn
-    // again in the new format instead of being dropped.
-    ReadRows(gridOf(Indication), kGeneratorHeaderRows, kIndicationColumns, false, -1,
-             editor().memoryTable(QStringLiteral("r_temp4")));
-    RenderGrid(Indication);
+    // From the grid as it stands: the readings typed since the points were set, and the means,
+    // are drawn again in the new format instead of being dropped.
+    const QString format = ValueFormat();
+    ReformatCells(gridOf(Indication), kGeneratorHeaderRows,
+                  [&format](int, const QString &cell) { return DisplayValue(cell, format); });
 }
 
 bool Tfmbzylfsqbj::ReadGrid()

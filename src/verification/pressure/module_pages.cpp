@@ -94,6 +94,32 @@ void ReadRows(const QTableWidget *grid, int firstRow, const QStringList &columns
     }
 }
 
+namespace {
+// The text a cell had before any format was applied, and the text the last format gave it: a
+// cell showing something else has been typed or computed since.
+constexpr int kUnformattedRole = Qt::UserRole + 41;
+constexpr int kFormattedRole = Qt::UserRole + 42;
+} // namespace
+
+void ReformatCells(QTableWidget *grid, int firstRow, const std::function<QString(int column, const QString &text)> &shown)
+{
+    for (int r = firstRow; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QTableWidgetItem *item = grid->item(r, c);
+            if (!item)
+                continue;
+            const QString text = item->text();
+            QVariant original = item->data(kUnformattedRole);
+            if (!original.isValid() || item->data(kFormattedRole).toString() != text)
+                original = text;
+            const QString formatted = shown(c, original.toString());
+            item->setData(kUnformattedRole, original);
+            item->setData(kFormattedRole, formatted);
+            item->setText(formatted);
+        }
+    }
+}
+
 void BindFromFieldListOnly(VerificationEditor &editor, const QStringList &columns)
 {
     for (const QString &column : columns)

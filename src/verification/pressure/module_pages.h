@@ -47,6 +47,12 @@ void DrawRows(QTableWidget *grid, int firstRow, const MemoryTable &rows, const Q
 void ReadRows(const QTableWidget *grid, int firstRow, const QStringList &columns, bool everyRow, int numberColumn,
               MemoryTable *rows);
 
+// Draws the data cells of a grid (from `firstRow`) again through `shown` (grid column, text)
+// after a change of the number format. Each cell keeps the text it had when it was typed,
+// computed or drawn from the record, and is drawn from that text, so a format on the way to
+// another (typing "0.000" passes "0") rounds nothing away for good.
+void ReformatCells(QTableWidget *grid, int firstRow, const std::function<QString(int column, const QString &text)> &shown);
+
 // A combo box whose stored text shows as it is but which the operator can only pick from.
 void PickOnly(VerificationEditor &editor, const QString &column);
 

@@ -224,9 +224,12 @@ void Tfmqtjyqbj::RenderGrid(Page page)
 void Tfmqtjyqbj::ChangeResolution()
 {
     // The grid as it stands, typed readings and computed hysteresis included, so a change of
-    // the format never drops what the operator typed since the grid was last drawn.
-    QTableWidget *grid = gridOf(High);
-    WriteGridCells(grid, ReducerHighGridInFormat(GridCells(grid), text("scz2")));
+    // the format never drops what the operator typed since the grid was last drawn; the
+    // standard pressure stays as it is.
+    const QString resolution = text("scz2");
+    ReformatCells(gridOf(High), kReducerHeaderRows, [&resolution](int column, const QString &cell) {
+        return column > 0 && column < kReducerColumns ? SensorDisplayValue(cell, resolution) : cell;
+    });
 }
 
 bool Tfmqtjyqbj::ReadGrid()
