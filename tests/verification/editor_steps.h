@@ -6,6 +6,7 @@
 #include "report_fields.h"
 #include "process_window.h"
 #include "verification_editor.h"
+#include "verification_list.h"
 #include "vf_rig.h"
 
 #include <QAction>
@@ -48,6 +49,15 @@ inline void typeInto(QWidget *widget, const QString &text)
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         combo->setCurrentText(text);
     }
+}
+
+// Types into an editable combo box key by key, as the operator does (each key changes its text).
+inline void typeKeys(QComboBox *combo, const QString &text)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+    QCOMPARE(combo->currentText(), text);
 }
 
 // Types into a grid cell as the operator does: select, edit in place, Enter.
@@ -195,5 +205,37 @@ struct ModuleEditorRig {
     VerificationEditor editor;
     Part *part = nullptr;
 };
+
+// Makes the list's row of record `id` current, as the operator's click does; false when the
+// list does not show it.
+inline bool chooseListRow(VerificationList &list, int id)
+{
+    for (int row = 0; row < list.q_show()->rowCount(); ++row) {
+        if (list.q_show()->idAt(row) == id) {
+            list.grid()->setCurrentIndex(list.q_show()->index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+// "复制" on the list's row of record `id`: `check` looks at the editor that opens, which is
+// then saved. The copy's id, 0 when no editor opened.
+inline int copyThroughList(VerificationList &list, int id, const std::function<void(VerificationEditor &)> &check)
+{
+    if (!chooseListRow(list, id))
+        return 0;
+    int copy = 0;
+    QTimer::singleShot(0, &list, [&copy, check] {
+        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        check(*editor);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        copy = editor->record().id();
+    });
+    list.CopyRecord();
+    return copy;
+}
 
 } // namespace vftest
