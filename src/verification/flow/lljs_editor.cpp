@@ -3,6 +3,7 @@
 #include "flow_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
+#include "totalizer_runs.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
 
@@ -122,6 +123,15 @@ VerificationConfig LljsConfig()
                     P::Conclusion),
     };
     config.fields = WithModuleFields(common, basic, conclusion);
+    // The controls of the test groups, placed by the editor's part.
+    config.fields << ModuleField("ezhi", "RzDBComboBox15", QStringLiteral("流量单位"), 413, K::Combo, P::None,
+                                 {QStringLiteral("t/h"), QStringLiteral("kg/h"), QStringLiteral("kg/s"),
+                                  QStringLiteral("m3/h")})
+                  << ModuleField("xxhqc", "RzDBComboBox16", QStringLiteral("热能单位"), 414, K::Combo, P::None,
+                                 {QStringLiteral("GJ/h"), QStringLiteral("MJ/h"), QStringLiteral("MJ/s")})
+                  << ModuleField("sjzdwc", "RzDBEdit67", QStringLiteral("实际最大误差"), 415, K::Edit, P::None)
+                  << ModuleField("sz1", "RzDBEdit68", QStringLiteral("实际累积流量最大误差"), 416, K::Edit, P::None)
+                  << ModuleField("sz2", "RzDBEdit69", QStringLiteral("实际累积热量最大误差"), 417, K::Edit, P::None);
     UseTestPages<Tfmlljsbj>(config);
     return config;
 }
@@ -174,6 +184,7 @@ Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     gasLayout->addLayout(gasButtons);
     layout->addWidget(gasBox);
     editor.addTestPage(page, QStringLiteral("配套仪表、通道设定"));
+    buildBasicTests();
 
     connect(add_, &QPushButton::clicked, this, &Tfmlljsbj::AddCompanion);
     connect(edit_, &QPushButton::clicked, this, &Tfmlljsbj::EditCompanion);
@@ -303,6 +314,8 @@ void Tfmlljsbj::ApplyMeterKind()
     medium->setEnabled(!heat);
     mode->setEnabled(!heat);
     algorithm->setVisible(heat);
+    if (keepDensity_)
+        keepDensity_->setVisible(!heat);
     if (QLabel *label = editor().label(QStringLiteral("bd1")))
         label->setVisible(heat);
 }
@@ -311,6 +324,7 @@ void Tfmlljsbj::reload()
 {
     renderCompanions();
     renderGas();
+    loadBasicTests();
     ApplyMeterKind();
 }
 
@@ -320,5 +334,13 @@ bool Tfmlljsbj::readGrids()
     table->clearRows();
     for (const QString &cell : CompositionCells())
         table->appendRow({cell});
-    return true;
+    return readBasicTests();
+}
+
+QList<Companion> Tfmlljsbj::sortCompanionsByChannel()
+{
+    const QList<Companion> sorted = SortedByChannel(Companions());
+    StoreRows(*editor().memoryTable(kCompanionTable), sorted, companionField);
+    renderCompanions();
+    return sorted;
 }
