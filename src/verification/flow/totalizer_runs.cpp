@@ -181,7 +181,10 @@ void MatchWorkingSignal(TotalizerFields &f, const gridtexts::Grid &points)
     for (int n = 0; n < points.size(); ++n) {
         double v = 0;
         if (ReadNumber(Cell(points, n, kPressure), &v) && gridtexts::Clean(v) == gridtexts::Clean(wanted)) {
-            f.ljllyl = Cell(points, n, kPressureSignal);
+            // A point whose signal was never derived leaves the derived working signal as it is.
+            const QString signal = Cell(points, n, kPressureSignal);
+            if (!signal.trimmed().isEmpty() && !IsUnused(signal))
+                f.ljllyl = signal;
             return;
         }
     }

@@ -44,7 +44,8 @@ void TakeInstantaneousReadings(const QList<ChannelStepSet> &sets, gridtexts::Gri
 QList<ChannelStepSet> AccumulatedRunSets(const TBjb &link, const TotalizerFields &f,
                                          const QList<Companion> &sortedCompanions, bool heat);
 
-// Before the run confirmation: ljllyl from the first point whose compensation value equals sz6.
+// Before the run confirmation: ljllyl from the first point whose compensation value equals sz6,
+// when that point has a signal.
 void MatchWorkingSignal(TotalizerFields &f, const gridtexts::Grid &points);
 
 } // namespace flow
