@@ -72,6 +72,8 @@ VerificationConfig LljsConfig()
                        {QStringLiteral("wg"), QStringLiteral("合格")},
                        {QStringLiteral("xszbdl"), QStringLiteral("合格")},
                        {QStringLiteral("zdyxwc"), QStringLiteral("0.101325")},
+                       // No insulation test here: the column holds the quantity control's result.
+                       {QStringLiteral("jydz"), QString()},
                        {QStringLiteral("yjwj"), QStringLiteral("JJG 1003-2016《流量积算仪检定规程》")}};
     config.composeRangeText = true;
     config.rangeTextForm = RangeTextForm::Bracketed;
@@ -97,6 +99,10 @@ VerificationConfig LljsConfig()
             f.items = {QStringLiteral("t/h"), QStringLiteral("kg/h"), QStringLiteral("kg/s"), QStringLiteral("m3/h")};
         } else if (f.column == QLatin1String("yxwc")) {
             f.label = QStringLiteral("最大允许误差");
+        } else if (f.column == QLatin1String("jydz")) {
+            // The quantity control's result takes the insulation field's place.
+            f.label = QStringLiteral("实际定量控制最大误差");
+            f.page = FieldPage::None;
         }
         common << f;
     }
@@ -131,7 +137,16 @@ VerificationConfig LljsConfig()
                                  {QStringLiteral("GJ/h"), QStringLiteral("MJ/h"), QStringLiteral("MJ/s")})
                   << ModuleField("sjzdwc", "RzDBEdit67", QStringLiteral("实际最大误差"), 415, K::Edit, P::None)
                   << ModuleField("sz1", "RzDBEdit68", QStringLiteral("实际累积流量最大误差"), 416, K::Edit, P::None)
-                  << ModuleField("sz2", "RzDBEdit69", QStringLiteral("实际累积热量最大误差"), 417, K::Edit, P::None);
+                  << ModuleField("sz2", "RzDBEdit69", QStringLiteral("实际累积热量最大误差"), 417, K::Edit, P::None)
+                  << ModuleField("sz3", "RzDBEdit70", QStringLiteral("实际补偿参量最大误差"), 418, K::Edit, P::None)
+                  << ModuleField("sz4", "RzDBEdit71", QStringLiteral("实际输出信号最大误差"), 419, K::Edit, P::None)
+                  << ModuleField("bssrxh", "RzDBComboBox17", QStringLiteral("变送源"), 420, K::Combo, P::None,
+                                 {QStringLiteral("温度/回温"), QStringLiteral("压力/供温"), QStringLiteral("瞬时流量"),
+                                  QStringLiteral("其它")})
+                  << ModuleField("bssrxx", "RzDBEdit72", QStringLiteral("下限"), 421, K::Edit, P::None)
+                  << ModuleField("bssrsx", "RzDBEdit73", QStringLiteral("上限"), 422, K::Edit, P::None)
+                  << ModuleField("scxh1", "RzDBEdit74", QStringLiteral("输出信号 下限"), 423, K::Edit, P::None)
+                  << ModuleField("scxh2", "RzDBEdit75", QStringLiteral("上限"), 424, K::Edit, P::None);
     UseTestPages<Tfmlljsbj>(config);
     return config;
 }
@@ -185,6 +200,7 @@ Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     layout->addWidget(gasBox);
     editor.addTestPage(page, QStringLiteral("配套仪表、通道设定"));
     buildBasicTests();
+    buildAuxiliaryTests();
 
     connect(add_, &QPushButton::clicked, this, &Tfmlljsbj::AddCompanion);
     connect(edit_, &QPushButton::clicked, this, &Tfmlljsbj::EditCompanion);
@@ -325,6 +341,7 @@ void Tfmlljsbj::reload()
     renderCompanions();
     renderGas();
     loadBasicTests();
+    loadAuxiliaryTests();
     ApplyMeterKind();
 }
 
@@ -334,6 +351,7 @@ bool Tfmlljsbj::readGrids()
     table->clearRows();
     for (const QString &cell : CompositionCells())
         table->appendRow({cell});
+    readAuxiliaryTests();
     return readBasicTests();
 }
 

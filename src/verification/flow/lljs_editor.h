@@ -79,6 +79,29 @@ public:
     void RunAccumulated(bool heat);
     void ComputeAccumulatedErrors(bool heat);
 
+    // --- "辅助检测" and the quantity control on "结论及其它信息" ----------------------------------
+    enum AuxGroup { Compensation = 0, OutputSignal = 1, QuantityControl = 2, kAuxGroups = 3 };
+    QTableWidget *compensationGrid() const { return compensation_; }
+    QTableWidget *outputGrid() const { return output_; }
+    QTableWidget *quantityGrid() const { return quantity_; }
+    // "1.参数设定", "2.数据推算", "3.过程执行", "4.误差计算" of a group (the quantity control
+    // has the last only); step 0 … 3.
+    QPushButton *auxButton(AuxGroup group, int step) const { return aux_[group][step]; }
+    QPushButton *manualButton() const { return manual_; }
+
+    void SetCompensationPoints();
+    void RunCompensation();
+    void ComputeCompensationErrors();
+    // A change of "变送源": the source's range from its companion, and the controls it needs.
+    void OutputSourceChanged();
+    void SetOutputPoints();
+    void DeriveOutput();
+    void RunOutput();
+    void ComputeOutputErrors();
+    void ComputeQuantityErrors();
+    // "手工控制".
+    void ManualControl();
+
     // The property routines of the computations (the program's own unless a test sets others)
     // and the calibrator the runs drive (the main link unless a test sets another).
     void setLookups(const flow::FlowLookups *lookups) { lookups_ = lookups; }
@@ -103,6 +126,9 @@ private:
     void buildBasicTests();
     void loadBasicTests();
     bool readBasicTests();
+    void buildAuxiliaryTests();
+    void loadAuxiliaryTests();
+    void readAuxiliaryTests();
     void renderInstant(const gridtexts::Grid &points);
     void renderAccumulated();
     // The grids' current cells into the record's texts and back, after a unit or kind change.
@@ -122,6 +148,10 @@ private:
     QPushButton *derive_[kGroups] = {};
     QToolButton *deriveMenu_ = nullptr;
     QAction *recompute_ = nullptr, *keepDensity_ = nullptr;
+    QTableWidget *compensation_ = nullptr, *output_ = nullptr, *quantity_ = nullptr;
+    QPushButton *aux_[kAuxGroups][4] = {};
+    QPushButton *manual_ = nullptr;
+    QWidget *sourceRange_ = nullptr;
     const flow::FlowLookups *lookups_ = nullptr;
     std::unique_ptr<flow::FlowLookups> ownLookups_;
     TBjb *link_ = nullptr;

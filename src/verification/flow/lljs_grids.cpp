@@ -5,6 +5,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 namespace flow {
 
 namespace {
@@ -195,6 +197,92 @@ void ReadAccumulatedHeatGrid(const QTableWidget *grid, TotalizerFields *f)
     const QList<DataCell> cells = heatCells();
     for (int c = 0; c < 10; ++c)
         f->*cells[c].field = GridText(grid, 2, c);
+}
+
+namespace {
+
+// A table's cells under the heading row, right of the fixed columns (which ReadTableGrid
+// finds again through the grid's "fixedColumns" property).
+void renderTable(QTableWidget *grid, const gridtexts::Grid &rows, int fixedColumns, int gridRows, int cells,
+                 const std::function<QString(int, int, const QString &)> &shownAs)
+{
+    for (int r = 1; r < gridRows; ++r)
+        for (int c = 0; c < cells; ++c) {
+            const QString stored = gridtexts::Cell(rows, r - 1, c);
+            SetGridText(grid, r, fixedColumns + c, shownAs(r, c, stored));
+        }
+    grid->setProperty("fixedColumns", fixedColumns);
+    for (int r = 1; r < gridRows; ++r)
+        for (int c = fixedColumns; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem *item = grid->item(r, c))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+void RenderCompensationGrid(QTableWidget *grid, const gridtexts::Grid &rows)
+{
+    ResetGrid(grid, 7, 10, 1);
+    SetGridTitle(grid, 0, 0, QStringLiteral("试验点"), 1, 2);
+    const QStringList points = {QStringLiteral("零点"), QStringLiteral("0.25 Amax"), QStringLiteral("0.5 Amax"),
+                                QStringLiteral("0.75 Amax"), QStringLiteral("Amax")};
+    for (int c = 0; c < 5; ++c)
+        SetGridTitle(grid, 0, 2 + c, points[c]);
+    const QStringList channels = {QStringLiteral("第一通道"), QStringLiteral("第二通道"), QStringLiteral("第三通道")};
+    const QStringList kinds = {QStringLiteral("理论计算值"), QStringLiteral("实测值"), QStringLiteral("误差(%)")};
+    for (int ch = 0; ch < 3; ++ch) {
+        SetGridTitle(grid, 1 + ch * 3, 0, channels[ch], 3, 1);
+        for (int k = 0; k < 3; ++k)
+            SetGridTitle(grid, 1 + ch * 3 + k, 1, kinds[k]);
+    }
+    renderTable(grid, rows, 2, 10, 5, [](int row, int, const QString &stored) {
+        return shown(stored, row % 3 == 0 ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
+    });
+    grid->setColumnWidth(2, 120);
+}
+
+void RenderOutputSignalGrid(QTableWidget *grid, const gridtexts::Grid &rows)
+{
+    ResetGrid(grid, 6, 4, 1);
+    const QStringList heads = {QStringLiteral("试验点"),   QStringLiteral("0.2 qmax"), QStringLiteral("0.4 qmax"),
+                               QStringLiteral("0.6 qmax"), QStringLiteral("0.8 qmax"), QStringLiteral("qmax")};
+    for (int c = 0; c < heads.size(); ++c)
+        SetGridTitle(grid, 0, c, heads[c]);
+    SetGridTitle(grid, 1, 0, QStringLiteral("理论值"));
+    SetGridTitle(grid, 2, 0, QStringLiteral("输出信号()"));
+    SetGridTitle(grid, 3, 0, QStringLiteral("误差(%)"));
+    renderTable(grid, rows, 1, 4, 5, [](int row, int, const QString &stored) {
+        return shown(stored, row == 3 ? QStringLiteral("0.00") : QStringLiteral("0.0000"));
+    });
+}
+
+void RenderQuantityControlGrid(QTableWidget *grid, const gridtexts::Grid &rows)
+{
+    ResetGrid(grid, 4, 4, 1);
+    const QStringList heads = {QStringLiteral("试验点"), QStringLiteral("0.2 qmax"), QStringLiteral("0.5 qmax"),
+                               QStringLiteral(" qmax")};
+    for (int c = 0; c < heads.size(); ++c)
+        SetGridTitle(grid, 0, c, heads[c]);
+    SetGridTitle(grid, 1, 0, QStringLiteral("理论值"));
+    SetGridTitle(grid, 2, 0, QStringLiteral("实测值"));
+    SetGridTitle(grid, 3, 0, QStringLiteral("误差(%)"));
+    renderTable(grid, rows, 1, 4, 3, [](int, int, const QString &stored) { return stored; });
+}
+
+gridtexts::Grid ReadTableGrid(const QTableWidget *grid)
+{
+    const int fixed = grid->property("fixedColumns").toInt();
+    gridtexts::Grid rows;
+    bool any = false;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = fixed; c < grid->columnCount(); ++c) {
+            row << GridText(grid, r, c);
+            any = any || !row.last().isEmpty();
+        }
+        rows << row;
+    }
+    return any ? rows : gridtexts::Grid();
 }
 
 } // namespace flow

@@ -28,4 +28,12 @@ void RenderAccumulatedHeatGrid(QTableWidget *grid, const TotalizerFields &f, con
                                const QString &pressureUnit);
 void ReadAccumulatedHeatGrid(const QTableWidget *grid, TotalizerFields *f);
 
+// The tables of the compensation display (three rows a channel, z0 … z4), output signal
+// (three rows, z0 … z4) and quantity control (three rows, z0 … z2) under their headings; read
+// back as the table's rows (none while every cell is blank).
+void RenderCompensationGrid(QTableWidget *grid, const gridtexts::Grid &rows);
+void RenderOutputSignalGrid(QTableWidget *grid, const gridtexts::Grid &rows);
+void RenderQuantityControlGrid(QTableWidget *grid, const gridtexts::Grid &rows);
+gridtexts::Grid ReadTableGrid(const QTableWidget *grid);
+
 } // namespace flow
