@@ -11,6 +11,8 @@
 #include "lljs_editor.h"
 #include "lljs_grids.h"
 #include "step_panels.h"
+
+#include <QSqlQuery>
 #include "test_registry.h"
 
 #include <QAction>
@@ -98,7 +100,7 @@ QString PointColumn(const QTableWidget *grid, int column)
 void ShowBasicPage(VerificationEditor &editor)
 {
     for (int i = 0; i < editor.pages()->count(); ++i)
-        if (editor.pages()->tabText(i) == QLatin1String("基本检测"))
+        if (editor.pages()->tabText(i) == QStringLiteral("基本检测"))
             editor.pages()->setCurrentIndex(i);
 }
 
@@ -314,6 +316,135 @@ private slots:
         QCOMPARE(GridText(grid, 2, 5), QStringLiteral("0.4840"));
         QCOMPARE(GridText(grid, 2, 6), QStringLiteral("0.27"));
         QCOMPARE(editor.get("sz1"), QStringLiteral("0.27"));
+    }
+
+    // The compensation display, output signal and quantity control from their points to their
+    // errors, the two runs against the simulated 026, saved and reopened.
+    void auxiliaryTests()
+    {
+        Flow026 rig;
+        QVERIFY(rig.identified);
+        WaterTableLookups lookups;
+        int id = 0;
+        {
+            BasicRig editor(config, 0, 0);
+            editor.part->setLookups(&lookups);
+            PrepareWaterRecord(editor, {CompanionRow(kFlowRole, "0", "100", "0", "1000", "1", "Hz 方波", "t/h", "Hz"),
+                                        CompanionRow(kPressureOnly, "0", "1.6", "4", "20", "3", "mA无源", "MPa", "mA"),
+                                        CompanionRow(kTemperatureOnly, "0", "200", "0", "8.138", "2", "热电偶 K", "℃",
+                                                     "mV")});
+            ShowBasicPage(editor.editor);
+            QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::Instant, TestPages::Points), Qt::LeftButton);
+
+            // Compensation display: the flow input over its signal range, the others over their ranges.
+            QTableWidget *compensation = editor.part->compensationGrid();
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::Compensation, 0), Qt::LeftButton);
+            QCOMPARE(GridText(compensation, 1, 1), QStringLiteral("理论计算值"));
+            const QStringList theoretical[3] = {{"0.0000", "250.0000", "500.0000", "750.0000", "1000.0000"},
+                                                {"0.0000", "0.4000", "0.8000", "1.2000", "1.6000"},
+                                                {"0.0000", "50.0000", "100.0000", "150.0000", "200.0000"}};
+            for (int ch = 0; ch < 3; ++ch)
+                for (int i = 0; i < 5; ++i)
+                    QCOMPARE(GridText(compensation, 1 + ch * 3, 2 + i), theoretical[ch][i]);
+            // Displayed values equal to the theoretical ones, but 251 Hz at 250 and 0.81 MPa at 0.8.
+            const QStringList displayed[3] = {{"0", "251", "500", "750", "1000"},
+                                              {"0", "0.4", "0.81", "1.2", "1.6"},
+                                              {"0", "50", "100", "150", "200"}};
+            rig.forget();
+            QStringList first, second;
+            WhenOpen<Tfmsc026bc>([&](Tfmsc026bc *panel) {
+                first = TakeFrames(rig);
+                for (int step = 0; step < 5; ++step) {
+                    for (int ch = 1; ch <= 3; ++ch)
+                        QTest::keyClicks(panel->row(ch).displayed, displayed[ch - 1][step]);
+                    if (step < 4)
+                        QTest::mouseClick(panel->nextButton, Qt::LeftButton);
+                    if (step == 0)
+                        second = TakeFrames(rig);
+                }
+                QTest::mouseClick(panel->submitButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::Compensation, 2), Qt::LeftButton);
+            // Step 1 and 2: the pressure as its 4–20 mA signal (0.4 MPa: 8 mA), the thermocouple
+            // given its temperature.
+            QCOMPARE(first.mid(first.size() - 3), (QStringList{":OS:1:6:0.000:", ":OS:3:4:4.00000:", ":OS:2:20:0.00:"}));
+            QCOMPARE(second, (QStringList{":OS:1:6:250.000:", ":OS:3:4:8.00000:", ":OS:2:20:50.00:"}));
+            QCOMPARE(GridText(compensation, 2, 3), QStringLiteral("251.0000"));
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::Compensation, 3), Qt::LeftButton);
+            // (251 − 250) / 1000 = 0.10 %; (0.81 − 0.8) / 1.6 = 0.625 → 0.63 %.
+            QCOMPARE(GridText(compensation, 3, 3), QStringLiteral("0.10"));
+            QCOMPARE(GridText(compensation, 6, 4), QStringLiteral("0.63"));
+            QCOMPARE(editor.get("sz3"), QStringLiteral("0.63"));
+
+            // Output signal from the instantaneous flow, 4–20 mA.
+            editor.set("bssrxh", QStringLiteral("瞬时流量"));
+            QVERIFY(!editor.part->auxButton(Tfmlljsbj::OutputSignal, 0)->isHidden());
+            QVERIFY(editor.editor.control(QStringLiteral("bssrxx"))->isHidden()
+                    || editor.editor.control(QStringLiteral("bssrxx"))->parentWidget()->isHidden());
+            editor.set("scxh1", QStringLiteral("4"));
+            editor.set("scxh2", QStringLiteral("20"));
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::OutputSignal, 1), Qt::LeftButton);
+            QTableWidget *output = editor.part->outputGrid();
+            QCOMPARE((QStringList{GridText(output, 1, 1), GridText(output, 1, 2), GridText(output, 1, 3),
+                                  GridText(output, 1, 4), GridText(output, 1, 5)}),
+                     (QStringList{"7.2000", "10.4000", "13.6000", "16.8000", "20.0000"}));
+            // The working pressure 0.6 MPa as 10 mA; 90 ℃ on the type K table as 3.690 mV.
+            QCOMPARE(editor.get("scxhyl1"), QStringLiteral("10.000"));
+            QCOMPARE(editor.get("scxhwd1"), QStringLiteral("3.690"));
+            const QStringList measured = {"7.21", "10.40", "13.59", "16.80", "20.02"};
+            QStringList outputFirst;
+            WhenOpen<Tfmsc026scxh>([&](Tfmsc026scxh *panel) {
+                outputFirst = TakeFrames(rig);
+                for (int step = 0; step < 5; ++step) {
+                    QTest::keyClicks(panel->row(4).value, measured[step]);
+                    if (step < 4)
+                        QTest::mouseClick(panel->nextButton, Qt::LeftButton);
+                }
+                QTest::mouseClick(panel->submitButton, Qt::LeftButton);
+            });
+            rig.forget();
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::OutputSignal, 2), Qt::LeftButton);
+            // Step 1: the vortex input at a fifth of 0–1000 Hz, the pressure's signal and the
+            // thermocouple's working temperature.
+            QCOMPARE(outputFirst.mid(outputFirst.size() - 3),
+                     (QStringList{":OS:1:6:200.000:", ":OS:3:4:10.00000:", ":OS:2:20:90.00:"}));
+            QCOMPARE(GridText(output, 2, 1), QStringLiteral("7.2100"));
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::OutputSignal, 3), Qt::LeftButton);
+            // (7.21 − 7.2) / 7.2 = 0.14 %, (13.59 − 13.6) / 13.6 = −0.07 %, (20.02 − 20) / 20 = 0.10 %.
+            QCOMPARE((QStringList{GridText(output, 3, 1), GridText(output, 3, 3), GridText(output, 3, 5)}),
+                     (QStringList{"0.14", "-0.07", "0.10"}));
+            QCOMPARE(editor.get("sz4"), QStringLiteral("0.14"));
+
+            // Quantity control, typed: 10.02 at 10, 24.9 at 25, 50.1 at 50.
+            QTableWidget *quantity = editor.part->quantityGrid();
+            editor.editor.pages()->setCurrentIndex(editor.editor.pages()->count() - 1);
+            const QStringList typedTheory = {"10", "25", "50"}, typedMeasured = {"10.02", "24.9", "50.1"};
+            for (int c = 0; c < 3; ++c) {
+                typeCell(quantity, 1, c + 1, typedTheory[c]);
+                typeCell(quantity, 2, c + 1, typedMeasured[c]);
+            }
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::QuantityControl, 3), Qt::LeftButton);
+            QCOMPARE((QStringList{GridText(quantity, 3, 1), GridText(quantity, 3, 2), GridText(quantity, 3, 3)}),
+                     (QStringList{"0.20", "-0.40", "0.20"}));
+            QCOMPARE(editor.get("jydz"), QStringLiteral("-0.40"));
+            QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(editor.editor.result(), int(QDialog::Accepted));
+            id = editor.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        {
+            BasicRig editor(config, id, 1);
+            QCOMPARE(GridText(editor.part->compensationGrid(), 6, 4), QStringLiteral("0.63"));
+            QCOMPARE(GridText(editor.part->outputGrid(), 2, 5), QStringLiteral("20.0200"));
+            QCOMPARE(GridText(editor.part->quantityGrid(), 2, 2), QStringLiteral("24.9"));
+            QCOMPARE(editor.get("jydz"), QStringLiteral("-0.40"));
+            QCOMPARE(editor.get("bssrxh"), QStringLiteral("瞬时流量"));
+        }
+        QSqlQuery q(dm->ADOC);
+        q.prepare(QStringLiteral("select count(*) from szwd_sublljs2 where fid=?"));
+        q.addBindValue(id);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toInt(), 9);
     }
 
     // What stops a run before its panel opens.

@@ -124,21 +124,17 @@ void Tfmlljsbj::buildAuxiliaryTests()
     layout->addWidget(outputBox, 2);
     editor().addTestPage(page, QStringLiteral("辅助检测"));
 
-    // The quantity control and the manual control on the conclusion page.
-    QTabWidget *pages = editor().pages();
-    QWidget *conclusion = nullptr;
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->tabText(i) == QLatin1String("结论及其它信息"))
-            conclusion = pages->widget(i);
+    // The quantity control and the manual control, placed on the conclusion page once the
+    // editor has built it.
     auto [quantityBox, quantityGrid] =
-        group(QuantityControl, QStringLiteral("定量控制"), "jydz", QStringLiteral("advs6"), conclusion, false);
+        group(QuantityControl, QStringLiteral("定量控制"), "jydz", QStringLiteral("advs6"), nullptr, false);
+    quantityBox_ = quantityBox;
     quantity_ = quantityGrid;
     quantity_->setMaximumHeight(130);
     manual_ = new QPushButton(QStringLiteral("手工控制"), quantityBox);
     manual_->setObjectName(QStringLiteral("manualControl"));
     static_cast<QHBoxLayout *>(quantityBox->layout()->itemAt(0)->layout())->insertWidget(0, manual_);
-    if (auto *conclusionLayout = conclusion ? qobject_cast<QVBoxLayout *>(conclusion->layout()) : nullptr)
-        conclusionLayout->insertWidget(1, quantityBox);
+    placeQuantityControl();
 
     connect(aux_[Compensation][0], &QPushButton::clicked, this, &Tfmlljsbj::SetCompensationPoints);
     connect(aux_[Compensation][2], &QPushButton::clicked, this, &Tfmlljsbj::RunCompensation);
@@ -150,11 +146,27 @@ void Tfmlljsbj::buildAuxiliaryTests()
     connect(aux_[QuantityControl][3], &QPushButton::clicked, this, &Tfmlljsbj::ComputeQuantityErrors);
     connect(manual_, &QPushButton::clicked, this, &Tfmlljsbj::ManualControl);
     if (QComboBox *source = combo("bssrxh"))
-        connect(source, &QComboBox::textActivated, this, &Tfmlljsbj::OutputSourceChanged);
+        connect(source, &QComboBox::currentTextChanged, this, [this] {
+            // Once a record is shown; loading runs the change itself, after the companions.
+            if (output_->rowCount() > 0)
+                OutputSourceChanged();
+        });
+}
+
+void Tfmlljsbj::placeQuantityControl()
+{
+    if (!quantityBox_ || quantityBox_->parentWidget())
+        return;
+    QTabWidget *pages = editor().pages();
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == QStringLiteral("结论及其它信息"))
+            if (auto *layout = qobject_cast<QVBoxLayout *>(pages->widget(i)->layout()))
+                layout->insertWidget(1, quantityBox_);
 }
 
 void Tfmlljsbj::loadAuxiliaryTests()
 {
+    placeQuantityControl();
     // A record without a source shows none (a list box would show its first item).
     if (QComboBox *source = combo("bssrxh"); source && editor().record().text(QStringLiteral("bssrxh")).isEmpty())
         source->setCurrentIndex(-1);

@@ -63,7 +63,11 @@ QPushButton *namedButton(const QString &caption, const QString &name, QWidget *p
 
 } // namespace
 
-Tfmlljsbj::~Tfmlljsbj() = default;
+Tfmlljsbj::~Tfmlljsbj()
+{
+    if (quantityBox_ && !quantityBox_->parentWidget())
+        delete quantityBox_;
+}
 
 void Tfmlljsbj::buildBasicTests()
 {

@@ -7,6 +7,9 @@
 #include "test_pages.h"
 #include "totalizer_math.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 class QAction;
@@ -129,6 +132,7 @@ private:
     void buildAuxiliaryTests();
     void loadAuxiliaryTests();
     void readAuxiliaryTests();
+    void placeQuantityControl();
     void renderInstant(const gridtexts::Grid &points);
     void renderAccumulated();
     // The grids' current cells into the record's texts and back, after a unit or kind change.
@@ -152,6 +156,8 @@ private:
     QPushButton *aux_[kAuxGroups][4] = {};
     QPushButton *manual_ = nullptr;
     QWidget *sourceRange_ = nullptr;
+    // Owned here until it sits on the conclusion page.
+    QPointer<QWidget> quantityBox_;
     const flow::FlowLookups *lookups_ = nullptr;
     std::unique_ptr<flow::FlowLookups> ownLookups_;
     TBjb *link_ = nullptr;
