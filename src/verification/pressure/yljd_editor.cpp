@@ -5,6 +5,7 @@
 #include "pressure_grids.h"
 #include "publicfun.h"
 #include "record_store.h"
+#include "refusal.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
@@ -542,15 +543,5 @@ void Tfmyljdbj::ComputeSetPointErrors()
 
 void Tfmyljdbj::refuse(const Outcome &outcome, QTableWidget *grid)
 {
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
+    ShowRefusal(editor(), outcome, grid);
 }
