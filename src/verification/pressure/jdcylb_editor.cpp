@@ -4,8 +4,6 @@
 #include "point_cells.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "refusal.h"
-#include "report_fields.h"
 #include "verification_editor.h"
 #include "yljd_editor.h"
 
@@ -31,13 +29,6 @@ constexpr int kPointerWidth = 40;
 // pointer difference.
 const char *const kCommonResults[] = {"scz0", "scz1", "scz2", "jyqd"};
 const char *const kOtherResults[] = {"sz6", "sz7", "sz3", "jydz"};
-
-QLabel *jdcylbLabel(const EditorField &field, QWidget *parent)
-{
-    auto *label = new QLabel(field.label, parent);
-    label->setProperty(reportfields::kTagProperty, field.tag);
-    return label;
-}
 
 } // namespace
 
@@ -101,17 +92,7 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
 
 void ReadLocomotiveGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    const QStringList columns = LocomotiveGridColumns();
-    rows->clearRows();
-    for (int r = kLocomotiveHeaderRows; r < grid->rowCount(); ++r) {
-        if (IsBlank(GridText(grid, r, 0)))
-            continue;
-        const int row = rows->appendRow();
-        for (int c = 0; c < kLocomotiveColumns; ++c) {
-            const QString text = GridText(grid, r, c);
-            rows->setValue(row, columns.at(c), c == kLocomotiveDifferenceColumn ? StoredNumberText(text) : text);
-        }
-    }
+    ReadGridRows(grid, kLocomotiveHeaderRows, LocomotiveGridColumns(), kLocomotiveDifferenceColumn, rows);
 }
 
 } // namespace pressure
@@ -175,7 +156,7 @@ VerificationConfig JdcylbConfig()
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmjdcylbbj::Tfmjdcylbbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("jdcylbTestPages"))
+    : PressurePages(editor, QStringLiteral("jdcylbTestPages"))
 {
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
@@ -198,30 +179,18 @@ Tfmjdcylbbj::Tfmjdcylbbj(VerificationEditor &editor)
             const EditorField f = field(columns[i]);
             auto *edit = new QLineEdit(box);
             editor.bindControl(f, edit);
-            grid->addWidget(jdcylbLabel(f, box), i, 0);
+            grid->addWidget(fieldLabel(f, box), i, 0);
             grid->addWidget(edit, i, 1);
         }
         panels->addWidget(box);
     }
     static_cast<QVBoxLayout *>(page->layout())->addLayout(panels);
 
-    verdict_ = new QPushButton(QStringLiteral("获取"), &editor);
-    verdict_->setObjectName(QStringLiteral("RzBitBtn8"));
-    verdict_->setAutoDefault(false);
-    placeBeside(QStringLiteral("bhgxm"), verdict_);
+    verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
     placeUnitBeside(QStringLiteral("lc"), QStringLiteral("kPa"));
-    if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
-        range->setReadOnly(true);
-    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
-        kind->lineEdit()->setReadOnly(true);
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"szsg", "jlbh", "scz0", "scz1", "scz2", "jyqd", "sz6", "sz7", "sz3", "jydz"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+    fixRangeAndKind();
+    bindFromFieldListOnly({"szsg", "jlbh", "scz0", "scz1", "scz2", "jyqd", "sz6", "sz7", "sz3", "jydz"});
 
     connect(verdict_, &QPushButton::clicked, this, &Tfmjdcylbbj::DeriveVerdict);
     if (auto *box = qobject_cast<QCheckBox *>(editor.control(QStringLiteral("szsg"))))
@@ -275,7 +244,7 @@ bool Tfmjdcylbbj::ReadGrid()
     // save begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckLocomotiveGrid(GridCells(readingGrid()), duplex());
     if (!checked.ok) {
-        ShowRefusal(editor(), checked, readingGrid());
+        refuse(checked, readingGrid());
         return false;
     }
     ReadLocomotiveGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -287,7 +256,7 @@ void Tfmjdcylbbj::SetPoints()
     QStringList points;
     const Outcome outcome = LocomotivePoints(text("lc0"), text("lc1"), text("lcdw"), duplex(), &points);
     if (!outcome.ok) {
-        ShowRefusal(editor(), outcome);
+        refuse(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
@@ -299,18 +268,15 @@ void Tfmjdcylbbj::SetPoints()
 
 void Tfmjdcylbbj::ComputeErrors()
 {
-    QTableWidget *grid = readingGrid();
-    Grid cells = GridCells(grid);
     LocomotiveResult result;
-    for (const auto &[column, target] : {std::pair{"jyqd", &result.jyqd}, std::pair{"jydz", &result.jydz}})
-        *target = text(column);
-    const Outcome outcome = ComputeLocomotiveErrors(duplex(), text("xh1"), &cells, &result);
-    // Rows computed before a stop keep their results.
-    WriteGridCells(grid, cells);
-    if (!outcome.ok) {
-        ShowRefusal(editor(), outcome, grid);
+    // Without the duplex tick the pointer differences stay as they are.
+    result.jyqd = text("jyqd");
+    result.jydz = text("jydz");
+    const bool pairs = duplex();
+    const QString pattern = text("xh1");
+    if (!computeOnGrid(readingGrid(),
+                       [&](Grid *cells) { return ComputeLocomotiveErrors(pairs, pattern, cells, &result); }))
         return;
-    }
     const QList<QPair<const char *, QString>> fields{
         {"scz0", result.scz0}, {"scz1", result.scz1}, {"scz2", result.scz2}, {"jyqd", result.jyqd},
         {"sz6", result.sz6},   {"sz7", result.sz7},   {"sz3", result.sz3},   {"jydz", result.jydz},
@@ -322,5 +288,5 @@ void Tfmjdcylbbj::ComputeErrors()
 void Tfmjdcylbbj::DeriveVerdict()
 {
     // No rule derives this module's verdict: the button says so and changes nothing.
-    ShowRefusal(editor(), DeriveLocomotiveVerdict());
+    refuse(DeriveLocomotiveVerdict());
 }

@@ -6,7 +6,7 @@
 // the other points. The technician chooses the verdict. The rules live in
 // locomotive_gauge_math.h.
 #include "locomotive_gauge_math.h"
-#include "test_pages.h"
+#include "pressure_pages.h"
 
 class MemoryTable;
 class QPushButton;
@@ -30,7 +30,7 @@ void ReadLocomotiveGrid(const QTableWidget *grid, MemoryTable *rows);
 
 VerificationConfig JdcylbConfig();
 
-class Tfmjdcylbbj : public TestPages {
+class Tfmjdcylbbj : public PressurePages {
     Q_OBJECT
 public:
     explicit Tfmjdcylbbj(VerificationEditor &editor);

@@ -5,8 +5,6 @@
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "refusal.h"
-#include "report_fields.h"
 #include "tbjb.h"
 #include "verification_editor.h"
 #include "yljd_editor.h"
@@ -34,13 +32,6 @@ const char *const kResultLines[][3] = {
     {"scz0", "sz6", "fbl"}, {"scz1", "sz7", "sz5"}, {"scz2", "sz3", "xszbdl"},
     {"scz3", "zdyxwc", "lmd"}, {"ljrlwd1", "ljrlwd2", nullptr},
 };
-
-QLabel *szyljLabel(const EditorField &field, QWidget *parent)
-{
-    auto *label = new QLabel(field.label, parent);
-    label->setProperty(reportfields::kTagProperty, field.tag);
-    return label;
-}
 
 } // namespace
 
@@ -88,17 +79,7 @@ void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows)
 
 void ReadDigitalGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    const QStringList columns = DigitalGridColumns();
-    rows->clearRows();
-    for (int r = kDigitalHeaderRows; r < grid->rowCount(); ++r) {
-        if (IsBlank(GridText(grid, r, 0)))
-            continue;
-        const int row = rows->appendRow();
-        for (int c = 0; c < kDigitalColumns; ++c) {
-            const QString text = GridText(grid, r, c);
-            rows->setValue(row, columns.at(c), c == kDigitalErrorColumn ? StoredNumberText(text) : text);
-        }
-    }
+    ReadGridRows(grid, kDigitalHeaderRows, DigitalGridColumns(), kDigitalErrorColumn, rows);
 }
 
 } // namespace pressure
@@ -163,7 +144,7 @@ VerificationConfig SzyljConfig()
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("szyljTestPages"))
+    : PressurePages(editor, QStringLiteral("szyljTestPages"))
 {
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
@@ -181,7 +162,7 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     const EditorField cyclesField = field("sz4");
     auto *cycles = new QSpinBox(page);
     cycles->setRange(1, kMaxCycles);
-    cyclesLine->addWidget(szyljLabel(cyclesField, page));
+    cyclesLine->addWidget(fieldLabel(cyclesField, page));
     editor.bindControl(cyclesField, cycles);
     cyclesLine->addWidget(cycles);
     cyclesLine->addStretch();
@@ -195,36 +176,23 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
             const EditorField f = field(columns[i]);
             auto *edit = new QLineEdit(results);
             editor.bindControl(f, edit);
-            resultGrid->addWidget(szyljLabel(f, results), line, i * 2);
+            resultGrid->addWidget(fieldLabel(f, results), line, i * 2);
             resultGrid->addWidget(edit, line, i * 2 + 1);
         }
         ++line;
     }
     page->layout()->addWidget(results);
 
-    allowedError_ = new QPushButton(QStringLiteral("计算"), &editor);
-    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
-    allowedError_->setAutoDefault(false);
-    placeBeside(QStringLiteral("jddj"), allowedError_);
-    verdict_ = new QPushButton(QStringLiteral("获取"), &editor);
-    verdict_->setObjectName(QStringLiteral("RzBitBtn8"));
-    verdict_->setAutoDefault(false);
-    placeBeside(QStringLiteral("bhgxm"), verdict_);
-    if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
-        range->setReadOnly(true);
-    // The certificate kind, the class and the device type come from their lists; a stored
-    // text outside a list is still shown and kept.
-    for (const char *column : {"xmlx", "sfsj", "jdff"})
+    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
+    fixRangeAndKind();
+    // The class and the device type come from their lists; a stored text outside a list is
+    // still shown and kept.
+    for (const char *column : {"sfsj", "jdff"})
         if (auto *box = qobject_cast<QComboBox *>(editor.control(QLatin1String(column))); box && box->lineEdit())
             box->lineEdit()->setReadOnly(true);
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"jdff", "sfsj", "lcdw", "jlbh", "sz4", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3",
-                               "scz3", "scz9"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "jlbh", "sz4", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3", "scz3",
+                           "scz9"});
 
     connect(allowedError_, &QPushButton::clicked, this, &Tfmszyljbj::ComputeAllowedError);
     connect(verdict_, &QPushButton::clicked, this, &Tfmszyljbj::DeriveVerdict);
@@ -266,7 +234,7 @@ bool Tfmszyljbj::ReadGrid()
     // begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckDigitalGaugeGrid(GridCells(readingGrid()));
     if (!checked.ok) {
-        ShowRefusal(editor(), checked, readingGrid());
+        refuse(checked, readingGrid());
         return false;
     }
     ReadDigitalGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -277,7 +245,7 @@ void Tfmszyljbj::SetPoints()
 {
     const Outcome checked = CheckRange(text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        ShowRefusal(editor(), checked);
+        refuse(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -306,16 +274,9 @@ void Tfmszyljbj::RunProcess()
 
 void Tfmszyljbj::ComputeErrors()
 {
-    QTableWidget *grid = readingGrid();
-    Grid cells = GridCells(grid);
-    const Outcome outcome = ComputeDigitalGaugeErrors(text("sz0"), &cells);
-    // Rows computed before a stop keep their results.
-    WriteGridCells(grid, cells);
-    if (!outcome.ok) {
-        ShowRefusal(editor(), outcome, grid);
-        return;
-    }
-    DeriveVerdict();
+    const QString resolution = text("sz0");
+    if (computeOnGrid(readingGrid(), [&](Grid *cells) { return ComputeDigitalGaugeErrors(resolution, cells); }))
+        DeriveVerdict();
 }
 
 DigitalGaugeFields Tfmszyljbj::gaugeFields() const
@@ -337,7 +298,7 @@ void Tfmszyljbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = ComputeDigitalAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        ShowRefusal(editor(), outcome);
+        refuse(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -348,7 +309,7 @@ void Tfmszyljbj::DeriveVerdict()
     DigitalGaugeResult result;
     const Outcome outcome = DeriveDigitalGaugeVerdict(gaugeFields(), GridCells(readingGrid()), &result);
     if (!outcome.ok) {
-        ShowRefusal(editor(), outcome, readingGrid());
+        refuse(outcome, readingGrid());
         return;
     }
     const QList<QPair<const char *, QString>> fields{

@@ -5,7 +5,7 @@
 // cycles of indications, four header rows, 13 columns) and the five judged items, and the zero
 // drift on the conclusion page. The rules live in digital_gauge_math.h.
 #include "digital_gauge_math.h"
-#include "test_pages.h"
+#include "pressure_pages.h"
 
 class MemoryTable;
 class QPushButton;
@@ -27,7 +27,7 @@ void ReadDigitalGrid(const QTableWidget *grid, MemoryTable *rows);
 
 VerificationConfig SzyljConfig();
 
-class Tfmszyljbj : public TestPages {
+class Tfmszyljbj : public PressurePages {
     Q_OBJECT
 public:
     explicit Tfmszyljbj(VerificationEditor &editor);

@@ -1,0 +1,48 @@
+#pragma once
+// What the test pages of every pressure-family editor share beyond the skeleton's: the
+// refusal of a rule shown where it points (the first page, a field, a grid cell), the buttons
+// placed beside a field ("计算" beside jddj, "获取" beside bhgxm), the fixed parts of the basic
+// page (read-only range text and certificate kind), the controls the report designer binds
+// only through its field list, the labels of the controls a page creates itself, and the
+// read-back of a reading grid into its memory table.
+#include "grid_texts.h"
+#include "test_pages.h"
+
+#include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QPushButton;
+
+namespace pressure {
+
+// Tells the operator why a rule stopped and shows what it is about.
+void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+
+// A reading grid into its memory table: one row per grid row from firstRow whose column 0 is
+// filled, grid column c into columns[c], the texts as they stand; the column storedAsNumber
+// (-1 for none) in its shortest decimal form, as a number column keeps it.
+void ReadGridRows(const QTableWidget *grid, int firstRow, const QStringList &columns, int storedAsNumber,
+                  MemoryTable *rows);
+
+} // namespace pressure
+
+class PressurePages : public TestPages {
+    Q_OBJECT
+protected:
+    PressurePages(VerificationEditor &editor, const QString &name);
+
+    void refuse(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+    // Runs a computation on a grid's cells and writes back what it wrote (rows computed before
+    // a stop keep their results); a stop is shown at its cell. True when nothing stopped.
+    bool computeOnGrid(QTableWidget *grid, const std::function<gridtexts::Outcome(gridtexts::Grid *)> &compute);
+    // A button right of a field's control.
+    QPushButton *addButtonBeside(const QString &column, const QString &caption, const char *objectName);
+    // The range text is composed, the certificate kind follows the task boxes: neither is typed.
+    void fixRangeAndKind();
+    // These columns' controls and the verifying organisation's fields are bound from the
+    // designer's field list only, never by a double-click on the control.
+    void bindFromFieldListOnly(std::initializer_list<const char *> columns);
+    // The label of a control the page creates itself, tagged as its field.
+    static QLabel *fieldLabel(const EditorField &field, QWidget *parent);
+};
