@@ -7,6 +7,7 @@
 #include "jdcylb_editor.h"
 #include "record_store.h"
 #include "report_export.h"
+#include "report_fields.h"
 #include "szylj_editor.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -86,6 +87,27 @@ int copyThroughList(VerificationList &list, const std::function<void(Verificatio
     });
     list.CopyRecord();
     return copy;
+}
+
+// The templates shipped for an editor; every binding must name a control the editor has and a
+// cell inside the sheet (a failure names the binding).
+QStringList shippedTemplates(VerificationEditor &editor, QString *misfit)
+{
+    QSqlQuery q(dm->ADOC);
+    QStringList templates;
+    q.prepare(QStringLiteral("select bbname, lt1, lt2 from bb where fname=?"));
+    q.addBindValue(editor.config().editorName);
+    q.exec();
+    while (q.next()) {
+        if (!templates.contains(q.value(0).toString()))
+            templates << q.value(0).toString();
+        int column = 0, row = 0;
+        if (!reportfields::FindComponent(&editor, q.value(1).toString())
+            || !reportfields::ParseBindingCell(q.value(2).toString(), &column, &row))
+            *misfit += q.value(1).toString() + u'@' + q.value(2).toString() + u' ';
+    }
+    templates.sort();
+    return templates;
 }
 
 int detailRows(const char *table, int id)
@@ -310,6 +332,14 @@ private slots:
         QCOMPARE(detailRows("szwd_subyljd4", copy), 5);
     }
 
+    void shippedBindingsFitTheEditor()
+    {
+        SzyljRig rig(config, 0, 0);
+        QString misfit;
+        QCOMPARE(shippedTemplates(rig.editor, &misfit), (QStringList{"数字压力计检定记录.xlsx", "数字压力计检定证书.xlsx"}));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+    }
+
     // Rows the module shows nowhere (szwd_subyljd1, szwd_sub2) travel with the record through a
     // save, unchanged.
     void hiddenRowsTravel()
@@ -346,6 +376,14 @@ private slots:
         Hooks() = VerificationHooks();
     }
     void cleanup() { env.reset(); }
+
+    void shippedBindingsFitTheEditor()
+    {
+        JdcylbRig rig(config, 0, 0);
+        QString misfit;
+        QCOMPARE(shippedTemplates(rig.editor, &misfit), QStringList{"机车车辆专用压力表检定记录.xlsx"});
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+    }
 
     // Stored rows drawn: numbers with the pattern, other text as stored, a duplex gauge's pairs
     // merged with their pointer colours; read back from the cells.
