@@ -222,6 +222,8 @@ private slots:
 
             // Period stability errors typed in columns 3, 4; first cycle in 5, 6, second in 7, 8.
             typeRow(grid, 4, 5, {"0.01", "0.00"});
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(grid->currentColumn(), 7); // Enter moved on to the right
             typeRow(grid, 5, 5, {"2.51", "2.50"});
             typeRow(grid, 6, 5, {"5.00", "4.98"});
             typeRow(grid, 7, 5, {"7.50", "7.50"});

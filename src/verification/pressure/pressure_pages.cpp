@@ -6,6 +6,7 @@
 #include "report_fields.h"
 #include "verification_editor.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,22 @@ void PressurePages::bindFromFieldListOnly(std::initializer_list<const char *> co
     for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
         if (auto *unitField = editor().findChild<QWidget *>(QLatin1String(name)))
             unitField->setProperty(reportfields::kNoControlPickProperty, true);
+}
+
+void PressurePages::moveRightOnEnter(QTableWidget *grid)
+{
+    // The delegate closes its editor with SubmitModelCache on Enter (Tab asks for the next
+    // item itself); the move waits until the view has finished closing it.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
+            [grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::SubmitModelCache)
+                    return;
+                const int row = grid->currentRow();
+                const int next = grid->currentColumn() + 1;
+                if (row >= 0 && next < grid->columnCount())
+                    QMetaObject::invokeMethod(grid, [grid, row, next] { grid->setCurrentCell(row, next); },
+                                              Qt::QueuedConnection);
+            });
 }
 
 QLabel *PressurePages::fieldLabel(const EditorField &field, QWidget *parent)

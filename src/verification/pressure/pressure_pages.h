@@ -43,6 +43,8 @@ protected:
     // These columns' controls and the verifying organisation's fields are bound from the
     // designer's field list only, never by a double-click on the control.
     void bindFromFieldListOnly(std::initializer_list<const char *> columns);
+    // Enter, ending the typing of a cell, makes the next cell to the right current.
+    void moveRightOnEnter(QTableWidget *grid);
     // The label of a control the page creates itself, tagged as its field.
     static QLabel *fieldLabel(const EditorField &field, QWidget *parent);
 };

@@ -150,6 +150,7 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
     QWidget *page = addMethodPage(0, kTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    moveRightOnEnter(gridOf(0));
     QPushButton *points = buttonOf(0, Points);
     QPushButton *run = buttonOf(0, Run);
     points->setObjectName(QStringLiteral("RzBitBtn12"));
