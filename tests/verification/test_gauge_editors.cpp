@@ -383,7 +383,8 @@ private slots:
     {
         JdcylbRig rig(config, 0, 0);
         QString misfit;
-        QCOMPARE(shippedTemplates(rig.editor, &misfit), QStringList{"机车车辆专用压力表检定记录.xlsx"});
+        QCOMPARE(shippedTemplates(rig.editor, &misfit),
+                 (QStringList{"机车车辆专用压力表检定记录.xlsx", "机车车辆专用压力表检定证书.xlsx"}));
         QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     }
 
@@ -538,6 +539,16 @@ private slots:
             QCOMPARE(record.cellText(2, 29), QString("-0.4")); // common points' largest error
             QCOMPARE(record.cellText(4, 30), QString("0.6"));  // other points' hysteresis
             QCOMPARE(record.cellText(1, 5), QString("0～1000kPa"));
+            // The certificate with no failed items: "以下空白" one row up and one column left of
+            // the memo's cell (C28), the results of both kinds of point.
+            rig.editor.setFieldText("bhgxm", QString());
+            XlsxTemplate certificate;
+            QVERIFY(exported(rig.editor, QStringLiteral("机车车辆专用压力表检定证书.xlsx"), &certificate));
+            QCOMPARE(certificate.cellText(2, 22), QString("-0.4"));
+            QCOMPARE(certificate.cellText(5, 22), QString("0.5"));
+            QCOMPARE(certificate.cellText(5, 23), QString("0.6"));
+            QCOMPARE(certificate.cellText(1, 26), QString("以下空白"));
+            QCOMPARE(certificate.cellText(2, 27), QString());
 
             // Ticking the box pairs the rows as they stand; new points come in pairs.
             QWidget *duplexBox = rig.editor.control("szsg");

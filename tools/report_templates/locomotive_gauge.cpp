@@ -1,5 +1,5 @@
-// The shipped template of the locomotive pressure gauge module: the record with its reading
-// grid and the results of the common and the other points.
+// The shipped templates of the locomotive pressure gauge module: the record with its reading
+// grid and the results of the common and the other points, and the certificate.
 #include "sheet.h"
 
 namespace templates {
@@ -69,7 +69,46 @@ bool locomotiveGaugeRecord(const std::string &folder, std::vector<std::string> &
     return s.close();
 }
 
-const DrawingRegistration kLocomotiveGauge{"locomotive_gauge", &locomotiveGaugeRecord};
+// The certificate: the results of the common and the other points on its first page; the
+// failed items stand in column C of the row below the "以下空白" line, whose cell (column B,
+// one row up) stays empty for the mark, as do the ten rows below it in column B.
+bool locomotiveGaugeCertificate(const std::string &folder, std::vector<std::string> &bindings)
+{
+    Sheet s(folder, "机车车辆专用压力表检定证书.xlsx", bindings, kLocomotiveGaugeEditor);
+    const int results = certificateHead(s);
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(results + 2, 4, 5, 6, 7, "零位", "RzDBEdit9");
+    const char *const lines[][3] = {{"最大示值误差", "RzDBEdit31", "RzDBEdit20"},
+                                    {"最大回程误差", "RzDBEdit33", "RzDBEdit30"},
+                                    {"最大轻敲偏移变动量", "RzDBEdit32", "RzDBEdit29"},
+                                    {"最大两指针示值之差", "RzDBEdit39", "RzDBEdit38"}};
+    s.label(results + 3, 0, 1, "");
+    s.label(results + 3, 2, 4, "常用点(400、500、600kPa)");
+    s.label(results + 3, 5, 7, "其它点");
+    int r = results + 3;
+    for (const auto &line : lines) {
+        ++r;
+        s.label(r, 0, 1, line[0]);
+        s.field(r, 2, 4, line[1]);
+        s.field(r, 5, 7, line[2]);
+    }
+    const int failed = r + 2;
+    s.label(failed, 0, 0, "不合格项");
+    s.field(failed, 2, 7, "RzDBMemo2");
+    standards(s, failed + 11);
+    return s.close();
+}
+
+bool locomotiveGaugeDrawings(const std::string &folder, std::vector<std::string> &bindings)
+{
+    return locomotiveGaugeRecord(folder, bindings) && locomotiveGaugeCertificate(folder, bindings);
+}
+
+const DrawingRegistration kLocomotiveGauge{"locomotive_gauge", &locomotiveGaugeDrawings};
 
 } // namespace
 } // namespace templates
