@@ -87,10 +87,7 @@ bool digitalGaugeCertificate(const std::string &folder, std::vector<std::string>
 {
     Sheet s(folder, "数字压力计检定证书.xlsx", bindings, kDigitalGaugeEditor);
     const int results = certificateHead(s);
-    s.heading(results, 0, 7, "检定结果");
-    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    pressureCertificateResults(s, results);
     s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
     s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
     s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
@@ -100,9 +97,7 @@ bool digitalGaugeCertificate(const std::string &folder, std::vector<std::string>
     s.pair(results + 5, 0, 1, 2, 3, "零位漂移", "RzDBEdit59");
     s.pair(results + 5, 4, 5, 6, 7, "最大允许误差", "RzDBEdit41");
     const int failed = results + 7;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + 11);
+    pressureCertificateFoot(s, failed);
     return s.close();
 }
 

@@ -76,10 +76,7 @@ bool locomotiveGaugeCertificate(const std::string &folder, std::vector<std::stri
 {
     Sheet s(folder, "机车车辆专用压力表检定证书.xlsx", bindings, kLocomotiveGaugeEditor);
     const int results = certificateHead(s);
-    s.heading(results, 0, 7, "检定结果");
-    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    pressureCertificateResults(s, results);
     s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
     s.pair(results + 2, 4, 5, 6, 7, "零位", "RzDBEdit9");
     const char *const lines[][3] = {{"最大示值误差", "RzDBEdit31", "RzDBEdit20"},
@@ -97,9 +94,7 @@ bool locomotiveGaugeCertificate(const std::string &folder, std::vector<std::stri
         s.field(r, 5, 7, line[2]);
     }
     const int failed = r + 2;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + 11);
+    pressureCertificateFoot(s, failed);
     return s.close();
 }
 
