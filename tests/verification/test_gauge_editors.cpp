@@ -428,6 +428,46 @@ private slots:
         QCOMPARE(cellText(&grid, 2, 2), QString("500.2"));
     }
 
+    // A duplex gauge: each pointer gets its own results, the pointer difference goes to the red
+    // row and into jyqd (common points) and jydz (other points). Two points' readings stand in
+    // the memory table as a saved record would hold them; the pattern is blank (general form).
+    //   500  red E 0.2 (−0.2 ties later) H 0.4 T 0.1, black E 0.3 H 0.4 T 0.1, D −0.1
+    //   1000 red E 0.1 H 0.2 T 0.1, black E −0.2 H |−0.2| T −0.1, D 0.3 (a: 1000.1 − 999.8)
+    void duplexPairs()
+    {
+        JdcylbRig rig(config, 0, 0);
+        rig.set("lc0", "0");
+        rig.set("lc1", "1000");
+        QWidget *duplexBox = rig.editor.control("szsg");
+        QTest::mouseClick(duplexBox, Qt::LeftButton, {}, QPoint(6, duplexBox->height() / 2));
+        MemoryTable *rows = rig.editor.memoryTable("r_temp4");
+        for (const QStringList &row : {QStringList{"500", "", "红", "500.2", "500.1", "499.8", "", "", "499.9"},
+                                       QStringList{"500", "", "黑", "500.3", "500.2", "499.9", "", "", "500.0"},
+                                       QStringList{"1000", "", "红", "1000.1", "1000", "999.9", "", "", "1000"},
+                                       QStringList{"1000", "", "黑", "999.8", "999.9", "1000", "", "", "1000"}})
+            rows->appendRow(row);
+        rig.part->RenderGrid();
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QTableWidget *grid = rig.part->readingGrid();
+        QCOMPARE(columnTexts(grid, 2, 6), (QStringList{"0.2", "0.3", "0.1", "-0.2"}));
+        QCOMPARE(columnTexts(grid, 2, 7), (QStringList{"0.4", "0.4", "0.2", "0.2"}));
+        QCOMPARE(columnTexts(grid, 2, 8), (QStringList{"0.1", "0.1", "0.1", "-0.1"}));
+        QCOMPARE(cellText(grid, 2, 9), QString("-0.1"));
+        QCOMPARE(cellText(grid, 4, 9), QString("0.3"));
+        QCOMPARE(QStringList({rig.get("scz0"), rig.get("scz1"), rig.get("scz2"), rig.get("jyqd")}),
+                 (QStringList{"0.3", "0.4", "0.1", "-0.1"}));
+        QCOMPARE(QStringList({rig.get("sz6"), rig.get("sz7"), rig.get("sz3"), rig.get("jydz")}),
+                 (QStringList{"-0.2", "0.2", "0.1", "0.3"}));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        const int id = rig.editor.record().id();
+        QCOMPARE(Scalar("select group_concat(xz111||':'||coalesce(wc, '-'), ' ') from "
+                        "(select xz111, wc from szwd_subyljd4 where fid=? order by id)", {id}).toString(),
+                 QString("红:-0.1 黑:- 红:0.3 黑:-"));
+        QCOMPARE(Scalar("select szsg||'/'||jyqd||'/'||jydz from szwd where id=?", {id}).toString(), QString("1/-0.1/0.3"));
+    }
+
     // 0 to 1000 kPa, single pointer, pattern "0.0": the points 0, 400, 500, 600, 800, 1000
     // (P = 100 × ⌈(1000 − 600) / 2 + 600) / 100⌉ = 800), readings typed, results of the
     // common and the other points, saved, reopened, exported, copied and deleted.
