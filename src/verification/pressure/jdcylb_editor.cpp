@@ -8,7 +8,6 @@
 #include "yljd_editor.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

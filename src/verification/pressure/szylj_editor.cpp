@@ -1,7 +1,6 @@
 #include "szylj_editor.h"
 
 #include "dblink.h"
-#include "point_cells.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
