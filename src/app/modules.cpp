@@ -19,6 +19,7 @@
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
+#include "temperature_transmitter_actions.h"
 #include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
@@ -42,6 +43,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterTemperatureTransmitterActions();
     RegisterFlowActions();
     // The flow-totalizer record edits its gas composition in the density query window.
     Hooks().queryGasComposition = [](const QStringList &composition, QWidget *parent) -> std::optional<QStringList> {
