@@ -5,6 +5,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "jdcylb_editor.h"
+#include "pressure_grids.h"
 #include "record_store.h"
 #include "report_export.h"
 #include "report_fields.h"

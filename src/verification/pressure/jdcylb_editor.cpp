@@ -20,14 +20,14 @@ using namespace pressure;
 
 namespace {
 
-const QString kTestPage = QStringLiteral("示值检定");
-constexpr int kColumnWidth = 85;
-constexpr int kPointerWidth = 40;
+const QString kJdcylbTestPage = QStringLiteral("示值检定");
+constexpr int kJdcylbColumnWidth = 85;
+constexpr int kJdcylbPointerWidth = 40;
 
 // The result panels: common points, other points; each error, hysteresis, tap change and
 // pointer difference.
-const char *const kCommonResults[] = {"scz0", "scz1", "scz2", "jyqd"};
-const char *const kOtherResults[] = {"sz6", "sz7", "sz3", "jydz"};
+const char *const kJdcylbCommonResults[] = {"scz0", "scz1", "scz2", "jyqd"};
+const char *const kJdcylbOtherResults[] = {"sz6", "sz7", "sz3", "jydz"};
 
 } // namespace
 
@@ -56,8 +56,8 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
     SetGridTitle(grid, 0, 8, QStringLiteral("  轻敲位移") + cr + QStringLiteral("  变动量"), 2);
     SetGridTitle(grid, 0, 9, QStringLiteral("  两指针") + cr + QStringLiteral("  示值之差"), 2);
     for (int c = 0; c < kLocomotiveColumns; ++c)
-        grid->setColumnWidth(c, kColumnWidth);
-    grid->setColumnWidth(1, kPointerWidth);
+        grid->setColumnWidth(c, kJdcylbColumnWidth);
+    grid->setColumnWidth(1, kJdcylbPointerWidth);
     // The pointer and the difference belong to duplex gauges only.
     grid->setColumnHidden(1, !duplex);
     grid->setColumnHidden(kLocomotiveDifferenceColumn, !duplex);
@@ -160,7 +160,7 @@ Tfmjdcylbbj::Tfmjdcylbbj(VerificationEditor &editor)
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
-    QWidget *page = addMethodPage(0, kTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    QWidget *page = addMethodPage(0, kJdcylbTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
     QPushButton *run = buttonOf(0, Run);
     run->setObjectName(QStringLiteral("RzBitBtn3"));
@@ -169,8 +169,8 @@ Tfmjdcylbbj::Tfmjdcylbbj(VerificationEditor &editor)
     buttonOf(0, Compute)->setObjectName(QStringLiteral("RzBitBtn13"));
 
     auto *panels = new QHBoxLayout;
-    const std::pair<const char *, const char *const *> groups[] = {{"常用点", kCommonResults},
-                                                                   {"其它点", kOtherResults}};
+    const std::pair<const char *, const char *const *> groups[] = {{"常用点", kJdcylbCommonResults},
+                                                                   {"其它点", kJdcylbOtherResults}};
     for (const auto &[title, columns] : groups) {
         auto *box = new QGroupBox(QString::fromUtf8(title), page);
         auto *grid = new QGridLayout(box);

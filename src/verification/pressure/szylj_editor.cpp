@@ -21,13 +21,13 @@ using namespace pressure;
 
 namespace {
 
-const QString kTestPage = QStringLiteral("常规检定");
-constexpr int kPointsPerSide = 5;
-constexpr int kColumnWidth = 64;
-constexpr int kMaxCycles = 3;
+const QString kSzyljTestPage = QStringLiteral("常规检定");
+constexpr int kSzyljPointsPerSide = 5;
+constexpr int kSzyljColumnWidth = 64;
+constexpr int kSzyljMaxCycles = 3;
 
 // The result fields of "常规检定", three to a line: value, result, allowance.
-const char *const kResultLines[][3] = {
+const char *const kSzyljResultLines[][3] = {
     {"scz0", "sz6", "fbl"}, {"scz1", "sz7", "sz5"}, {"scz2", "sz3", "xszbdl"},
     {"scz3", "zdyxwc", "lmd"}, {"ljrlwd1", "ljrlwd2", nullptr},
 };
@@ -68,7 +68,7 @@ void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows)
     for (int i = 0; i < 4; ++i)
         SetGridTitle(grid, 1, 9 + i, cr + results[i], 3);
     for (int c = 0; c < kDigitalColumns; ++c)
-        grid->setColumnWidth(c, kColumnWidth);
+        grid->setColumnWidth(c, kSzyljColumnWidth);
 
     const QStringList columns = DigitalGridColumns();
     for (int r = kDigitalHeaderRows; r < grid->rowCount(); ++r)
@@ -148,7 +148,7 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
-    QWidget *page = addMethodPage(0, kTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    QWidget *page = addMethodPage(0, kSzyljTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     moveRightOnEnter(gridOf(0));
     QPushButton *points = buttonOf(0, Points);
     QPushButton *run = buttonOf(0, Run);
@@ -161,7 +161,7 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     auto *cyclesLine = new QHBoxLayout;
     const EditorField cyclesField = field("sz4");
     auto *cycles = new QSpinBox(page);
-    cycles->setRange(1, kMaxCycles);
+    cycles->setRange(1, kSzyljMaxCycles);
     cyclesLine->addWidget(fieldLabel(cyclesField, page));
     editor.bindControl(cyclesField, cycles);
     cyclesLine->addWidget(cycles);
@@ -171,7 +171,7 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     auto *resultGrid = new QGridLayout(results);
     resultGrid->setContentsMargins(0, 0, 0, 0);
     int line = 0;
-    for (const auto &columns : kResultLines) {
+    for (const auto &columns : kSzyljResultLines) {
         for (int i = 0; i < 3 && columns[i]; ++i) {
             const EditorField f = field(columns[i]);
             auto *edit = new QLineEdit(results);
@@ -253,8 +253,8 @@ void Tfmszyljbj::SetPoints()
     dialog.elc1->setText(text("lc1"));
     dialog.elcdw->setText(text("lcdw"));
     dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kPointsPerSide);
-    dialog.ejddf->setValue(kPointsPerSide);
+    dialog.ejddz->setValue(kSzyljPointsPerSide);
+    dialog.ejddf->setValue(kSzyljPointsPerSide);
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
