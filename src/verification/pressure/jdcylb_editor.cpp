@@ -91,7 +91,7 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
 
 void ReadLocomotiveGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    ReadGridRows(grid, kLocomotiveHeaderRows, LocomotiveGridColumns(), kLocomotiveDifferenceColumn, rows);
+    ReadRows(grid, kLocomotiveHeaderRows, LocomotiveGridColumns(), false, kLocomotiveDifferenceColumn, rows);
 }
 
 } // namespace pressure

@@ -1,52 +1,13 @@
 #include "pressure_pages.h"
 
-#include "point_cells.h"
-#include "publicfun.h"
-#include "record_store.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
 #include <QAbstractItemDelegate>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
-
-namespace pressure {
-
-void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        editor.pages()->setCurrentIndex(0);
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor.control(outcome.field))
-            control->setFocus();
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor.pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
-}
-
-void ReadGridRows(const QTableWidget *grid, int firstRow, const QStringList &columns, int storedAsNumber,
-                  MemoryTable *rows)
-{
-    rows->clearRows();
-    for (int r = firstRow; r < grid->rowCount(); ++r) {
-        if (IsBlank(GridText(grid, r, 0)))
-            continue;
-        const int row = rows->appendRow();
-        for (int c = 0; c < columns.size(); ++c) {
-            const QString text = GridText(grid, r, c);
-            rows->setValue(row, columns.at(c), c == storedAsNumber ? StoredNumberText(text) : text);
-        }
-    }
-}
-
-} // namespace pressure
 
 PressurePages::PressurePages(VerificationEditor &editor, const QString &name)
     : TestPages(editor, name)
@@ -55,7 +16,7 @@ PressurePages::PressurePages(VerificationEditor &editor, const QString &name)
 
 void PressurePages::refuse(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    pressure::ShowRefusal(editor(), outcome, grid);
+    pressure::Refuse(editor(), outcome, grid);
 }
 
 bool PressurePages::computeOnGrid(QTableWidget *grid,
@@ -82,18 +43,15 @@ void PressurePages::fixRangeAndKind()
 {
     if (auto *range = qobject_cast<QLineEdit *>(editor().control(QStringLiteral("lc"))))
         range->setReadOnly(true);
-    if (auto *kind = qobject_cast<QComboBox *>(editor().control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
-        kind->lineEdit()->setReadOnly(true);
+    pressure::PickOnly(editor(), QStringLiteral("xmlx"));
 }
 
 void PressurePages::bindFromFieldListOnly(std::initializer_list<const char *> columns)
 {
+    QStringList names;
     for (const char *column : columns)
-        if (QWidget *control = editor().control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor().findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+        names << QLatin1String(column);
+    pressure::BindFromFieldListOnly(editor(), names);
 }
 
 void PressurePages::moveRightOnEnter(QTableWidget *grid)

@@ -1,11 +1,12 @@
 #pragma once
-// What the test pages of every pressure-family editor share beyond the skeleton's: the
-// refusal of a rule shown where it points (the first page, a field, a grid cell), the buttons
-// placed beside a field ("计算" beside jddj, "获取" beside bhgxm), the fixed parts of the basic
-// page (read-only range text and certificate kind), the controls the report designer binds
-// only through its field list, the labels of the controls a page creates itself, and the
-// read-back of a reading grid into its memory table.
+// The base of the pressure-family editors' test pages: the refusal of a rule shown where it
+// points, the buttons placed beside a field ("计算" beside jddj, "获取" beside bhgxm), the fixed
+// parts of the basic page (read-only range text and certificate kind), the controls the report
+// designer binds only through its field list, the labels of the controls a page creates
+// itself, a computation run on a grid's cells, and Enter moving along a grid. The free helpers
+// behind them are those of module_pages.h.
 #include "grid_texts.h"
+#include "module_pages.h"
 #include "test_pages.h"
 
 #include <functional>
@@ -13,19 +14,6 @@
 
 class QLabel;
 class QPushButton;
-
-namespace pressure {
-
-// Tells the operator why a rule stopped and shows what it is about.
-void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
-
-// A reading grid into its memory table: one row per grid row from firstRow whose column 0 is
-// filled, grid column c into columns[c], the texts as they stand; the column storedAsNumber
-// (-1 for none) in its shortest decimal form, as a number column keeps it.
-void ReadGridRows(const QTableWidget *grid, int firstRow, const QStringList &columns, int storedAsNumber,
-                  MemoryTable *rows);
-
-} // namespace pressure
 
 class PressurePages : public TestPages {
     Q_OBJECT

@@ -78,7 +78,7 @@ void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows)
 
 void ReadDigitalGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    ReadGridRows(grid, kDigitalHeaderRows, DigitalGridColumns(), kDigitalErrorColumn, rows);
+    ReadRows(grid, kDigitalHeaderRows, DigitalGridColumns(), false, kDigitalErrorColumn, rows);
 }
 
 } // namespace pressure
@@ -188,9 +188,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     fixRangeAndKind();
     // The class and the device type come from their lists; a stored text outside a list is
     // still shown and kept.
-    for (const char *column : {"sfsj", "jdff"})
-        if (auto *box = qobject_cast<QComboBox *>(editor.control(QLatin1String(column))); box && box->lineEdit())
-            box->lineEdit()->setReadOnly(true);
+    PickOnly(editor, QStringLiteral("sfsj"));
+    PickOnly(editor, QStringLiteral("jdff"));
     bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "jlbh", "sz4", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3", "scz3",
                            "scz9"});
 
