@@ -1,6 +1,7 @@
 #include "modules.h"
 
 #include "asset_list.h"
+#include "barometer_actions.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
@@ -40,6 +41,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterBarometerActions();
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
