@@ -2,6 +2,8 @@
 // operator's path through list and editor (points, typed readings, computations, save, reopen,
 // copy, delete) and the export into the shipped templates read back. Expected values are
 // worked out by hand from the barometer rules (working in the comments).
+#include "action_registry.h"
+#include "barometer_actions.h"
 #include "dblink.h"
 #include "editor_steps.h"
 #include "khqyb_editor.h"
@@ -15,6 +17,7 @@
 #include "vf_fixture.h"
 #include "xlsx_template.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -138,6 +141,51 @@ private slots:
         QCOMPARE(rig.get("jdff"), QString("数字式气压计"));
         rig.set("jdff", type);
         QCOMPARE(rig.get("yjwj"), basis);
+    }
+
+    // Each menu action opens its module's list, one window however often it is chosen.
+    void menuOpensOneList_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("digital") << "act_ec_qyj" << "fmqyj" << "数字式气压计";
+        QTest::newRow("aneroid") << "act_er_khqyb" << "Tfmkhqyb" << "空盒气压表和空盒气压计";
+    }
+    void menuOpensOneList()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        RegisterBarometerActions();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
+        QVERIFY(open);
+        open();
+        open();
+        QList<VerificationList *> lists;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(w); list && list->objectName() == name)
+                lists << list;
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->windowTitle(), caption);
+        lists.first()->close();
+    }
+
+    // The earlier basis texts offered are those of the pressure-gauge records.
+    void basisFromPressureRecords()
+    {
+        QString asked;
+        Hooks().pickHistory = [&asked](int kind, const QString &recordKind, QWidget *) -> std::optional<QString> {
+            asked = QString::number(kind) + u' ' + recordKind;
+            return QStringLiteral("《JJG 49-2013》");
+        };
+        for (const VerificationConfig &module : {config, KhqybConfig()}) {
+            VerificationEditor editor(module);
+            editor.show();
+            editor.pickAction(QStringLiteral("yjwj"))->trigger();
+            QCOMPARE(asked, QString("1 压力检定"));
+            QCOMPARE(editor.fieldText(QStringLiteral("yjwj")), QString("《JJG 49-2013》"));
+        }
     }
 
     // A class typed outside the list allows ±0.0; no class stops with its message and writes
