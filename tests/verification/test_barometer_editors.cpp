@@ -490,8 +490,10 @@ private slots:
             env->seam.answers.enqueue(false);
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Points), Qt::LeftButton);
             QCOMPARE(env->seam.questions.size(), 1);
-            QCOMPARE(cellText(grid, 3, 4), QString("901.00"));
+            // A new step sets no points and leaves the typed readings on screen.
             rig.part->intervalBox()->setCurrentText("30");
+            QCOMPARE(cellText(grid, 3, 4), QString("901.00"));
+            QVERIFY(env->seam.infos.isEmpty());
             env->seam.answers.enqueue(true);
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Points), Qt::LeftButton);
             QCOMPARE(env->seam.questions.size(), 2);

@@ -314,7 +314,7 @@ void Tfmkhqybbj::SetPoints()
     QList<double> points;
     if (const Outcome outcome = AneroidPoints(text("lc0"), text("lc1"), text("lcdw"), text("scz6"), text("bcfs"), &points);
         !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     // Readings typed for the earlier points would be saved beside the new points: the operator
@@ -329,7 +329,7 @@ void Tfmkhqybbj::SetPoints()
 void Tfmkhqybbj::IntervalChanged()
 {
     if (const Outcome outcome = pressure::CheckRange(text("lc0"), text("lc1"), text("lcdw")); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     // The set points have no place in this record; the grid keeps what the operator typed.
@@ -353,7 +353,7 @@ void Tfmkhqybbj::ComputeCoefficient()
     if (!result.fbl.isEmpty())
         editor().setFieldText(QStringLiteral("fbl"), result.fbl);
     if (!outcome.ok)
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
 }
 
 void Tfmkhqybbj::ComputeErrors()
@@ -363,19 +363,5 @@ void Tfmkhqybbj::ComputeErrors()
     const Outcome outcome = IndicationErrors(text("fbl"), &cells, text("scz2"));
     WriteGridCells(grid, cells);
     if (!outcome.ok)
-        refuse(outcome, grid);
-}
-
-void Tfmkhqybbj::refuse(const Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty())
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
+        showRefusal(outcome, grid);
 }

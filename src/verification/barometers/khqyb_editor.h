@@ -50,7 +50,6 @@ protected:
 
 private:
     void showInterval();
-    void refuse(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
     QComboBox *interval_ = nullptr;
     QLabel *intervalLabel_ = nullptr;

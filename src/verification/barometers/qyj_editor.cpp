@@ -245,7 +245,7 @@ void Tfmqyjbj::SetPoints()
     }
     QList<double> proposed;
     if (const Outcome checked = DigitalPoints(text("lc0"), text("lc1"), text("lcdw"), &proposed); !checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -281,23 +281,8 @@ void Tfmqyjbj::ComputeErrors()
     if (!result.fbl.isEmpty())
         editor().setFieldText(QStringLiteral("fbl"), result.fbl);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, gridOf(Readings));
         return;
     }
     editor().setFieldText(QStringLiteral("scz0"), result.scz0);
-}
-
-void Tfmqyjbj::refuse(const Outcome &outcome)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty())
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    QTableWidget *grid = gridOf(Readings);
-    if (outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(pageOf(Readings));
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
 }

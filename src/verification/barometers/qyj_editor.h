@@ -46,7 +46,5 @@ protected:
     void renderPage(int) override { RenderGrid(); }
 
 private:
-    void refuse(const gridtexts::Outcome &outcome);
-
     bool live_ = false;
 };
