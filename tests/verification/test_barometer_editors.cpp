@@ -9,6 +9,7 @@
 #include "khqyb_editor.h"
 #include "qyj_editor.h"
 #include "record_store.h"
+#include "report_fields.h"
 #include "test_env.h"
 #include "test_pages.h"
 #include "test_registry.h"
@@ -93,6 +94,52 @@ bool exportInto(VerificationEditor &editor, const QString &name, XlsxTemplate *b
 }
 
 } // namespace
+
+// Every shipped binding of a barometer editor names a control the editor has (a grid binding
+// a column it shows) and a cell inside the sheet; each module ships a record and a certificate.
+class TestBarometerTemplates : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void bindingsFitTheEditor_data()
+    {
+        QTest::addColumn<bool>("digital");
+        QTest::addColumn<QString>("templates");
+        QTest::newRow("digital") << true << "数字式气压计检定记录.xlsx|数字式气压计检定证书.xlsx";
+        QTest::newRow("aneroid") << false << "空盒气压表检定记录.xlsx|空盒气压表检定证书.xlsx";
+    }
+    void bindingsFitTheEditor()
+    {
+        QFETCH(bool, digital);
+        QFETCH(QString, templates);
+        const VerificationConfig config = digital ? QyjConfig() : KhqybConfig();
+        VerificationEditor editor(config);
+        editor.show();
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.prepare(QStringLiteral("select bbname, lt1, lt2, lt3 from bb where fname=? order by bbname")));
+        q.addBindValue(config.editorName);
+        QVERIFY(q.exec());
+        QStringList names;
+        while (q.next()) {
+            if (!names.contains(q.value(0).toString()))
+                names << q.value(0).toString();
+            const QString control = q.value(1).toString();
+            QWidget *found = reportfields::FindComponent(&editor, control);
+            QVERIFY2(found, qPrintable(control));
+            if (auto *grid = qobject_cast<QTableWidget *>(found)) {
+                const int column = q.value(3).toInt();
+                QVERIFY2(column < grid->columnCount() && !grid->isColumnHidden(column), qPrintable(control));
+            }
+            int column = 0, row = 0;
+            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
+        }
+        QCOMPARE(names.join(u'|'), templates);
+    }
+};
 
 // --- digital barometer --------------------------------------------------------------------------------
 
@@ -517,6 +564,7 @@ private slots:
     }
 };
 
+QK_TEST(TestBarometerTemplates)
 QK_TEST(TestQyjEditor)
 QK_TEST(TestKhqybEditor)
 #include "test_barometer_editors.moc"
