@@ -297,6 +297,8 @@ private slots:
             // Point 1: the worked example (rising errors 0.3 and 0.5, mean 0.40; falling 0.2
             // twice; hysteresis 0.1; qwc 0.40). Point 2: readings equal, corrections blank.
             typeRow(grid, 3, 1, {"1000.0", "1000.5", "1000.2", "1000.6", "1000.0", "1000.7", "1000.2", "1000.6"});
+            // Enter went on along the row.
+            QCOMPARE(grid->currentColumn(), 9);
             typeCell(grid, 3, 10, "0.1");
             typeCell(grid, 3, 12, "-0.1");
             typeRow(grid, 4, 1, {"860", "860.3", "860", "860.3", "860", "860.3", "860", "860.3"});

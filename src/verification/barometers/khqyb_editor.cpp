@@ -206,6 +206,8 @@ Tfmkhqybbj::Tfmkhqybbj(VerificationEditor &editor)
     for (Page page : {Coefficient, Indication})
         buttonOf(page, Run)->hide();
     buttonOf(Coefficient, Points)->hide();
+    for (Page page : {Coefficient, Indication})
+        MoveRightOnEnter(gridOf(page));
 
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);

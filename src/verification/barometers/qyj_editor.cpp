@@ -138,6 +138,7 @@ Tfmqyjbj::Tfmqyjbj(VerificationEditor &editor)
     QWidget *page = addMethodPage(Readings, kReadingPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     // Readings are typed: no run.
     buttonOf(Readings, Run)->hide();
+    MoveRightOnEnter(gridOf(Readings));
 
     auto *results = new QWidget(page);
     auto *resultGrid = new QGridLayout(results);
