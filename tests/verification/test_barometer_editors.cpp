@@ -8,6 +8,7 @@
 #include "editor_steps.h"
 #include "khqyb_editor.h"
 #include "qyj_editor.h"
+#include "report_designer.h"
 #include "record_store.h"
 #include "report_fields.h"
 #include "test_env.h"
@@ -405,6 +406,23 @@ private slots:
         env->seam.documentsOpen = false;
     }
     void cleanup() { env.reset(); }
+
+    // The designer offers the fields of the pages, both grids' columns, and the insulation
+    // and tightness fields of the panel that is never shown.
+    void designerOffersTheFields()
+    {
+        KhqybRig rig(config, 0, 0);
+        ReportDesign design(&rig.editor);
+        QStringList offered;
+        for (const FieldEntry &entry : design.FieldList())
+            offered << entry.field.ControlName << entry.field.ControlName + u':' + entry.field.Detail;
+        for (const char *expected : {"RzDBEdit38", "RzDBEdit39", "RzDBEdit35:合格", "RzDBEdit10", "RzDBComboBox8",
+                                     "RzDBComboBox6", "advs4:5", "advs1:8"})
+            QVERIFY2(offered.contains(QString::fromUtf8(expected)), expected);
+        QCOMPARE(rig.get("scz9"), QString("合格"));
+        QCOMPARE(rig.get("jydz"), QString(">20MΩ"));
+        QVERIFY(!rig.editor.control("scz9")->isVisible());
+    }
 
     // The instrument kind chooses the points; a barograph has no step to choose.
     void pointsByKind_data()

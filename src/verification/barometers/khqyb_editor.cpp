@@ -127,12 +127,16 @@ VerificationConfig KhqybConfig()
                     {kBarograph, kBarometer}),
     };
     config.fields.clear();
-    // No class, allowance, adjustment, insulation or standard's range, certificate and validity
-    // fields on this record.
-    const QStringList absent{"jddj", "cwtz", "ctzq", "ctzh", "jydz", "jyqd", "bzbclfw", "bzbclbzzsbh", "bzbyxq"};
-    for (const EditorField &f : WithModuleFields(common, basic, {}))
-        if (!absent.contains(f.column))
-            config.fields << f;
+    // No class, allowance, adjustment or standard's range, certificate and validity fields on
+    // this record; the insulation fields sit on the panel that is never shown.
+    const QStringList absent{"jddj", "cwtz", "ctzq", "ctzh", "bzbclfw", "bzbclbzzsbh", "bzbyxq"};
+    for (EditorField f : WithModuleFields(common, basic, {})) {
+        if (absent.contains(f.column))
+            continue;
+        if (f.column == QLatin1String("jydz") || f.column == QLatin1String("jyqd"))
+            f.page = P::None;
+        config.fields << f;
+    }
     // On the test pages, created there.
     config.fields << ModuleField("sz6", "RzDBEdit20", QStringLiteral("t1-t2/℃"), 612, K::Edit, P::None)
                   << ModuleField("scz0", "RzDBEdit31", QStringLiteral("△p1-△p2/hPa"), 613, K::Edit, P::None)
@@ -140,7 +144,8 @@ VerificationConfig KhqybConfig()
                   << ModuleField("scz3", "RzDBComboBox8", QStringLiteral("温系结论"), 615, K::Combo, P::None, kVerdicts)
                   << ModuleField("bcfs", "RzDBComboBox3", QStringLiteral("间隔点"), 616, K::Combo, P::None,
                                  {QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50")})
-                  << ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("示值结论"), 617, K::Combo, P::None, kVerdicts);
+                  << ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("示值结论"), 617, K::Combo, P::None, kVerdicts)
+                  << ModuleField("scz9", "RzDBEdit35", QStringLiteral("密封性"), 618, K::Edit, P::None);
 
     UseTestPages<Tfmkhqybbj>(config);
     return config;
@@ -201,6 +206,22 @@ Tfmkhqybbj::Tfmkhqybbj(VerificationEditor &editor)
     verdictLine->addWidget(combo(field("sfsj"), false, indication));
     verdictLine->addStretch();
     static_cast<QVBoxLayout *>(indication->layout())->addLayout(verdictLine);
+
+    // Insulation and tightness keep their defaults on a panel that is never shown; a template
+    // can still bind them from the designer's field list.
+    auto *unseen = new QWidget(&editor);
+    unseen->setObjectName(QStringLiteral("Panel9"));
+    auto *unseenFields = new QGridLayout(unseen);
+    at = 0;
+    for (const char *column : {"jydz", "jyqd", "scz9"}) {
+        const EditorField f = field(column);
+        auto *edit = new QLineEdit(unseen);
+        editor.bindControl(f, edit);
+        unseenFields->addWidget(tagged(f, unseen), at, 0);
+        unseenFields->addWidget(edit, at, 1);
+        ++at;
+    }
+    unseen->hide();
 
     // Readings are typed: no run, and "温度系数" sets no points.
     for (Page page : {Coefficient, Indication})
