@@ -424,6 +424,36 @@ private slots:
         QVERIFY(!rig.editor.control("scz9")->isVisible());
     }
 
+    // A refused point setting says why, shows the page to mend and loses nothing: the points
+    // and readings on screen stay.
+    void refusedPointsLoseNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("firstPage");
+        QTest::newRow("no kind") << "" << "990" << "请选择设备类型!" << true;
+        QTest::newRow("no step") << "空盒气压表" << "990" << "请选择间隔点！" << false;
+        QTest::newRow("no upper limit") << "空盒气压表" << "" << "请输入正确的量程下限和上限，以及量程单位" << true;
+        QTest::newRow("no number") << "空盒气压计" << "99O" << "量程数据请输入正确的数字！" << true;
+    }
+    void refusedPointsLoseNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, upper);
+        QFETCH(QString, message);
+        QFETCH(bool, firstPage);
+        KhqybRig rig(config, 0, 0);
+        describe(rig, kind, upper);
+        QTableWidget *grid = rig.part->indicationGrid();
+        typeRow(grid, 2, 0, {"900", "0.1"});
+        QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Points), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{message});
+        QVERIFY(env->seam.questions.isEmpty());
+        QCOMPARE(rig.editor.pages()->currentIndex() == 0, firstPage);
+        QCOMPARE(cellText(grid, 2, 0) + u' ' + cellText(grid, 2, 1), QString("900 0.1"));
+    }
+
     // The instrument kind chooses the points; a barograph has no step to choose.
     void pointsByKind_data()
     {
