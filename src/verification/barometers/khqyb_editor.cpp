@@ -1,7 +1,6 @@
 #include "khqyb_editor.h"
 
 #include "barometer_grids.h"
-#include "pressure_grids.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_fields.h"
