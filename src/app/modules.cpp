@@ -5,6 +5,8 @@
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
+#include "flow_actions.h"
+#include "fmgrzqzh.h"
 #include "formdh.h"
 #include "history_picker.h"
 #include "login.h"
@@ -42,6 +44,15 @@ void RegisterModules()
     RegisterTemperatureActions();
     RegisterPressureActions();
     RegisterBarometerActions();
+    RegisterFlowActions();
+    // The flow-totalizer record edits its gas composition in the density query window.
+    Hooks().queryGasComposition = [](const QStringList &composition, QWidget *parent) -> std::optional<QStringList> {
+        Tfmgrzqzh window(parent);
+        window.setComposition(composition);
+        if (window.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return window.compositionTexts();
+    };
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
