@@ -10,7 +10,9 @@
 #include "flow_lookups.h"
 #include "lljs_editor.h"
 #include "lljs_grids.h"
+#include "report_export.h"
 #include "step_panels.h"
+#include "xlsx_template.h"
 
 #include <QSqlQuery>
 #include "test_registry.h"
@@ -211,6 +213,30 @@ private slots:
             QCOMPARE(GridText(rig.part->instantGrid(), 5, kError), QStringLiteral("0.20"));
             QCOMPARE(rig.get("sjzdwc"), QStringLiteral("0.20"));
             QCOMPARE(GridText(rig.part->instantGrid(), 3, kTemperatureSignal), QStringLiteral("134.650"));
+
+            // Every shipped binding names a control the editor has; both records read back.
+            int bindings = 0;
+            QString misfit;
+            QStringList shipped = shippedBindingTemplates(&rig.editor, QStringLiteral("Tfmlljsbj"), &bindings, &misfit);
+            shipped.sort();
+            QCOMPARE(shipped, (QStringList{"流量积算仪双密度检定记录.xlsx", "流量积算仪检定记录.xlsx"}));
+            QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+            const QString zsbh = rig.get("zsbh");
+            for (const QString name : {QStringLiteral("流量积算仪检定记录.xlsx"), QStringLiteral("流量积算仪双密度检定记录.xlsx")}) {
+                QVERIFY(installShippedTemplate(name));
+                QVERIFY(printWithTemplate(rig.editor, name));
+                XlsxTemplate book;
+                QVERIFY(book.open(ReportOutputFolder() + QLatin1Char('/') + zsbh + name));
+                const bool two = name.contains(QStringLiteral("双密度"));
+                // The points from row 21 on (Excel), the second point's standard and reading; the
+                // error column follows the shown flow, after the second density's three columns
+                // in the two-density record.
+                QCOMPARE(book.cellText(6, 21), QStringLiteral("868.7700"));
+                QCOMPARE(book.cellText(7, 21), QStringLiteral("867.9"));
+                QCOMPARE(book.cellText(two ? 11 : 8, 21), QStringLiteral("-0.10"));
+                QCOMPARE(book.cellText(3, 29), QStringLiteral("0.20"));
+                QCOMPARE(book.cellText(2, 1), rig.get("jlbh"));
+            }
         }
     }
 
