@@ -10,12 +10,14 @@
 #include "flow_lookups.h"
 #include "lljs_editor.h"
 #include "lljs_grids.h"
+#include "report_designer.h"
 #include "report_export.h"
 #include "step_panels.h"
 #include "xlsx_template.h"
 
 #include <QSqlQuery>
 #include "test_registry.h"
+#include "vf_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,6 +224,7 @@ private slots:
             QCOMPARE(shipped, (QStringList{"流量积算仪双密度检定记录.xlsx", "流量积算仪检定记录.xlsx"}));
             QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
             const QString zsbh = rig.get("zsbh");
+            rig.set("hjwd", QStringLiteral("20"));
             for (const QString name : {QStringLiteral("流量积算仪检定记录.xlsx"), QStringLiteral("流量积算仪双密度检定记录.xlsx")}) {
                 QVERIFY(installShippedTemplate(name));
                 QVERIFY(printWithTemplate(rig.editor, name));
@@ -236,7 +239,26 @@ private slots:
                 QCOMPARE(book.cellText(two ? 11 : 8, 21), QStringLiteral("-0.10"));
                 QCOMPARE(book.cellText(3, 29), QStringLiteral("0.20"));
                 QCOMPARE(book.cellText(2, 1), rig.get("jlbh"));
+                // The accumulated heat's second heading of a flow totalizer in C98, the ambient
+                // temperature with its unit.
+                QCOMPARE(book.cellText(2, 97), QStringLiteral("压力"));
+                QCOMPARE(book.cellText(2, 11), QStringLiteral("20℃"));
             }
+
+            // A two-density record without bindings of its own opens in the designer with those
+            // of the single-density record.
+            const int single = Scalar("select count(*) from bb where fname='Tfmlljsbj' and bbname=?",
+                                      {QStringLiteral("流量积算仪检定记录.xlsx")}).toInt();
+            QSqlQuery drop(dm->ADOC);
+            QVERIFY(drop.exec(QStringLiteral("delete from bb where fname='Tfmlljsbj' and bbname='流量积算仪双密度检定记录.xlsx'")));
+            auto *designer = rig.editor.findChild<ReportDesigner *>();
+            QVERIFY(designer);
+            designer->OpenDesigner();
+            QVERIFY(designer->LoadTemplateFile(ReportTemplateFolder() + QStringLiteral("/流量积算仪双密度检定记录.xlsx")));
+            QVERIFY(single > 0);
+            QCOMPARE(int(designer->design().bindings().size()), single);
+            QCOMPARE(designer->design().templateName(), QStringLiteral("流量积算仪双密度检定记录.xlsx"));
+            designer->CloseDesigner();
         }
     }
 

@@ -7,6 +7,8 @@ namespace templates {
 namespace {
 
 const char *const kFlowTotalizerEditor = "Tfmlljsbj";
+// The header row of the accumulated heat (zero-based): its second column's heading is C98.
+constexpr int kHeatHeaderRow = 97;
 
 // A grid's data rows with the grid columns `columns` bound in successive sheet columns from
 // `firstSheetColumn` on.
@@ -78,13 +80,6 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     flowGridRows(s, "advs2", r + 2, 1, 0, {0, 1, 2, 3, 4, 5, 6, 7});
     s.pair(r + 3, 0, 2, 3, 4, "实际累积流量最大误差(%)", "RzDBEdit68");
     r += 5;
-    s.heading(r, 0, last, "累积热量检测");
-    flowHeads(s, r + 1, 0, {"输入信号", "温度1/压力", "温度2", "积算时间(s)", "积算标准值", "初始值", "终止值", "差值",
-                             "误差(%)"});
-    flowGridRows(s, "advs3", r + 2, 1, 0, {0, 1, 2, 3, 5, 6, 7, 8, 9});
-    s.pair(r + 3, 0, 2, 3, 4, "实际累积热量最大误差(%)", "RzDBEdit69");
-    r += 5;
-
     // The compensation display: three rows a channel.
     s.heading(r, 0, last, "补偿参量显示值检测");
     flowHeads(s, r + 1, 0, {"零点", "0.25 Amax", "0.5 Amax", "0.75 Amax", "Amax"});
@@ -101,6 +96,17 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     flowGridRows(s, "advs6", r + 2, 3, 0, {1, 2, 3});
     s.pair(r + 5, 0, 2, 3, 4, "实际定量控制最大误差", "RzDBEdit38");
     r += 7;
+
+    // The accumulated heat with the heading of its second column in C98, which the export
+    // fills with "温度1" or "压力" by the totalizer's kind.
+    r = kHeatHeaderRow - 1;
+    s.heading(r, 0, last, "累积热量检测");
+    s.text(r + 1, 0, r + 2, 0, "累积热量", s.headFormat());
+    flowHeads(s, r + 1, 1, {"输入信号", "温度1", "温度2", "积算时间(s)", "积算标准值", "初始值", "终止值", "差值",
+                             "误差(%)"});
+    flowGridRows(s, "advs3", r + 2, 1, 1, {0, 1, 2, 3, 5, 6, 7, 8, 9});
+    s.pair(r + 3, 0, 2, 3, 4, "实际累积热量最大误差(%)", "RzDBEdit69");
+    r += 5;
 
     s.pair(r, 0, 1, 2, half - 1, "检定结论", "RzDBComboBox1");
     s.pair(r, half, half + 1, half + 2, last, "小信号切除", "RzDBEdit65");

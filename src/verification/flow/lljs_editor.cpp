@@ -3,6 +3,9 @@
 #include "flow_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
+#include "report_designer.h"
+#include "report_export.h"
+#include "xlsx_template.h"
 #include "totalizer_runs.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
@@ -44,6 +47,32 @@ QString *companionField(Companion &c, const QString &column)
 
 } // namespace
 
+ExportExtras LljsExportExtras(VerificationEditor &editor)
+{
+    ExportExtras extras;
+    // The record's accumulated heat shows "温度1" (heat) or "压力" (flow) over its second column.
+    extras.beforeFill = [&editor](XlsxTemplate &book, const QString &name, const ReportRowPlacement &placement) {
+        Tfmlljsbj *part = Tfmlljsbj::of(editor);
+        if (part && name.contains(QStringLiteral("检定记录")))
+            book.setCellText(2, placement.row(97), GridText(part->accumulatedHeatGrid(), 0, 1));
+    };
+    extras.afterBinding = [&editor](XlsxTemplate &book, const QString &, const ReportBinding &binding, int column,
+                                    int row) {
+        // An orifice meter has no pulse factor unit: the cell one row below and four columns
+        // left of the flow coefficient stays empty.
+        if (binding.control == QLatin1String("RzDBEdit62") && editor.fieldText(QStringLiteral("fbl")) == kOrifice
+            && column >= 4)
+            book.setCellText(column - 4, row + 1, QString());
+        // The ambient temperature always carries its unit.
+        if (binding.control == QLatin1String("RzDBEdit12")) {
+            const QString text = editor.fieldText(QStringLiteral("hjwd"));
+            if (!text.contains(QStringLiteral("℃")))
+                book.setCellText(column, row, text + QStringLiteral("℃"));
+        }
+    };
+    return extras;
+}
+
 VerificationConfig LljsConfig()
 {
     VerificationConfig config;
@@ -75,6 +104,15 @@ VerificationConfig LljsConfig()
                        // No insulation test here: the column holds the quantity control's result.
                        {QStringLiteral("jydz"), QString()},
                        {QStringLiteral("yjwj"), QStringLiteral("JJG 1003-2016《流量积算仪检定规程》")}};
+    config.configureReports = [](VerificationEditor &editor, ReportDesigner &designer) {
+        // The two-density record starts from the single-density record's layout.
+        designer.design().bindingFallback = [](const QString &name) {
+            return name.contains(QStringLiteral("流量积算仪双密度检定记录.xls")) ? QStringLiteral("流量积算仪检定记录.xlsx")
+                                                                             : QString();
+        };
+        if (auto *exporter = designer.findChild<ReportExport *>())
+            exporter->setExtras(LljsExportExtras(editor));
+    };
     config.composeRangeText = true;
     config.rangeTextForm = RangeTextForm::Bracketed;
     config.listColumns = {

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class ReportDesigner;
 class VerificationEditor;
 
 // One reading table of a module and the memory table that holds its rows in the editor. By
@@ -145,6 +146,10 @@ struct VerificationConfig {
     // Certificate templates ("检定证书" in the name): an empty "不合格项" memo puts "以下空白"
     // beside its cell and empties the cell this many rows below the mark (0: no mark).
     int blankMarkClearRows = 0;
+
+    // A module's own additions to its report designer and export (the exporter is the
+    // designer's child), set up once the editor has them; none by default.
+    std::function<void(VerificationEditor &, ReportDesigner &)> configureReports;
 
     // The editor's bound fields; CommonEditorFields() plus the module's own.
     QList<EditorField> fields;

@@ -31,6 +31,8 @@ VerificationHooks::VerificationHooks()
             if (auto *exporter = designer->findChild<ReportExport *>())
                 exporter->setBlankBelowRule(true, editor.config().blankMarkClearRows);
         }
+        if (editor.config().configureReports)
+            editor.config().configureReports(editor, *designer);
     })
 {
 }
