@@ -31,25 +31,6 @@ const QString kOutputTable = QStringLiteral("szwd_sublljs3");
 const QString kQuantityTable = QStringLiteral("szwd_sublljs4");
 const QString kRateSource = QStringLiteral("瞬时流量");
 
-Grid auxTableRows(const MemoryTable &table)
-{
-    Grid rows;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        QStringList row;
-        for (const QString &column : table.columns())
-            row << table.value(r, column);
-        rows << row;
-    }
-    return rows;
-}
-
-void storeAuxTableRows(MemoryTable &table, const Grid &rows)
-{
-    table.clearRows();
-    for (const QStringList &row : rows)
-        table.appendRow(row);
-}
-
 } // namespace
 
 void Tfmlljsbj::buildAuxiliaryTests()
@@ -170,17 +151,17 @@ void Tfmlljsbj::loadAuxiliaryTests()
     // A record without a source shows none (a list box would show its first item).
     if (QComboBox *source = combo("bssrxh"); source && editor().record().text(QStringLiteral("bssrxh")).isEmpty())
         source->setCurrentIndex(-1);
-    RenderCompensationGrid(compensation_, auxTableRows(*editor().memoryTable(kCompensationTable)));
-    RenderOutputSignalGrid(output_, auxTableRows(*editor().memoryTable(kOutputTable)));
-    RenderQuantityControlGrid(quantity_, auxTableRows(*editor().memoryTable(kQuantityTable)));
+    RenderCompensationGrid(compensation_, MemoryTableRows(*editor().memoryTable(kCompensationTable)));
+    RenderOutputSignalGrid(output_, MemoryTableRows(*editor().memoryTable(kOutputTable)));
+    RenderQuantityControlGrid(quantity_, MemoryTableRows(*editor().memoryTable(kQuantityTable)));
     OutputSourceChanged();
 }
 
 void Tfmlljsbj::readAuxiliaryTests()
 {
-    storeAuxTableRows(*editor().memoryTable(kCompensationTable), ReadTableGrid(compensation_));
-    storeAuxTableRows(*editor().memoryTable(kOutputTable), ReadTableGrid(output_));
-    storeAuxTableRows(*editor().memoryTable(kQuantityTable), ReadTableGrid(quantity_));
+    StoreMemoryTableRows(*editor().memoryTable(kCompensationTable), ReadTableGrid(compensation_));
+    StoreMemoryTableRows(*editor().memoryTable(kOutputTable), ReadTableGrid(output_));
+    StoreMemoryTableRows(*editor().memoryTable(kQuantityTable), ReadTableGrid(quantity_));
 }
 
 // --- compensation display -----------------------------------------------------------------
@@ -208,8 +189,7 @@ void Tfmlljsbj::RunCompensation()
     Grid rows = ReadTableGrid(compensation_);
     const TotalizerFields f = Fields();
     Tfmsc026bc panel(*link(), &editor());
-    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
-    panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+    PrepareRunPanel(panel, f);
     for (int c = 0; c < companions.size(); ++c)
         for (int i = 0; i < kTestPoints; ++i)
             panel.set(c + 1) << CompanionStep(*link(), companions[c],
@@ -224,15 +204,7 @@ void Tfmlljsbj::RunCompensation()
 
 void Tfmlljsbj::ComputeCompensationErrors()
 {
-    TotalizerFields f = Fields();
-    Grid rows = ReadTableGrid(compensation_);
-    const Outcome outcome = flow::ComputeCompensationErrors(f, &rows);
-    StoreFields(f);
-    RenderCompensationGrid(compensation_, rows);
-    if (!outcome.ok) {
-        ShowInfo(outcome.message);
-        compensation_->setCurrentCell(1 + outcome.row, 2 + outcome.column);
-    }
+    computeTableErrors(compensation_, &flow::ComputeCompensationErrors, &RenderCompensationGrid);
 }
 
 // --- output signal ------------------------------------------------------------------------
@@ -291,11 +263,8 @@ void Tfmlljsbj::RunOutput()
         }
     }
     const QList<Companion> companions = Companions();
-    Outcome outcome = CheckRunCompanions(companions);
     int measure = 0;
-    if (outcome.ok)
-        outcome = MeasureModuleOf(*link(), &measure);
-    if (!outcome.ok) {
+    if (const Outcome outcome = CheckMeasuredRun(*link(), companions, &measure); !outcome.ok) {
         refuse(outcome);
         return;
     }
@@ -318,8 +287,7 @@ void Tfmlljsbj::RunOutput()
         sets[3] << r;
     }
     Tfmsc026scxh panel(*link(), &editor());
-    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
-    panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+    PrepareRunPanel(panel, f);
     for (int n = 0; n < sets.size(); ++n)
         panel.set(n + 1) = sets[n];
     panel.OfferChannelOutputs();
@@ -333,29 +301,26 @@ void Tfmlljsbj::RunOutput()
 
 void Tfmlljsbj::ComputeOutputErrors()
 {
-    TotalizerFields f = Fields();
-    Grid rows = ReadTableGrid(output_);
-    const Outcome outcome = ComputeOutputSignalErrors(f, &rows);
-    StoreFields(f);
-    RenderOutputSignalGrid(output_, rows);
-    if (!outcome.ok) {
-        ShowInfo(outcome.message);
-        output_->setCurrentCell(1 + outcome.row, 1 + outcome.column);
-    }
+    computeTableErrors(output_, &ComputeOutputSignalErrors, &RenderOutputSignalGrid);
 }
 
 // --- quantity control ---------------------------------------------------------------------
 
 void Tfmlljsbj::ComputeQuantityErrors()
 {
+    computeTableErrors(quantity_, &ComputeQuantityControlErrors, &RenderQuantityControlGrid);
+}
+
+void Tfmlljsbj::computeTableErrors(QTableWidget *grid, TableComputation compute, TableRenderer render)
+{
     TotalizerFields f = Fields();
-    Grid rows = ReadTableGrid(quantity_);
-    const Outcome outcome = ComputeQuantityControlErrors(f, &rows);
+    Grid rows = ReadTableGrid(grid);
+    const Outcome outcome = compute(f, &rows);
     StoreFields(f);
-    RenderQuantityControlGrid(quantity_, rows);
+    render(grid, rows);
     if (!outcome.ok) {
         ShowInfo(outcome.message);
-        quantity_->setCurrentCell(1 + outcome.row, 1 + outcome.column);
+        grid->setCurrentCell(1 + outcome.row, grid->property("fixedColumns").toInt() + outcome.column);
     }
 }
 

@@ -297,11 +297,8 @@ void Tfmlljsbj::RunInstant()
 {
     if (!checkRun())
         return;
-    Outcome outcome = CheckRunCompanions(Companions());
     int measure = 0;
-    if (outcome.ok)
-        outcome = MeasureModuleOf(*link(), &measure);
-    if (!outcome.ok) {
+    if (const Outcome outcome = CheckMeasuredRun(*link(), Companions(), &measure); !outcome.ok) {
         refuse(outcome);
         return;
     }
@@ -310,8 +307,7 @@ void Tfmlljsbj::RunInstant()
     const TotalizerFields f = Fields();
     Tfmsc026 panel(*link(), &editor());
     // The record's ambient temperature is the panel's cold junction; the program's setting stays.
-    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
-    panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+    PrepareRunPanel(panel, f);
     panel.HeatLevel = InstantHeatLevel(f);
     const QList<ChannelStepSet> sets = InstantaneousRunSets(*link(), f, sorted, points, measure);
     for (int n = 0; n < sets.size(); ++n)
@@ -405,8 +401,7 @@ void Tfmlljsbj::RunAccumulated(bool heat)
     Tfmsc026lj panel(*link(), &editor());
     panel.HeatMode = heat;
     panel.IntegrationTime = seconds;
-    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
-    panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+    PrepareRunPanel(panel, f);
     const QList<ChannelStepSet> sets = AccumulatedRunSets(*link(), f, sorted, heat);
     for (int n = 0; n < sets.size() && n < panel.setCount(); ++n)
         panel.set(n + 1) = sets[n];
@@ -434,14 +429,7 @@ void Tfmlljsbj::ComputeAccumulatedErrors(bool heat)
 
 void Tfmlljsbj::loadBasicTests()
 {
-    MemoryTable *table = editor().memoryTable(kPointTable);
-    Grid points;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList row;
-        for (const QString &column : table->columns())
-            row << table->value(r, column);
-        points << row;
-    }
+    const Grid points = MemoryTableRows(*editor().memoryTable(kPointTable));
     if (editor().fieldText(QStringLiteral("xxhqc")).isEmpty())
         editor().setFieldText(QStringLiteral("xxhqc"), QStringLiteral("GJ/h"));
     renderInstant(points);
@@ -456,10 +444,7 @@ bool Tfmlljsbj::readBasicTests()
     for (const QStringList &row : points)
         for (const QString &cell : row)
             any = any || !cell.isEmpty();
-    table->clearRows();
-    if (any)
-        for (const QStringList &row : points)
-            table->appendRow(row);
+    StoreMemoryTableRows(*table, any ? points : Grid());
     TotalizerFields f = Fields();
     ReadAccumulatedFlowGrid(flowGrid_, &f);
     ReadAccumulatedHeatGrid(heatGrid_, &f);

@@ -138,6 +138,10 @@ private:
     void loadAuxiliaryTests();
     void readAuxiliaryTests();
     void placeQuantityControl();
+    using TableComputation = gridtexts::Outcome (*)(flow::TotalizerFields &, gridtexts::Grid *);
+    using TableRenderer = void (*)(QTableWidget *, const gridtexts::Grid &);
+    // A table's errors: computed over its cells, drawn again, the result field stored.
+    void computeTableErrors(QTableWidget *grid, TableComputation compute, TableRenderer render);
     void renderInstant(const gridtexts::Grid &points);
     void renderAccumulated();
     // The grids' current cells into the record's texts and back, after a unit or kind change.

@@ -285,4 +285,23 @@ gridtexts::Grid ReadTableGrid(const QTableWidget *grid)
     return any ? rows : gridtexts::Grid();
 }
 
+gridtexts::Grid MemoryTableRows(const MemoryTable &table)
+{
+    gridtexts::Grid rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (const QString &column : table.columns())
+            row << table.value(r, column);
+        rows << row;
+    }
+    return rows;
+}
+
+void StoreMemoryTableRows(MemoryTable &table, const gridtexts::Grid &rows)
+{
+    table.clearRows();
+    for (const QStringList &row : rows)
+        table.appendRow(row);
+}
+
 } // namespace flow

@@ -4,6 +4,7 @@
 // the accumulated flow and heat tests.
 #include "instantaneous_math.h"
 
+class MemoryTable;
 class QTableWidget;
 
 namespace flow {
@@ -35,5 +36,9 @@ void RenderCompensationGrid(QTableWidget *grid, const gridtexts::Grid &rows);
 void RenderOutputSignalGrid(QTableWidget *grid, const gridtexts::Grid &rows);
 void RenderQuantityControlGrid(QTableWidget *grid, const gridtexts::Grid &rows);
 gridtexts::Grid ReadTableGrid(const QTableWidget *grid);
+
+// A memory table's rows as cell texts in its column order, and back (replacing its rows).
+gridtexts::Grid MemoryTableRows(const MemoryTable &table);
+void StoreMemoryTableRows(MemoryTable &table, const gridtexts::Grid &rows);
 
 } // namespace flow

@@ -1,12 +1,21 @@
 #include "totalizer_runs.h"
 
+#include "publicfun.h"
 #include "tbjb.h"
+
+#include <QLabel>
 
 #include <algorithm>
 
 namespace flow {
 
 using gridtexts::Cell;
+
+void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f)
+{
+    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
+    panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+}
 
 Outcome CheckRunLink(const TBjb &link, const QString &modelMessage)
 {
@@ -32,6 +41,12 @@ Outcome MeasureModuleOf(const TBjb &link, int *module)
     if (*module < 1 || *module > 4)
         return Outcome::fieldFailure(QStringLiteral("联机的设备没有测量模块，无法执行！"), QString());
     return {};
+}
+
+Outcome CheckMeasuredRun(const TBjb &link, const QList<Companion> &companions, int *module)
+{
+    const Outcome companionsFit = CheckRunCompanions(companions);
+    return companionsFit.ok ? MeasureModuleOf(link, module) : companionsFit;
 }
 
 Outcome IntegrationTimeOf(const QString &cell, double *seconds)

@@ -10,6 +10,10 @@ class TBjb;
 
 namespace flow {
 
+// A run's panel headed by the compensation mode, with the record's ambient temperature as the
+// thermocouple cold junction (the program's own setting is left as it is).
+void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f);
+
 // The most companions the panels carry (channels 1 to 3).
 inline constexpr int kMaxRunCompanions = 3;
 
@@ -19,6 +23,8 @@ Outcome CheckRunLink(const TBjb &link, const QString &modelMessage = QStringLite
 Outcome CheckRunCompanions(const QList<Companion> &companions);
 // The measurement module that reads the totalizer's transmitted output (1 to 4).
 Outcome MeasureModuleOf(const TBjb &link, int *module);
+// The companions and the measurement module of a run that reads the totalizer's output.
+Outcome CheckMeasuredRun(const TBjb &link, const QList<Companion> &companions, int *module);
 // The integration time of an accumulation, in seconds: a number above 0.
 Outcome IntegrationTimeOf(const QString &cell, double *seconds);
 
