@@ -1,5 +1,6 @@
 #include "controller_editor.h"
 
+#include "auto_pressure_run.h"
 #include "instrument_pages.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -367,7 +368,14 @@ void Tfmylkzqbj::SetPoints()
 
 void Tfmylkzqbj::RunProcess()
 {
-    ShowInfo(QStringLiteral("请连接压力设备后进行本次操作！"));
+    AutoRunInput input;
+    input.config = ControllerRunConfig();
+    // Without set point 2 its columns have no pressure to apply and are not walked.
+    input.layout = ControllerRunLayout(!GridText(grid(), kControllerSetValueRow, 2).trimmed().isEmpty());
+    input.cycleCount = kControllerRepetitions;
+    const AutoRunResult result = RunAutomaticPressure(&editor(), grid(), input);
+    if (result.end == AutoRunEnd::Refused)
+        Refuse(editor(), result.refusal);
 }
 
 void Tfmylkzqbj::ComputeErrors()

@@ -1,9 +1,9 @@
 #include "sensor_editor.h"
 
+#include "auto_pressure_run.h"
 #include "instrument_pages.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
-#include "pressure_run.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_fields.h"
@@ -286,7 +286,15 @@ void Tfmylcgqbj::SetPoints()
 
 void Tfmylcgqbj::RunProcess()
 {
-    ShowInfo(QStringLiteral("请连接压力设备后进行本次操作！"));
+    AutoRunInput input;
+    input.config = SensorRunConfig();
+    input.layout = SensorRunLayout();
+    input.cycleCount = cycleCount_;
+    input.pointCount = editor().memoryTable(QStringLiteral("r_temp4"))->rowCount();
+    input.outputUnit = text("scz6");
+    const AutoRunResult result = RunAutomaticPressure(&editor(), grid(), input);
+    if (result.end == AutoRunEnd::Refused)
+        Refuse(editor(), result.refusal);
 }
 
 void Tfmylcgqbj::ComputeZeroDrift()
