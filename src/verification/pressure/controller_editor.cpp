@@ -24,7 +24,6 @@ using namespace pressure;
 namespace {
 
 const QString kControllerType = QStringLiteral("压力控制器");
-const QString kRegularPage = QStringLiteral("常规检定");
 constexpr int kControllerTitleRows = 2;
 
 // The result fields under the grid, in the order they stand: result, value, allowance.
@@ -209,91 +208,36 @@ void Tfmjlckzqbj::PercentToSetValue(int point)
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmylkzqbj::Tfmylkzqbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("ylkzqTestPages"))
+    : InstrumentPages(editor, QStringLiteral("ylkzqTestPages"), kControllerType, QStringLiteral("误差计算"))
 {
-    const VerificationConfig &config = editor.config();
-    auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
-
-    QWidget *page = addMethodPage(0, kRegularPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
-    buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
-    buttonOf(0, Run)->setObjectName(QStringLiteral("RzBitBtn3"));
-    buttonOf(0, Compute)->setObjectName(QStringLiteral("RzBitBtn13"));
-    auto *pageLayout = static_cast<QVBoxLayout *>(page->layout());
-
+    auto *pageLayout = static_cast<QVBoxLayout *>(page()->layout());
     // The set values above the grid: written by the set-point dialog only.
-    auto *setValues = new QHBoxLayout;
-    for (const char *column : {"scz4", "scz5"}) {
-        const EditorField f = field(column);
-        auto *edit = new QLineEdit(page);
-        edit->setReadOnly(true);
-        editor.bindControl(f, edit);
-        setValues->addWidget(TaggedLabel(f, page));
-        setValues->addWidget(edit);
-    }
-    setValues->addStretch();
-    pageLayout->insertLayout(1, setValues);
-
-    auto *results = new QWidget(page);
-    auto *resultGrid = new QGridLayout(results);
-    resultGrid->setContentsMargins(0, 0, 0, 0);
+    auto *setValues = new QWidget(page());
+    auto *setValueFields = new QGridLayout(setValues);
+    setValueFields->setContentsMargins(0, 0, 0, 0);
     int at = 0;
+    for (const char *column : {"scz4", "scz5"})
+        static_cast<QLineEdit *>(addPageField(column, setValueFields, 0, at++))->setReadOnly(true);
+    setValueFields->setColumnStretch(4, 1);
+    pageLayout->insertWidget(1, setValues);
+
+    auto *results = new QWidget(page());
+    auto *resultFields = new QGridLayout(results);
+    resultFields->setContentsMargins(0, 0, 0, 0);
+    at = 0;
     for (const char *column : kControllerResults) {
-        const EditorField f = field(column);
-        QWidget *control = nullptr;
-        if (f.kind == FieldKind::Combo) {
-            auto *box = new QComboBox(results);
-            box->setEditable(true);
-            box->addItems(f.items);
-            control = box;
-        } else {
-            control = new QLineEdit(results);
-        }
-        editor.bindControl(f, control);
-        resultGrid->addWidget(TaggedLabel(f, results), at / 3, (at % 3) * 2);
-        resultGrid->addWidget(control, at / 3, (at % 3) * 2 + 1);
+        addPageField(column, resultFields, at / 3, at % 3);
         ++at;
     }
     pageLayout->addWidget(results);
 
     placeBeside(QStringLiteral("lc"), new QLabel(QStringLiteral("量程  15% - 95%"), &editor));
-    // The certificate kind follows the task boxes; it is not typed.
-    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
-        kind->lineEdit()->setReadOnly(true);
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"jdff", "sfsj", "lcdw", "jlbh"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
-
-    if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
-        connect(type, &QComboBox::currentTextChanged, this, [this] {
-            if (live_)
-                ApplyMethod();
-        });
+    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "jlbh"});
 }
 
 Tfmylkzqbj *Tfmylkzqbj::of(VerificationEditor &editor)
 {
     return editor.findChild<Tfmylkzqbj *>(QStringLiteral("ylkzqTestPages"), Qt::FindDirectChildrenOnly);
-}
-
-void Tfmylkzqbj::reload()
-{
-    live_ = false;
-    TestPages::reload();
-    live_ = true;
-}
-
-void Tfmylkzqbj::ApplyMethod()
-{
-    // Only a new record or a copy takes the basis text of its device type.
-    if (editor().EditMode != 0)
-        return;
-    const QString basis = InstrumentBasis(kControllerType, text("jdff"));
-    if (!basis.isEmpty())
-        editor().setFieldText(QStringLiteral("yjwj"), basis);
 }
 
 void Tfmylkzqbj::RenderGrid()

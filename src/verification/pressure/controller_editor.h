@@ -5,7 +5,7 @@
 // fixed 15 × 5 grid advs4 that one szwd_subylkzq row per record holds. The set-point dialog
 // Tfmjlckzqbj gives the set values; the rules live in controller_math.h.
 #include "controller_math.h"
-#include "test_pages.h"
+#include "instrument_pages.h"
 
 #include <QDialog>
 
@@ -54,14 +54,11 @@ private:
     QPushButton *save_ = nullptr;
 };
 
-class Tfmylkzqbj : public TestPages {
+class Tfmylkzqbj : public InstrumentPages {
     Q_OBJECT
 public:
     explicit Tfmylkzqbj(VerificationEditor &editor);
     static Tfmylkzqbj *of(VerificationEditor &editor);
-
-    QTableWidget *grid() const { return gridOf(0); } // advs4
-    QPushButton *button(Step step) const { return buttonOf(0, step); }
 
     void SetPoints();
     void RunProcess();
@@ -69,16 +66,10 @@ public:
     void RenderGrid();
     bool ReadGrid();
     bool readGrids() override { return ReadGrid(); }
-    void ApplyMethod();
-    void reload() override;
 
 protected:
     void setPointsOf(int) override { SetPoints(); }
     void runOf(int) override { RunProcess(); }
     void computeOf(int) override { ComputeErrors(); }
-    void methodChanged() override { ApplyMethod(); }
     void renderPage(int) override { RenderGrid(); }
-
-private:
-    bool live_ = false;
 };

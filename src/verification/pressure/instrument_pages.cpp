@@ -5,7 +5,11 @@
 #include "verification_editor.h"
 #include "yljd_editor.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -85,3 +89,75 @@ QLabel *TaggedLabel(const EditorField &field, QWidget *parent)
 }
 
 } // namespace pressure
+
+// --- the common test-page part ---------------------------------------------------------------------
+
+InstrumentPages::InstrumentPages(VerificationEditor &editor, const QString &name, const QString &module,
+                                 const QString &computeCaption)
+    : TestPages(editor, name)
+    , module_(module)
+{
+    addMethodPage(0, QStringLiteral("常规检定"), computeCaption, QStringLiteral("advs4"));
+    buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
+    buttonOf(0, Run)->setObjectName(QStringLiteral("RzBitBtn3"));
+    buttonOf(0, Compute)->setObjectName(QStringLiteral("RzBitBtn13"));
+    // The certificate kind follows the task boxes; it is not typed.
+    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
+        kind->lineEdit()->setReadOnly(true);
+    onComboChange("jdff", [this] { ApplyMethod(); });
+}
+
+void InstrumentPages::reload()
+{
+    live_ = false;
+    TestPages::reload();
+    live_ = true;
+}
+
+void InstrumentPages::ApplyMethod()
+{
+    // Only a new record or a copy takes the basis text of its device type.
+    if (editor().EditMode != 0)
+        return;
+    const QString basis = pressure::InstrumentBasis(module_, text("jdff"));
+    if (!basis.isEmpty())
+        editor().setFieldText(QStringLiteral("yjwj"), basis);
+}
+
+QWidget *InstrumentPages::addPageField(const char *column, QGridLayout *fields, int row, int pair)
+{
+    const EditorField f = *FindField(editor().config(), QLatin1String(column));
+    QWidget *parent = fields->parentWidget();
+    QWidget *control = nullptr;
+    if (f.kind == FieldKind::Combo) {
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(f.items);
+        control = box;
+    } else {
+        control = new QLineEdit(parent);
+    }
+    editor().bindControl(f, control);
+    fields->addWidget(pressure::TaggedLabel(f, parent), row, pair * 2);
+    fields->addWidget(control, row, pair * 2 + 1);
+    return control;
+}
+
+void InstrumentPages::onComboChange(const char *column, std::function<void()> react)
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor().control(QLatin1String(column))))
+        connect(box, &QComboBox::currentTextChanged, this, [this, react = std::move(react)] {
+            if (live_)
+                react();
+        });
+}
+
+void InstrumentPages::bindFromFieldListOnly(std::initializer_list<const char *> columns)
+{
+    for (const char *column : columns)
+        if (QWidget *control = editor().control(QLatin1String(column)))
+            control->setProperty(reportfields::kNoControlPickProperty, true);
+    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
+        if (auto *unitField = editor().findChild<QWidget *>(QLatin1String(name)))
+            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+}

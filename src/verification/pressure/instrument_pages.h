@@ -4,11 +4,17 @@
 // fields under the names these two editors give them, and telling the operator why a rule
 // stopped, pointing at the field or the grid cell it names.
 #include "pressure_math.h"
+#include "test_pages.h"
 #include "verification_config.h"
 
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
+class QGridLayout;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 class VerificationEditor;
@@ -36,3 +42,34 @@ void Refuse(VerificationEditor &editor, const Outcome &outcome, QTableWidget *gr
 QLabel *TaggedLabel(const EditorField &field, QWidget *parent);
 
 } // namespace pressure
+
+// The test-page part both editors build on: one page "常规检定" over advs4 with its buttons
+// named as the report bindings know them, the basis text that only a new record or a copy takes
+// from its device type, and field reactions held back while a record is being loaded.
+class InstrumentPages : public TestPages {
+    Q_OBJECT
+public:
+    QTableWidget *grid() const { return gridOf(0); } // advs4
+    QPushButton *button(Step step) const { return buttonOf(0, step); }
+    void ApplyMethod();
+    void reload() override;
+
+protected:
+    // `module`: the record kind, which is also the module's device type.
+    InstrumentPages(VerificationEditor &editor, const QString &name, const QString &module,
+                    const QString &computeCaption);
+    // A field of the test page, with its tagged label, at (row, pair) of `fields` (label in
+    // column 2 × pair, control right of it); combo fields get their items.
+    QWidget *addPageField(const char *column, QGridLayout *fields, int row, int pair);
+    // Runs `react` on a change of a combo field, once the record is loaded.
+    void onComboChange(const char *column, std::function<void()> react);
+    // Controls that the report designer binds from its field list only; the verifying unit's
+    // fields always among them.
+    void bindFromFieldListOnly(std::initializer_list<const char *> columns);
+    void methodChanged() override { ApplyMethod(); }
+    QWidget *page() const { return pageOf(0); }
+
+private:
+    QString module_;
+    bool live_ = false;
+};

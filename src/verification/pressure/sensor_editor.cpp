@@ -104,53 +104,31 @@ VerificationConfig YlcgqConfig()
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("ylcgqTestPages"))
+    : InstrumentPages(editor, QStringLiteral("ylcgqTestPages"), kSensorType, QString())
 {
-    const VerificationConfig &config = editor.config();
-    auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
-
-    QWidget *page = addMethodPage(0, QStringLiteral("常规检定"), QString(), QStringLiteral("advs4"));
-    buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
-    buttonOf(0, Run)->setObjectName(QStringLiteral("RzBitBtn3"));
     // Nothing on this page is computed but the zero drift, which has its own button.
-    buttonOf(0, Compute)->hide();
+    button(Compute)->hide();
 
-    auto *results = new QWidget(page);
-    auto *resultGrid = new QGridLayout(results);
-    resultGrid->setContentsMargins(0, 0, 0, 0);
-    const auto bindEdit = [&](const char *column, int row, int at) {
-        const EditorField f = field(column);
-        QWidget *control = nullptr;
-        if (f.kind == FieldKind::Combo) {
-            auto *box = new QComboBox(results);
-            box->setEditable(true);
-            box->addItems(f.items);
-            control = box;
-        } else {
-            control = new QLineEdit(results);
-        }
-        editor.bindControl(f, control);
-        resultGrid->addWidget(TaggedLabel(f, results), row, at * 2);
-        resultGrid->addWidget(control, row, at * 2 + 1);
-    };
-    bindEdit("scz3", 0, 0);
-    bindEdit("sz6", 0, 1);
-    bindEdit("scz0", 0, 2);
-    bindEdit("fbl", 0, 3);
-    resultGrid->addWidget(new QLabel(QStringLiteral("零位漂移"), results), 1, 0);
-    int mark = 0;
+    auto *results = new QWidget(page());
+    auto *resultFields = new QGridLayout(results);
+    resultFields->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    for (const char *column : {"scz3", "sz6", "scz0", "fbl"})
+        addPageField(column, resultFields, 0, at++);
+    resultFields->addWidget(new QLabel(QStringLiteral("零位漂移"), results), 1, 0);
+    at = 0;
     for (const char *column : kZeroColumns)
-        bindEdit(column, 2, mark++);
-    bindEdit("ljrlwd1", 3, 0);
+        addPageField(column, resultFields, 2, at++);
+    addPageField("ljrlwd1", resultFields, 3, 0);
     zeroDrift_ = new QPushButton(QStringLiteral("计算"), results);
     zeroDrift_->setObjectName(QStringLiteral("RzBitBtn9"));
     zeroDrift_->setAutoDefault(false);
-    resultGrid->addWidget(zeroDrift_, 3, 2);
-    page->layout()->addWidget(results);
+    resultFields->addWidget(zeroDrift_, 3, 2);
+    page()->layout()->addWidget(results);
 
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);
-    for (const char *column : {"jdff", "sfsj", "xszbdl", "xmlx"})
+    for (const char *column : {"jdff", "sfsj", "xszbdl"})
         ChooseOnly(editor.control(QLatin1String(column)));
     placeBeside(QStringLiteral("xszbdl"), new QLabel(QStringLiteral("次"), &editor));
     auto *note = new QLabel(QStringLiteral("蓝色部分，适用差压传感器"), &editor);
@@ -159,29 +137,13 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     for (const char *column : {"zdyxwc", "l1cz", "tszd10", "tszd11", "tszd12", "l1wc"})
         if (QLabel *label = editor.label(QLatin1String(column)))
             label->setStyleSheet(QStringLiteral("color: blue"));
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"jdff", "sfsj", "lcdw", "scz6", "xszbdl", "scz3", "sz6", "scz0", "sz7", "scz1", "sz3",
-                               "jlbh"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "scz6", "xszbdl", "scz3", "sz6", "scz0", "sz7", "scz1", "sz3", "jlbh"});
 
     connect(zeroDrift_, &QPushButton::clicked, this, &Tfmylcgqbj::ComputeZeroDrift);
-    const auto onChange = [this, &editor](const char *column, void (Tfmylcgqbj::*react)()) {
-        if (auto *box = qobject_cast<QComboBox *>(editor.control(QLatin1String(column))))
-            connect(box, &QComboBox::currentTextChanged, this, [this, react] {
-                if (live_)
-                    (this->*react)();
-            });
-    };
-    onChange("jdff", &Tfmylcgqbj::ApplyMethod);
-    onChange("xszbdl", &Tfmylcgqbj::SetCycles);
+    onComboChange("xszbdl", [this] { SetCycles(); });
     // The header shows both units; the number format redraws the values.
-    onChange("scz2", &Tfmylcgqbj::RenderGrid);
-    onChange("lcdw", &Tfmylcgqbj::RenderGrid);
-    onChange("scz6", &Tfmylcgqbj::RenderGrid);
+    for (const char *column : {"scz2", "lcdw", "scz6"})
+        onComboChange(column, [this] { RenderGrid(); });
 }
 
 Tfmylcgqbj *Tfmylcgqbj::of(VerificationEditor &editor)
@@ -191,25 +153,13 @@ Tfmylcgqbj *Tfmylcgqbj::of(VerificationEditor &editor)
 
 void Tfmylcgqbj::reload()
 {
-    live_ = false;
     SetCycles();
-    TestPages::reload();
-    live_ = true;
+    InstrumentPages::reload();
 }
 
 void Tfmylcgqbj::SetCycles()
 {
     cycleCount_ = CycleCountOf(text("xszbdl"));
-}
-
-void Tfmylcgqbj::ApplyMethod()
-{
-    // Only a new record or a copy takes the basis text of its device type.
-    if (editor().EditMode != 0)
-        return;
-    const QString basis = InstrumentBasis(kSensorType, text("jdff"));
-    if (!basis.isEmpty())
-        editor().setFieldText(QStringLiteral("yjwj"), basis);
 }
 
 void Tfmylcgqbj::RenderGrid()
