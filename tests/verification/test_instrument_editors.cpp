@@ -2,9 +2,11 @@
 // list, editor, set points, the automatic run against a simulated calibrator (replies cut at
 // every byte), typed readings, computations, save, reopen, copy, delete, and the export into
 // the shipped templates read back.
+#include "action_registry.h"
 #include "controller_editor.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "pressure_actions.h"
 #include "pressure_windows.h"
 #include "report_export.h"
 #include "sensor_editor.h"
@@ -104,6 +106,36 @@ class TestControllerEditor : public QObject {
     VerificationConfig config = YlkzqConfig();
 
 private slots:
+    // The two menu entries open their lists, one window each.
+    void menuActionsOpenTheLists_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("controller") << "act_er_ylkzq" << "Tfmylkzq" << "压力控制器检定";
+        QTest::newRow("sensor") << "act_ec_ylcgq" << "Tfmylcgq" << "压力传感器（静态）";
+    }
+    void menuActionsOpenTheLists()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, list);
+        QFETCH(QString, caption);
+        TestEnv env;
+        RegisterPressureActions();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
+        QVERIFY(open);
+        open();
+        open();
+        QList<VerificationList *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *l = qobject_cast<VerificationList *>(w); l && l->objectName() == list && l->isVisible())
+                shown << l;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->windowTitle(), caption);
+        shown.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The set-point dialog: 10 % and 90 % of the range on opening; a share recomputes only a
     // ticked set point; a value typed by hand stays until its share changes.
     void setPointDialog()
