@@ -595,6 +595,10 @@ private slots:
             QVERIFY(dev.state.pressureRequests > 0);
 
             typeCell(grid, 4, 1, "7.2");
+            // Another output unit relabels the header and keeps every reading.
+            rig.set("scz6", "V");
+            QCOMPARE(cellText(grid, 0, 1), QString(41, ' ') + QStringLiteral("实际输出值 V"));
+            QCOMPARE(filledCells(grid, 3), (QStringList{"3,1=4.001", "4,1=7.2", "7,6=19.998"}));
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
@@ -609,23 +613,32 @@ private slots:
                  QString("0:4.001: 2.5:7.2: 5:: 7.5:: 10::19.998"));
         QCOMPARE(Scalar("select xszbdl||'/'||djlx from szwd where id=?", {id}).toString(), QString("3/压力传感器"));
 
-        // Reopened: a resolution redraws the stored values through it.
+        // Reopened: a resolution redraws the values through it, a reading typed just before
+        // included. Set points of an older record are not kept by a save.
+        QVERIFY(Exec("insert into szwd_sub2 (fid, sdd) values (?, '5')", {id}));
         {
             SensorRig rig(config, id, 1);
             QCOMPARE(rig.part->CycleCount(), 3);
             QTableWidget *grid = rig.part->grid();
             QCOMPARE(cellText(grid, 4, 0), QString("2.5"));
+            typeCell(grid, 5, 1, "6.1");
             rig.set("scz2", "0.000");
             QCOMPARE(cellText(grid, 4, 0), QString("2.500"));
             QCOMPARE(cellText(grid, 3, 1), QString("4.001"));
+            QCOMPARE(cellText(grid, 5, 1), QString("6.100"));
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("压力传感器检定记录.xlsx")));
             XlsxTemplate record;
             QVERIFY(openExport(&record, zsbh, QStringLiteral("压力传感器检定记录.xlsx")));
             QCOMPARE(record.cellText(0, 19), QString("2.500"));
             QCOMPARE(record.cellText(1, 19), QString("7.200"));
             QCOMPARE(record.cellText(6, 22), QString("19.998"));
+            QCOMPARE(record.cellText(1, 20), QString("6.100"));
             QCOMPARE(record.cellText(8, 13), QString("3"));
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         }
+        QCOMPARE(Scalar("select count(*) from szwd_sub2 where fid=?", {id}).toInt(), 0);
+        QCOMPARE(Scalar("select xz111 from szwd_subyljd4 where fid=? and bzz='5.000'", {id}).toString(), QString("6.100"));
 
         // Copy takes the readings; deleting the original leaves the copy whole.
         QVERIFY(list.FindRecords());

@@ -50,10 +50,8 @@ VerificationConfig YlcgqConfig()
     config.listCaption = QStringLiteral("压力传感器（静态）");
     config.editorName = QStringLiteral("Tfmylcgqbj");
     config.editorCaption = QStringLiteral("压力传感器（静态）");
-    // The readings of szwd_subyljd1 are carried through unchanged; set points are not kept.
-    for (DetailTable &detail : config.detailTables)
-        if (detail.table == QLatin1String("szwd_sub2"))
-            detail.deleteOnly = true;
+    // The readings of szwd_subyljd1 are carried through unchanged; set points are not kept: the
+    // grid read-back empties r_temp1, so a save removes the record's szwd_sub2 rows.
 
     using K = FieldKind;
     using P = FieldPage;
@@ -141,9 +139,14 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
 
     connect(zeroDrift_, &QPushButton::clicked, this, &Tfmylcgqbj::ComputeZeroDrift);
     onComboChange("xszbdl", [this] { SetCycles(); });
-    // The header shows both units; the number format redraws the values.
-    for (const char *column : {"scz2", "lcdw", "scz6"})
-        onComboChange(column, [this] { RenderGrid(); });
+    // A new number format redraws the values, keeping what was typed or brought by a run since
+    // the grid was last drawn; the units change the header only.
+    onComboChange("scz2", [this] {
+        ReadGrid();
+        RenderGrid();
+    });
+    for (const char *column : {"lcdw", "scz6"})
+        onComboChange(column, [this] { renderHeader(); });
 }
 
 Tfmylcgqbj *Tfmylcgqbj::of(VerificationEditor &editor)
@@ -170,14 +173,7 @@ void Tfmylcgqbj::RenderGrid()
     QTableWidget *g = grid();
     ResetGrid(g, kSensorColumns, points.rowCount() + kSensorTitleRows + (points.rowCount() == 0 ? 1 : 0),
               kSensorTitleRows);
-    SetGridTitle(g, 0, 0, QStringLiteral("\r 标准压力值\r    ") + text("lcdw"), kSensorTitleRows, 1);
-    SetGridTitle(g, 0, 1, QString(41, u' ') + QStringLiteral("实际输出值 ") + text("scz6"), 1, 6);
-    const QString cycles[] = {QStringLiteral("第一次检定 "), QStringLiteral("第二次检定 "), QStringLiteral("第三次检定 ")};
-    for (int c = 0; c < 3; ++c) {
-        SetGridTitle(g, 1, 1 + 2 * c, QString(11, u' ') + cycles[c], 1, 2);
-        SetGridTitle(g, 2, 1 + 2 * c, QStringLiteral("  正行程"));
-        SetGridTitle(g, 2, 2 + 2 * c, QStringLiteral("  反行程"));
-    }
+    renderHeader();
     for (int r = 0; r < points.rowCount(); ++r) {
         const int row = kSensorTitleRows + r;
         SetGridText(g, row, 0, SensorDisplayValue(points.value(r, QStringLiteral("bzz")), format));
@@ -190,8 +186,22 @@ void Tfmylcgqbj::RenderGrid()
             SetGridText(g, r, c, QString());
 }
 
+void Tfmylcgqbj::renderHeader()
+{
+    QTableWidget *g = grid();
+    SetGridTitle(g, 0, 0, QStringLiteral("\r 标准压力值\r    ") + text("lcdw"), kSensorTitleRows, 1);
+    SetGridTitle(g, 0, 1, QString(41, u' ') + QStringLiteral("实际输出值 ") + text("scz6"), 1, 6);
+    const QString cycles[] = {QStringLiteral("第一次检定 "), QStringLiteral("第二次检定 "), QStringLiteral("第三次检定 ")};
+    for (int c = 0; c < 3; ++c) {
+        SetGridTitle(g, 1, 1 + 2 * c, QString(11, u' ') + cycles[c], 1, 2);
+        SetGridTitle(g, 2, 1 + 2 * c, QStringLiteral("  正行程"));
+        SetGridTitle(g, 2, 2 + 2 * c, QStringLiteral("  反行程"));
+    }
+}
+
 bool Tfmylcgqbj::ReadGrid()
 {
+    editor().memoryTable(QStringLiteral("r_temp1"))->clearRows();
     MemoryTable &points = *editor().memoryTable(QStringLiteral("r_temp4"));
     points.clearRows();
     const Grid cells = GridCells(grid());

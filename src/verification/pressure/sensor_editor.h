@@ -35,6 +35,7 @@ protected:
     void renderPage(int) override { RenderGrid(); }
 
 private:
+    void renderHeader();
     QPushButton *zeroDrift_ = nullptr;
     int cycleCount_ = 0; // 0 until the record is loaded
 };
