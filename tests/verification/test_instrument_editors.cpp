@@ -663,6 +663,41 @@ private slots:
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {copy}).toInt(), 5);
     }
 
+    // Points need a range with a span; the refusal shows the first page and no dialog.
+    void setPointsRefused_data()
+    {
+        QTest::addColumn<QString>("lc0");
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lower limit blank") << "" << "10" << "请输入正确的量程下限和上限，以及量程单位";
+        QTest::newRow("limit not a number") << "0" << "1O" << "量程数据请输入正确的数字！";
+        QTest::newRow("no span") << "10" << "10" << "请输入正确的量程信息！";
+    }
+    void setPointsRefused()
+    {
+        QFETCH(QString, lc0);
+        QFETCH(QString, lc1);
+        QFETCH(QString, message);
+        TestEnv env;
+        SensorRig rig(config, 0, 0);
+        rig.set("lcdw", "MPa");
+        rig.set("lc0", lc0);
+        rig.set("lc1", lc1);
+        rig.editor.pages()->setCurrentWidget(rig.part->grid()->parentWidget());
+        bool dialogSeen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<PointDialog *>(QApplication::activeModalWidget())) {
+                dialogSeen = true;
+                d->reject();
+            }
+        });
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!dialogSeen);
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(rig.editor.pages()->currentIndex(), 0);
+    }
+
     // A cycle count the grid cannot hold is refused before any window opens.
     void runRefusesOtherCycles()
     {
