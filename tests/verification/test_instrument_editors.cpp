@@ -72,6 +72,21 @@ QStringList filledCells(const QTableWidget *grid, int firstRow, const QList<int>
     return out;
 }
 
+// Clicks `button`; true when a modal window came up meanwhile (it is closed again).
+bool clickOpensAWindow(QPushButton *button)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            seen = true;
+            window->reject();
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return seen;
+}
+
 // Accepts the set-point dialog once it is open, after `prepare`.
 void acceptSetPointDialog(const std::function<void(Tfmjlckzqbj *)> &prepare = {})
 {
@@ -185,16 +200,7 @@ private slots:
         rig.set("lc0", lc0);
         rig.set("lc1", lc1);
         rig.set("scz2", scz2);
-        bool dialogSeen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *d = qobject_cast<Tfmjlckzqbj *>(QApplication::activeModalWidget())) {
-                dialogSeen = true;
-                d->reject();
-            }
-        });
-        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(!dialogSeen);
+        QVERIFY(!clickOpensAWindow(rig.part->button(TestPages::Points)));
         QCOMPARE(env.seam.infos, QStringList{message});
         QVERIFY(rig.get("scz4").isEmpty());
     }
@@ -461,16 +467,7 @@ private slots:
         dm->Link->DeviceId = deviceId;
         dm->Link->OldProtocol = old;
         ControllerRig rig(config, 0, 0);
-        bool windowSeen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())) {
-                windowSeen = true;
-                w->reject();
-            }
-        });
-        QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(!windowSeen);
+        QVERIFY(!clickOpensAWindow(rig.part->button(TestPages::Run)));
         QCOMPARE(env.seam.infos, QStringList{message});
     }
 };
@@ -684,16 +681,7 @@ private slots:
         rig.set("lc0", lc0);
         rig.set("lc1", lc1);
         rig.editor.pages()->setCurrentWidget(rig.part->grid()->parentWidget());
-        bool dialogSeen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *d = qobject_cast<PointDialog *>(QApplication::activeModalWidget())) {
-                dialogSeen = true;
-                d->reject();
-            }
-        });
-        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(!dialogSeen);
+        QVERIFY(!clickOpensAWindow(rig.part->button(TestPages::Points)));
         QCOMPARE(env.seam.infos, QStringList{message});
         QCOMPARE(rig.editor.pages()->currentIndex(), 0);
     }
@@ -708,16 +696,7 @@ private slots:
         rig.editor.memoryTable("r_temp4")->appendRow({"5"});
         rig.part->RenderGrid();
         rig.editor.setFieldText("xszbdl", "2");
-        bool windowSeen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())) {
-                windowSeen = true;
-                w->reject();
-            }
-        });
-        QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(!windowSeen);
+        QVERIFY(!clickOpensAWindow(rig.part->button(TestPages::Run)));
         QCOMPARE(env.seam.infos, QStringList{"循环次数只能为1或3次，请重新选择！"});
     }
 };
