@@ -176,6 +176,35 @@ private slots:
         QCOMPARE(dialog.setValue(0), 0.1234);
     }
 
+    // Set point 2 unticked: f1 "0", no set value in columns 2 and 4, scz5 empty; the readings
+    // typed before the set points changed stay.
+    void secondSetPointUnticked()
+    {
+        TestEnv env;
+        ControllerRig rig(config, 0, 0);
+        rig.set("lcdw", "kPa");
+        rig.set("lc0", "0");
+        rig.set("lc1", "100");
+        rig.set("scz2", "0.0");
+        QTableWidget *grid = rig.part->grid();
+        typeCell(grid, 2, 1, "10.2");
+        typeCell(grid, 7, 3, "9.8");
+        acceptSetPointDialog([](Tfmjlckzqbj *dialog) { dialog->RzCheckBox2->setChecked(false); });
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QCOMPARE(rig.get("scz4"), QString("10.0"));
+        QVERIFY(rig.get("scz5").isEmpty());
+        QCOMPARE(QStringList({cellText(grid, 1, 1), cellText(grid, 1, 2), cellText(grid, 1, 3), cellText(grid, 1, 4)}),
+                 (QStringList{"10.0", "", "10.0", ""}));
+        QCOMPARE(filledCells(grid, 2, {12}), (QStringList{"2,1=10.2", "7,3=9.8"}));
+        rig.set("sbmc", "压力开关");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar("select f0||'/'||f1||'/'||sx11||'/'||xx31 from szwd_subylkzq where fid=?",
+                        {rig.editor.record().id()})
+                     .toString(),
+                 QString("10.0/0/10.2/9.8"));
+    }
+
     // Set points need a range with a span and a resolution; each refusal names its field.
     void setPointsRefused_data()
     {
@@ -592,10 +621,11 @@ private slots:
             QVERIFY(dev.state.pressureRequests > 0);
 
             typeCell(grid, 4, 1, "7.2");
+            typeCell(grid, 6, 1, "abcdefghijklmnopqrstuv"); // kept as text, cut to 20 when saved
             // Another output unit relabels the header and keeps every reading.
             rig.set("scz6", "V");
             QCOMPARE(cellText(grid, 0, 1), QString(41, ' ') + QStringLiteral("实际输出值 V"));
-            QCOMPARE(filledCells(grid, 3), (QStringList{"3,1=4.001", "4,1=7.2", "7,6=19.998"}));
+            QCOMPARE(filledCells(grid, 3), (QStringList{"3,1=4.001", "4,1=7.2", "6,1=abcdefghijklmnopqrstuv", "7,6=19.998"}));
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
@@ -607,7 +637,7 @@ private slots:
                         "(select * from szwd_subyljd4 where fid=? order by id)",
                         {id})
                      .toString(),
-                 QString("0:4.001: 2.5:7.2: 5:: 7.5:: 10::19.998"));
+                 QString("0:4.001: 2.5:7.2: 5:: 7.5:abcdefghijklmnopqrst: 10::19.998"));
         QCOMPARE(Scalar("select xszbdl||'/'||djlx from szwd where id=?", {id}).toString(), QString("3/压力传感器"));
 
         // Reopened: a resolution redraws the values through it, a reading typed just before
@@ -623,6 +653,7 @@ private slots:
             QCOMPARE(cellText(grid, 4, 0), QString("2.500"));
             QCOMPARE(cellText(grid, 3, 1), QString("4.001"));
             QCOMPARE(cellText(grid, 5, 1), QString("6.100"));
+            QCOMPARE(cellText(grid, 6, 1), QString("abcdefghijklmnopqrst")); // not a number: as stored
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("压力传感器检定记录.xlsx")));
             XlsxTemplate record;
             QVERIFY(openExport(&record, zsbh, QStringLiteral("压力传感器检定记录.xlsx")));

@@ -299,14 +299,14 @@ void Tfmylkzqbj::SetPoints()
         return;
     const ControllerSetPoints points =
         ControllerSetPointTexts(scz2, dialog.setValue(0), dialog.RzCheckBox2->isChecked(), dialog.setValue(1));
+    // The grid is drawn again from the row: the switching values typed or run since it was
+    // last written go into the row first, so new set values never cost a reading.
+    ReadGrid();
     MemoryTable &stored = *editor().memoryTable(QStringLiteral("q_sub"));
-    if (stored.rowCount() == 0)
-        stored.appendRow();
     stored.setValue(0, QStringLiteral("f0"), points.f0);
     stored.setValue(0, QStringLiteral("f1"), points.f1);
     editor().setFieldText(QStringLiteral("scz4"), points.scz4);
     editor().setFieldText(QStringLiteral("scz5"), points.scz5);
-    // The grid is drawn from the row: readings typed since it was last written give way.
     RenderGrid();
 }
 
