@@ -2,15 +2,12 @@
 
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
-#include "publicfun.h"
 #include "record_store.h"
-#include "report_fields.h"
 #include "verification_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,21 +3,17 @@
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
 #include "point_dialogs.h"
-#include "pressure_grids.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "report_fields.h"
 #include "verification_editor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using namespace pressure;
 
