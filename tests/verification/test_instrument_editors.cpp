@@ -9,6 +9,7 @@
 #include "pressure_actions.h"
 #include "pressure_windows.h"
 #include "report_export.h"
+#include "report_fields.h"
 #include "sensor_editor.h"
 #include "test_pages.h"
 #include "test_registry.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -715,6 +717,39 @@ private slots:
         QVERIFY(!clickOpensAWindow(rig.part->button(TestPages::Points)));
         QCOMPARE(env.seam.infos, QStringList{message});
         QCOMPARE(rig.editor.pages()->currentIndex(), 0);
+    }
+
+    // Every shipped binding of the two editors names a control the editor has and a cell.
+    void shippedBindingsFitTheEditors_data()
+    {
+        QTest::addColumn<bool>("controller");
+        QTest::addColumn<QStringList>("templates");
+        QTest::newRow("controller") << true << QStringList{"压力控制器检定记录.xlsx", "压力控制器检定证书.xlsx"};
+        QTest::newRow("sensor") << false << QStringList{"压力传感器检定记录.xlsx", "压力传感器检定证书.xlsx"};
+    }
+    void shippedBindingsFitTheEditors()
+    {
+        QFETCH(bool, controller);
+        QFETCH(QStringList, templates);
+        TestEnv env;
+        const VerificationConfig editorConfig = controller ? YlkzqConfig() : config;
+        VerificationEditor editor(editorConfig);
+        editor.show();
+        QSqlQuery q(dm->ADOC);
+        q.prepare(QStringLiteral("select bbname, lt1, lt2 from bb where fname=?"));
+        q.addBindValue(editorConfig.editorName);
+        QVERIFY(q.exec());
+        QStringList seen;
+        while (q.next()) {
+            if (!seen.contains(q.value(0).toString()))
+                seen << q.value(0).toString();
+            QVERIFY2(reportfields::FindComponent(&editor, q.value(1).toString()), qPrintable(q.value(1).toString()));
+            int column = 0, row = 0;
+            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
+        }
+        seen.sort();
+        templates.sort();
+        QCOMPARE(seen, templates);
     }
 
     // A cycle count the grid cannot hold is refused before any window opens.
