@@ -190,6 +190,7 @@ private slots:
         rig.set("scz2", "0.0");
         QTableWidget *grid = rig.part->grid();
         typeCell(grid, 2, 1, "10.2");
+        QCOMPARE(grid->currentColumn(), 2); // Enter moved right
         typeCell(grid, 7, 3, "9.8");
         acceptSetPointDialog([](Tfmjlckzqbj *dialog) { dialog->RzCheckBox2->setChecked(false); });
         QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
