@@ -568,6 +568,7 @@ private slots:
             QCOMPARE(rig.get("yjwj"), QString("《JJG 860-2015 压力传感器（静态）》"));
             QCOMPARE(rig.get("scz9"), QString("合格"));
             QCOMPARE(rig.part->CycleCount(), 1);
+            QVERIFY(!rig.editor.control("ctzq") && !rig.editor.control("jddj")); // not a gauge's fields
             rig.set("sbmc", "压力传感器");
             rig.set("xhgg", "CY-1");
             rig.set("lcdw", "MPa");

@@ -78,6 +78,10 @@ VerificationConfig YlcgqConfig()
         ModuleField("tszd9", "RzDBEdit28", QStringLiteral("供电电压"), 146, K::Edit, P::Conclusion),
     };
     config.fields = WithModuleFields(config.fields, basic, conclusion);
+    // A sensor record has no adjustment boxes.
+    config.fields.removeIf([](const EditorField &f) {
+        return f.column == QLatin1String("cwtz") || f.column == QLatin1String("ctzq") || f.column == QLatin1String("ctzh");
+    });
     // On the test page, created there.
     config.fields << ModuleField("scz3", "RzDBComboBox15", QStringLiteral("工作直线\n（曲线）方程"), 180, K::Combo, P::None,
                                  {QStringLiteral("线形"), QStringLiteral("端点平移直线"), QStringLiteral("最小二乘直线")})
