@@ -2,6 +2,7 @@
 
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
+#include "module_pages.h"
 #include "record_store.h"
 #include "verification_editor.h"
 
@@ -264,7 +265,7 @@ Tfmylkzqbj::Tfmylkzqbj(VerificationEditor &editor)
 
     grid()->setItemDelegate(new EnterMovesRight(grid()));
     placeBeside(QStringLiteral("lc"), new QLabel(QStringLiteral("量程  15% - 95%"), &editor));
-    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "jlbh"});
+    BindFromFieldListOnly(editor, {QStringLiteral("jdff"), QStringLiteral("sfsj"), QStringLiteral("lcdw"), QStringLiteral("jlbh")});
 }
 
 Tfmylkzqbj *Tfmylkzqbj::of(VerificationEditor &editor)

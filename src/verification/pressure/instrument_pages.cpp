@@ -1,7 +1,8 @@
 #include "instrument_pages.h"
 
-#include "publicfun.h"
+#include "module_pages.h"
 #include "report_fields.h"
+#include "transmitter_math.h"
 #include "verification_editor.h"
 #include "yljd_editor.h"
 
@@ -17,29 +18,15 @@ namespace pressure {
 
 QString InstrumentBasis(const QString &module, const QString &jdff)
 {
-    // The sensor module knows no ordinary gauge, the controller module no sensor.
-    if ((module == QStringLiteral("压力传感器") && jdff == QStringLiteral("普通压力表"))
-        || (module == QStringLiteral("压力控制器") && jdff == QStringLiteral("压力传感器")))
-        return QString();
-    static const std::pair<const char16_t *, const char16_t *> bases[] = {
-        {u"压力传感器", u"《JJG 860-2015 压力传感器（静态）》"},
-        {u"普通压力表", u"《JJG 52-2013 弹性元件式一般压力表、压力真空表和真空表》"},
-        {u"精密压力表", u"《JJG 49-2013 弹性元件式精密压力表和真空表》"},
-        {u"压力变送器", u"《JJG 882-2015 压力变送器检定规程》"},
-        {u"压力控制器", u"《JJG 544-2011 压力控制器检定规程》"},
-        {u"数字压力计", u"《JJG 875-2019 数字压力计》"},
-    };
-    for (const auto &[type, basis] : bases)
-        if (jdff == QString::fromUtf16(type))
-            return QString::fromUtf16(basis);
-    return QString();
-}
-
-QList<EditorField> InstrumentCommonFields()
-{
-    QList<EditorField> fields = PressureCommonFields();
-    fields.removeIf([](const EditorField &f) { return f.column == QLatin1String("jddj"); });
-    return fields;
+    // The sensor knows its own type and no ordinary gauge; the controller's table is the
+    // transmitter's.
+    if (module == QStringLiteral("压力传感器")) {
+        if (jdff == module)
+            return QStringLiteral("《JJG 860-2015 压力传感器（静态）》");
+        if (jdff == kOrdinaryGauge)
+            return QString();
+    }
+    return TransmitterBasisOf(jdff);
 }
 
 VerificationConfig InstrumentFamilyConfig(const QString &deviceType)
@@ -50,35 +37,12 @@ VerificationConfig InstrumentFamilyConfig(const QString &deviceType)
     config.rangeTextForm = RangeTextForm::Bracketed;
     config.verdictItems = VerdictItems();
     config.listColumns.removeIf([](const ListColumn &c) { return c.field == QLatin1String("szsg"); });
-    config.fields = InstrumentCommonFields();
+    // The maximum-permissible-error field jddj is used for something else, or not at all.
+    config.fields = WithoutColumns(PressureCommonFields(), {QStringLiteral("jddj")});
     for (EditorField &f : config.fields)
         if (f.column == QLatin1String("jdff"))
             f.items = QStringList{deviceType};
     return config;
-}
-
-void Refuse(VerificationEditor &editor, const Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        editor.pages()->setCurrentIndex(0);
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor.control(outcome.field)) {
-            // A field of a test page: that page comes to the front first.
-            if (!outcome.firstPage)
-                for (QWidget *w = control; w; w = w->parentWidget())
-                    if (editor.pages()->indexOf(w) >= 0) {
-                        editor.pages()->setCurrentWidget(w);
-                        break;
-                    }
-            control->setFocus();
-        }
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor.pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-        grid->setFocus();
-    }
 }
 
 QLabel *TaggedLabel(const EditorField &field, QWidget *parent)
@@ -150,14 +114,4 @@ void InstrumentPages::onComboChange(const char *column, std::function<void()> re
             if (live_)
                 react();
         });
-}
-
-void InstrumentPages::bindFromFieldListOnly(std::initializer_list<const char *> columns)
-{
-    for (const char *column : columns)
-        if (QWidget *control = editor().control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor().findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the editors of the pressure controller and the static pressure sensor share beyond the
-// pressure-family editor: the basis text a device type brings to a new record, the family's
-// fields under the names these two editors give them, and telling the operator why a rule
-// stopped, pointing at the field or the grid cell it names.
+// pressure-family editor and module_pages.h: the basis text a device type brings to a new
+// record, the family's configuration as these two modules start from it, and their test-page
+// part.
 #include "pressure_math.h"
 #include "test_pages.h"
 #include "verification_config.h"
@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
@@ -25,18 +24,10 @@ namespace pressure {
 // `module` ("压力控制器", "压力传感器"); "" leaves yjwj as it is.
 QString InstrumentBasis(const QString &module, const QString &jdff);
 
-// The family's common fields without the maximum-permissible-error field (jddj), which these
-// modules use for something else or not at all.
-QList<EditorField> InstrumentCommonFields();
-
 // The family's configuration for a module whose device type is `deviceType` alone: its djlx,
 // the device type and tightness ("合格") of a new record, the list without the duplex column
 // and without a device-type filter, the range text always bracketed.
 VerificationConfig InstrumentFamilyConfig(const QString &deviceType);
-
-// Shows the message of a rule that stopped; then the first page, the named field or the named
-// cell of `grid` (on its page) takes the focus.
-void Refuse(VerificationEditor &editor, const Outcome &outcome, QTableWidget *grid = nullptr);
 
 // The label of a field as the designer's field list pairs it with its control.
 QLabel *TaggedLabel(const EditorField &field, QWidget *parent);
@@ -63,9 +54,6 @@ protected:
     QWidget *addPageField(const char *column, QGridLayout *fields, int row, int pair);
     // Runs `react` on a change of a combo field, once the record is loaded.
     void onComboChange(const char *column, std::function<void()> react);
-    // Controls that the report designer binds from its field list only; the verifying unit's
-    // fields always among them.
-    void bindFromFieldListOnly(std::initializer_list<const char *> columns);
     void methodChanged() override { ApplyMethod(); }
     QWidget *page() const { return pageOf(0); }
 

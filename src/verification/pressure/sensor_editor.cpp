@@ -2,6 +2,7 @@
 
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
+#include "module_pages.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -29,13 +30,6 @@ const char *const kSensorReadingFields[] = {"xz111", "xz112", "xz121", "xz122", 
 const char *const kZeroColumns[] = {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"};
 // Memory-table text fields hold this many characters.
 constexpr int kFieldLength = 20;
-
-// Combo boxes whose text is chosen from the list only.
-void ChooseOnly(QWidget *control)
-{
-    if (auto *box = qobject_cast<QComboBox *>(control); box && box->lineEdit())
-        box->lineEdit()->setReadOnly(true);
-}
 
 } // namespace
 
@@ -127,7 +121,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);
     for (const char *column : {"jdff", "sfsj", "xszbdl"})
-        ChooseOnly(editor.control(QLatin1String(column)));
+        PickOnly(editor, QLatin1String(column));
     placeBeside(QStringLiteral("xszbdl"), new QLabel(QStringLiteral("次"), &editor));
     auto *note = new QLabel(QStringLiteral("蓝色部分，适用差压传感器"), &editor);
     note->setStyleSheet(QStringLiteral("color: grey"));
@@ -135,15 +129,19 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     for (const char *column : {"zdyxwc", "l1cz", "tszd10", "tszd11", "tszd12", "l1wc"})
         if (QLabel *label = editor.label(QLatin1String(column)))
             label->setStyleSheet(QStringLiteral("color: blue"));
-    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "scz6", "xszbdl", "scz3", "sz6", "scz0", "sz7", "scz1", "sz3", "jlbh"});
+    BindFromFieldListOnly(editor, {QStringLiteral("jdff"), QStringLiteral("sfsj"), QStringLiteral("lcdw"),
+                                   QStringLiteral("scz6"), QStringLiteral("xszbdl"), QStringLiteral("scz3"),
+                                   QStringLiteral("sz6"), QStringLiteral("scz0"), QStringLiteral("sz7"),
+                                   QStringLiteral("scz1"), QStringLiteral("sz3"), QStringLiteral("jlbh")});
 
     connect(zeroDrift_, &QPushButton::clicked, this, &Tfmylcgqbj::ComputeZeroDrift);
     onComboChange("xszbdl", [this] { SetCycles(); });
-    // A new number format redraws the values, keeping what was typed or brought by a run since
-    // the grid was last drawn; the units change the header only.
+    // A new number format redraws every value from the text it was typed, run or loaded with,
+    // so nothing typed or run since the grid was drawn is lost; the units change the header only.
     onComboChange("scz2", [this] {
-        ReadGrid();
-        RenderGrid();
+        const QString format = text("scz2");
+        ReformatCells(grid(), kSensorTitleRows,
+                      [format](int, const QString &shown) { return SensorDisplayValue(shown, format); });
     });
     for (const char *column : {"lcdw", "scz6"})
         onComboChange(column, [this] { renderHeader(); });
