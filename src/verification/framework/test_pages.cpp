@@ -1,8 +1,10 @@
 #include "test_pages.h"
 
+#include "publicfun.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,6 +67,23 @@ void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows)
     grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+}
+
+void MoveRightOnEnter(QTableWidget *grid)
+{
+    // The delegate closes its editor with SubmitModelCache on Enter only (focus leaving gives
+    // no hint, Esc reverts).
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
+                     [grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint != QAbstractItemDelegate::SubmitModelCache)
+                             return;
+                         const int row = grid->currentRow(), column = grid->currentColumn();
+                         for (int next = column + 1; row >= 0 && next < grid->columnCount(); ++next)
+                             if (!grid->isColumnHidden(next)) {
+                                 grid->setCurrentCell(row, next);
+                                 return;
+                             }
+                     });
 }
 
 QList<QStringList> GridCells(const QTableWidget *grid)
@@ -177,4 +196,18 @@ QString TestPages::text(const char *column) const
 void TestPages::showFirstPage()
 {
     editor_.pages()->setCurrentIndex(0);
+}
+
+void TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
+{
+    ShowInfo(outcome.message);
+    if (outcome.firstPage)
+        showFirstPage();
+    if (!outcome.field.isEmpty())
+        if (QWidget *control = editor_.control(outcome.field))
+            control->setFocus();
+    if (grid && outcome.row >= 0 && outcome.column >= 0) {
+        editor_.pages()->setCurrentWidget(grid->parentWidget());
+        grid->setCurrentCell(outcome.row, outcome.column);
+    }
 }

@@ -4,6 +4,7 @@
 // and lives as the editor's child, the hooks that reload the grids after a record is loaded and
 // read them back before a save, the cells of the string grids, and the placing of a module's
 // own fields among the common ones. A module's part derives from TestPages and adds its rules.
+#include "grid_texts.h"
 #include "record_store.h"
 #include "verification_config.h"
 
@@ -37,6 +38,9 @@ void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, 
 // Empties the grid to the size given, without spans or header bars; the title rows are what
 // the report export skips.
 void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows);
+// Enter ends typing into a cell and moves on to the next shown cell on its right, as the
+// operator reads along a row.
+void MoveRightOnEnter(QTableWidget *grid);
 // Every cell's text, row by row, title rows included (a computation's view of the grid), and
 // the texts written back into the cells that changed (kept editable as they were).
 QList<QStringList> GridCells(const QTableWidget *grid);
@@ -94,6 +98,9 @@ protected:
 
     QString text(const char *column) const;
     void showFirstPage();
+    // Tells the user why a rule stopped, then shows the first page when the rule asks for it,
+    // focuses the field it names, or brings the grid's page to front at the cell it names.
+    void showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:
     VerificationEditor &editor_;

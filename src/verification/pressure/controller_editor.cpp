@@ -11,11 +11,9 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,38 +26,6 @@ constexpr int kControllerTitleRows = 2;
 
 // The result fields under the grid, in the order they stand: result, value, allowance.
 const char *const kControllerResults[] = {"sz6", "scz0", "fbl", "sz7", "scz1", "sz5", "zdyxwc", "scz3", "lmd"};
-
-// The switching values are typed along a row: Enter ends the cell's edit and moves to the
-// cell on its right.
-class EnterMovesRight : public QStyledItemDelegate {
-public:
-    explicit EnterMovesRight(QTableWidget *grid)
-        : QStyledItemDelegate(grid)
-        , grid_(grid)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, NoHint);
-                const int column = grid_->currentColumn();
-                if (column + 1 < grid_->columnCount())
-                    grid_->setCurrentCell(grid_->currentRow(), column + 1);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    QTableWidget *grid_;
-};
 
 } // namespace
 
@@ -263,7 +229,8 @@ Tfmylkzqbj::Tfmylkzqbj(VerificationEditor &editor)
     }
     pageLayout->addWidget(results);
 
-    grid()->setItemDelegate(new EnterMovesRight(grid()));
+    // The switching values are typed along a row.
+    MoveRightOnEnter(grid());
     placeBeside(QStringLiteral("lc"), new QLabel(QStringLiteral("量程  15% - 95%"), &editor));
     BindFromFieldListOnly(editor, {QStringLiteral("jdff"), QStringLiteral("sfsj"), QStringLiteral("lcdw"), QStringLiteral("jlbh")});
 }
