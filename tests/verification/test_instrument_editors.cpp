@@ -556,6 +556,7 @@ private slots:
         RecordingSeam &seam = dev.env.seam;
         seam.documentsOpen = false;
         QVERIFY(installShippedTemplate(QStringLiteral("压力传感器检定记录.xlsx")));
+        QVERIFY(installShippedTemplate(QStringLiteral("压力传感器检定证书.xlsx")));
         VerificationList list(config);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
         list.show();
@@ -666,6 +667,14 @@ private slots:
             QCOMPARE(record.cellText(6, 22), QString("19.998"));
             QCOMPARE(record.cellText(1, 20), QString("6.100"));
             QCOMPARE(record.cellText(8, 13), QString("3"));
+            // The certificate: no failed items, so "以下空白" one row above and one column left
+            // of the memo's cell.
+            QVERIFY(printWithTemplate(rig.editor, QStringLiteral("压力传感器检定证书.xlsx")));
+            XlsxTemplate certificate;
+            QVERIFY(openExport(&certificate, zsbh, QStringLiteral("压力传感器检定证书.xlsx")));
+            QCOMPARE(certificate.cellText(2, 9), QString("《JJG 860-2015 压力传感器（静态）》"));
+            QCOMPARE(certificate.cellText(2, 19), QString("(0～10)MPa"));
+            QCOMPARE(certificate.cellText(1, 24), QString("以下空白"));
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         }
