@@ -107,7 +107,7 @@ bool openExport(XlsxTemplate *book, const QString &zsbh, const QString &template
     return book->open(ReportOutputFolder() + QLatin1Char('/') + zsbh + templateName);
 }
 
-void selectRecord(VerificationList &list, int id)
+void selectListedRecord(VerificationList &list, int id)
 {
     for (int row = 0; row < list.q_show()->rowCount(); ++row)
         if (list.q_show()->idAt(row) == id)
@@ -450,7 +450,7 @@ private slots:
         // A copy: the set values and standards go along, the switching values do not.
         QVERIFY(list.FindRecords());
         QCOMPARE(list.q_show()->rowCount(), 1);
-        selectRecord(list, id);
+        selectListedRecord(list, id);
         int copy = 0;
         QTimer::singleShot(0, &list, [&copy] {
             auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
@@ -472,7 +472,7 @@ private slots:
 
         // Delete the original: its switching values and standards go with it.
         QVERIFY(list.FindRecords());
-        selectRecord(list, id);
+        selectListedRecord(list, id);
         list.DeleteRecord();
         QCOMPARE(seam.infos.last(), QString("删除成功！"));
         for (const char *table : {"szwd_subylkzq", "szwd_bzj"})
@@ -683,7 +683,7 @@ private slots:
 
         // Copy takes the readings; deleting the original leaves the copy whole.
         QVERIFY(list.FindRecords());
-        selectRecord(list, id);
+        selectListedRecord(list, id);
         int copy = 0;
         QTimer::singleShot(0, &list, [&copy] {
             auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
@@ -696,7 +696,7 @@ private slots:
         list.CopyRecord();
         QVERIFY(copy > 0 && copy != id);
         QVERIFY(list.FindRecords());
-        selectRecord(list, id);
+        selectListedRecord(list, id);
         list.DeleteRecord();
         QCOMPARE(seam.infos.last(), QString("删除成功！"));
         for (const char *table : {"szwd_subyljd1", "szwd_subyljd4", "szwd_sub2", "szwd_bzj"})
