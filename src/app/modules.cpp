@@ -3,6 +3,7 @@
 #include "asset_list.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
+#include "distributor_actions.h"
 #include "dblink.h"
 #include "formdh.h"
 #include "history_picker.h"
@@ -40,6 +41,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterDistributorActions();
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
