@@ -6,6 +6,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "pdq_editor.h"
+#include "report_fields.h"
 #include "stepping_dialog.h"
 #include "test_env.h"
 #include "test_pages.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +109,27 @@ private Q_SLOTS:
         // No calibrator: the run refuses before anything else.
         QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
         QCOMPARE(env.seam.infos.last(), QString("设备尚未联机，无法继续！"));
+    }
+
+    // Every shipped binding names a control the editor has, in a cell of its template, one
+    // binding a cell.
+    void shippedBindingsFitTheEditor()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select bbname, lt1, lt2 from bb where fname='fmpdqbj'")));
+        QSet<QString> templates, cells;
+        while (q.next()) {
+            templates << q.value(0).toString();
+            QVERIFY2(reportfields::FindComponent(&rig.editor, q.value(1).toString()), qPrintable(q.value(1).toString()));
+            int column = 0, row = 0;
+            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
+            const QString cell = q.value(0).toString() + q.value(2).toString();
+            QVERIFY2(!cells.contains(cell), qPrintable(cell));
+            cells << cell;
+        }
+        QCOMPARE(templates, (QSet<QString>{"配电器校准记录.xlsx", "配电器检定证书.xlsx"}));
     }
 
     void userPath()
@@ -255,11 +278,12 @@ private Q_SLOTS:
                                                      "回程误差允许:0.002V，实测:0.003V;\n"));
             QCOMPARE(filled.cellText(0, 14), QString("序号")); // the template's own text kept
 
+            typeCell(grid, 1, 7, "5.002");
             rig.part->loopsBox()->setValue(2);
             QCOMPARE(grid->rowCount(), 9);
             QCOMPARE(cellText(grid, 5, 0), QString("\r\r\r  回路2\r  (V)"));
             QCOMPARE(gridRow(grid, 5), (QStringList{"", "", "", "", ""}));
-            QCOMPARE(gridRow(grid, 1), (QStringList{"1.002", "—", "—", "4.003", "4.998"}));
+            QCOMPARE(gridRow(grid, 1), (QStringList{"1.002", "—", "—", "4.003", "5.002"}));
             rig.editor.CancelRecord();
         }
 

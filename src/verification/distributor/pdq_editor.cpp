@@ -195,8 +195,11 @@ Tfmpdqbj::Tfmpdqbj(VerificationEditor &editor) : TestPages(editor, QStringLitera
     connect(allowedError_, &QPushButton::clicked, this, &Tfmpdqbj::ComputeAllowedError);
     connect(verdict_, &QPushButton::clicked, this, &Tfmpdqbj::DeriveVerdict);
     connect(loops_, &QSpinBox::valueChanged, this, [this] {
-        if (live_)
-            RenderGrid();
+        if (!live_)
+            return;
+        // The loops drawn change; what was typed into the grid stays.
+        storeRows(withTypedReadings());
+        RenderGrid();
     });
     // Connected before the skeleton's range text, which then sees the new ends.
     if (auto *unit = qobject_cast<QComboBox *>(editor.control(QStringLiteral("lcdw"))))
@@ -247,6 +250,17 @@ ReadingRows Tfmpdqbj::heldRows() const
 void Tfmpdqbj::storeRows(const ReadingRows &rows)
 {
     StoreRows(*editor().memoryTable(QStringLiteral("r_temp4")), rows, RowField);
+}
+
+ReadingRows Tfmpdqbj::withTypedReadings() const
+{
+    // Readings typed into the grid (a "—" for a point not tested among them) count as held;
+    // rows the grid does not show stay as they are.
+    ReadingRows rows = heldRows();
+    const ReadingRows shown = distributor::ReadGrid(gridState());
+    for (int i = 0; i < rows.size() && i < shown.size(); ++i)
+        rows[i] = shown[i];
+    return rows;
 }
 
 ReadingGrid Tfmpdqbj::gridState() const
@@ -352,11 +366,7 @@ void Tfmpdqbj::RunProcess()
         ShowInfo(QStringLiteral("设备尚未联机，无法继续！"));
         return;
     }
-    ReadingRows rows = heldRows();
-    // Readings typed into the grid (a "—" for a point not tested among them) count as held.
-    const ReadingRows shown = distributor::ReadGrid(gridState());
-    for (int i = 0; i < rows.size() && i < shown.size(); ++i)
-        rows[i] = shown[i];
+    ReadingRows rows = withTypedReadings();
     const QList<RunStep> steps = BuildRunSteps(rows);
     if (rows.isEmpty() || steps.isEmpty()) {
         ShowInfo(QStringLiteral("请选择需要检定的量程及检定点！"));

@@ -56,6 +56,8 @@ private:
     distributor::Fields fields() const;
     distributor::ReadingRows heldRows() const;
     void storeRows(const distributor::ReadingRows &rows);
+    // The held rows with what the grid shows of them.
+    distributor::ReadingRows withTypedReadings() const;
     // The grid's cells with the theoretical values beside them.
     distributor::ReadingGrid gridState() const;
     void showGrid(const distributor::ReadingGrid &grid);
