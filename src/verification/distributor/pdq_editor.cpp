@@ -77,15 +77,7 @@ VerificationConfig PdqConfig()
     config.detailTables = {{QStringLiteral("szwd_subyljd4"), QStringLiteral("r_temp4"),
                             {QStringLiteral("bzz"), QStringLiteral("xz111"), QStringLiteral("xz112"),
                              QStringLiteral("wc"), QStringLiteral("hcwc")}}};
-    config.deviceTypeExtras.clear();
-    config.deviceTypePicked.clear();
-    config.validUntilFollowsDate = false;
-    config.composeRangeText = true;
-    config.rangeTextForm = RangeTextForm::BracketedOnUnit;
-    config.verdictClassColumn = QStringLiteral("sfsj");
-    config.verdictClassSuffix = QStringLiteral(" ");
-    config.verdictsFollowClass = true;
-    config.blankMarkClearRows = 10;
+    UsePressureFamilyForms(config);
     config.listColumns = {
         {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},          {"zsbh", "证书编号"},
         {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"},   {"sbbh", "被检设备|编号"},
@@ -423,16 +415,8 @@ void Tfmpdqbj::DeriveVerdict()
 
 void Tfmpdqbj::refuse(const Outcome &outcome)
 {
-    ShowInfo(outcome.message);
     // Every field a rule names lies on the first page.
-    if (outcome.firstPage || !outcome.field.isEmpty())
-        showFirstPage();
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    if (outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(pageOf(0));
-        readingGrid()->setCurrentCell(outcome.row, outcome.column);
-    }
+    Outcome shown = outcome;
+    shown.firstPage = shown.firstPage || !shown.field.isEmpty();
+    TestPages::refuse(shown, readingGrid());
 }

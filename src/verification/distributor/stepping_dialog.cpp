@@ -5,10 +5,8 @@
 #include "device_link.h"
 #include "pressure_windows.h"
 #include "publicfun.h"
-#include "signal_params.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -306,29 +304,17 @@ void Tfmsc2xh::ApplyMeasuredSignal()
         return;
     }
     link_->ModuleNo = QStringLiteral("4");
-    bool confirmed = false;
-    int wiring = -1;
-    int compensation = -1;
-    double temperature = 20;
-    if (const int mode = TransmitterParameterMode(type.Name)) {
-        QPointer<Tfmsc2xh> self(this);
-        auto *dialog = new Tfmcssd(this, link_);
-        dialog->Mode = mode;
-        confirmed = dialog->exec() == QDialog::Accepted;
-        if (!self)
-            return;
-        wiring = dialog->WiringIndex();
-        compensation = dialog->CompensationIndex();
-        temperature = dialog->ewd->value();
-        delete dialog;
+    const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
+    if (!setup)
+        return;
+    if (TransmitterParameterMode(type.Name)) {
         if (!mayDrive())
             return;
         // The dialog's own waits may have let a poll change the module and code.
         link_->ModuleNo = QStringLiteral("4");
         link_->SignalCode = QString::number(type.Code);
     }
-    const TransmitterSetup setup = BinaryTransmitterSetup(type.Name, confirmed, wiring, compensation, temperature);
-    link_->SetSignalType(setup.option, QString(), setup.value);
+    link_->SetSignalType(setup->option, QString(), setup->value);
 }
 
 void Tfmsc2xh::sourceStep()

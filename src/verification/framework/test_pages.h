@@ -4,6 +4,7 @@
 // and lives as the editor's child, the hooks that reload the grids after a record is loaded and
 // read them back before a save, the cells of the string grids, and the placing of a module's
 // own fields among the common ones. A module's part derives from TestPages and adds its rules.
+#include "grid_texts.h"
 #include "record_store.h"
 #include "verification_config.h"
 
@@ -94,6 +95,9 @@ protected:
 
     QString text(const char *column) const;
     void showFirstPage();
+    // Tells the user why a rule stopped and points at what it names: the first page when it
+    // says so, the field's control, and the cell of `grid` (its page shown).
+    void refuse(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:
     VerificationEditor &editor_;

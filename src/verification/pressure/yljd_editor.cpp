@@ -52,16 +52,7 @@ VerificationConfig PressureFamilyConfig()
         {QStringLiteral("szwd_sub2"), QStringLiteral("r_temp1"), SetPointColumns()},
     };
     config.deleteOrder = {QStringLiteral("szwd_subyljd1"), QStringLiteral("szwd_sub2"), QStringLiteral("szwd_subyljd4")};
-    // The catalogue takes and gives the name, number, model, maker and range only.
-    config.deviceTypeExtras.clear();
-    config.deviceTypePicked.clear();
-    config.validUntilFollowsDate = false;
-    config.composeRangeText = true;
-    config.rangeTextForm = RangeTextForm::BracketedOnUnit;
-    config.verdictClassColumn = QStringLiteral("sfsj");
-    config.verdictClassSuffix = QStringLiteral(" ");
-    config.verdictsFollowClass = true;
-    config.blankMarkClearRows = 10;
+    UsePressureFamilyForms(config);
     config.listColumns = {
         {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},           {"zsbh", "证书编号"},
         {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"},    {"sbbh", "被检设备|编号"},
@@ -538,19 +529,4 @@ void Tfmyljdbj::ComputeSetPointErrors()
     WriteGridCells(grid, cells);
     if (!outcome.ok)
         refuse(outcome, grid);
-}
-
-void Tfmyljdbj::refuse(const Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
 }

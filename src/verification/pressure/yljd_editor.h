@@ -74,8 +74,6 @@ private:
     void setClassList(const QStringList &classes);
     void showPrecision(bool precision);
     pressure::GaugeFields gaugeFields() const;
-    // Tells the user why a rule stopped and points at the field or cell.
-    void refuse(const pressure::Outcome &outcome, QTableWidget *grid = nullptr);
     QTableWidget *shownReadingGrid() const;
 
     QTableWidget *advs4_ = nullptr;
