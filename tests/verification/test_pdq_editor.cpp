@@ -132,6 +132,33 @@ private Q_SLOTS:
         QCOMPARE(templates, (QSet<QString>{"配电器校准记录.xlsx", "配电器检定证书.xlsx"}));
     }
 
+    // The certificate of a record without failed items: "以下空白" one row above and one column
+    // left of the failed-items cell, the template's own texts kept.
+    void certificateBlankMark()
+    {
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString name = QStringLiteral("配电器检定证书.xlsx");
+        QVERIFY(installShippedTemplate(name));
+        PdqRig rig(config, 0, 0);
+        rig.set("sbmc", "配电器");
+        QVERIFY(printWithTemplate(rig.editor, name));
+        XlsxTemplate shipped, filled;
+        QVERIFY(shipped.open(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + name));
+        QVERIFY(filled.open(ReportOutputFolder() + QLatin1Char('/') + rig.get("zsbh") + name));
+        int failedRow = -1;
+        for (int row = 0; row < 60 && failedRow < 0; ++row)
+            if (shipped.cellText(0, row) == QStringLiteral("不合格项"))
+                failedRow = row;
+        QVERIFY(failedRow > 0);
+        QCOMPARE(filled.cellText(1, failedRow - 1), QString("以下空白"));
+        QCOMPARE(filled.cellText(2, 5), QString("配电器")); // 计量器具名称
+        for (int row = 0; row < 60; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (!shipped.cellText(column, row).isEmpty())
+                    QCOMPARE(filled.cellText(column, row), shipped.cellText(column, row));
+    }
+
     void userPath()
     {
         SerialRig device(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
