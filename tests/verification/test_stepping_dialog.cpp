@@ -198,6 +198,58 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return rig.remote.switches.count(25) == 2; }));
     }
 
+    // A multi-module calibrator whose module 1 measures: nothing is chosen or sourced until the
+    // operator picks the channels, and then each step's input goes to the chosen input module.
+    void multiModuleSourcesOnTheChosenChannel()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "086A2024001", "086");
+        QVERIFY(rig.ok);
+        const SignalTypeList source{tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
+        const SignalTypeList measure{tdw{1, -30, 30, "0.0000", "V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"},
+                                     tdw{5, 0, 100, "0.00", "Hz", "Hz"}};
+        const int kinds[] = {KindMeasureModule, KindOutputModule, KindOutputModule, KindMeasureModule};
+        for (int n = 1; n <= 4; ++n) {
+            rig.link.Module(n).Kind = kinds[n - 1];
+            rig.link.Module(n).SignalTypes = kinds[n - 1] == KindOutputModule ? source : measure;
+        }
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(TwoLoopSteps());
+        QStringList inputs, outputs, measured;
+        QString chosenMeasured;
+        int beforeChoice = -1;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            inputs = items(w.inputChannelBox());
+            outputs = items(w.outputChannelBox());
+            QVERIFY(w.inputChannelBox()->currentText().isEmpty() && w.outputChannelBox()->currentText().isEmpty());
+            click(w, "下一步");
+            click(w, "记录");
+            beforeChoice = int(rig.sim.received.size());
+            w.inputChannelBox()->setCurrentText("3");
+            click(w, "下一步");
+            w.outputChannelBox()->setCurrentText("4");
+            measured = items(w.measuredSignalBox());
+            chosenMeasured = w.measuredSignalBox()->currentText();
+            click(w, "下一步");
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() >= 3; }));
+            click(w, "关闭");
+        });
+        QCOMPARE(inputs, (QStringList{"2", "3"}));
+        QCOMPARE(outputs, (QStringList{"1", "4"}));
+        QCOMPARE(beforeChoice, 0); // nothing sent before a channel is chosen
+        QCOMPARE(rig.env.seam.infos,
+                 (QStringList{"请选择输入的通道！", "请选择变送输出的信号类型！", "请选择输出的通道！"}));
+        QCOMPARE(measured, (QStringList{"V", "mA无源"}));
+        QCOMPARE(chosenMeasured, QString("V"));
+        // The source type and the values, all on module 3; the step after both channels: 20 mA.
+        const QStringList os = named(rig.sim, "OS");
+        QCOMPARE(os.mid(0, 3), (QStringList{":OS:3:4:0:", ":OS:3:4:4.00000:", ":OS:3:4:20.00000:"}));
+        const QStringList ms = named(rig.sim, "MS");
+        QVERIFY(!ms.isEmpty());
+        QVERIFY2(ms.first().startsWith(":MS:4:1:"), qPrintable(ms.first()));
+    }
+
     // A lost link stops the polling with one message; nothing further is sent.
     void linkLost()
     {
