@@ -418,5 +418,5 @@ void Tfmpdqbj::refuse(const Outcome &outcome)
     // Every field a rule names lies on the first page.
     Outcome shown = outcome;
     shown.firstPage = shown.firstPage || !shown.field.isEmpty();
-    TestPages::refuse(shown, readingGrid());
+    showRefusal(shown, readingGrid());
 }

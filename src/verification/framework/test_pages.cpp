@@ -180,15 +180,14 @@ void TestPages::showFirstPage()
     editor_.pages()->setCurrentIndex(0);
 }
 
-void TestPages::refuse(const gridtexts::Outcome &outcome, QTableWidget *grid)
+void TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
     ShowInfo(outcome.message);
     if (outcome.firstPage)
         showFirstPage();
-    if (!outcome.field.isEmpty()) {
+    if (!outcome.field.isEmpty())
         if (QWidget *control = editor_.control(outcome.field))
             control->setFocus();
-    }
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
         editor_.pages()->setCurrentWidget(grid->parentWidget());
         grid->setCurrentCell(outcome.row, outcome.column);

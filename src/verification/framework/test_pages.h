@@ -95,9 +95,9 @@ protected:
 
     QString text(const char *column) const;
     void showFirstPage();
-    // Tells the user why a rule stopped and points at what it names: the first page when it
-    // says so, the field's control, and the cell of `grid` (its page shown).
-    void refuse(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+    // Tells the user why a rule stopped, then shows the first page when the rule asks for it,
+    // focuses the field it names, or brings the grid's page to front at the cell it names.
+    void showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:
     VerificationEditor &editor_;

@@ -372,7 +372,7 @@ bool Tfmyljdbj::ReadGrid()
         for (int column : check.columns) {
             const Outcome outcome = CheckStoredNumbers(cells, check.headerRows, column, check.names);
             if (!outcome.ok) {
-                refuse(outcome, check.grid);
+                showRefusal(outcome, check.grid);
                 return false;
             }
         }
@@ -389,7 +389,7 @@ void Tfmyljdbj::GenerateSetPoints()
     QStringList points;
     const Outcome outcome = pressure::GenerateSetPoints(text("bcfs"), text("lc0"), text("lc1"), text("lcdw"), &points);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp1"));
@@ -414,7 +414,7 @@ void Tfmyljdbj::SetPoints()
 {
     const Outcome checked = CheckPointSetting(text("sz4"), text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -462,7 +462,7 @@ void Tfmyljdbj::ComputeErrors()
     // Rows computed before a stop keep their results.
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     DeriveVerdict();
@@ -488,7 +488,7 @@ void Tfmyljdbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = pressure::ComputeAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -508,7 +508,7 @@ void Tfmyljdbj::DeriveVerdict()
     VerdictResult result;
     const Outcome outcome = pressure::DeriveVerdict(input, &result);
     if (!outcome.ok) {
-        refuse(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
+        showRefusal(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
         return;
     }
     VerificationEditor &e = editor();
@@ -528,5 +528,5 @@ void Tfmyljdbj::ComputeSetPointErrors()
     const Outcome outcome = pressure::ComputeSetPointErrors(&cells, text("jddj"), ValueFormat());
     WriteGridCells(grid, cells);
     if (!outcome.ok)
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
 }
