@@ -4,6 +4,7 @@
 #include "barometer_actions.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
+#include "distributor_actions.h"
 #include "dblink.h"
 #include "flow_actions.h"
 #include "fmgrzqzh.h"
@@ -44,6 +45,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterDistributorActions();
     RegisterTemperatureTransmitterActions();
     RegisterBarometerActions();
     RegisterFlowActions();

@@ -16,6 +16,7 @@ inline const char *const kAnalogEditor = "fmmnwdbj";
 inline const char *const kDisplayEditor = "fmwdszbj";
 inline const char *const kAnalogDisplayEditor = "fmwdmnbj";
 inline const char *const kPressureEditor = "Tfmyljdbj";
+inline const char *const kDistributorEditor = "fmpdqbj";
 
 class Sheet {
 public:

@@ -163,6 +163,13 @@ struct VerificationConfig {
     std::function<bool(VerificationEditor &)> readGrids;
 };
 
+// The forms the pressure family shares with the modules built like it: the catalogue takes and
+// gives the name, number, model, maker and range only; the verification date leaves the
+// valid-until date alone; the range text is bracketed on a change of the unit; the class box
+// (sfsj) relabels the verdicts with the class and one blank; an empty failed-items memo of a
+// certificate gets the blank mark with ten rows cleared below it.
+void UsePressureFamilyForms(VerificationConfig &config);
+
 // The fields every verification editor shows, with the component names and Tags the stored
 // report bindings use.
 QList<EditorField> CommonEditorFields();
