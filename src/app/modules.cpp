@@ -14,6 +14,7 @@
 #include "pressure_actions.h"
 #include "realtime_params.h"
 #include "record_actions.h"
+#include "recorder_actions.h"
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
@@ -40,6 +41,7 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterRecorderActions();
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {
