@@ -572,9 +572,10 @@ private Q_SLOTS:
         onNextModal([&](QWidget *modal) {
             auto *window = qobject_cast<Tfmsskz *>(modal);
             seen = window && RealtimeWindows().RtWindow == modal;
-            if (window)
-                QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
-            seen = seen && dm->RealtimeOpen;
+            // The window must have asked for the readings before it is closed.
+            const bool asked =
+                window && QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+            seen = seen && asked && dm->RealtimeOpen;
             modal->close();
         });
         ActionRegistry::instance().find(QStringLiteral("act_xt_sskz"))();
