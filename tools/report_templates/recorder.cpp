@@ -48,16 +48,7 @@ bool recorderRecord(const std::string &folder, std::vector<std::string> &binding
 {
     Sheet s(folder, "工业过程测量记录仪检定记录.xlsx", bindings, kRecorderEditor);
     sheetTitle(s, {8, 11, 16, 11, 11, 11, 11, 12}, "工业过程测量记录仪检定原始记录");
-    s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
-    s.box(1, 3, 3, "RzDBCheckBox1", "检定");
-    s.box(1, 4, 4, "RzDBCheckBox2", "校准");
-    s.pair(1, 5, 5, 6, 7, "证书编号", "RzDBEdit3");
-    s.pair(2, 0, 0, 1, 3, "委托单位", "RzDBEdit4");
-    s.pair(2, 4, 4, 5, 7, "单位地址", "RzDBEdit5");
-    s.pair(3, 0, 0, 1, 3, "仪表名称", "RzDBButtonEdit2");
-    s.pair(3, 4, 4, 5, 7, "型号规格", "RzDBEdit7");
-    s.pair(4, 0, 0, 1, 3, "出厂编号", "RzDBEdit6");
-    s.pair(4, 4, 4, 5, 7, "制造厂家", "RzDBEdit8");
+    recordIdentity(s);
     s.pair(5, 0, 0, 1, 2, "测量范围", "RzDBEdit43");
     s.pair(5, 3, 3, 4, 4, "分度号", "RzDBComboBox2");
     s.pair(5, 5, 5, 6, 7, "精度等级", "RzDBEdit41");

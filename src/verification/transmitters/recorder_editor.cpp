@@ -311,24 +311,30 @@ bool Tfmgygcbj::checkPointSetting()
     return refuse(CheckPointSetting(fields));
 }
 
+bool Tfmgygcbj::askPoints(PointDialog &dialog, QList<double> *points)
+{
+    dialog.elc0->setText(text("lc0"));
+    dialog.elc1->setText(text("lc1"));
+    dialog.elcdw->setText(text("lcdw"));
+    dialog.ComputePoints();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    points->clear();
+    for (int i = 0; i < dialog.PointCount(); ++i)
+        *points << dialog.Point(i);
+    return true;
+}
+
 void Tfmgygcbj::SetReadingPoints()
 {
     if (!checkPointSetting())
         return;
+    Tfmjlcbj dialog(&editor());
+    dialog.ejdd->setValue(kMaxPartPoints);
+    dialog.ejdd->setEnabled(false);
     QList<double> points;
-    {
-        Tfmjlcbj dialog(&editor());
-        dialog.elc0->setText(text("lc0"));
-        dialog.elc1->setText(text("lc1"));
-        dialog.elcdw->setText(text("lcdw"));
-        dialog.ejdd->setValue(kMaxPartPoints);
-        dialog.ejdd->setEnabled(false);
-        dialog.ComputePoints();
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        for (int i = 0; i < dialog.PointCount(); ++i)
-            points << dialog.Point(i);
-    }
+    if (!askPoints(dialog, &points))
+        return;
     QList<RecorderPoint> rows;
     if (!refuse(ReadingPoints(points, CheckedReference(transmitters::SplitGraduation(text("fdh"))), &rows)))
         return;
@@ -428,18 +434,10 @@ void Tfmgygcbj::SetAlarmPoints()
 {
     if (!checkPointSetting())
         return;
+    Tfmwlcbj dialog(&editor());
     QList<double> points;
-    {
-        Tfmwlcbj dialog(&editor());
-        dialog.elc0->setText(text("lc0"));
-        dialog.elc1->setText(text("lc1"));
-        dialog.elcdw->setText(text("lcdw"));
-        dialog.ComputePoints();
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        for (int i = 0; i < dialog.PointCount(); ++i)
-            points << dialog.Point(i);
-    }
+    if (!askPoints(dialog, &points))
+        return;
     StoreAlarmRows(*editor().memoryTable(kAlarmRows), AlarmPoints(points));
     RenderGrid(Alarm);
 }

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+class PointDialog;
 class QPushButton;
 class QTableWidget;
 class VerificationEditor;
@@ -65,6 +66,8 @@ protected:
 private:
     // The checks before a point dialog, told and on the first page when one fails.
     bool checkPointSetting();
+    // Proposes the points of the range in the dialog; true with them after "保存".
+    bool askPoints(PointDialog &dialog, QList<double> *points);
     // What the checks before a run look at.
     transmitters::RunContext runContext(bool hasPoints) const;
     // Runs the reading steps of a part through the run window and writes the readings back.
