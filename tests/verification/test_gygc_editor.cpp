@@ -369,6 +369,7 @@ private Q_SLOTS:
             rig.editor.pages()->setCurrentIndex(2);
             acceptPointDialogWhenOpen();
             click(rig.part->button(Tfmgygcbj::Page(page), TestPages::Points));
+            QCoreApplication::processEvents(); // the dialog step, pending since no dialog opened
             QCOMPARE(env->seam.infos, QStringList{message});
             QCOMPARE(rig.editor.pages()->currentIndex(), 0);
         }
@@ -548,7 +549,9 @@ private Q_SLOTS:
             numbers << p.toDouble();
         StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints(numbers));
         bool windowOpened = false;
-        QTimer::singleShot(0, [&] {
+        // Bound to the editor: a refused run leaves the check pending, and it must not reach
+        // a later test's window.
+        QTimer::singleShot(0, &rig.editor, [&] {
             if (auto *window = qobject_cast<Tfmsc *>(QApplication::activeModalWidget())) {
                 windowOpened = true;
                 window->reject();
@@ -559,6 +562,55 @@ private Q_SLOTS:
         click(buttons[run]);
         QVERIFY(!windowOpened);
         QCOMPARE(env->seam.infos, QStringList{message});
+    }
+
+    // How each run prepares the run window: the output type of the graduation, the 24 V loop
+    // for "mA+24V", the search mode for an analog instrument and always for the alarm run
+    // (which starts off its set points), the compensation of a thermocouple, the unit label
+    // and the steps. Nothing is linked, so the window closes itself unfinished.
+    void runWindowSettings_data()
+    {
+        QTest::addColumn<int>("run"); // 0 indication, 1 recording, 2 alarm
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<QString>("jdff");
+        QTest::addColumn<QString>("expected"); // type loop search offset compensation unit steps
+        QTest::newRow("digital thermocouple") << 0 << "热电偶 K" << "数字指示" << "热电偶 K|0|0|0|0° 恒温|℃|12";
+        QTest::newRow("analog thermocouple") << 1 << "热电偶 K" << "模拟指示" << "热电偶 K|0|1|0|0° 恒温|℃|12";
+        QTest::newRow("loop current") << 0 << "mA+24V" << "数字指示" << "mA+24V|1|0|0||mA|12";
+        QTest::newRow("alarm on a resistance thermometer")
+            << 2 << "热电阻 Pt100" << "数字指示" << "热电阻 Pt100|0|1|1||℃|6";
+    }
+    void runWindowSettings()
+    {
+        QFETCH(int, run);
+        QFETCH(QString, graduation);
+        QFETCH(QString, jdff);
+        QFETCH(QString, expected);
+        useModel(QStringLiteral("416"), QStringLiteral("416A1"));
+        GygcRig rig(config, 0, 0);
+        describe(rig, graduation);
+        rig.set("jdff", jdff);
+        StorePoints(*rig.editor.memoryTable("r_temp"), points({"0", "50", "100"}));
+        StorePoints(*rig.editor.memoryTable("r_temp3"), points({"0", "50", "100"}));
+        StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints({10, 50, 90}));
+        QString seen;
+        QTimer::singleShot(0, &rig.editor, [&] {
+            if (auto *window = qobject_cast<Tfmsc *>(QApplication::activeModalWidget())) {
+                seen = QStringList{window->SignalType.Name, QString::number(window->LoopPower),
+                                   QString::number(window->SearchMode), QString::number(window->AutoOffset),
+                                   window->Compensation, window->ldw->text(), QString::number(window->r_sub.size())}
+                           .join('|');
+                window->reject();
+            }
+        });
+        QPushButton *buttons[] = {rig.part->button(Tfmgygcbj::Reading, TestPages::Run), rig.part->recordingRunButton(),
+                                  rig.part->button(Tfmgygcbj::Alarm, TestPages::Run)};
+        click(buttons[run]);
+        QCOMPARE(env->seam.infos, QStringList());
+        QCOMPARE(seen, expected);
+        // Closed unfinished: nothing written back.
+        QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz11"), QString());
+        QCOMPARE(rig.editor.memoryTable("r_temp1")->value(0, "qhz1"), QString());
     }
 
     // Every shipped binding names a control the editor has.
