@@ -3,8 +3,10 @@
 // table, computations, what keeps a run from starting), and one record taken through the
 // indication, recording and alarm runs of the simulated calibrator to the saved, reopened,
 // copied, deleted and exported record. Expected values are worked out by hand in the comments.
+#include "action_registry.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "recorder_actions.h"
 #include "recorder_editor.h"
 #include "recorder_grids.h"
 #include "report_export.h"
@@ -611,6 +613,24 @@ private Q_SLOTS:
         // Closed unfinished: nothing written back.
         QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz11"), QString());
         QCOMPARE(rig.editor.memoryTable("r_temp1")->value(0, "qhz1"), QString());
+    }
+
+    // The menu action opens the module's list, one window however often it is chosen.
+    void menuActionOpensTheList()
+    {
+        RegisterRecorderActions();
+        const auto open = ActionRegistry::instance().find(QStringLiteral("act_ec_gygc"));
+        QVERIFY(open);
+        open();
+        open();
+        QList<VerificationList *> lists;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(w); list && list->isVisible())
+                lists << list;
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->windowTitle(), QString("工业过程测量记录仪"));
+        QCOMPARE(lists.first()->objectName(), QString("Tfmgygc"));
+        lists.first()->close();
     }
 
     // Every shipped binding names a control the editor has.
