@@ -395,6 +395,75 @@ CREATE TABLE IF NOT EXISTS gygcwc (
     jl REAL                             -- recording, % of span
 );
 
+-- Compensation display rows of a flow totalizer record: three a channel (theoretical value,
+-- measured value, error in %) at zero, 0.25, 0.5, 0.75 and 1 of the range.
+CREATE TABLE IF NOT EXISTS szwd_sublljs2 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    z0 TEXT,
+    z1 TEXT,
+    z2 TEXT,
+    z3 TEXT,
+    z4 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljs2_fid ON szwd_sublljs2 (fid);
+
+-- Output signal rows of a flow totalizer record (theoretical value, output signal, error in %)
+-- at 0.2, 0.4, 0.6, 0.8 and 1 of the maximum flow.
+CREATE TABLE IF NOT EXISTS szwd_sublljs3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    z0 TEXT,
+    z1 TEXT,
+    z2 TEXT,
+    z3 TEXT,
+    z4 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljs3_fid ON szwd_sublljs3 (fid);
+
+-- Quantity control rows of a flow totalizer record (theoretical value, measured value, error in
+-- %) at 0.2, 0.5 and 1 of the maximum flow.
+CREATE TABLE IF NOT EXISTS szwd_sublljs4 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    z0 TEXT,
+    z1 TEXT,
+    z2 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljs4_fid ON szwd_sublljs4 (fid);
+
+-- Natural-gas composition of a flow totalizer record: seventeen rows a record, mole per cent,
+-- in the fixed component order CO2, N2, H2, CO, CH4, C2H6, C3H8, i-C4H10, n-C4H10, i-C5H12,
+-- n-C5H12, C6H14, C7H16, C8H18, H2O, H2S, O2 (ascending id gives the component).
+CREATE TABLE IF NOT EXISTS szwd_sublljs5 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bl TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljs5_fid ON szwd_sublljs5 (fid);
+
+-- Companion instruments of a flow totalizer record: the flowmeter, pressure transmitter and
+-- temperature sensors that feed it, with the calibrator channel and signal standing in for each.
+CREATE TABLE IF NOT EXISTS szwd_sublljspt (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    mc TEXT,                            -- instrument name
+    lc0 TEXT,
+    lc1 TEXT,
+    lcdw TEXT,
+    lc TEXT,                            -- "(" lc0 "～" lc1 ")" lcdw
+    scxh TEXT,                          -- output signal kind
+    scxhlc0 TEXT,
+    scxhlc1 TEXT,
+    scxhlcdw TEXT,
+    scxhlc TEXT,                        -- "(" scxhlc0 "～" scxhlc1 ")" scxhlcdw
+    jddj TEXT,                          -- accuracy class
+    td TEXT,                            -- calibrator channel "1" to "4"
+    tdxh TEXT,                          -- calibrator signal name on that channel
+    lx TEXT                             -- role: 流量输入, 压力补偿, 温度补偿, 温度补偿(供温), 温度补偿(回温)
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_sublljspt_fid ON szwd_sublljspt (fid);
+
 -- Report bindings: one template cell bound to one editor control.
 CREATE TABLE IF NOT EXISTS bb (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -423,6 +423,14 @@ GasState Compressibility(const Composition &x, int n, double T, double p)
     return {};
 }
 
+Composition CompositionFromListed(const std::array<double, kListedComponents> &listed, bool percent)
+{
+    Composition x{};
+    for (int i = 0; i < kListedComponents; ++i)
+        x[kListedPosition[i] - 1] = percent ? listed[i] / 100 : listed[i];
+    return x;
+}
+
 } // namespace aga8
 
 aga8::GasState NaturalGasState(const aga8::Composition &x, double T, double p, int n)

@@ -33,6 +33,16 @@ GasState Compressibility(const Composition &x, int n, double T, double p);
 // Σ x_i·M_i over methane to n-octane, kg/kmol.
 double MolarMass17(const Composition &x);
 
+// The seventeen components as the program's composition tables and windows list them: CO2,
+// N2, H2, CO, CH4, C2H6, C3H8, i-C4H10, n-C4H10, i-C5H12, n-C5H12, C6H14, C7H16, C8H18, H2O,
+// H2S, O2; each with its place (1-based) in the report's order.
+inline constexpr int kListedComponents = 17;
+inline constexpr std::array<int, kListedComponents> kListedPosition = {3,  2,  8,  9,  1,  4,  5, 11, 12,
+                                                                       13, 14, 15, 16, 17, 6,  7, 10};
+// The composition of a listed one (divided by 100 when given in per cent); places 18 to 21
+// stay 0.
+Composition CompositionFromListed(const std::array<double, kListedComponents> &listed, bool percent);
+
 } // namespace aga8
 
 // The state as the program's windows and tests use it: positions 19 to 21 of x are ignored,

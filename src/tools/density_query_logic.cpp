@@ -278,10 +278,7 @@ QString FractionSumFault(double sum, bool percent)
 
 aga8::Composition CompositionFromRows(const std::array<double, kRows> &rows, bool percent)
 {
-    aga8::Composition x{};
-    for (int i = 0; i < kRows; ++i)
-        x[kAgaPosition[i] - 1] = percent ? rows[i] / 100 : rows[i];
-    return x;
+    return aga8::CompositionFromListed(rows, percent);
 }
 
 StoredComposition LoadComposition(const IniFile &settings)

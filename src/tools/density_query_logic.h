@@ -96,7 +96,7 @@ OilResult QueryOil(Tdm &data, double density, double temperature);
 inline constexpr int kRows = 17;
 // AGA 8 position (1-based) of each row of the tab: CO2, N2, H2, CO, CH4, C2H6, C3H8, i-C4, n-C4,
 // i-C5, n-C5, C6, C7, C8, H2O, H2S, O2.
-inline constexpr std::array<int, kRows> kAgaPosition = {3, 2, 8, 9, 1, 4, 5, 11, 12, 13, 14, 15, 16, 17, 6, 7, 10};
+inline constexpr std::array<int, kRows> kAgaPosition = aga8::kListedPosition;
 struct RowName {
     const char *formula;
     const char *name;

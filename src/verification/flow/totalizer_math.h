@@ -1,0 +1,155 @@
+#pragma once
+// What the flow-totalizer record and its tests share, apart from the windows: the companion
+// instruments found by role, the signal of a companion quantity, the unit scaling of flows
+// and heats, the permissible-error text of the class, the gas composition of the record and
+// the three calculators of the flow-coefficient dialog.
+#include "grid_texts.h"
+
+#include <aga8.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace flow {
+
+class FlowLookups;
+using gridtexts::Outcome;
+
+// Texts of the record and of its dialogs.
+inline const QString kVortex = QStringLiteral("涡街/超声波");
+inline const QString kOrifice = QStringLiteral("节流");
+inline const QString kMagnetic = QStringLiteral("电磁");
+inline const QString kHeatKind = QStringLiteral("热能积算");
+inline const QString kSuperheated = QStringLiteral("过热蒸汽");
+inline const QString kSaturated = QStringLiteral("饱和蒸汽");
+inline const QString kGas = QStringLiteral("天然气");
+inline const QString kWater = QStringLiteral("水");
+inline const QString kBothCompensation = QStringLiteral("温压补偿");
+inline const QString kSupplyReturn = QStringLiteral("温温补偿");
+inline const QString kPressureOnly = QStringLiteral("压力补偿");
+inline const QString kTemperatureOnly = QStringLiteral("温度补偿");
+inline const QString kHeatCoefficientAlgorithm = QStringLiteral("热系数");
+inline const QString kTwoDensityAlgorithm = QStringLiteral("比焓－双密度");
+inline const QString kFlowRole = QStringLiteral("流量输入");
+inline const QString kSupplyRole = QStringLiteral("温度补偿(供温)");
+inline const QString kReturnRole = QStringLiteral("温度补偿(回温)");
+// A quantity a point does not use.
+inline const QString kUnused = QStringLiteral("ˉ");
+
+// The record's fields the tests read and write, as text.
+struct TotalizerFields {
+    QString fbl;    // meter type: "涡街/超声波", "节流", "电磁"
+    QString xxhqcc; // totalizer kind: "常规" or "热能积算"
+    QString jiezhi; // medium
+    QString fdh;    // compensation mode
+    QString bd1;    // heat algorithm
+    QString lc1;    // upper range value of the flow
+    QString jdff;   // differential pressure at the upper range value, kPa
+    QString zdyxwc; // atmospheric pressure, MPa
+    QString bd0;    // compressibility at standard conditions
+    QString ybxs;   // flow coefficient K
+    QString jyy, jcr; // working pressure and temperature
+    QString ezhi;   // flow unit
+    QString xxhqc;  // heat unit
+    QString jddj;   // class
+    QString hjwd;   // ambient temperature
+    QString yxwc, sjzdwc;
+    QString sz0, sz5, sz6; // the working state: flow signal, temperature, pressure
+    QString ljllyl, ljllwd, ljrlyl, ljrlwd1;
+    QString l1xh, l1sj, l1bzz, l1csz, l1zzz, l1cz, l1wc, fzr, sz1;
+    QString l2xh, l2wd2, l2wd1, l2jssj, l2bzzzl, l2bzz, l2csz, l2zzz, l2cz, l2wc, sz2;
+    QString sz3;
+    QString bssrxh, bssrxx, bssrsx, scxh1, scxh2, scxhyl1, scxhwd1, sz4;
+    QString jydz;
+
+    bool heatKind() const { return xxhqcc == kHeatKind; }
+};
+
+// The roles that stand for pressure and temperature on this kind of totalizer.
+QString PressureRole(const TotalizerFields &f);
+QString TemperatureRole(const TotalizerFields &f);
+
+// A number as people type it (surrounding blanks allowed).
+bool ReadNumber(const QString &text, double *value);
+// A cell that holds the mark of an unused quantity.
+bool IsUnused(const QString &text);
+QString Fixed3(double value); // "0.000"
+QString Fixed4(double value); // "0.0000"
+
+// One companion instrument (a row of szwd_sublljspt), as text.
+struct Companion {
+    QString mc, lc0, lc1, lcdw, lc, scxh, scxhlc0, scxhlc1, scxhlcdw, scxhlc, jddj, td, tdxh, lx;
+};
+
+// A companion found by its role: its row (-1 when no companion holds the role), its ranges as
+// numbers and its calibrator signal name.
+struct CompanionRange {
+    int row = -1;
+    double lc0 = 0, lc1 = 0, s0 = 0, s1 = 0;
+    bool rangesRead = false; // all four ranges were numbers
+    QString signalName;      // tdxh
+    QString unit;            // lcdw
+    QString signalUnit;      // scxhlcdw
+    bool found() const { return row >= 0; }
+    // A thermocouple or resistance thermometer the calibrator simulates by its table.
+    bool bySensorTable() const;
+};
+
+struct CompanionRows {
+    CompanionRange flow, pressure, temperature;
+    double flowSignalFactor = 0; // record lc1 / (flow s1 − flow s0), 0 without a signal span
+};
+
+// The first companion of each role: flow "流量输入", pressure "压力补偿" or "温度补偿(供温)",
+// temperature "温度补偿" or "温度补偿(回温)". Ranges that are not numbers stay 0.
+CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QString &recordLc1);
+
+// The message when no companion holds a role the operation needs.
+QString MissingRoleMessage(const QString &role);
+
+// A compensation companion that is there must have numbers for its ranges: the first failure,
+// before anything is derived.
+Outcome CheckCompensationRanges(const CompanionRows &rows);
+// The signal of a compensation quantity on its companion (`role` names it when missing); a
+// failure names the cell (point, column) or, with point -1, the companion list.
+// The linear signal of a pressure on its companion whatever the companion's signal type.
+Outcome LinearSignalOf(const CompanionRange &row, const QString &role, double v, double *signal);
+Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, double v, const FlowLookups &lookups,
+                             int point, int column, double *signal);
+
+// The signal a companion gives for its quantity v: its sensor table for a "热电" signal, else
+// linear over its ranges. Fails on a table that cannot be read or a range without a span.
+bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal);
+
+// x in t/h (m3/h for a volumetric unit) into the flow unit: × 1000 for "kg", then ÷ 3600 for
+// a per-second unit.
+double ScaleToFlowUnit(const QString &flowUnit, double x);
+// x in MJ/s into the heat unit: ÷ 1000 for "GJ", then × 3600 when perHour and the unit is
+// per hour.
+double ScaleToHeatUnit(const QString &heatUnit, bool perHour, double x);
+// The part of the flow unit before "/" ("t", "kg", "m3").
+QString TotalUnit(const QString &flowUnit);
+// The number a text converts to, 0 when it does not.
+double NumberOrZero(const QString &text);
+
+// The permissible-error text of a class ("0.2" gives "±0.20%"); `current` for any other class.
+QString PermissibleErrorText(const QString &jddj, const QString &current);
+
+// The seventeen composition cells (mole per cent, in the record's order "CO2" … "O2") as an
+// AGA 8 composition of fractions. A blank cell counts 0; a text that is not a number stops
+// with a message naming the component.
+inline constexpr int kGasComponents = 17;
+extern const char *const kGasComponentNames[kGasComponents];
+Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x);
+
+// The flow-coefficient dialog. Formula one (orifice): K = Qmax / √(Δp × ρ × 1000).
+Outcome OrificeCoefficient(double dp, double density, double qmax, double *k);
+// Formula two (orifice, reference): K = π × (√2 / 4) × d² × C × ε / √(1 − β⁴) × 3.6.
+Outcome OrificeReferenceCoefficient(double c, double epsilon, double d, double pi, double beta, double *k);
+// Formula three (vortex), any one from the other two: f = Q × K / 3600.
+double VortexFrequency(double q, double k);
+Outcome VortexFlow(double f, double k, double *q);
+Outcome VortexCoefficient(double f, double q, double *k);
+
+} // namespace flow

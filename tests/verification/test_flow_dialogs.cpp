@@ -1,0 +1,175 @@
+// The flow-totalizer record's dialogs, used as an operator does: type, click, read what they
+// show and what they leave in the record.
+#include "flow_dialogs.h"
+
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace flow;
+
+class TestFlowDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void flowCoefficient()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        Tfmlcxsjs dialog;
+        dialog.show();
+        QCOMPARE(dialog.pi->text(), QStringLiteral("3.14159"));
+        // Formula one: Δp 100 kPa, ρ 1, Qmax 10 t/h give 10 / √100000.
+        QTest::keyClicks(dialog.dp, QStringLiteral("100"));
+        QTest::keyClicks(dialog.density, QStringLiteral("1"));
+        QTest::keyClicks(dialog.qmax, QStringLiteral("10"));
+        QTest::mouseClick(dialog.computeOrifice, Qt::LeftButton);
+        QCOMPARE(dialog.orificeK->text(), QStringLiteral("0.031623"));
+        QCOMPARE(dialog.qmax->text(), QStringLiteral("10.0000"));
+        QVERIFY(dialog.orificeK->isReadOnly());
+        // Nothing under the root: a message and no result.
+        dialog.density->setText(QStringLiteral("0"));
+        dialog.orificeK->clear();
+        QTest::mouseClick(dialog.computeOrifice, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("数据计算有误，请确认数据！"));
+        QVERIFY(dialog.orificeK->text().isEmpty());
+        // Formula two with β = 1.
+        for (auto [edit, text] : {std::pair{dialog.c, "0.6"}, {dialog.epsilon, "1"}, {dialog.diameter, "0.1"},
+                                  {dialog.beta, "1"}})
+            edit->setText(QString::fromUtf8(text));
+        QTest::mouseClick(dialog.computeReference, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("数据计算有误，请确认数据！"));
+        dialog.beta->setText(QStringLiteral("0.5"));
+        QTest::mouseClick(dialog.computeReference, Qt::LeftButton);
+        QCOMPARE(dialog.referenceK->text(), QStringLiteral("0.024778"));
+        // Formula three: 36 m3/h at 100 /m3 is 1 Hz; back to the flow; K 0 refused.
+        dialog.flow->setText(QStringLiteral("36"));
+        dialog.vortexK->setText(QStringLiteral("100"));
+        QTest::mouseClick(dialog.computeFrequency, Qt::LeftButton);
+        QCOMPARE(dialog.frequency->text(), QStringLiteral("1"));
+        dialog.flow->clear();
+        QTest::mouseClick(dialog.computeFlow, Qt::LeftButton);
+        QCOMPARE(dialog.flow->text(), QStringLiteral("36"));
+        dialog.vortexK->setText(QStringLiteral("0"));
+        QTest::mouseClick(dialog.computeFlow, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("流量系数不能为零！"));
+        dialog.flow->setText(QStringLiteral("0"));
+        QTest::mouseClick(dialog.computeVortexK, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("流量不能为零！"));
+    }
+
+    void workingStateOutputForm()
+    {
+        // The output-signal form hides the working flow; with it blank the dialog cannot be saved.
+        TestEnv env(TestEnv::NotStarted);
+        TotalizerFields f;
+        f.fdh = kBothCompensation;
+        f.sz5 = QStringLiteral("90"), f.sz6 = QStringLiteral("0.6");
+        Tfmgzztbj dialog(f);
+        dialog.prepare(Tfmgzztbj::OutputSignal, QStringLiteral("MPa"), QStringLiteral("0.00"), QStringLiteral("100.00"));
+        dialog.show();
+        QCOMPARE(dialog.Mode, 2);
+        QVERIFY(!dialog.flowEdit->isVisible());
+        QVERIFY(!dialog.pressureEdit->isEnabled());
+        QCOMPARE(dialog.temperatureEdit->text(), QStringLiteral("90.00"));
+        QVERIFY(dialog.redNote->text().endsWith(QStringLiteral("数据分别为：(0.00， 100.00)")));
+        QCOMPARE(dialog.header->text(), QStringLiteral("补偿方式:温压补偿"));
+        QCOMPARE(dialog.pressureLabel->text(), QStringLiteral("压力补偿(MPa)"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("请输入工作流量！"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(f.sz0.isEmpty());
+    }
+
+    void workingStateRunConfirmation()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        TotalizerFields f;
+        f.fdh = kSupplyReturn;
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
+        f.ljllyl = QStringLiteral("90.000");
+        Tfmgzztbj dialog(f);
+        dialog.prepare(Tfmgzztbj::RunConfirmation, QStringLiteral("℃"));
+        dialog.show();
+        QCOMPARE(dialog.pressureLabel->text(), QStringLiteral("供温补偿(℃)"));
+        QCOMPARE(dialog.temperatureLabel->text(), QStringLiteral("回温补偿(℃)"));
+        QCOMPARE(dialog.cancelButton->text(), QStringLiteral("终止"));
+        QVERIFY(dialog.confirmNote->isVisible());
+        QVERIFY(!dialog.flowEdit->isEnabled());
+        // The signals stay editable and go into the record on "保存".
+        dialog.temperatureSignalEdit->setText(QStringLiteral("111.550"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.ljllwd, QStringLiteral("111.550"));
+        QCOMPARE(f.sz5, QStringLiteral("30.00"));
+        QVERIFY(env.seam.infos.isEmpty());
+    }
+
+    void workingStateChecks()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        TotalizerFields f;
+        Tfmgzztbj dialog(f);
+        dialog.prepare(Tfmgzztbj::SetUp, QStringLiteral("MPa"));
+        dialog.show();
+        QVERIFY(!dialog.pressureSignalEdit->isVisible());
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QTest::keyClicks(dialog.temperatureEdit, QStringLiteral("90"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QTest::keyClicks(dialog.flowEdit, QStringLiteral("500"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(env.seam.infos, (QStringList{"请输入温补补偿", "请输入工作流量！", "请输入压力(温度)补偿！"}));
+        QTest::keyClicks(dialog.pressureEdit, QStringLiteral("0.6"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.sz6, QStringLiteral("0.6"));
+    }
+
+    void companion()
+    {
+        TestEnv env;
+        TBjb link;
+        link.Module(2).SignalTypes = {tdw{1, 0, 0, {}, QStringLiteral("mA无源"), QStringLiteral("mA")},
+                                      tdw{7, 0, 0, {}, QStringLiteral("热电阻 Pt100"), QStringLiteral("Ω")}};
+        Companion c;
+        c.mc = QStringLiteral("温度传感器"), c.lc0 = QStringLiteral("0"), c.lc1 = QStringLiteral("100");
+        c.lcdw = QStringLiteral("℃"), c.td = QStringLiteral("2"), c.lx = kTemperatureOnly;
+        Tfmptybbj dialog(c, false, &link);
+        dialog.show();
+        QCOMPARE(dialog.lc1->text(), QStringLiteral("100.00"));
+        QCOMPARE(dialog.role->count(), 3);
+        QCOMPARE(dialog.role->currentText(), kTemperatureOnly);
+        QCOMPARE(dialog.signal->count(), 2);
+        // No signal chosen yet: the derivation asks for one.
+        dialog.signal->setCurrentIndex(-1);
+        QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("请选择QK02X对应信号!"));
+        // A current-loop signal changes nothing; the Pt100 gives its table's resistances.
+        dialog.signal->setCurrentIndex(0);
+        QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+        QVERIFY(dialog.s0->text().isEmpty());
+        dialog.signal->setCurrentIndex(1);
+        QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+        QCOMPARE(dialog.s0->text(), QStringLiteral("100.00"));
+        QCOMPARE(dialog.s1->text(), QStringLiteral("138.51")); // IEC 60751: 138.5055 Ω at 100 ℃
+        dialog.signalUnit->setCurrentText(QStringLiteral("Ω"));
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(c.tdxh, QStringLiteral("热电阻 Pt100"));
+        QCOMPARE(c.lc, QStringLiteral("(0.00～100.00)℃"));
+        QCOMPARE(c.scxhlc, QStringLiteral("(100.00～138.51)Ω"));
+        // A heat totalizer offers its supply and return roles.
+        Companion heat;
+        Tfmptybbj heatDialog(heat, true, &link);
+        QCOMPARE(heatDialog.role->itemText(0), kSupplyRole);
+        QCOMPARE(heatDialog.role->itemText(1), kReturnRole);
+    }
+};
+
+QK_TEST(TestFlowDialogs)
+
+#include "test_flow_dialogs.moc"

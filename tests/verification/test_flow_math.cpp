@@ -1,0 +1,933 @@
+// The flow-totalizer computations without windows. The property routines are replaced by
+// fixed values so that every expected figure can be worked out by hand from the rules of the
+// record and its instantaneous test; the working is in the comments where it is not plain.
+#include "accumulated_math.h"
+#include "flow_lookups.h"
+#include "instantaneous_math.h"
+#include "totalizer_math.h"
+
+#include "if97.h"
+#include "numtext.h"
+#include "reference_csv.h"
+#include "test_registry.h"
+
+#include <QMap>
+#include <QTest>
+
+using namespace flow;
+using gridtexts::Grid;
+
+namespace {
+
+// Fixed property values, keyed by temperature; the last arguments are kept for the checks.
+class FixedLookups : public FlowLookups {
+public:
+    QMap<double, double> density, enthalpy;
+    double steam = 0, gasDensity = 0, coefficient = 0;
+    mutable double lastP = 0, lastT = 0;
+    mutable aga8::Composition lastGas{};
+
+    double WaterSteamDensity(double p, double t) const override
+    {
+        lastP = p, lastT = t;
+        return density.value(t, 0);
+    }
+    double SteamDensity(double p, double t) const override
+    {
+        lastP = p, lastT = t;
+        return steam;
+    }
+    double SteamEnthalpy(double, double) const override { return 0; }
+    double waterTable = 0;
+    double WaterDensity(double p, double t) const override
+    {
+        lastP = p, lastT = t;
+        return waterTable;
+    }
+    double WaterEnthalpy(double, double t) const override { return enthalpy.value(t, 0); }
+    double HeatCoefficient(double, double) const override { return coefficient; }
+    double NaturalGasDensity(const aga8::Composition &x, double T, double p) const override
+    {
+        lastGas = x, lastT = T, lastP = p;
+        return gasDensity;
+    }
+    // A straight Pt100-like table: 100 Ω at 0 ℃, 0.385 Ω per degree.
+    double ReferenceTableValue(const QString &graduation, bool, double t, bool *ok) const override
+    {
+        *ok = graduation == QLatin1String("Pt100");
+        return 100 + 0.385 * t;
+    }
+};
+
+Companion MakeCompanion(const QString &role, const QString &lc0, const QString &lc1, const QString &s0,
+                        const QString &s1, const QString &signal = QStringLiteral("mA无源"))
+{
+    Companion c;
+    c.lx = role;
+    c.lc0 = lc0, c.lc1 = lc1, c.scxhlc0 = s0, c.scxhlc1 = s1;
+    c.tdxh = signal;
+    return c;
+}
+
+// A water totalizer with a 0–1000 Hz vortex flowmeter, a 0–1.6 MPa pressure transmitter and a
+// Pt100 in 0–200 ℃.
+TotalizerFields WaterRecord()
+{
+    TotalizerFields f;
+    f.fbl = kVortex;
+    f.xxhqcc = QStringLiteral("常规");
+    f.jiezhi = kWater;
+    f.fdh = kBothCompensation;
+    f.lc1 = QStringLiteral("100");
+    f.zdyxwc = QStringLiteral("0.101325");
+    f.ybxs = QStringLiteral("1000");
+    f.ezhi = QStringLiteral("t/h");
+    f.xxhqc = QStringLiteral("GJ/h");
+    return f;
+}
+
+QList<Companion> WaterCompanions()
+{
+    return {MakeCompanion(kFlowRole, "0", "100", "0", "1000", "Hz"),
+            MakeCompanion(kPressureOnly, "0", "1.6", "4", "20"),
+            MakeCompanion(kTemperatureOnly, "0", "200", "100", "175.86", "热电阻 Pt100")};
+}
+
+QString Column(const Grid &g, int column)
+{
+    QStringList out;
+    for (const QStringList &row : g)
+        out << row.value(column);
+    return out.join(u' ');
+}
+
+} // namespace
+
+class TestTotalizerRoutines : public QObject {
+    Q_OBJECT
+private slots:
+    void scaling_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("t/h unchanged") << "t/h" << 3.6 << "3.6";
+        QTest::newRow("m3/h unchanged") << "m3/h" << 1800.0 << "1800";
+        QTest::newRow("kg/h × 1000") << "kg/h" << 3.6 << "3600";
+        QTest::newRow("kg/s × 1000 / 3600") << "kg/s" << 3.6 << "1";
+    }
+    void scaling()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, x);
+        QFETCH(QString, expected);
+        QCOMPARE(GeneralNumberText(ScaleToFlowUnit(unit, x)), expected);
+    }
+
+    void heatScaling()
+    {
+        // 1 MJ/s is 3.6 GJ/h and 3600 MJ/h; per-hour scaling off leaves the per-second figure.
+        QCOMPARE(GeneralNumberText(ScaleToHeatUnit(QStringLiteral("GJ/h"), true, 1)), QStringLiteral("3.6"));
+        QCOMPARE(GeneralNumberText(ScaleToHeatUnit(QStringLiteral("MJ/h"), true, 1)), QStringLiteral("3600"));
+        QCOMPARE(GeneralNumberText(ScaleToHeatUnit(QStringLiteral("MJ/s"), true, 1)), QStringLiteral("1"));
+        QCOMPARE(GeneralNumberText(ScaleToHeatUnit(QStringLiteral("GJ/h"), false, 1500)), QStringLiteral("1.5"));
+        QCOMPARE(TotalUnit(QStringLiteral("m3/h")), QStringLiteral("m3"));
+        QCOMPARE(NumberOrZero(QStringLiteral("abc")), 0.0);
+        QCOMPARE(NumberOrZero(QStringLiteral(" 2.5 ")), 2.5);
+    }
+
+    void permissibleError_data()
+    {
+        QTest::addColumn<QString>("jddj");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0.05") << "0.05级" << "±0.05%";
+        QTest::newRow("0.1") << "0.1" << "±0.10%";
+        QTest::newRow("0.2") << "0.2级" << "±0.20%";
+        QTest::newRow("0.5") << "0.5" << "±0.50%";
+        QTest::newRow("1.0") << "1.0级" << "±1.00%";
+        QTest::newRow("other keeps") << "2.5" << "kept";
+    }
+    void permissibleError()
+    {
+        QFETCH(QString, jddj);
+        QFETCH(QString, expected);
+        QCOMPARE(PermissibleErrorText(jddj, QStringLiteral("kept")), expected);
+    }
+
+    void companionsByRole()
+    {
+        // The first companion of a role counts; a heat totalizer's supply and return roles
+        // stand for pressure and temperature.
+        const QList<Companion> list = {MakeCompanion(kReturnRole, "0", "150", "4", "20"),
+                                       MakeCompanion(kFlowRole, "0", "50", "4", "20"),
+                                       MakeCompanion(kFlowRole, "0", "99", "0", "1000"),
+                                       MakeCompanion(kSupplyRole, "0", "150", "4", "20")};
+        const CompanionRows rows = LocateCompanionRows(list, QStringLiteral("80"));
+        QCOMPARE(rows.flow.row, 1);
+        QCOMPARE(rows.pressure.row, 3);
+        QCOMPARE(rows.temperature.row, 0);
+        QCOMPARE(rows.flowSignalFactor, 5.0); // 80 / (20 − 4)
+        const CompanionRows none = LocateCompanionRows({}, QStringLiteral("80"));
+        QVERIFY(!none.flow.found());
+        QCOMPARE(none.flowSignalFactor, 0.0);
+    }
+
+    void composition()
+    {
+        QStringList cells(kGasComponents);
+        cells[4] = QStringLiteral("96.5"); // CH4
+        cells[1] = QStringLiteral("3.5");  // N2
+        aga8::Composition x{};
+        QVERIFY(CompositionFromCells(cells, &x).ok);
+        QCOMPARE(x[0], 0.965); // methane, first in AGA 8
+        QCOMPARE(x[1], 0.035); // nitrogen
+        cells[5] = QStringLiteral("1,2");
+        const Outcome bad = CompositionFromCells(cells, &x);
+        QVERIFY(!bad.ok);
+        QVERIFY2(bad.message.contains(QStringLiteral("C2H6")), qPrintable(bad.message));
+    }
+
+    void flowCoefficient()
+    {
+        double k = 0;
+        // Δp 100 kPa, ρ 1, Qmax 10 t/h: 10 / √100000.
+        QVERIFY(OrificeCoefficient(100, 1, 10, &k).ok);
+        QCOMPARE(FormatFloat(QStringLiteral("0.000000"), k), QStringLiteral("0.031623"));
+        QCOMPARE(OrificeCoefficient(0, 1, 10, &k).message, QStringLiteral("数据计算有误，请确认数据！"));
+        QCOMPARE(OrificeCoefficient(100, -1, 10, &k).message, QStringLiteral("数据计算有误，请确认数据！"));
+        // C 0.6, ε 1, d 0.1 m, π 3.14159, β 0.5:
+        // 3.14159 × 0.353553 × 0.01 × 0.6 / √0.9375 × 3.6 = 0.0247784.
+        QVERIFY(OrificeReferenceCoefficient(0.6, 1, 0.1, 3.14159, 0.5, &k).ok);
+        QCOMPARE(FormatFloat(QStringLiteral("0.000000"), k), QStringLiteral("0.024778"));
+        QCOMPARE(OrificeReferenceCoefficient(0.6, 1, 0.1, 3.14159, 1, &k).message,
+                 QStringLiteral("数据计算有误，请确认数据！"));
+        // Q 36 m3/h and K 100 /m3 give 1 Hz, and back.
+        QCOMPARE(VortexFrequency(36, 100), 1.0);
+        double q = 0;
+        QVERIFY(VortexFlow(1, 100, &q).ok);
+        QCOMPARE(q, 36.0);
+        QVERIFY(VortexCoefficient(1, 36, &k).ok);
+        QCOMPARE(k, 100.0);
+        QCOMPARE(VortexFlow(1, 0, &q).message, QStringLiteral("流量系数不能为零！"));
+        QCOMPARE(VortexCoefficient(1, 0, &k).message, QStringLiteral("流量不能为零！"));
+    }
+};
+
+class TestInstantaneousPoints : public QObject {
+    Q_OBJECT
+private slots:
+    void flowSignals_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("sz0");
+        // Electromagnetic, 4–20 mA: the first point is 4 + 16 / 20.
+        QTest::newRow("electromagnetic") << kMagnetic << "4,20,0,100" << "4.80 8.00 12.00 16.00 20.00" << "12.00";
+        QTest::newRow("vortex") << kVortex << "0,1000,0,100" << "0.00 250.00 500.00 750.00 1000.00" << "500.00";
+        // Orifice, 4–20 mA over 10–100 t/h: 4 + 16 × (10 / 100)².
+        QTest::newRow("orifice") << kOrifice << "4,20,10,100" << "4.16000 8.00000 12.00000 16.00000 20.00000"
+                                 << "12.00000";
+    }
+    void flowSignals()
+    {
+        QFETCH(QString, meter);
+        QFETCH(QString, range);
+        QFETCH(QString, inputs);
+        QFETCH(QString, sz0);
+        const QStringList r = range.split(u',');
+        TotalizerFields f = WaterRecord();
+        f.fbl = meter;
+        QList<Companion> companions = WaterCompanions();
+        companions[0] = MakeCompanion(kFlowRole, r[2], r[3], r[0], r[1]);
+        Grid points;
+        QString warning;
+        const Outcome o = SetInstantaneousPoints(f, companions, &points, &warning);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QCOMPARE(Column(points.mid(0, 5), kSignal), inputs);
+        QCOMPARE(f.sz0, sz0);
+    }
+
+    void waterPoints()
+    {
+        TotalizerFields f = WaterRecord();
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, WaterCompanions(), &points, &warning).ok);
+        QCOMPARE(points.size(), kInstantPoints);
+        QCOMPARE(Column(points, kPressure),
+                 QStringLiteral("0.600 0.600 0.600 0.600 0.600 0.600 0.600 0.500 0.700"));
+        QCOMPARE(Column(points, kTemperature),
+                 QStringLiteral("90.000 90.000 90.000 90.000 90.000 70.000 60.000 90.000 90.000"));
+        QCOMPARE(f.sz5, QStringLiteral("90.000"));
+        QCOMPARE(f.sz6, QStringLiteral("0.600"));
+        // The blank working state is taken from the flow points.
+        QCOMPARE(f.jyy, QStringLiteral("0.600"));
+        QCOMPARE(f.jcr, QStringLiteral("90.000"));
+        QVERIFY(warning.isEmpty());
+    }
+
+    void heatPoints()
+    {
+        TotalizerFields f = WaterRecord();
+        f.xxhqcc = kHeatKind;
+        f.fdh = kSupplyReturn;
+        QList<Companion> companions = WaterCompanions();
+        companions[1].lx = kSupplyRole;
+        companions[2].lx = kReturnRole;
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, companions, &points, &warning).ok);
+        QCOMPARE(Column(points, kPressure),
+                 QStringLiteral("90.000 90.000 90.000 90.000 90.000 90.000 90.000 95.000 80.000"));
+        QCOMPARE(Column(points, kTemperature),
+                 QStringLiteral("30.000 30.000 30.000 30.000 30.000 35.000 25.000 30.000 30.000"));
+        // Under supply and return compensation the working pressure is not taken from the points.
+        QVERIFY(f.jyy.isEmpty());
+        QCOMPARE(f.jcr, QStringLiteral("30.000"));
+    }
+
+    void rangeMiddle()
+    {
+        // Saturated steam: the working state lies in the middle of the companions' ranges,
+        // 0.8 MPa and 100 ℃; temperature points ±5 %, pressure points ±10 %. A given working
+        // pressure holds at the flow points.
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kSaturated;
+        f.jyy = QStringLiteral("1.2");
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, WaterCompanions(), &points, &warning).ok);
+        QCOMPARE(Column(points, kPressure),
+                 QStringLiteral("1.200 1.200 1.200 1.200 1.200 0.800 0.800 0.720 0.880"));
+        QCOMPARE(Column(points, kTemperature),
+                 QStringLiteral("100.000 100.000 100.000 100.000 100.000 95.000 105.000 100.000 100.000"));
+        QCOMPARE(f.sz6, QStringLiteral("0.800"));
+        QCOMPARE(f.jyy, QStringLiteral("1.2"));
+    }
+
+    void oneCompensation_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("pressures");
+        QTest::addColumn<QString>("temperatures");
+        QTest::addColumn<QString>("sz5");
+        QTest::addColumn<QString>("sz6");
+        const QString u = kUnused;
+        QTest::newRow("pressure only")
+            << kPressureOnly << QStringLiteral("0.00 250.00 500.00 750.00 1000.00 %1 %1 1000.00 1000.00").arg(u)
+            << QStringLiteral("0.600 0.600 0.600 0.600 0.600 %1 %1 0.500 0.700").arg(u)
+            << QStringList(9, u).join(u' ') << "0" << "0.600";
+        QTest::newRow("temperature only")
+            << kTemperatureOnly << QStringLiteral("0.00 250.00 500.00 750.00 1000.00 1000.00 1000.00 %1 %1").arg(u)
+            << QStringList(9, u).join(u' ') << "90.000 90.000 90.000 90.000 90.000 70.000 60.000 ˉ ˉ" << "90.000"
+            << "0";
+    }
+    void oneCompensation()
+    {
+        QFETCH(QString, mode);
+        TotalizerFields f = WaterRecord();
+        f.fdh = mode;
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, WaterCompanions(), &points, &warning).ok);
+        QTEST(Column(points, kSignal), "inputs");
+        QTEST(Column(points, kPressure), "pressures");
+        QTEST(Column(points, kTemperature), "temperatures");
+        QTEST(f.sz5, "sz5");
+        QTEST(f.sz6, "sz6");
+        const int unusedSignals = Column(points, mode == kPressureOnly ? kTemperatureSignal : kPressureSignal).count(kUnused);
+        QCOMPARE(unusedSignals, 9);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no flow companion") << "noflow" << "请在配套仪表页面上输入类型为“流量输入”的配套仪表！";
+        QTest::newRow("falling signal")
+            << "falling" << "配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！";
+        QTest::newRow("no K") << "nok" << "请输入流量系数k！";
+        QTest::newRow("no medium") << "nomedium" << "请选择介质！";
+        QTest::newRow("no mode") << "nomode" << "请选择补偿方式！";
+        QTest::newRow("steam without its pressure companion") << "nopressure"
+                                                               << "请在配套仪表页面上输入类型为“压力补偿”的配套仪表！";
+        QTest::newRow("typo in working pressure") << "badjyy" << "请输入正确的数字！";
+    }
+    void refusals()
+    {
+        QFETCH(QString, what);
+        TotalizerFields f = WaterRecord();
+        QList<Companion> companions = WaterCompanions();
+        if (what == u"noflow")
+            companions.removeFirst();
+        if (what == u"falling")
+            companions[0].scxhlc0 = QStringLiteral("2000");
+        if (what == u"nok")
+            f.ybxs.clear();
+        if (what == u"nomedium")
+            f.jiezhi.clear();
+        if (what == u"nomode")
+            f.fdh = QStringLiteral("其它");
+        if (what == u"nopressure") {
+            f.jiezhi = kSaturated;
+            companions.removeAt(1);
+        }
+        if (what == u"badjyy")
+            f.jyy = QStringLiteral("0,6");
+        const TotalizerFields before = f;
+        Grid points = {{QStringLiteral("kept")}};
+        QString warning;
+        const Outcome o = SetInstantaneousPoints(f, companions, &points, &warning);
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QCOMPARE(points, (Grid{{QStringLiteral("kept")}}));
+        QCOMPARE(f.sz0, before.sz0);
+        QCOMPARE(f.jyy, before.jyy);
+    }
+
+    void superheatedWithOneCompensationWarns()
+    {
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kSuperheated;
+        f.fdh = kPressureOnly;
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, WaterCompanions(), &points, &warning).ok);
+        QCOMPARE(warning, QStringLiteral("系统无法计算密度，请选择饱和蒸气！"));
+        QCOMPARE(points.size(), kInstantPoints);
+    }
+};
+
+class TestInstantaneousValues : public QObject {
+    Q_OBJECT
+private slots:
+    void waterVortex()
+    {
+        TotalizerFields f = WaterRecord();
+        f.jddj = QStringLiteral("0.2级");
+        Grid points;
+        QString warning;
+        QVERIFY(SetInstantaneousPoints(f, WaterCompanions(), &points, &warning).ok);
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}, {70, 977.8}, {60, 983.2}};
+        const Outcome o = DeriveInstantaneous(f, WaterCompanions(), {}, lookups, &points);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        // 0.6 MPa on 0–1.6 MPa / 4–20 mA: 4 + 0.6 × 10 = 10.000; 0.5 → 9.000; 0.7 → 11.000.
+        QCOMPARE(Column(points, kPressureSignal),
+                 QStringLiteral("10.000 10.000 10.000 10.000 10.000 10.000 10.000 9.000 11.000"));
+        // Pt100 table 100 + 0.385 t: 90 ℃ → 134.650, 70 → 126.950, 60 → 123.100.
+        QCOMPARE(Column(points, kTemperatureSignal),
+                 QStringLiteral("134.650 134.650 134.650 134.650 134.650 126.950 123.100 134.650 134.650"));
+        // The density is taken at the absolute pressure 0.7 + 0.101325 MPa.
+        QCOMPARE(RoundDecimal(lookups.lastP, 6), 0.801325);
+        // Vortex: x × 3.6 × ρ / K with K = 1000: 250 Hz at 965.3 → 868.7700; 1000 Hz at 977.8 → 3520.0800.
+        QCOMPARE(Column(points, kStandard), QStringLiteral("0.0000 868.7700 1737.5400 2606.3100 3475.0800 "
+                                                           "3520.0800 3539.5200 3475.0800 3475.0800"));
+        QCOMPARE(points[5][kDensity], QStringLiteral("977.8000"));
+        QCOMPARE(f.yxwc, QStringLiteral("±0.20%"));
+    }
+
+    void units_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("density");
+        QTest::addColumn<QString>("standard");
+        // m3/h: the density column reads "-" and a vortex meter takes 1000: 500 × 3.6 × 1000 / 1000.
+        QTest::newRow("vortex m3/h") << kVortex << "m3/h" << "500" << "-" << "1800.0000";
+        // kg/s: 1 Hz × 3.6 × 1000 / 1000 = 3.6 t/h = 1 kg/s.
+        QTest::newRow("vortex kg/s") << kVortex << "kg/s" << "1" << "1000.0000" << "1.0000";
+        // Electromagnetic, 12 mA on 4–20 with lc1 100: (12 − 4) × 1000 × 100 / 16 / 1000.
+        QTest::newRow("electromagnetic t/h") << kMagnetic << "t/h" << "12" << "1000.0000" << "50.0000";
+        // Orifice, m3/h so ρ = 1, K 0.5, Δp 100 kPa: 0.5 × √(8 × 1 × 100000 / 16) = 111.803.
+        QTest::newRow("orifice m3/h") << kOrifice << "m3/h" << "12" << "-" << "111.803";
+    }
+    void units()
+    {
+        QFETCH(QString, meter);
+        QFETCH(QString, unit);
+        QFETCH(QString, x);
+        TotalizerFields f = WaterRecord();
+        f.fbl = meter;
+        f.ezhi = unit;
+        f.jdff = QStringLiteral("100");
+        if (meter == kOrifice)
+            f.ybxs = QStringLiteral("0.5");
+        QList<Companion> companions = WaterCompanions();
+        if (meter != kVortex)
+            companions[0] = MakeCompanion(kFlowRole, "0", "100", "4", "20");
+        FixedLookups lookups;
+        lookups.density = {{90, 1000}};
+        Grid points = {{x, "0.6", "", "90"}};
+        for (int i = 1; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QTEST(points[0][kDensity], "density");
+        QTEST(points[0][kStandard], "standard");
+        QCOMPARE(points[1].mid(kPressure, 8), QStringList(8, kUnused));
+    }
+
+    void heat_data()
+    {
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<QString>("heat");
+        // 500 Hz, K 1000, supply 90 ℃ (ρ 965.3, h 377.0), return 30 ℃ (ρ 995.7, h 126.6):
+        // enthalpy: ms = mr = 500 × 965.3 / 10⁶ = 0.48265 t/s; 0.48265 × 250.4 = 120.85556 MJ/s
+        // = 435.080 GJ/h.
+        QTest::newRow("enthalpy") << QStringLiteral("比焓") << "435.080";
+        // two densities: 0.48265 × 377.0 − 0.49785 × 126.6 = 118.93124 MJ/s = 428.152 GJ/h.
+        QTest::newRow("two densities") << kTwoDensityAlgorithm << "428.152";
+        // heat coefficient 1.1: 1.1 × (500 × 3.6 × 1000 / 1000 / 1000) × 60 = 118.8 → 427.680.
+        QTest::newRow("heat coefficient") << kHeatCoefficientAlgorithm << "427.680";
+    }
+    void heat()
+    {
+        QFETCH(QString, algorithm);
+        TotalizerFields f = WaterRecord();
+        f.xxhqcc = kHeatKind;
+        f.fdh = kSupplyReturn;
+        f.bd1 = algorithm;
+        f.jyy = QStringLiteral("1.0");
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kSupplyRole, "0", "150", "4", "20");
+        companions[2] = MakeCompanion(kReturnRole, "0", "150", "4", "20");
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}, {30, 995.7}};
+        lookups.enthalpy = {{90, 377.0}, {30, 126.6}};
+        lookups.coefficient = 1.1;
+        Grid points = {{"500", "90", "", "30"}};
+        for (int i = 1; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QCOMPARE(points[0][kDensity], QStringLiteral("965.3000"));
+        QCOMPARE(points[0][kDensity2], QStringLiteral("995.7000"));
+        QCOMPARE(points[0][kStandard], QStringLiteral("1737.5400"));  // 500 × 3.6 × 965.3 / 1000
+        QCOMPARE(points[0][kStandard2], QStringLiteral("1792.2600")); // with 995.7
+        QTEST(points[0][kHeatStandard], "heat");
+    }
+
+    void superheatedSteamByIf97()
+    {
+        // The published IAPWS-IF97 region 2 check point 700 K, 30 MPa (v = 0.00542946619 m3/kg)
+        // through the program's own IF97 routine: a 1000 Hz vortex point with K = 1000 shows
+        // 3.6 / v = 663.0486 t/h.
+        struct If97Lookups : FixedLookups {
+            double WaterSteamDensity(double p, double t) const override { return WaterSteamProperties(p, t).Density; }
+        } lookups;
+        double v = 0;
+        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
+            if (r.value(0) == u"2" && r.value(1).toDouble() == 700 && r.value(2).toDouble() == 30)
+                v = r.value(3).toDouble();
+        QVERIFY(v > 0);
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kSuperheated;
+        f.zdyxwc = QStringLiteral("0");
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kPressureOnly, "0", "40", "4", "20");
+        companions[2] = MakeCompanion(kTemperatureOnly, "0", "500", "4", "20");
+        Grid points = {{"1000", "30", "", "426.85"}};
+        for (int i = 1; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        QVERIFY(DeriveInstantaneous(f, companions, {}, lookups, &points).ok);
+        QCOMPARE(points[0][kDensity], FormatFloat(QStringLiteral("0.0000"), 1 / v));
+        QCOMPARE(points[0][kStandard], FormatFloat(QStringLiteral("0.0000"), 3.6 / v));
+        QCOMPARE(points[0][kStandard], QStringLiteral("663.0486"));
+    }
+
+    void naturalGas()
+    {
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kGas;
+        FixedLookups lookups;
+        lookups.gasDensity = 8.5;
+        QStringList composition(kGasComponents);
+        composition[4] = QStringLiteral("100");
+        Grid points = {{"500", "0.6", "", "20"}};
+        for (int i = 1; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        QVERIFY(DeriveInstantaneous(f, WaterCompanions(), composition, lookups, &points).ok);
+        QCOMPARE(lookups.lastGas[0], 1.0); // methane, as a fraction
+        QCOMPARE(RoundDecimal(lookups.lastT, 2), 293.15);
+        QCOMPARE(RoundDecimal(lookups.lastP, 6), 0.701325);
+        QCOMPARE(points[0][kStandard], QStringLiteral("15.3000")); // 500 × 3.6 × 8.5 / 1000
+        composition[6] = QStringLiteral("x");
+        const Outcome bad = DeriveInstantaneous(f, WaterCompanions(), composition, lookups, &points);
+        QVERIFY(!bad.ok);
+        QVERIFY(bad.message.contains(QStringLiteral("C3H8")));
+    }
+
+    void stopsAtWhatItNeeds_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("blank signal is not 0") << "blank" << "请输入正确的数字（基本信息中的差压上限）！" << 1 << "";
+        QTest::newRow("heat without working pressure") << "nojyy" << "请输入正确的数字（基本信息中的差压上限）！" << -1
+                                                      << "jyy";
+        QTest::newRow("orifice without differential pressure") << "nojdff" << "请输入正确的数字（基本信息中的差压上限）！"
+                                                              << -1 << "jdff";
+        QTest::newRow("pressure range not a number") << "badrange" << "请输入正确的压力补偿量程！" << -1
+                                                    << "szwd_sublljspt";
+    }
+    void stopsAtWhatItNeeds()
+    {
+        QFETCH(QString, what);
+        TotalizerFields f = WaterRecord();
+        QList<Companion> companions = WaterCompanions();
+        Grid points = {{"500", "0.6", "", "90"}, {"", "0.6", "", "90"}};
+        if (what == u"nojyy") {
+            f.fdh = kSupplyReturn;
+            points = {{"500", "90", "", "30"}};
+        }
+        if (what == u"nojdff")
+            f.fbl = kOrifice;
+        if (what == u"badrange")
+            companions[1].lc1 = QStringLiteral("1.6MPa");
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}};
+        const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QTEST(o.row, "row");
+        QTEST(o.field, "field");
+        if (what == u"blank") // the point before keeps what it was given
+            QCOMPARE(points[0][kStandard], QStringLiteral("1737.5400"));
+    }
+
+    void keepingDensity()
+    {
+        // The typed density stays; the pressure signal is linear whatever the companion.
+        TotalizerFields f = WaterRecord();
+        Grid points = {{"500", "0.8", "", "90", "", "12.34"}, {"250", "0.8", "", "90", "", ""}};
+        for (int i = 2; i < kInstantPoints; ++i)
+            points << QStringList{kUnused};
+        FixedLookups lookups;
+        const Outcome o = DeriveInstantaneousKeepingDensity(f, WaterCompanions(), lookups, &points);
+        QVERIFY2(o.ok, qPrintable(o.message + QString::number(o.row) + QString::number(o.column)));
+        QCOMPARE(points[0][kPressureSignal], QStringLiteral("12.000"));
+        QCOMPARE(points[0][kDensity], QStringLiteral("12.3400"));
+        QCOMPARE(points[0][kStandard], QStringLiteral("22.2120")); // 500 × 3.6 × 12.34 / 1000
+        QCOMPARE(points[1][kDensity], QStringLiteral("0.0000"));   // blank counts 0
+        QCOMPARE(points[1][kStandard], QStringLiteral("0.0000"));
+    }
+
+    void errors()
+    {
+        TotalizerFields f;
+        const QString u = kUnused;
+        Grid points;
+        for (int i = 0; i < kInstantPoints; ++i)
+            points << QStringList(kInstantColumns);
+        points[0][kStandard] = "10.0000", points[0][kShown] = "10.0200"; // 0.20
+        points[1][kStandard] = "0", points[1][kShown] = "1";             // standard 0 writes 0.00
+        points[2][kStandard] = u, points[2][kShown] = u;                 // skipped
+        points[3][kStandard] = "20", points[3][kShown] = "19.91";        // −0.45
+        points[4][kStandard] = "10", points[4][kShown] = "10.03";        // 0.30, its return −0.40 is larger
+        points[4][kStandard2] = "10", points[4][kShown2] = "9.96";
+        points[5][kHeatStandard] = "4", points[5][kHeatShown] = "4.1";   // heat 2.50, not in sjzdwc
+        QVERIFY(ComputeInstantaneousErrors(f, &points).ok);
+        QCOMPARE(Column(points, kError), QStringLiteral("0.20 0.00  -0.45 -0.40    "));
+        QCOMPARE(points[5][kHeatError], QStringLiteral("2.50"));
+        QCOMPARE(f.sjzdwc, QStringLiteral("-0.45"));
+        // A typo stops the flow pass before sjzdwc is written.
+        points[3][kShown] = QStringLiteral("19.9l");
+        f.sjzdwc = QStringLiteral("kept");
+        const Outcome bad = ComputeInstantaneousErrors(f, &points);
+        QCOMPARE(bad.message, QStringLiteral("请输入合法的数字！"));
+        QCOMPARE(bad.row, 3);
+        QCOMPARE(f.sjzdwc, QStringLiteral("kept"));
+        TotalizerFields empty;
+        Grid none(kInstantPoints, QStringList(kInstantColumns));
+        QVERIFY(ComputeInstantaneousErrors(empty, &none).ok);
+        QCOMPARE(empty.sjzdwc, QStringLiteral("0.00"));
+    }
+};
+
+class TestAccumulatedTests : public QObject {
+    Q_OBJECT
+private slots:
+    void flowSetUp()
+    {
+        TotalizerFields f = WaterRecord();
+        f.sz0 = QStringLiteral("500.00");
+        f.l1bzz = f.l1csz = f.l1zzz = f.l1cz = f.l1wc = f.fzr = QStringLiteral("old");
+        SetAccumulatedFlowPoints(f);
+        QCOMPARE(f.l1xh, QStringLiteral("500.00"));
+        QCOMPARE(f.l1sj, QStringLiteral("660.000"));
+        QVERIFY(f.l1bzz.isEmpty() && f.l1csz.isEmpty() && f.l1zzz.isEmpty() && f.l1cz.isEmpty() && f.l1wc.isEmpty()
+                && f.fzr.isEmpty());
+    }
+
+    void flowTotals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("rate");
+        // 500 Hz, K 1000, 660 s at 965.3 kg/m3: 500 × 965.3 × 3.6 / 3600 / 1000 × 660 = 318.549 t,
+        // 965.3 × 3.6 × 500 / 1000 = 1737.54 t/h.
+        QTest::newRow("vortex t/h") << "vortex" << "318.5490" << "1737.5400";
+        QTest::newRow("vortex kg/h") << "kg" << "318549.0000" << "1737540.0000";
+        // Orifice in m3/h (ρ = 1), 12 mA on 4–20, Δp 100 kPa, K 0.5: r = √50000;
+        // 0.5 / 3600 × 660 × r = 20.497, r × 0.5 = 111.803.
+        QTest::newRow("orifice m3/h") << "orifice" << "20.497" << "111.803";
+        // Natural gas at 5 kg/m3: 1.65 and 9.0, by bd0 / Z × (500 + 101.325) / 101.325 × 293.15 /
+        // 293.15 = 0.998 / 0.9 × 5.934616 = 6.580830 at standard conditions.
+        QTest::newRow("natural gas") << "gas" << "10.8584" << "59.2275";
+    }
+    void flowTotals()
+    {
+        QFETCH(QString, kind);
+        TotalizerFields f = WaterRecord();
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("90"), f.sz6 = QStringLiteral("0.6");
+        SetAccumulatedFlowPoints(f);
+        QList<Companion> companions = WaterCompanions();
+        QStringList firstPoint;
+        QStringList composition(kGasComponents);
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}};
+        if (kind == u"kg")
+            f.ezhi = QStringLiteral("kg/h");
+        if (kind == u"orifice") {
+            f.fbl = kOrifice, f.ezhi = QStringLiteral("m3/h"), f.ybxs = QStringLiteral("0.5"), f.jdff = QStringLiteral("100");
+            f.l1xh = QStringLiteral("12");
+            companions[0] = MakeCompanion(kFlowRole, "0", "100", "4", "20");
+        }
+        if (kind == u"gas") {
+            f.jiezhi = kGas, f.bd0 = QStringLiteral("0.998");
+            lookups.gasDensity = 5;
+            composition[4] = QStringLiteral("100");
+            firstPoint = QStringList{"500", "0.5", "", "20", "", "", "", "", "", "0.9"};
+        }
+        const Outcome o = DeriveAccumulatedFlow(f, companions, firstPoint, composition, lookups);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QTEST(f.l1bzz, "total");
+        QTEST(f.fzr, "rate");
+        // The working state's signals: 0.6 MPa on 4–20 mA, 90 ℃ on the Pt100 table.
+        QCOMPARE(f.ljllyl, QStringLiteral("10.000"));
+        QCOMPARE(f.ljllwd, QStringLiteral("134.650"));
+        if (kind == u"vortex")
+            QCOMPARE(RoundDecimal(lookups.lastP, 6), 0.701325);
+    }
+
+    void supplyReturnFlow()
+    {
+        // Under supply and return compensation the pressure signal is the supply temperature
+        // itself and the water density comes from the water table at the supply temperature.
+        TotalizerFields f = WaterRecord();
+        f.fdh = kSupplyReturn, f.xxhqcc = kHeatKind;
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
+        SetAccumulatedFlowPoints(f);
+        QList<Companion> companions = WaterCompanions();
+        companions[1].lx = kSupplyRole, companions[2].lx = kReturnRole;
+        FixedLookups lookups;
+        lookups.waterTable = 965.3;
+        QVERIFY(DeriveAccumulatedFlow(f, companions, {}, QStringList(kGasComponents), lookups).ok);
+        QCOMPARE(f.ljllyl, QStringLiteral("90.000"));
+        QCOMPARE(lookups.lastP, 0.0);
+        QCOMPARE(lookups.lastT, 90.0);
+        QCOMPARE(f.l1bzz, QStringLiteral("318.5490"));
+    }
+
+    void flowErrors()
+    {
+        TotalizerFields f;
+        f.l1bzz = QStringLiteral("318.5490");
+        f.l1csz = QStringLiteral("1234.5"), f.l1zzz = QStringLiteral("1553.1");
+        QVERIFY(ComputeAccumulatedFlowErrors(f).ok);
+        QCOMPARE(f.l1cz, QStringLiteral("318.6")); // the initial value's decimals
+        // (318.6 − 318.549) × 100 / 318.549 = 0.0160.
+        QCOMPARE(f.l1wc, QStringLiteral("0.02"));
+        QCOMPARE(f.sz1, QStringLiteral("0.02"));
+        f.l1zzz = QStringLiteral("");
+        QCOMPARE(ComputeAccumulatedFlowErrors(f).message, QStringLiteral("初始值和结束值请输入有效的数字！"));
+        f.l1zzz = QStringLiteral("1553.1");
+        f.l1bzz = QStringLiteral("0.0000");
+        f.l1wc = QStringLiteral("kept");
+        const Outcome zero = ComputeAccumulatedFlowErrors(f);
+        QVERIFY(!zero.ok);
+        QCOMPARE(zero.field, QStringLiteral("l1bzz"));
+        QCOMPARE(f.l1wc, QStringLiteral("kept"));
+    }
+
+    void heat_data()
+    {
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<QString>("heat");
+        // M1 = 318.549 t at ρ1 965.3 (supply 90 ℃, working pressure 1.0 MPa).
+        // k = 1.1: Q = 1.1 × 60 × 318.549 / 965.3 × 3600 = 78408 MJ = 78.408 GJ.
+        QTest::newRow("heat coefficient") << kHeatCoefficientAlgorithm << "78.408";
+        // enthalpy: 318.549 × (377.0 − 126.6) = 79764.67 MJ.
+        QTest::newRow("enthalpy") << QStringLiteral("比焓") << "79.765";
+        // two densities, M2 = 328.581 t at 995.7: 318.549 × 377.0 − 328.581 × 126.6 = 78494.62 MJ.
+        QTest::newRow("two densities") << kTwoDensityAlgorithm << "78.495";
+    }
+    void heat()
+    {
+        QFETCH(QString, algorithm);
+        TotalizerFields f = WaterRecord();
+        f.fdh = kSupplyReturn, f.xxhqcc = kHeatKind, f.bd1 = algorithm, f.jyy = QStringLiteral("1.0");
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
+        SetAccumulatedHeatPoints(f);
+        QCOMPARE(f.l2wd1, QStringLiteral("30"));
+        QCOMPARE(f.l2wd2, QStringLiteral("90"));
+        QCOMPARE(f.l2jssj, QStringLiteral("660.000"));
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kSupplyRole, "0", "200", "0", "0", "热电阻 Pt100");
+        companions[2].lx = kReturnRole;
+        FixedLookups lookups;
+        lookups.density = {{90, 965.3}, {30, 995.7}};
+        lookups.enthalpy = {{90, 377.0}, {30, 126.6}};
+        lookups.coefficient = 1.1;
+        const Outcome o = DeriveAccumulatedHeat(f, companions, {}, lookups);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        // Both signals from the Pt100 table: 90 ℃ → 134.650, 30 ℃ → 111.550.
+        QCOMPARE(f.ljrlyl, QStringLiteral("134.650"));
+        QCOMPARE(f.ljrlwd1, QStringLiteral("111.550"));
+        QCOMPARE(f.l2bzzzl, QStringLiteral("318.549"));
+        QTEST(f.l2bzz, "heat");
+    }
+
+    void heatErrors()
+    {
+        TotalizerFields f;
+        f.l2bzz = QStringLiteral("78.408");
+        f.l2csz = QStringLiteral("100"), f.l2zzz = QStringLiteral("178.5");
+        QVERIFY(ComputeAccumulatedHeatErrors(f).ok);
+        QCOMPARE(f.l2cz, QStringLiteral("78.5"));
+        QCOMPARE(f.l2wc, QStringLiteral("0.12")); // (78.5 − 78.408) × 100 / 78.408 = 0.1173
+        QCOMPARE(f.sz2, QStringLiteral("0.12"));
+        f.l2bzz.clear();
+        QVERIFY(!ComputeAccumulatedHeatErrors(f).ok);
+    }
+};
+
+class TestAuxiliaryTests : public QObject {
+    Q_OBJECT
+private slots:
+    void compensationPoints()
+    {
+        Grid rows;
+        QVERIFY(SetCompensationPoints(WaterCompanions(), &rows).ok);
+        QCOMPARE(rows.size(), 9);
+        // The flow input by its signal range, the others by their measuring range.
+        QCOMPARE(rows[0].join(u' '), QStringLiteral("0.0000 250.0000 500.0000 750.0000 1000.0000"));
+        QCOMPARE(rows[3].join(u' '), QStringLiteral("0.0000 0.4000 0.8000 1.2000 1.6000"));
+        QCOMPARE(rows[6].join(u' '), QStringLiteral("0.0000 50.0000 100.0000 150.0000 200.0000"));
+        QCOMPARE(rows[1], QStringList(5));
+
+        QList<Companion> falling = WaterCompanions();
+        falling[1].scxhlc0 = QStringLiteral("20"), falling[1].scxhlc1 = QStringLiteral("4");
+        const Grid before = rows;
+        QCOMPARE(SetCompensationPoints(falling, &rows).message, QStringLiteral("配套仪表页面中信号范围，下限必须小于上限！"));
+        QCOMPARE(rows, before);
+        QList<Companion> four = WaterCompanions() << WaterCompanions().first();
+        QVERIFY(!SetCompensationPoints(four, &rows).ok);
+        QCOMPARE(rows, before);
+    }
+
+    void compensationStepValues()
+    {
+        const QList<Companion> c = WaterCompanions();
+        QCOMPARE(CompensationStepValue(c[1], QStringLiteral("0.8000")), QStringLiteral("12.000")); // 4 + 0.8 × 10
+        QCOMPARE(CompensationStepValue(c[2], QStringLiteral("50.0000")), QStringLiteral("50.0000")); // the temperature
+        QCOMPARE(CompensationStepValue(c[0], QStringLiteral("250.0000")), QStringLiteral("250.0000"));
+    }
+
+    void compensationErrors()
+    {
+        Grid rows;
+        QVERIFY(SetCompensationPoints(WaterCompanions().mid(0, 2), &rows).ok);
+        rows[1] = QStringList{"0", "251", "500", "749", "1000"};
+        rows[4] = QStringList{"0", "0.41", "0.8", "1.2", "1.59"};
+        TotalizerFields f;
+        QVERIFY(ComputeCompensationErrors(f, &rows).ok);
+        // In % of Amax: (251 − 250) / 1000; (0.41 − 0.4) / 1.6 = 0.625 % rounds away from zero.
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.00 0.10 0.00 -0.10 0.00"));
+        QCOMPARE(rows[5].join(u' '), QStringLiteral("0.00 0.63 0.00 0.00 -0.63"));
+        QCOMPARE(f.sz3, QStringLiteral("0.63")); // the first of equal magnitudes
+        rows[4][2].clear();
+        const Outcome blank = ComputeCompensationErrors(f, &rows);
+        QVERIFY(!blank.ok);
+        QCOMPARE(blank.row, 4);
+        QCOMPARE(blank.column, 2);
+    }
+
+    void outputSignal()
+    {
+        TotalizerFields f = WaterRecord();
+        f.scxh1 = QStringLiteral("4"), f.scxh2 = QStringLiteral("20");
+        f.sz6 = QStringLiteral("0.8"), f.sz5 = QStringLiteral("100");
+        Grid rows(3, QStringList(5));
+        FixedLookups lookups;
+        QVERIFY(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).ok);
+        QCOMPARE(rows[0].join(u' '), QStringLiteral("7.2000 10.4000 13.6000 16.8000 20.0000"));
+        QCOMPARE(f.scxhyl1, QStringLiteral("12.000"));
+        QCOMPARE(f.scxhwd1, QStringLiteral("138.500")); // Pt100 at 100 ℃
+        f.scxh2.clear();
+        QCOMPARE(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).message,
+                 QStringLiteral("请输入正确的输出信号范围！"));
+
+        rows[1] = QStringList{"7.21", "10.4", "13.58", "16.8", "20.02"};
+        QVERIFY(ComputeOutputSignalErrors(f, &rows).ok);
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.14 0.00 -0.15 0.00 0.10"));
+        QCOMPARE(f.sz4, QStringLiteral("-0.15"));
+    }
+
+    void outputSteps_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("companion");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("value");
+        // Orifice, flow 0–100 on 4–20 mA: step 1 is 20 % of the flow, 4 + 0.04 × 16.
+        QTest::newRow("orifice square law") << kOrifice << "瞬时流量" << 0 << 1 << "4.6400";
+        QTest::newRow("vortex linear") << kVortex << "瞬时流量" << 0 << 1 << "7.2000";
+        QTest::newRow("flow from the working state") << kVortex << "其它" << 0 << 3 << "12.00";
+        QTest::newRow("pressure source steps its signal") << kVortex << "压力/供温" << 1 << 2 << "10.4";
+        QTest::newRow("pressure otherwise its working signal") << kVortex << "瞬时流量" << 1 << 2 << "12.000";
+        // A Pt100 on the source "温度/回温" steps the typed source range 0–200: step 2 is 80 ℃.
+        QTest::newRow("sensor steps the source range") << kVortex << "温度/回温" << 2 << 2 << "80";
+        QTest::newRow("sensor otherwise the working temperature") << kVortex << "其它" << 2 << 2 << "90";
+    }
+    void outputSteps()
+    {
+        QFETCH(QString, meter);
+        QFETCH(QString, source);
+        QFETCH(int, companion);
+        QFETCH(int, step);
+        TotalizerFields f = WaterRecord();
+        f.fbl = meter;
+        f.bssrxh = source;
+        f.bssrxx = QStringLiteral("0"), f.bssrsx = QStringLiteral("200");
+        f.sz0 = QStringLiteral("12.00"), f.sz5 = QStringLiteral("90"), f.scxhyl1 = QStringLiteral("12.000");
+        QList<Companion> companions = WaterCompanions();
+        companions[0] = MakeCompanion(kFlowRole, "0", "100", "4", "20");
+        QString value;
+        QVERIFY(OutputStepValue(f, companions, companion, step, &value).ok);
+        QTEST(value, "value");
+    }
+
+    void quantityControl()
+    {
+        TotalizerFields f;
+        Grid rows = {{"100", "250", "500"}, {"100.5", "249", "500"}, {}};
+        QVERIFY(ComputeQuantityControlErrors(f, &rows).ok);
+        QCOMPARE(rows[2].join(u' '), QStringLiteral("0.50 -0.40 0.00"));
+        QCOMPARE(f.jydz, QStringLiteral("0.50"));
+    }
+};
+
+QK_TEST(TestTotalizerRoutines)
+QK_TEST(TestInstantaneousPoints)
+QK_TEST(TestInstantaneousValues)
+QK_TEST(TestAccumulatedTests)
+QK_TEST(TestAuxiliaryTests)
+
+#include "test_flow_math.moc"

@@ -1,0 +1,244 @@
+// The totalizer step panels against the simulated four-module "026": what each step sends,
+// what the operator's readings become, and the outputs zeroed on close. The simulator answers
+// one byte at a time.
+#include "step_panels.h"
+
+#include "../control/control_rig.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace flow;
+
+namespace {
+
+StepRecord Record(const TBjb &link, int module, const QString &signal, const QString &role, const QString &value)
+{
+    StepRecord r;
+    r.tdid = QString::number(module);
+    r.tdlb = link.Module(module).Kind == KindOutputModule ? QStringLiteral("输出") : QStringLiteral("测量");
+    r.xhid = FindSignalCode(link.Module(module), signal);
+    r.xhmc = signal;
+    r.lx = role;
+    r.dqz = value;
+    return r;
+}
+
+QStringList Starting(const QStringList &bodies, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &b : bodies)
+        if (b.startsWith(prefix))
+            out << b;
+    return out;
+}
+
+} // namespace
+
+// The simulated 026 with three output modules and one measurement module, identified, its
+// answers cut into single bytes.
+struct Rig026 : ControlRig {
+    Rig026()
+        : ControlRig(QStringLiteral("026A2023001"))
+    {
+        sim.chunkSize = 1;
+        realtime.setModules({"A1001", "A2002", "A3003", "B4004"});
+        identified = ok && identify();
+    }
+    // The frames received so far, forgotten afterwards.
+    QStringList take(int waitMs = 300)
+    {
+        QTest::qWait(waitMs);
+        const QStringList out = bodies();
+        forget();
+        return out;
+    }
+    bool identified = false;
+};
+
+class TestStepPanels : public QObject {
+    Q_OBJECT
+private slots:
+    void instantaneousSteps()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026 panel(rig.link);
+        panel.headerLabel->setText(QStringLiteral("补偿方式:温压补偿"));
+        panel.ColdJunction = 25;
+        // Two companions: a pulse flow input and a type K thermocouple; channel 3 carries nothing.
+        panel.set(1) << Record(rig.link, 1, "Hz 方波", kFlowRole, "250.00")
+                     << Record(rig.link, 1, "Hz 方波", kFlowRole, "500.00");
+        panel.set(2) << Record(rig.link, 2, "热电偶 K", kTemperatureOnly, "90.000")
+                     << Record(rig.link, 2, "热电偶 K", kTemperatureOnly, kUnused);
+        const StepRecord measure = Record(rig.link, 4, QString(), QStringLiteral("流量变送输出"), QString());
+        panel.set(4) << measure << measure;
+        StepRecord flow1, flow2;
+        flow1.lx = flow2.lx = QStringLiteral("积算仪显示值(流量)");
+        flow1.bzz = QStringLiteral("868.7700");
+        flow2.bzz = kUnused;
+        panel.set(5) << flow1 << flow2;
+        panel.show();
+        // On show: the types (pulse output of 5 V; thermocouple with the cold junction at 25 ℃;
+        // the measurement module by its list, nothing chosen), then step 1's outputs.
+        QCOMPARE(rig.take(), (QStringList{":OS:1:6:0:5:50:", ":OS:2:20:0:1:25:", ":MS:4:0:", ":OS:1:6:250.000:",
+                                          ":OS:2:20:90.00:"}));
+        QVERIFY(!panel.row(3).signal->isEnabled());
+        QCOMPARE(panel.row(1).signal->currentText(), QStringLiteral("Hz 方波"));
+        QCOMPARE(panel.flowRow.standard->text(), QStringLiteral("868.7700"));
+        QVERIFY(panel.flowRow.reading->isEnabled());
+        QVERIFY(!panel.heatRow.reading->isVisible());
+        QTest::keyClicks(panel.flowRow.reading, QStringLiteral("868.90"));
+        QTest::keyClicks(panel.row(4).value, QStringLiteral("12.5"));
+        // Step 2: the excluded temperature is not sent, the excluded reading is disabled.
+        QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        QCOMPARE(rig.take(), QStringList{":OS:1:6:500.000:"});
+        QVERIFY(!panel.flowRow.reading->isEnabled());
+        QCOMPARE(panel.flowRow.reading->text(), kUnused);
+        // Past the last step: told, kept, sent again.
+        QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("已经完成所有步骤！"));
+        QCOMPARE(panel.StepNo, 2);
+        QCOMPARE(rig.take(), QStringList{":OS:1:6:500.000:"});
+        QTest::mouseClick(panel.previousButton, Qt::LeftButton);
+        QTest::mouseClick(panel.previousButton, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("已经到头了"));
+        QCOMPARE(panel.flowRow.reading->text(), QStringLiteral("868.90")); // kept with its step
+        rig.take();
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        // Closing zeroes the three output modules, 100 ms apart.
+        QCOMPARE(rig.take(500), (QStringList{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"}));
+        QCOMPARE(panel.set(5).at(0).dqz, QStringLiteral("868.90"));
+        QCOMPARE(panel.set(5).at(1).dqz, kUnused);
+        QCOMPARE(panel.set(4).at(0).dqz, QStringLiteral("12.5"));
+    }
+
+    void resetSpacing()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026auto panel(rig.link);
+        panel.show();
+        rig.forget();
+        panel.reject();
+        QTest::qWait(500);
+        const qint64 one = rig.arrivals.value(0).second, two = rig.arrivals.value(1).second,
+                     three = rig.arrivals.value(2).second;
+        QCOMPARE(rig.names(), (QStringList{"OS", "OS", "OS"}));
+        QVERIFY2(two - one >= 90 && three - two >= 90, qPrintable(QStringLiteral("%1 %2 %3").arg(one).arg(two).arg(three)));
+    }
+
+    void accumulation()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026lj panel(rig.link);
+        panel.HeatMode = true;
+        panel.IntegrationTime = 1.0;
+        // Rest values, working values, second-half values.
+        panel.set(1) << Record(rig.link, 1, "Hz 方波", kFlowRole, "0") << Record(rig.link, 1, "Hz 方波", kFlowRole, "500")
+                     << Record(rig.link, 1, "Hz 方波", kFlowRole, "500");
+        panel.set(2) << Record(rig.link, 2, "mA无源", kSupplyRole, "0") << Record(rig.link, 2, "mA无源", kSupplyRole, "12")
+                     << Record(rig.link, 2, "mA无源", kSupplyRole, "12");
+        panel.show();
+        QCOMPARE(panel.windowTitle(), QStringLiteral("累积热量检测"));
+        QVERIFY(!panel.submitButton->isVisible());
+        QCOMPARE(Starting(rig.take(), ":OS:1:6:"), (QStringList{":OS:1:6:0:5:50:", ":OS:1:6:0.000:"}));
+        QTest::mouseClick(panel.startButton, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("请先记录积算仪的累积流量初始值！"));
+        QVERIFY(rig.take().isEmpty());
+        QTest::keyClicks(panel.initialEdit, QStringLiteral("1234.5"));
+        QTest::mouseClick(panel.startButton, Qt::LeftButton);
+        QVERIFY(!panel.startButton->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return panel.submitButton->isVisible(); }, 5000));
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("累积时间结束，请输入终止值，并提交数据！"));
+        // Working values, the second half once at half time, then the rest values again.
+        QCOMPARE(Starting(rig.take(), ":OS:1:"), (QStringList{":OS:1:6:500.000:", ":OS:1:6:500.000:", ":OS:1:6:0.000:"}));
+        QCOMPARE(panel.StepNo, 1);
+        QVERIFY(!panel.HalfPending);
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("请输入终止值"));
+        QVERIFY(panel.isVisible());
+        QTest::keyClicks(panel.finalEdit, QStringLiteral("1552.9"));
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        QCOMPARE(panel.finalEdit->text(), QStringLiteral("1552.9"));
+    }
+
+    void compensationReadings()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026bc panel(rig.link);
+        for (const char *v : {"0.0000", "0.4000"})
+            panel.set(1) << Record(rig.link, 1, "mA无源", kPressureOnly, QString::fromLatin1(v));
+        panel.show();
+        rig.take();
+        QTest::keyClicks(panel.row(1).displayed, QStringLiteral("0.001"));
+        QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        QCOMPARE(rig.take(), QStringList{":OS:1:4:0.400000:"});
+        QTest::keyClicks(panel.row(1).displayed, QStringLiteral("0.402"));
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(panel.set(1).at(0).z1, QStringLiteral("0.001"));
+        QCOMPARE(panel.set(1).at(1).z1, QStringLiteral("0.402"));
+    }
+
+    void outputSignalChannels()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("7.2031")});
+        Tfmsc026scxh panel(rig.link);
+        panel.set(1) << Record(rig.link, 1, "mA无源", kFlowRole, "4.6400");
+        panel.set(4) << Record(rig.link, 4, "mA无源", QStringLiteral("流量变送输出"), QString());
+        panel.OfferChannelOutputs();
+        panel.show();
+        rig.take();
+        QVERIFY(panel.row(1).output->isVisible());
+        // The operator adjusts channel 1 by hand; the record keeps its value.
+        panel.row(1).value->setText(QStringLiteral("4.7"));
+        QTest::mouseClick(panel.row(1).output, Qt::LeftButton);
+        QCOMPARE(rig.take(), QStringList{":OS:1:4:4.70000:"});
+        QCOMPARE(panel.set(1).at(0).dqz, QStringLiteral("4.6400"));
+        QTest::mouseClick(panel.readButton, Qt::LeftButton);
+        QCOMPARE(panel.row(4).value->text(), QStringLiteral("7.203100"));
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(panel.set(4).at(0).dqz, QStringLiteral("7.203100"));
+    }
+
+    void manualControl()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        rig.realtime.setReading(4, {QStringLiteral("1"), QStringLiteral("2.5")});
+        Tfmsc026auto panel(rig.link);
+        panel.show();
+        QCOMPARE(panel.channels[0].kind->text(), QStringLiteral("输出"));
+        QCOMPARE(panel.channels[3].kind->text(), QStringLiteral("测量"));
+        QVERIFY(!panel.channels[3].minus->isVisible());
+        QVERIFY(panel.channels[3].value->isReadOnly());
+        panel.channels[0].signal->setCurrentIndex(panel.channels[0].signal->findText(QStringLiteral("V")));
+        QCOMPARE(rig.take(), QStringList{":OS:1:1:0:"});
+        panel.channels[0].value->setText(QStringLiteral("abc"));
+        QTest::mouseClick(panel.channels[0].button, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("请输入正确的数字！"));
+        panel.channels[0].value->setText(QStringLiteral("1.5"));
+        panel.channels[0].step->setText(QStringLiteral("0.1"));
+        QTest::mouseClick(panel.channels[0].plus, Qt::LeftButton);
+        QCOMPARE(panel.channels[0].value->text(), QStringLiteral("1.6"));
+        QCOMPARE(rig.take(), QStringList{":OS:1:1:1.60000:"});
+        panel.channels[0].step->setText(QStringLiteral("x"));
+        QTest::mouseClick(panel.channels[0].minus, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("输出值或微调值请输入正确的数字！"));
+        QTest::mouseClick(panel.channels[3].button, Qt::LeftButton);
+        QCOMPARE(panel.channels[3].value->text(), QStringLiteral("2.500000"));
+    }
+};
+
+QK_TEST(TestStepPanels)
+
+#include "test_step_panels.moc"
