@@ -283,6 +283,13 @@ private Q_SLOTS:
         rig.set("lc1", "100");
         QCOMPARE(rig.get("lc"), QString("0～100mV"));
 
+        // Leaving the class puts it into the verdict items that hold "符合".
+        auto *accuracyClass = qobject_cast<QLineEdit *>(rig.editor.control("jddj"));
+        accuracyClass->setText("0.5");
+        Q_EMIT accuracyClass->editingFinished();
+        QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5 级"));
+        QCOMPARE(rig.editor.verdictBox()->itemText(2), QString("合格"));
+
         // The hysteresis column follows the device type.
         QVERIFY(rig.part->readingGrid()->isColumnHidden(6));
         rig.set("jdff", "模拟指示");
