@@ -464,6 +464,27 @@ CREATE TABLE IF NOT EXISTS szwd_sublljspt (
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_sublljspt_fid ON szwd_sublljspt (fid);
 
+-- Readings of the temperature transmitter module, one row per test point in point order: the
+-- point, the graduation's reference value there and the theoretical output, three rising and
+-- three falling readings, their mean, s/sqrt(n) and the error; values as the grid shows them.
+CREATE TABLE IF NOT EXISTS szwd_subbsq1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz REAL,                           -- test point, in the unit of lcdw
+    dlz REAL,                           -- reference value: mV (thermocouple) or ohm (RTD)
+    llz TEXT,                           -- theoretical output, in the output unit
+    xz11 TEXT,                          -- first cycle, rising
+    xz12 TEXT,                          -- first cycle, falling
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    xavg TEXT,                          -- mean of the six readings
+    xpt TEXT,                           -- s/sqrt(n)
+    wc TEXT                             -- error, then CR and "(" error in degrees "℃)"
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subbsq1_fid ON szwd_subbsq1 (fid);
+
 -- Report bindings: one template cell bound to one editor control.
 CREATE TABLE IF NOT EXISTS bb (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -4,6 +4,8 @@
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
+#include "flow_actions.h"
+#include "fmgrzqzh.h"
 #include "formdh.h"
 #include "history_picker.h"
 #include "login.h"
@@ -18,6 +20,7 @@
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
+#include "temperature_transmitter_actions.h"
 #include "tfmautosj.h"
 #include "tfmtxzl.h"
 #include "tool_actions.h"
@@ -42,6 +45,16 @@ void RegisterModules()
     RegisterTemperatureActions();
     RegisterPressureActions();
     RegisterRecorderActions();
+    RegisterTemperatureTransmitterActions();
+    RegisterFlowActions();
+    // The flow-totalizer record edits its gas composition in the density query window.
+    Hooks().queryGasComposition = [](const QStringList &composition, QWidget *parent) -> std::optional<QStringList> {
+        Tfmgrzqzh window(parent);
+        window.setComposition(composition);
+        if (window.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return window.compositionTexts();
+    };
     // The verification modules' pickers of earlier places and basis documents and of the
     // calibrator's modules, before a module opens and inside its editor.
     Hooks().pickHistory = [](int kind, const QString &recordKind, QWidget *parent) -> std::optional<QString> {

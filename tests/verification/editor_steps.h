@@ -3,8 +3,10 @@
 // a cell, and save the points the point dialog proposes.
 #include "point_dialogs.h"
 #include "report_export.h"
+#include "report_fields.h"
 #include "process_window.h"
 #include "verification_editor.h"
+#include "verification_list.h"
 #include "vf_rig.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QToolButton>
 #include <QComboBox>
@@ -46,6 +49,15 @@ inline void typeInto(QWidget *widget, const QString &text)
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         combo->setCurrentText(text);
     }
+}
+
+// Types into an editable combo box key by key, as the operator does (each key changes its text).
+inline void typeKeys(QComboBox *combo, const QString &text)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+    QCOMPARE(combo->currentText(), text);
 }
 
 // Types into a grid cell as the operator does: select, edit in place, Enter.
@@ -99,12 +111,13 @@ inline bool printWithTemplate(VerificationEditor &editor, const QString &templat
 }
 
 // Drives the run window once it is open: waits for its set-up, then at each step for the
-// step's output on the wire, types the step's reading and goes on; "完成" after the last.
+// step's output on the wire, types the step's reading (or, at the steps listed in readSteps,
+// takes it with "读取") and goes on; "完成" after the last.
 // What went wrong is left in *failure (empty when nothing did), the outputs in *sent.
 inline void driveRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList &readings, QString *failure,
-                             QStringList *sent)
+                             QStringList *sent, const QList<int> &readSteps = {})
 {
-    QTimer::singleShot(0, [&sim, readings, failure, sent] {
+    QTimer::singleShot(0, [&sim, readings, failure, sent, readSteps] {
         auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
         if (!run) {
             *failure = QStringLiteral("no run window");
@@ -118,7 +131,10 @@ inline void driveRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList 
                 break;
             }
             *sent << named(sim, "OS").last();
-            typeInto(run->readingEdit(), readings.at(i));
+            if (readSteps.contains(i))
+                QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+            else
+                typeInto(run->readingEdit(), readings.at(i));
             if (i + 1 < readings.size())
                 QTest::mouseClick(run->nextButton(), Qt::LeftButton);
         }
@@ -135,6 +151,31 @@ inline bool installShippedTemplate(const QString &name)
     return QDir().mkpath(ReportTemplateFolder())
            && QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + name,
                           ReportTemplateFolder() + QLatin1Char('/') + name);
+}
+
+// The templates named by the shipped bindings of an editor's form, in order of first use, and
+// how many bindings there are; *misfit names the first binding whose control the editor lacks
+// or whose cell is no cell (empty when every one fits).
+inline QStringList shippedBindingTemplates(QWidget *editor, const QString &form, int *rows, QString *misfit)
+{
+    QStringList templates;
+    *rows = 0;
+    QSqlQuery q(dm->ADOC);
+    if (!dm->OpenQuery(q, QStringLiteral("select bbname, lt1, lt2 from bb where fname=?"), {form})) {
+        *misfit = QStringLiteral("no bindings read");
+        return templates;
+    }
+    while (q.next()) {
+        ++*rows;
+        if (!templates.contains(q.value(0).toString()))
+            templates << q.value(0).toString();
+        int column = 0, row = 0;
+        if (misfit->isEmpty()
+            && (!reportfields::FindComponent(editor, q.value(1).toString())
+                || !reportfields::ParseBindingCell(q.value(2).toString(), &column, &row)))
+            *misfit = q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+    }
+    return templates;
 }
 
 // The titles of the pages a user can see.
@@ -164,5 +205,37 @@ struct ModuleEditorRig {
     VerificationEditor editor;
     Part *part = nullptr;
 };
+
+// Makes the list's row of record `id` current, as the operator's click does; false when the
+// list does not show it.
+inline bool chooseListRow(VerificationList &list, int id)
+{
+    for (int row = 0; row < list.q_show()->rowCount(); ++row) {
+        if (list.q_show()->idAt(row) == id) {
+            list.grid()->setCurrentIndex(list.q_show()->index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+// "复制" on the list's row of record `id`: `check` looks at the editor that opens, which is
+// then saved. The copy's id, 0 when no editor opened.
+inline int copyThroughList(VerificationList &list, int id, const std::function<void(VerificationEditor &)> &check)
+{
+    if (!chooseListRow(list, id))
+        return 0;
+    int copy = 0;
+    QTimer::singleShot(0, &list, [&copy, check] {
+        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        check(*editor);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        copy = editor->record().id();
+    });
+    list.CopyRecord();
+    return copy;
+}
 
 } // namespace vftest

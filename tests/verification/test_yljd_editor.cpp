@@ -592,18 +592,10 @@ private slots:
     void shippedBindingsFitTheEditor()
     {
         YljdRig rig(config, 0, 0);
-        QSqlQuery q(dm->ADOC);
-        QVERIFY(q.exec(QStringLiteral("select bbname, lt1, lt2 from bb where fname='Tfmyljdbj'")));
-        QStringList templates;
         int rows = 0;
-        while (q.next()) {
-            ++rows;
-            if (!templates.contains(q.value(0).toString()))
-                templates << q.value(0).toString();
-            QVERIFY2(reportfields::FindComponent(&rig.editor, q.value(1).toString()), qPrintable(q.value(1).toString()));
-            int column = 0, row = 0;
-            QVERIFY(reportfields::ParseBindingCell(q.value(2).toString(), &column, &row));
-        }
+        QString misfit;
+        QStringList templates = vftest::shippedBindingTemplates(&rig.editor, QStringLiteral("Tfmyljdbj"), &rows, &misfit);
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
         QVERIFY(rows > 40);
         templates.sort();
         QCOMPARE(templates, (QStringList{"压力表检定记录.xlsx", "压力表检定证书.xlsx", "精密压力表检定记录.xlsx"}));

@@ -93,3 +93,11 @@ bool DropFailingTrigger(const QString &table)
 {
     return Exec(QStringLiteral("drop trigger fail_%1").arg(table));
 }
+
+int RowsOfRecord(int id, const QStringList &detailTables)
+{
+    int rows = Scalar(QStringLiteral("select count(*) from szwd where id=?"), {id}).toInt();
+    for (const QString &table : detailTables)
+        rows += Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(table), {id}).toInt();
+    return rows;
+}

@@ -11,6 +11,8 @@ VerificationConfig TestModuleConfig();
 QVariant Scalar(const QString &statement, const QVariantList &params = {});
 bool Exec(const QString &statement, const QVariantList &params = {});
 int RowCount(const QString &table);
+// The rows a record still has: its szwd row and its rows (fid) in the given tables.
+int RowsOfRecord(int id, const QStringList &detailTables);
 // Every row of the record tables as text, to compare the database before and after.
 QStringList DumpRecordTables();
 // A master row of the test module written directly; returns its id.

@@ -87,7 +87,7 @@ Outcome accumulatedError(const QString &standardText, const char *standardField,
 // water, natural gas; 0 for any other medium.
 double steamDensity(const TotalizerFields &f, const FlowLookups &lookups, double pabs, double t)
 {
-    const QString mode = CompensationMode(f.fdh);
+    const QString mode = CompensationModeOf(f.fdh);
     double rho = 0;
     if (mode == kTemperatureOnly)
         rho = lookups.SteamDensity(0, t);
@@ -128,7 +128,7 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
                                             std::tuple{&f.zdyxwc, "zdyxwc", &atmosphere}})
         if (const Outcome o = fieldNumber(*text, name, value); !o.ok)
             return o;
-    const QString mode = CompensationMode(f.fdh);
+    const QString mode = CompensationModeOf(f.fdh);
     const double pabs = sz6 + atmosphere;
     // The signals of the working state; a mode without the quantity needs no companion for it.
     if (mode == kSupplyReturn) {
@@ -249,7 +249,7 @@ Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &compan
 
     const double pabs = g + atmosphere;
     const QString medium = f.jiezhi.trimmed();
-    const bool supplyReturn = CompensationMode(f.fdh) == kSupplyReturn;
+    const bool supplyReturn = CompensationModeOf(f.fdh) == kSupplyReturn;
     const QString algorithm = f.bd1.trimmed();
     double jyy = 0;
     if (medium == kWater && supplyReturn)

@@ -256,7 +256,7 @@ Tfmgzztbj::Tfmgzztbj(TotalizerFields &fields, QWidget *parent)
 void Tfmgzztbj::prepare(Form form, const QString &pressureUnit, const QString &firstShown, const QString &fifthShown)
 {
     header->setText(QStringLiteral("补偿方式:") + fields_.fdh);
-    if (CompensationMode(fields_.fdh) == kSupplyReturn) {
+    if (CompensationModeOf(fields_.fdh) == kSupplyReturn) {
         pressureLabel->setText(QStringLiteral("供温补偿(") + pressureUnit + QStringLiteral(")"));
         temperatureLabel->setText(QStringLiteral("回温补偿(") + pressureUnit + QStringLiteral(")"));
     } else {

@@ -39,7 +39,7 @@ bool standardFlow(const QString &meter, double x, double lo, double hi, double d
 
 } // namespace
 
-QString CompensationMode(const QString &fdh)
+QString CompensationModeOf(const QString &fdh)
 {
     const QString mode = fdh.trimmed();
     if (mode == QStringLiteral("无"))
@@ -71,7 +71,7 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     const QString medium = f.jiezhi.trimmed();
     if (medium.isEmpty())
         return Outcome::fieldFailure(QStringLiteral("请选择介质！"), QStringLiteral("jiezhi"), true);
-    const QString mode = CompensationMode(f.fdh);
+    const QString mode = CompensationModeOf(f.fdh);
     if (mode.isEmpty())
         return Outcome::fieldFailure(QStringLiteral("请选择补偿方式！"), QStringLiteral("fdh"), true);
     if ((mode == kPressureOnly || mode == kTemperatureOnly) && medium == kSuperheated)

@@ -29,7 +29,7 @@ inline constexpr int kInstantPoints = 9; // five flow, two temperature, two pres
 
 // The compensation mode as the points read it ("无" counts as "温压补偿"); empty for a text
 // that is no mode.
-QString CompensationMode(const QString &fdh);
+QString CompensationModeOf(const QString &fdh);
 
 // "1.参数设定": nine new points and the working state sz0, sz5, sz6, and jyy/jcr when blank.
 // `warning` receives a message that does not stop the set-up. On failure nothing changes.

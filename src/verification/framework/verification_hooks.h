@@ -7,6 +7,7 @@
 // treated as a cancelled dialog.
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ struct VerificationHooks {
 
     // Sends a binary-family command with one argument on the main link.
     std::function<void(int code, const QString &argument)> sendBinaryCommand;
+
+    // The density query window on its natural-gas page with a composition (seventeen texts,
+    // mole per cent, in the listed component order) and a visible "保存"; the composition it
+    // closes with on OK, or nothing.
+    std::function<std::optional<QStringList>(const QStringList &composition, QWidget *parent)> queryGasComposition;
 
     // Called once for every editor after its controls exist: the report designer and the
     // "打印" menu attach themselves here.

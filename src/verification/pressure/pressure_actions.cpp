@@ -1,14 +1,22 @@
 #include "pressure_actions.h"
 
 #include "action_registry.h"
+#include "bzylfsq_editor.h"
+#include "qtjyq_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
+#include "ylbsq_editor.h"
 #include "yljd_editor.h"
 
 namespace {
 
 // The list of the JJG 49 / JJG 52 pressure gauge module, one window at a time.
 QPointer<VerificationList> fmyljd;
+// The list of the JJG 882 pressure transmitter module.
+QPointer<VerificationList> fmylbsq;
+// The gas reducer and the pressure generator lists.
+QPointer<VerificationList> fmqtjyq;
+QPointer<VerificationList> fmbzylfsq;
 
 } // namespace
 
@@ -17,5 +25,17 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_yljd"), [] {
         static const VerificationConfig config = YljdConfig();
         ShowVerificationList(fmyljd, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_ylbsq"), [] {
+        static const VerificationConfig config = YlbsqConfig();
+        ShowVerificationList(fmylbsq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_qtjyq"), [] {
+        static const VerificationConfig config = QtjyqConfig();
+        ShowVerificationList(fmqtjyq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_bzylfsq"), [] {
+        static const VerificationConfig config = BzylfsqConfig();
+        ShowVerificationList(fmbzylfsq, config);
     });
 }

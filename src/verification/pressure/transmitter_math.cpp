@@ -5,6 +5,8 @@
 #include "pressure_run.h"
 #include "publicfun.h"
 
+#include <QPair>
+
 #include <cmath>
 
 namespace pressure {
@@ -194,6 +196,25 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
         out.bhgxm += FailedItemLine(QStringLiteral("静压"), f.lmd, f.scz3, unit);
     *result = out;
     return {};
+}
+
+} // namespace pressure
+
+namespace pressure {
+
+QString TransmitterBasisOf(const QString &jdff)
+{
+    static const QList<QPair<QString, QString>> kBases{
+        {QStringLiteral("普通压力表"), QStringLiteral("《JJG 52-2013 弹性元件式一般压力表、压力真空表和真空表》")},
+        {QStringLiteral("精密压力表"), QStringLiteral("《JJG 49-2013 弹性元件式精密压力表和真空表》")},
+        {QStringLiteral("压力变送器"), QStringLiteral("《JJG 882-2015 压力变送器检定规程》")},
+        {QStringLiteral("压力控制器"), QStringLiteral("《JJG 544-2011 压力控制器检定规程》")},
+        {QStringLiteral("数字压力计"), QStringLiteral("《JJG 875-2019 数字压力计》")},
+    };
+    for (const auto &[type, basis] : kBases)
+        if (jdff == type)
+            return basis;
+    return QString();
 }
 
 } // namespace pressure

@@ -98,3 +98,11 @@ struct TransmitterResult {
 Outcome ComputeTransmitterErrors(const TransmitterFields &fields, Grid *readings, TransmitterResult *result);
 
 } // namespace pressure
+
+namespace pressure {
+
+// The basis document a transmitter record takes from its device type (jdff) while it is new or
+// copied; "" for a type the table does not know (yjwj then stays as it is).
+QString TransmitterBasisOf(const QString &jdff);
+
+} // namespace pressure

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the menu action of the flow-totalizer module.
+void RegisterFlowActions();
