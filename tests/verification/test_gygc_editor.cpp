@@ -40,9 +40,9 @@ namespace {
 
 using GygcRig = ModuleEditorRig<Tfmgygcbj>;
 
-const QString kRecordTemplate = QStringLiteral("工业过程测量记录仪检定记录.xlsx");
+const QString kGygcRecordTemplate = QStringLiteral("工业过程测量记录仪检定记录.xlsx");
 
-void useModel(const QString &model, const QString &device)
+void useGygcModel(const QString &model, const QString &device)
 {
     dm->Link->ModelCode = model;
     dm->Link->DeviceId = device;
@@ -51,7 +51,7 @@ void useModel(const QString &model, const QString &device)
 }
 
 // A record ready for points: 0..100 ℃ on thermocouple K at 0°.
-void describe(GygcRig &rig, const QString &graduation = QStringLiteral("热电偶 K"))
+void describeGygc(GygcRig &rig, const QString &graduation = QStringLiteral("热电偶 K"))
 {
     rig.set("lc0", "0");
     rig.set("lc1", "100");
@@ -59,14 +59,14 @@ void describe(GygcRig &rig, const QString &graduation = QStringLiteral("热电�
     rig.set("bcfs", "0° 恒温");
 }
 
-void click(QPushButton *button)
+void pressButton(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Block k (from 0) of a part: "point dlz | up1 up2 up3 | down1 down2 down3 | e h", "_" for a
 // blank cell.
-QString block(const QTableWidget *grid, Part part, int k)
+QString gygcBlock(const QTableWidget *grid, Part part, int k)
 {
     const int r = BlockRow(part, k);
     const auto cell = [grid](int row, int column) {
@@ -80,7 +80,7 @@ QString block(const QTableWidget *grid, Part part, int k)
         .join(QStringLiteral(" | "));
 }
 
-QList<RecorderPoint> points(const QStringList &values)
+QList<RecorderPoint> gygcPoints(const QStringList &values)
 {
     QList<RecorderPoint> rows;
     QList<double> numbers;
@@ -96,7 +96,7 @@ QList<RecorderPoint> points(const QStringList &values)
 // (alarm): at each step waits for the start value's output, types the found value over the
 // output and records it ("记录(自动下一步)"), "完成" after the last. The outputs are left in
 // *sent, what went wrong in *failure.
-void driveWhenOpen(const qksim::SimCalibrator &sim, const QStringList &values, bool search, QString *failure,
+void driveGygcRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList &values, bool search, QString *failure,
                    QStringList *sent)
 {
     QTimer::singleShot(0, [&sim, values, search, failure, sent] {
@@ -117,20 +117,20 @@ void driveWhenOpen(const qksim::SimCalibrator &sim, const QStringList &values, b
             *sent << named(sim, "OS").last();
             if (search) {
                 typeInto(run->outputEdit(), values.at(i));
-                click(run->recordButton());
+                pressButton(run->recordButton());
             } else {
                 typeInto(run->readingEdit(), values.at(i));
                 if (i + 1 < values.size())
-                    click(run->nextButton());
+                    pressButton(run->nextButton());
             }
         }
-        click(run->finishButton());
+        pressButton(run->finishButton());
         if (run->isVisible())
             run->reject();
     });
 }
 
-QStringList outputs(const TBjb &link, const QStringList &values)
+QStringList gygcOutputs(const TBjb &link, const QStringList &values)
 {
     QStringList frames;
     for (const QString &v : values)
@@ -158,13 +158,13 @@ private Q_SLOTS:
         QFETCH(QString, pointTitle);
         QFETCH(QString, readingTitle);
         QTableWidget grid;
-        QList<RecorderPoint> indication = points({"0", "50", "100"});
+        QList<RecorderPoint> indication = gygcPoints({"0", "50", "100"});
         indication[0].dlz = "0";
         indication[1].dlz = "2.0225";
         indication[1].xz11 = "50.1";
         indication[1].xz22 = "断线"; // a note typed into a cell stays what it is
         indication[1].hcwc = "0.05";
-        QList<RecorderPoint> recording = points({"0", "100"});
+        QList<RecorderPoint> recording = gygcPoints({"0", "100"});
         recording[1].xz21 = "99.9";
         RenderReadingGrid(&grid, indication, recording, analog, QStringLiteral("℃"), QStringLiteral("0.00"));
         QCOMPARE(grid.rowCount(), 32);
@@ -179,11 +179,11 @@ private Q_SLOTS:
         QCOMPARE(grid.rowSpan(5, 1), 3);
         QCOMPARE(grid.property("FixedRows").toInt(), 2);
         // Indication formatted, "—" and notes as stored; recording as stored; empty blocks empty.
-        QCOMPARE(block(&grid, Part::Indication, 0), QString("0.00 0.000 | — — — | _ _ _ | _ _"));
-        QCOMPARE(block(&grid, Part::Indication, 1), QString("50.00 2.023 | 50.10 _ _ | _ 断线 _ | _ 0.05"));
-        QCOMPARE(block(&grid, Part::Indication, 2), QString("100.00 _ | _ _ _ | — — — | _ _"));
-        QCOMPARE(block(&grid, Part::Indication, 3), QString("_ _ | _ _ _ | _ _ _ | _ _"));
-        QCOMPARE(block(&grid, Part::Recording, 1), QString("100 _ | _ 99.9 _ | — — — | _ _"));
+        QCOMPARE(gygcBlock(&grid, Part::Indication, 0), QString("0.00 0.000 | — — — | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(&grid, Part::Indication, 1), QString("50.00 2.023 | 50.10 _ _ | _ 断线 _ | _ 0.05"));
+        QCOMPARE(gygcBlock(&grid, Part::Indication, 2), QString("100.00 _ | _ _ _ | — — — | _ _"));
+        QCOMPARE(gygcBlock(&grid, Part::Indication, 3), QString("_ _ | _ _ _ | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(&grid, Part::Recording, 1), QString("100 _ | _ 99.9 _ | — — — | _ _"));
         QVERIFY(!(grid.item(5, 1)->flags() & Qt::ItemIsEditable));
         QVERIFY(grid.item(6, 3)->flags() & Qt::ItemIsEditable);
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnv>();
         Hooks() = VerificationHooks();
-        useModel(QStringLiteral("416"), QString());
+        useGygcModel(QStringLiteral("416"), QString());
     }
     void cleanup() { env.reset(); }
 
@@ -302,17 +302,17 @@ private Q_SLOTS:
     void readingPoints()
     {
         GygcRig rig(config, 0, 0);
-        describe(rig);
+        describeGygc(rig);
         acceptPointDialogWhenOpen([](PointDialog *dialog) {
             QCOMPARE(dialog->PointCount(), 5);
             QVERIFY(!static_cast<Tfmjlcbj *>(dialog)->ejdd->isEnabled());
         });
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
         QTableWidget *grid = rig.part->readingGrid();
-        QCOMPARE(block(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | _ _ _ | _ _"));
-        QCOMPARE(block(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
-        QCOMPARE(block(grid, Part::Indication, 4), QString("100.00 4.096 | _ _ _ | — — — | _ _"));
-        QCOMPARE(block(grid, Part::Recording, 2), QString("50 2.023 | _ _ _ | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 4), QString("100.00 4.096 | _ _ _ | — — — | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Recording, 2), QString("50 2.023 | _ _ _ | _ _ _ | _ _"));
         QCOMPARE(rig.editor.memoryTable("r_temp3")->rowCount(), 5);
         QVERIFY(env->seam.infos.isEmpty());
 
@@ -321,28 +321,28 @@ private Q_SLOTS:
             static_cast<Tfmjlcbj *>(dialog)->ejdd->setValue(6);
             dialog->ComputePoints();
         });
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
         QCOMPARE(env->seam.infos, QStringList{"指示部分和记录部分各最多容纳5个检定点，现有6个，请删除多余的检定点！"});
         QCOMPARE(rig.editor.memoryTable("r_temp")->rowCount(), 5);
-        QCOMPARE(block(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
 
         // A point beyond type K's table (1372 ℃) is named; no value 0 is made up.
         env->seam.infos.clear();
         rig.set("lc1", "1400");
         acceptPointDialogWhenOpen();
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
         QCOMPARE(env->seam.infos, QStringList{"温度 1400℃ 超出了分度表的范围，无法计算标称电量值！"});
-        QCOMPARE(block(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
 
         // An electrical signal has no nominal values; the alarm points at 10, 50 and 90 %.
         env->seam.infos.clear();
         rig.set("fdh", "mV");
         rig.set("lc1", "100");
         acceptPointDialogWhenOpen();
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
-        QCOMPARE(block(grid, Part::Indication, 1), QString("25.00 _ | _ _ _ | _ _ _ | _ _"));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 1), QString("25.00 _ | _ _ _ | _ _ _ | _ _"));
         acceptPointDialogWhenOpen();
-        click(rig.part->button(Tfmgygcbj::Alarm, TestPages::Points));
+        pressButton(rig.part->button(Tfmgygcbj::Alarm, TestPages::Points));
         QTableWidget *alarm = rig.part->alarmGrid();
         QCOMPARE(alarm->rowCount(), 4);
         QCOMPARE(QStringList({cellText(alarm, 1, 0), cellText(alarm, 2, 0), cellText(alarm, 3, 0)}),
@@ -377,7 +377,7 @@ private Q_SLOTS:
             env->seam.infos.clear();
             rig.editor.pages()->setCurrentIndex(2);
             acceptPointDialogWhenOpen();
-            click(rig.part->button(Tfmgygcbj::Page(page), TestPages::Points));
+            pressButton(rig.part->button(Tfmgygcbj::Page(page), TestPages::Points));
             QCoreApplication::processEvents(); // the dialog step, pending since no dialog opened
             QCOMPARE(env->seam.infos, QStringList{message});
             QCOMPARE(rig.editor.pages()->currentIndex(), 0);
@@ -420,14 +420,14 @@ private Q_SLOTS:
         rig.set("sfsj", sfsj);
         rig.set("zdyxwc", "kept");
         rig.editor.pages()->setCurrentIndex(3);
-        click(rig.part->allowanceButton());
+        pressButton(rig.part->allowanceButton());
         const QString got = QStringList{rig.get("zdyxwc"), rig.get("bd0"), rig.get("lmd"), rig.get("bd1")}.join(' ');
         if (expected.startsWith(QStringLiteral("±"))) {
             QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
             QCOMPARE(got, expected);
             // The second "计算" gives the same.
             rig.set("bd0", "");
-            click(rig.part->recordingAllowanceButton());
+            pressButton(rig.part->recordingAllowanceButton());
             QCOMPARE(rig.get("bd0"), expected.section(' ', 1, 1));
         } else {
             QCOMPARE(env->seam.infos, QStringList{expected});
@@ -440,8 +440,8 @@ private Q_SLOTS:
     {
         GygcRig rig(config, 0, 0);
         rig.set("lcdw", "℃");
-        StorePoints(*rig.editor.memoryTable("r_temp"), points({"0", "50"}));
-        StorePoints(*rig.editor.memoryTable("r_temp3"), points({"0", "50"}));
+        StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50"}));
+        StorePoints(*rig.editor.memoryTable("r_temp3"), gygcPoints({"0", "50"}));
         rig.part->RenderGrid(Tfmgygcbj::Reading);
         QTableWidget *grid = rig.part->readingGrid();
         // Indication, 0: down 0.2 0.1 0.1 → e −0.2, h |−0.4|/3 = 0.13; 50: up 50.3 50.1 49.7
@@ -455,7 +455,7 @@ private Q_SLOTS:
             if (!recording[3 + i].isEmpty())
                 typeCell(grid, 20 + i, 3, recording[3 + i]);
         }
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
         QCOMPARE(env->seam.infos,
                  QStringList{"记录部分 被检点 50 的“上行程第三次”没有读数，请填写后再计算（空白不按 0 计）！"});
         QCOMPARE(grid->currentRow(), 22);
@@ -465,11 +465,11 @@ private Q_SLOTS:
 
         env->seam.infos.clear();
         typeCell(grid, 22, 3, "50");
-        click(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
         QVERIFY(env->seam.infos.isEmpty());
-        QCOMPARE(block(grid, Part::Indication, 0), QString("0.00 _ | — — — | 0.2 0.1 0.1 | -0.20 0.13"));
-        QCOMPARE(block(grid, Part::Indication, 1), QString("50.00 _ | 50.3 50.1 49.7 | — — — | -0.30 0.03"));
-        QCOMPARE(block(grid, Part::Indication, 2), QString("_ _ | _ _ _ | _ _ _ | 0.00 0.00"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 _ | — — — | 0.2 0.1 0.1 | -0.20 0.13"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 1), QString("50.00 _ | 50.3 50.1 49.7 | — — — | -0.30 0.03"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("_ _ | _ _ _ | _ _ _ | 0.00 0.00"));
         QCOMPARE(rig.get("sjzdwc"), QString("-0.3"));
         QCOMPARE(rig.get("sz7"), QString("0.13"));
         QCOMPARE(rig.get("xszbdl"), QString("0"));
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QTableWidget *grid = rig.part->alarmGrid();
         typeCell(grid, 1, 1, "50.4");
         typeCell(grid, 1, 2, "49.8");
-        click(rig.part->button(Tfmgygcbj::Alarm, TestPages::Compute));
+        pressButton(rig.part->button(Tfmgygcbj::Alarm, TestPages::Compute));
         const QString got = QStringList{cellText(grid, 1, 3), cellText(grid, 1, 4), cellText(grid, 1, 5),
                                         cellText(grid, 1, 6)}.join(' ');
         if (results.startsWith(QStringLiteral("±"))) {
@@ -548,11 +548,11 @@ private Q_SLOTS:
         QFETCH(QStringList, pointList);
         QFETCH(QString, graduation);
         QFETCH(QString, message);
-        useModel(model, device);
+        useGygcModel(model, device);
         GygcRig rig(config, 0, 0);
-        describe(rig, graduation);
-        StorePoints(*rig.editor.memoryTable("r_temp"), points(pointList));
-        StorePoints(*rig.editor.memoryTable("r_temp3"), points(pointList));
+        describeGygc(rig, graduation);
+        StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints(pointList));
+        StorePoints(*rig.editor.memoryTable("r_temp3"), gygcPoints(pointList));
         QList<double> numbers;
         for (const QString &p : pointList)
             numbers << p.toDouble();
@@ -568,7 +568,7 @@ private Q_SLOTS:
         });
         QPushButton *buttons[] = {rig.part->button(Tfmgygcbj::Reading, TestPages::Run), rig.part->recordingRunButton(),
                                   rig.part->button(Tfmgygcbj::Alarm, TestPages::Run)};
-        click(buttons[run]);
+        pressButton(buttons[run]);
         QVERIFY(!windowOpened);
         QCOMPARE(env->seam.infos, QStringList{message});
     }
@@ -595,12 +595,12 @@ private Q_SLOTS:
         QFETCH(QString, graduation);
         QFETCH(QString, jdff);
         QFETCH(QString, expected);
-        useModel(QStringLiteral("416"), QStringLiteral("416A1"));
+        useGygcModel(QStringLiteral("416"), QStringLiteral("416A1"));
         GygcRig rig(config, 0, 0);
-        describe(rig, graduation);
+        describeGygc(rig, graduation);
         rig.set("jdff", jdff);
-        StorePoints(*rig.editor.memoryTable("r_temp"), points({"0", "50", "100"}));
-        StorePoints(*rig.editor.memoryTable("r_temp3"), points({"0", "50", "100"}));
+        StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50", "100"}));
+        StorePoints(*rig.editor.memoryTable("r_temp3"), gygcPoints({"0", "50", "100"}));
         StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints({10, 50, 90}));
         QString seen;
         QTimer::singleShot(0, &rig.editor, [&] {
@@ -614,7 +614,7 @@ private Q_SLOTS:
         });
         QPushButton *buttons[] = {rig.part->button(Tfmgygcbj::Reading, TestPages::Run), rig.part->recordingRunButton(),
                                   rig.part->button(Tfmgygcbj::Alarm, TestPages::Run)};
-        click(buttons[run]);
+        pressButton(buttons[run]);
         QCOMPARE(env->seam.infos, QStringList());
         QCOMPARE(seen, expected);
         // Closed unfinished: nothing written back.
@@ -672,7 +672,7 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         rig.env.seam.documentsOpen = false;
         Hooks() = VerificationHooks();
-        QVERIFY(installShippedTemplate(kRecordTemplate));
+        QVERIFY(installShippedTemplate(kGygcRecordTemplate));
         const VerificationConfig config = GygcConfig();
         VerificationList list(config);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -681,12 +681,12 @@ private Q_SLOTS:
         int id = 0;
         {
             auto editor = std::make_unique<GygcRig>(config, 0, 0);
-            describe(*editor);
+            describeGygc(*editor);
             editor->set("sbmc", "记录仪");
             editor->set("xhgg", "XR-1");
             editor->set("zdyxwc", "±0.5");
             acceptPointDialogWhenOpen();
-            click(editor->part->button(Tfmgygcbj::Reading, TestPages::Points));
+            pressButton(editor->part->button(Tfmgygcbj::Reading, TestPages::Points));
             QTableWidget *grid = editor->part->readingGrid();
 
             // Indication run of a digital instrument: 5 points, four steps a series, 24 in all;
@@ -698,31 +698,31 @@ private Q_SLOTS:
             for (int i = 0; i < order.size(); ++i)
                 readings << QString::number(order[i].toDouble() + (i == 5 ? 0.3 : 0.1));
             QString failure;
-            driveWhenOpen(rig.sim, readings, false, &failure, &sent);
-            click(editor->part->button(Tfmgygcbj::Reading, TestPages::Run));
+            driveGygcRunWhenOpen(rig.sim, readings, false, &failure, &sent);
+            pressButton(editor->part->button(Tfmgygcbj::Reading, TestPages::Run));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            QCOMPARE(sent, outputs(rig.link, order));
+            QCOMPARE(sent, gygcOutputs(rig.link, order));
             QCOMPARE(named(rig.sim, "OS").first(), QString(":OS:1:20:0:1:0:")); // type K, 0° fixed
-            QCOMPARE(block(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.10 0.10 0.10 | _ _"));
-            QCOMPARE(block(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
-            QCOMPARE(block(grid, Part::Indication, 4), QString("100.00 4.096 | 100.10 100.10 100.10 | — — — | _ _"));
+            QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.10 0.10 0.10 | _ _"));
+            QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
+            QCOMPARE(gygcBlock(grid, Part::Indication, 4), QString("100.00 4.096 | 100.10 100.10 100.10 | — — — | _ _"));
 
             // Recording run: the same 24 steps; all on the point but 74.8 at 75 in series 1.
             QStringList recorded;
             for (int i = 0; i < order.size(); ++i)
                 recorded << (i == 2 ? QStringLiteral("74.8") : order[i]);
             sent.clear();
-            driveWhenOpen(rig.sim, recorded, false, &failure, &sent);
-            click(editor->part->recordingRunButton());
+            driveGygcRunWhenOpen(rig.sim, recorded, false, &failure, &sent);
+            pressButton(editor->part->recordingRunButton());
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            QCOMPARE(sent, outputs(rig.link, order));
+            QCOMPARE(sent, gygcOutputs(rig.link, order));
             // Recorded values stay as typed.
-            QCOMPARE(block(grid, Part::Recording, 3), QString("75 3.059 | 74.8 75 75 | 75 75 75 | _ _"));
+            QCOMPARE(gygcBlock(grid, Part::Recording, 3), QString("75 3.059 | 74.8 75 75 | 75 75 75 | _ _"));
 
             // Errors, by hand: indication 0: down 0.1 ×3 → e −0.1, h 0.1; 25 and 75: −0.1, 0;
             // 50: −0.1 … −0.3 → −0.3, h |(50.1−50.3)|/3 = 0.07; 100: −0.1, 0.1. Recording 75:
             // 0.2, h |74.8−75|/3 = 0.07; the others 0.
-            click(editor->part->button(Tfmgygcbj::Reading, TestPages::Compute));
+            pressButton(editor->part->button(Tfmgygcbj::Reading, TestPages::Compute));
             QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
             QCOMPARE(cellText(grid, BlockRow(Part::Indication, 0), 5) + ' ' + cellText(grid, BlockRow(Part::Indication, 0), 6),
                      QString("-0.10 0.10"));
@@ -738,24 +738,24 @@ private Q_SLOTS:
             // Alarm run: set points 10, 50, 90, two steps each, searched from the set point
             // − 2 (upper switching) and + 2 (lower switching); the found values recorded.
             acceptPointDialogWhenOpen();
-            click(editor->part->button(Tfmgygcbj::Alarm, TestPages::Points));
+            pressButton(editor->part->button(Tfmgygcbj::Alarm, TestPages::Points));
             sent.clear();
-            driveWhenOpen(rig.sim, {"10.2", "9.8", "50.4", "49.8", "90.1", "89.7"}, true, &failure, &sent);
-            click(editor->part->button(Tfmgygcbj::Alarm, TestPages::Run));
+            driveGygcRunWhenOpen(rig.sim, {"10.2", "9.8", "50.4", "49.8", "90.1", "89.7"}, true, &failure, &sent);
+            pressButton(editor->part->button(Tfmgygcbj::Alarm, TestPages::Run));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            QCOMPARE(sent, outputs(rig.link, {"8", "12", "48", "52", "88", "92"}));
+            QCOMPARE(sent, gygcOutputs(rig.link, {"8", "12", "48", "52", "88", "92"}));
             QCOMPARE(rig.env.seam.infos, QStringList{"任务完成！"});
             rig.env.seam.infos.clear();
             QTableWidget *alarm = editor->part->alarmGrid();
             QCOMPARE(cellText(alarm, 2, 1) + ' ' + cellText(alarm, 2, 2), QString("50.40 49.80"));
             // 50: (50.4 + 49.8)/2 − 50 = 0.1, |0.6|; 90: (90.1 + 89.7)/2 − 90 = −0.1, 0.4.
-            click(editor->part->button(Tfmgygcbj::Alarm, TestPages::Compute));
+            pressButton(editor->part->button(Tfmgygcbj::Alarm, TestPages::Compute));
             QVERIFY(rig.env.seam.infos.isEmpty());
             QCOMPARE(QStringList({cellText(alarm, 2, 3), cellText(alarm, 2, 4), cellText(alarm, 2, 5), cellText(alarm, 2, 6)}),
                      (QStringList{"±0.5", "0.10", "0.5", "0.60"}));
             QCOMPARE(cellText(alarm, 3, 4), QString("-0.10"));
 
-            click(editor->editor.saveButton());
+            pressButton(editor->editor.saveButton());
             QCOMPARE(editor->editor.result(), int(QDialog::Accepted));
             id = editor->editor.record().id();
         }
@@ -778,11 +778,11 @@ private Q_SLOTS:
         {
             GygcRig reopened(config, id, 1);
             QTableWidget *grid = reopened.part->readingGrid();
-            QCOMPARE(block(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | -0.30 0.07"));
-            QCOMPARE(block(grid, Part::Recording, 3), QString("75 3.059 | 74.8 75 75 | 75 75 75 | 0.20 0.07"));
+            QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | -0.30 0.07"));
+            QCOMPARE(gygcBlock(grid, Part::Recording, 3), QString("75 3.059 | 74.8 75 75 | 75 75 75 | 0.20 0.07"));
             QCOMPARE(cellText(reopened.part->alarmGrid(), 3, 2), QString("89.70"));
             QCOMPARE(reopened.get("sz6"), QString("0.07"));
-            QVERIFY(printWithTemplate(reopened.editor, kRecordTemplate));
+            QVERIFY(printWithTemplate(reopened.editor, kGygcRecordTemplate));
             XlsxTemplate book;
             QVERIFY(book.open(rig.env.seam.documents.last()));
             // The reading grid from row 17, three rows a block; the alarm grid from row 49.
