@@ -7,7 +7,6 @@
 #include "publicfun.h"
 #include "record_store.h"
 #include "recorder_grids.h"
-#include "reftables.h"
 #include "tbjb.h"
 #include "verification_editor.h"
 
@@ -22,7 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 using namespace recorder;
 
@@ -33,37 +31,6 @@ const QString kAlarmPage = QStringLiteral("位式控制");
 const QString kIndicationRows = QStringLiteral("r_temp");
 const QString kRecordingRows = QStringLiteral("r_temp3");
 const QString kAlarmRows = QStringLiteral("r_temp1");
-
-// The electrical value of a sensor graduation at t, between the table's rows at ⌊t⌋ and
-// ⌊t⌋ + 1. A point beyond the table is named and gives no value: the missing rows would
-// otherwise read as 0 and give a nominal value that was never looked up.
-transmitters::ReferenceValue CheckedReference(const transmitters::GraduationParts &graduation)
-{
-    if (!graduation.sensor())
-        return {};
-    const QString code = graduation.code;
-    const bool thermocouple = graduation.thermocouple();
-    return [code, thermocouple](double t, bool *ok) {
-        *ok = false;
-        const double n = std::floor(t);
-        bool found = false, read = false;
-        const double low = ReferenceTableRow(code, thermocouple, qint64(n), &found, &read);
-        if (!read)
-            return 0.0; // the lookup has told the user
-        double high = low;
-        if (found && t > n) {
-            high = ReferenceTableRow(code, thermocouple, qint64(n) + 1, &found, &read);
-            if (!read)
-                return 0.0;
-        }
-        if (!found) {
-            ShowInfo(QStringLiteral("温度 %1℃ 超出了分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t)));
-            return 0.0;
-        }
-        *ok = true;
-        return low + (high - low) * (t - n);
-    };
-}
 
 } // namespace
 
@@ -336,7 +303,7 @@ void Tfmgygcbj::SetReadingPoints()
     if (!askPoints(dialog, &points))
         return;
     QList<RecorderPoint> rows;
-    if (!refuse(ReadingPoints(points, CheckedReference(transmitters::SplitGraduation(text("fdh"))), &rows)))
+    if (!refuse(ReadingPoints(points, transmitters::ReferenceLookup(transmitters::SplitGraduation(text("fdh"))), &rows)))
         return;
     StorePoints(*editor().memoryTable(kIndicationRows), rows);
     StorePoints(*editor().memoryTable(kRecordingRows), rows);
