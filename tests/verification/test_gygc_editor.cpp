@@ -290,9 +290,13 @@ private Q_SLOTS:
         QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5 级"));
         QCOMPARE(rig.editor.verdictBox()->itemText(2), QString("合格"));
 
-        // The hysteresis column follows the device type.
+        // The hysteresis column follows the device type; a reading typed into the grid stays.
+        StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50"}));
+        rig.part->RenderGrid(Tfmgygcbj::Reading);
+        typeCell(rig.part->readingGrid(), 5, 3, "50.2");
         QVERIFY(rig.part->readingGrid()->isColumnHidden(6));
         rig.set("jdff", "模拟指示");
+        QCOMPARE(cellText(rig.part->readingGrid(), 5, 3), QString("50.20"));
         QVERIFY(!rig.part->readingGrid()->isColumnHidden(6));
         QCOMPARE(cellText(rig.part->readingGrid(), 1, 1), QString("仪表示值/mV"));
     }
@@ -557,6 +561,7 @@ private Q_SLOTS:
         for (const QString &p : pointList)
             numbers << p.toDouble();
         StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints(numbers));
+        rig.part->reload(); // the grids show the points, as after setting them
         bool windowOpened = false;
         // Bound to the editor: a refused run leaves the check pending, and it must not reach
         // a later test's window.
@@ -602,6 +607,7 @@ private Q_SLOTS:
         StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50", "100"}));
         StorePoints(*rig.editor.memoryTable("r_temp3"), gygcPoints({"0", "50", "100"}));
         StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints({10, 50, 90}));
+        rig.part->reload();
         QString seen;
         QTimer::singleShot(0, &rig.editor, [&] {
             if (auto *window = qobject_cast<Tfmsc *>(QApplication::activeModalWidget())) {
@@ -707,6 +713,9 @@ private Q_SLOTS:
             QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
             QCOMPARE(gygcBlock(grid, Part::Indication, 4), QString("100.00 4.096 | 100.10 100.10 100.10 | — — — | _ _"));
 
+            // A correction typed into the indication part outlives the recording run.
+            typeCell(grid, BlockRow(Part::Indication, 1), 3, "25.3");
+
             // Recording run: the same 24 steps; all on the point but 74.8 at 75 in series 1.
             QStringList recorded;
             for (int i = 0; i < order.size(); ++i)
@@ -718,6 +727,7 @@ private Q_SLOTS:
             QCOMPARE(sent, gygcOutputs(rig.link, order));
             // Recorded values stay as typed.
             QCOMPARE(gygcBlock(grid, Part::Recording, 3), QString("75 3.059 | 74.8 75 75 | 75 75 75 | _ _"));
+            QCOMPARE(gygcBlock(grid, Part::Indication, 1), QString("25.00 1.000 | 25.30 25.10 25.10 | 25.10 25.10 25.10 | _ _"));
 
             // Errors, by hand: indication 0: down 0.1 ×3 → e −0.1, h 0.1; 25 and 75: −0.1, 0;
             // 50: −0.1 … −0.3 → −0.3, h |(50.1−50.3)|/3 = 0.07; 100: −0.1, 0.1. Recording 75:

@@ -251,8 +251,17 @@ void Tfmgygcbj::ApplyGraduation()
 
 void Tfmgygcbj::ApplyMethod()
 {
-    // The headers and the hysteresis column follow the device type.
+    // The headers and the hysteresis column follow the device type; what was typed into the
+    // grid is kept (before its first drawing the grid holds nothing to keep).
+    if (readingGrid()->rowCount() == kReadingRows)
+        readReadingGrid();
     RenderGrid(Reading);
+}
+
+void Tfmgygcbj::readReadingGrid()
+{
+    StorePoints(*editor().memoryTable(kIndicationRows), ReadReadingGrid(readingGrid(), Part::Indication));
+    StorePoints(*editor().memoryTable(kRecordingRows), ReadReadingGrid(readingGrid(), Part::Recording));
 }
 
 void Tfmgygcbj::ComputeRecorderAllowances()
@@ -358,6 +367,9 @@ transmitters::RunContext Tfmgygcbj::runContext(bool hasPoints) const
 
 void Tfmgygcbj::runPart(Part part)
 {
+    // What the grid shows is what the run starts from: readings typed into either part and
+    // computed results are kept, the run's readings written over them.
+    readReadingGrid();
     MemoryTable &table = *editor().memoryTable(part == Part::Indication ? kIndicationRows : kRecordingRows);
     QList<RecorderPoint> rows = PointsOf(table);
     const transmitters::RunContext context = runContext(!rows.isEmpty());
@@ -411,6 +423,7 @@ void Tfmgygcbj::SetAlarmPoints()
 
 void Tfmgygcbj::RunAlarmPoints()
 {
+    StoreAlarmRows(*editor().memoryTable(kAlarmRows), ReadAlarmGrid(alarmGrid()));
     MemoryTable &table = *editor().memoryTable(kAlarmRows);
     QList<AlarmRow> rows = AlarmRowsOf(table);
     const transmitters::RunContext context = runContext(!rows.isEmpty());
@@ -452,8 +465,7 @@ void Tfmgygcbj::RenderGrid(Page page)
 
 bool Tfmgygcbj::ReadGrid()
 {
-    StorePoints(*editor().memoryTable(kIndicationRows), ReadReadingGrid(readingGrid(), Part::Indication));
-    StorePoints(*editor().memoryTable(kRecordingRows), ReadReadingGrid(readingGrid(), Part::Recording));
+    readReadingGrid();
     StoreAlarmRows(*editor().memoryTable(kAlarmRows), ReadAlarmGrid(alarmGrid()));
     return true;
 }

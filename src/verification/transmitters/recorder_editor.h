@@ -68,6 +68,8 @@ private:
     bool checkPointSetting();
     // Proposes the points of the range in the dialog; true with them after "保存".
     bool askPoints(PointDialog &dialog, QList<double> *points);
+    // The reading grid as shown into both parts' memory tables.
+    void readReadingGrid();
     // What the checks before a run look at.
     transmitters::RunContext runContext(bool hasPoints) const;
     // Runs the reading steps of a part through the run window and writes the readings back.
