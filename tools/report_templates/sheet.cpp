@@ -196,6 +196,21 @@ void pressureRecordFoot(Sheet &s, int r)
     s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
 }
 
+void pressureCertificateResults(Sheet &s, int results)
+{
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+}
+
+void pressureCertificateFoot(Sheet &s, int failed)
+{
+    s.label(failed, 0, 0, "不合格项");
+    s.field(failed, 2, 7, "RzDBMemo2");
+    standards(s, failed + 11);
+}
+
 // Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
 // first row (the columns listed in `skip` stay unbound).
 void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip)

@@ -141,6 +141,13 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
 void pressureRecordHead(Sheet &s, const char *title);
 // The indication results, then from the next row on the conclusion, persons, dates and remark.
 void pressureRecordFoot(Sheet &s, int r);
+// The results heading of a pressure-family certificate in row `results` and its environment
+// line below (temperature, humidity, appearance).
+void pressureCertificateResults(Sheet &s, int results);
+// The failed items of a pressure-family certificate in row `failed`: the caption in column A,
+// the memo over columns C to H; column B of the row above and of the ten rows below stays free
+// for the "以下空白" mark. The standards follow below them.
+void pressureCertificateFoot(Sheet &s, int failed);
 // Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
 // first row (the columns listed in `skip` stay unbound).
 void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {});

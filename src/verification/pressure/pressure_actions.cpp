@@ -2,7 +2,9 @@
 
 #include "action_registry.h"
 #include "bzylfsq_editor.h"
+#include "jdcylb_editor.h"
 #include "qtjyq_editor.h"
+#include "szylj_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 #include "ylbsq_editor.h"
@@ -17,6 +19,9 @@ QPointer<VerificationList> fmylbsq;
 // The gas reducer and the pressure generator lists.
 QPointer<VerificationList> fmqtjyq;
 QPointer<VerificationList> fmbzylfsq;
+// The digital pressure gauge list and the locomotive pressure gauge list.
+QPointer<VerificationList> fmszylj;
+QPointer<VerificationList> fmjdcylb;
 
 } // namespace
 
@@ -37,5 +42,13 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_bzylfsq"), [] {
         static const VerificationConfig config = BzylfsqConfig();
         ShowVerificationList(fmbzylfsq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_szyljj"), [] {
+        static const VerificationConfig config = SzyljConfig();
+        ShowVerificationList(fmszylj, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_jdclylb"), [] {
+        static const VerificationConfig config = JdcylbConfig();
+        ShowVerificationList(fmjdcylb, config);
     });
 }

@@ -5,7 +5,6 @@
 #include "pressure_grids.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "report_fields.h"
 #include "verification_editor.h"
 
 #include <QCheckBox>
@@ -32,13 +31,6 @@ constexpr int kMaxCycles = 3;
 
 // The result fields of the indication page, in their order.
 const char *const kResultColumns[] = {"scz0", "sz6", "scz1", "sz7", "scz2", "sz3"};
-
-QLabel *tagged(const QString &text, int tag, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty(reportfields::kTagProperty, tag);
-    return label;
-}
 
 } // namespace
 
@@ -156,7 +148,7 @@ VerificationConfig YljdConfig()
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("yljdTestPages"))
+    : PressurePages(editor, QStringLiteral("yljdTestPages"))
 {
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
@@ -166,7 +158,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     auto *results = new QWidget(indication);
     auto *resultGrid = new QGridLayout(results);
     resultGrid->setContentsMargins(0, 0, 0, 0);
-    cyclesLabel_ = tagged(field("sz4").label, field("sz4").tag, results);
+    cyclesLabel_ = fieldLabel(field("sz4"), results);
     cycles_ = new QSpinBox(results);
     cycles_->setRange(1, kMaxCycles);
     editor.bindControl(field("sz4"), cycles_);
@@ -175,7 +167,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     int at = 0;
     for (const char *column : kResultColumns) {
         const EditorField f = field(column);
-        auto *label = tagged(f.label, f.tag, results);
+        auto *label = fieldLabel(f, results);
         auto *edit = new QLineEdit(results);
         editor.bindControl(f, edit);
         resultGrid->addWidget(label, 1 + at / 2, (at % 2) * 2);
@@ -202,7 +194,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     auto *modeBox = new QComboBox(setPoints);
     modeBox->setEditable(true);
     modeBox->addItems(mode.items);
-    modeLine->addWidget(tagged(mode.label, mode.tag, setPoints));
+    modeLine->addWidget(fieldLabel(mode, setPoints));
     editor.bindControl(mode, modeBox);
     modeLine->addWidget(modeBox);
     modeLine->addStretch();
@@ -213,28 +205,12 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     buttonOf(SetPoint, Points)->setEnabled(false);
     buttonOf(SetPoint, Run)->setEnabled(false);
 
-    allowedError_ = new QPushButton(QStringLiteral("计算"), &editor);
-    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
-    allowedError_->setAutoDefault(false);
-    placeBeside(QStringLiteral("jddj"), allowedError_);
-    verdict_ = new QPushButton(QStringLiteral("获取"), &editor);
-    verdict_->setObjectName(QStringLiteral("RzBitBtn8"));
-    verdict_->setAutoDefault(false);
-    placeBeside(QStringLiteral("bhgxm"), verdict_);
+    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
-    if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
-        range->setReadOnly(true);
-    // The certificate kind follows the task boxes; it is not typed.
-    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
-        kind->lineEdit()->setReadOnly(true);
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7",
-                               "scz2", "sz3"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+    fixRangeAndKind();
+    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7", "scz2",
+                           "sz3"});
 
     connect(allowedError_, &QPushButton::clicked, this, &Tfmyljdbj::ComputeAllowedError);
     connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
@@ -538,19 +514,4 @@ void Tfmyljdbj::ComputeSetPointErrors()
     WriteGridCells(grid, cells);
     if (!outcome.ok)
         refuse(outcome, grid);
-}
-
-void Tfmyljdbj::refuse(const Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
 }
