@@ -333,6 +333,66 @@ CREATE TABLE IF NOT EXISTS szwd_subyljd4 (
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_subyljd4_fid ON szwd_subyljd4 (fid);
 
+-- Switching values of a pressure controller record: one row per record, updated in place. f0, f1
+-- the two set values (f1 "0" when set point 2 is not used); for each setting i (1 to 4) the upper
+-- (sx) and lower (xx) switching values of repetitions 1 to 3, their means (sv, xv), repeatability
+-- (sf, xf, % of span), the set-point deviation cell sl and the switching differential sd.
+CREATE TABLE IF NOT EXISTS szwd_subylkzq (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    f0 TEXT,
+    f1 TEXT,
+    sx11 TEXT,
+    sx12 TEXT,
+    sx13 TEXT,
+    xx11 TEXT,
+    xx12 TEXT,
+    xx13 TEXT,
+    sv1 TEXT,
+    xv1 TEXT,
+    sf1 TEXT,
+    xf1 TEXT,
+    sl1 TEXT,
+    sd1 TEXT,
+    sx21 TEXT,
+    sx22 TEXT,
+    sx23 TEXT,
+    xx21 TEXT,
+    xx22 TEXT,
+    xx23 TEXT,
+    sv2 TEXT,
+    xv2 TEXT,
+    sf2 TEXT,
+    xf2 TEXT,
+    sl2 TEXT,
+    sd2 TEXT,
+    sx31 TEXT,
+    sx32 TEXT,
+    sx33 TEXT,
+    xx31 TEXT,
+    xx32 TEXT,
+    xx33 TEXT,
+    sv3 TEXT,
+    xv3 TEXT,
+    sf3 TEXT,
+    xf3 TEXT,
+    sl3 TEXT,
+    sd3 TEXT,
+    sx41 TEXT,
+    sx42 TEXT,
+    sx43 TEXT,
+    xx41 TEXT,
+    xx42 TEXT,
+    xx43 TEXT,
+    sv4 TEXT,
+    xv4 TEXT,
+    sf4 TEXT,
+    xf4 TEXT,
+    sl4 TEXT,
+    sd4 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subylkzq_fid ON szwd_subylkzq (fid);
+
 -- Reading rows of a digital barometer record, one per test point in the order written (read
 -- back by id): the standard's (b) and the barometer's (q) readings of two pressure cycles, c
 -- the cycle, then 1 rising and 2 falling; the means, corrections and errors of the point.
