@@ -438,6 +438,51 @@ CREATE TABLE IF NOT EXISTS szwd_sublljs1 (
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_sublljs1_fid ON szwd_sublljs1 (fid);
 
+-- Reading rows of the process recorders, one row per point: the indication part in
+-- szwd_subgygc1, the recording part in szwd_subgygc3. xz<c><d> is the reading of cycle c
+-- (1 to 3), stroke d (1 upward, 2 downward); "—" marks a stroke not taken at that point.
+CREATE TABLE IF NOT EXISTS szwd_subgygc1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,                           -- the point
+    dlz TEXT,                           -- nominal electrical value of the point (mV or ohm)
+    xz11 TEXT,
+    xz12 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    wc TEXT,                            -- basic error
+    hcwc TEXT                           -- hysteresis
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subgygc1_fid ON szwd_subgygc1 (fid);
+
+CREATE TABLE IF NOT EXISTS szwd_subgygc3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,
+    dlz TEXT,
+    xz11 TEXT,
+    xz12 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    wc TEXT,
+    hcwc TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subgygc3_fid ON szwd_subgygc3 (fid);
+
+-- Permissible errors of the process recorders by device type and accuracy class, read only.
+-- Shipped empty: the rows are the installation's own data.
+CREATE TABLE IF NOT EXISTS gygcwc (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    lx TEXT,                            -- device type: "模拟指示" or "数字指示"
+    jddj TEXT,                          -- accuracy class as text
+    zs REAL,                            -- indication, % of span
+    jl REAL                             -- recording, % of span
+);
+
 -- Compensation display rows of a flow totalizer record: three a channel (theoretical value,
 -- measured value, error in %) at zero, 0.25, 0.5, 0.75 and 1 of the range.
 CREATE TABLE IF NOT EXISTS szwd_sublljs2 (

@@ -18,6 +18,7 @@
 #include "pressure_actions.h"
 #include "realtime_params.h"
 #include "record_actions.h"
+#include "recorder_actions.h"
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
@@ -46,6 +47,7 @@ void RegisterModules()
     RegisterTemperatureActions();
     RegisterPressureActions();
     RegisterDistributorActions();
+    RegisterRecorderActions();
     RegisterTemperatureTransmitterActions();
     RegisterBarometerActions();
     RegisterFlowActions();

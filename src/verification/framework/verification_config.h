@@ -118,6 +118,9 @@ struct VerificationConfig {
 
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes
     bool graduationFromLink = false; // fdh items = the link's thermocouple and RTD types
+    // The words an output type's name must hold, one of them, to be offered as a graduation: the
+    // thermocouples and resistance thermometers by default.
+    QStringList graduationWords{QStringLiteral("热电")};
     bool composeRangeText = false;   // lc := lc0 + "～" + lc1 + lcdw on their change
     RangeTextForm rangeTextForm = RangeTextForm::Plain;
     // The verdict items carry the class: items holding "符合" become their text up to it, the
