@@ -35,9 +35,8 @@ void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title)
     s.height(0, 30);
 }
 
-// Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
-// the checks before the readings.
-void recordHead(Sheet &s, const char *eCaption)
+// Rows 1 to 4 of an eight-column record: numbers, task kind, customer and instrument.
+void recordIdentity(Sheet &s)
 {
     s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
     s.box(1, 3, 3, "RzDBCheckBox1", "检定");
@@ -49,6 +48,13 @@ void recordHead(Sheet &s, const char *eCaption)
     s.pair(3, 4, 4, 5, 7, "型号规格", "RzDBEdit7");
     s.pair(4, 0, 0, 1, 3, "出厂编号", "RzDBEdit6");
     s.pair(4, 4, 4, 5, 7, "制造厂家", "RzDBEdit8");
+}
+
+// Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
+// the checks before the readings.
+void recordHead(Sheet &s, const char *eCaption)
+{
+    recordIdentity(s);
     s.pair(5, 0, 0, 1, 3, "测量范围", "RzDBEdit43");
     s.pair(5, 4, 4, 5, 5, "分度号", "RzDBComboBox2");
     s.pair(5, 6, 6, 7, 7, "精度等级", "RzDBEdit41");

@@ -16,6 +16,7 @@ inline const char *const kAnalogEditor = "fmmnwdbj";
 inline const char *const kDisplayEditor = "fmwdszbj";
 inline const char *const kAnalogDisplayEditor = "fmwdmnbj";
 inline const char *const kPressureEditor = "Tfmyljdbj";
+inline const char *const kDistributorEditor = "fmpdqbj";
 
 class Sheet {
 public:
@@ -114,6 +115,9 @@ private:
 void standards(Sheet &s, int top, const char *title = "检定所用标准器");
 // A sheet's column widths and its bold, centred title over all its columns in row 0.
 void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title);
+// Rows 1 to 4 of an eight-column record: its numbers and task kind, the customer and the
+// instrument's name, model, serial number and maker.
+void recordIdentity(Sheet &s);
 // Rows 1 to 13 of a temperature record: the record's and the instrument's fields, the
 // standards used and the checks before the readings.
 void recordHead(Sheet &s, const char *eCaption);

@@ -2,8 +2,10 @@
 
 #include "action_registry.h"
 #include "bzylfsq_editor.h"
+#include "controller_editor.h"
 #include "jdcylb_editor.h"
 #include "qtjyq_editor.h"
+#include "sensor_editor.h"
 #include "szylj_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
@@ -22,6 +24,9 @@ QPointer<VerificationList> fmbzylfsq;
 // The digital pressure gauge list and the locomotive pressure gauge list.
 QPointer<VerificationList> fmszylj;
 QPointer<VerificationList> fmjdcylb;
+// The lists of the pressure controller and the static pressure sensor modules.
+QPointer<VerificationList> fmylkzq;
+QPointer<VerificationList> fmylcgq;
 
 } // namespace
 
@@ -50,5 +55,13 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_jdclylb"), [] {
         static const VerificationConfig config = JdcylbConfig();
         ShowVerificationList(fmjdcylb, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_ylkzq"), [] {
+        static const VerificationConfig config = YlkzqConfig();
+        ShowVerificationList(fmylkzq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_ylcgq"), [] {
+        static const VerificationConfig config = YlcgqConfig();
+        ShowVerificationList(fmylcgq, config);
     });
 }

@@ -44,16 +44,7 @@ VerificationConfig PressureFamilyConfig()
         {QStringLiteral("szwd_sub2"), QStringLiteral("r_temp1"), SetPointColumns()},
     };
     config.deleteOrder = {QStringLiteral("szwd_subyljd1"), QStringLiteral("szwd_sub2"), QStringLiteral("szwd_subyljd4")};
-    // The catalogue takes and gives the name, number, model, maker and range only.
-    config.deviceTypeExtras.clear();
-    config.deviceTypePicked.clear();
-    config.validUntilFollowsDate = false;
-    config.composeRangeText = true;
-    config.rangeTextForm = RangeTextForm::BracketedOnUnit;
-    config.verdictClassColumn = QStringLiteral("sfsj");
-    config.verdictClassSuffix = QStringLiteral(" ");
-    config.verdictsFollowClass = true;
-    config.blankMarkClearRows = 10;
+    UsePressureFamilyForms(config);
     config.listColumns = {
         {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},           {"zsbh", "证书编号"},
         {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"},    {"sbbh", "被检设备|编号"},
@@ -357,7 +348,7 @@ bool Tfmyljdbj::ReadGrid()
         for (int column : check.columns) {
             const Outcome outcome = CheckStoredNumbers(cells, check.headerRows, column, check.names);
             if (!outcome.ok) {
-                refuse(outcome, check.grid);
+                showRefusal(outcome, check.grid);
                 return false;
             }
         }
@@ -374,7 +365,7 @@ void Tfmyljdbj::GenerateSetPoints()
     QStringList points;
     const Outcome outcome = pressure::GenerateSetPoints(text("bcfs"), text("lc0"), text("lc1"), text("lcdw"), &points);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp1"));
@@ -399,7 +390,7 @@ void Tfmyljdbj::SetPoints()
 {
     const Outcome checked = CheckPointSetting(text("sz4"), text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -447,7 +438,7 @@ void Tfmyljdbj::ComputeErrors()
     // Rows computed before a stop keep their results.
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     DeriveVerdict();
@@ -473,7 +464,7 @@ void Tfmyljdbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = pressure::ComputeAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -493,7 +484,7 @@ void Tfmyljdbj::DeriveVerdict()
     VerdictResult result;
     const Outcome outcome = pressure::DeriveVerdict(input, &result);
     if (!outcome.ok) {
-        refuse(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
+        showRefusal(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
         return;
     }
     VerificationEditor &e = editor();
@@ -513,5 +504,5 @@ void Tfmyljdbj::ComputeSetPointErrors()
     const Outcome outcome = pressure::ComputeSetPointErrors(&cells, text("jddj"), ValueFormat());
     WriteGridCells(grid, cells);
     if (!outcome.ok)
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
 }
