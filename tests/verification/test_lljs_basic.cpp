@@ -41,16 +41,17 @@ namespace {
 
 using BasicRig = ModuleEditorRig<Tfmlljsbj>;
 
-// Water densities by temperature, a straight Pt100-like table (100 Ω at 0 ℃, 0.385 Ω/℃) and a
+// Water densities and enthalpies by temperature, a straight Pt100-like table (100 Ω at 0 ℃, 0.385 Ω/℃) and a
 // straight type K table (0.041 mV/℃).
 class WaterTableLookups : public FlowLookups {
 public:
-    QMap<double, double> density{{90, 965.3}, {70, 977.8}, {60, 983.2}};
+    QMap<double, double> density{{90, 965.3}, {70, 977.8}, {60, 983.2}, {30, 995.7}};
+    QMap<double, double> enthalpy{{90, 377.0}, {30, 126.6}};
     double WaterSteamDensity(double, double t) const override { return density.value(t, 0); }
     double SteamDensity(double, double) const override { return 0; }
     double SteamEnthalpy(double, double) const override { return 0; }
     double WaterDensity(double, double) const override { return 0; }
-    double WaterEnthalpy(double, double) const override { return 0; }
+    double WaterEnthalpy(double, double t) const override { return enthalpy.value(t, 0); }
     double HeatCoefficient(double, double) const override { return 0; }
     double NaturalGasDensity(const aga8::Composition &, double, double) const override { return 0; }
     double ReferenceTableValue(const QString &graduation, bool, double t, bool *ok) const override
@@ -364,6 +365,69 @@ private slots:
         QCOMPARE(GridText(grid, 2, 5), QStringLiteral("0.4840"));
         QCOMPARE(GridText(grid, 2, 6), QStringLiteral("0.27"));
         QCOMPARE(editor.get("sz1"), QStringLiteral("0.27"));
+    }
+
+    // The accumulated heat of a heat totalizer (supply and return on two thermocouples): set-up,
+    // the standard heat by specific enthalpy, the run with its half-time step, the error.
+    void accumulatedHeatRun()
+    {
+        Flow026 rig;
+        QVERIFY(rig.identified);
+        WaterTableLookups lookups;
+        BasicRig editor(config, 0, 0);
+        editor.part->setLookups(&lookups);
+        PrepareWaterRecord(editor, {CompanionRow(kFlowRole, "0", "100", "0", "1000", "1", "Hz 方波", "t/h", "Hz"),
+                                    CompanionRow(kSupplyRole, "0", "150", "0", "0", "2", "热电偶 K", "℃", "mV"),
+                                    CompanionRow(kReturnRole, "0", "150", "0", "0", "3", "热电偶 K", "℃", "mV")});
+        editor.set("xxhqcc", kHeatKind);
+        editor.set("bd1", QStringLiteral("比焓"));
+        editor.set("xxhqc", QStringLiteral("MJ/h"));
+        editor.set("jyy", QStringLiteral("1.0"));
+        ShowBasicPage(editor.editor);
+        QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::Instant, TestPages::Points), Qt::LeftButton);
+        WhenOpen<Tfmgzztbj>([](Tfmgzztbj *dialog) { QTest::mouseClick(dialog->saveButton, Qt::LeftButton); });
+        QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::AccumulatedHeat, TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = editor.part->accumulatedHeatGrid();
+        QCOMPARE(GridText(grid, 0, 1), QStringLiteral("温度1"));
+        // Supply 90 ℃ and return 30 ℃ from the working state, 660 s.
+        QCOMPARE((QStringList{GridText(grid, 2, 0), GridText(grid, 2, 1), GridText(grid, 2, 2), GridText(grid, 2, 3)}),
+                 (QStringList{"500.00", "90.00", "30.00", "660.000"}));
+        typeCell(grid, 2, 3, QStringLiteral("1"));
+        QTest::mouseClick(editor.part->deriveButton(Tfmlljsbj::AccumulatedHeat), Qt::LeftButton);
+        // M = 500 × 965.3 × 3.6 / 3600 / 1000 × 1 = 0.48265 t at the supply density (both flows);
+        // Q = 0.48265 × (377.0 − 126.6) = 120.85556 MJ, derived to three decimals and shown to
+        // four in MJ.
+        QCOMPARE(GridText(grid, 2, 5), QStringLiteral("120.8560"));
+        // 90 ℃ on the type K table: 3.690 mV; 30 ℃: 1.230 mV.
+        QCOMPARE(editor.get("ljrlyl"), QStringLiteral("3.690"));
+        QCOMPARE(editor.get("ljrlwd1"), QStringLiteral("1.230"));
+        rig.forget();
+        QStringList working, later;
+        WhenOpen<Tfmgzztbj>([&](Tfmgzztbj *dialog) {
+            WhenOpen<Tfmsc026lj>([&](Tfmsc026lj *panel) {
+                TakeFrames(rig);
+                QTest::keyClicks(panel->initialEdit, QStringLiteral("50.0000"));
+                QTest::mouseClick(panel->startButton, Qt::LeftButton);
+                working = TakeFrames(rig, 200);
+                QVERIFY(QTest::qWaitFor([panel] { return panel->submitButton->isVisible(); }, 5000));
+                later = TakeFrames(rig, 100);
+                QTest::keyClicks(panel->finalEdit, QStringLiteral("170.9000"));
+                QTest::mouseClick(panel->submitButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::AccumulatedHeat, TestPages::Run), Qt::LeftButton);
+        // The working values: the thermocouples simulate the supply and return temperatures; the
+        // same again from half time, then the rest values.
+        const QStringList values = {":OS:1:6:500.000:", ":OS:2:20:90.00:", ":OS:3:20:30.00:"};
+        QCOMPARE(working, values);
+        QCOMPARE(later, (values + QStringList{":OS:1:6:0.000:", ":OS:2:20:0.00:", ":OS:3:20:0.00:"}));
+        QCOMPARE(GridText(grid, 2, 6), QStringLiteral("50.0000"));
+        QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::AccumulatedHeat, TestPages::Compute), Qt::LeftButton);
+        // 170.9 − 50 = 120.9 against 120.856: 0.04 %.
+        QCOMPARE(GridText(grid, 2, 8), QStringLiteral("120.9000"));
+        QCOMPARE(GridText(grid, 2, 9), QStringLiteral("0.04"));
+        QCOMPARE(editor.get("sz2"), QStringLiteral("0.04"));
     }
 
     // The compensation display, output signal and quantity control from their points to their
