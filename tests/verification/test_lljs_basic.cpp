@@ -20,6 +20,7 @@
 #include "vf_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -305,6 +306,21 @@ private slots:
         // The record's temperature went to the panel only; the program's setting is as it was.
         QCOMPARE(dm->AmbientTemp, setting);
         // Closing zeroed the three output modules.
+        QCOMPARE(TakeFrames(rig, 500), (QStringList{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"}));
+
+        // "手工控制" on the conclusion page: the free panel over the four modules, with the
+        // record's cold junction; closing it zeroes the outputs again.
+        double coldJunction = 0;
+        QString kinds;
+        WhenOpen<Tfmsc026auto>([&](Tfmsc026auto *panel) {
+            coldJunction = panel->ColdJunction;
+            for (const auto &channel : panel->channels)
+                kinds += channel.kind->text() + u' ';
+            panel->reject();
+        });
+        QTest::mouseClick(editor.part->manualButton(), Qt::LeftButton);
+        QCOMPARE(coldJunction, 18.5);
+        QCOMPARE(kinds, QStringLiteral("输出 输出 输出 测量 "));
         QCOMPARE(TakeFrames(rig, 500), (QStringList{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"}));
     }
 
