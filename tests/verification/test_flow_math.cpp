@@ -511,32 +511,45 @@ private slots:
         QTEST(points[0][kHeatStandard], "heat");
     }
 
+    void superheatedSteamByIf97_data()
+    {
+        QTest::addColumn<QString>("pressure"); // gauge pressure with zdyxwc 0.1 MPa
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<double>("volume");      // published specific volume, m3/kg
+        QTest::addColumn<QString>("standard");   // 3.6 / v at 1000 Hz and K = 1000
+        // The IAPWS-IF97 region 2 check point 700 K, 30 MPa (v = 0.00542946619 m3/kg, from the
+        // published verification table, read below).
+        QTest::newRow("700 K, 30 MPa") << "29.9" << "426.85" << 0.0 << "663.0486";
+        // Steam at 1 MPa absolute and 500 ℃: v = 0.35411 m3/kg in the published steam tables;
+        // 3.6 / 0.35411 = 10.1663 t/h.
+        QTest::newRow("1 MPa, 500 ℃") << "0.9" << "500" << 0.35411 << "10.1663";
+    }
     void superheatedSteamByIf97()
     {
-        // The published IAPWS-IF97 region 2 check point 700 K, 30 MPa (v = 0.00542946619 m3/kg)
-        // through the program's own IF97 routine: a 1000 Hz vortex point with K = 1000 shows
-        // 3.6 / v = 663.0486 t/h.
+        // The program's own IF97 routine behind the flow computation.
+        QFETCH(QString, pressure);
+        QFETCH(QString, temperature);
+        QFETCH(double, volume);
         struct If97Lookups : FixedLookups {
             double WaterSteamDensity(double p, double t) const override { return WaterSteamProperties(p, t).Density; }
         } lookups;
-        double v = 0;
-        for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
-            if (r.value(0) == u"2" && r.value(1).toDouble() == 700 && r.value(2).toDouble() == 30)
-                v = r.value(3).toDouble();
-        QVERIFY(v > 0);
+        if (volume == 0)
+            for (const QStringList &r : ReadReferenceCsv(QStringLiteral("iapws_if97/if97_verification_regions_1_2_5.csv")))
+                if (r.value(0) == u"2" && r.value(1).toDouble() == 700 && r.value(2).toDouble() == 30)
+                    volume = r.value(3).toDouble();
+        QVERIFY(volume > 0);
         TotalizerFields f = WaterRecord();
         f.jiezhi = kSuperheated;
-        f.zdyxwc = QStringLiteral("0");
+        f.zdyxwc = QStringLiteral("0.1");
         QList<Companion> companions = WaterCompanions();
         companions[1] = MakeCompanion(kPressureOnly, "0", "40", "4", "20");
         companions[2] = MakeCompanion(kTemperatureOnly, "0", "500", "4", "20");
-        Grid points = {{"1000", "30", "", "426.85"}};
+        Grid points = {{"1000", pressure, "", temperature}};
         for (int i = 1; i < kInstantPoints; ++i)
             points << QStringList{kUnused};
         QVERIFY(DeriveInstantaneous(f, companions, {}, lookups, &points).ok);
-        QCOMPARE(points[0][kDensity], FormatFloat(QStringLiteral("0.0000"), 1 / v));
-        QCOMPARE(points[0][kStandard], FormatFloat(QStringLiteral("0.0000"), 3.6 / v));
-        QCOMPARE(points[0][kStandard], QStringLiteral("663.0486"));
+        QCOMPARE(points[0][kDensity], FormatFloat(QStringLiteral("0.0000"), 1 / volume));
+        QTEST(points[0][kStandard], "standard");
     }
 
     void naturalGas()
