@@ -140,6 +140,33 @@ struct Flow026 : ControlRig {
     bool identified = false;
 };
 
+// Exports the editor's record into a shipped template and reads the cell a binding names
+// (control, detail), rowsDown rows below it: a grid's rows go down from its bound cell.
+struct ExportedRecord {
+    ExportedRecord(VerificationEditor &editor, const QString &templateName)
+        : name(templateName)
+    {
+        ok = installShippedTemplate(name) && printWithTemplate(editor, name)
+             && book.open(ReportOutputFolder() + QLatin1Char('/') + editor.fieldText(QStringLiteral("zsbh")) + name);
+    }
+    QString cell(const char *control, const char *detail, int rowsDown = 0) const
+    {
+        QSqlQuery b(dm->ADOC);
+        b.prepare(QStringLiteral("select lt2 from bb where fname='Tfmlljsbj' and bbname=? and lt1=? and "
+                                 "coalesce(lt3, '')=?"));
+        b.addBindValue(name);
+        b.addBindValue(QLatin1String(control));
+        b.addBindValue(QLatin1String(detail));
+        if (!b.exec() || !b.next())
+            return QStringLiteral("<no binding>");
+        const QStringList at = b.value(0).toString().split(QLatin1Char('|'));
+        return book.cellText(at.value(0).toInt(), at.value(1).toInt() + rowsDown);
+    }
+    QString name;
+    XlsxTemplate book;
+    bool ok = false;
+};
+
 } // namespace
 
 class TestLljsBasicTests : public QObject {
@@ -381,6 +408,17 @@ private slots:
         QCOMPARE(GridText(grid, 2, 5), QStringLiteral("0.4840"));
         QCOMPARE(GridText(grid, 2, 6), QStringLiteral("0.27"));
         QCOMPARE(editor.get("sz1"), QStringLiteral("0.27"));
+
+        // Saved and reopened, then exported: the data row and the result in their bound cells.
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(editor.editor.result(), int(QDialog::Accepted));
+        BasicRig reopened(config, editor.editor.record().id(), 1);
+        QCOMPARE(GridText(reopened.part->accumulatedFlowGrid(), 2, 6), QStringLiteral("0.27"));
+        const ExportedRecord exported(reopened.editor, QStringLiteral("流量积算仪检定记录.xlsx"));
+        QVERIFY(exported.ok);
+        QCOMPARE(exported.cell("advs2", "5"), QStringLiteral("0.4840"));
+        QCOMPARE(exported.cell("advs2", "6"), QStringLiteral("0.27"));
+        QCOMPARE(exported.cell("RzDBEdit68", ""), QStringLiteral("0.27"));
     }
 
     // The accumulated heat of a heat totalizer (supply and return on two thermocouples): set-up,
@@ -444,6 +482,17 @@ private slots:
         QCOMPARE(GridText(grid, 2, 8), QStringLiteral("120.9000"));
         QCOMPARE(GridText(grid, 2, 9), QStringLiteral("0.04"));
         QCOMPARE(editor.get("sz2"), QStringLiteral("0.04"));
+
+        // Saved and reopened, then exported: the heat row and the result in their bound cells.
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(editor.editor.result(), int(QDialog::Accepted));
+        BasicRig reopened(config, editor.editor.record().id(), 1);
+        QCOMPARE(GridText(reopened.part->accumulatedHeatGrid(), 2, 9), QStringLiteral("0.04"));
+        const ExportedRecord exported(reopened.editor, QStringLiteral("流量积算仪检定记录.xlsx"));
+        QVERIFY(exported.ok);
+        QCOMPARE(exported.cell("advs3", "8"), QStringLiteral("120.9000"));
+        QCOMPARE(exported.cell("RzDBEdit69", ""), QStringLiteral("0.04"));
+        QCOMPARE(exported.book.cellText(2, 97), QStringLiteral("温度1")); // a heat totalizer's heading
     }
 
     // The compensation display, output signal and quantity control from their points to their
@@ -567,6 +616,15 @@ private slots:
             QCOMPARE(GridText(editor.part->quantityGrid(), 2, 2), QStringLiteral("24.9"));
             QCOMPARE(editor.get("jydz"), QStringLiteral("-0.40"));
             QCOMPARE(editor.get("bssrxh"), QStringLiteral("瞬时流量"));
+
+            // Exported into the shipped record and read back (one title row in each of these grids).
+            const ExportedRecord exported(editor.editor, QStringLiteral("流量积算仪检定记录.xlsx"));
+            QVERIFY(exported.ok);
+            QCOMPARE(exported.cell("advs4", "4", 5), QStringLiteral("0.63"));    // second channel at 0.5 Amax
+            QCOMPARE(exported.cell("advs5", "5", 1), QStringLiteral("20.0200")); // output signal at qmax
+            QCOMPARE(exported.cell("advs6", "2", 1), QStringLiteral("24.9"));    // quantity measured at 0.5 qmax
+            QCOMPARE(exported.cell("RzDBEdit70", ""), QStringLiteral("0.63"));   // sz3
+            QCOMPARE(exported.cell("RzDBEdit38", ""), QStringLiteral("-0.40"));  // jydz
         }
         QSqlQuery q(dm->ADOC);
         q.prepare(QStringLiteral("select count(*) from szwd_sublljs2 where fid=?"));
