@@ -1,6 +1,7 @@
 #include "temperature_actions.h"
 
 #include "action_registry.h"
+#include "custom_indicator_editor.h"
 #include "mnwd_editor.h"
 #include "szwd_editor.h"
 #include "verification_config.h"
@@ -18,6 +19,8 @@ QPointer<VerificationList> fmmnwd;
 QPointer<VerificationList> fmwdsz;
 // The list of the JJF 1664 analog display module.
 QPointer<VerificationList> fmwdmn;
+// The list of the custom edition of the digital indicator-controller.
+QPointer<VerificationList> fmcusckyb;
 
 } // namespace
 
@@ -38,5 +41,9 @@ void RegisterTemperatureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_wdmn"), [] {
         static const VerificationConfig config = WdmnConfig();
         ShowVerificationList(fmwdmn, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_dz_ckyb"), [] {
+        static const VerificationConfig config = CustomIndicatorConfig();
+        ShowVerificationList(fmcusckyb, config);
     });
 }
