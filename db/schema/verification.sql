@@ -333,6 +333,34 @@ CREATE TABLE IF NOT EXISTS szwd_subyljd4 (
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_subyljd4_fid ON szwd_subyljd4 (fid);
 
+-- Reading rows of a digital barometer record, one per test point in the order written (read
+-- back by id): the standard's (b) and the barometer's (q) readings of two pressure cycles, c
+-- the cycle, then 1 rising and 2 falling; the means, corrections and errors of the point.
+CREATE TABLE IF NOT EXISTS szwd_qyj (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    b11 TEXT,
+    q11 TEXT,
+    b12 TEXT,
+    q12 TEXT,
+    b21 TEXT,
+    q21 TEXT,
+    b22 TEXT,
+    q22 TEXT,
+    bavg TEXT,                          -- mean of the standard's readings
+    bc TEXT,                            -- correction of the standard
+    qavg TEXT,                          -- mean of the barometer's readings
+    qc TEXT,                            -- height-difference correction
+    qavg1 TEXT,                         -- mean error, rising strokes
+    qavg2 TEXT,                         -- mean error, falling strokes
+    qhc TEXT,                           -- largest hysteresis of the point
+    qwc TEXT,                           -- the mean error of larger magnitude
+    qwdx TEXT,                          -- stability
+    qxzz TEXT,                          -- indication correction
+    bzz TEXT                            -- the test point
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_qyj_fid ON szwd_qyj (fid);
+
 -- Instantaneous flow and heat test rows of a flow totalizer record. The heat and return-density columns (bzzrs, xszrs, wcrs, md1, xsz1, bzz1) are added at start by the upgrade.
 CREATE TABLE IF NOT EXISTS szwd_sublljs1 (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

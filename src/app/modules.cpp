@@ -1,6 +1,7 @@
 #include "modules.h"
 
 #include "asset_list.h"
+#include "barometer_actions.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
 #include "dblink.h"
@@ -44,6 +45,7 @@ void RegisterModules()
     RegisterTemperatureActions();
     RegisterPressureActions();
     RegisterTemperatureTransmitterActions();
+    RegisterBarometerActions();
     RegisterFlowActions();
     // The flow-totalizer record edits its gas composition in the density query window.
     Hooks().queryGasComposition = [](const QStringList &composition, QWidget *parent) -> std::optional<QStringList> {

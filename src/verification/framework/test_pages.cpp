@@ -1,5 +1,6 @@
 #include "test_pages.h"
 
+#include "publicfun.h"
 #include "report_fields.h"
 #include "verification_editor.h"
 
@@ -177,4 +178,18 @@ QString TestPages::text(const char *column) const
 void TestPages::showFirstPage()
 {
     editor_.pages()->setCurrentIndex(0);
+}
+
+void TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
+{
+    ShowInfo(outcome.message);
+    if (outcome.firstPage)
+        showFirstPage();
+    if (!outcome.field.isEmpty())
+        if (QWidget *control = editor_.control(outcome.field))
+            control->setFocus();
+    if (grid && outcome.row >= 0 && outcome.column >= 0) {
+        editor_.pages()->setCurrentWidget(grid->parentWidget());
+        grid->setCurrentCell(outcome.row, outcome.column);
+    }
 }

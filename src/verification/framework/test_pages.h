@@ -4,6 +4,7 @@
 // and lives as the editor's child, the hooks that reload the grids after a record is loaded and
 // read them back before a save, the cells of the string grids, and the placing of a module's
 // own fields among the common ones. A module's part derives from TestPages and adds its rules.
+#include "grid_texts.h"
 #include "record_store.h"
 #include "verification_config.h"
 
@@ -94,6 +95,9 @@ protected:
 
     QString text(const char *column) const;
     void showFirstPage();
+    // Tells the user why a rule stopped, then shows the first page when the rule asks for it,
+    // focuses the field it names, or brings the grid's page to front at the cell it names.
+    void showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:
     VerificationEditor &editor_;

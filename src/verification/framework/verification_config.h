@@ -95,6 +95,8 @@ struct VerificationConfig {
     QString editorName;    // form name of the editor, the fname of its bindings ("Tfmszwdbj")
     QString editorCaption;
     QString djlx;          // record kind of the module
+    // The record kind whose basis documents the history picker offers; empty: djlx.
+    QString basisRecordKind;
 
     // Reading tables in save order; the list deletes them in deleteOrder (save order when
     // empty), then szwd_bzj, then szwd.

@@ -757,7 +757,8 @@ void VerificationEditor::PickPreviousBasis()
 {
     if (!Hooks().pickHistory)
         return;
-    if (const auto chosen = Hooks().pickHistory(1, config().djlx, this))
+    const QString kind = config().basisRecordKind.isEmpty() ? config().djlx : config().basisRecordKind;
+    if (const auto chosen = Hooks().pickHistory(1, kind, this))
         setFieldText(QStringLiteral("yjwj"), *chosen);
 }
 

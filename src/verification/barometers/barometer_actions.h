@@ -1,0 +1,3 @@
+#pragma once
+// The menu actions of the digital and aneroid barometer modules.
+void RegisterBarometerActions();
