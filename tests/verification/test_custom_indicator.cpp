@@ -7,6 +7,7 @@
 #include "custom_indicator_math.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "point_dialogs.h"
 #include "process_window.h"
 #include "record_store.h"
 #include "report_export.h"
@@ -17,7 +18,12 @@
 #include "vf_rig.h"
 #include "xlsx_template.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -367,6 +373,111 @@ private Q_SLOTS:
         QTest::mouseClick(rig.part->button(Tfmcusckybbj::Nominal, 2), Qt::LeftButton);
         QVERIFY(env.seam.infos.isEmpty());
         QCOMPARE(rig.get("sjzdwc"), QString("0.00"));
+    }
+
+    // The on-off page as the operator works it: set points, a search run of one cycle in which
+    // the switching value is typed and recorded at each step, and the computation.
+    void onOffRun()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        Rig editor(CustomIndicatorConfig(), 0, 0);
+        editor.set("lc0", "0");
+        editor.set("lc1", "100");
+        editor.set("fdh", "热电偶 K");
+        editor.set("bcfs", "0° 恒温");
+        editor.set("jddj", "0.5");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(editor.part->button(Tfmcusckybbj::SetPoint, 0), Qt::LeftButton);
+        QTableWidget *grid = editor.part->grid(Tfmcusckybbj::SetPoint);
+        QCOMPARE(grid->rowCount(), 2 + 9);
+        QCOMPARE(cellText(grid, 5, 0), QString("50.00"));
+        QCOMPARE(grid->rowSpan(5, 0), 3);
+
+        // Cycle 1: 10 上切换, 10 下切换, 50 ..., 90 ...; each starts 2 below or above its point.
+        const QStringList typed{"10.6", "9.8", "50.4", "49.4", "90.2", "89.6"};
+        QStringList starts;
+        QString failure;
+        QTimer::singleShot(0, [&] {
+            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+                failure = "no run window";
+                if (run)
+                    run->reject();
+                return;
+            }
+            for (int i = 0; i < typed.size() && failure.isEmpty(); ++i) {
+                if (!waitFor([&] { return vftest::named(rig.sim, "OS").size() >= 2 + i; }, 3000))
+                    failure = QStringLiteral("no output at step %1").arg(i);
+                starts << run->outputEdit()->text();
+                typeInto(run->outputEdit(), typed.at(i));
+                QTest::mouseClick(run->recordButton(), Qt::LeftButton);
+            }
+            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+            if (run->isVisible())
+                run->reject();
+        });
+        QTest::mouseClick(editor.part->button(Tfmcusckybbj::SetPoint, 1), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(starts, (QStringList{"8", "12", "48", "52", "88", "92"}));
+        QCOMPARE(cellText(grid, 2, 2), QString("10.60"));
+        QCOMPARE(cellText(grid, 2, 4), QString("9.80"));
+        QCOMPARE(cellText(grid, 8, 4), QString("89.60"));
+        QCOMPARE(cellText(grid, 3, 2), QString()); // cycle 2 not run
+
+        // 10: (10.6 + 9.8) / 2 - 10 = 0.2, 0.8; 50: -0.1, 1.0; 90: -0.1, 0.6.
+        QTest::mouseClick(editor.part->button(Tfmcusckybbj::SetPoint, 2), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.value(0) == QString("任务完成！") && rig.env.seam.infos.size() == 1,
+                 qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 2, 5), QString("0.20"));
+        QCOMPARE(cellText(grid, 5, 6), QString("1.00"));
+        QCOMPARE(editor.get("scz0"), QString("±0.50"));
+        QCOMPARE(editor.get("scz1"), QString("0.20"));
+        QCOMPARE(editor.get("scz2"), QString("0.50"));
+        QCOMPARE(editor.get("scz3"), QString("1.00"));
+    }
+
+    // The pickers fill this edition's columns: the standard's number and its traceability
+    // organisation, the instrument's number; the customer's address is not taken.
+    void pickers()
+    {
+        TestEnv env;
+        VerificationHooks saved = Hooks();
+        auto restore = qScopeGuard([saved] { Hooks() = saved; });
+        const auto row = [](const QList<QPair<QString, QString>> &values) {
+            QSqlRecord r;
+            for (const auto &[name, value] : values) {
+                r.append(QSqlField(name, QMetaType(QMetaType::QString)));
+                r.setValue(name, value);
+            }
+            return std::optional<QSqlRecord>(r);
+        };
+        Hooks().pickStandard = [&](QWidget *) {
+            return row({{"bh", "BZ-7"}, {"mc", "过程校验仪"}, {"xh", "QK-416"}, {"lc", "0~50mV"}, {"jddj", "0.02级"},
+                        {"zhbh", "ZS-1"}, {"zhyxq", "2025-06-30"}, {"syjg", "省计量院"}});
+        };
+        Hooks().pickDeviceType = [&](QWidget *) {
+            return row({{"bh", "SN-9"}, {"mc", "调节仪"}, {"xhgg", "XMT"}, {"zzdw", "仪表厂"}, {"lmd", "3号炉"},
+                        {"lc0", "0"}, {"lc1", "1200"}, {"lcdw", "℃"}});
+        };
+        Hooks().pickOrganisation = [&](int, QWidget *) { return row({{"mc", "客户甲"}, {"dz", "某路1号"}}); };
+        Hooks().pickPerson = [&](QWidget *) { return row({{"ry", "张三"}}); };
+        Rig rig(CustomIndicatorConfig(), 0, 0);
+        rig.set("wtdwdz", "停用");
+        for (const char *column : {"bzbmc", "sbmc", "wtdw", "sbbh"})
+            rig.editor.pickAction(QLatin1String(column))->trigger();
+        QCOMPARE(rig.get("bzbmc"), QString("BZ-7"));
+        QCOMPARE(rig.get("nbbh"), QString("省计量院"));
+        QCOMPARE(rig.get("bzbgg"), QString("QK-416"));
+        QCOMPARE(rig.get("bzbclbqdd"), QString("0.02级"));
+        QCOMPARE(rig.get("bzbclfw"), QString("调整前")); // 是否调整 stays
+        QCOMPARE(rig.get("bzbbh"), QString("1"));       // 循环次数 stays
+        QCOMPARE(rig.get("sbmc"), QString("SN-9"));
+        QCOMPARE(rig.get("lmd"), QString("3号炉"));
+        QCOMPARE(rig.get("lc"), QString("0～1200℃"));
+        QCOMPARE(rig.get("wtdw"), QString("客户甲"));
+        QCOMPARE(rig.get("wtdwdz"), QString("停用"));
+        QCOMPARE(rig.get("sbbh"), QString("张三"));
     }
 
     void nominalRecord()
