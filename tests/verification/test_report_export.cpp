@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -125,6 +126,58 @@ private slots:
         editor->verify->setChecked(checked);
         QVERIFY(exporter->ExportRecord(kRecord));
         QCOMPARE(cellAt(exporter->lastFile(), 1, 2), expected);
+    }
+
+    // A module's own rules: a ticked box writes "√" and an unticked one leaves the cell; a grid
+    // rule places the cells it gives (here the odd grid rows, each with a mark two columns
+    // right, in certificates only) and the others keep the skeleton's rule.
+    void moduleRules_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("column"); // D11 down
+        QTest::addColumn<QStringList>("marks");  // F11 down
+        QTest::newRow("certificate, ticked") << "检定证书.xlsx" << true << "√" << QStringList{"a", "c", ""}
+                                             << QStringList{"-", "-", ""};
+        QTest::newRow("record, not ticked") << kRecord << false << "( )合格" << QStringList{"a", "b", "c", "d"}
+                                            << QStringList{"", "", "", ""};
+    }
+    void moduleRules()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(bool, checked);
+        QFETCH(QString, box);
+        QFETCH(QStringList, column);
+        QFETCH(QStringList, marks);
+        if (templateName != kRecord)
+            addTemplate(templateName);
+        ExportRules rules;
+        rules.tickWritesCheckMark = true;
+        rules.gridCells = [](const ReportBinding &, const QTableWidget *grid, const QString &fileName,
+                             QList<ExportCell> *cells) {
+            if (!fileName.contains(QStringLiteral("证书")))
+                return false;
+            int index = 0;
+            for (int row : OddGridRows(grid)) {
+                *cells << ExportCell{index, 0, grid->item(row, 1)->text()} << ExportCell{index, 2, QStringLiteral("-")};
+                ++index;
+            }
+            return true;
+        };
+        exporter->setRules(rules);
+        // Title row 0, data rows 1 to 4 ("a" to "d"): the odd ones are 1 ("a") and 3 ("c").
+        editor->setReadings({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, 1);
+        editor->verify->setChecked(checked);
+        bind(QStringLiteral("RzDBCheckBox1"), QStringLiteral("1|2"), QStringLiteral("检定"), templateName);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"), templateName);
+        QVERIFY(exporter->ExportRecord(templateName));
+        const QString file = exporter->lastFile();
+        QCOMPARE(cellAt(file, 1, 2), box);
+        for (int i = 0; i < column.size(); ++i) {
+            QCOMPARE(cellAt(file, 3, 10 + i), column[i]);
+            QCOMPARE(cellAt(file, 5, 10 + i), marks[i]);
+        }
     }
 
     // Grid rows go downwards from the bound cell, as text ("1.50" keeps its zero); a grid
