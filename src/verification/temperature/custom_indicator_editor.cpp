@@ -263,37 +263,25 @@ void Tfmcusckybbj::SetCorrectionFlag()
 
 void Tfmcusckybbj::SetPoints(Page page)
 {
-    if (!checkBeforePoints())
-        return;
-    std::unique_ptr<PointDialog> dialog;
-    if (page == SetPoint) {
-        dialog = std::make_unique<Tfmwlcbj>(&editor());
-    } else {
-        auto points = std::make_unique<Tfmjlcbj>(&editor());
-        points->ejdd->setValue(5);
-        dialog = std::move(points);
-    }
-    dialog->elc0->setText(text("lc0"));
-    dialog->elc1->setText(text("lc1"));
-    dialog->elcdw->setText(text("lcdw"));
-    dialog->ComputePoints();
-    if (dialog->exec() != QDialog::Accepted)
+    QStringList texts;
+    QList<double> values;
+    if (!proposePoints(page == SetPoint, &texts, &values))
         return;
     const QString format = ValueFormat();
     if (page == SetPoint) {
         QList<custom::SetPointRow> rows;
-        for (int i = 0; i < dialog->PointCount(); ++i)
+        for (const QString &setPoint : texts)
             for (int cycle = 0; cycle < 3; ++cycle) {
                 custom::SetPointRow row;
-                row.sdd = dialog->PointText(i);
+                row.sdd = setPoint;
                 rows << row;
             }
         custom::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), rows);
     } else {
         QList<custom::NominalRow> rows;
-        for (int i = 0; i < dialog->PointCount(); ++i) {
+        for (double p : values) {
             custom::NominalRow row;
-            row.jdd = row.bzz = FormatFloat(format, dialog->Point(i));
+            row.jdd = row.bzz = FormatFloat(format, p);
             row.xz1 = QStringLiteral("上行程");
             row.xz2 = QStringLiteral("下行程");
             rows << row;
