@@ -293,6 +293,9 @@ private Q_SLOTS:
         QCOMPARE(rig.get("bzbbh"), QString("1"));
         QCOMPARE(rig.get("xmlx"), QString("检定证书"));
         QCOMPARE(rig.editor.verdictBox()->count(), 2);
+        QVERIFY(rig.editor.standardsGrid()->isHidden());
+        QCOMPARE(vftest::visibleTabs(rig.editor.pages()),
+                 (QStringList{"基本信息", "标称电量值法", "位式控制", "结论及其它信息"}));
         auto *from = qobject_cast<QDateTimeEdit *>(rig.editor.control("jdrq"));
         auto *until = qobject_cast<QDateTimeEdit *>(rig.editor.control("jsrq"));
         QCOMPARE(until->date(), QDate::currentDate().addMonths(3).addDays(-1));

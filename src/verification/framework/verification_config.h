@@ -131,6 +131,8 @@ struct VerificationConfig {
     int dateChangeValidMonths = 0;
     int shiftMonths = 6;  // the spin buttons beside the valid-until date move it this far
 
+    // The standards list on the first page; hidden, its rows are still loaded and saved.
+    bool showStandardsList = true;
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes
     bool graduationFromLink = false; // fdh items = the link's thermocouple and RTD types
     bool composeRangeText = false;   // lc := lc0 + "～" + lc1 + lcdw on their change

@@ -295,6 +295,13 @@ QWidget *VerificationEditor::buildBasicPage()
     standardsGrid_->verticalHeader()->setDefaultSectionSize(22);
     standardsGrid_->setMinimumHeight(110);
     layout->addWidget(standardsGrid_, 1);
+    if (!config().showStandardsList) {
+        add->hide();
+        for (QToolButton *button : std::as_const(navigator_))
+            button->hide();
+        standardsGrid_->hide();
+        layout->addStretch(1);
+    }
 
     connect(navigator_.at(0), &QToolButton::clicked, this, [this] {
         const int row = R_bzj()->insertPending();

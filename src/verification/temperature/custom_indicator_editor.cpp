@@ -98,6 +98,7 @@ VerificationConfig CustomIndicatorConfig()
     config.graduationFromLink = true;
     config.composeRangeText = true;
     config.verdictItems = {QStringLiteral("合格"), QStringLiteral("不合格")};
+    config.showStandardsList = false; // carried through, never shown
     config.customerAddress = false; // wtdwdz holds the state as found
     config.deviceNumberInBh = true;
     config.standardPicked = {{"bzbmc", "bh"},      {"bzbclbzzsbh", "zhbh"}, {"bzbgg", "xh"},
