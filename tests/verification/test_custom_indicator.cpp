@@ -5,6 +5,8 @@
 #include "custom_indicator_editor.h"
 #include "custom_indicator_grids.h"
 #include "custom_indicator_math.h"
+#include "custom_recorder_editor.h"
+#include "custom_recorder_math.h"
 #include "dblink.h"
 #include "editor_steps.h"
 #include "point_dialogs.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -277,6 +280,78 @@ private Q_SLOTS:
         QFETCH(int, months);
         QFETCH(QDate, until);
         QCOMPARE(ValidUntil(from, months).date(), until);
+    }
+};
+
+// The custom recorder edition's rows, channel runs and errors.
+class TestCustomRecorderMath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rowsAndChannelSteps()
+    {
+        using namespace customrecorder;
+        QCOMPARE(RowLabel(2, false), QString("2通道记录\r Recorder Channel 2    ℃"));
+        QCOMPARE(ShortLabel(RowLabel(12, true)), QString("12通道测量"));
+        const QList<PointRow> rows = PointRows(2, {"0", "50", "100", "150", "200"}, "0.0");
+        QCOMPARE(rows.size(), 20);
+        QCOMPARE(rows.at(5).bz, RowLabel(1, true));
+        QCOMPARE(rows.at(10).jdd, QString("0.0"));
+        QCOMPARE(rows.at(10).bz, RowLabel(2, false));
+        QList<int> order;
+        QStringList fields;
+        const QList<indicator::RunStep> steps = ChannelSteps(rows, 2, false, "0.0");
+        for (const indicator::RunStep &step : steps) {
+            order << step.point;
+            fields << step.field;
+        }
+        QCOMPARE(order, (QList<int>{10, 11, 12, 13, 14, 14, 13, 12, 11, 10, 15, 16, 17, 18, 19, 19, 18, 17, 16, 15}));
+        QCOMPARE(fields.mid(3, 4), (QStringList{"w11", "w11", "w21", "w21"}));
+        QCOMPARE(steps.at(0).stroke, QString("2通道记录:上行程"));
+        QCOMPARE(steps.at(15).stroke, QString("2通道测量:下行程"));
+        QCOMPARE(steps.at(4).value, QString("200.0"));
+        QCOMPARE(ChannelSteps(rows, 1, true, "0.0").at(5).field, QString("w41"));
+        QVERIFY(ChannelSteps(rows, 3, false, "0.0").isEmpty());
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("up");
+        QTest::addColumn<QString>("down");
+        QTest::addColumn<QStringList>("expected"); // required, error, verdict, "up"/"down" column
+        // deviations p - r: -1.5, 1.0
+        QTest::newRow("upward larger") << "100" << "101.5" << "99.0"
+                                       << QStringList{"±1.10", "-1.50", "不符合No Pass", "up"};
+        // 0.6 and -0.6: the error is the upward one, the column the downward one
+        QTest::newRow("tie") << "100" << "99.4" << "100.6" << QStringList{"±1.10", "0.60", "符合Pass", "down"};
+        // "-" reads as the point: 0 and 1.1; 0.002 × 600 = 1.2
+        QTest::newRow("dash, 600") << "600" << "-" << "598.9" << QStringList{"±1.20", "1.10", "符合Pass", "down"};
+        // a negative point keeps 1.1: 1.2 exceeds it
+        QTest::newRow("negative point") << "-50" << "-51.2" << "-50" << QStringList{"±1.10", "1.20", "不符合No Pass", "up"};
+    }
+    void errors()
+    {
+        QFETCH(QString, point);
+        QFETCH(QString, up);
+        QFETCH(QString, down);
+        QFETCH(QStringList, expected);
+        QList<customrecorder::RowResult> results;
+        const indicator::Outcome outcome =
+            customrecorder::ComputeRows({{point, up, down}}, linearCorrection(0), "0.00", &results);
+        QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        const customrecorder::RowResult &r = results.at(0);
+        QCOMPARE((QStringList{r.required, r.error, r.verdict, r.upColumn ? "up" : "down"}), expected);
+    }
+
+    void blankReadingStops()
+    {
+        QList<customrecorder::RowResult> results;
+        const indicator::Outcome outcome = customrecorder::ComputeRows(
+            {{"100", "100", "100"}, {"150", "150", ""}, {"", "", ""}}, linearCorrection(0), "0.00", &results);
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.message.contains("标准 150") && outcome.message.contains("下行程显示值"),
+                 qPrintable(outcome.message));
+        QVERIFY(results.isEmpty());
     }
 };
 
@@ -609,6 +684,113 @@ private Q_SLOTS:
     }
 };
 
+// The custom recorder editor through the operator's path: channels and points, the run of a
+// channel from the "过程执行" menu against the simulated calibrator, the errors, the save and
+// reopen, and the certificate rule read back from the produced file.
+class TestCustomRecorderEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void channelRecord()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.env.seam.documentsOpen = false;
+        const QString certificate = QStringLiteral("数字温度指示调节仪定制版检定证书.xlsx");
+        QVERIFY(vftest::installShippedTemplate(certificate));
+        using RecorderRig = vftest::ModuleEditorRig<Tfmcusjlybj>;
+        auto editor = std::make_unique<RecorderRig>(CustomRecorderConfig(), 0, 0);
+        QCOMPARE(editor->get("wg"), QString("好"));
+        QCOMPARE(editor->get("fbl"), QString("/"));
+        QTest::mouseClick(editor->part->button(0), Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.value(0), QString("请先选择通道数！"));
+        editor->set("lc0", "0");
+        editor->set("lc1", "100");
+        editor->set("fdh", "热电偶 K");
+        editor->set("bcfs", "0° 恒温");
+        editor->set("bzbclfw", "1");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(editor->part->button(0), Qt::LeftButton);
+        QTableWidget *grid = editor->part->grid();
+        QCOMPARE(grid->rowCount(), 2 + 10);
+        QCOMPARE(cellText(grid, 4, 1), QString("50.00"));
+        QCOMPARE(cellText(grid, 7, 0), QString("1通道测量\r Reading Channel 1    ℃"));
+        QCOMPARE(grid->rowSpan(7, 0), 5);
+        QCOMPARE(editor->part->channelMenu()->actions().size(), 1);
+
+        // No adjustment state chosen yet, then a channel without rows: no run.
+        editor->part->RunRecorderChannel(1);
+        QCOMPARE(rig.env.seam.infos.value(1), QString("请选择是否调整!"));
+        editor->set("bzbbh", "调整前");
+        editor->part->RunRecorderChannel(2);
+        QCOMPARE(rig.env.seam.infos.value(2), QString("第2通道没有检定点，请重新设定检定点！"));
+        QVERIFY(vftest::named(rig.sim, "OS").isEmpty());
+
+        const QStringList outputs{"0", "25", "50", "75", "100", "100", "75", "50", "25", "0",
+                                  "0", "25", "50", "75", "100", "100", "75", "50", "25", "0"};
+        const QStringList readings{"0", "25", "50.3", "75", "101.5", "100.2", "75", "49.0", "25", "0",
+                                   "0", "25", "50",   "75", "100",   "100",   "75", "50",   "25", "0"};
+        QStringList sent;
+        QString failure;
+        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
+        editor->part->channelMenu()->actions().at(0)->trigger();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QStringList wanted;
+        for (const QString &value : outputs)
+            wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
+        QCOMPARE(sent, wanted);
+        QCOMPARE(cellText(grid, 4, 3), QString("50.30"));
+        QCOMPARE(cellText(grid, 4, 4), QString("49.00"));
+
+        // Row 50: deviations -0.3 and 1.0; row 100: -1.5 and -0.2.
+        editor->set("ezhi", "0");
+        QTest::mouseClick(editor->part->button(2), Qt::LeftButton);
+        QCOMPARE(cellText(grid, 4, 10), QString("1.00"));
+        QCOMPARE(cellText(grid, 4, 11), QString("符合Pass"));
+        QCOMPARE(Tfmcusjlybj::ErrorColumnOf(grid, 4), 4);
+        QCOMPARE(cellText(grid, 6, 10), QString("-1.50"));
+        QCOMPARE(cellText(grid, 6, 11), QString("不符合No Pass"));
+        QCOMPARE(Tfmcusjlybj::ErrorColumnOf(grid, 6), 3);
+        QCOMPARE(Tfmcusjlybj::ErrorColumnOf(grid, 2), 4); // a tie names the downward column
+        QTest::mouseClick(editor->editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(editor->editor.result(), int(QDialog::Accepted));
+        const int id = editor->editor.record().id();
+        editor.reset();
+
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from szwd_sub1 where fid=%1").arg(id)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 10);
+        QVERIFY(q.exec(QStringLiteral("select jdd, wc, ismaxcol, bz from szwd_sub1 where fid=%1 order by id").arg(id)));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("100.00"));
+        QCOMPARE(q.value(1).toString(), QString("-1.50"));
+        QCOMPARE(q.value(2).toInt(), 3);
+        QCOMPARE(q.value(3).toString(), QString("1通道记录\r Recorder Channel 1    ℃"));
+
+        RecorderRig reopened(CustomRecorderConfig(), id, 1);
+        QCOMPARE(cellText(reopened.part->grid(), 6, 10), QString("-1.50"));
+        QCOMPARE(Tfmcusjlybj::ErrorColumnOf(reopened.part->grid(), 6), 3);
+
+        // A certificate binding of the upward As Found column shows the reading that gave the
+        // error; the error column shows the error.
+        for (const auto &[cell, column] : {std::pair{"3|7", "3"}, {"10|7", "10"}})
+            QVERIFY(dm->ExecSql(QStringLiteral("insert into bb (fname, bbname, lt1, lt2, lt3) values (?, ?, ?, ?, ?)"),
+                                {"fmcusjlybj", certificate, "advs1", QString(cell), QString(column)}));
+        ReportExport exporter(&reopened.editor);
+        exporter.setRules(reopened.editor.config().exportRules);
+        QVERIFY(exporter.ExportRecord(certificate));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        QCOMPARE(book.cellText(3, 7), QString("0.00"));    // tie: the downward reading
+        QCOMPARE(book.cellText(3, 9), QString("49.00"));   // downward gave the error
+        QCOMPARE(book.cellText(3, 11), QString("101.50")); // upward gave the error
+        QCOMPARE(book.cellText(10, 9), QString("1.00"));
+        QCOMPARE(book.cellText(10, 11), QString("-1.50"));
+    }
+};
+
 QK_TEST(TestCustomIndicatorMath)
 QK_TEST(TestCustomIndicatorEditor)
+QK_TEST(TestCustomRecorderMath)
+QK_TEST(TestCustomRecorderEditor)
 #include "test_custom_indicator.moc"

@@ -226,6 +226,8 @@ Tfmcusckybbj::Tfmcusckybbj(VerificationEditor &editor)
             if (field->kind == FieldKind::Combo) {
                 auto *box = new QComboBox(widget);
                 box->addItems(field->items);
+        // Blank until the record gives a value: a stored blank is not the first item.
+        box->setCurrentIndex(-1);
                 control = box;
             } else {
                 control = new QLineEdit(widget);

@@ -2,6 +2,7 @@
 
 #include "action_registry.h"
 #include "custom_indicator_editor.h"
+#include "custom_recorder_editor.h"
 #include "mnwd_editor.h"
 #include "szwd_editor.h"
 #include "verification_config.h"
@@ -21,6 +22,14 @@ QPointer<VerificationList> fmwdsz;
 QPointer<VerificationList> fmwdmn;
 // The list of the custom edition of the digital indicator-controller.
 QPointer<VerificationList> fmcusckyb;
+// The list of the custom process-recorder edition, open from the program's start.
+QPointer<VerificationList> fmcusjly;
+
+void showCustomRecorderList()
+{
+    static const VerificationConfig config = CustomRecorderConfig();
+    ShowVerificationList(fmcusjly, config);
+}
 
 } // namespace
 
@@ -46,4 +55,6 @@ void RegisterTemperatureActions()
         static const VerificationConfig config = CustomIndicatorConfig();
         ShowVerificationList(fmcusckyb, config);
     });
+    ActionRegistry::instance().add(QStringLiteral("act_dz_jly"), &showCustomRecorderList);
+    AddStartWindow(QStringLiteral("fmcusjly"), &showCustomRecorderList);
 }
