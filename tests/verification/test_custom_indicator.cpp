@@ -695,8 +695,10 @@ private Q_SLOTS:
         vftest::SerialRig rig;
         QVERIFY(rig.ok);
         rig.env.seam.documentsOpen = false;
-        const QString certificate = QStringLiteral("数字温度指示调节仪定制版检定证书.xlsx");
+        const QString certificate = QStringLiteral("工业过程测量记录仪定制版检定证书.xlsx");
+        const QString record = QStringLiteral("工业过程测量记录仪定制版检定记录.xlsx");
         QVERIFY(vftest::installShippedTemplate(certificate));
+        QVERIFY(vftest::installShippedTemplate(record));
         using RecorderRig = vftest::ModuleEditorRig<Tfmcusjlybj>;
         auto editor = std::make_unique<RecorderRig>(CustomRecorderConfig(), 0, 0);
         QCOMPARE(editor->get("wg"), QString("好"));
@@ -771,11 +773,8 @@ private Q_SLOTS:
         QCOMPARE(cellText(reopened.part->grid(), 6, 10), QString("-1.50"));
         QCOMPARE(Tfmcusjlybj::ErrorColumnOf(reopened.part->grid(), 6), 3);
 
-        // A certificate binding of the upward As Found column shows the reading that gave the
-        // error; the error column shows the error.
-        for (const auto &[cell, column] : {std::pair{"3|7", "3"}, {"10|7", "10"}})
-            QVERIFY(dm->ExecSql(QStringLiteral("insert into bb (fname, bbname, lt1, lt2, lt3) values (?, ?, ?, ?, ?)"),
-                                {"fmcusjlybj", certificate, "advs1", QString(cell), QString(column)}));
+        // The shipped certificate: the upward As Found column shows the reading that gave
+        // the error; the error column shows the error. The record: every row as it stands.
         ReportExport exporter(&reopened.editor);
         exporter.setRules(reopened.editor.config().exportRules);
         QVERIFY(exporter.ExportRecord(certificate));
@@ -786,6 +785,13 @@ private Q_SLOTS:
         QCOMPARE(book.cellText(3, 11), QString("101.50")); // upward gave the error
         QCOMPARE(book.cellText(10, 9), QString("1.00"));
         QCOMPARE(book.cellText(10, 11), QString("-1.50"));
+        QCOMPARE(book.cellText(11, 11), QString("不符合No Pass"));
+        QVERIFY(exporter.ExportRecord(record));
+        XlsxTemplate filled;
+        QVERIFY(filled.open(exporter.lastFile()));
+        QCOMPARE(filled.cellText(3, 9), QString("50.30"));
+        QCOMPARE(filled.cellText(4, 9), QString("49.00"));
+        QCOMPARE(filled.cellText(10, 11), QString("-1.50"));
     }
 };
 
