@@ -795,8 +795,42 @@ private Q_SLOTS:
     }
 };
 
+// Past ten point rows the exported record merges the label column over every five rows.
+class TestCustomRecorderExport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void extraRowsAreMerged()
+    {
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        const QString record = QStringLiteral("工业过程测量记录仪定制版检定记录.xlsx");
+        QVERIFY(vftest::installShippedTemplate(record));
+        vftest::ModuleEditorRig<Tfmcusjlybj> rig(CustomRecorderConfig(), 0, 0);
+        MemoryTable &table = *rig.editor.memoryTable("r_temp");
+        for (const customrecorder::PointRow &row : customrecorder::PointRows(3, {"0", "25", "50", "75", "100"}, "0.00")) {
+            const int r = table.appendRow();
+            table.setValue(r, "jdd", row.jdd);
+            table.setValue(r, "bz", row.bz);
+        }
+        rig.part->RenderGrid();
+        ReportExport exporter(&rig.editor);
+        exporter.setRules(rig.editor.config().exportRules);
+        QVERIFY(exporter.ExportRecord(record));
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        // Grid from row 8 (index 7): point rows 10 to 29 are rows 17 to 36.
+        const QVector<QRect> merges = book.mergedBlocks();
+        for (int top : {17, 22, 27, 32})
+            QVERIFY2(merges.contains(QRect(0, top, 1, 5)), qPrintable(QString::number(top)));
+        QVERIFY(!merges.contains(QRect(0, 7, 1, 5))); // the drawn rows are the template's
+        QCOMPARE(book.cellText(1, 36), QString("100.00"));
+        QCOMPARE(book.cellText(0, 37), QString("检定结论")); // the foot moved below the rows
+    }
+};
+
 QK_TEST(TestCustomIndicatorMath)
 QK_TEST(TestCustomIndicatorEditor)
 QK_TEST(TestCustomRecorderMath)
 QK_TEST(TestCustomRecorderEditor)
+QK_TEST(TestCustomRecorderExport)
 #include "test_custom_indicator.moc"

@@ -180,6 +180,39 @@ private slots:
         }
     }
 
+    // A module's look of a grid's rows: borders and merges reach the filled file.
+    void gridDecoration()
+    {
+        ExportRules rules;
+        rules.decorateGrid = [](const ReportBinding &, const QTableWidget *, XlsxTemplate &book, int firstRow) {
+            QVERIFY(book.setCellBorders(3, firstRow + 1));
+            QVERIFY(book.mergeCells(QRect(0, firstRow, 1, 3)));
+            QVERIFY(!book.mergeCells(QRect(0, firstRow + 2, 1, 2))); // overlaps: refused
+        };
+        exporter->setRules(rules);
+        editor->setReadings({QStringLiteral("1"), QStringLiteral("2")}, 1);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"));
+        QVERIFY(exporter->ExportRecord(kRecord));
+        const QMap<QString, QByteArray> parts = zipEntries(exporter->lastFile());
+        const QByteArray sheet = parts.value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains("<mergeCell ref=\"A11:A13\""), sheet.constData());
+        // D12 takes a format whose border is thin on every side.
+        const int at = sheet.indexOf("r=\"D12\"");
+        QVERIFY(at > 0);
+        const int s = sheet.indexOf("s=\"", at);
+        const int style = sheet.mid(s + 3, sheet.indexOf('"', s + 3) - s - 3).toInt();
+        const QByteArray styles = parts.value(QStringLiteral("xl/styles.xml"));
+        QVERIFY(styles.contains("<left style=\"thin\">"));
+        int index = -1, from = styles.indexOf("<cellXfs");
+        for (int found = from; index < style; ++index)
+            from = found = styles.indexOf("<xf ", found + 1);
+        const QByteArray xf = styles.mid(from, styles.indexOf('>', from) - from);
+        QVERIFY2(xf.contains("applyBorder=\"1\""), xf.constData());
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter->lastFile()));
+        QCOMPARE(book.cellText(3, 11), QString("2"));
+    }
+
     // Grid rows go downwards from the bound cell, as text ("1.50" keeps its zero); a grid
     // without rows leaves the template's cell as it was.
     void gridsFillDownwardsAsText_data()

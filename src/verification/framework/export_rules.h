@@ -11,6 +11,7 @@
 
 class QTableWidget;
 class QWidget;
+class XlsxTemplate;
 
 // One cell a grid binding writes: rowIndex rows below the bound cell (before any growth of
 // the template), columnOffset columns right of it.
@@ -29,6 +30,10 @@ struct ExportRules {
     std::function<bool(const ReportBinding &binding, const QTableWidget *grid, const QString &fileName,
                        QList<ExportCell> *cells)>
         gridCells;
+    // After a string-grid binding has been written from the filled sheet's row firstRow down:
+    // the look the module gives those rows (borders, merges).
+    std::function<void(const ReportBinding &binding, const QTableWidget *grid, XlsxTemplate &book, int firstRow)>
+        decorateGrid;
 };
 
 // The rows of a string grid whose index (title rows counted) is odd, from the first data row

@@ -172,11 +172,16 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
     const int row = placement.row(r);
     if (isGrid(control)) {
         QList<ExportCell> cells;
+        const auto decorate = [&] {
+            if (rules.decorateGrid && KindOf(control) == ControlKind::StringGrid)
+                rules.decorateGrid(b, static_cast<const QTableWidget *>(control), book, row);
+            return true;
+        };
         if (ruledCells(rules, control, b, fileName, &cells)) {
             for (const ExportCell &cell : cells)
                 if (!book.setCellText(c + cell.columnOffset, placement.row(r + cell.rowIndex), cell.text))
                     return false;
-            return true;
+            return decorate();
         }
         QStringList values;
         if (!gridValues(control, b, &values))
@@ -184,7 +189,7 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
         for (int i = 0; i < values.size(); ++i)
             if (!book.setCellText(c, row + i, values[i]))
                 return false;
-        return true;
+        return decorate();
     }
     if (KindOf(control) == ControlKind::CheckBox) {
         if (static_cast<QCheckBox *>(control)->isChecked()) {

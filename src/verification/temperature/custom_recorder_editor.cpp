@@ -5,6 +5,7 @@
 #include "publicfun.h"
 #include "report_fields.h"
 #include "verification_editor.h"
+#include "xlsx_template.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,6 +69,24 @@ bool recorderCertificateCells(const ReportBinding &binding, const QTableWidget *
     return true;
 }
 
+// Past the ten point rows a template draws, the filled sheet gives each further row thin
+// borders over columns A to J and merges column A over each group of five rows.
+void recorderExtraRows(const ReportBinding &, const QTableWidget *grid, XlsxTemplate &book, int firstRow)
+{
+    if (grid->objectName() != QLatin1String("advs1"))
+        return;
+    constexpr int kDrawnRows = 10;
+    const int points = grid->rowCount() - Tfmcusjlybj::kTitleRows;
+    if (points <= kDrawnRows)
+        return;
+    for (int k = kDrawnRows; k < points; ++k) {
+        for (int c = 0; c < 10; ++c)
+            book.setCellBorders(c, firstRow + k);
+        if (k % 5 == 0)
+            book.mergeCells(QRect(0, firstRow + k, 1, 5));
+    }
+}
+
 } // namespace
 
 VerificationConfig CustomRecorderConfig()
@@ -113,6 +132,7 @@ VerificationConfig CustomRecorderConfig()
                           {"xhgg", "被检设备|型号"}, {"zzcj", "被检设备|制造厂家"}, {"lmd", "炉子"},
                           {"jdjl", "检定结论"}};
     config.exportRules.gridCells = recorderCertificateCells;
+    config.exportRules.decorateGrid = recorderExtraRows;
 
     using K = FieldKind;
     using P = FieldPage;
