@@ -681,6 +681,18 @@ private Q_SLOTS:
         QVERIFY(copy > 0 && copy != id);
         QVERIFY(q.exec(QStringLiteral("select count(*) from szwd_sub1 where fid=%1").arg(copy)) && q.next());
         QCOMPARE(q.value(0).toInt(), 2);
+
+        // Deleted through the list: the record and its rows go, the copy's stay.
+        QVERIFY(list.FindRecords());
+        QVERIFY(vftest::chooseListRow(list, id));
+        list.DeleteRecord();
+        QVERIFY(q.exec(QStringLiteral("select count(*) from szwd where id=%1").arg(id)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from szwd_sub1 where fid=%1").arg(id)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from szwd_sub1 where fid=%1").arg(copy)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QVERIFY(rig.env.seam.infos.contains(QString("删除成功！")));
     }
 };
 
