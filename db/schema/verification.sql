@@ -333,6 +333,66 @@ CREATE TABLE IF NOT EXISTS szwd_subyljd4 (
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_subyljd4_fid ON szwd_subyljd4 (fid);
 
+-- Switching values of a pressure controller record: one row per record, updated in place. f0, f1
+-- the two set values (f1 "0" when set point 2 is not used); for each setting i (1 to 4) the upper
+-- (sx) and lower (xx) switching values of repetitions 1 to 3, their means (sv, xv), repeatability
+-- (sf, xf, % of span), the set-point deviation cell sl and the switching differential sd.
+CREATE TABLE IF NOT EXISTS szwd_subylkzq (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    f0 TEXT,
+    f1 TEXT,
+    sx11 TEXT,
+    sx12 TEXT,
+    sx13 TEXT,
+    xx11 TEXT,
+    xx12 TEXT,
+    xx13 TEXT,
+    sv1 TEXT,
+    xv1 TEXT,
+    sf1 TEXT,
+    xf1 TEXT,
+    sl1 TEXT,
+    sd1 TEXT,
+    sx21 TEXT,
+    sx22 TEXT,
+    sx23 TEXT,
+    xx21 TEXT,
+    xx22 TEXT,
+    xx23 TEXT,
+    sv2 TEXT,
+    xv2 TEXT,
+    sf2 TEXT,
+    xf2 TEXT,
+    sl2 TEXT,
+    sd2 TEXT,
+    sx31 TEXT,
+    sx32 TEXT,
+    sx33 TEXT,
+    xx31 TEXT,
+    xx32 TEXT,
+    xx33 TEXT,
+    sv3 TEXT,
+    xv3 TEXT,
+    sf3 TEXT,
+    xf3 TEXT,
+    sl3 TEXT,
+    sd3 TEXT,
+    sx41 TEXT,
+    sx42 TEXT,
+    sx43 TEXT,
+    xx41 TEXT,
+    xx42 TEXT,
+    xx43 TEXT,
+    sv4 TEXT,
+    xv4 TEXT,
+    sf4 TEXT,
+    xf4 TEXT,
+    sl4 TEXT,
+    sd4 TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subylkzq_fid ON szwd_subylkzq (fid);
+
 -- Reading rows of a digital barometer record, one per test point in the order written (read
 -- back by id): the standard's (b) and the barometer's (q) readings of two pressure cycles, c
 -- the cycle, then 1 rising and 2 falling; the means, corrections and errors of the point.
@@ -377,6 +437,51 @@ CREATE TABLE IF NOT EXISTS szwd_sublljs1 (
     ysyz TEXT                           -- kept, never shown
 );
 CREATE INDEX IF NOT EXISTS idx_szwd_sublljs1_fid ON szwd_sublljs1 (fid);
+
+-- Reading rows of the process recorders, one row per point: the indication part in
+-- szwd_subgygc1, the recording part in szwd_subgygc3. xz<c><d> is the reading of cycle c
+-- (1 to 3), stroke d (1 upward, 2 downward); "—" marks a stroke not taken at that point.
+CREATE TABLE IF NOT EXISTS szwd_subgygc1 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,                           -- the point
+    dlz TEXT,                           -- nominal electrical value of the point (mV or ohm)
+    xz11 TEXT,
+    xz12 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    wc TEXT,                            -- basic error
+    hcwc TEXT                           -- hysteresis
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subgygc1_fid ON szwd_subgygc1 (fid);
+
+CREATE TABLE IF NOT EXISTS szwd_subgygc3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fid INTEGER,                        -- szwd.id
+    bzz TEXT,
+    dlz TEXT,
+    xz11 TEXT,
+    xz12 TEXT,
+    xz21 TEXT,
+    xz22 TEXT,
+    xz31 TEXT,
+    xz32 TEXT,
+    wc TEXT,
+    hcwc TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_szwd_subgygc3_fid ON szwd_subgygc3 (fid);
+
+-- Permissible errors of the process recorders by device type and accuracy class, read only.
+-- Shipped empty: the rows are the installation's own data.
+CREATE TABLE IF NOT EXISTS gygcwc (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    lx TEXT,                            -- device type: "模拟指示" or "数字指示"
+    jddj TEXT,                          -- accuracy class as text
+    zs REAL,                            -- indication, % of span
+    jl REAL                             -- recording, % of span
+);
 
 -- Compensation display rows of a flow totalizer record: three a channel (theoretical value,
 -- measured value, error in %) at zero, 0.25, 0.5, 0.75 and 1 of the range.

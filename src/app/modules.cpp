@@ -4,6 +4,7 @@
 #include "barometer_actions.h"
 #include "control_actions.h"
 #include "data_maintenance_dialog.h"
+#include "distributor_actions.h"
 #include "dblink.h"
 #include "flow_actions.h"
 #include "fmgrzqzh.h"
@@ -17,6 +18,7 @@
 #include "pressure_actions.h"
 #include "realtime_params.h"
 #include "record_actions.h"
+#include "recorder_actions.h"
 #include "signal_params.h"
 #include "task_module_picker.h"
 #include "temperature_actions.h"
@@ -44,6 +46,8 @@ void RegisterModules()
     RegisterVerificationActions();
     RegisterTemperatureActions();
     RegisterPressureActions();
+    RegisterDistributorActions();
+    RegisterRecorderActions();
     RegisterTemperatureTransmitterActions();
     RegisterBarometerActions();
     RegisterFlowActions();

@@ -80,21 +80,14 @@ bool pressureCertificate(const std::string &folder, std::vector<std::string> &bi
 {
     Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
     const int results = certificateHead(s);
-    s.heading(results, 0, 7, "检定结果");
-    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+    pressureCertificateResults(s, results);
     s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
     s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
     s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
     s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
     s.pair(results + 4, 0, 1, 2, 3, "轻敲位移", "RzDBEdit29");
     s.pair(results + 4, 4, 5, 6, 7, "零位误差", "RzDBEdit9");
-    const int failed = results + 6;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    const int after = failed + 10;
-    standards(s, after + 1);
+    pressureCertificateFoot(s, results + 6);
     return s.close();
 }
 

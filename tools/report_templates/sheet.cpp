@@ -35,9 +35,8 @@ void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title)
     s.height(0, 30);
 }
 
-// Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
-// the checks before the readings.
-void recordHead(Sheet &s, const char *eCaption)
+// Rows 1 to 4 of an eight-column record: numbers, task kind, customer and instrument.
+void recordIdentity(Sheet &s)
 {
     s.pair(1, 0, 0, 1, 2, "记录编号", "RzDBEdit51");
     s.box(1, 3, 3, "RzDBCheckBox1", "检定");
@@ -49,6 +48,13 @@ void recordHead(Sheet &s, const char *eCaption)
     s.pair(3, 4, 4, 5, 7, "型号规格", "RzDBEdit7");
     s.pair(4, 0, 0, 1, 3, "出厂编号", "RzDBEdit6");
     s.pair(4, 4, 4, 5, 7, "制造厂家", "RzDBEdit8");
+}
+
+// Rows 1 to 13 of a record: the record's and the instrument's fields, the standards used and
+// the checks before the readings.
+void recordHead(Sheet &s, const char *eCaption)
+{
+    recordIdentity(s);
     s.pair(5, 0, 0, 1, 3, "测量范围", "RzDBEdit43");
     s.pair(5, 4, 4, 5, 5, "分度号", "RzDBComboBox2");
     s.pair(5, 6, 6, 7, 7, "精度等级", "RzDBEdit41");
@@ -188,6 +194,21 @@ void pressureRecordFoot(Sheet &s, int r)
     s.pair(r + 2, 5, 5, 6, 6, "检定日期", "RzDBDateTimePicker1");
     s.pair(r + 2, 7, 7, 8, 8, "有效期至", "RzDBDateTimePicker2");
     s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
+}
+
+void pressureCertificateResults(Sheet &s, int results)
+{
+    s.heading(results, 0, 7, "检定结果");
+    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
+    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
+    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
+}
+
+void pressureCertificateFoot(Sheet &s, int failed)
+{
+    s.label(failed, 0, 0, "不合格项");
+    s.field(failed, 2, 7, "RzDBMemo2");
+    standards(s, failed + 11);
 }
 
 // Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the

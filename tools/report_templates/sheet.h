@@ -16,6 +16,7 @@ inline const char *const kAnalogEditor = "fmmnwdbj";
 inline const char *const kDisplayEditor = "fmwdszbj";
 inline const char *const kAnalogDisplayEditor = "fmwdmnbj";
 inline const char *const kPressureEditor = "Tfmyljdbj";
+inline const char *const kDistributorEditor = "fmpdqbj";
 
 class Sheet {
 public:
@@ -114,6 +115,9 @@ private:
 void standards(Sheet &s, int top, const char *title = "检定所用标准器");
 // A sheet's column widths and its bold, centred title over all its columns in row 0.
 void sheetTitle(Sheet &s, const std::vector<double> &widths, const char *title);
+// Rows 1 to 4 of an eight-column record: its numbers and task kind, the customer and the
+// instrument's name, model, serial number and maker.
+void recordIdentity(Sheet &s);
 // Rows 1 to 13 of a temperature record: the record's and the instrument's fields, the
 // standards used and the checks before the readings.
 void recordHead(Sheet &s, const char *eCaption);
@@ -138,6 +142,13 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
 void pressureRecordHead(Sheet &s, const char *title);
 // The indication results, then from the next row on the conclusion, persons, dates and remark.
 void pressureRecordFoot(Sheet &s, int r);
+// The results heading of a pressure-family certificate in row `results` and its environment
+// line below (temperature, humidity, appearance).
+void pressureCertificateResults(Sheet &s, int results);
+// The failed items of a pressure-family certificate in row `failed`: the caption in column A,
+// the memo over columns C to H; column B of the row above and of the ten rows below stays free
+// for the "以下空白" mark. The standards follow below them.
+void pressureCertificateFoot(Sheet &s, int failed);
 // Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
 // first row (the columns listed in `skip` stay unbound).
 void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {});

@@ -2,7 +2,6 @@
 
 #include "test_pages.h"
 
-#include <QAbstractItemDelegate>
 #include <QTableWidget>
 
 namespace barometers {
@@ -22,23 +21,6 @@ void ShowGrid(QTableWidget *grid, const Grid &texts, int titleRows, const QList<
         }
     for (const TitleBlock &b : blocks)
         grid->setSpan(b.row, b.column, b.rows, b.columns);
-}
-
-void MoveRightOnEnter(QTableWidget *grid)
-{
-    // The delegate closes its editor with SubmitModelCache on Enter only (focus leaving gives
-    // no hint, Esc reverts).
-    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
-                     [grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                         if (hint != QAbstractItemDelegate::SubmitModelCache)
-                             return;
-                         const int row = grid->currentRow(), column = grid->currentColumn();
-                         for (int next = column + 1; row >= 0 && next < grid->columnCount(); ++next)
-                             if (!grid->isColumnHidden(next)) {
-                                 grid->setCurrentCell(row, next);
-                                 return;
-                             }
-                     });
 }
 
 } // namespace barometers

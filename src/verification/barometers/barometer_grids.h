@@ -21,8 +21,4 @@ struct TitleBlock {
 // the blocks say; every other cell editable.
 void ShowGrid(QTableWidget *grid, const Grid &texts, int titleRows, const QList<TitleBlock> &blocks);
 
-// Enter ends typing into a cell and moves on to the cell on its right, as the operator reads
-// along a row.
-void MoveRightOnEnter(QTableWidget *grid);
-
 } // namespace barometers

@@ -150,7 +150,7 @@ QString RangeText(const QString &lc0, const QString &lc1, const QString &unit)
 
 double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit)
 {
-    const double mpe = std::fabs(lc1 - lc0) * ClassPercent(pressure::CompleteClassText(sfsj)) / 100;
+    const double mpe = std::fabs(lc1 - lc0) * ClassPercent(gridtexts::CompleteClassText(sfsj)) / 100;
     // A voltage output is judged against a quarter of the class's share of the span.
     return Clean(unit == QStringLiteral("V") ? mpe / 4 : mpe);
 }
@@ -176,7 +176,7 @@ Outcome ProposePoints(const QString &lc0, const QString &lc1, const QString &lcd
                       QList<double> *points)
 {
     double low = 0, high = 0;
-    if (Outcome o = pressure::CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
+    if (Outcome o = gridtexts::CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
         return o;
     const auto proposed = SidePoints(GeneralNumberText(low), GeneralNumberText(high), negativeCount, kPointCount,
                                      low < 0, high > 0, QStringLiteral("0.00"), 0);

@@ -9,15 +9,15 @@
 // column (3 to 7), a reading kind a row: per loop the upward and downward readings, the error
 // and the hysteresis (rows 1 to 4 for the first loop, 5 to 8 for the second).
 //
-// Plain functions: no widget, no database, no message box. Grids and stopping rules follow the
-// pressure computations (pressure::Grid, pressure::Outcome). Conventions:
+// Plain functions: no widget, no database, no message box. Grids and stopping rules are the
+// framework's (gridtexts::Grid, gridtexts::Outcome). Conventions:
 // - A blank reading is not a reading of 0: a computation that needs it stops and names it.
 // - A reading that is not a number ("超量程" from the run, a typed word) stays in its cell as
 //   it is; a computation that needs it stops and names it.
 // - "—" in a reading marks a point not tested in that loop: the run skips it, the error
 //   computation leaves that point's results blank, and the results take no part of it.
 // - Ties and limits compare values rounded to 10 decimals (CompareDecimal).
-#include "pressure_math.h"
+#include "grid_texts.h"
 
 #include <QList>
 #include <QString>
@@ -25,8 +25,8 @@
 
 namespace distributor {
 
-using pressure::Grid;
-using pressure::Outcome;
+using gridtexts::Grid;
+using gridtexts::Outcome;
 
 inline const QString kDjlx = QStringLiteral("配电器检定");
 // A reading holding this marks a point the run leaves out.

@@ -46,4 +46,13 @@ QString ValueFormat(const QString &precision);
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
 
+// The class text as the allowance tables know it: "级" appended when the text has none
+// ("1.6(1.5)" becomes "1.6(1.5)级"); blank stays blank.
+QString CompleteClassText(const QString &sfsj);
+
+// The range checks of a point setting: lc0, lc1 and lcdw filled ("请输入正确的量程下限和上限，
+// 以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"); both show the first page.
+Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,
+                   double *high = nullptr);
+
 } // namespace gridtexts

@@ -112,6 +112,27 @@ TransmitterSetup BinaryTransmitterSetup(const QString &signalName, bool confirme
     return {0, 0};
 }
 
+std::optional<TransmitterSetup> AskBinaryTransmitterSetup(const QString &signalName, QWidget *parent, TBjb *link)
+{
+    bool confirmed = false;
+    int wiring = -1;
+    int compensation = -1;
+    double temperature = 20;
+    if (const int mode = TransmitterParameterMode(signalName)) {
+        QPointer<QWidget> guard(parent);
+        auto *dialog = new Tfmcssd(parent, link);
+        dialog->Mode = mode;
+        confirmed = dialog->exec() == QDialog::Accepted;
+        if (!guard)
+            return std::nullopt;
+        wiring = dialog->WiringIndex();
+        compensation = dialog->CompensationIndex();
+        temperature = dialog->ewd->value();
+        delete dialog;
+    }
+    return BinaryTransmitterSetup(signalName, confirmed, wiring, compensation, temperature);
+}
+
 bool PressureSteps::previous()
 {
     if (current_ <= 1)
@@ -409,26 +430,10 @@ void Tfmsc41x::ChooseTransmitterSignal()
         return;
     }
     link_->ModuleNo = QStringLiteral("4");
-    bool confirmed = false;
-    int wiring = -1;
-    int compensation = -1;
-    double temperature = 20;
-    if (const int mode = TransmitterParameterMode(type.Name)) {
-        QPointer<Tfmsc41x> self(this);
-        auto *dialog = new Tfmcssd(this, link_);
-        dialog->Mode = mode;
-        confirmed = dialog->exec() == QDialog::Accepted;
-        if (!self)
-            return;
-        wiring = dialog->WiringIndex();
-        compensation = dialog->CompensationIndex();
-        temperature = dialog->ewd->value();
-        delete dialog;
-        if (!mayDrive())
-            return;
-    }
-    const TransmitterSetup setup = BinaryTransmitterSetup(type.Name, confirmed, wiring, compensation, temperature);
-    link_->SetSignalType(setup.option, QString(), setup.value);
+    const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
+    if (!setup || (TransmitterParameterMode(type.Name) && !mayDrive()))
+        return;
+    link_->SetSignalType(setup->option, QString(), setup->value);
 }
 
 void Tfmsc41x::poll()

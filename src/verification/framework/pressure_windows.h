@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -44,6 +46,10 @@ struct TransmitterSetup {
 };
 TransmitterSetup BinaryTransmitterSetup(const QString &signalName, bool confirmed, int wiringIndex,
                                         int compensationIndex, double temperature);
+// Asks the operator, through the signal parameter dialog over `parent`, what the measured signal
+// needs (wiring or compensation) and gives SetSignalType's option and value; a signal without
+// parameters asks nothing. Empty when `parent` went away while the dialog was open.
+std::optional<TransmitterSetup> AskBinaryTransmitterSetup(const QString &signalName, QWidget *parent, TBjb *link);
 
 // Where the operator is among the steps (1-based, within 1..count).
 class PressureSteps {

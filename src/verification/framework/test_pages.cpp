@@ -4,6 +4,7 @@
 #include "report_fields.h"
 #include "verification_editor.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,6 +67,23 @@ void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows)
     grid->setProperty(reportfields::kFixedRowsProperty, titleRows);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+}
+
+void MoveRightOnEnter(QTableWidget *grid)
+{
+    // The delegate closes its editor with SubmitModelCache on Enter only (focus leaving gives
+    // no hint, Esc reverts).
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
+                     [grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint != QAbstractItemDelegate::SubmitModelCache)
+                             return;
+                         const int row = grid->currentRow(), column = grid->currentColumn();
+                         for (int next = column + 1; row >= 0 && next < grid->columnCount(); ++next)
+                             if (!grid->isColumnHidden(next)) {
+                                 grid->setCurrentCell(row, next);
+                                 return;
+                             }
+                     });
 }
 
 QList<QStringList> GridCells(const QTableWidget *grid)

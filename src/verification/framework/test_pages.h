@@ -38,6 +38,9 @@ void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, 
 // Empties the grid to the size given, without spans or header bars; the title rows are what
 // the report export skips.
 void ResetGrid(QTableWidget *grid, int columns, int rows, int titleRows);
+// Enter ends typing into a cell and moves on to the next shown cell on its right, as the
+// operator reads along a row.
+void MoveRightOnEnter(QTableWidget *grid);
 // Every cell's text, row by row, title rows included (a computation's view of the grid), and
 // the texts written back into the cells that changed (kept editable as they were).
 QList<QStringList> GridCells(const QTableWidget *grid);

@@ -75,3 +75,16 @@ const EditorField *FindField(const VerificationConfig &config, const QString &co
     }
     return nullptr;
 }
+
+void UsePressureFamilyForms(VerificationConfig &config)
+{
+    config.deviceTypeExtras.clear();
+    config.deviceTypePicked.clear();
+    config.validUntilFollowsDate = false;
+    config.composeRangeText = true;
+    config.rangeTextForm = RangeTextForm::BracketedOnUnit;
+    config.verdictClassColumn = QStringLiteral("sfsj");
+    config.verdictClassSuffix = QStringLiteral(" ");
+    config.verdictsFollowClass = true;
+    config.blankMarkClearRows = 10;
+}

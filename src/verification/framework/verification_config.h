@@ -135,6 +135,9 @@ struct VerificationConfig {
     bool showStandardsList = true;
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes
     bool graduationFromLink = false; // fdh items = the link's thermocouple and RTD types
+    // The words an output type's name must hold, one of them, to be offered as a graduation: the
+    // thermocouples and resistance thermometers by default.
+    QStringList graduationWords{QStringLiteral("热电")};
     bool composeRangeText = false;   // lc := lc0 + "～" + lc1 + lcdw on their change
     RangeTextForm rangeTextForm = RangeTextForm::Plain;
     // The verdict items carry the class: items holding "符合" become their text up to it, the
@@ -181,6 +184,13 @@ struct VerificationConfig {
     std::function<void(VerificationEditor &)> afterLoad;
     std::function<bool(VerificationEditor &)> readGrids;
 };
+
+// The forms the pressure family shares with the modules built like it: the catalogue takes and
+// gives the name, number, model, maker and range only; the verification date leaves the
+// valid-until date alone; the range text is bracketed on a change of the unit; the class box
+// (sfsj) relabels the verdicts with the class and one blank; an empty failed-items memo of a
+// certificate gets the blank mark with ten rows cleared below it.
+void UsePressureFamilyForms(VerificationConfig &config);
 
 // The fields every verification editor shows, with the component names and Tags the stored
 // report bindings use.

@@ -525,8 +525,12 @@ void VerificationEditor::applyGraduationList()
         return;
     const SignalTypeList &types = *dm->Link->OutputTypes;
     for (int i = 0; i < types.size(); ++i) {
-        if (types.at(i).Name.contains(QStringLiteral("热电")))
-            combo->addItem(types.at(i).Name, i); // the item carries its type's place in the list
+        for (const QString &word : config().graduationWords) {
+            if (types.at(i).Name.contains(word)) {
+                combo->addItem(types.at(i).Name, i); // the item carries its type's place in the list
+                break;
+            }
+        }
     }
 }
 

@@ -56,8 +56,8 @@ void ReformatCells(QTableWidget *grid, int firstRow, const std::function<QString
 // A combo box whose stored text shows as it is but which the operator can only pick from.
 void PickOnly(VerificationEditor &editor, const QString &column);
 
-// The message of a stopped rule; the first page when it says so, the focus on its field and
-// the cell it names made current on its page.
+// The message of a stopped rule; the first page when it says so, the focus on its field (its
+// test page brought to the front) and the cell it names made current on its page.
 void Refuse(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 } // namespace pressure

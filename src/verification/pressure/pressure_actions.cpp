@@ -2,7 +2,11 @@
 
 #include "action_registry.h"
 #include "bzylfsq_editor.h"
+#include "controller_editor.h"
+#include "jdcylb_editor.h"
 #include "qtjyq_editor.h"
+#include "sensor_editor.h"
+#include "szylj_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 #include "ylbsq_editor.h"
@@ -17,6 +21,12 @@ QPointer<VerificationList> fmylbsq;
 // The gas reducer and the pressure generator lists.
 QPointer<VerificationList> fmqtjyq;
 QPointer<VerificationList> fmbzylfsq;
+// The digital pressure gauge list and the locomotive pressure gauge list.
+QPointer<VerificationList> fmszylj;
+QPointer<VerificationList> fmjdcylb;
+// The lists of the pressure controller and the static pressure sensor modules.
+QPointer<VerificationList> fmylkzq;
+QPointer<VerificationList> fmylcgq;
 
 } // namespace
 
@@ -37,5 +47,21 @@ void RegisterPressureActions()
     ActionRegistry::instance().add(QStringLiteral("act_ec_bzylfsq"), [] {
         static const VerificationConfig config = BzylfsqConfig();
         ShowVerificationList(fmbzylfsq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_szyljj"), [] {
+        static const VerificationConfig config = SzyljConfig();
+        ShowVerificationList(fmszylj, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_jdclylb"), [] {
+        static const VerificationConfig config = JdcylbConfig();
+        ShowVerificationList(fmjdcylb, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_er_ylkzq"), [] {
+        static const VerificationConfig config = YlkzqConfig();
+        ShowVerificationList(fmylkzq, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_ec_ylcgq"), [] {
+        static const VerificationConfig config = YlcgqConfig();
+        ShowVerificationList(fmylcgq, config);
     });
 }

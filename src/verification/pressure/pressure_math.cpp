@@ -403,13 +403,6 @@ MethodRule ApplyMethodRule(const QString &jdff)
 
 // --- allowed errors --------------------------------------------------------------------------------
 
-QString CompleteClassText(const QString &sfsj)
-{
-    if (IsBlank(sfsj) || sfsj.contains(u'级'))
-        return sfsj;
-    return sfsj + u'级';
-}
-
 ClassPercent ClassPercentOf(const QString &classText)
 {
     struct Row {
@@ -578,28 +571,6 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
 }
 
 // --- points -------------------------------------------------------------------------------------------------
-
-Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low, double *high)
-{
-    const QString missing = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
-    if (IsBlank(lc0))
-        return Outcome::fieldFailure(missing, QStringLiteral("lc0"), true);
-    if (IsBlank(lc1))
-        return Outcome::fieldFailure(missing, QStringLiteral("lc1"), true);
-    if (IsBlank(lcdw))
-        return Outcome::fieldFailure(missing, QStringLiteral("lcdw"), true);
-    double a = 0, b = 0;
-    const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
-    if (!ParseDecimal(lc0, &a))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
-    if (!ParseDecimal(lc1, &b))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
-    if (low)
-        *low = a;
-    if (high)
-        *high = b;
-    return {};
-}
 
 Outcome CheckPointSetting(const QString &sz4, const QString &lc0, const QString &lc1, const QString &lcdw)
 {

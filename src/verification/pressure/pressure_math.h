@@ -55,9 +55,8 @@ using gridtexts::ValueFormat;
 
 // --- allowed errors ----------------------------------------------------------------------------
 
-// The class text as the allowance table knows it: "级" appended when the text has none
-// ("1.6(1.5)" becomes "1.6(1.5)级"); blank stays blank.
-QString CompleteClassText(const QString &sfsj);
+// The class text as the allowance table knows it (shared with the other families).
+using gridtexts::CompleteClassText;
 
 // Percentages of the span for a (completed) class text: the maximum permissible error that
 // ComputeAllowedError writes, the lower allowance A (points up to 90 % of the span) and the
@@ -155,10 +154,8 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result);
 
 // --- points ---------------------------------------------------------------------------------------
 
-// The range checks of the point setting: lc0, lc1 and lcdw filled ("请输入正确的量程下限和上限，
-// 以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"); both show the first page.
-Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,
-                   double *high = nullptr);
+// The range checks of the point setting (shared with the other families).
+using gridtexts::CheckRange;
 
 // "检定点设定" of the indication page before its dialog: the cycles sz4 must be given
 // ("请选择或输入检定次数！"), then CheckRange.

@@ -14,6 +14,18 @@ QStringList SensorClasses()
             QStringLiteral("1.5级"),  QStringLiteral("2.0级"),  QStringLiteral("2.5级"),  QStringLiteral("4.0级")};
 }
 
+Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QString &lc1, const QString &lcdw)
+{
+    if (cycleCount == 0)
+        return Outcome::fieldFailure(QStringLiteral("请选择循环次数！"), QStringLiteral("xszbdl"), true);
+    double low = 0, high = 0;
+    if (Outcome o = CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
+        return o;
+    if (SameDecimal(low, high))
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
+    return {};
+}
+
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1)
 {
     double readings[5] = {};

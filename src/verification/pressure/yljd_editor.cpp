@@ -5,7 +5,6 @@
 #include "pressure_grids.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "report_fields.h"
 #include "verification_editor.h"
 
 #include <QCheckBox>
@@ -33,13 +32,6 @@ constexpr int kMaxCycles = 3;
 // The result fields of the indication page, in their order.
 const char *const kResultColumns[] = {"scz0", "sz6", "scz1", "sz7", "scz2", "sz3"};
 
-QLabel *tagged(const QString &text, int tag, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty(reportfields::kTagProperty, tag);
-    return label;
-}
-
 } // namespace
 
 VerificationConfig PressureFamilyConfig()
@@ -52,16 +44,7 @@ VerificationConfig PressureFamilyConfig()
         {QStringLiteral("szwd_sub2"), QStringLiteral("r_temp1"), SetPointColumns()},
     };
     config.deleteOrder = {QStringLiteral("szwd_subyljd1"), QStringLiteral("szwd_sub2"), QStringLiteral("szwd_subyljd4")};
-    // The catalogue takes and gives the name, number, model, maker and range only.
-    config.deviceTypeExtras.clear();
-    config.deviceTypePicked.clear();
-    config.validUntilFollowsDate = false;
-    config.composeRangeText = true;
-    config.rangeTextForm = RangeTextForm::BracketedOnUnit;
-    config.verdictClassColumn = QStringLiteral("sfsj");
-    config.verdictClassSuffix = QStringLiteral(" ");
-    config.verdictsFollowClass = true;
-    config.blankMarkClearRows = 10;
+    UsePressureFamilyForms(config);
     config.listColumns = {
         {"jdrq", "检定/校准/检测日期"}, {"wtdw", "委托方"},           {"zsbh", "证书编号"},
         {"sbmc", "被检设备|名称"},      {"xhgg", "被检设备|型号"},    {"sbbh", "被检设备|编号"},
@@ -156,7 +139,7 @@ VerificationConfig YljdConfig()
 // --- the editor's part ----------------------------------------------------------------------------
 
 Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
-    : TestPages(editor, QStringLiteral("yljdTestPages"))
+    : PressurePages(editor, QStringLiteral("yljdTestPages"))
 {
     const VerificationConfig &config = editor.config();
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
@@ -166,7 +149,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     auto *results = new QWidget(indication);
     auto *resultGrid = new QGridLayout(results);
     resultGrid->setContentsMargins(0, 0, 0, 0);
-    cyclesLabel_ = tagged(field("sz4").label, field("sz4").tag, results);
+    cyclesLabel_ = fieldLabel(field("sz4"), results);
     cycles_ = new QSpinBox(results);
     cycles_->setRange(1, kMaxCycles);
     editor.bindControl(field("sz4"), cycles_);
@@ -175,7 +158,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     int at = 0;
     for (const char *column : kResultColumns) {
         const EditorField f = field(column);
-        auto *label = tagged(f.label, f.tag, results);
+        auto *label = fieldLabel(f, results);
         auto *edit = new QLineEdit(results);
         editor.bindControl(f, edit);
         resultGrid->addWidget(label, 1 + at / 2, (at % 2) * 2);
@@ -202,7 +185,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     auto *modeBox = new QComboBox(setPoints);
     modeBox->setEditable(true);
     modeBox->addItems(mode.items);
-    modeLine->addWidget(tagged(mode.label, mode.tag, setPoints));
+    modeLine->addWidget(fieldLabel(mode, setPoints));
     editor.bindControl(mode, modeBox);
     modeLine->addWidget(modeBox);
     modeLine->addStretch();
@@ -213,28 +196,12 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     buttonOf(SetPoint, Points)->setEnabled(false);
     buttonOf(SetPoint, Run)->setEnabled(false);
 
-    allowedError_ = new QPushButton(QStringLiteral("计算"), &editor);
-    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
-    allowedError_->setAutoDefault(false);
-    placeBeside(QStringLiteral("jddj"), allowedError_);
-    verdict_ = new QPushButton(QStringLiteral("获取"), &editor);
-    verdict_->setObjectName(QStringLiteral("RzBitBtn8"));
-    verdict_->setAutoDefault(false);
-    placeBeside(QStringLiteral("bhgxm"), verdict_);
+    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
-    if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
-        range->setReadOnly(true);
-    // The certificate kind follows the task boxes; it is not typed.
-    if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
-        kind->lineEdit()->setReadOnly(true);
-    // Bound from the designer's field list only, never by a double-click on the control.
-    for (const char *column : {"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7",
-                               "scz2", "sz3"})
-        if (QWidget *control = editor.control(QLatin1String(column)))
-            control->setProperty(reportfields::kNoControlPickProperty, true);
-    for (const char *name : {"RzDBButtonEdit5", "RzDBEdit44", "RzDBEdit45", "RzDBEdit46", "RzDBEdit47", "RzDBEdit48"})
-        if (auto *unitField = editor.findChild<QWidget *>(QLatin1String(name)))
-            unitField->setProperty(reportfields::kNoControlPickProperty, true);
+    fixRangeAndKind();
+    bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7", "scz2",
+                           "sz3"});
 
     connect(allowedError_, &QPushButton::clicked, this, &Tfmyljdbj::ComputeAllowedError);
     connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
@@ -381,7 +348,7 @@ bool Tfmyljdbj::ReadGrid()
         for (int column : check.columns) {
             const Outcome outcome = CheckStoredNumbers(cells, check.headerRows, column, check.names);
             if (!outcome.ok) {
-                refuse(outcome, check.grid);
+                showRefusal(outcome, check.grid);
                 return false;
             }
         }
@@ -398,7 +365,7 @@ void Tfmyljdbj::GenerateSetPoints()
     QStringList points;
     const Outcome outcome = pressure::GenerateSetPoints(text("bcfs"), text("lc0"), text("lc1"), text("lcdw"), &points);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp1"));
@@ -423,7 +390,7 @@ void Tfmyljdbj::SetPoints()
 {
     const Outcome checked = CheckPointSetting(text("sz4"), text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -471,7 +438,7 @@ void Tfmyljdbj::ComputeErrors()
     // Rows computed before a stop keep their results.
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     DeriveVerdict();
@@ -497,7 +464,7 @@ void Tfmyljdbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = pressure::ComputeAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -517,7 +484,7 @@ void Tfmyljdbj::DeriveVerdict()
     VerdictResult result;
     const Outcome outcome = pressure::DeriveVerdict(input, &result);
     if (!outcome.ok) {
-        refuse(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
+        showRefusal(outcome, outcome.setPointCell ? gridOf(SetPoint) : shownReadingGrid());
         return;
     }
     VerificationEditor &e = editor();
@@ -537,20 +504,5 @@ void Tfmyljdbj::ComputeSetPointErrors()
     const Outcome outcome = pressure::ComputeSetPointErrors(&cells, text("jddj"), ValueFormat());
     WriteGridCells(grid, cells);
     if (!outcome.ok)
-        refuse(outcome, grid);
-}
-
-void Tfmyljdbj::refuse(const Outcome &outcome, QTableWidget *grid)
-{
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
+        showRefusal(outcome, grid);
 }

@@ -7,7 +7,7 @@
 // the allowed error and the results. The rules live in pressure_math.h, the grids in
 // pressure_grids.h.
 #include "pressure_math.h"
-#include "test_pages.h"
+#include "pressure_pages.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +28,7 @@ QList<EditorField> PressureCommonFields();
 // The configuration of the pressure-gauge module.
 VerificationConfig YljdConfig();
 
-class Tfmyljdbj : public TestPages {
+class Tfmyljdbj : public PressurePages {
     Q_OBJECT
 public:
     enum Page { Indication = 0, SetPoint = 1 };
@@ -74,8 +74,6 @@ private:
     void setClassList(const QStringList &classes);
     void showPrecision(bool precision);
     pressure::GaugeFields gaugeFields() const;
-    // Tells the user why a rule stopped and points at the field or cell.
-    void refuse(const pressure::Outcome &outcome, QTableWidget *grid = nullptr);
     QTableWidget *shownReadingGrid() const;
 
     QTableWidget *advs4_ = nullptr;

@@ -35,8 +35,8 @@ QStringList RecorderGraduations(const QStringList &signalNames);
 namespace transmitters {
 
 // The electrical value of a graduation at a temperature (mV for a thermocouple, Ω for a
-// resistance thermometer); ok false when the table cannot be read (the lookup has told the
-// operator).
+// resistance thermometer); ok false when the table cannot be read or holds no row for the
+// temperature (the lookup has told the operator).
 using ReferenceValue = std::function<double(double t, bool *ok)>;
 
 // The shipped reference table of the graduation's kind and code; empty for an electrical

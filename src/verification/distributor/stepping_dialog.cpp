@@ -1,0 +1,421 @@
+#include "stepping_dialog.h"
+
+#include "binary_family.h"
+#include "dblink.h"
+#include "device_link.h"
+#include "pressure_windows.h"
+#include "publicfun.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+using namespace distributor;
+
+namespace {
+constexpr int kPollMs = 1000;             // the live reading refreshes once a second
+constexpr int kSetUpWaitMs = 500;         // after the channels are set up, before the first step
+constexpr int kMeasureWaitMs = 500;       // after the measured list is refilled, before its set-up
+constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
+constexpr int kAfterRemoteOffMs = 150;    // binary family: after 25 when the output signal is set
+constexpr int kAfterOutputSignalMs = 200; // before the step's input is sourced again
+constexpr int kCloseWaitMs = 200;         // binary family: after 25 on closing
+const QString kSourceSignal = QStringLiteral("mA无源");
+
+QLineEdit *readOnlyBox(const char *name)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+} // namespace
+
+Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? link : dm->Link)
+{
+    setWindowTitle(QStringLiteral("检定流程"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    const QStringList heads{QStringLiteral("类别"), QStringLiteral("通道号"), QStringLiteral("信号"),
+                            QStringLiteral("标准值/理论值"), QStringLiteral("值")};
+    for (int c = 0; c < heads.size(); ++c)
+        grid->addWidget(new QLabel(heads.at(c)), 0, c);
+
+    inputChannel_ = new QComboBox;
+    inputChannel_->setObjectName(QStringLiteral("inputChannel"));
+    inputChannel_->setEditable(true);
+    outputChannel_ = new QComboBox;
+    outputChannel_->setObjectName(QStringLiteral("outputChannel"));
+    outputChannel_->setEditable(true);
+    outputSignal_ = new QComboBox;
+    outputSignal_->setObjectName(QStringLiteral("outputSignal"));
+    measuredSignal_ = new QComboBox;
+    measuredSignal_->setObjectName(QStringLiteral("measuredSignal"));
+    inputValue_ = readOnlyBox("inputValue");
+    theoretical_ = readOnlyBox("theoreticalValue");
+    live_ = readOnlyBox("liveValue");
+    outputUnitLabel_ = new QLabel;
+    outputUnitLabel_->setObjectName(QStringLiteral("outputUnit"));
+    measureUnitLabel_ = new QLabel;
+    measureUnitLabel_->setObjectName(QStringLiteral("measureUnit"));
+
+    // The calibrator's source is the distributor's input; its measurement the output.
+    grid->addWidget(new QLabel(QStringLiteral("输出")), 1, 0);
+    grid->addWidget(inputChannel_, 1, 1);
+    grid->addWidget(outputSignal_, 1, 2);
+    grid->addWidget(inputValue_, 1, 3);
+    grid->addWidget(outputUnitLabel_, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("输入的信号（mA）")), 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("测量")), 2, 0);
+    grid->addWidget(outputChannel_, 2, 1);
+    grid->addWidget(measuredSignal_, 2, 2);
+    grid->addWidget(theoretical_, 2, 3);
+    grid->addWidget(live_, 2, 4);
+    grid->addWidget(measureUnitLabel_, 2, 5);
+    grid->addWidget(new QLabel(QStringLiteral("输出的信号（V，mA）")), 2, 6);
+    layout->addLayout(grid);
+
+    auto *stepLine = new QHBoxLayout;
+    stepNumber_ = readOnlyBox("stepNumber");
+    stepCount_ = readOnlyBox("stepCount");
+    progress_ = readOnlyBox("progress");
+    stepLine->addWidget(new QLabel(QStringLiteral("当前")));
+    stepLine->addWidget(stepNumber_);
+    stepLine->addWidget(new QLabel(QStringLiteral("步/共")));
+    stepLine->addWidget(stepCount_);
+    stepLine->addWidget(new QLabel(QStringLiteral("步")));
+    stepLine->addWidget(new QLabel(QStringLiteral("当前进度")));
+    stepLine->addWidget(progress_, 1);
+    layout->addLayout(stepLine);
+
+    auto *buttons = new QHBoxLayout;
+    for (const QString &text : {QStringLiteral("上一步"), QStringLiteral("记录"), QStringLiteral("下一步"),
+                                QStringLiteral("提交数据"), QStringLiteral("关闭")}) {
+        auto *b = new QPushButton(text);
+        b->setObjectName(text);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(button(QStringLiteral("上一步")), &QPushButton::clicked, this, [this] { move(false); });
+    connect(button(QStringLiteral("下一步")), &QPushButton::clicked, this, [this] { move(true); });
+    connect(button(QStringLiteral("记录")), &QPushButton::clicked, this, [this] { record(true); });
+    connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
+        record(false);
+        accept();
+    });
+    connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
+
+    // The operator's picks run their reactions; the set-up runs them itself.
+    const auto picked = [this](void (Tfmsc2xh::*reaction)()) {
+        return [this, reaction] {
+            if (started_ && !settingUp_ && !closing_)
+                (this->*reaction)();
+        };
+    };
+    connect(inputChannel_, &QComboBox::currentTextChanged, this, picked(&Tfmsc2xh::ChooseInputChannel));
+    connect(outputChannel_, &QComboBox::currentTextChanged, this, picked(&Tfmsc2xh::ChooseOutputChannel));
+    connect(outputSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyOutputSignal));
+    connect(measuredSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyMeasuredSignal));
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kPollMs);
+    connect(timer_, &QTimer::timeout, this, &Tfmsc2xh::PollReading);
+}
+
+Tfmsc2xh::~Tfmsc2xh() = default;
+
+void Tfmsc2xh::setSteps(const QList<RunStep> &steps)
+{
+    sequence_ = SteppingSequence(steps);
+}
+
+QPushButton *Tfmsc2xh::button(const QString &caption) const
+{
+    return findChild<QPushButton *>(caption);
+}
+
+bool Tfmsc2xh::mayDrive()
+{
+    if (driveCheck_(*link_, closing_))
+        return true;
+    timer_->stop();
+    return false;
+}
+
+const tdw *Tfmsc2xh::chosenType(const QComboBox *box, const SignalTypeList &types) const
+{
+    const int index = box->currentIndex();
+    return index >= 0 && index < types.size() ? &types.at(index) : nullptr;
+}
+
+void Tfmsc2xh::fillSignals(QComboBox *box, SignalTypeList *types, const SignalTypeList &from,
+                           const QStringList &names)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    types->clear();
+    for (const tdw &type : from) {
+        if (!names.isEmpty() && !names.contains(type.Name))
+            continue;
+        types->append(type);
+        box->addItem(type.Name);
+    }
+    box->setCurrentIndex(-1);
+}
+
+const SignalTypeList &Tfmsc2xh::typesOf(bool output, const QString &channel) const
+{
+    static const SignalTypeList none;
+    if (family_ == Family::MultiModule) {
+        bool ok = false;
+        const int n = channel.trimmed().toInt(&ok);
+        return ok && n >= 1 && n <= kModuleCount ? link_->Module(n).SignalTypes : none;
+    }
+    const SignalTypeList *list = output ? link_->OutputTypes : link_->MeasureTypes;
+    return list ? *list : none;
+}
+
+void Tfmsc2xh::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    QTimer::singleShot(0, this, [this] { setUp(); });
+}
+
+void Tfmsc2xh::setUp()
+{
+    QPointer<Tfmsc2xh> self(this);
+    settingUp_ = true;
+    family_ = FamilyOf(link_->BinarySerial, link_->DeviceId);
+    channelCount_ = distributor::ChannelCount(link_->ModelCode);
+    QList<int> kinds;
+    for (int n = 1; n <= kModuleCount; ++n)
+        kinds << link_->Module(n).Kind;
+    const ChannelSetup channels = SetUpChannels(family_, link_->ModelCode, kinds);
+    for (auto [box, items, chosen] : {std::tuple{inputChannel_, channels.inputChannels, channels.input},
+                                      std::tuple{outputChannel_, channels.outputChannels, channels.output}}) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(-1);
+        box->setCurrentText(chosen);
+        box->setEnabled(!channels.fixed);
+    }
+    if (channels.fixed) {
+        fillSignals(outputSignal_, &outputTypes_, typesOf(true, channels.input), {});
+        {
+            const QSignalBlocker quiet(outputSignal_);
+            outputSignal_->setCurrentIndex(outputSignal_->findText(kSourceSignal));
+        }
+        ApplyOutputSignal();
+        if (!self || closing_)
+            return;
+        ChooseOutputChannel();
+        if (!self || closing_)
+            return;
+    }
+    settingUp_ = false;
+    PumpDelay(kSetUpWaitMs);
+    if (!self || closing_)
+        return;
+    ShowStep(sequence_.start());
+    if (!self || closing_)
+        return;
+    if (mayDrive())
+        timer_->start();
+}
+
+void Tfmsc2xh::ChooseInputChannel()
+{
+    fillSignals(outputSignal_, &outputTypes_, typesOf(true, inputChannel_->currentText()), {});
+    {
+        const QSignalBlocker quiet(outputSignal_);
+        outputSignal_->setCurrentIndex(outputSignal_->findText(kSourceSignal));
+    }
+    ApplyOutputSignal();
+}
+
+void Tfmsc2xh::ChooseOutputChannel()
+{
+    QPointer<Tfmsc2xh> self(this);
+    fillSignals(measuredSignal_, &measuredTypes_, typesOf(false, outputChannel_->currentText()),
+                MeasuredSignalNames(family_));
+    QStringList names;
+    for (const tdw &type : std::as_const(measuredTypes_))
+        names << type.Name;
+    {
+        const QSignalBlocker quiet(measuredSignal_);
+        measuredSignal_->setCurrentIndex(names.indexOf(PreselectMeasured(OutputUnit, names)));
+    }
+    PumpDelay(kMeasureWaitMs);
+    if (!self || closing_)
+        return;
+    ApplyMeasuredSignal();
+}
+
+void Tfmsc2xh::ApplyOutputSignal()
+{
+    QPointer<Tfmsc2xh> self(this);
+    if (!mayDrive())
+        return;
+    if (const tdw *type = chosenType(outputSignal_, outputTypes_)) {
+        link_->ModuleNo = family_ == Family::Binary ? QStringLiteral("1") : inputChannel_->currentText().trimmed();
+        link_->SignalCode = QString::number(type->Code);
+        outputUnitLabel_->setText(type->Unit);
+        link_->SetSignalType(0, QString(), 0);
+        if (!self || closing_)
+            return;
+    }
+    if (family_ == Family::Binary) {
+        SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
+        PumpDelay(kAfterRemoteOffMs);
+    } else {
+        link_->Device->SendDeviceCommand(QStringLiteral("RTCI"));
+    }
+    PumpDelay(kAfterOutputSignalMs);
+    if (!self || closing_)
+        return;
+    sourceStep();
+}
+
+void Tfmsc2xh::ApplyMeasuredSignal()
+{
+    const tdw *chosen = chosenType(measuredSignal_, measuredTypes_);
+    if (!chosen || !mayDrive())
+        return;
+    const tdw type = *chosen;
+    link_->SignalCode = QString::number(type.Code);
+    measureUnitLabel_->setText(type.Unit);
+    if (family_ != Family::Binary) {
+        link_->ModuleNo = outputChannel_->currentText().trimmed();
+        link_->SetSignalType(0, QString(), 0);
+        return;
+    }
+    link_->ModuleNo = QStringLiteral("4");
+    const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
+    if (!setup)
+        return;
+    if (TransmitterParameterMode(type.Name)) {
+        if (!mayDrive())
+            return;
+        // The dialog's own waits may have let a poll change the module and code.
+        link_->ModuleNo = QStringLiteral("4");
+        link_->SignalCode = QString::number(type.Code);
+    }
+    link_->SetSignalType(setup->option, QString(), setup->value);
+}
+
+void Tfmsc2xh::sourceStep()
+{
+    // On the modular calibrators module "1" may well be a measuring module: the input is
+    // sourced where the operator said the distributor's input is, and not before a channel is
+    // chosen. The poll sets the link's code to the measured type in between, so the output
+    // type goes with every value.
+    const QString module = SourceModule(family_, inputChannel_->currentText());
+    if (module.isEmpty() || !mayDrive())
+        return;
+    if (const tdw *type = chosenType(outputSignal_, outputTypes_))
+        link_->SignalCode = QString::number(type->Code);
+    link_->ModuleNo = module;
+    if (link_->IsMultiChannel)
+        link_->OutputModule = module;
+    link_->SetOutputValue(inputValue_->text(), module, QString());
+}
+
+void Tfmsc2xh::ShowStep(const StepView &view)
+{
+    stepNumber_->setText(QString::number(view.number));
+    stepCount_->setText(QString::number(view.count));
+    inputValue_->setText(view.input);
+    theoretical_->setText(view.theoretical);
+    QPointer<Tfmsc2xh> self(this);
+    sourceStep();
+    if (!self || closing_)
+        return;
+    progress_->setText(view.label);
+    if (!view.prompt.isEmpty())
+        ShowInfo(view.prompt);
+}
+
+void Tfmsc2xh::move(bool forward)
+{
+    const distributor::Outcome checked = CheckChannels(inputChannel_->currentText(), outputChannel_->currentText());
+    if (!checked.ok) {
+        ShowInfo(checked.message);
+        return;
+    }
+    const StepView view = forward ? sequence_.next() : sequence_.previous();
+    QPointer<Tfmsc2xh> self(this);
+    if (!view.message.isEmpty())
+        ShowInfo(view.message);
+    if (self && !closing_)
+        ShowStep(view);
+}
+
+void Tfmsc2xh::record(bool checkSignal)
+{
+    const distributor::Outcome recorded =
+        sequence_.record(live_->text(), !checkSignal || chosenType(measuredSignal_, measuredTypes_));
+    if (!recorded.ok)
+        ShowInfo(recorded.message);
+}
+
+void Tfmsc2xh::PollReading()
+{
+    // A poll waits for the reply; the next tick must not start another meanwhile.
+    if (polling_ || !mayDrive())
+        return;
+    if (family_ == Family::Binary) {
+        // The binary family reports its readings by itself; nothing is asked.
+        live_->setText(ShownReading(family_, link_->MeasureValue));
+        return;
+    }
+    const tdw *type = chosenType(measuredSignal_, measuredTypes_);
+    if (!type)
+        return;
+    polling_ = true;
+    QPointer<Tfmsc2xh> self(this);
+    link_->ModuleNo = outputChannel_->currentText().trimmed();
+    link_->SignalCode = QString::number(type->Code);
+    const QString reading = link_->ReadMeasurement(QString(), link_->ModuleNo);
+    if (!self)
+        return;
+    polling_ = false;
+    if (closing_)
+        return;
+    LastReading = reading;
+    live_->setText(ShownReading(family_, reading));
+}
+
+void Tfmsc2xh::done(int result)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    timer_->stop();
+    QPointer<Tfmsc2xh> self(this);
+    // The calibrator stops sourcing: remote operation off on the binary family, the output
+    // modules set to zero on the others.
+    if (link_->Connected && link_->Device) {
+        if (link_->BinarySerial) {
+            SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
+            PumpDelay(kCloseWaitMs);
+        } else {
+            link_->ResetOutputModules();
+        }
+    }
+    if (self)
+        QDialog::done(result);
+}

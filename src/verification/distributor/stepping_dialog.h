@@ -1,0 +1,104 @@
+#pragma once
+// "检定流程": the power distributor's run. For each step the calibrator sources the step's
+// input current on the input channel (the distributor's input) and measures the distributor's
+// output on the output channel; the live reading refreshes once a second and "记录" keeps it
+// for the step. "提交数据" hands the readings back (QDialog::Accepted).
+// Caller contract: create, set OutputUnit ("mA" or "V"), setSteps(), exec(); on Accepted read
+// steps() (each step's reading, in the order given). Any other result leaves the caller's data
+// as it was.
+#include "process_run.h"
+#include "stepping_sequence.h"
+#include "tbjb.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class Tfmsc2xh : public QDialog {
+    Q_OBJECT
+public:
+    // The data module's main link unless another is given.
+    explicit Tfmsc2xh(QWidget *parent = nullptr, TBjb *link = nullptr);
+    ~Tfmsc2xh() override;
+
+    QString OutputUnit = QStringLiteral("mA");
+
+    void setSteps(const QList<distributor::RunStep> &steps);
+    const QList<distributor::RunStep> &steps() const { return sequence_.steps(); }
+    int StepNo() const { return sequence_.current(); }
+    int ChannelCount() const { return channelCount_; }
+
+    // --- operations -------------------------------------------------------------------------
+    void ChooseInputChannel();
+    void ChooseOutputChannel();
+    void ApplyOutputSignal();
+    void ApplyMeasuredSignal();
+    void ShowStep(const distributor::StepView &view);
+    void PollReading();
+
+    // --- controls ---------------------------------------------------------------------------
+    QComboBox *inputChannelBox() const { return inputChannel_; }
+    QComboBox *outputChannelBox() const { return outputChannel_; }
+    QComboBox *outputSignalBox() const { return outputSignal_; }
+    QComboBox *measuredSignalBox() const { return measuredSignal_; }
+    QLineEdit *inputValue() const { return inputValue_; }
+    QLineEdit *theoreticalValue() const { return theoretical_; }
+    QLineEdit *liveValue() const { return live_; }
+    QLineEdit *progress() const { return progress_; }
+    QLineEdit *stepNumber() const { return stepNumber_; }
+    QLineEdit *stepCount() const { return stepCount_; }
+    QLabel *outputUnitLabel() const { return outputUnitLabel_; }
+    QLabel *measureUnitLabel() const { return measureUnitLabel_; }
+    QPushButton *button(const QString &caption) const;
+    QTimer *pollTimer() const { return timer_; }
+    // The set-up has run and the first step is shown.
+    bool started() const { return started_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void setUp();
+    void move(bool forward);
+    void record(bool checkSignal);
+    // Sources the shown step's input with the chosen output signal on the chosen input channel.
+    void sourceStep();
+    // True while the dialog may drive the calibrator: not closing and the link up (a lost link
+    // is said once and the polling stops).
+    bool mayDrive();
+    const tdw *chosenType(const QComboBox *box, const SignalTypeList &types) const;
+    void fillSignals(QComboBox *box, SignalTypeList *types, const SignalTypeList &from, const QStringList &names);
+    const SignalTypeList &typesOf(bool output, const QString &channel) const;
+
+    TBjb *link_;
+    distributor::Family family_ = distributor::Family::SingleModule;
+    distributor::SteppingSequence sequence_{{}};
+    int channelCount_ = 4;
+    SignalTypeList outputTypes_;   // entries of the output signal list
+    SignalTypeList measuredTypes_; // entries of the measured signal list
+
+    QComboBox *inputChannel_ = nullptr;
+    QComboBox *outputChannel_ = nullptr;
+    QComboBox *outputSignal_ = nullptr;
+    QComboBox *measuredSignal_ = nullptr;
+    QLineEdit *inputValue_ = nullptr;
+    QLineEdit *theoretical_ = nullptr;
+    QLineEdit *live_ = nullptr;
+    QLineEdit *progress_ = nullptr;
+    QLineEdit *stepNumber_ = nullptr;
+    QLineEdit *stepCount_ = nullptr;
+    QLabel *outputUnitLabel_ = nullptr;
+    QLabel *measureUnitLabel_ = nullptr;
+    QTimer *timer_ = nullptr;
+    QString LastReading;
+    bool started_ = false;
+    bool settingUp_ = false;
+    bool closing_ = false;
+    bool polling_ = false;
+    DriveCheck driveCheck_;
+};

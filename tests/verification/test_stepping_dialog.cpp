@@ -1,0 +1,278 @@
+// "检定流程" against simulated calibrators: the channels and signals each family offers, the
+// bytes that source each step and that close the run, the live reading (over range included)
+// recorded into its step, the loop prompt, and a lost link said once.
+#include "distributor_math.h"
+#include "stepping_dialog.h"
+#include "test_registry.h"
+#include "vf_rig.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace distributor;
+using vftest::execWith;
+using vftest::named;
+using vftest::waitFor;
+
+namespace {
+
+const QString kPrompt = QStringLiteral("请注意切换“线路” 到： ");
+
+// Two loops of a 1 to 5 V distributor with the 8, 12 and 16 mA points marked not tested:
+// per loop 4 mA and 20 mA up, then 20 mA and 4 mA down, eight steps in all.
+QList<RunStep> TwoLoopSteps()
+{
+    ReadingRows rows;
+    if (!RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok)
+        return {};
+    for (ReadingRow &row : rows)
+        if (row.xz112 != QLatin1String("4") && row.xz112 != QLatin1String("20"))
+            row.xz111 = kNotTested;
+    return BuildRunSteps(rows);
+}
+
+void click(Tfmsc2xh &w, const QString &caption)
+{
+    QTest::mouseClick(w.button(caption), Qt::LeftButton);
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList readings(const Tfmsc2xh &w)
+{
+    QStringList out;
+    for (const RunStep &step : w.steps())
+        out << step.reading;
+    return out;
+}
+
+} // namespace
+
+class TestSteppingDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A single-module text calibrator, its replies cut at every byte or whole: channels 1 and
+    // 2 fixed, "DC V" preselected for a voltage output, each step sourced on module 1 with the
+    // output type, both loops walked with the prompt, "超量程" kept as text, the outputs set to
+    // zero on closing and nothing asked afterwards.
+    void textSingleModule_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("replies cut at every byte") << 1;
+        QTest::newRow("whole replies") << 0;
+    }
+    void textSingleModule()
+    {
+        QFETCH(int, chunk);
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", chunk);
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "DC V", "V"}};
+        rig.link.OwnMeasureTypes() = {tdw{17, -200, 1300, "0.0", "热电偶 K", "℃"}, tdw{1, -30, 30, "0.0000", "DC V", "V"},
+                                      tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.link.Module(1).Kind = KindOutputModule;
+        rig.state.measureReadings = {"1.002"};
+        const QList<RunStep> steps = TwoLoopSteps();
+        QCOMPARE(steps.size(), 8);
+
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        QStringList setUp, measured, sourced, labels;
+        QString unit;
+        bool fixed = false;
+        const int result = execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 3; }));
+            setUp = vftest::bodies(rig.sim);
+            fixed = !w.inputChannelBox()->isEnabled() && !w.outputChannelBox()->isEnabled()
+                    && w.inputChannelBox()->currentText() == "1" && w.outputChannelBox()->currentText() == "2";
+            measured = items(w.measuredSignalBox());
+            unit = w.measureUnitLabel()->text();
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "1.002"; }));
+            click(w, "记录");
+            for (int i = 1; i < 8; ++i) {
+                if (i == 5) { // second loop, downward: an over-range reading
+                    rig.state.measureReadings = {"-99999"};
+                    rig.state.measureRequests = 0;
+                    QVERIFY(waitFor([&] { return w.liveValue()->text() == "超量程"; }));
+                    click(w, "记录");
+                }
+                click(w, "下一步");
+                labels << w.progress()->text();
+            }
+            click(w, "下一步"); // past the last step: said, and the last value sourced again
+            rig.state.measureReadings = {"0.998"};
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "0.998"; }));
+            for (int i = 0; i < 4; ++i)
+                click(w, "上一步"); // back into the first loop
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 15; }));
+            sourced = named(rig.sim, "OS");
+            click(w, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(fixed);
+        QCOMPARE(measured, (QStringList{"DC V", "mA无源"}));
+        QCOMPARE(unit, QString("V"));
+        // Set-up: the source type on module 1, remote operation, the source at the shown value
+        // (none yet), the measured type on module 2, then the first step's 4 mA.
+        QCOMPARE(setUp.mid(0, 4), (QStringList{":OS:1:4:0:", ":RTCI:", ":OS:1:4:0.0000:", ":MS:2:1:"}));
+        QCOMPARE(named(rig.sim, "OS").at(2), QString(":OS:1:4:4.0000:"));
+        // Every step's input on module 1 with the source type, whatever the poll asked between.
+        QStringList walk;
+        for (const char *value : {"4", "20", "20", "4", "4", "20", "20", "4", "4", "20", "20", "4", "4"})
+            walk << QStringLiteral(":OS:1:4:%1.0000:").arg(QLatin1String(value));
+        QCOMPARE(sourced.mid(2), walk);
+        QCOMPARE(labels, (QStringList{"第一回路 上行程", "第一回路 下行程", "第一回路 下行程", "第二回路 上行程",
+                                      "第二回路 上行程", "第二回路 下行程", "第二回路 下行程"}));
+        QCOMPARE(rig.env.seam.infos,
+                 (QStringList{kPrompt + "第二 ", "已经完成所有步骤！", kPrompt + "第一 "}));
+        // Recorded: step 1, the over-range of step 6, and on submitting the current step 4;
+        // the others were never recorded and stay blank.
+        QCOMPARE(readings(w), (QStringList{"1.002", "", "", "0.998", "超量程", "", "", ""}));
+        // Closing set the output module to zero; nothing is asked of the calibrator afterwards.
+        QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 16; }));
+        QCOMPARE(named(rig.sim, "OS").last(), QString(":OS:1:1:0.000000:"));
+        const int count = int(rig.sim.received.size());
+        QTest::qWait(1300);
+        QCOMPARE(int(rig.sim.received.size()), count);
+    }
+
+    // The binary family: channels 1 and 4 fixed, the source type and remote-off, each step's
+    // value through command 1, the reading the calibrator reports shown as it comes (over range
+    // unchanged), and remote operation off on closing.
+    void binaryFamily()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{1, -10, 10, "0.0000", "V", "V"}, tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"},
+                                      tdw{9, 0, 30, "0.000", "mA(24V)", "mA"}};
+        const QList<RunStep> steps = TwoLoopSteps();
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(steps);
+        QList<int> setUpCodes;
+        QStringList measured, values;
+        QString chosen;
+        const int result = execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
+            QCOMPARE(w.inputChannelBox()->currentText(), QString("1"));
+            QCOMPARE(w.outputChannelBox()->currentText(), QString("4"));
+            QVERIFY(!w.inputChannelBox()->isEnabled());
+            measured = items(w.measuredSignalBox());
+            chosen = w.measuredSignalBox()->currentText();
+            QVERIFY(waitFor([&] { return rig.sim.received.size() == 5; }));
+            for (const auto &p : rig.sim.received)
+                setUpCodes << p.code;
+            rig.link.MeasureValue = "4.012";
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "4.012"; }));
+            click(w, "记录");
+            click(w, "下一步");
+            QVERIFY(waitFor([&] { return rig.sim.received.size() == 6; }));
+            rig.link.MeasureValue = "-99999";
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "-99999"; }));
+            click(w, "记录");
+            for (const auto &p : rig.sim.received)
+                values << QString::fromLatin1(p.args.toHex(' '));
+            click(w, "关闭");
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(measured, (QStringList{"mA无源", "V"}));
+        QCOMPARE(chosen, QString("mA无源"));
+        // Source type "mA无源" (code 4) on module 1, remote off, the value not yet shown (0), the
+        // measured type on module 4, then the steps' 4 and 20 mA: command 1 each time.
+        QCOMPARE(setUpCodes, (QList<int>{1, 25, 1, 1, 1}));
+        QCOMPARE(values, (QStringList{"01 04 00 00 00 00 00", "", "01 04 00 00 00 00 00", "04 04 00 00 00 00 00",
+                                      "01 04 00 00 00 04 00", "01 04 00 00 00 14 00"}));
+        QCOMPARE(readings(w).mid(0, 2), (QStringList{"4.012", "-99999"}));
+        QVERIFY(waitFor([&] { return rig.remote.switches.count(25) == 2; }));
+    }
+
+    // A multi-module calibrator whose module 1 measures: nothing is chosen or sourced until the
+    // operator picks the channels, and then each step's input goes to the chosen input module.
+    void multiModuleSourcesOnTheChosenChannel()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "086A2024001", "086");
+        QVERIFY(rig.ok);
+        const SignalTypeList source{tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
+        const SignalTypeList measure{tdw{1, -30, 30, "0.0000", "V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"},
+                                     tdw{5, 0, 100, "0.00", "Hz", "Hz"}};
+        const int kinds[] = {KindMeasureModule, KindOutputModule, KindOutputModule, KindMeasureModule};
+        for (int n = 1; n <= 4; ++n) {
+            rig.link.Module(n).Kind = kinds[n - 1];
+            rig.link.Module(n).SignalTypes = kinds[n - 1] == KindOutputModule ? source : measure;
+        }
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(TwoLoopSteps());
+        QStringList inputs, outputs, measured;
+        QString chosenMeasured;
+        int beforeChoice = -1;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            inputs = items(w.inputChannelBox());
+            outputs = items(w.outputChannelBox());
+            QVERIFY(w.inputChannelBox()->currentText().isEmpty() && w.outputChannelBox()->currentText().isEmpty());
+            click(w, "下一步");
+            click(w, "记录");
+            beforeChoice = int(rig.sim.received.size());
+            w.inputChannelBox()->setCurrentText("3");
+            click(w, "下一步");
+            w.outputChannelBox()->setCurrentText("4");
+            measured = items(w.measuredSignalBox());
+            chosenMeasured = w.measuredSignalBox()->currentText();
+            click(w, "下一步");
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() >= 3; }));
+            click(w, "关闭");
+        });
+        QCOMPARE(inputs, (QStringList{"2", "3"}));
+        QCOMPARE(outputs, (QStringList{"1", "4"}));
+        QCOMPARE(beforeChoice, 0); // nothing sent before a channel is chosen
+        QCOMPARE(rig.env.seam.infos,
+                 (QStringList{"请选择输入的通道！", "请选择变送输出的信号类型！", "请选择输出的通道！"}));
+        QCOMPARE(measured, (QStringList{"V", "mA无源"}));
+        QCOMPARE(chosenMeasured, QString("V"));
+        // The source type and the values, all on module 3; the step after both channels: 20 mA.
+        const QStringList os = named(rig.sim, "OS");
+        QCOMPARE(os.mid(0, 3), (QStringList{":OS:3:4:0:", ":OS:3:4:4.00000:", ":OS:3:4:20.00000:"}));
+        const QStringList ms = named(rig.sim, "MS");
+        QVERIFY(!ms.isEmpty());
+        QVERIFY2(ms.first().startsWith(":MS:4:1:"), qPrintable(ms.first()));
+    }
+
+    // A lost link stops the polling with one message; nothing further is sent.
+    void linkLost()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureReadings = {"4"};
+        Tfmsc2xh w;
+        w.setSteps(TwoLoopSteps());
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return rig.state.measureRequests > 0; }));
+            rig.link.Connected = false;
+            const int count = int(rig.sim.received.size());
+            click(w, "下一步");
+            QTest::qWait(2200);
+            QCOMPARE(int(rig.sim.received.size()), count);
+            QVERIFY(!w.pollTimer()->isActive());
+            click(w, "关闭");
+        });
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+    }
+};
+
+QK_TEST(TestSteppingDialog)
+#include "test_stepping_dialog.moc"
