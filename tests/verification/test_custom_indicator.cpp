@@ -393,6 +393,28 @@ private Q_SLOTS:
         QCOMPARE(until->date(), QDate(2024, 5, 29));
     }
 
+    // Both custom editions hand a binary-family calibrator back when the editor closes.
+    void closingHandsTheBinaryCalibratorBack_data()
+    {
+        QTest::addColumn<bool>("recorder");
+        QTest::newRow("indicator-controller") << false;
+        QTest::newRow("process recorder") << true;
+    }
+    void closingHandsTheBinaryCalibratorBack()
+    {
+        QFETCH(bool, recorder);
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        {
+            VerificationEditor editor(recorder ? CustomRecorderConfig() : CustomIndicatorConfig());
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton); // "不保存"
+        }
+        QVERIFY(waitFor([&] { return !rig.remote.switches.isEmpty(); }));
+        QCOMPARE(rig.remote.switches, QList<int>{25});
+    }
+
     void correctionFlag_data()
     {
         QTest::addColumn<QString>("e");
