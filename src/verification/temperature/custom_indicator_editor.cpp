@@ -64,6 +64,55 @@ bool customCertificateCells(const QString &adjusted, const ReportBinding &bindin
 
 } // namespace
 
+void ApplyCustomEdition(VerificationConfig &config)
+{
+    config.ensureOutputModule = true;
+    config.moduleRole = 1;
+    // Three months for a new record, a year on a change of the date, three months a spin.
+    config.validMonths = 3;
+    config.dateChangeValidMonths = 12;
+    config.shiftMonths = 3;
+    config.leaveRemoteOnClose = true;
+    config.graduationFromLink = true;
+    config.composeRangeText = true;
+    config.showStandardsList = false; // carried through, never shown
+    config.customerAddress = false;   // wtdwdz holds the state as found
+    config.standardPicked = {{"bzbmc", "bh"},  {"bzbclbzzsbh", "zhbh"}, {"bzbgg", "xh"},
+                             {"nbbh", "syjg"}, {"bzbclbqdd", "jddj"},   {"bzbyxq", "zhyxq"}};
+    config.listColumns = {{"jdrq", "检定日期"},      {"jsrq", "有效日期"},     {"wtdw", "客户名称"},
+                          {"zsbh", "证书编号"},      {"jlbh", "记录编号"},     {"sbmc", "被检设备|编号"},
+                          {"xhgg", "被检设备|型号"}, {"zzcj", "被检设备|制造厂家"}, {"lmd", "炉子"},
+                          {"jdjl", "检定结论"}};
+}
+
+QList<EditorField> CustomEditionCommonFields()
+{
+    QList<EditorField> common;
+    // Columns these editions do not show (the record keeps what a copy brings); sbbh, the
+    // issuer, is a field of their own.
+    const QStringList hidden{"gllb", "cjd", "cjz", "cjc", "sbbh", "qtyq", "cwtz", "ctzq", "ctzh", "yxwc", "bhgxm"};
+    const QList<QPair<QString, QString>> labels{
+        {"wtdw", "客户名称"}, {"wtdwdz", "调整前状态"}, {"sbmc", "被测设备"}, {"nbbh", "溯源机构"},
+        {"jddj", "精度\n准确度"}, {"yjwj", "检定方法"}, {"bzbclbqdd", "标准表\n最大误差"}, {"jdjl", "检定结论"},
+        {"jdff", "修正因子\n是否采用"}};
+    for (EditorField f : CommonEditorFields()) {
+        if (hidden.contains(f.column))
+            continue;
+        for (const auto &[column, label] : labels)
+            if (f.column == column)
+                f.label = label;
+        if (f.column == QLatin1String("jdff"))
+            f.items = {QStringLiteral("是"), QStringLiteral("否")};
+        common << f;
+    }
+    return common;
+}
+
+QString CorrectionFlag(const QString &e)
+{
+    return IsBlank(e) || e == QLatin1String("0") ? QStringLiteral("否") : QStringLiteral("是");
+}
+
 VerificationConfig CustomIndicatorConfig()
 {
     VerificationConfig config;
@@ -83,33 +132,18 @@ VerificationConfig CustomIndicatorConfig()
          {"xsz", "dlz", "zhd1", "zhd2", "zhd3", "zhd4", "bzd11", "bzd12", "bzd21", "bzd22", "bzd31", "bzd32", "bzd41",
           "bzd42", "wc1", "wc2", "wc3", "wc4", "fa1", "fa2", "fb1", "fb2"}},
     };
-    config.ensureOutputModule = true;
-    config.moduleRole = 1;
+    ApplyCustomEdition(config);
     config.defaults = {{QStringLiteral("lcdw"), QStringLiteral("℃")},
                        {QStringLiteral("xmlx"), QStringLiteral("检定证书")},
                        {QStringLiteral("jdff"), QStringLiteral("否")},
                        {QStringLiteral("bzbclfw"), kCustomAsFound},
                        {QStringLiteral("bzbbh"), QStringLiteral("1")},
                        {QStringLiteral("wg"), QStringLiteral("好")}};
-    config.validMonths = 3;
-    config.dateChangeValidMonths = 12;
-    config.shiftMonths = 3;
-    config.leaveRemoteOnClose = true;
-    config.graduationFromLink = true;
-    config.composeRangeText = true;
     config.verdictItems = {QStringLiteral("合格"), QStringLiteral("不合格")};
-    config.showStandardsList = false; // carried through, never shown
-    config.customerAddress = false; // wtdwdz holds the state as found
     config.deviceNumberInBh = true;
-    config.standardPicked = {{"bzbmc", "bh"},      {"bzbclbzzsbh", "zhbh"}, {"bzbgg", "xh"},
-                             {"nbbh", "syjg"},     {"bzbclbqdd", "jddj"},   {"bzbyxq", "zhyxq"}};
     config.devicePicked = {{"sbmc", "bh"}, {"xhgg", "xhgg"}, {"zzcj", "zzdw"}, {"zdyxwc", "zdyxwc"}, {"fbl", "fbl"},
                            {"lmd", "lmd"}, {"lc0", "lc0"},   {"lc1", "lc1"},   {"lcdw", "lcdw"}};
     config.deviceTypeExtras = {QStringLiteral("lmd"), QStringLiteral("fbl"), QStringLiteral("zdyxwc")};
-    config.listColumns = {{"jdrq", "检定日期"},       {"jsrq", "有效日期"},      {"wtdw", "客户名称"},
-                          {"zsbh", "证书编号"},       {"jlbh", "记录编号"},      {"sbmc", "被检设备|编号"},
-                          {"xhgg", "被检设备|型号"},  {"zzcj", "被检设备|制造厂家"}, {"lmd", "炉子"},
-                          {"jdjl", "检定结论"}};
     // Double-clicks bind nothing in this editor's designer: everything from the field list.
     config.noPickControls = {QStringLiteral("*")};
     config.exportRules.tickWritesCheckMark = true;
@@ -150,41 +184,18 @@ VerificationConfig CustomIndicatorConfig()
         ModuleField("bl2", "RzDBCheckBox9", QStringLiteral("计量确认 符合要求"), 533, K::Check, P::Conclusion),
         ModuleField("bl3", "RzDBCheckBox10", QStringLiteral("计量确认 不符合要求"), 534, K::Check, P::Conclusion),
     };
-    QList<EditorField> common;
-    // Columns this edition does not show (the record keeps what a copy brings).
-    const QStringList hidden{"gllb", "cjd", "cjz", "cjc", "sbbh", "qtyq", "cwtz", "ctzq", "ctzh", "yxwc", "bhgxm"};
-    for (EditorField f : CommonEditorFields()) {
-        if (hidden.contains(f.column))
-            continue;
-        const QString c = f.column;
-        if (c == QLatin1String("wtdw"))
-            f.label = QStringLiteral("客户名称");
-        else if (c == QLatin1String("wtdwdz"))
-            f.label = QStringLiteral("调整前状态");
-        else if (c == QLatin1String("sbmc"))
-            f.label = QStringLiteral("被测设备");
-        else if (c == QLatin1String("nbbh"))
-            f.label = QStringLiteral("溯源机构");
-        else if (c == QLatin1String("jddj"))
+    QList<EditorField> common = CustomEditionCommonFields();
+    for (EditorField &f : common) {
+        if (f.column == QLatin1String("jddj")) {
             f.label = QStringLiteral("精度");
-        else if (c == QLatin1String("yjwj"))
-            f.label = QStringLiteral("检定方法");
-        else if (c == QLatin1String("bzbclbqdd"))
-            f.label = QStringLiteral("标准表\n最大误差");
-        else if (c == QLatin1String("jdjl"))
-            f.label = QStringLiteral("检定结论");
-        else if (c == QLatin1String("jdff")) {
-            f.label = QStringLiteral("修正因子\n是否采用");
-            f.items = {QStringLiteral("是"), QStringLiteral("否")};
-        } else if (c == QLatin1String("bzbclfw")) {
-            // 是否调整 on the nominal page, 循环次数 on the on-off page: the page builds them.
+        } else if (f.column == QLatin1String("bzbclfw")) {
+            // 是否调整 on the nominal page, 循环次数 on the on-off page: the pages build them.
             f = ModuleField("bzbclfw", "RzDBComboBox8", QStringLiteral("是否调整"), 131, K::Combo, P::None,
                             {kCustomAsFound, kCustomAsLeft});
-        } else if (c == QLatin1String("bzbbh")) {
+        } else if (f.column == QLatin1String("bzbbh")) {
             f = ModuleField("bzbbh", "RzDBComboBox9", QStringLiteral("循环次数"), 123, K::Combo, P::None,
                             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
         }
-        common << f;
     }
     // The appearance checks after which modules put their conclusion fields are not shown here.
     config.fields = WithModuleFields(common, basic, {}) + conclusion;
@@ -259,9 +270,7 @@ QPushButton *Tfmcusckybbj::button(Page page, int step) const
 
 void Tfmcusckybbj::SetCorrectionFlag()
 {
-    const QString e = text("ezhi");
-    editor().setFieldText(QStringLiteral("jdff"),
-                          IsBlank(e) || e == QLatin1String("0") ? QStringLiteral("否") : QStringLiteral("是"));
+    editor().setFieldText(QStringLiteral("jdff"), CorrectionFlag(text("ezhi")));
 }
 
 void Tfmcusckybbj::SetPoints(Page page)

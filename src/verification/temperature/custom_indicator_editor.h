@@ -14,6 +14,17 @@ class QWidget;
 class VerificationEditor;
 struct VerificationConfig;
 
+struct EditorField;
+
+// What the two custom editions share: three months of validity with a year on a change of the
+// date, the module picker, the pickers' columns, the list's columns, no standards list, and
+// binary command 25 "0" when the editor closes.
+void ApplyCustomEdition(VerificationConfig &config);
+// The common fields as these editions show them: relabelled, without the ones they hide.
+QList<EditorField> CustomEditionCommonFields();
+// jdff from the correction e: "否" when e is blank or exactly "0", else "是".
+QString CorrectionFlag(const QString &e);
+
 VerificationConfig CustomIndicatorConfig();
 
 class Tfmcusckybbj : public IndicatorTestPages {

@@ -1,5 +1,6 @@
 #include "custom_recorder_editor.h"
 
+#include "custom_indicator_editor.h"
 #include "custom_indicator_grids.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -107,30 +108,15 @@ VerificationConfig CustomRecorderConfig()
          {"xsz", "dlz", "zhd1", "zhd2", "zhd3", "zhd4", "bzd11", "bzd12", "bzd21", "bzd22", "bzd31", "bzd32", "bzd41",
           "bzd42", "wc1", "wc2", "wc3", "wc4", "fa1", "fa2", "fb1", "fb2"}},
     };
-    config.ensureOutputModule = true;
-    config.moduleRole = 1;
+    ApplyCustomEdition(config);
     const QString insulated = QStringLiteral(">20MΩ");
     config.defaults = {{QStringLiteral("lcdw"), QStringLiteral("℃")}, {QStringLiteral("xmlx"), QStringLiteral("检定证书")},
                        {QStringLiteral("jdff"), QStringLiteral("否")},  {QStringLiteral("wg"), QStringLiteral("好")},
                        {QStringLiteral("dsjszpy"), insulated},        {QStringLiteral("jydz"), insulated},
                        {QStringLiteral("zdyxwc"), insulated},         {QStringLiteral("fbl"), QStringLiteral("/")},
                        {QStringLiteral("scz0"), QStringLiteral("/")}, {QStringLiteral("scz1"), QStringLiteral("/")}};
-    config.validMonths = 3;
-    config.dateChangeValidMonths = 12;
-    config.shiftMonths = 3;
-    config.leaveRemoteOnClose = true;
-    config.graduationFromLink = true;
-    config.composeRangeText = true;
-    config.showStandardsList = false;
-    config.customerAddress = false;
-    config.standardPicked = {{"bzbmc", "bh"},  {"bzbclbzzsbh", "zhbh"}, {"bzbgg", "xh"},
-                             {"nbbh", "syjg"}, {"bzbclbqdd", "jddj"},   {"bzbyxq", "zhyxq"}};
     config.verdictItems = {QStringLiteral("符合要求"), QStringLiteral("不符合要求"), QStringLiteral("合格"),
                            QStringLiteral("不合格")};
-    config.listColumns = {{"jdrq", "检定日期"},      {"jsrq", "有效日期"},     {"wtdw", "客户名称"},
-                          {"zsbh", "证书编号"},      {"jlbh", "记录编号"},     {"sbmc", "被检设备|编号"},
-                          {"xhgg", "被检设备|型号"}, {"zzcj", "被检设备|制造厂家"}, {"lmd", "炉子"},
-                          {"jdjl", "检定结论"}};
     config.exportRules.gridCells = recorderCertificateCells;
     config.exportRules.decorateGrid = recorderExtraRows;
 
@@ -165,41 +151,18 @@ VerificationConfig CustomRecorderConfig()
         ModuleField("xszbdl", "RzDBEdit28", QStringLiteral("调节检查"), 146, K::Edit, P::Conclusion),
         ModuleField("sbbh", "RzDBButtonEdit6", QStringLiteral("签发员"), 106, K::ButtonEdit, P::Conclusion),
     };
-    QList<EditorField> common;
-    const QStringList hidden{"gllb", "cjd", "cjz", "cjc", "sbbh", "qtyq", "cwtz", "ctzq", "ctzh", "yxwc", "bhgxm"};
-    for (EditorField f : CommonEditorFields()) {
-        if (hidden.contains(f.column))
-            continue;
-        const QString c = f.column;
-        if (c == QLatin1String("wtdw"))
-            f.label = QStringLiteral("客户名称");
-        else if (c == QLatin1String("wtdwdz"))
-            f.label = QStringLiteral("调整前状态");
-        else if (c == QLatin1String("sbmc"))
-            f.label = QStringLiteral("被测设备");
-        else if (c == QLatin1String("nbbh"))
-            f.label = QStringLiteral("溯源机构");
-        else if (c == QLatin1String("jddj")) {
-            f.label = QStringLiteral("精度\n准确度");
+    QList<EditorField> common = CustomEditionCommonFields();
+    for (EditorField &f : common) {
+        if (f.column == QLatin1String("jddj")) {
             f.objectName = QStringLiteral("RzDBEdit16");
-        } else if (c == QLatin1String("yjwj"))
-            f.label = QStringLiteral("检定方法");
-        else if (c == QLatin1String("bzbclbqdd"))
-            f.label = QStringLiteral("标准表\n最大误差");
-        else if (c == QLatin1String("jdjl"))
-            f.label = QStringLiteral("检定结论");
-        else if (c == QLatin1String("jdff")) {
-            f.label = QStringLiteral("修正因子\n是否采用");
-            f.items = {QStringLiteral("是"), QStringLiteral("否")};
-        } else if (c == QLatin1String("bzbclfw")) {
+        } else if (f.column == QLatin1String("bzbclfw")) {
             f = ModuleField("bzbclfw", "RzDBComboBox8", QStringLiteral("通道数"), 131, K::Combo, P::None);
             for (int n = 1; n <= 16; ++n)
                 f.items << QString::number(n);
-        } else if (c == QLatin1String("bzbbh")) {
+        } else if (f.column == QLatin1String("bzbbh")) {
             f = ModuleField("bzbbh", "RzDBComboBox11", QStringLiteral("是否调整"), 123, K::Combo, P::None,
                             {QStringLiteral("调整前"), kRecorderAsLeft});
         }
-        common << f;
     }
     config.fields = WithModuleFields(common, basic, {}) + conclusion;
     UseIndicatorPart<Tfmcusjlybj>(config);
@@ -243,9 +206,7 @@ Tfmcusjlybj *Tfmcusjlybj::of(VerificationEditor &editor)
 
 void Tfmcusjlybj::SetCorrectionFlag()
 {
-    const QString e = text("ezhi");
-    editor().setFieldText(QStringLiteral("jdff"),
-                          IsBlank(e) || e == QLatin1String("0") ? QStringLiteral("否") : QStringLiteral("是"));
+    editor().setFieldText(QStringLiteral("jdff"), CorrectionFlag(text("ezhi")));
 }
 
 int Tfmcusjlybj::ErrorColumnOf(const QTableWidget *grid, int row)
