@@ -81,6 +81,30 @@ inline void typeCell(QTableWidget *grid, int row, int column, const QString &tex
     QCOMPARE(grid->item(row, column)->text(), text);
 }
 
+// Types a row of cells from a column on ("" leaves a cell as it is).
+inline void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        if (!texts.at(i).isEmpty())
+            typeCell(grid, row, firstColumn + i, texts.at(i));
+}
+
+// Types a column of cells from a row on.
+inline void typeColumn(QTableWidget *grid, int firstRow, int column, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        typeCell(grid, firstRow + i, column, texts.at(i));
+}
+
+// The items a drop-down list offers, in order.
+inline QStringList comboItems(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
 // Once the point dialog is open: runs prepare on it, then saves the points it proposes.
 inline void acceptPointDialogWhenOpen(const std::function<void(PointDialog *)> &prepare = {})
 {

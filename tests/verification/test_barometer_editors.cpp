@@ -36,21 +36,6 @@ using namespace vftest;
 
 namespace {
 
-QStringList comboItems(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-// Types a row of a grid from a column on.
-void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringList &texts)
-{
-    for (int i = 0; i < texts.size(); ++i)
-        typeCell(grid, row, firstColumn + i, texts.at(i));
-}
-
 QString rowTexts(const QTableWidget *grid, int row, const QList<int> &columns)
 {
     QStringList out;

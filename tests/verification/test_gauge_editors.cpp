@@ -33,22 +33,6 @@ using namespace vftest;
 
 namespace {
 
-QStringList itemsOf(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-// Types one grid row's cells from a column on ("" skips a cell).
-void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringList &texts)
-{
-    for (int i = 0; i < texts.size(); ++i)
-        if (!texts.at(i).isEmpty())
-            typeCell(grid, row, firstColumn + i, texts.at(i));
-}
-
 QStringList columnTexts(const QTableWidget *grid, int firstRow, int column)
 {
     QStringList texts;
@@ -181,7 +165,7 @@ private slots:
             QCOMPARE(visibleTabs(rig.editor.pages()), (QStringList{"基本信息", "常规检定", "结论及其它信息"}));
             QCOMPARE(rig.get("jdff"), QString("数字压力计"));
             QCOMPARE(rig.get("yjwj"), QString("《JJG 875-2019 数字压力计》"));
-            QCOMPARE(itemsOf(qobject_cast<QComboBox *>(rig.editor.control("sfsj"))),
+            QCOMPARE(comboItems(qobject_cast<QComboBox *>(rig.editor.control("sfsj"))),
                      (QStringList{"0.1级", "0.2级", "0.5级", "1.0级", "1.6级"}));
             QVERIFY(!rig.editor.control("xh1") && !rig.editor.control("szsg"));
 
@@ -197,7 +181,7 @@ private slots:
             rig.set("sbmc", "数字压力计");
             rig.set("xhgg", "DPG-10");
             rig.set("sfsj", "1.6级");
-            QCOMPARE(itemsOf(rig.editor.verdictBox()), (QStringList{"符合1.6级 ", "不符合1.6级 ", "合格", "不合格"}));
+            QCOMPARE(comboItems(rig.editor.verdictBox()), (QStringList{"符合1.6级 ", "不符合1.6级 ", "合格", "不合格"}));
             rig.set("lc0", "0");
             rig.set("lc1", "10");
             rig.set("lcdw", "MPa");
@@ -491,7 +475,7 @@ private slots:
             QVERIFY(rig.get("jydz").isEmpty() && rig.get("jyqd").isEmpty());
             for (const char *absent : {"lcdw", "jddj", "jdff", "sfsj", "sz0", "fbl"})
                 QVERIFY2(!rig.editor.control(absent), absent);
-            QCOMPARE(itemsOf(rig.editor.verdictBox()), (QStringList{"符合要求", "不符合要求", "合格", "不合格"}));
+            QCOMPARE(comboItems(rig.editor.verdictBox()), (QStringList{"符合要求", "不符合要求", "合格", "不合格"}));
             QVERIFY(!rig.editor.control("jyqd")->isEnabled());
             QVERIFY(!part->button(TestPages::Run)->isEnabled());
 

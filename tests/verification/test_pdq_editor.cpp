@@ -34,14 +34,6 @@ namespace {
 
 using PdqRig = ModuleEditorRig<Tfmpdqbj>;
 
-QStringList itemsOf(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 // A row of the reading grid, columns 3 to 7.
 QStringList gridRow(const QTableWidget *grid, int row)
 {
@@ -194,7 +186,7 @@ private Q_SLOTS:
             rig.set("lcdw", "V");
             QCOMPARE(rig.get("lc0") + "|" + rig.get("lc1") + "|" + rig.get("lc"), QString("1|5|(1～5)V"));
             rig.set("sfsj", "0.2级");
-            QCOMPARE(itemsOf(rig.editor.verdictBox()), (QStringList{"符合0.2级 ", "不符合0.2级 ", "合格", "不合格"}));
+            QCOMPARE(comboItems(rig.editor.verdictBox()), (QStringList{"符合0.2级 ", "不符合0.2级 ", "合格", "不合格"}));
             // MPE 4 V × 0.2 % = 0.008 V; a voltage output is held to a quarter of it.
             QTest::mouseClick(part->allowedErrorButton(), Qt::LeftButton);
             QCOMPARE(rig.get("jddj"), QString("±0.002V"));

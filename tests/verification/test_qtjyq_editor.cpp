@@ -38,14 +38,6 @@ namespace {
 
 using QtjyqRig = ModuleEditorRig<Tfmqtjyqbj>;
 
-QStringList comboItems(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 // Types grid rows from the first data row (row 2) on, each row's cells from column 0.
 void typeReducerRows(QTableWidget *grid, const QList<QStringList> &rows)
 {

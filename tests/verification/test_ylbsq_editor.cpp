@@ -47,14 +47,6 @@ namespace {
 
 using YlbsqRig = ModuleEditorRig<Tfmylbsqbj>;
 
-QStringList itemsOf(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 void describe(YlbsqRig &rig)
 {
     rig.set("sbmc", "压力变送器");
@@ -206,7 +198,7 @@ private slots:
             QCOMPARE(e.get("yjwj"), QString("《JJG 882-2015 压力变送器检定规程》"));
             describe(e);
             QCOMPARE(e.get("scz7"), QString("(4～20)mA"));
-            QCOMPARE(itemsOf(e.editor.verdictBox()), (QStringList{"符合0.5级 ", "不符合0.5级 ", "合格", "不合格"}));
+            QCOMPARE(comboItems(e.editor.verdictBox()), (QStringList{"符合0.5级 ", "不符合0.5级 ", "合格", "不合格"}));
 
             acceptPointDialogWhenOpen([](PointDialog *dialog) {
                 QCOMPARE(static_cast<Tfmyljlcbj *>(dialog)->ejddz->value(), 5);

@@ -192,21 +192,6 @@ class TestYljdEditor : public QObject {
     std::unique_ptr<TestEnv> env;
     VerificationConfig config = YljdConfig();
 
-    static QStringList items(QComboBox *box)
-    {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-        return texts;
-    }
-
-    // Types a whole column of a grid, from the first data row on.
-    static void typeColumn(QTableWidget *grid, int firstRow, int column, const QStringList &texts)
-    {
-        for (int i = 0; i < texts.size(); ++i)
-            typeCell(grid, firstRow + i, column, texts.at(i));
-    }
-
     // The basic fields of a gauge of 0 to `upper` MPa.
     static void describe(YljdRig &rig, const QString &type, const QString &gaugeClass, const QString &upper)
     {
@@ -281,7 +266,7 @@ private slots:
         Tfmyljdbj *part = rig.part;
         QVERIFY(part);
         QVERIFY(rig.get("jdff").isEmpty());
-        QCOMPARE(items(part->classBox()), (QStringList{"1.0", "1.6(1.5)", "2.5", "4.0"}));
+        QCOMPARE(comboItems(part->classBox()), (QStringList{"1.0", "1.6(1.5)", "2.5", "4.0"}));
         QVERIFY(!part->precisionShown());
         QVERIFY(rig.get("yjwj").isEmpty());
         QCOMPARE(visibleTabs(rig.editor.pages()),
@@ -292,7 +277,7 @@ private slots:
         typeCell(part->ordinaryGrid(), 2, 0, "0.5"); // kept while the grid is hidden
         rig.set("jdff", "精密压力表");
         QCOMPARE(rig.get("yjwj"), QString("《JJG 49-2013 弹性元件式精密压力表和真空表检定规程》"));
-        QCOMPARE(items(part->classBox()), (QStringList{"0.1级", "0.16级", "0.25级", "0.4级", "0.6级"}));
+        QCOMPARE(comboItems(part->classBox()), (QStringList{"0.1级", "0.16级", "0.25级", "0.4级", "0.6级"}));
         QVERIFY(part->precisionShown());
         QCOMPARE(part->precisionGrid()->columnCount(), 8);
         QCOMPARE(rig.get("sz4"), QString("1"));
@@ -317,7 +302,7 @@ private slots:
 
         // The class box relabels the verdicts with the class and one blank.
         rig.set("sfsj", "1.6(1.5)级");
-        QCOMPARE(items(rig.editor.verdictBox()), (QStringList{"符合1.6(1.5)级 ", "不符合1.6(1.5)级 ", "合格", "不合格"}));
+        QCOMPARE(comboItems(rig.editor.verdictBox()), (QStringList{"符合1.6(1.5)级 ", "不符合1.6(1.5)级 ", "合格", "不合格"}));
 
         // Set points follow the control mode; changing it discards the previous ones.
         rig.set("bcfs", "三位调节＋上下限设定");
@@ -472,7 +457,7 @@ private slots:
             QCOMPARE(cellText(rig.part->ordinaryGrid(), 5, 2), QString("0.82"));
             QCOMPARE(cellText(rig.part->ordinaryGrid(), 5, 7), QString("0.03"));
             QCOMPARE(cellText(rig.part->setPointGrid(), 3, 6), QString("合格"));
-            QCOMPARE(items(rig.editor.verdictBox()).first(), QString("符合1.6(1.5)级 "));
+            QCOMPARE(comboItems(rig.editor.verdictBox()).first(), QString("符合1.6(1.5)级 "));
         }
 
         // --- precision gauge, 0 to 10 MPa, class 0.25级, one cycle: every point 0.02 high rising.

@@ -200,14 +200,28 @@ void TestPages::showFirstPage()
 
 void TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
+    ShowRefusal(editor_, outcome, grid);
+}
+
+void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
+{
     ShowInfo(outcome.message);
     if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty())
-        if (QWidget *control = editor_.control(outcome.field))
+        editor.pages()->setCurrentIndex(0);
+    if (!outcome.field.isEmpty()) {
+        if (QWidget *control = editor.control(outcome.field)) {
+            // A field of a test page: that page comes to the front first.
+            if (!outcome.firstPage)
+                for (QWidget *w = control; w; w = w->parentWidget())
+                    if (editor.pages()->indexOf(w) >= 0) {
+                        editor.pages()->setCurrentWidget(w);
+                        break;
+                    }
             control->setFocus();
+        }
+    }
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor_.pages()->setCurrentWidget(grid->parentWidget());
+        editor.pages()->setCurrentWidget(grid->parentWidget());
         grid->setCurrentCell(outcome.row, outcome.column);
     }
 }

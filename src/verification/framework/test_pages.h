@@ -53,6 +53,11 @@ QList<Row> RowsOf(const MemoryTable &table, Field field);
 template <typename Row, typename Field>
 void StoreRows(MemoryTable &table, const QList<Row> &rows, Field field);
 
+// Tells the user why a rule stopped, then shows the first page when the rule asks for it,
+// focuses the field it names (its test page brought to the front), and makes the cell it names
+// current on the grid's page.
+void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+
 // --- the module's part of an editor ---------------------------------------------------------------
 
 class TestPages : public QObject {
@@ -98,8 +103,7 @@ protected:
 
     QString text(const char *column) const;
     void showFirstPage();
-    // Tells the user why a rule stopped, then shows the first page when the rule asks for it,
-    // focuses the field it names, or brings the grid's page to front at the cell it names.
+    // ShowRefusal on this part's editor.
     void showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:

@@ -138,25 +138,7 @@ void PickOnly(VerificationEditor &editor, const QString &column)
 
 void Refuse(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        editor.pages()->setCurrentIndex(0);
-    if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor.control(outcome.field)) {
-            // A field of a test page: that page comes to the front first.
-            if (!outcome.firstPage)
-                for (QWidget *w = control; w; w = w->parentWidget())
-                    if (editor.pages()->indexOf(w) >= 0) {
-                        editor.pages()->setCurrentWidget(w);
-                        break;
-                    }
-            control->setFocus();
-        }
-    }
-    if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor.pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    }
+    ShowRefusal(editor, outcome, grid);
 }
 
 } // namespace pressure

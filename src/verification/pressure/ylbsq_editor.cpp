@@ -326,14 +326,5 @@ void Tfmylbsqbj::ComputeErrors()
 
 void Tfmylbsqbj::refuse(const Outcome &outcome)
 {
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (!outcome.field.isEmpty())
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    if (outcome.row >= 0 && outcome.column >= 0) {
-        editor().pages()->setCurrentWidget(pageOf(0));
-        readingGrid()->setCurrentCell(outcome.row, outcome.column);
-    }
+    showRefusal(outcome, readingGrid());
 }
