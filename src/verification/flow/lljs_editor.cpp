@@ -3,6 +3,10 @@
 #include "flow_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
+#include "report_designer.h"
+#include "report_export.h"
+#include "xlsx_template.h"
+#include "totalizer_runs.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
 
@@ -43,6 +47,32 @@ QString *companionField(Companion &c, const QString &column)
 
 } // namespace
 
+ExportExtras LljsExportExtras(VerificationEditor &editor)
+{
+    ExportExtras extras;
+    // The record's accumulated heat shows "温度1" (heat) or "压力" (flow) over its second column.
+    extras.beforeFill = [&editor](XlsxTemplate &book, const QString &name, const ReportRowPlacement &placement) {
+        Tfmlljsbj *part = Tfmlljsbj::of(editor);
+        if (part && name.contains(QStringLiteral("检定记录")))
+            book.setCellText(2, placement.row(97), GridText(part->accumulatedHeatGrid(), 0, 1));
+    };
+    extras.afterBinding = [&editor](XlsxTemplate &book, const QString &, const ReportBinding &binding, int column,
+                                    int row) {
+        // An orifice meter has no pulse factor unit: the cell one row below and four columns
+        // left of the flow coefficient stays empty.
+        if (binding.control == QLatin1String("RzDBEdit62") && editor.fieldText(QStringLiteral("fbl")) == kOrifice
+            && column >= 4)
+            book.setCellText(column - 4, row + 1, QString());
+        // The ambient temperature always carries its unit.
+        if (binding.control == QLatin1String("RzDBEdit12")) {
+            const QString text = editor.fieldText(QStringLiteral("hjwd"));
+            if (!text.contains(QStringLiteral("℃")))
+                book.setCellText(column, row, text + QStringLiteral("℃"));
+        }
+    };
+    return extras;
+}
+
 VerificationConfig LljsConfig()
 {
     VerificationConfig config;
@@ -71,7 +101,18 @@ VerificationConfig LljsConfig()
                        {QStringLiteral("wg"), QStringLiteral("合格")},
                        {QStringLiteral("xszbdl"), QStringLiteral("合格")},
                        {QStringLiteral("zdyxwc"), QStringLiteral("0.101325")},
+                       // No insulation test here: the column holds the quantity control's result.
+                       {QStringLiteral("jydz"), QString()},
                        {QStringLiteral("yjwj"), QStringLiteral("JJG 1003-2016《流量积算仪检定规程》")}};
+    config.configureReports = [](VerificationEditor &editor, ReportDesigner &designer) {
+        // The two-density record starts from the single-density record's layout.
+        designer.design().bindingFallback = [](const QString &name) {
+            return name.contains(QStringLiteral("流量积算仪双密度检定记录.xls")) ? QStringLiteral("流量积算仪检定记录.xlsx")
+                                                                             : QString();
+        };
+        if (auto *exporter = designer.findChild<ReportExport *>())
+            exporter->setExtras(LljsExportExtras(editor));
+    };
     config.composeRangeText = true;
     config.rangeTextForm = RangeTextForm::Bracketed;
     config.listColumns = {
@@ -96,6 +137,10 @@ VerificationConfig LljsConfig()
             f.items = {QStringLiteral("t/h"), QStringLiteral("kg/h"), QStringLiteral("kg/s"), QStringLiteral("m3/h")};
         } else if (f.column == QLatin1String("yxwc")) {
             f.label = QStringLiteral("最大允许误差");
+        } else if (f.column == QLatin1String("jydz")) {
+            // The quantity control's result takes the insulation field's place.
+            f.label = QStringLiteral("实际定量控制最大误差");
+            f.page = FieldPage::None;
         }
         common << f;
     }
@@ -122,6 +167,24 @@ VerificationConfig LljsConfig()
                     P::Conclusion),
     };
     config.fields = WithModuleFields(common, basic, conclusion);
+    // The controls of the test groups, placed by the editor's part.
+    config.fields << ModuleField("ezhi", "RzDBComboBox15", QStringLiteral("流量单位"), 413, K::Combo, P::None,
+                                 {QStringLiteral("t/h"), QStringLiteral("kg/h"), QStringLiteral("kg/s"),
+                                  QStringLiteral("m3/h")})
+                  << ModuleField("xxhqc", "RzDBComboBox16", QStringLiteral("热能单位"), 414, K::Combo, P::None,
+                                 {QStringLiteral("GJ/h"), QStringLiteral("MJ/h"), QStringLiteral("MJ/s")})
+                  << ModuleField("sjzdwc", "RzDBEdit67", QStringLiteral("实际最大误差"), 415, K::Edit, P::None)
+                  << ModuleField("sz1", "RzDBEdit68", QStringLiteral("实际累积流量最大误差"), 416, K::Edit, P::None)
+                  << ModuleField("sz2", "RzDBEdit69", QStringLiteral("实际累积热量最大误差"), 417, K::Edit, P::None)
+                  << ModuleField("sz3", "RzDBEdit70", QStringLiteral("实际补偿参量最大误差"), 418, K::Edit, P::None)
+                  << ModuleField("sz4", "RzDBEdit71", QStringLiteral("实际输出信号最大误差"), 419, K::Edit, P::None)
+                  << ModuleField("bssrxh", "RzDBComboBox17", QStringLiteral("变送源"), 420, K::Combo, P::None,
+                                 {QStringLiteral("温度/回温"), QStringLiteral("压力/供温"), QStringLiteral("瞬时流量"),
+                                  QStringLiteral("其它")})
+                  << ModuleField("bssrxx", "RzDBEdit72", QStringLiteral("下限"), 421, K::Edit, P::None)
+                  << ModuleField("bssrsx", "RzDBEdit73", QStringLiteral("上限"), 422, K::Edit, P::None)
+                  << ModuleField("scxh1", "RzDBEdit74", QStringLiteral("输出信号 下限"), 423, K::Edit, P::None)
+                  << ModuleField("scxh2", "RzDBEdit75", QStringLiteral("上限"), 424, K::Edit, P::None);
     UseTestPages<Tfmlljsbj>(config);
     return config;
 }
@@ -174,6 +237,8 @@ Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     gasLayout->addLayout(gasButtons);
     layout->addWidget(gasBox);
     editor.addTestPage(page, QStringLiteral("配套仪表、通道设定"));
+    buildBasicTests();
+    buildAuxiliaryTests();
 
     connect(add_, &QPushButton::clicked, this, &Tfmlljsbj::AddCompanion);
     connect(edit_, &QPushButton::clicked, this, &Tfmlljsbj::EditCompanion);
@@ -303,6 +368,8 @@ void Tfmlljsbj::ApplyMeterKind()
     medium->setEnabled(!heat);
     mode->setEnabled(!heat);
     algorithm->setVisible(heat);
+    if (keepDensity_)
+        keepDensity_->setVisible(!heat);
     if (QLabel *label = editor().label(QStringLiteral("bd1")))
         label->setVisible(heat);
 }
@@ -311,6 +378,8 @@ void Tfmlljsbj::reload()
 {
     renderCompanions();
     renderGas();
+    loadBasicTests();
+    loadAuxiliaryTests();
     ApplyMeterKind();
 }
 
@@ -320,5 +389,14 @@ bool Tfmlljsbj::readGrids()
     table->clearRows();
     for (const QString &cell : CompositionCells())
         table->appendRow({cell});
-    return true;
+    readAuxiliaryTests();
+    return readBasicTests();
+}
+
+QList<Companion> Tfmlljsbj::sortCompanionsByChannel()
+{
+    const QList<Companion> sorted = SortedByChannel(Companions());
+    StoreRows(*editor().memoryTable(kCompanionTable), sorted, companionField);
+    renderCompanions();
+    return sorted;
 }

@@ -172,7 +172,12 @@ QString ReportDesign::CellKey(int column, int row)
 bool ReportDesign::LoadBindings(const QString &templateName)
 {
     templateName_ = templateName;
-    return LoadReportBindings(editor_->objectName(), templateName, &bindings_);
+    if (!LoadReportBindings(editor_->objectName(), templateName, &bindings_))
+        return false;
+    const QString fallback = bindingFallback ? bindingFallback(templateName) : QString();
+    if (bindings_.isEmpty() && !fallback.isEmpty())
+        return LoadReportBindings(editor_->objectName(), fallback, &bindings_);
+    return true;
 }
 
 int ReportDesign::bindingAt(int column, int row) const

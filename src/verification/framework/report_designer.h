@@ -44,7 +44,10 @@ public:
     static QString CellKey(int column, int row);
 
     // Reads the stored bindings of a template for the editor; it becomes the template saved to.
+    // A template without bindings of its own starts from those of the template that
+    // bindingFallback names for it, when it names one.
     bool LoadBindings(const QString &templateName);
+    std::function<QString(const QString &templateName)> bindingFallback;
     QString templateName() const { return templateName_; }
     const QList<Binding> &bindings() const { return bindings_; }
     int bindingAt(int column, int row) const;

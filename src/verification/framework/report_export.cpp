@@ -450,9 +450,17 @@ bool ReportExport::ExportRecord(const QString &templateName)
         ShowInfo(error + QStringLiteral("，没有导出。"));
         return false;
     }
-    for (const ReportBinding &b : bindings)
-        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName))
+    if (extras_.beforeFill)
+        extras_.beforeFill(book, name, placement);
+    for (const ReportBinding &b : bindings) {
+        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName)) {
             lastSkipped_ << describe(b);
+            continue;
+        }
+        int column = 0, row = 0;
+        if (extras_.afterBinding && ParseBindingCell(b.cell, &column, &row))
+            extras_.afterBinding(book, name, b, column, placement.row(row));
+    }
 
     const QString folder = ReportOutputFolder();
     QDir().mkpath(folder);

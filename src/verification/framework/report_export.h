@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QToolButton;
 class QWidget;
 
@@ -55,6 +57,17 @@ private:
     QList<std::pair<int, int>> insertions_; // template row, rows inserted before it
 };
 
+// What a module adds to the filling of a template, each step optional: before the bindings
+// are filled (the template's file name, the row placement of the grown sheet), and after each
+// binding that was filled (its cell in the filled sheet: zero-based column and row).
+struct ExportExtras {
+    std::function<void(XlsxTemplate &book, const QString &templateName, const ReportRowPlacement &placement)>
+        beforeFill;
+    std::function<void(XlsxTemplate &book, const QString &templateName, const ReportBinding &binding, int column,
+                       int row)>
+        afterBinding;
+};
+
 class ReportExport : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +77,8 @@ public:
     // (RzDBMemo2) bound in a template whose name contains "检定证书" puts "以下空白" one row
     // above and one column left of its cell, and empties the cell clearRows rows below that.
     void setBlankBelowRule(bool on, int clearRows = 10);
+    // A module's additions (none by default).
+    void setExtras(const ExportExtras &extras) { extras_ = extras; }
 
     // The module's own rules (ticked boxes, grid rows of certificates).
     void setRules(const ExportRules &rules) { rules_ = rules; }
@@ -85,6 +100,7 @@ private:
     QWidget *editor_;
     ExportRules rules_;
     bool blankBelow_ = false;
+    ExportExtras extras_;
     int blankClearRows_ = 10;
     QString lastFile_;
     QStringList lastSkipped_;

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class ReportDesigner;
 class VerificationEditor;
 
 // One reading table of a module and the memory table that holds its rows in the editor. By
@@ -167,6 +168,10 @@ struct VerificationConfig {
     int blankMarkClearRows = 0;
     // The module's own export rules (ticked boxes, grid rows of certificates); none by default.
     ExportRules exportRules;
+
+    // A module's own additions to its report designer and export (the exporter is the
+    // designer's child), set up once the editor has them; none by default.
+    std::function<void(VerificationEditor &, ReportDesigner &)> configureReports;
 
     // The editor's bound fields; CommonEditorFields() plus the module's own.
     QList<EditorField> fields;

@@ -32,6 +32,8 @@ VerificationHooks::VerificationHooks()
                 exporter->setBlankBelowRule(true, editor.config().blankMarkClearRows);
             exporter->setRules(editor.config().exportRules);
         }
+        if (editor.config().configureReports)
+            editor.config().configureReports(editor, *designer);
     })
 {
 }
