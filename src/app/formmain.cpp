@@ -9,6 +9,7 @@
 #include "formfirst.h"
 #include "identify.h"
 #include "login.h"
+#include "verification_list.h"
 #include "module_steps.h"
 #include "publicfun.h"
 #include "reminders.h"
@@ -414,6 +415,8 @@ void Tfmmain::FormShow()
     if (!fmdh)
         fmdh = new Tfmdh;
     ShowNavigationPage();
+    // Lists that modules keep open from the start (the custom recorder's).
+    OpenStartWindows();
 
     ConfiguredDelay = dm->RzReg.ReadInteger(QStringLiteral("system"), QStringLiteral("延时"), 0);
     if (!link_) {

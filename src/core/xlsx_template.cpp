@@ -300,7 +300,7 @@ struct XlsxTemplate::Data {
     QByteArray source;
     std::string sheetPart;
     std::string relsPart = "xl/_rels/workbook.xml.rels";
-    pugi::xml_document workbook, rels, sheet, contentTypes;
+    pugi::xml_document workbook, rels, sheet, contentTypes, styles;
     QStringList shared;
     std::vector<bool> boldFonts;
     std::vector<QColor> fillColors;
@@ -310,6 +310,10 @@ struct XlsxTemplate::Data {
     std::string calcChainPart; // set while the workbook has a calculation chain
     bool sheetChanged = false, workbookChanged = false, relsChanged = false, typesChanged = false;
     bool dropCalcChain = false;
+    // Cell formats added for bordered cells: the thin border, and each format's bordered copy.
+    bool stylesChanged = false;
+    int thinBorder = -1;
+    std::map<int, int> borderedFormats;
     QString sheetName;
     // Row nodes by 0-based row, kept in step with sheetData so that a cell is found without
     // walking every row before it.
@@ -504,7 +508,8 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     if (!d->indexRows())
         return refuse(damaged);
 
-    pugi::xml_document shared, styles;
+    pugi::xml_document shared;
+    pugi::xml_document &styles = d->styles;
     if (load(shared, parts.read("xl/sharedStrings.xml")))
         for (pugi::xml_node si : shared.child("sst").children("si"))
             d->shared << decodeCellText(XlsxNodeText(si));
@@ -605,6 +610,81 @@ QString XlsxTemplate::Data::textOf(const pugi::xml_node &cell) const
     return text;
 }
 
+bool XlsxTemplate::setCellBorders(int column, int row)
+{
+    pugi::xml_node sheetStyles = d->styles.child("styleSheet");
+    pugi::xml_node formats = sheetStyles.child("cellXfs");
+    pugi::xml_node borders = sheetStyles.child("borders");
+    if (!inSheet(column, row) || !formats || !borders)
+        return false;
+    if (!d->findCell(column, row) && !setCellText(column, row, QString()))
+        return false;
+    pugi::xml_node cell = d->findCell(column, row);
+    const int style = cell.attribute("s").as_int();
+    auto bordered = d->borderedFormats.find(style);
+    if (bordered == d->borderedFormats.end()) {
+        if (d->thinBorder < 0) {
+            pugi::xml_node border = borders.append_child("border");
+            for (const char *side : {"left", "right", "top", "bottom"}) {
+                pugi::xml_node edge = border.append_child(side);
+                edge.append_attribute("style") = "thin";
+                edge.append_child("color").append_attribute("indexed") = 64;
+            }
+            border.append_child("diagonal");
+            d->thinBorder = int(std::distance(borders.children("border").begin(), borders.children("border").end())) - 1;
+            borders.attribute("count") ? borders.attribute("count") = d->thinBorder + 1
+                                       : borders.append_attribute("count") = d->thinBorder + 1;
+        }
+        pugi::xml_node source;
+        int index = 0;
+        for (pugi::xml_node xf : formats.children("xf"))
+            if (index++ == style) {
+                source = xf;
+                break;
+            }
+        if (!source)
+            return false;
+        pugi::xml_node copy = formats.append_copy(source);
+        (copy.attribute("borderId") ? copy.attribute("borderId") : copy.append_attribute("borderId")) = d->thinBorder;
+        (copy.attribute("applyBorder") ? copy.attribute("applyBorder") : copy.append_attribute("applyBorder")) = 1;
+        const int added = int(std::distance(formats.children("xf").begin(), formats.children("xf").end())) - 1;
+        formats.attribute("count") ? formats.attribute("count") = added + 1 : formats.append_attribute("count") = added + 1;
+        d->cellFormats.push_back(style < int(d->cellFormats.size()) ? d->cellFormats[size_t(style)]
+                                                                    : std::pair<int, int>{-1, -1});
+        bordered = d->borderedFormats.emplace(style, added).first;
+        d->stylesChanged = true;
+    }
+    (cell.attribute("s") ? cell.attribute("s") : cell.append_attribute("s")) = bordered->second;
+    d->sheetChanged = true;
+    return true;
+}
+
+bool XlsxTemplate::mergeCells(const QRect &block)
+{
+    if (!inSheet(block.left(), block.top()) || !inSheet(block.right(), block.bottom()) || block.isEmpty())
+        return false;
+    for (const QRect &m : mergedBlocks())
+        if (m.intersects(block))
+            return false;
+    pugi::xml_node ws = d->worksheet();
+    pugi::xml_node merges = ws.child("mergeCells");
+    if (!merges) {
+        // Its place among the worksheet's parts: after the sheet's data and what may follow it.
+        pugi::xml_node after;
+        for (const char *name : {"sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
+                                 "autoFilter", "sortState", "dataConsolidate", "customSheetViews"})
+            if (pugi::xml_node n = ws.child(name))
+                after = n;
+        merges = ws.insert_child_after("mergeCells", after);
+        merges.append_attribute("count") = 0;
+    }
+    const QString ref = CellName(block.left(), block.top()) + QLatin1Char(':') + CellName(block.right(), block.bottom());
+    merges.append_child("mergeCell").append_attribute("ref") = ref.toLatin1().constData();
+    merges.attribute("count") = int(std::distance(merges.children("mergeCell").begin(), merges.children("mergeCell").end()));
+    d->sheetChanged = true;
+    return true;
+}
+
 bool XlsxTemplate::setCellText(int column, int row, const QString &text)
 {
     if (!inSheet(column, row))
@@ -703,6 +783,8 @@ bool XlsxTemplate::saveAs(const QString &path, QString *error) const
         replace(d->relsPart, d->rels);
     if (d->typesChanged)
         replace("[Content_Types].xml", d->contentTypes);
+    if (d->stylesChanged)
+        replace("xl/styles.xml", d->styles);
     if (d->dropCalcChain) {
         const zip_int64_t index = zip_name_locate(archive, d->calcChainPart.c_str(), 0);
         if (index >= 0 && zip_delete(archive, zip_uint64_t(index)) != 0)

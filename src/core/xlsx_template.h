@@ -38,6 +38,12 @@ public:
     // outside the sheet or holds the formula that a range of cells shares (they would lose it).
     bool setCellText(int column, int row, const QString &text);
 
+    // Gives a cell thin borders on its four sides, keeping the rest of its look (a missing
+    // cell is created empty). False when the workbook has no cell formats to copy.
+    bool setCellBorders(int column, int row);
+    // Merges a block of cells (column, row, width, height). False, changing nothing, when it
+    // overlaps a merged block or leaves the sheet.
+    bool mergeCells(const QRect &block);
     // Writes the template with its changes to path; the template file itself is untouched.
     // False with a reason on failure (what was written at path is then incomplete).
     [[nodiscard]] bool saveAs(const QString &path, QString *error = nullptr) const;

@@ -9,6 +9,7 @@
 #include "formfirst.h"
 #include "formmain.h"
 #include "login.h"
+#include "modules.h"
 #include "publicfun.h"
 #include "single_window.h"
 #include "startup.h"
@@ -428,6 +429,27 @@ private Q_SLOTS:
             QVERIFY(fmdh->panel(1)->Query->rowCount() > 0);
         delete fmmain;
         delete dm;
+    }
+
+    // A module that keeps its list open from the start (the custom recorder edition) has it
+    // open, maximised, when the program is usable.
+    void startWindowsOpen()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        qputenv("HOME", env.dir().toUtf8());
+        RegisterModules();
+        StartProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(StartDurationMs() >= 0, 5000);
+        QMdiSubWindow *list = nullptr;
+        for (QMdiSubWindow *w : fmmain->mdiArea()->subWindowList())
+            if (w->widget() && w->widget()->objectName() == QLatin1String("Tfmcusjly"))
+                list = w;
+        QVERIFY(list);
+        QVERIFY(list->isMaximized());
+        QVERIFY(env.seam.infos.isEmpty());
+        delete fmmain;
+        delete dm;
+        ActionRegistry::instance().clear();
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -125,6 +126,91 @@ private slots:
         editor->verify->setChecked(checked);
         QVERIFY(exporter->ExportRecord(kRecord));
         QCOMPARE(cellAt(exporter->lastFile(), 1, 2), expected);
+    }
+
+    // A module's own rules: a ticked box writes "√" and an unticked one leaves the cell; a grid
+    // rule places the cells it gives (here the odd grid rows, each with a mark two columns
+    // right, in certificates only) and the others keep the skeleton's rule.
+    void moduleRules_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("column"); // D11 down
+        QTest::addColumn<QStringList>("marks");  // F11 down
+        QTest::newRow("certificate, ticked") << "检定证书.xlsx" << true << "√" << QStringList{"a", "c", ""}
+                                             << QStringList{"-", "-", ""};
+        QTest::newRow("record, not ticked") << kRecord << false << "( )合格" << QStringList{"a", "b", "c", "d"}
+                                            << QStringList{"", "", "", ""};
+    }
+    void moduleRules()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(bool, checked);
+        QFETCH(QString, box);
+        QFETCH(QStringList, column);
+        QFETCH(QStringList, marks);
+        if (templateName != kRecord)
+            addTemplate(templateName);
+        ExportRules rules;
+        rules.tickWritesCheckMark = true;
+        rules.gridCells = [](const ReportBinding &, const QTableWidget *grid, const QString &fileName,
+                             QList<ExportCell> *cells) {
+            if (!fileName.contains(QStringLiteral("证书")))
+                return false;
+            int index = 0;
+            for (int row : OddGridRows(grid)) {
+                *cells << ExportCell{index, 0, grid->item(row, 1)->text()} << ExportCell{index, 2, QStringLiteral("-")};
+                ++index;
+            }
+            return true;
+        };
+        exporter->setRules(rules);
+        // Title row 0, data rows 1 to 4 ("a" to "d"): the odd ones are 1 ("a") and 3 ("c").
+        editor->setReadings({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, 1);
+        editor->verify->setChecked(checked);
+        bind(QStringLiteral("RzDBCheckBox1"), QStringLiteral("1|2"), QStringLiteral("检定"), templateName);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"), templateName);
+        QVERIFY(exporter->ExportRecord(templateName));
+        const QString file = exporter->lastFile();
+        QCOMPARE(cellAt(file, 1, 2), box);
+        for (int i = 0; i < column.size(); ++i) {
+            QCOMPARE(cellAt(file, 3, 10 + i), column[i]);
+            QCOMPARE(cellAt(file, 5, 10 + i), marks[i]);
+        }
+    }
+
+    // A module's look of a grid's rows: borders and merges reach the filled file.
+    void gridDecoration()
+    {
+        ExportRules rules;
+        rules.decorateGrid = [](const ReportBinding &, const QTableWidget *, XlsxTemplate &book, int firstRow) {
+            QVERIFY(book.setCellBorders(3, firstRow + 1));
+            QVERIFY(book.mergeCells(QRect(0, firstRow, 1, 3)));
+            QVERIFY(!book.mergeCells(QRect(0, firstRow + 2, 1, 2))); // overlaps: refused
+        };
+        exporter->setRules(rules);
+        editor->setReadings({QStringLiteral("1"), QStringLiteral("2")}, 1);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"));
+        QVERIFY(exporter->ExportRecord(kRecord));
+        const QMap<QString, QByteArray> parts = zipEntries(exporter->lastFile());
+        const QByteArray sheet = parts.value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains("<mergeCell ref=\"A11:A13\""), sheet.constData());
+        // D12 takes a format whose border is thin on every side.
+        const int at = sheet.indexOf("r=\"D12\"");
+        QVERIFY(at > 0);
+        const int s = sheet.indexOf("s=\"", at);
+        const int style = sheet.mid(s + 3, sheet.indexOf('"', s + 3) - s - 3).toInt();
+        const QByteArray styles = parts.value(QStringLiteral("xl/styles.xml"));
+        QVERIFY(styles.contains("<left style=\"thin\">"));
+        int index = -1, from = styles.indexOf("<cellXfs");
+        for (int found = from; index < style; ++index)
+            from = found = styles.indexOf("<xf ", found + 1);
+        const QByteArray xf = styles.mid(from, styles.indexOf('>', from) - from);
+        QVERIFY2(xf.contains("applyBorder=\"1\""), xf.constData());
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter->lastFile()));
+        QCOMPARE(book.cellText(3, 11), QString("2"));
     }
 
     // Grid rows go downwards from the bound cell, as text ("1.50" keeps its zero); a grid

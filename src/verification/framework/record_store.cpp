@@ -564,7 +564,9 @@ bool RecordStore::writeMaster(VerificationRecord &record, int &id, bool *gone) c
 bool RecordStore::registerDeviceType(const VerificationRecord &record) const
 {
     QSqlQuery query(dm->ADOC);
-    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from sjb where mc=? and xhgg=?"),
+    // Looked up by the column the number is stored in, so a saved instrument is found again.
+    const QString key = config_.deviceNumberInBh ? QStringLiteral("bh") : QStringLiteral("mc");
+    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from sjb where %1=? and xhgg=?").arg(key),
                        {record.text(QStringLiteral("sbmc")), record.text(QStringLiteral("xhgg"))})
         || !query.next())
         return false;
@@ -573,7 +575,8 @@ bool RecordStore::registerDeviceType(const VerificationRecord &record) const
     query.finish();
     QStringList names{QStringLiteral("mc"), QStringLiteral("bh"), QStringLiteral("xhgg"), QStringLiteral("zzdw"),
                       QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("lcdw")};
-    QVariantList values{record.text(QStringLiteral("sbmc")), record.text(QStringLiteral("sbbh")),
+    QVariantList values{record.text(QStringLiteral("sbmc")),
+                        record.text(config_.deviceNumberInBh ? QStringLiteral("sbmc") : QStringLiteral("sbbh")),
                         record.text(QStringLiteral("xhgg")), record.text(QStringLiteral("zzcj")),
                         record.text(QStringLiteral("lc0")),  record.text(QStringLiteral("lc1")),
                         record.text(QStringLiteral("lcdw"))};

@@ -465,7 +465,8 @@ bool ReportDesigner::PickControlField(QWidget *control)
     const bool grid = kind == ControlKind::StringGrid || kind == ControlKind::DataGrid;
     const bool tagged = TagOf(control) > 0 && (kind == ControlKind::Plain || kind == ControlKind::CheckBox);
     if (!control || control == editor_ || (!grid && !tagged)
-        || editor_->property(kNoPickControlsProperty).toStringList().contains(control->objectName()))
+        || editor_->property(kNoPickControlsProperty).toStringList().contains(control->objectName())
+        || editor_->property(kNoPickControlsProperty).toStringList().contains(QStringLiteral("*")))
         return false;
     picker->PickedControl = control->objectName();
     switch (kind) {

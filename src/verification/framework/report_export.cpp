@@ -106,6 +106,16 @@ bool gridValues(QWidget *control, const ReportBinding &b, QStringList *values)
     }
 }
 
+// The cells of a grid binding under a module's rule; false when the rule leaves it to the
+// skeleton.
+bool ruledCells(const ExportRules &rules, QWidget *control, const ReportBinding &b, const QString &fileName,
+                QList<ExportCell> *cells)
+{
+    cells->clear();
+    return rules.gridCells && KindOf(control) == ControlKind::StringGrid
+           && rules.gridCells(b, static_cast<const QTableWidget *>(control), fileName, cells);
+}
+
 bool isGrid(const QWidget *control)
 {
     const ControlKind kind = KindOf(control);
@@ -150,7 +160,8 @@ QString cannotGrow(const GridBlock &block, const QString &why)
 // Writes one binding's values at the rows `placement` gives; false when it could not be
 // written (the caller lists it).
 bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
-          const QString &templateName, bool blankBelow, int blankClearRows)
+          const QString &templateName, bool blankBelow, int blankClearRows, const ExportRules &rules,
+          const QString &fileName)
 {
     int c = 0, r = 0;
     if (!ParseBindingCell(b.cell, &c, &r))
@@ -160,16 +171,30 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
         return false;
     const int row = placement.row(r);
     if (isGrid(control)) {
+        QList<ExportCell> cells;
+        const auto decorate = [&] {
+            if (rules.decorateGrid && KindOf(control) == ControlKind::StringGrid)
+                rules.decorateGrid(b, static_cast<const QTableWidget *>(control), book, row);
+            return true;
+        };
+        if (ruledCells(rules, control, b, fileName, &cells)) {
+            for (const ExportCell &cell : cells)
+                if (!book.setCellText(c + cell.columnOffset, placement.row(r + cell.rowIndex), cell.text))
+                    return false;
+            return decorate();
+        }
         QStringList values;
         if (!gridValues(control, b, &values))
             return false;
         for (int i = 0; i < values.size(); ++i)
             if (!book.setCellText(c, row + i, values[i]))
                 return false;
-        return true;
+        return decorate();
     }
     if (KindOf(control) == ControlKind::CheckBox) {
         if (static_cast<QCheckBox *>(control)->isChecked()) {
+            if (rules.tickWritesCheckMark)
+                return book.setCellText(c, row, QStringLiteral("√"));
             QString text = book.cellText(c, row);
             return book.setCellText(c, row, text.replace(QStringLiteral("( "), QStringLiteral("(√")));
         }
@@ -206,7 +231,7 @@ void ReportRowPlacement::inserted(int at, int count)
 }
 
 bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings,
-                              QString *refusal)
+                              QString *refusal, const ExportRules &rules, const QString &fileName)
 {
     insertions_.clear();
     QList<GridBlock> blocks;
@@ -214,9 +239,16 @@ bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<R
         int column = 0, row = 0;
         QWidget *control = FindComponent(editor, b.control);
         QStringList values;
-        if (!ParseBindingCell(b.cell, &column, &row) || !control || !isGrid(control)
-            || !gridValues(control, b, &values))
+        QList<ExportCell> cells;
+        if (!ParseBindingCell(b.cell, &column, &row) || !control || !isGrid(control))
             continue;
+        if (ruledCells(rules, control, b, fileName, &cells)) {
+            for (const ExportCell &cell : cells)
+                while (values.size() <= cell.rowIndex)
+                    values << QString();
+        } else if (!gridValues(control, b, &values)) {
+            continue;
+        }
         auto same = std::find_if(blocks.begin(), blocks.end(),
                                  [&](const GridBlock &g) { return g.control == b.control && g.top == row; });
         if (same == blocks.end())
@@ -294,6 +326,15 @@ bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<R
     return true;
 }
 
+
+QList<int> OddGridRows(const QTableWidget *grid)
+{
+    QList<int> rows;
+    for (int row = FixedRows(grid); row < grid->rowCount(); ++row)
+        if (row % 2 == 1)
+            rows << row;
+    return rows;
+}
 
 QString ReportTemplateFolder()
 {
@@ -403,7 +444,8 @@ bool ReportExport::ExportRecord(const QString &templateName)
     // The template's grids grow to the record before anything is written; a template that
     // cannot hold the record is refused, never filled over its own texts.
     ReportRowPlacement placement;
-    if (!placement.grow(book, editor_, bindings, &error)) {
+    const QString fileName = stem + name;
+    if (!placement.grow(book, editor_, bindings, &error, rules_, fileName)) {
         HideWait();
         ShowInfo(error + QStringLiteral("，没有导出。"));
         return false;
@@ -411,7 +453,7 @@ bool ReportExport::ExportRecord(const QString &templateName)
     if (extras_.beforeFill)
         extras_.beforeFill(book, name, placement);
     for (const ReportBinding &b : bindings) {
-        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_)) {
+        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName)) {
             lastSkipped_ << describe(b);
             continue;
         }

@@ -5,6 +5,7 @@
 // editor shows and opens it with the desktop's spreadsheet program.
 //
 // The editor follows the contract of report_fields.h.
+#include "export_rules.h"
 #include "report_fields.h"
 
 #include <QList>
@@ -44,7 +45,10 @@ public:
     // Grows the template's blocks to what the editor's grids hold. False, with the user's
     // message naming the block and how many rows it holds, when a template cannot grow; the
     // template in memory is then not to be saved.
-    [[nodiscard]] bool grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal);
+    // A module's grid rule (rules, with the name of the filled file) says how many rows each of
+    // its bindings writes.
+    [[nodiscard]] bool grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal,
+                            const ExportRules &rules = {}, const QString &fileName = {});
     // The row of the filled sheet that holds a row of the template.
     int row(int templateRow) const;
 
@@ -76,6 +80,9 @@ public:
     // A module's additions (none by default).
     void setExtras(const ExportExtras &extras) { extras_ = extras; }
 
+    // The module's own rules (ticked boxes, grid rows of certificates).
+    void setRules(const ExportRules &rules) { rules_ = rules; }
+
     // File names of the templates that have bindings for the editor, in stored order.
     QStringList ListTemplates() const;
     // Fills template T with the editor's values and opens the result; tells the user the
@@ -91,6 +98,7 @@ public:
 
 private:
     QWidget *editor_;
+    ExportRules rules_;
     bool blankBelow_ = false;
     ExportExtras extras_;
     int blankClearRows_ = 10;

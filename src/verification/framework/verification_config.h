@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "export_rules.h"
+
 #include <functional>
 
 class ReportDesigner;
@@ -113,10 +115,25 @@ struct VerificationConfig {
     // The same columns taken from a picked catalogue row (PickDevice) besides the fixed ones.
     QStringList deviceTypePicked{QStringLiteral("zdyxwc"), QStringLiteral("fbl"), QStringLiteral("lmd")};
 
+    // Record columns filled from a picked standard (column, bzj field) and from a picked
+    // catalogue row (column, sjb field); empty: the skeleton's mappings.
+    QList<QPair<QString, QString>> standardPicked;
+    QList<QPair<QString, QString>> devicePicked;
+    // A picked customer also gives its address (wtdwdz); off where wtdwdz holds something else.
+    bool customerAddress = true;
+    // The instrument's number (sbmc) is the catalogue's bh: the save looks the catalogue up by
+    // bh and xhgg and adds a missing instrument with bh (and mc) = sbmc.
+    bool deviceNumberInBh = false;
+
     int validMonths = 12; // a new record is valid this long, less one day
     bool validUntilFollowsDate = true; // a change of jdrq sets jsrq validMonths later
+    // A change of jdrq sets jsrq this many months later less one day (0: validMonths); the
+    // custom editions start a record with three months but give a changed date a year.
+    int dateChangeValidMonths = 0;
     int shiftMonths = 6;  // the spin buttons beside the valid-until date move it this far
 
+    // The standards list on the first page; hidden, its rows are still loaded and saved.
+    bool showStandardsList = true;
     bool leaveRemoteOnClose = false; // binary family: command 25 "0" when the editor closes
     bool graduationFromLink = false; // fdh items = the link's thermocouple and RTD types
     // The words an output type's name must hold, one of them, to be offered as a graduation: the
@@ -136,7 +153,7 @@ struct VerificationConfig {
                              QStringLiteral("合格"), QStringLiteral("不合格")};
 
     // Component names of controls that a double-click in the report designer does not pick
-    // (bound from the field list only).
+    // (bound from the field list only); "*" for every control.
     QStringList noPickControls;
 
     // A constant condition the module adds to its list (never user text); empty for none.
@@ -149,6 +166,8 @@ struct VerificationConfig {
     // Certificate templates ("检定证书" in the name): an empty "不合格项" memo puts "以下空白"
     // beside its cell and empties the cell this many rows below the mark (0: no mark).
     int blankMarkClearRows = 0;
+    // The module's own export rules (ticked boxes, grid rows of certificates); none by default.
+    ExportRules exportRules;
 
     // A module's own additions to its report designer and export (the exporter is the
     // designer's child), set up once the editor has them; none by default.

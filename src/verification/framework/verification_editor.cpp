@@ -295,6 +295,13 @@ QWidget *VerificationEditor::buildBasicPage()
     standardsGrid_->verticalHeader()->setDefaultSectionSize(22);
     standardsGrid_->setMinimumHeight(110);
     layout->addWidget(standardsGrid_, 1);
+    if (!config().showStandardsList) {
+        add->hide();
+        for (QToolButton *button : std::as_const(navigator_))
+            button->hide();
+        standardsGrid_->hide();
+        layout->addStretch(1);
+    }
 
     connect(navigator_.at(0), &QToolButton::clicked, this, [this] {
         const int row = R_bzj()->insertPending();
@@ -390,6 +397,7 @@ void VerificationEditor::wireFieldLogic()
         {QStringLiteral("zzcj"), &VerificationEditor::PickManufacturer},
         {QStringLiteral("jdry"), &VerificationEditor::PickVerifier},
         {QStringLiteral("fhry"), &VerificationEditor::PickChecker},
+        {QStringLiteral("sbbh"), &VerificationEditor::PickIssuer}, // where sbbh holds the issuer
         {QStringLiteral("dwmc"), &VerificationEditor::PickVerifyingUnit},
         {QStringLiteral("jddd"), &VerificationEditor::PickPreviousPlace},
         {QStringLiteral("yjwj"), &VerificationEditor::PickPreviousBasis},
@@ -666,7 +674,10 @@ void VerificationEditor::PickStandard()
 {
     if (!Hooks().pickStandard)
         return;
-    if (const auto chosen = Hooks().pickStandard(this))
+    const auto chosen = Hooks().pickStandard(this);
+    if (chosen && !config().standardPicked.isEmpty())
+        copyInto(*chosen, config().standardPicked);
+    else if (chosen)
         copyInto(*chosen, {{"bzbmc", "mc"}, {"bzbgg", "xh"}, {"bzbbh", "bh"}, {"bzbclfw", "lc"},
                            {"bzbclbqdd", "jddj"}, {"bzbclbzzsbh", "zhbh"}, {"bzbyxq", "zhyxq"}});
 }
@@ -678,6 +689,10 @@ void VerificationEditor::PickDevice()
     const auto chosen = Hooks().pickDeviceType(this);
     if (!chosen)
         return;
+    if (!config().devicePicked.isEmpty()) {
+        copyInto(*chosen, config().devicePicked);
+        return;
+    }
     QList<QPair<QString, QString>> mapping{{"sbmc", "mc"}, {"sbbh", "bh"}, {"xhgg", "xhgg"}, {"zzcj", "zzdw"}};
     for (const QString &column : config().deviceTypePicked)
         mapping.append({column, column});
@@ -690,8 +705,12 @@ void VerificationEditor::PickCustomer()
 {
     if (!Hooks().pickOrganisation)
         return;
-    if (const auto chosen = Hooks().pickOrganisation(0, this))
-        copyInto(*chosen, {{"wtdw", "mc"}, {"wtdwdz", "dz"}});
+    if (const auto chosen = Hooks().pickOrganisation(0, this)) {
+        if (config().customerAddress)
+            copyInto(*chosen, {{"wtdw", "mc"}, {"wtdwdz", "dz"}});
+        else
+            copyInto(*chosen, {{"wtdw", "mc"}});
+    }
 }
 
 void VerificationEditor::PickManufacturer()
@@ -716,6 +735,14 @@ void VerificationEditor::PickChecker()
         return;
     if (const auto chosen = Hooks().pickPerson(this))
         copyInto(*chosen, {{"fhry", "ry"}});
+}
+
+void VerificationEditor::PickIssuer()
+{
+    if (!Hooks().pickPerson)
+        return;
+    if (const auto chosen = Hooks().pickPerson(this))
+        copyInto(*chosen, {{"sbbh", "ry"}});
 }
 
 void VerificationEditor::PickVerifyingUnit()
@@ -794,7 +821,9 @@ void VerificationEditor::SetValidUntil()
     auto *from = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jdrq")));
     auto *until = qobject_cast<QDateTimeEdit *>(control(QStringLiteral("jsrq")));
     if (from && until && from->dateTime() != kNoDate)
-        until->setDateTime(ValidUntil(from->dateTime(), config().validMonths));
+        until->setDateTime(ValidUntil(from->dateTime(), config().dateChangeValidMonths > 0
+                                                            ? config().dateChangeValidMonths
+                                                            : config().validMonths));
 }
 
 void VerificationEditor::ShiftValidUntil(bool later)

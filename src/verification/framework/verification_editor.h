@@ -66,6 +66,8 @@ public:
     void PickManufacturer();
     void PickVerifier();
     void PickChecker();
+    // The issuer (sbbh) from the personnel, where a module keeps the issuer there.
+    void PickIssuer();
     void PickVerifyingUnit();
     void PickPreviousPlace();
     void PickPreviousBasis();

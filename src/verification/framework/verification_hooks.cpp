@@ -27,9 +27,10 @@ VerificationHooks::VerificationHooks()
         ReportDesigner *designer =
             AttachReportTools(&editor, editor.designButton(), editor.printButton(), editor.designDock());
         QObject::connect(&editor, &VerificationEditor::escapePressed, designer, &ReportDesigner::HideFieldPicker);
-        if (editor.config().blankMarkClearRows > 0) {
-            if (auto *exporter = designer->findChild<ReportExport *>())
+        if (auto *exporter = designer->findChild<ReportExport *>()) {
+            if (editor.config().blankMarkClearRows > 0)
                 exporter->setBlankBelowRule(true, editor.config().blankMarkClearRows);
+            exporter->setRules(editor.config().exportRules);
         }
         if (editor.config().configureReports)
             editor.config().configureReports(editor, *designer);

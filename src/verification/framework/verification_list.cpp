@@ -394,3 +394,31 @@ void ShowVerificationList(QPointer<VerificationList> &global, const Verification
 {
     ShowSingleWindow(global, [&config] { return new VerificationList(config); });
 }
+
+namespace {
+
+QList<QPair<QString, std::function<void()>>> &startWindows()
+{
+    static QList<QPair<QString, std::function<void()>>> openers;
+    return openers;
+}
+
+} // namespace
+
+void AddStartWindow(const QString &name, std::function<void()> open)
+{
+    // A second registration under one name replaces the first: one window, opened once.
+    for (auto &entry : startWindows())
+        if (entry.first == name) {
+            entry.second = std::move(open);
+            return;
+        }
+    startWindows().append({name, std::move(open)});
+}
+
+void OpenStartWindows()
+{
+    for (const auto &entry : startWindows())
+        if (entry.second)
+            entry.second();
+}

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -120,3 +122,9 @@ private:
 // A module's menu action: its list on the single-window contract, created from the
 // configuration into the module's global on first use and brought forward later.
 void ShowVerificationList(QPointer<VerificationList> &global, const VerificationConfig &config);
+
+// Lists a module opens by itself when the program starts: the module registers its opener
+// once, and the shell calls OpenStartWindows after the login, when the main window and its
+// child area are there. Each opener runs once per call, in the order registered.
+void AddStartWindow(const QString &name, std::function<void()> open);
+void OpenStartWindows();

@@ -164,9 +164,9 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
     for (const FullRangeCells &c : cells)
         for (int k = 0; k < 2; ++k) {
             const QString row = QStringLiteral("仪表示值 ") + c.bzz.trimmed();
-            if (c.rising[0].trimmed() != kDash)
+            if (c.rising[0].trimmed() != QLatin1String("-"))
                 needed.need(c.rising[k], {row, kUp + QStringLiteral(" 第%1次").arg(k + 1)});
-            if (c.falling[0].trimmed() != kDash)
+            if (c.falling[0].trimmed() != QLatin1String("-"))
                 needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)});
         }
     if (!needed.complete())

@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "indicator_math.h"
 #include "numtext.h"
+#include "point_dialogs.h"
 #include "process_window.h"
 #include "publicfun.h"
 #include "tbjb.h"
@@ -12,7 +13,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -99,6 +102,33 @@ bool IndicatorTestPages::checkBeforePoints()
     ShowInfo(message);
     showFirstPage();
     return false;
+}
+
+bool IndicatorTestPages::proposePoints(bool setPoints, QStringList *texts, QList<double> *values)
+{
+    if (!checkBeforePoints())
+        return false;
+    std::unique_ptr<PointDialog> dialog;
+    if (setPoints) {
+        dialog = std::make_unique<Tfmwlcbj>(&editor());
+    } else {
+        auto spread = std::make_unique<Tfmjlcbj>(&editor());
+        spread->ejdd->setValue(5);
+        dialog = std::move(spread);
+    }
+    dialog->elc0->setText(text("lc0"));
+    dialog->elc1->setText(text("lc1"));
+    dialog->elcdw->setText(text("lcdw"));
+    dialog->ComputePoints();
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < dialog->PointCount(); ++i) {
+        if (texts)
+            *texts << dialog->PointText(i);
+        if (values)
+            *values << dialog->Point(i);
+    }
+    return true;
 }
 
 bool IndicatorTestPages::checkBeforeRun(int pointCount, bool emptyFirst, const QString &moduleMessage)

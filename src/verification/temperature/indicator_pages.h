@@ -45,6 +45,10 @@ protected:
     // Range, unit, graduation and compensation, in this order; a failure shows its message
     // and the first page.
     bool checkBeforePoints();
+    // After checkBeforePoints, the point dialog of a page: the set points at 10, 50 and 90 %
+    // (setPoints) or five points over the range. The points as proposed, as text and value
+    // (either may be null); false when a check failed or the dialog was cancelled.
+    bool proposePoints(bool setPoints, QStringList *texts, QList<double> *values);
     // The link, the output module of a multi-module calibrator (moduleMessage), the points
     // and the graduation, in this order; emptyFirst also refuses an empty table before all.
     bool checkBeforeRun(int pointCount, bool emptyFirst, const QString &moduleMessage);

@@ -197,26 +197,9 @@ bool Tfmszwdbj::referenceValues(const QList<double> &points, QList<double> *valu
 
 void Tfmszwdbj::SetPoints(Method method)
 {
-    if (!checkBeforePoints())
-        return;
-    std::unique_ptr<PointDialog> dialog;
-    if (method == SetPoint) {
-        dialog = std::make_unique<Tfmwlcbj>(&editor());
-    } else {
-        auto jlcbj = std::make_unique<Tfmjlcbj>(&editor());
-        jlcbj->ejdd->setValue(5);
-        dialog = std::move(jlcbj);
-    }
-    dialog->elc0->setText(text("lc0"));
-    dialog->elc1->setText(text("lc1"));
-    dialog->elcdw->setText(text("lcdw"));
-    dialog->ComputePoints();
-    if (dialog->exec() != QDialog::Accepted)
-        return;
     QList<double> points;
-    for (int i = 0; i < dialog->PointCount(); ++i)
-        points << dialog->Point(i);
-    dialog.reset();
+    if (!proposePoints(method == SetPoint, nullptr, &points))
+        return;
     const QString format = ValueFormat();
     if (method == SetPoint) {
         QList<SetPointRow> rows;

@@ -1,6 +1,8 @@
 #include "temperature_actions.h"
 
 #include "action_registry.h"
+#include "custom_indicator_editor.h"
+#include "custom_recorder_editor.h"
 #include "mnwd_editor.h"
 #include "szwd_editor.h"
 #include "verification_config.h"
@@ -18,6 +20,16 @@ QPointer<VerificationList> fmmnwd;
 QPointer<VerificationList> fmwdsz;
 // The list of the JJF 1664 analog display module.
 QPointer<VerificationList> fmwdmn;
+// The list of the custom edition of the digital indicator-controller.
+QPointer<VerificationList> fmcusckyb;
+// The list of the custom process-recorder edition, open from the program's start.
+QPointer<VerificationList> fmcusjly;
+
+void showCustomRecorderList()
+{
+    static const VerificationConfig config = CustomRecorderConfig();
+    ShowVerificationList(fmcusjly, config);
+}
 
 } // namespace
 
@@ -39,4 +51,10 @@ void RegisterTemperatureActions()
         static const VerificationConfig config = WdmnConfig();
         ShowVerificationList(fmwdmn, config);
     });
+    ActionRegistry::instance().add(QStringLiteral("act_dz_ckyb"), [] {
+        static const VerificationConfig config = CustomIndicatorConfig();
+        ShowVerificationList(fmcusckyb, config);
+    });
+    ActionRegistry::instance().add(QStringLiteral("act_dz_jly"), &showCustomRecorderList);
+    AddStartWindow(QStringLiteral("fmcusjly"), &showCustomRecorderList);
 }

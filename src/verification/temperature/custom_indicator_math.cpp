@@ -1,0 +1,219 @@
+#include "custom_indicator_math.h"
+
+#include "grid_texts.h"
+#include "needed_readings.h"
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace custom {
+
+namespace {
+
+const QString kDash = QStringLiteral("-");
+const QString kPass = QStringLiteral("通过");
+const QString kFail = QStringLiteral("不通过");
+// Names of the four readings of a point, as the grid titles them.
+const QString kReadingNames[4] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"), QStringLiteral("Ⅱ 上行程"),
+                                  QStringLiteral("Ⅱ 下行程")};
+
+bool number(const QString &text, double *value)
+{
+    return ParseDecimal(text.trimmed(), value);
+}
+
+QString notANumber(const QString &place, const QString &text)
+{
+    return gridtexts::NotANumberMessage(place, text.trimmed());
+}
+
+} // namespace
+
+double RequiredAccuracy(double v)
+{
+    const double share = gridtexts::Clean(0.002 * v);
+    return CompareDecimal(share, 1.1) > 0 ? share : 1.1;
+}
+
+QString RequiredAccuracyText(double v, const QString &format)
+{
+    return QStringLiteral("±") + FormatFloat(format, RequiredAccuracy(v));
+}
+
+Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,
+                       const QString &readingsTitle, NominalComputation *result)
+{
+    // Every cell is read before anything is computed, so a typo loses no earlier result.
+    NeededReadings needed;
+    QList<std::array<double, 5>> values;
+    for (const NominalPointCells &c : cells) {
+        const QString place = QStringLiteral("检定点 ") + c.point.trimmed();
+        std::array<double, 5> v{};
+        const QString standard = c.standard.trimmed();
+        if (!standard.isEmpty() && standard != kDash && !number(standard, &v[0]))
+            return Outcome::fail(notANumber(QStringLiteral("“%1”的标准值").arg(place), standard));
+        for (int k = 0; k < 4; ++k) {
+            const QString reading = c.readings[k].trimmed();
+            if (reading == kDash) {
+                v[k + 1] = v[0];
+                continue;
+            }
+            if (!needed.need(reading, {place, readingsTitle + QLatin1Char(' ') + kReadingNames[k]}))
+                continue;
+            if (!number(reading, &v[k + 1]))
+                return Outcome::fail(
+                    notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading));
+        }
+        values << v;
+    }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
+
+    NominalComputation out;
+    double largest = 0;
+    for (const auto &v : values) {
+        double corrected[4] = {};
+        double errors[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            QString why;
+            if (!correction.apply(v[k + 1], &corrected[k], &why))
+                return Outcome::fail(why); // empty: the lookup has told the operator
+            errors[k] = gridtexts::Clean(v[0] - corrected[k]);
+        }
+        int worst = 0;
+        for (int k = 1; k < 4; ++k)
+            if (gridtexts::LargerMagnitude(errors[k], errors[worst]))
+                worst = k;
+        const double up = gridtexts::LargerMagnitude(errors[2], errors[0]) ? errors[2] : errors[0];
+        const double down = gridtexts::LargerMagnitude(errors[3], errors[1]) ? errors[3] : errors[1];
+        const double required = RequiredAccuracy(v[0]);
+        NominalPointResult point;
+        point.required = RequiredAccuracyText(v[0], format);
+        point.error = FormatFloat(format, errors[worst]);
+        point.maximum = FormatFloat(format, corrected[worst]);
+        point.verdict = CompareDecimal(std::fabs(errors[worst]), required) > 0 ? kFail : kPass;
+        point.upperStroke = gridtexts::LargerMagnitude(up, down);
+        out.points << point;
+        if (gridtexts::LargerMagnitude(errors[worst], largest))
+            largest = errors[worst];
+    }
+    out.maxError = FormatFloat(format, largest);
+    *result = out;
+    return {};
+}
+
+QList<RunStep> NominalRunSteps(const QStringList &points, bool adjusted, const QString &format)
+{
+    const QString fields[4] = {adjusted ? QStringLiteral("w31") : QStringLiteral("w11"),
+                               adjusted ? QStringLiteral("w32") : QStringLiteral("w12"),
+                               adjusted ? QStringLiteral("w41") : QStringLiteral("w21"),
+                               adjusted ? QStringLiteral("w42") : QStringLiteral("w22")};
+    const int n = int(points.size());
+    QList<RunStep> steps;
+    for (int series = 0; series < 4; ++series) {
+        const bool upward = series % 2 == 0;
+        for (int i = 0; i < n; ++i) {
+            const int point = upward ? i : n - 1 - i;
+            steps << RunStep{point, fields[series], upward ? QStringLiteral("上行程") : QStringLiteral("下行程"),
+                             FormatNumberText(format, points.at(point))};
+        }
+    }
+    return steps;
+}
+
+Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, const QString &accuracyClass,
+                         const QString &lc0, const QString &lc1, const QString &format,
+                         SetPointComputation *result)
+{
+    double c = 0, low = 0, high = 0;
+    const QString classDigits = NumericCharsOnly(accuracyClass);
+    if (!number(classDigits, &c))
+        return Outcome::fail(QStringLiteral("精度请输入有效的数字！"));
+    if (!number(lc0, &low) || !number(lc1, &high))
+        return Outcome::fail(QStringLiteral("量程数据请输入正确的数字！"));
+    const double allowed = gridtexts::Clean(c * 0.01 * (high - low));
+
+    NeededReadings needed;
+    struct Values {
+        bool skipped = true;
+        double s = 0, upper[3] = {}, lower[3] = {};
+    };
+    QList<Values> values;
+    for (const SetPointCycleCells &cell : cells) {
+        Values v;
+        const QString point = cell.setPoint.trimmed();
+        if (point.isEmpty()) {
+            values << v;
+            continue;
+        }
+        v.skipped = false;
+        if (!number(point, &v.s))
+            return Outcome::fail(notANumber(QStringLiteral("设定点"), point));
+        const QString place = QStringLiteral("设定点 ") + point;
+        for (int j = 0; j < 3; ++j) {
+            const QString cycle = QStringLiteral("第%1次").arg(j + 1);
+            const std::pair<const QString *, double *> pairs[2] = {{&cell.upper[j], &v.upper[j]},
+                                                                   {&cell.lower[j], &v.lower[j]}};
+            for (int side = 0; side < 2; ++side) {
+                const QString text = pairs[side].first->trimmed();
+                const QString name = cycle + (side == 0 ? QStringLiteral("上切换值") : QStringLiteral("下切换值"));
+                *pairs[side].second = v.s;
+                if (text == kDash || (text.isEmpty() && j >= cycles))
+                    continue;
+                if (!needed.need(text, {place, name}))
+                    continue;
+                if (!number(text, pairs[side].second))
+                    return Outcome::fail(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text));
+            }
+        }
+        values << v;
+    }
+    if (!needed.complete())
+        return Outcome::fail(needed.message());
+
+    SetPointComputation out;
+    out.allowedError = QStringLiteral("±") + FormatFloat(format, allowed);
+    out.allowedDifferential = FormatFloat(format, allowed);
+    double maxError = 0, maxDifferential = 0;
+    for (const Values &v : values) {
+        if (v.skipped) {
+            out.errors << QString();
+            out.differentials << QString();
+            continue;
+        }
+        double error = 0, differential = 0;
+        for (int j = 0; j < 3; ++j) {
+            const double e = gridtexts::Clean((v.upper[j] + v.lower[j]) / 2 - v.s);
+            const double d = gridtexts::Clean(std::fabs(v.lower[j] - v.upper[j]));
+            if (j == 0 || gridtexts::LargerMagnitude(e, error))
+                error = e;
+            if (j == 0 || CompareDecimal(d, differential) > 0)
+                differential = d;
+        }
+        out.errors << FormatFloat(format, error);
+        out.differentials << FormatFloat(format, differential);
+        if (gridtexts::LargerMagnitude(error, maxError))
+            maxError = error;
+        if (CompareDecimal(differential, maxDifferential) > 0)
+            maxDifferential = differential;
+    }
+    out.maxError = FormatFloat(format, maxError);
+    out.maxDifferential = FormatFloat(format, maxDifferential);
+    *result = out;
+    return {};
+}
+
+QList<RunStep> SetPointRunSteps(const QStringList &setPoints, int cycles, const QString &format)
+{
+    QList<RunStep> steps;
+    for (int j = 0; j < cycles; ++j)
+        for (int k = 0; k < setPoints.size(); ++k) {
+            const QString value = FormatNumberText(format, setPoints.at(k));
+            steps << RunStep{k * 3 + j, QStringLiteral("qhz2"), QStringLiteral("上切换"), value};
+            steps << RunStep{k * 3 + j, QStringLiteral("sjmaxz2"), QStringLiteral("下切换"), value};
+        }
+    return steps;
+}
+
+} // namespace custom

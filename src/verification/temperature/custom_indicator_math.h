@@ -1,0 +1,88 @@
+#pragma once
+// The computations of the custom edition of the digital temperature indicator-controller:
+// the required accuracy of a point, the nominal-value error of four readings (two cycles, up
+// and down) against it, the stroke with the larger error, the on-off control's set-point
+// error and switching differential, and the runs as step lists. The editor only renders and
+// reads its grids; these take and give cell texts.
+#include "indicator_math.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace custom {
+
+using indicator::Correction;
+using indicator::Outcome;
+using indicator::RunStep;
+
+// The larger of 0.002 × v and 1.1, on the signed value: below 550 and for every negative v it
+// is 1.1.
+double RequiredAccuracy(double v);
+// "±" + the required accuracy formatted.
+QString RequiredAccuracyText(double v, const QString &format);
+
+// --- nominal electrical value page ----------------------------------------------------------
+
+// The cells of one point as the grid shows them: the point (column 1), the standard value
+// (column 2) and the four readings in the order cycle Ⅰ up, Ⅰ down, Ⅱ up, Ⅱ down.
+struct NominalPointCells {
+    QString point;
+    QString standard;
+    QString readings[4];
+};
+struct NominalPointResult {
+    QString required;   // "±" + A
+    QString error;      // E, formatted
+    QString maximum;    // the corrected reading that gave E, formatted
+    QString verdict;    // "通过" or "不通过"
+    bool upperStroke = false; // the upward stroke has the larger error (ismaxcol = upper row)
+};
+struct NominalComputation {
+    QList<NominalPointResult> points; // one per point given, in order
+    QString maxError;                 // sjzdwc, formatted
+};
+// Readings: "-" counts as the standard value; a blank reading stops the computation naming
+// the first blank cell (a reading not taken is not a reading of 0); text that is not a number
+// stops it naming the cell. The standard value blank or "-" counts as 0. The error of a
+// reading is S − r' (r' corrected through e); the point error is the largest in magnitude of
+// the four (the earliest on ties); the upward stroke is the larger of readings 1 and 3
+// (reading 1 on ties), the downward of 2 and 4 (reading 2 on ties), and the upper row takes
+// ismaxcol only when its error is strictly larger in magnitude. Nothing is computed unless
+// every cell can be read. `pages` names the reading columns ("调整前" or "调整后").
+Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,
+                       const QString &readingsTitle, NominalComputation *result);
+
+// Four series over the points: up (1..N) into column `cycle1Up`, down (N..1), up, down.
+// adjusted: the as-left columns w31/w32/w41/w42, else w11/w12/w21/w22.
+QList<RunStep> NominalRunSteps(const QStringList &points, bool adjusted, const QString &format);
+
+// --- on-off control page --------------------------------------------------------------------
+
+// One set point and its three cycles of upper (column 2) and lower (column 4) switching values.
+struct SetPointCycleCells {
+    QString setPoint;
+    QString upper[3];
+    QString lower[3];
+};
+struct SetPointComputation {
+    QString allowedError;      // scz0: "±" + C × 0.01 × span
+    QString allowedDifferential; // scz2: C × 0.01 × span
+    QStringList errors;        // per set point (empty for a skipped one)
+    QStringList differentials;
+    QString maxError;          // scz1
+    QString maxDifferential;   // scz3
+};
+// cycles: the cycles run (循环次数, 1..3). Within them a blank switching value stops the
+// computation naming it; beyond them, and wherever "-" stands, a value counts as the set
+// point. The class text keeps its digits, signs and points; class, lc0 and lc1 must be
+// numbers.
+Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, const QString &accuracyClass,
+                         const QString &lc0, const QString &lc1, const QString &format,
+                         SetPointComputation *result);
+
+// For each cycle, for each set point: 上切换 into qhz2, then 下切换 into sjmaxz2; `point` is the
+// row (set point × 3 + cycle) the reading goes to.
+QList<RunStep> SetPointRunSteps(const QStringList &setPoints, int cycles, const QString &format);
+
+} // namespace custom

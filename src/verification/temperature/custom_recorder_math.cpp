@@ -1,0 +1,118 @@
+#include "custom_recorder_math.h"
+
+#include "grid_texts.h"
+#include "needed_readings.h"
+#include "numtext.h"
+#include "publicfun.h"
+
+#include <cmath>
+
+namespace customrecorder {
+
+QString RowLabel(int channel, bool reading)
+{
+    const QString c = QString::number(channel);
+    return reading ? c + QStringLiteral("通道测量\r Reading Channel ") + c + QStringLiteral("    ℃")
+                   : c + QStringLiteral("通道记录\r Recorder Channel ") + c + QStringLiteral("    ℃");
+}
+
+QString ShortLabel(const QString &label)
+{
+    const int cr = label.indexOf(QLatin1Char('\r'));
+    return cr < 0 ? label : label.left(cr);
+}
+
+QList<PointRow> PointRows(int channels, const QStringList &points, const QString &format)
+{
+    QList<PointRow> rows;
+    for (int c = 1; c <= channels; ++c)
+        for (bool reading : {false, true})
+            for (const QString &p : points)
+                rows << PointRow{FormatNumberText(format, p), RowLabel(c, reading)};
+    return rows;
+}
+
+QList<indicator::RunStep> ChannelSteps(const QList<PointRow> &rows, int channel, bool adjusted, const QString &format)
+{
+    QList<indicator::RunStep> steps;
+    const int b = 10 * (channel - 1);
+    if (channel < 1 || b + 10 > rows.size())
+        return steps;
+    const QString up = adjusted ? QStringLiteral("w31") : QStringLiteral("w11");
+    const QString down = adjusted ? QStringLiteral("w41") : QStringLiteral("w21");
+    const auto step = [&](int row, bool upward) {
+        steps << indicator::RunStep{row, upward ? up : down,
+                                    ShortLabel(rows.at(row).bz)
+                                        + (upward ? QStringLiteral(":上行程") : QStringLiteral(":下行程")),
+                                    FormatNumberText(format, rows.at(row).jdd)};
+    };
+    for (int group : {b, b + 5}) {
+        for (int r = group; r < group + 5; ++r)
+            step(r, true);
+        for (int r = group + 4; r >= group; --r)
+            step(r, false);
+    }
+    return steps;
+}
+
+indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
+                               const QString &format, QList<RowResult> *results)
+{
+    const QString dash = QStringLiteral("-");
+    NeededReadings needed;
+    QList<std::array<double, 3>> values;
+    for (const RowCells &row : rows) {
+        std::array<double, 3> v{};
+        const QString point = row.point.trimmed();
+        if (!point.isEmpty() && point != dash && !ParseDecimal(point, &v[0]))
+            return indicator::Outcome::fail(gridtexts::NotANumberMessage(QStringLiteral("标准"), point));
+        const QString place = QStringLiteral("标准 ") + point;
+        const QString *cells[2] = {&row.up, &row.down};
+        const QString names[2] = {QStringLiteral("上行程显示值"), QStringLiteral("下行程显示值")};
+        for (int k = 0; k < 2 && !point.isEmpty(); ++k) {
+            const QString text = cells[k]->trimmed();
+            if (text == dash) {
+                v[k + 1] = v[0];
+                continue;
+            }
+            if (!needed.need(text, {place, names[k]}))
+                continue;
+            if (!ParseDecimal(text, &v[k + 1]))
+                return indicator::Outcome::fail(
+                    gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, names[k]), text));
+        }
+        values << v;
+    }
+    if (!needed.complete())
+        return indicator::Outcome::fail(needed.message());
+    QList<RowResult> out;
+    for (int i = 0; i < rows.size(); ++i) {
+        RowResult result;
+        if (rows.at(i).point.trimmed().isEmpty()) {
+            out << result;
+            continue;
+        }
+        const auto &v = values.at(i);
+        double deviation[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            double corrected = 0;
+            QString why;
+            if (!correction.apply(v[k + 1], &corrected, &why))
+                return indicator::Outcome::fail(why);
+            deviation[k] = gridtexts::Clean(v[0] - corrected);
+        }
+        const bool downLarger = gridtexts::LargerMagnitude(deviation[1], deviation[0]);
+        const double error = downLarger ? deviation[1] : deviation[0];
+        const double required = custom::RequiredAccuracy(v[0]);
+        result.required = custom::RequiredAccuracyText(v[0], format);
+        result.error = FormatFloat(format, error);
+        result.verdict = CompareDecimal(std::fabs(error), required) > 0 ? QStringLiteral("不符合No Pass")
+                                                                         : QStringLiteral("符合Pass");
+        result.upColumn = gridtexts::LargerMagnitude(deviation[0], deviation[1]);
+        out << result;
+    }
+    *results = out;
+    return {};
+}
+
+} // namespace customrecorder

@@ -1,0 +1,48 @@
+#pragma once
+// The computations of the custom edition of the process recorder: the point rows of its
+// channels (five points on the recorded trace, the same five on the displayed reading), the
+// twenty-step run of one channel, and the error of a point row against the required accuracy
+// with the reading column that gave it. Cell texts in, cell texts out.
+#include "custom_indicator_math.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace customrecorder {
+
+// The label of a channel's row group: c + "通道记录" / "通道测量", a carriage return and the
+// English words, then the unit.
+QString RowLabel(int channel, bool reading);
+// The label up to its line break ("1通道记录").
+QString ShortLabel(const QString &label);
+
+struct PointRow {
+    QString jdd, bz;
+};
+// For channels 1..channels: the points on the trace, then the same points on the reading.
+QList<PointRow> PointRows(int channels, const QStringList &points, const QString &format);
+
+// The 20 steps of channel n (from 1) over rows (ten a channel): the trace up and down, the
+// reading up and down; into w11/w21, or w31/w41 when adjusted. Empty when the rows do not hold
+// the channel.
+QList<indicator::RunStep> ChannelSteps(const QList<PointRow> &rows, int channel, bool adjusted, const QString &format);
+
+struct RowCells {
+    QString point, up, down;
+};
+struct RowResult {
+    QString required; // "±" + A
+    QString error;
+    QString verdict;  // "符合Pass" / "不符合No Pass"
+    bool upColumn = false; // the reading that gave ismaxcol is the upward one
+};
+// Per row: the deviation p − r' of each reading ("-" reads as p; p blank or "-" counts as 0);
+// the error is the downward deviation when strictly larger in magnitude, else the upward one,
+// while the upward column is named only when strictly larger (a tie names the downward
+// column). A blank reading stops the computation naming it, as does text that is no number.
+// Rows whose point is blank are not rows (their result is empty).
+indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
+                               const QString &format, QList<RowResult> *results);
+
+} // namespace customrecorder
