@@ -47,30 +47,34 @@ QString *companionField(Companion &c, const QString &column)
 
 } // namespace
 
-ExportExtras LljsExportExtras(VerificationEditor &editor)
+ExportRules LljsExportRules()
 {
-    ExportExtras extras;
+    ExportRules rules;
     // The record's accumulated heat shows "温度1" (heat) or "压力" (flow) over its second column.
-    extras.beforeFill = [&editor](XlsxTemplate &book, const QString &name, const ReportRowPlacement &placement) {
-        Tfmlljsbj *part = Tfmlljsbj::of(editor);
+    rules.beforeFill = [](QWidget *editor, XlsxTemplate &book, const QString &name, const ReportRowPlacement &placement) {
+        auto *record = qobject_cast<VerificationEditor *>(editor);
+        Tfmlljsbj *part = record ? Tfmlljsbj::of(*record) : nullptr;
         if (part && name.contains(QStringLiteral("检定记录")))
             book.setCellText(2, placement.row(97), GridText(part->accumulatedHeatGrid(), 0, 1));
     };
-    extras.afterBinding = [&editor](XlsxTemplate &book, const QString &, const ReportBinding &binding, int column,
-                                    int row) {
+    rules.afterBinding = [](QWidget *editor, XlsxTemplate &book, const QString &, const ReportBinding &binding,
+                            int column, int row) {
+        auto *record = qobject_cast<VerificationEditor *>(editor);
+        if (!record)
+            return;
         // An orifice meter has no pulse factor unit: the cell one row below and four columns
         // left of the flow coefficient stays empty.
-        if (binding.control == QLatin1String("RzDBEdit62") && editor.fieldText(QStringLiteral("fbl")) == kOrifice
+        if (binding.control == QLatin1String("RzDBEdit62") && record->fieldText(QStringLiteral("fbl")) == kOrifice
             && column >= 4)
             book.setCellText(column - 4, row + 1, QString());
         // The ambient temperature always carries its unit.
         if (binding.control == QLatin1String("RzDBEdit12")) {
-            const QString text = editor.fieldText(QStringLiteral("hjwd"));
+            const QString text = record->fieldText(QStringLiteral("hjwd"));
             if (!text.contains(QStringLiteral("℃")))
                 book.setCellText(column, row, text + QStringLiteral("℃"));
         }
     };
-    return extras;
+    return rules;
 }
 
 VerificationConfig LljsConfig()
@@ -104,14 +108,13 @@ VerificationConfig LljsConfig()
                        // No insulation test here: the column holds the quantity control's result.
                        {QStringLiteral("jydz"), QString()},
                        {QStringLiteral("yjwj"), QStringLiteral("JJG 1003-2016《流量积算仪检定规程》")}};
-    config.configureReports = [](VerificationEditor &editor, ReportDesigner &designer) {
+    config.exportRules = LljsExportRules();
+    config.configureReports = [](VerificationEditor &, ReportDesigner &designer) {
         // The two-density record starts from the single-density record's layout.
         designer.design().bindingFallback = [](const QString &name) {
             return name.contains(QStringLiteral("流量积算仪双密度检定记录.xls")) ? QStringLiteral("流量积算仪检定记录.xlsx")
                                                                              : QString();
         };
-        if (auto *exporter = designer.findChild<ReportExport *>())
-            exporter->setExtras(LljsExportExtras(editor));
     };
     config.composeRangeText = true;
     config.rangeTextForm = RangeTextForm::Bracketed;

@@ -28,8 +28,8 @@ VerificationConfig LljsConfig();
 // What the export adds to the module's templates: the accumulated heat's column heading in
 // C98 of a record ("检定记录" in its name), the orifice meter's empty cell beside the flow
 // coefficient, and the unit of the ambient temperature.
-struct ExportExtras;
-ExportExtras LljsExportExtras(VerificationEditor &editor);
+struct ExportRules;
+ExportRules LljsExportRules();
 
 class Tfmlljsbj : public TestPages {
     Q_OBJECT

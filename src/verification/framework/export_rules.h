@@ -10,6 +10,7 @@
 #include <functional>
 
 class QTableWidget;
+class ReportRowPlacement;
 class QWidget;
 class XlsxTemplate;
 
@@ -34,6 +35,16 @@ struct ExportRules {
     // the look the module gives those rows (borders, merges).
     std::function<void(const ReportBinding &binding, const QTableWidget *grid, XlsxTemplate &book, int firstRow)>
         decorateGrid;
+    // Before the bindings are filled: the editor, the template's file name and the row placement
+    // of the grown sheet.
+    std::function<void(QWidget *editor, XlsxTemplate &book, const QString &templateName,
+                       const ReportRowPlacement &placement)>
+        beforeFill;
+    // After each binding that was filled, at its cell in the filled sheet (zero-based column and
+    // row).
+    std::function<void(QWidget *editor, XlsxTemplate &book, const QString &templateName, const ReportBinding &binding,
+                       int column, int row)>
+        afterBinding;
 };
 
 // The rows of a string grid whose index (title rows counted) is odd, from the first data row

@@ -450,16 +450,16 @@ bool ReportExport::ExportRecord(const QString &templateName)
         ShowInfo(error + QStringLiteral("，没有导出。"));
         return false;
     }
-    if (extras_.beforeFill)
-        extras_.beforeFill(book, name, placement);
+    if (rules_.beforeFill)
+        rules_.beforeFill(editor_, book, name, placement);
     for (const ReportBinding &b : bindings) {
         if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName)) {
             lastSkipped_ << describe(b);
             continue;
         }
         int column = 0, row = 0;
-        if (extras_.afterBinding && ParseBindingCell(b.cell, &column, &row))
-            extras_.afterBinding(book, name, b, column, placement.row(row));
+        if (rules_.afterBinding && ParseBindingCell(b.cell, &column, &row))
+            rules_.afterBinding(editor_, book, name, b, column, placement.row(row));
     }
 
     const QString folder = ReportOutputFolder();

@@ -57,17 +57,6 @@ private:
     QList<std::pair<int, int>> insertions_; // template row, rows inserted before it
 };
 
-// What a module adds to the filling of a template, each step optional: before the bindings
-// are filled (the template's file name, the row placement of the grown sheet), and after each
-// binding that was filled (its cell in the filled sheet: zero-based column and row).
-struct ExportExtras {
-    std::function<void(XlsxTemplate &book, const QString &templateName, const ReportRowPlacement &placement)>
-        beforeFill;
-    std::function<void(XlsxTemplate &book, const QString &templateName, const ReportBinding &binding, int column,
-                       int row)>
-        afterBinding;
-};
-
 class ReportExport : public QObject {
     Q_OBJECT
 public:
@@ -77,10 +66,8 @@ public:
     // (RzDBMemo2) bound in a template whose name contains "检定证书" puts "以下空白" one row
     // above and one column left of its cell, and empties the cell clearRows rows below that.
     void setBlankBelowRule(bool on, int clearRows = 10);
-    // A module's additions (none by default).
-    void setExtras(const ExportExtras &extras) { extras_ = extras; }
-
-    // The module's own rules (ticked boxes, grid rows of certificates).
+    // The module's own rules (ticked boxes, grid rows of certificates, additions before and
+    // after the bindings are filled).
     void setRules(const ExportRules &rules) { rules_ = rules; }
 
     // File names of the templates that have bindings for the editor, in stored order.
@@ -100,7 +87,6 @@ private:
     QWidget *editor_;
     ExportRules rules_;
     bool blankBelow_ = false;
-    ExportExtras extras_;
     int blankClearRows_ = 10;
     QString lastFile_;
     QStringList lastSkipped_;
