@@ -260,9 +260,7 @@ void Tfmqyjbj::SetPoints()
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QList<double> points;
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        points << dialog.Point(i);
+    const QList<double> points = dialog.Points();
     MemoryTable *rows = editor().memoryTable(kReadingRows);
     rows->clearRows();
     for (const QStringList &row : DigitalRowsFromPoints(points))

@@ -338,9 +338,7 @@ void Tfmpdqbj::SetPoints()
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QList<double> points;
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        points << dialog.Point(i);
+    const QList<double> points = dialog.Points();
     ReadingRows rows;
     const Outcome built = RowsFromPoints(points, text("lcdw"), loops_->value(), &rows);
     if (!built.ok) {

@@ -190,6 +190,14 @@ double PointDialog::Point(int row) const
     return r_sub->data(r_sub->index(row, kPointColumn), Qt::EditRole).toDouble();
 }
 
+QList<double> PointDialog::Points() const
+{
+    QList<double> points;
+    for (int i = 0; i < PointCount(); ++i)
+        points << Point(i);
+    return points;
+}
+
 QString PointDialog::PointText(int row) const
 {
     return GeneralNumberText(Point(row));

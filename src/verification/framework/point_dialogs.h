@@ -31,6 +31,8 @@ public:
 
     int PointCount() const;
     double Point(int row) const;
+    // Every point, in order.
+    QList<double> Points() const;
     // The point as a caller reads it: the stored number in general form ("25", "0.3").
     QString PointText(int row) const;
     QString MappedText(int row) const;

@@ -263,9 +263,7 @@ void Tfmylbsqbj::SetPoints()
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QList<double> points;
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        points << dialog.Point(i);
+    const QList<double> points = dialog.Points();
     QList<TransmitterPoint> rows;
     if (const Outcome outcome = TransmitterPoints(range, points, &rows); !outcome.ok) {
         refuse(outcome);

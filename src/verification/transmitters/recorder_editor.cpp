@@ -295,9 +295,7 @@ bool Tfmgygcbj::askPoints(PointDialog &dialog, QList<double> *points)
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    points->clear();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        *points << dialog.Point(i);
+    *points = dialog.Points();
     return true;
 }
 

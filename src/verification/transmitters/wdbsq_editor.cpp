@@ -269,9 +269,7 @@ void Tfmwdbsqbj::SetPoints()
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QList<double> points;
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        points << dialog.Point(i);
+    const QList<double> points = dialog.Points();
 
     // More points than the grid holds, or a lookup that fails, change nothing.
     QList<bsq::PointRow> rows;
