@@ -4,6 +4,7 @@
 #include "numtext.h"
 
 #include <cmath>
+#include <functional>
 
 namespace flow {
 
@@ -35,6 +36,44 @@ bool standardFlow(const QString &meter, double x, double lo, double hi, double d
         *q = k * std::sqrt(under);
     }
     return std::isfinite(*q);
+}
+
+QString flowMask(const QString &meter)
+{
+    return meter == kOrifice ? QStringLiteral("0.000") : QStringLiteral("0.0000");
+}
+
+// The flow signal of point n; a point without one has every derived cell marked unused and
+// `used` false.
+Outcome pointSignal(Grid *g, int n, const QString &fault, double *x, bool *used)
+{
+    *used = !IsUnused(Cell(*g, n, kSignal));
+    if (!*used) {
+        for (int col = kPressure; col <= kDensity2; ++col)
+            SetCell(g, n, col, kUnused);
+        return {};
+    }
+    return ReadNumber(Cell(*g, n, kSignal), x) ? Outcome() : Outcome::cellFailure(fault, n, kSignal);
+}
+
+// One compensation side of point n: its value (`used` false when the point does not use it,
+// its signal then marked unused) and the signal written beside it.
+Outcome sideSignal(Grid *g, int n, int valueColumn, const QString &fault,
+                   const std::function<Outcome(double value, int point, double *signal)> &signalOf, double *value, bool *used)
+{
+    const int signalColumn = valueColumn + 1;
+    *used = !IsUnused(Cell(*g, n, valueColumn));
+    if (!*used) {
+        SetCell(g, n, signalColumn, kUnused);
+        return {};
+    }
+    if (!ReadNumber(Cell(*g, n, valueColumn), value))
+        return Outcome::cellFailure(fault, n, valueColumn);
+    double signal = 0;
+    if (Outcome o = signalOf(*value, n, &signal); !o.ok)
+        return o;
+    SetCell(g, n, signalColumn, Fixed3(signal));
+    return {};
 }
 
 } // namespace
@@ -235,51 +274,37 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
     const double factor = c.rows.flowSignalFactor;
     const double volumeFactor = c.meter == kOrifice ? 1 : 1000;
 
+    const auto pressureSignal = [&](double v, int n, double *signal) {
+        return CompensationSignalOf(c.rows.pressure, PressureRole(f), v, lookups, n, kPressureSignal, signal);
+    };
+    const auto temperatureSignal = [&](double v, int n, double *signal) {
+        return CompensationSignalOf(c.rows.temperature, TemperatureRole(f), v, lookups, n, kTemperatureSignal, signal);
+    };
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
-        const QString xText = Cell(g, n, kSignal);
-        if (IsUnused(xText)) {
-            for (int col = kPressure; col <= kDensity2; ++col)
-                SetCell(&g, n, col, kUnused);
+        double x = 0;
+        bool used = false;
+        if (Outcome o = pointSignal(&g, n, kDeriveFault, &x, &used); !o.ok || !used) {
+            if (!o.ok)
+                return o;
             continue;
         }
-        double x = 0;
-        if (!ReadNumber(xText, &x))
-            return Outcome::cellFailure(kDeriveFault, n, kSignal);
-        // Pressure side (the supply temperature on a heat totalizer).
+        // Pressure side (the supply temperature on a heat totalizer), absolute unless a sensor
+        // table gives it.
         double p = 0, pa = 0;
-        if (IsUnused(Cell(g, n, kPressure))) {
-            SetCell(&g, n, kPressureSignal, kUnused);
-        } else {
-            if (!ReadNumber(Cell(g, n, kPressure), &p))
-                return Outcome::cellFailure(kDeriveFault, n, kPressure);
-            double signal = 0;
-            if (Outcome o = CompensationSignalOf(c.rows.pressure, PressureRole(f), p, lookups, n, kPressureSignal, &signal);
-                !o.ok)
+        if (Outcome o = sideSignal(&g, n, kPressure, kDeriveFault, pressureSignal, &p, &used); !o.ok)
+            return o;
+        if (used && c.rows.pressure.bySensorTable()) {
+            pa = p;
+        } else if (used) {
+            if (Outcome o = field(f.zdyxwc, "zdyxwc", &atmosphere); !o.ok)
                 return o;
-            if (c.rows.pressure.bySensorTable()) {
-                pa = p;
-            } else {
-                if (Outcome o = field(f.zdyxwc, "zdyxwc", &atmosphere); !o.ok)
-                    return o;
-                pa = atmosphere + p;
-            }
-            SetCell(&g, n, kPressureSignal, Fixed3(signal));
+            pa = atmosphere + p;
         }
         // Temperature side (the return temperature on a heat totalizer).
         double t = 0;
-        if (IsUnused(Cell(g, n, kTemperature))) {
-            SetCell(&g, n, kTemperatureSignal, kUnused);
-        } else {
-            if (!ReadNumber(Cell(g, n, kTemperature), &t))
-                return Outcome::cellFailure(kDeriveFault, n, kTemperature);
-            double signal = 0;
-            if (Outcome o =
-                    CompensationSignalOf(c.rows.temperature, TemperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
-                !o.ok)
-                return o;
-            SetCell(&g, n, kTemperatureSignal, Fixed3(signal));
-        }
+        if (Outcome o = sideSignal(&g, n, kTemperature, kDeriveFault, temperatureSignal, &t, &used); !o.ok)
+            return o;
         // Density of the medium, kg/m3.
         double rho = 0, rhoReturn = 0;
         if (medium == kSuperheated) {
@@ -310,16 +335,16 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
         if (!twoDensity)
             rhoReturn = rho;
         // Standard flow; the return flow too under supply and return compensation.
-        const QString flowMask = c.meter == kOrifice ? QStringLiteral("0.000") : QStringLiteral("0.0000");
+        const QString mask = flowMask(c.meter);
         double q = 0;
         if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, factor, jdff, &q))
             return Outcome::cellFailure(kDeriveFault, n, kSignal);
-        SetCell(&g, n, kStandard, FormatFloat(flowMask, ScaleToFlowUnit(c.flowUnit, q)));
+        SetCell(&g, n, kStandard, FormatFloat(mask, ScaleToFlowUnit(c.flowUnit, q)));
         if (supplyReturn) {
             double qr = 0;
             if (!standardFlow(c.meter, x, c.lo, c.hi, d2, k, factor, jdff, &qr))
                 return Outcome::cellFailure(kDeriveFault, n, kSignal);
-            SetCell(&g, n, kStandard2, FormatFloat(flowMask, ScaleToFlowUnit(c.flowUnit, qr)));
+            SetCell(&g, n, kStandard2, FormatFloat(mask, ScaleToFlowUnit(c.flowUnit, qr)));
             // Standard heat, supply temperature p and return temperature t.
             const double dp = (x - c.lo) * jdff * 1000 / (c.hi - c.lo);
             double heat = 0;
@@ -368,41 +393,26 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("ybxs"), true);
     if (c.meter == kOrifice && !ReadNumber(f.jdff, &jdff))
         return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jdff"), true);
+    // The pressure signal is linear on its companion whatever its signal type.
+    const auto pressureSignal = [&](double v, int, double *signal) {
+        return LinearSignalOf(c.rows.pressure, PressureRole(f), v, signal);
+    };
+    const auto temperatureSignal = [&](double v, int n, double *signal) {
+        return CompensationSignalOf(c.rows.temperature, TemperatureRole(f), v, lookups, n, kTemperatureSignal, signal);
+    };
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
-        const QString xText = Cell(g, n, kSignal);
-        if (IsUnused(xText)) {
-            for (int col = kPressure; col <= kDensity2; ++col)
-                SetCell(&g, n, col, kUnused);
+        double x = 0, p = 0, t = 0;
+        bool used = false;
+        if (Outcome o = pointSignal(&g, n, kPlainNumberFault, &x, &used); !o.ok || !used) {
+            if (!o.ok)
+                return o;
             continue;
         }
-        double x = 0;
-        if (!ReadNumber(xText, &x))
-            return Outcome::cellFailure(kPlainNumberFault, n, kSignal);
-        // The pressure signal is linear on its companion whatever its signal type.
-        if (IsUnused(Cell(g, n, kPressure))) {
-            SetCell(&g, n, kPressureSignal, kUnused);
-        } else {
-            double p = 0;
-            if (!ReadNumber(Cell(g, n, kPressure), &p))
-                return Outcome::cellFailure(kPlainNumberFault, n, kPressure);
-            double signal = 0;
-            if (Outcome o = LinearSignalOf(c.rows.pressure, PressureRole(f), p, &signal); !o.ok)
-                return o;
-            SetCell(&g, n, kPressureSignal, Fixed3(signal));
-        }
-        if (IsUnused(Cell(g, n, kTemperature))) {
-            SetCell(&g, n, kTemperatureSignal, kUnused);
-        } else {
-            double t = 0, signal = 0;
-            if (!ReadNumber(Cell(g, n, kTemperature), &t))
-                return Outcome::cellFailure(kPlainNumberFault, n, kTemperature);
-            if (Outcome o =
-                    CompensationSignalOf(c.rows.temperature, TemperatureRole(f), t, lookups, n, kTemperatureSignal, &signal);
-                !o.ok)
-                return o;
-            SetCell(&g, n, kTemperatureSignal, Fixed3(signal));
-        }
+        if (Outcome o = sideSignal(&g, n, kPressure, kPlainNumberFault, pressureSignal, &p, &used); !o.ok)
+            return o;
+        if (Outcome o = sideSignal(&g, n, kTemperature, kPlainNumberFault, temperatureSignal, &t, &used); !o.ok)
+            return o;
         // The typed density; a blank one counts 0.
         double d = 0;
         const QString typed = Cell(g, n, kDensity).trimmed();
@@ -412,9 +422,7 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
         double q = 0;
         if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, c.rows.flowSignalFactor, jdff, &q))
             return Outcome::cellFailure(kPlainNumberFault, n, kSignal);
-        SetCell(&g, n, kStandard,
-                FormatFloat(c.meter == kOrifice ? QStringLiteral("0.000") : QStringLiteral("0.0000"),
-                            ScaleToFlowUnit(c.flowUnit, q)));
+        SetCell(&g, n, kStandard, FormatFloat(flowMask(c.meter), ScaleToFlowUnit(c.flowUnit, q)));
     }
     f.yxwc = PermissibleErrorText(f.jddj, f.yxwc);
     return {};
