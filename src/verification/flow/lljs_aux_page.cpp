@@ -190,15 +190,15 @@ void Tfmlljsbj::RunCompensation()
     const TotalizerFields f = Fields();
     Tfmsc026bc panel(*link(), &editor());
     PrepareRunPanel(panel, f);
-    for (int c = 0; c < companions.size(); ++c)
-        for (int i = 0; i < kTestPoints; ++i)
-            panel.set(c + 1) << CompanionStep(*link(), companions[c],
-                                              CompensationStepValue(companions[c], gridtexts::Cell(rows, c * 3, i)));
+    const QList<ChannelStepSet> sets = CompensationRunSets(*link(), companions, rows);
+    for (int n = 0; n < sets.size(); ++n)
+        panel.set(n + 1) = sets[n];
     if (panel.exec() != QDialog::Accepted)
         return;
-    for (int c = 0; c < companions.size(); ++c)
-        for (int i = 0; i < kTestPoints; ++i)
-            gridtexts::SetCell(&rows, c * 3 + 1, i, panel.set(c + 1).value(i).z1);
+    QList<ChannelStepSet> taken;
+    for (int n = 1; n <= panel.setCount(); ++n)
+        taken << panel.set(n);
+    TakeCompensationReadings(taken, int(companions.size()), &rows);
     RenderCompensationGrid(compensation_, rows);
 }
 
@@ -268,23 +268,10 @@ void Tfmlljsbj::RunOutput()
         refuse(outcome);
         return;
     }
-    QList<ChannelStepSet> sets(4);
-    for (int c = 0; c < companions.size(); ++c) {
-        for (int e = 1; e <= kTestPoints; ++e) {
-            QString value;
-            if (const Outcome o = OutputStepValue(f, companions, c, e, &value); !o.ok) {
-                refuse(o);
-                return;
-            }
-            sets[c] << CompanionStep(*link(), companions[c], value);
-        }
-    }
-    for (int e = 1; e <= kTestPoints; ++e) {
-        StepRecord r;
-        r.tdid = QString::number(measure);
-        r.tdlb = QStringLiteral("测量");
-        r.lx = QStringLiteral("流量变送输出");
-        sets[3] << r;
+    QList<ChannelStepSet> sets;
+    if (const Outcome outcome = OutputRunSets(*link(), f, companions, measure, &sets); !outcome.ok) {
+        refuse(outcome);
+        return;
     }
     Tfmsc026scxh panel(*link(), &editor());
     PrepareRunPanel(panel, f);
@@ -294,8 +281,7 @@ void Tfmlljsbj::RunOutput()
     if (panel.exec() != QDialog::Accepted)
         return;
     Grid rows = ReadTableGrid(output_);
-    for (int e = 0; e < kTestPoints; ++e)
-        gridtexts::SetCell(&rows, 1, e, panel.set(4).value(e).dqz);
+    TakeOutputReadings({panel.set(1), panel.set(2), panel.set(3), panel.set(4)}, &rows);
     RenderOutputSignalGrid(output_, rows);
 }
 

@@ -1,5 +1,7 @@
 #include "totalizer_runs.h"
 
+#include "accumulated_math.h"
+
 #include "publicfun.h"
 #include "tbjb.h"
 
@@ -108,6 +110,15 @@ bool bySensor(const Companion &c)
 
 } // namespace
 
+StepRecord MeasuredOutputStep(int measureModule)
+{
+    StepRecord measure;
+    measure.tdid = QString::number(measureModule);
+    measure.tdlb = QStringLiteral("测量");
+    measure.lx = QStringLiteral("流量变送输出");
+    return measure;
+}
+
 int InstantHeatLevel(const TotalizerFields &f)
 {
     if (f.bd1 == kTwoDensityAlgorithm)
@@ -134,11 +145,7 @@ QList<ChannelStepSet> InstantaneousRunSets(const TBjb &link, const TotalizerFiel
                 value = Cell(points, n, kSignal);
             sets[c] << CompanionStep(link, companion, value);
         }
-        StepRecord measure;
-        measure.tdid = QString::number(measureModule);
-        measure.tdlb = QStringLiteral("测量");
-        measure.lx = QStringLiteral("流量变送输出");
-        sets[3] << measure;
+        sets[3] << MeasuredOutputStep(measureModule);
         StepRecord flow, heat, second;
         flow.lx = twoDensity ? QStringLiteral("积算仪显示值(流量-供)") : QStringLiteral("积算仪显示值(流量)");
         flow.bzz = Cell(points, n, kStandard);
@@ -186,6 +193,47 @@ QList<ChannelStepSet> AccumulatedRunSets(const TBjb &link, const TotalizerFields
     while (sets.size() < 5)
         sets << ChannelStepSet();
     return sets;
+}
+
+QList<ChannelStepSet> CompensationRunSets(const TBjb &link, const QList<Companion> &companions,
+                                          const gridtexts::Grid &rows)
+{
+    QList<ChannelStepSet> sets(5);
+    for (int c = 0; c < qMin(int(companions.size()), kMaxRunCompanions); ++c)
+        for (int i = 0; i < kTestPoints; ++i)
+            sets[c] << CompanionStep(link, companions[c], CompensationStepValue(companions[c], Cell(rows, c * 3, i)));
+    return sets;
+}
+
+void TakeCompensationReadings(const QList<ChannelStepSet> &sets, int companions, gridtexts::Grid *rows)
+{
+    for (int c = 0; c < qMin(companions, kMaxRunCompanions); ++c)
+        for (int i = 0; i < kTestPoints; ++i)
+            gridtexts::SetCell(rows, c * 3 + 1, i, sets.value(c).value(i).z1);
+}
+
+Outcome OutputRunSets(const TBjb &link, const TotalizerFields &f, const QList<Companion> &companions,
+                      int measureModule, QList<ChannelStepSet> *sets)
+{
+    QList<ChannelStepSet> built(5);
+    for (int c = 0; c < qMin(int(companions.size()), kMaxRunCompanions); ++c) {
+        for (int e = 1; e <= kTestPoints; ++e) {
+            QString value;
+            if (const Outcome o = OutputStepValue(f, companions, c, e, &value); !o.ok)
+                return o;
+            built[c] << CompanionStep(link, companions[c], value);
+        }
+    }
+    for (int e = 1; e <= kTestPoints; ++e)
+        built[3] << MeasuredOutputStep(measureModule);
+    *sets = built;
+    return {};
+}
+
+void TakeOutputReadings(const QList<ChannelStepSet> &sets, gridtexts::Grid *rows)
+{
+    for (int e = 0; e < kTestPoints; ++e)
+        gridtexts::SetCell(rows, 1, e, sets.value(3).value(e).dqz);
 }
 
 void MatchWorkingSignal(TotalizerFields &f, const gridtexts::Grid &points)

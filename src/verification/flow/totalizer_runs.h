@@ -34,6 +34,9 @@ QList<Companion> SortedByChannel(const QList<Companion> &companions);
 // The channel part of a record for a companion: module, kind, role, signal code and name.
 StepRecord CompanionStep(const TBjb &link, const Companion &companion, const QString &value);
 
+// A channel-4 record: the measurement module reading the totalizer's transmitted output.
+StepRecord MeasuredOutputStep(int measureModule);
+
 // Tfmsc026.HeatLevel of the record: 2 two-density heat, 1 supply and return, 0 flow only.
 int InstantHeatLevel(const TotalizerFields &f);
 // The seven sets of the instantaneous run over the nine points: channels 1-3 from the first
@@ -49,6 +52,17 @@ void TakeInstantaneousReadings(const QList<ChannelStepSet> &sets, gridtexts::Gri
 // working values.
 QList<ChannelStepSet> AccumulatedRunSets(const TBjb &link, const TotalizerFields &f,
                                          const QList<Companion> &sortedCompanions, bool heat);
+
+// The sets of the compensation-display run: per companion its five theoretical values as the
+// calibrator gives them; the totalizer's displayed values (z1) back into the measured rows.
+QList<ChannelStepSet> CompensationRunSets(const TBjb &link, const QList<Companion> &companions,
+                                          const gridtexts::Grid &rows);
+void TakeCompensationReadings(const QList<ChannelStepSet> &sets, int companions, gridtexts::Grid *rows);
+// The sets of the output-signal run: channels 1-3 the five steps of each companion, channel 4 the
+// measurement module; the measured output (set 4) back into the output row.
+Outcome OutputRunSets(const TBjb &link, const TotalizerFields &f, const QList<Companion> &companions,
+                      int measureModule, QList<ChannelStepSet> *sets);
+void TakeOutputReadings(const QList<ChannelStepSet> &sets, gridtexts::Grid *rows);
 
 // Before the run confirmation: ljllyl from the first point whose compensation value equals sz6,
 // when that point has a signal.
