@@ -197,16 +197,15 @@ TBjb *Tfmlljsbj::link() const
 
 void Tfmlljsbj::refuse(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        editor().pages()->setCurrentIndex(0);
-    if (QWidget *control = editor().control(outcome.field)) {
-        control->setFocus();
-    } else if (grid && outcome.row >= 0) {
-        const int titleRows = grid == instant_ ? kInstantTitleRows : 2;
-        grid->setCurrentCell(titleRows + outcome.row, qMax(0, outcome.column));
-        grid->setFocus();
+    // The rules name a point or data row; the grid shows its title rows above them.
+    gridtexts::Outcome shown = outcome;
+    if (grid && shown.row >= 0) {
+        shown.row += grid == instant_ ? kInstantTitleRows : 2;
+        shown.column = qMax(0, shown.column);
     }
+    showRefusal(shown, grid);
+    if (grid && shown.row >= 0 && !editor().control(outcome.field))
+        grid->setFocus();
 }
 
 bool Tfmlljsbj::checkRun(const QString &modelMessage)

@@ -208,20 +208,23 @@ void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
     ShowInfo(outcome.message);
     if (outcome.firstPage)
         editor.pages()->setCurrentIndex(0);
+    // The page that holds a control, however deep in its groups, comes to the front.
+    const auto showPageOf = [&editor](QWidget *control) {
+        for (QWidget *w = control; w; w = w->parentWidget())
+            if (editor.pages()->indexOf(w) >= 0) {
+                editor.pages()->setCurrentWidget(w);
+                return;
+            }
+    };
     if (!outcome.field.isEmpty()) {
         if (QWidget *control = editor.control(outcome.field)) {
-            // A field of a test page: that page comes to the front first.
             if (!outcome.firstPage)
-                for (QWidget *w = control; w; w = w->parentWidget())
-                    if (editor.pages()->indexOf(w) >= 0) {
-                        editor.pages()->setCurrentWidget(w);
-                        break;
-                    }
+                showPageOf(control);
             control->setFocus();
         }
     }
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
-        editor.pages()->setCurrentWidget(grid->parentWidget());
+        showPageOf(grid);
         grid->setCurrentCell(outcome.row, outcome.column);
     }
 }
