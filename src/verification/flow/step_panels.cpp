@@ -58,9 +58,24 @@ void ApplySignalMode(TBjb &link, const QString &signalName, const QString &kind,
 
 // --- the common core -----------------------------------------------------------------------
 
-StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent)
+ModulePanel::ModulePanel(TBjb &link, QWidget *parent)
     : QDialog(parent)
     , link_(link)
+{
+}
+
+void ModulePanel::done(int result)
+{
+    // Whatever way the panel closes, the calibrator's outputs go back to zero.
+    if (!closing_) {
+        closing_ = true;
+        link_.ResetOutputModules();
+    }
+    QDialog::done(result);
+}
+
+StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent)
+    : ModulePanel(link, parent)
     , sets_(sets)
 {
     setWindowTitle(caption);
@@ -237,15 +252,6 @@ void StepPanel::ReadMeasuredChannel()
     row(4).value->setText(link_.ReadMeasurement(QStringLiteral("0.000000"), QStringLiteral("4")));
 }
 
-void StepPanel::done(int result)
-{
-    // Whatever way the panel closes, the calibrator's outputs go back to zero.
-    if (!closing_) {
-        closing_ = true;
-        link_.ResetOutputModules();
-    }
-    QDialog::done(result);
-}
 
 // --- instantaneous flow and heat ---------------------------------------------------------
 
@@ -469,8 +475,7 @@ void Tfmsc026scxh::StoreStepReadings()
 // --- manual control ------------------------------------------------------------------------
 
 Tfmsc026auto::Tfmsc026auto(TBjb &link, QWidget *parent)
-    : QDialog(parent)
-    , link_(link)
+    : ModulePanel(link, parent)
 {
     setWindowTitle(QStringLiteral("手工控制"));
     auto *layout = new QVBoxLayout(this);
@@ -569,13 +574,5 @@ void Tfmsc026auto::NudgeChannel(int n, int direction)
     SendOrReadChannel(n);
 }
 
-void Tfmsc026auto::done(int result)
-{
-    if (!closing_) {
-        closing_ = true;
-        link_.ResetOutputModules();
-    }
-    QDialog::done(result);
-}
 
 } // namespace flow

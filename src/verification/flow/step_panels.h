@@ -38,7 +38,20 @@ using ChannelStepSet = QList<StepRecord>;
 // thermocouple, mode 0 otherwise.
 void ApplySignalMode(TBjb &link, const QString &signalName, const QString &kind, double coldJunction);
 
-class StepPanel : public QDialog {
+// A window over the calibrator's modules that zeroes its output modules, once, however it
+// closes.
+class ModulePanel : public QDialog {
+    Q_OBJECT
+protected:
+    ModulePanel(TBjb &link, QWidget *parent);
+    void done(int result) override;
+    TBjb &link_;
+
+private:
+    bool closing_ = false;
+};
+
+class StepPanel : public ModulePanel {
     Q_OBJECT
 public:
     // One channel row: kind, module, signal list, role, value, and the panel's own extras.
@@ -72,7 +85,6 @@ public:
 protected:
     StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent);
     void showEvent(QShowEvent *event) override;
-    void done(int result) override;
     // After the channels: the panel's own rows of a step.
     virtual void showReadings() {}
     // Whether a channel's output of the current record is sent: a signal code, and a value the
@@ -81,13 +93,11 @@ protected:
     // Reads module 4 into channel 4's value.
     void ReadMeasuredChannel();
     QWidget *body() const { return body_; }
-    TBjb &link_;
 
 private:
     QList<ChannelStepSet> sets_;
     QList<ChannelRow> rows_;
     QWidget *body_ = nullptr;
-    bool closing_ = false;
 };
 
 // Instantaneous flow and heat: channels 1-3 output, 4 measurement, and the reading rows of
@@ -160,7 +170,7 @@ public:
 };
 
 // Free manual control of modules 1 to 4 by their kind.
-class Tfmsc026auto : public QDialog {
+class Tfmsc026auto : public ModulePanel {
     Q_OBJECT
 public:
     explicit Tfmsc026auto(TBjb &link, QWidget *parent = nullptr);
@@ -178,13 +188,6 @@ public:
     void ApplyChannelSignal(int n);
     void SendOrReadChannel(int n);
     void NudgeChannel(int n, int direction);
-
-protected:
-    void done(int result) override;
-
-private:
-    TBjb &link_;
-    bool closing_ = false;
 };
 
 } // namespace flow
