@@ -38,7 +38,9 @@ using qksim::SimCalibrator;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
+// A connection runs its fixed identification waits; under a fully loaded machine they take
+// longer, so the tests allow well beyond them.
+bool waitUntil(const std::function<bool()> &condition, int ms = 15000)
 {
     return QTest::qWaitFor(condition, ms);
 }
