@@ -1,5 +1,6 @@
 #include "publicfun.h"
 
+#include "device_clock.h"
 #include "fmwait.h"
 #include "ini_file.h"
 #include "numtext.h"
@@ -7,15 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,15 +50,7 @@ void HideWait()
 
 void PumpDelay(int milliseconds)
 {
-    if (milliseconds <= 0)
-        return;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(milliseconds);
-    loop.exec();
+    devclock::wait(milliseconds);
 }
 
 QString NumericCharsOnly(const QString &text)

@@ -1,6 +1,7 @@
 #include "binary_family.h"
 
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QVariant>
 
 #include <cmath>
@@ -478,12 +478,12 @@ struct NotebookRow {
 // would hold in its query until the download ends).
 class BinaryFamilyState : public QObject {
 public:
-    explicit BinaryFamilyState(QObject *parent) : QObject(parent), idle(new QTimer(this))
+    explicit BinaryFamilyState(QObject *parent) : QObject(parent), idle(new DeviceTimer(this))
     {
         idle->setSingleShot(true);
     }
     // A download that sends nothing for this long has stopped.
-    QTimer *idle;
+    DeviceTimer *idle;
     NotebookRow current;
     bool rowOpen = false;
     QList<NotebookRow> rows;
@@ -855,7 +855,7 @@ bool StartBinaryNotebookDownload(DeviceLink &device, int notebookId, const QStri
     // A download whose end packet never comes ends after the wait: what came is not stored
     // (the notebook keeps its old entries) and the user is told.
     state.idle->disconnect();
-    QObject::connect(state.idle, &QTimer::timeout, &device, [&device] {
+    QObject::connect(state.idle, &DeviceTimer::timeout, &device, [&device] {
         TBjb &running = *device.link();
         if (!running.NotebookDownload)
             return;

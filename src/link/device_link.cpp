@@ -2,6 +2,7 @@
 
 #include "comm_log.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "publicfun.h"
 #include "tbjb.h"
 #include "transport.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -54,12 +54,11 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
       serial_(new SerialTransport(this)),
       auxSerial_(new SerialTransport(this)),
       net_(new TcpTransport(this)),
-      hidPollTimer_(new QTimer(this)),
-      hidReadTimer_(new QTimer(this))
+      hidPollTimer_(new DeviceTimer(this)),
+      hidReadTimer_(new DeviceTimer(this))
 {
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
-    clock_.start();
     // The links' own operations send through this device link.
     if (link_)
         link_->Device = this;
@@ -91,9 +90,9 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
     });
 
     hidPollTimer_->setInterval(kHidPollMs);
-    connect(hidPollTimer_, &QTimer::timeout, this, &DeviceLink::pollHidDevices);
+    connect(hidPollTimer_, &DeviceTimer::timeout, this, &DeviceLink::pollHidDevices);
     hidReadTimer_->setInterval(kHidReadPollMs);
-    connect(hidReadTimer_, &QTimer::timeout, this, &DeviceLink::pollHidInput);
+    connect(hidReadTimer_, &DeviceTimer::timeout, this, &DeviceLink::pollHidInput);
 }
 
 DeviceLink::~DeviceLink()
@@ -509,7 +508,7 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
     // A packet cut by the read is gathered first; the reply delay stretches its gaps.
     const std::optional<binproto::PacketGatherer::Item> item =
-        packets_.take(chunk, clock_.elapsed(), binproto::kPacketGapMs + std::max(0, ReplyDelay));
+        packets_.take(chunk, devclock::now(), binproto::kPacketGapMs + std::max(0, ReplyDelay));
     if (!item)
         return;
     const auto byteAt = [&item](int i) { return static_cast<quint8>(item->bytes.at(i)); };

@@ -13,7 +13,6 @@
 #include "text_codec.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -24,7 +23,7 @@
 class BinaryRealtimeView;
 class ChannelRealtimeView;
 class NotebookView;
-class QTimer;
+class DeviceTimer;
 class SerialTransport;
 class TBjb;
 class TcpTransport;
@@ -218,8 +217,8 @@ private:
     QString hidPath_;
     bool hidMultiChannel_ = false;
     QList<HidDeviceInfo> hidKnown_;
-    QTimer *hidPollTimer_;
-    QTimer *hidReadTimer_;
+    DeviceTimer *hidPollTimer_;
+    DeviceTimer *hidReadTimer_;
 
     ReceiveState mainPort_;
     ReceiveState auxPort_;
@@ -232,7 +231,6 @@ private:
     textproto::OldReplyCarry mainOldReplies_{kMainInputBufferSize};
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
-    QElapsedTimer clock_;
     int unacknowledged_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;

@@ -1,5 +1,6 @@
 #include "firmware.h"
 
+#include "device_clock.h"
 #include "device_link.h"
 #include "tbjb.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -163,13 +163,13 @@ const QString kOutOfStep = QStringLiteral("仪器的应答与升级文件不符�
 } // namespace
 
 FirmwareUpdate::FirmwareUpdate(DeviceLink *link, QObject *parent)
-    : QObject(parent), link_(link), prepareTimer_(new QTimer(this)), answerTimer_(new QTimer(this))
+    : QObject(parent), link_(link), prepareTimer_(new DeviceTimer(this)), answerTimer_(new DeviceTimer(this))
 {
     prepareTimer_->setSingleShot(true);
     prepareTimer_->setInterval(kPrepareWaitMs);
-    connect(prepareTimer_, &QTimer::timeout, this, &FirmwareUpdate::beginFile);
+    connect(prepareTimer_, &DeviceTimer::timeout, this, &FirmwareUpdate::beginFile);
     answerTimer_->setSingleShot(true);
-    connect(answerTimer_, &QTimer::timeout, this, [this] { fail(timeoutMessage_); });
+    connect(answerTimer_, &DeviceTimer::timeout, this, [this] { fail(timeoutMessage_); });
     if (link_)
         connect(link_, &DeviceLink::hidReportArrived, this, &FirmwareUpdate::onReport);
 }
@@ -190,7 +190,7 @@ const FileLayout &FirmwareUpdate::layout() const
 
 qint64 FirmwareUpdate::elapsedSeconds() const
 {
-    return clock_.isValid() ? clock_.elapsed() / 1000 : 0;
+    return startedMs_ < 0 ? 0 : (devclock::now() - startedMs_) / 1000;
 }
 
 bool FirmwareUpdate::start(const QList<UpdateFile> &files)
@@ -200,7 +200,7 @@ bool FirmwareUpdate::start(const QList<UpdateFile> &files)
     files_ = files;
     fileIndex_ = 0;
     block_ = packet_ = 0;
-    clock_.start();
+    startedMs_ = devclock::now();
     state_ = State::Preparing;
     if (!send(kPrepare, kArgumentOne)) {
         fail(kWriteFailed);

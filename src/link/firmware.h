@@ -14,7 +14,6 @@
 // whole. A packet is sent only on a prompt; nothing is retried. Every wait for the
 // calibrator has a bound; a calibrator that stops answering ends the update with a message.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,7 +22,7 @@
 #include <optional>
 
 class DeviceLink;
-class QTimer;
+class DeviceTimer;
 class TBjb;
 
 namespace firmware {
@@ -169,9 +168,9 @@ private:
     int fileIndex_ = 0;
     int block_ = 0;
     int packet_ = 0;
-    QElapsedTimer clock_;
-    QTimer *prepareTimer_;
-    QTimer *answerTimer_;
+    qint64 startedMs_ = -1; // on the device clock; -1 before the first start
+    DeviceTimer *prepareTimer_;
+    DeviceTimer *answerTimer_;
     QString timeoutMessage_;
     int startBaseMs_ = firmware::kStartAnswerBaseMs;
     int startPerBlockMs_ = firmware::kStartAnswerPerBlockMs;

@@ -2,6 +2,7 @@
 
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "firmware.h"
 #include "publicfun.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,7 +33,7 @@ Tfmautosj::Tfmautosj(DeviceLink *link, QWidget *parent)
       Label8(new QLabel(QStringLiteral("实际用时"), this)),
       Label6(new QLabel(this)),
       Memo1(new QPlainTextEdit(this)),
-      Timer1(new QTimer(this)),
+      Timer1(new DeviceTimer(this)),
       link_(link),
       update_(new FirmwareUpdate(link, this))
 {
@@ -95,7 +95,7 @@ Tfmautosj::Tfmautosj(DeviceLink *link, QWidget *parent)
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tfmautosj::RzBitBtn1Click);
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::close);
-    connect(Timer1, &QTimer::timeout, this, &Tfmautosj::Timer1Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmautosj::Timer1Timer);
     connect(update_, &FirmwareUpdate::clearingStarted, this, &Tfmautosj::onClearingStarted);
     connect(update_, &FirmwareUpdate::streamingStarted, this, &Tfmautosj::onStreamingStarted);
     connect(update_, &FirmwareUpdate::packetSent, this, &Tfmautosj::onPacketSent);

@@ -10,7 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 
 class Tfmautosj : public QDialog {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     QLabel *Label8;               // "实际用时"
     QLabel *Label6;               // the fixed notice
     QPlainTextEdit *Memo1;        // one line per packet: block + ":" + packet
-    QTimer *Timer1;
+    DeviceTimer *Timer1;
 
 public Q_SLOTS:
     // Closing stops the update: nothing is sent after the window has closed.

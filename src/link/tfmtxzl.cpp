@@ -3,6 +3,7 @@
 #include "action_registry.h"
 #include "comm_log.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "publicfun.h"
 #include "tbjb.h"
 #include "ui_seam.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +32,7 @@ Tfmtxzl::Tfmtxzl(QWidget *parent, QStringList *log, const TBjb *link)
       hex_(new QRadioButton(QStringLiteral("Hex"), this)),
       text_(new QRadioButton(QStringLiteral("常规"), this)),
       autoRefresh_(new QCheckBox(QStringLiteral("自动刷新"), this)),
-      timer_(new QTimer(this))
+      timer_(new DeviceTimer(this))
 {
     setObjectName(QStringLiteral("fmtxzl"));
     setWindowTitle(QStringLiteral("通讯指令"));
@@ -84,7 +84,7 @@ Tfmtxzl::Tfmtxzl(QWidget *parent, QStringList *log, const TBjb *link)
         connect(b, &QRadioButton::clicked, this, &Tfmtxzl::RefreshLog);
 
     timer_->setInterval(kRefreshMs);
-    connect(timer_, &QTimer::timeout, this, &Tfmtxzl::onTimer);
+    connect(timer_, &DeviceTimer::timeout, this, &Tfmtxzl::onTimer);
     timer_->start();
 }
 

@@ -8,7 +8,7 @@
 class QCheckBox;
 class QPlainTextEdit;
 class QRadioButton;
-class QTimer;
+class DeviceTimer;
 class TBjb;
 
 class Tfmtxzl : public QDialog {
@@ -44,7 +44,7 @@ private:
     QRadioButton *hex_;
     QRadioButton *text_;
     QCheckBox *autoRefresh_;
-    QTimer *timer_;
+    DeviceTimer *timer_;
     qsizetype shownCount_ = -1;
     QStringList shownLines_;
 };

@@ -1,10 +1,42 @@
 #include "transport.h"
 
+#include "device_clock.h"
+
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTcpSocket>
 
 Q_LOGGING_CATEGORY(lcTransport, "link.transport", QtWarningMsg)
+
+namespace {
+QHash<QString, QPointer<MemoryPeer>> &memoryPorts()
+{
+    static QHash<QString, QPointer<MemoryPeer>> ports;
+    return ports;
+}
+
+// A line hands bytes over on the next turn of the device clock, never inside the write.
+void deliverToPeer(MemoryPeer *peer, const QByteArray &bytes)
+{
+    DeviceTimer::singleShot(0, peer, [peer, bytes] { peer->receiveFromProgram(bytes); });
+}
+} // namespace
+
+void memoryport::add(const QString &name, MemoryPeer *peer)
+{
+    memoryPorts().insert(name, peer);
+}
+
+void memoryport::remove(const QString &name)
+{
+    memoryPorts().remove(name);
+}
+
+MemoryPeer *memoryport::find(const QString &name)
+{
+    return memoryPorts().value(name);
+}
 
 SerialTransport::SerialTransport(QObject *parent)
     : Transport(parent), port_(new QSerialPort(this))
@@ -33,8 +65,17 @@ SerialTransport::~SerialTransport() = default;
 
 bool SerialTransport::open(const QString &portName, QString *error)
 {
-    if (port_->isOpen())
-        port_->close();
+    close();
+    if (MemoryPeer *peer = memoryport::find(portName)) {
+        peer_ = peer;
+        peerName_ = portName;
+        connect(peer, &MemoryPeer::sendToProgram, this, &Transport::bytesReceived);
+        connect(peer, &MemoryPeer::hangUp, this, [this] {
+            detachPeer();
+            Q_EMIT failed(QStringLiteral("端口已断开"));
+        });
+        return true;
+    }
     port_->setPortName(portName);
     if (!port_->open(QIODevice::ReadWrite)) {
         if (error) {
@@ -70,11 +111,15 @@ bool SerialTransport::open(const QString &portName, QString *error)
 
 bool SerialTransport::isOpen() const
 {
-    return port_->isOpen();
+    return peer_ || port_->isOpen();
 }
 
 bool SerialTransport::write(const QByteArray &bytes)
 {
+    if (peer_) {
+        deliverToPeer(peer_, bytes);
+        return true;
+    }
     if (!port_->isOpen())
         return false;
     return port_->write(bytes) == bytes.size();
@@ -82,8 +127,16 @@ bool SerialTransport::write(const QByteArray &bytes)
 
 void SerialTransport::close()
 {
+    detachPeer();
     if (port_->isOpen())
         port_->close();
+}
+
+void SerialTransport::detachPeer()
+{
+    if (peer_)
+        peer_->disconnect(this);
+    peer_ = nullptr;
 }
 
 QByteArray SerialTransport::takeWaiting()
@@ -93,7 +146,7 @@ QByteArray SerialTransport::takeWaiting()
 
 QString SerialTransport::portName() const
 {
-    return port_->portName();
+    return peer_ ? peerName_ : port_->portName();
 }
 
 TcpTransport::TcpTransport(QObject *parent)
@@ -125,22 +178,69 @@ TcpTransport::~TcpTransport()
 void TcpTransport::connectTo(const QString &host, quint16 port)
 {
     close();
-    socket_->connectToHost(host, port);
+    MemoryPeer *peer = memoryport::find(host + QLatin1Char(':') + QString::number(port));
+    if (!peer) {
+        socket_->connectToHost(host, port);
+        return;
+    }
+    // Connecting takes a turn of the device clock, as a socket's does an event.
+    peer_ = peer;
+    DeviceTimer::singleShot(0, this, [this, peer = QPointer<MemoryPeer>(peer)] {
+        if (peer_ != peer || !peer)
+            return;
+        if (!peer->acceptsConnection()) {
+            detachPeer();
+            Q_EMIT failed(QStringLiteral("Connection refused"));
+            return;
+        }
+        peerConnected_ = true;
+        connect(peer, &MemoryPeer::sendToProgram, this, &Transport::bytesReceived);
+        connect(peer, &MemoryPeer::hangUp, this, [this] {
+            detachPeer();
+            Q_EMIT closedByPeer();
+        });
+        peer->programConnected();
+        if (!peerOutbox_.isEmpty())
+            deliverToPeer(peer, std::exchange(peerOutbox_, QByteArray()));
+    });
 }
 
 bool TcpTransport::isOpen() const
 {
+    if (peer_)
+        return true;
     return socket_->state() != QAbstractSocket::UnconnectedState
         && socket_->state() != QAbstractSocket::ClosingState;
 }
 
 bool TcpTransport::isConnected() const
 {
+    if (peer_)
+        return peerConnected_;
     return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpTransport::detachPeer()
+{
+    if (peer_) {
+        peer_->disconnect(this);
+        if (peerConnected_)
+            peer_->programClosed();
+    }
+    peer_ = nullptr;
+    peerConnected_ = false;
+    peerOutbox_.clear();
 }
 
 bool TcpTransport::write(const QByteArray &bytes)
 {
+    if (peer_) {
+        if (peerConnected_)
+            deliverToPeer(peer_, bytes);
+        else
+            peerOutbox_ += bytes;
+        return true;
+    }
     if (!isOpen())
         return false;
     return socket_->write(bytes) == bytes.size();
@@ -150,6 +250,7 @@ void TcpTransport::close()
 {
     // Our own close is not the peer's: no events for it.
     closing_ = true;
+    detachPeer();
     socket_->abort();
     closing_ = false;
 }

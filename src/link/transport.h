@@ -5,6 +5,7 @@
 // moves whole reports.
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QSerialPort;
@@ -30,6 +31,34 @@ Q_SIGNALS:
     void closedByPeer();
 };
 
+// The far end of an in-memory serial line or TCP connection: a simulated calibrator offers
+// one under a name, and the serial and TCP transports open that name instead of a system
+// port or socket. Bytes cross on the device clock, so tests that use it run in virtual time.
+class MemoryPeer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Bytes the program wrote, one call per write.
+    virtual void receiveFromProgram(const QByteArray &bytes) = 0;
+    // TCP: whether a connection is taken now (false: refused).
+    virtual bool acceptsConnection() const { return true; }
+    virtual void programConnected() {}
+    virtual void programClosed() {}
+
+Q_SIGNALS:
+    // Bytes for the program: one signal is one read of the program's port.
+    void sendToProgram(const QByteArray &bytes);
+    // The line is gone (a serial adapter pulled, a TCP peer closing).
+    void hangUp();
+};
+
+namespace memoryport {
+// Serial lines by port name; TCP peers by host + ":" + port.
+void add(const QString &name, MemoryPeer *peer);
+void remove(const QString &name);
+MemoryPeer *find(const QString &name);
+} // namespace memoryport
+
 // A serial port at 9600 baud, 8 data bits, no parity, 1 stop bit.
 class SerialTransport : public Transport {
     Q_OBJECT
@@ -46,7 +75,11 @@ public:
     QString portName() const;
 
 private:
+    void detachPeer();
+
     QSerialPort *port_;
+    QPointer<MemoryPeer> peer_; // an in-memory line in place of the port
+    QString peerName_;
 };
 
 // The TCP client of the network link. "Active" from the moment a connection is asked for
@@ -65,6 +98,12 @@ public:
     QByteArray takeWaiting() override;
 
 private:
+    void detachPeer();
+
     QTcpSocket *socket_;
     bool closing_ = false;
+    // An in-memory connection in place of the socket: connecting until the peer takes it.
+    QPointer<MemoryPeer> peer_;
+    bool peerConnected_ = false;
+    QByteArray peerOutbox_; // written while connecting
 };

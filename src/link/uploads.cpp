@@ -1,6 +1,7 @@
 #include "uploads.h"
 
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -180,13 +180,12 @@ QString entryTimeText(const QString &digits)
 } // namespace
 
 UploadWriter::UploadWriter(DeviceLink *device, QObject *parent)
-    : QObject(parent), device_(device), link_(device->link()), idleTimer_(new QTimer(this))
+    : QObject(parent), device_(device), link_(device->link()), idleTimer_(new DeviceTimer(this))
 {
     idleTimer_->setSingleShot(true);
-    connect(idleTimer_, &QTimer::timeout, this, &UploadWriter::uploadStopped);
+    connect(idleTimer_, &DeviceTimer::timeout, this, &UploadWriter::uploadStopped);
     DumpBuf.assign(uploads::kDumpBufSize, 0);
     dumpFilled_.assign(uploads::kDumpBufSize, false);
-    dumpClock_.start();
 }
 
 // --- database helpers ----------------------------------------------------------------------
@@ -898,7 +897,7 @@ void UploadWriter::NotebookDumpFrame(const QByteArray &read)
 {
     // The module sends one chunk and waits for its answer; a slow line may hand the chunk
     // over in pieces. A piece whose rest does not follow in time is given up.
-    const qint64 now = dumpClock_.elapsed();
+    const qint64 now = devclock::now();
     if (!dumpPending_.isEmpty() && now - dumpLastPieceMs_ > uploads::kDumpPieceGapLimitMs) {
         qCInfo(lcUploads) << "dump piece of" << dumpPending_.size() << "bytes given up";
         dumpPending_.clear();

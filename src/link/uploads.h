@@ -9,7 +9,6 @@
 // again is found by its start time, name or number and stored once. Every received value
 // enters SQL as a bound parameter.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,7 +20,7 @@
 
 class DeviceLink;
 class QDateTime;
-class QTimer;
+class DeviceTimer;
 class TBjb;
 
 namespace uploads {
@@ -188,12 +187,11 @@ private:
     int dropsAtStart_ = 0;
     QStringList shortfalls_; // notebooks of this upload that did not arrive whole
     bool orphanRecords_ = false; // task or notebook records came without their header
-    QTimer *idleTimer_;
+    DeviceTimer *idleTimer_;
     // Memory dump: the chunk being gathered, which bytes of DumpBuf a chunk filled, whether
     // the first chunk (giving DumpStart) came, and chunks that could not be placed.
     QByteArray dumpPending_;
     qint64 dumpLastPieceMs_ = 0;
-    QElapsedTimer dumpClock_;
     std::vector<bool> dumpFilled_;
     bool dumpStarted_ = false;
     bool dumpOutside_ = false;

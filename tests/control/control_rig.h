@@ -1,7 +1,8 @@
 #pragma once
-// A started data module whose main link is on a pty to the simulated text-protocol
+// A started data module whose main link is on an in-memory serial line to the simulated text-protocol
 // calibrator with its real-time side, parsed by the program's reply parser.
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "reply_parser.h"
 #include "sim_calibrator.h"
@@ -9,8 +10,8 @@
 #include "sim_realtime.h"
 #include "tbjb.h"
 #include "test_env.h"
+#include "test_time.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 struct ControlRig {
@@ -21,15 +22,14 @@ struct ControlRig {
         link.AwaitFirstByte = false;
         ok = pty.isOpen() && device.openSerial(pty.portPath());
         QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
-                         [this](const QString &name) { arrivals << qMakePair(name, clock.elapsed()); });
-        clock.start();
+                         [this](const QString &name) { arrivals << qMakePair(name, devclock::now()); });
     }
     // Identifies the calibrator as the connect action does, then forgets what was sent.
     bool identify()
     {
         device.SendDeviceCommand(QStringLiteral("IDN"));
-        const bool identified = QTest::qWaitFor([this] { return !link.DeviceId.isEmpty(); }, 3000);
-        QTest::qWait(400); // the identity's own RTCO, 200 ms, COMI
+        const bool identified = qktest::waitFor([this] { return !link.DeviceId.isEmpty(); }, 3000);
+        qktest::wait(400); // the identity's own RTCO, 200 ms, COMI
         forget();
         return identified;
     }
@@ -45,7 +45,7 @@ struct ControlRig {
     // Lets the frames already written reach the device, then forgets them.
     void settle()
     {
-        QTest::qWait(150);
+        qktest::wait(150);
         forget();
     }
     void forget()
@@ -81,12 +81,11 @@ struct ControlRig {
 
     qksim::SimCalibrator sim;
     qksim::RealtimeDevice realtime{&sim};
-    qksim::PtyEndpoint pty{&sim};
+    qksim::SerialEndpoint pty{&sim};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
     TBjb &link = *dm->Link;
-    QElapsedTimer clock;
     QList<QPair<QString, qint64>> arrivals;
     bool ok = false;
 };

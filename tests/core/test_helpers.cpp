@@ -1,4 +1,5 @@
 // Shared helpers: number and text routines, the general number form, format masks.
+#include "device_clock.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "test_registry.h"
@@ -196,8 +197,10 @@ private Q_SLOTS:
         QCOMPARE(AnsiByteLength(QStringLiteral("热电偶 ")), 7);
     }
 
+    // The program's own clock: a real wait of real length, with events running meanwhile.
     void pumpDelay()
     {
+        RealTimeScope realTime;
         QElapsedTimer timer;
         timer.start();
         PumpDelay(0);
@@ -207,6 +210,100 @@ private Q_SLOTS:
         PumpDelay(60);
         QVERIFY(fired);                  // events ran during the wait
         QVERIFY(timer.elapsed() >= 55);
+    }
+};
+
+// The device clock the tests run on: virtual time moves only while the program waits or a
+// test lets it pass, and every timer due fires at its own time, in order.
+class TestDeviceClock : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void timersFireInOrderAtTheirTimes()
+    {
+        VirtualClock clock;
+        QList<QPair<QString, qint64>> fired;
+        const auto note = [&](const char *what) { fired << qMakePair(QString::fromLatin1(what), devclock::now()); };
+        DeviceTimer poll;
+        poll.setInterval(100);
+        connect(&poll, &DeviceTimer::timeout, this, [&] { note("poll"); });
+        poll.start();
+        DeviceTimer::singleShot(250, this, [&] { note("once"); });
+        DeviceTimer::singleShot(100, this, [&] { note("tie"); }); // armed after the poll: fires after it
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 start = devclock::now();
+        PumpDelay(300);
+        QVERIFY(wall.elapsed() < 1000); // 300 ms of device time cost no wall time
+        QCOMPARE(devclock::now() - start, qint64(300));
+        const QList<QPair<QString, qint64>> expected{{"poll", start + 100}, {"tie", start + 100}, {"poll", start + 200},
+                                                     {"once", start + 250}, {"poll", start + 300}};
+        QCOMPARE(fired, expected);
+    }
+
+    void nothingMovesWithoutAWait()
+    {
+        VirtualClock clock;
+        bool fired = false;
+        DeviceTimer::singleShot(10, this, [&] { fired = true; });
+        QTest::qWait(50); // real time passes, device time does not
+        QVERIFY(!fired);
+        clock.advance(9);
+        QVERIFY(!fired);
+        clock.advance(1);
+        QVERIFY(fired);
+    }
+
+    // A wait inside a timer's handler runs what falls due within it; the outer wait ends at its
+    // own time or, when the inner one ran past it, right after.
+    void nestedWaits()
+    {
+        VirtualClock clock;
+        const qint64 start = devclock::now();
+        qint64 innerEnded = -1, lateFired = -1;
+        DeviceTimer::singleShot(50, this, [&] {
+            PumpDelay(100);
+            innerEnded = devclock::now();
+        });
+        DeviceTimer::singleShot(120, this, [&] { lateFired = devclock::now(); });
+        PumpDelay(80);
+        QCOMPARE(innerEnded - start, qint64(150));
+        QCOMPARE(lateFired - start, qint64(120));
+        QCOMPARE(devclock::now() - start, qint64(150));
+    }
+
+    void advanceUntilStopsWhenTheConditionHolds()
+    {
+        VirtualClock clock;
+        int ticks = 0;
+        DeviceTimer poll;
+        connect(&poll, &DeviceTimer::timeout, this, [&] { ++ticks; });
+        poll.start(1000);
+        const qint64 start = devclock::now();
+        QVERIFY(clock.advanceUntil([&] { return ticks == 3; }, 10000));
+        QCOMPARE(devclock::now() - start, qint64(3000));
+        QVERIFY(!clock.advanceUntil([&] { return ticks == 100; }, 2500));
+        QCOMPARE(ticks, 5);
+        poll.stop();
+        QVERIFY(!poll.isActive());
+    }
+
+    // A timer running when the clock changes keeps its remaining time on the new one.
+    void timersCarryOverBetweenClocks()
+    {
+        VirtualClock clock;
+        DeviceTimer once;
+        once.setSingleShot(true);
+        int fired = 0;
+        connect(&once, &DeviceTimer::timeout, this, [&] { ++fired; });
+        once.start(40);
+        {
+            RealTimeScope realTime;
+            QVERIFY(QTest::qWaitFor([&] { return fired == 1; }, 5000));
+            once.start(10000);
+        }
+        QCOMPARE(once.remainingTime() > 9000, true);
+        clock.advance(10000);
+        QCOMPARE(fired, 2);
     }
 };
 
@@ -257,5 +354,6 @@ private Q_SLOTS:
 };
 
 QK_TEST(TestNumbers)
+QK_TEST(TestDeviceClock)
 QK_TEST(TestCubic)
 #include "test_helpers.moc"

@@ -9,6 +9,7 @@
 #include "sim_uploads.h"
 #include "tbjb.h"
 #include "test_env.h"
+#include "test_time.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,7 +21,7 @@ struct ParserRig {
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
     qksim::SimCalibrator sim;
-    qksim::PtyEndpoint pty{&sim};
+    qksim::SerialEndpoint pty{&sim};
     qksim::SimUploads records{&sim};
     TBjb &link = *dm->Link;
 
@@ -38,7 +39,7 @@ struct ParserRig {
     {
         const qsizetype before = dm->CommLog.size();
         sim.sendRaw(bytes);
-        return QTest::qWaitFor([&] { return dm->CommLog.size() >= before + replies; }, 3000);
+        return qktest::waitFor([&] { return dm->CommLog.size() >= before + replies; }, 3000);
     }
 
     // The instrument identifies itself as a text-protocol model.
@@ -47,7 +48,7 @@ struct ParserRig {
         const qsizetype before = sim.received.size();
         sim.sendRaw(qksim::replies::identity(identity, modules));
         // The parser sends "RTCO", waits, then "COMI".
-        return QTest::qWaitFor([&] {
+        return qktest::waitFor([&] {
             for (qsizetype i = before; i < sim.received.size(); ++i)
                 if (sim.received.at(i).name == QLatin1String("COMI"))
                     return true;
@@ -78,7 +79,7 @@ struct ParserRig {
         sim.setIdentity(identity);
         if (!device.SendDeviceCommand(QStringLiteral("1:R:OTYPE:0:\n\r")))
             return false;
-        return QTest::qWaitFor([&] { return link.OldProtocol && link.DeviceId == identity; }, 3000);
+        return qktest::waitFor([&] { return link.OldProtocol && link.DeviceId == identity; }, 3000);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "recording_seam.h"
 #include "tbjb.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "tfmtxzl.h"
 
 #include <QCheckBox>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         viewer.show();
         viewer.autoRefreshBox()->setChecked(autoRefresh);
         log << "   R: {:XIDN:4:";
-        QTest::qWait(1300);
+        qktest::wait(1300);
         QCOMPARE(viewer.memo()->toPlainText().contains("XIDN"), autoRefresh);
     }
 

@@ -12,6 +12,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -69,7 +70,7 @@ struct Rig {
 
 bool waitFor(const std::function<bool()> &condition, int ms = 2000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return qktest::waitFor(condition, ms);
 }
 } // namespace
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
     void identityRequestOnTheWire()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(pty.isOpen());
         QVERIFY(rig.device.openSerial(pty.portPath()));
         QVERIFY(rig.link.SerialLink && rig.link.Connected);
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QStringList, seen);
         QFETCH(int, checksum);
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.link.ModuleNo = "1";
         rig.link.SignalCode = "5";
@@ -131,10 +132,10 @@ private Q_SLOTS:
     void oldProtocolLines()
     {
         Rig rig;
-        qksim::PtyEndpoint mainPty(&rig.sim);
+        qksim::SerialEndpoint mainPty(&rig.sim);
         SimCalibrator auxSim;
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(rig.device.openSerial(mainPty.portPath()));
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         QVERIFY(rig.aux.IsAuxiliary && rig.aux.OldProtocol);
@@ -167,13 +168,13 @@ private Q_SLOTS:
         QFETCH(bool, aux);
         Rig rig;
         SimCalibrator auxSim;
-        qksim::PtyEndpoint mainPty(&rig.sim);
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint mainPty(&rig.sim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(rig.device.openSerial(mainPty.portPath()));
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         rig.link.Connected = false; // the main link is down; the auxiliary port is open
         QVERIFY(!rig.device.SendDeviceCommand(name, QString(), QString(), aux));
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(rig.seam.infos, QStringList{kRefused});
         QVERIFY(mainPty.receivedBytes.isEmpty());
         QVERIFY(auxPty.receivedBytes.isEmpty());
@@ -183,11 +184,11 @@ private Q_SLOTS:
     void oldModuleGetsNoTextFrames()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.link.OldProtocol = true;
         QVERIFY(!rig.device.SendDeviceCommand("IDN"));
-        QTest::qWait(50);
+        qktest::wait(50);
         QVERIFY(pty.receivedBytes.isEmpty());
         QVERIFY(rig.log.isEmpty());
         QVERIFY(rig.seam.infos.isEmpty());
@@ -196,14 +197,14 @@ private Q_SLOTS:
     void twoFramesInOneChunk()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.device.ReplyDelay = 60; // lets the whole chunk gather
         const QByteArray xos = SimCalibrator::textFrame("XOS", {"1", "20", "0", "25.0", "0", "1.203"});
         const QByteArray xms = SimCalibrator::textFrame("XMS", {"2", "20", "1.1", "25.0", "0", "30.5"});
         rig.sim.sendRaw(xos + xms);
         QVERIFY(waitFor([&] { return rig.handler.device.size() == 2; }));
-        QTest::qWait(100);
+        qktest::wait(100);
         QCOMPARE(rig.handler.device, (QList<QByteArray>{xos, xms}));
         for (const QByteArray &r : rig.handler.device)
             QVERIFY(r.endsWith(":}"));
@@ -223,7 +224,7 @@ private Q_SLOTS:
     {
         QFETCH(int, replyDelay);
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.device.ReplyDelay = replyDelay;
         rig.sim.chunkSize = 6;
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(rig.device.SendDeviceCommand("IDN"));
         const QByteArray reply = SimCalibrator::textFrame("XIDN", {"416A2024001"});
         QVERIFY(waitFor([&] { return !rig.handler.device.isEmpty(); }));
-        QTest::qWait(100);
+        qktest::wait(100);
         QCOMPARE(rig.handler.device, QList<QByteArray>{reply});
         QCOMPARE(rig.link.DeviceId, QStringLiteral("416A2024001"));
     }
@@ -239,7 +240,7 @@ private Q_SLOTS:
     void lateAndMissingReplies()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.sim.dropNextReplies = 1;
         QVERIFY(rig.device.SendDeviceCommand("IDN"));
@@ -256,7 +257,7 @@ private Q_SLOTS:
     void oldRepliesCutAtTheirPrefix()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.link.OldProtocol = true;
         rig.link.AwaitFirstByte = false;
@@ -273,11 +274,11 @@ private Q_SLOTS:
         Rig rig;
         SimCalibrator auxSim;
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         auxSim.sendRaw(SimCalibrator::oldReply("MRMD", {"1.0", "KPA"}) + SimCalibrator::oldReply("MRMD", {"2.0", "KPA"}));
         QVERIFY(waitFor([&] { return rig.handler.aux.size() >= 2; }));
-        QTest::qWait(100);
+        qktest::wait(100);
         // The newer reading is the last one applied.
         QCOMPARE(rig.handler.aux, (QList<QByteArray>{"1:F:MRMD:1.0:KPA", "1:F:MRMD:2.0:KPA:"}));
         QCOMPARE(rig.handler.auxIndexes, (QList<int>{0, 1}));
@@ -289,14 +290,14 @@ private Q_SLOTS:
     {
         Rig rig;
         SimCalibrator auxSim;
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         const QByteArray frame = SimCalibrator::textFrame("XMS", {"2", "5", "12.345"});
         auxSim.sendRaw(frame.left(12));
         QVERIFY(waitFor([&] { return rig.handler.aux.size() == 1; }));
         auxSim.sendRaw(frame.mid(12));
         QVERIFY(waitFor([&] { return rig.handler.aux.size() == 3; }));
-        QTest::qWait(60);
+        qktest::wait(60);
         QCOMPARE(rig.handler.aux, (QList<QByteArray>{frame.left(12), frame.mid(12), frame}));
     }
 
@@ -313,7 +314,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, first);
         QFETCH(bool, binary);
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.device.ReplyDelay = 40;
         rig.sim.sendRaw(first);
@@ -324,16 +325,16 @@ private Q_SLOTS:
             QCOMPARE(rig.log, QStringList{"   R:F0"});
         }
         // A later F0 does not change the family.
-        QTest::qWait(80);
+        qktest::wait(80);
         rig.sim.sendRaw(QByteArray::fromHex("F0"));
-        QTest::qWait(150);
+        qktest::wait(150);
         QCOMPARE(rig.link.BinarySerial, binary);
     }
 
     void binaryControlBytesAndPackets()
     {
         Rig rig;
-        qksim::PtyEndpoint pty(&rig.sim);
+        qksim::SerialEndpoint pty(&rig.sim);
         QVERIFY(rig.device.openSerial(pty.portPath()));
         rig.link.AwaitFirstByte = false;
         rig.link.BinarySerial = true;
@@ -343,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(rig.link.CommandAcked);
         // Two bytes that are no control pair start a packet; its rest never comes.
         rig.device.handleMainChunk(QByteArray::fromHex("55AA"));
-        QTest::qWait(binproto::kPacketGapMs + 20);
+        qktest::wait(binproto::kPacketGapMs + 20);
         rig.device.handleMainChunk(QByteArray::fromHex("042701020331"));
         QCOMPARE(rig.device.PacketHead, quint8(0x04));
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart]), 0x27);
@@ -360,7 +361,7 @@ private Q_SLOTS:
     void portGoneIsReported()
     {
         Rig rig;
-        auto pty = std::make_unique<qksim::PtyEndpoint>(&rig.sim);
+        auto pty = std::make_unique<qksim::SerialEndpoint>(&rig.sim);
         QVERIFY(rig.device.openSerial(pty->portPath()));
         QSignalSpy failed(&rig.device, &DeviceLink::transportFailed);
         pty.reset();
@@ -391,8 +392,8 @@ private Q_SLOTS:
         QVERIFY(dm->RzReg.WriteInteger("system", "延时", setting));
         DeviceLink device(dm->Link, dm->AuxLink, &dm->CommLog);
         device.LoadConfiguredDelay();
-        qksim::PtyEndpoint *endpoint = nullptr;
-        qksim::PtyEndpoint pty([&](const QByteArray &bytes) {
+        qksim::SerialEndpoint *endpoint = nullptr;
+        qksim::SerialEndpoint pty([&](const QByteArray &bytes) {
             if (!bytes.contains('\x55'))
                 return;
             endpoint->write(QByteArray::fromHex("F0"));
@@ -513,7 +514,7 @@ private Q_SLOTS:
     void framesOverTcp()
     {
         Rig rig;
-        qksim::TcpEndpoint server(&rig.sim);
+        qksim::NetEndpoint server(&rig.sim);
         rig.device.connectNetwork("127.0.0.1", server.port());
         QVERIFY(rig.link.NetLink && rig.link.Connected);
         QVERIFY(rig.device.SendDeviceCommand("IDN")); // written while connecting
@@ -531,7 +532,7 @@ private Q_SLOTS:
     void droppedConnectionIsRetried()
     {
         Rig rig;
-        qksim::TcpEndpoint server(&rig.sim);
+        qksim::NetEndpoint server(&rig.sim);
         rig.device.connectNetwork("127.0.0.1", server.port());
         QVERIFY(waitFor([&] { return server.hasClient(); }));
         rig.link.DeviceId = "416A2024001";
@@ -558,7 +559,7 @@ private Q_SLOTS:
     void unansweredReconnectionsEndInAMessage()
     {
         Rig rig;
-        qksim::TcpEndpoint server(&rig.sim);
+        qksim::NetEndpoint server(&rig.sim);
         rig.sim.silent = true;
         rig.device.setReconnectStepMs(10);
         rig.device.identify = [&] {
@@ -580,7 +581,7 @@ private Q_SLOTS:
         // is refused with the message instead of vanishing.
         QVERIFY(!rig.link.Connected);
         QCOMPARE(failed.size(), 1);
-        QTest::qWait(100);
+        qktest::wait(100);
         QCOMPARE(rig.seam.infos.size(), 1);
         server.listenAgain();
         const QByteArray before = server.receivedBytes;
@@ -588,7 +589,7 @@ private Q_SLOTS:
         rig.link.SignalCode = "4";
         QVERIFY(!rig.device.SendDeviceCommand("OS", "5"));
         QCOMPARE(rig.seam.infos.last(), kRefused);
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(server.receivedBytes, before);
         QCOMPARE(server.acceptedCount(), 1);
     }

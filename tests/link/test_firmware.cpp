@@ -10,6 +10,7 @@
 #include "sim_firmware.h"
 #include "tbjb.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "tfmautosj.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ struct Rig {
     bool becomeReady()
     {
         sim.announceReady();
-        return QTest::qWaitFor([this] { return firmware::DeviceReady(link); }, 2000);
+        return qktest::waitFor([this] { return firmware::DeviceReady(link); }, 2000);
     }
 
     void choose(const QStringList &paths)
@@ -94,14 +95,14 @@ struct Rig {
 
     bool waitForInfos(int count, int ms = 5000)
     {
-        return QTest::qWaitFor([this, count] { return seam.infos.size() >= count; }, ms);
+        return qktest::waitFor([this, count] { return seam.infos.size() >= count; }, ms);
     }
 
     // Nothing further goes out for a while.
     bool staysQuiet(int ms)
     {
         const qsizetype before = sim.peer()->written.size();
-        QTest::qWait(ms);
+        qktest::wait(ms);
         return sim.peer()->written.size() == before;
     }
 };
@@ -289,7 +290,7 @@ private Q_SLOTS:
         const QString path = rig.writeFile("update3.bin", FileBytes(2048));
         if (!lastReport.isEmpty()) {
             rig.sim.peer()->pushInput(lastReport);
-            QVERIFY(QTest::qWaitFor([&] { return !rig.link.HidInBytes.isEmpty(); }, 2000));
+            QVERIFY(qktest::waitFor([&] { return !rig.link.HidInBytes.isEmpty(); }, 2000));
         }
         rig.choose({path});
         QVERIFY(rig.staysQuiet(100));
@@ -388,7 +389,7 @@ private Q_SLOTS:
         const QString path = rig.writeFile("update3.bin", FileBytes(51200));
         QVERIFY(rig.becomeReady());
         rig.choose({path});
-        QVERIFY(QTest::qWaitFor([&] { return rig.sim.allPackets >= 10; }, 5000));
+        QVERIFY(qktest::waitFor([&] { return rig.sim.allPackets >= 10; }, 5000));
         rig.window.close();
         QVERIFY(rig.staysQuiet(150));
         QVERIFY(rig.sim.allPackets < 900);

@@ -18,6 +18,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -91,7 +92,7 @@ struct BinaryRig : Links {
         link->BinarySerial = true;
     }
     BinaryDevice sim;
-    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    qksim::SerialEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
     DeviceLink device{link, aux, log};
     ReplyParser handler{&device}; // the program's own parser hands packets and reports on
     bool ok = false;
@@ -113,7 +114,7 @@ struct ChannelRig : Links {
 
 bool waitFor(const std::function<bool()> &condition, int ms = 2000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return qktest::waitFor(condition, ms);
 }
 
 QByteArray hex(const char *text)
@@ -346,7 +347,7 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(!SendBinaryCommand(rig.device, 14));
         const qint64 elapsed = clock.elapsed();
-        QTest::qWait(30);
+        qktest::wait(30);
         QCOMPARE(rig.pty.receivedBytes, QByteArray(6, '\x55'));
         QCOMPARE(rig.sim.wakesReceived, 6);
         QVERIFY(rig.sim.received.isEmpty());
@@ -370,7 +371,7 @@ private Q_SLOTS:
         BinaryRig rig;
         rig.sim.silent = true;
         QVERIFY(SendBinaryCommandOnce(rig.device, 39));
-        QTest::qWait(30);
+        qktest::wait(30);
         QCOMPARE(rig.pty.receivedBytes, hex("555555012728"));
     }
 
@@ -418,11 +419,11 @@ private Q_SLOTS:
             rig.link->DeviceId.clear();
             rig.pty.receivedBytes.clear();
             rig.pty.write(packet.left(cut));
-            QTest::qWait(10);
+            qktest::wait(10);
             QVERIFY(rig.pty.receivedBytes.isEmpty());
             rig.pty.write(packet.mid(cut));
             QVERIFY(waitFor([&] { return !rig.pty.receivedBytes.isEmpty(); }, 1000));
-            QTest::qWait(10);
+            qktest::wait(10);
             QCOMPARE(rig.link->DeviceId, QStringLiteral("486A2024001"));
             QCOMPARE(rig.pty.receivedBytes, hex("A0"));
         }
@@ -437,7 +438,7 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         rig.link->DeviceId = "486A2024001";
         rig.pty.write(hex("0C27343836323" "3"));
-        QTest::qWait(binproto::kPacketGapMs + 50);
+        qktest::wait(binproto::kPacketGapMs + 50);
         QCOMPARE(rig.link->DeviceId, QStringLiteral("486A2024001"));
         QVERIFY(rig.pty.receivedBytes.isEmpty());
         rig.pty.write(binproto::WithChecksum(hex("0C27") + "486B2024002"));
@@ -860,7 +861,7 @@ private Q_SLOTS:
         QVERIFY(link.DeviceNumbers.isEmpty());
         QCOMPARE(links.log->contains("S:A0"), acknowledged);
         // Whatever was left unfinished, the next packet after a pause is taken whole.
-        QTest::qWait(binproto::kPacketGapMs + 20);
+        qktest::wait(binproto::kPacketGapMs + 20);
         device.handleMainChunk(hex("0427" "3438" "36" "C3"));
         QCOMPARE(link.DeviceId, QStringLiteral("486"));
         QCOMPARE(links.log->last(), QStringLiteral("S:A0"));

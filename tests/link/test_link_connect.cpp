@@ -16,6 +16,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "tfmcon.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ namespace {
 // longer, so the tests allow well beyond them.
 bool waitUntil(const std::function<bool()> &condition, int ms = 15000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return qktest::waitFor(condition, ms);
 }
 
 QStringList requestNames(const SimCalibrator &sim)
@@ -92,7 +93,7 @@ struct BinaryInstrument {
         sim.sendGapMs = 5;
     }
     BinaryDevice sim;
-    qksim::PtyEndpoint pty{[this](const QByteArray &b) { sim.feed(b); }};
+    qksim::SerialEndpoint pty{[this](const QByteArray &b) { sim.feed(b); }};
 };
 
 // The dialog's answer: the serial transport with a port typed in.
@@ -217,7 +218,7 @@ private Q_SLOTS:
     {
         LinkRig rig;
         SimCalibrator sim;
-        qksim::TcpEndpoint tcp(&sim);
+        qksim::NetEndpoint tcp(&sim);
         rig.device.setNetworkPort(tcp.port());
         ConnectChoice choice;
         choice.transport = ConnectChoice::Transport::Network;
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         SimCalibrator sim;
         sim.setIdentity(identity);
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(out.identified);
@@ -305,11 +306,11 @@ private Q_SLOTS:
         SimCalibrator sim;
         sim.setProtocol(SimCalibrator::Protocol::OldAscii);
         sim.setIdentity("QK4A-0012");
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         SimCalibrator auxSim;
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
         auxSim.setIdentity("3555B-07");
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         LinkRig rig;
         ConnectChoice choice = serialChoice(pty.portPath());
         choice.auxDevice = true;
@@ -334,7 +335,7 @@ private Q_SLOTS:
     {
         BinaryInstrument instrument("486A2024001");
         BinaryDevice &sim = instrument.sim;
-        qksim::PtyEndpoint &pty = instrument.pty;
+        qksim::SerialEndpoint &pty = instrument.pty;
         LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(rig.link.BinarySerial);
@@ -354,7 +355,7 @@ private Q_SLOTS:
         BinaryInstrument instrument("486A2024001");
         SimCalibrator textSim;
         textSim.setIdentity("419B2023007");
-        qksim::PtyEndpoint textPty(&textSim);
+        qksim::SerialEndpoint textPty(&textSim);
         LinkRig rig;
         QVERIFY(rig.connect(serialChoice(instrument.pty.portPath())).identified);
         QVERIFY(rig.link.BinarySerial);
@@ -410,11 +411,11 @@ private Q_SLOTS:
         QVERIFY(rig.link.IsMultiChannel);
         SimCalibrator sim;
         // The simulator answers through the endpoint made last.
-        qksim::PtyEndpoint pty(&sim);
-        std::unique_ptr<qksim::TcpEndpoint> tcp;
+        qksim::SerialEndpoint pty(&sim);
+        std::unique_ptr<qksim::NetEndpoint> tcp;
         ConnectChoice choice = serialChoice(pty.portPath());
         if (network) {
-            tcp = std::make_unique<qksim::TcpEndpoint>(&sim);
+            tcp = std::make_unique<qksim::NetEndpoint>(&sim);
             rig.device.setNetworkPort(tcp->port());
             choice.transport = ConnectChoice::Transport::Network;
             choice.address = "127.0.0.1";
@@ -442,10 +443,10 @@ private Q_SLOTS:
     void serialThenNetwork()
     {
         SimCalibrator serialSim;
-        qksim::PtyEndpoint pty(&serialSim);
+        qksim::SerialEndpoint pty(&serialSim);
         SimCalibrator netSim;
         netSim.setIdentity("416N2024009");
-        qksim::TcpEndpoint tcp(&netSim);
+        qksim::NetEndpoint tcp(&netSim);
         LinkRig rig;
         rig.device.setNetworkPort(tcp.port());
         QVERIFY(rig.connect(serialChoice(pty.portPath())).identified);
@@ -462,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(rig.link.SetOutputValue("4", "", ""));
         QVERIFY(waitUntil([&] { return netSim.received.size() > netBefore; }));
         QCOMPARE(netSim.received.last().name, QStringLiteral("OS"));
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(serialSim.received.size(), serialBefore);
     }
 
@@ -470,7 +471,7 @@ private Q_SLOTS:
     {
         SimCalibrator sim;
         sim.silent = true;
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         LinkRig rig;
         const ConnectOutcome out = rig.connect(serialChoice(pty.portPath()));
         QVERIFY(!out.identified);
@@ -494,7 +495,7 @@ private Q_SLOTS:
     void busyPortNamed()
     {
         SimCalibrator sim;
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         LinkRig rig;
         QSerialPort holder(pty.portPath());
         QVERIFY(holder.open(QIODevice::ReadWrite));
@@ -569,7 +570,7 @@ private Q_SLOTS:
     void startTimerConnectsOverNetwork()
     {
         SimCalibrator sim;
-        qksim::TcpEndpoint tcp(&sim);
+        qksim::NetEndpoint tcp(&sim);
         MainFixture f;
         f.window->Link()->setNetworkPort(tcp.port());
         f.answerDialog([](Tfmcon &d) {
@@ -608,7 +609,7 @@ private Q_SLOTS:
         SimCalibrator sim;
         sim.setProtocol(SimCalibrator::Protocol::OldAscii);
         sim.setIdentity("QK4A-0012");
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         MainFixture f;
         f.window->Timer1->stop();
         f.answerDialog(chooseSerial(pty.portPath()));
@@ -627,7 +628,7 @@ private Q_SLOTS:
     {
         BinaryInstrument instrument("487C2024002");
         BinaryDevice &sim = instrument.sim;
-        qksim::PtyEndpoint &pty = instrument.pty;
+        qksim::SerialEndpoint &pty = instrument.pty;
         MainFixture f;
         f.window->Timer1->stop();
         f.answerDialog(chooseSerial(pty.portPath()));
@@ -668,7 +669,7 @@ private Q_SLOTS:
     {
         SimCalibrator sim;
         sim.silent = true;
-        qksim::PtyEndpoint pty(&sim);
+        qksim::SerialEndpoint pty(&sim);
         MainFixture f;
         f.window->Timer1->stop();
         f.answerDialog(chooseSerial(pty.portPath()));

@@ -14,6 +14,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -26,7 +27,7 @@ namespace {
 
 bool waitFor(const std::function<bool()> &condition, int ms = 2000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return qktest::waitFor(condition, ms);
 }
 
 // The bodies of the text frames the instrument received: ":OS:1:20:0:1:20:".
@@ -62,7 +63,7 @@ struct SerialRig {
     // The instrument's side outlives the port that is open on it, so no other test can
     // get the same pty while the port still holds its lock.
     SimCalibrator sim;
-    qksim::PtyEndpoint pty{&sim};
+    qksim::SerialEndpoint pty{&sim};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
@@ -84,7 +85,7 @@ struct BinaryRig {
         clock.start();
     }
     BinaryDevice sim;
-    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    qksim::SerialEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
@@ -188,7 +189,7 @@ private Q_SLOTS:
         rig.link.RangeCode = range;
         rig.link.SetSignalType(mode, pulse, value);
         QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
-        QTest::qWait(30);
+        qktest::wait(30);
         QCOMPARE(bodies(rig.sim), expected);
         QCOMPARE(rig.sim.badChecksums, 0);
         QCOMPARE(rig.link.SignalCode, signal);
@@ -264,7 +265,7 @@ private Q_SLOTS:
         rig.link.BinarySerial = binary;
         rig.link.SignalCode = pulse.isEmpty() ? "4" : "8";
         QVERIFY(!rig.link.SetOutputValue(value, "1", pulse));
-        QTest::qWait(60);
+        qktest::wait(60);
         QVERIFY(rig.pty.receivedBytes.isEmpty());
         QCOMPARE(rig.env.seam.infos.size(), 1);
         QVERIFY(rig.env.seam.infos.first().contains(pulse.isEmpty() ? value : pulse));
@@ -377,7 +378,7 @@ private Q_SLOTS:
         rig.sim.dropNextReplies = dropped;
         rig.sim.silent = silent;
         rig.link.SetLoopPower(true);
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(lines(rig.sim), QStringList(sent, QStringLiteral("1:W:PW24V:1:\n\r")));
         QCOMPARE(rig.link.LoopPowerState, std::uint8_t(silent ? 0 : 1));
     }
@@ -425,7 +426,7 @@ private Q_SLOTS:
     {
         SimCalibrator auxSim;
         auxSim.setProtocol(SimCalibrator::Protocol::OldAscii);
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         SerialRig rig(SimCalibrator::Protocol::OldAscii);
         QVERIFY(rig.ok);
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
@@ -532,7 +533,7 @@ private Q_SLOTS:
         // An output channel gets no type record.
         rig.link.OutputModule = "2";
         rig.link.SetSignalType(0, QString(), 0);
-        QTest::qWait(60);
+        qktest::wait(60);
         QCOMPARE(rig.sim.records.size(), 1);
     }
 

@@ -5,6 +5,7 @@
 #include "comm_log.h"
 #include "parser_rig.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "uploads.h"
 
 #include <QSignalSpy>
@@ -24,7 +25,7 @@ struct SplitRig {
         rig.device.ReplyDelay = 0; // every read is handled as it comes
         if (wire == Wire::Tcp) {
             rig.device.connectNetwork("127.0.0.1", server.port());
-            connected = QTest::qWaitFor([&] { return server.hasClient(); }, 3000);
+            connected = qktest::waitFor([&] { return server.hasClient(); }, 3000);
         }
     }
     // Bytes from the instrument as one write.
@@ -40,7 +41,7 @@ struct SplitRig {
     ParserRig rig;
     Wire wire;
     SimCalibrator tcpSim;
-    qksim::TcpEndpoint server{&tcpSim};
+    qksim::NetEndpoint server{&tcpSim};
     bool connected = true;
 };
 
@@ -92,13 +93,13 @@ private Q_SLOTS:
             const qsizetype before = dm->CommLog.size();
             if (cut > 0) {
                 split.send(stream.left(cut));
-                QTest::qWait(8); // read on its own
+                qktest::wait(8); // read on its own
             }
             if (cut < stream.size())
                 split.send(stream.mid(cut));
-            QVERIFY2(QTest::qWaitFor([&] { return readingValues(link) == expected; }, 2000),
+            QVERIFY2(qktest::waitFor([&] { return readingValues(link) == expected; }, 2000),
                      qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(readingValues(link).join('|'))));
-            QTest::qWait(2);
+            qktest::wait(2);
             QCOMPARE(dm->CommLog.mid(before), logged);
         }
     }
@@ -114,11 +115,11 @@ private Q_SLOTS:
             link.ModelCode.clear();
             const qsizetype sent = split.rig.sim.received.size();
             split.send(frame.left(cut));
-            QTest::qWait(8);
+            qktest::wait(8);
             QVERIFY(link.DeviceId.isEmpty());
             split.send(frame.mid(cut));
             // The parser answers a whole identity with RTCO, then COMI.
-            QVERIFY(QTest::qWaitFor([&] {
+            QVERIFY(qktest::waitFor([&] {
                 return split.rig.sim.received.size() >= sent + 2
                     && split.rig.sim.received.last().name == QLatin1String("COMI");
             }, 2000));
@@ -149,7 +150,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 5; ++i)
             stream += qksim::replies::reading("2", "5", QStringLiteral("%1.5").arg(i));
         split.send(stream);
-        QVERIFY(QTest::qWaitFor([&] { return split.rig.link.MeasureValue == QLatin1String("5.5"); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return split.rig.link.MeasureValue == QLatin1String("5.5"); }, 3000));
         QCOMPARE(dm->CommLog.filter("XMS").size(), 5);
     }
 };
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QFETCH(bool, auxiliary);
         SplitRig split{Wire::Pty};
         SimCalibrator auxSim;
-        qksim::PtyEndpoint auxPty{&auxSim};
+        qksim::SerialEndpoint auxPty{&auxSim};
         TBjb &link = auxiliary ? *dm->AuxLink : split.rig.link;
         if (auxiliary)
             QVERIFY(split.rig.device.openAuxSerial(auxPty.portPath()));
@@ -248,9 +249,9 @@ private Q_SLOTS:
             link.LoopPowerState = 0;
             const qsizetype before = dm->CommLog.size();
             sim.sendRaw(stream.left(cut));
-            QTest::qWait(apart); // read on its own
+            qktest::wait(apart); // read on its own
             sim.sendRaw(stream.mid(cut));
-            QVERIFY2(QTest::qWaitFor([&] { return link.LoopPowerState == 1; }, 2000), qPrintable(QString::number(cut)));
+            QVERIFY2(qktest::waitFor([&] { return link.LoopPowerState == 1; }, 2000), qPrintable(QString::number(cut)));
             QCOMPARE(link.SecondValue, QStringLiteral("101.25"));
             QCOMPARE(link.SecondUnit, QStringLiteral("kPa"));
             QStringList logged = dm->CommLog.mid(before);
@@ -272,10 +273,10 @@ private Q_SLOTS:
             link.DeviceId.clear();
             link.OldProtocol = false;
             split.send(reply.left(cut));
-            QTest::qWait(8); // read on its own
+            qktest::wait(8); // read on its own
             QVERIFY(link.DeviceId.isEmpty());
             split.send(reply.mid(cut));
-            QVERIFY2(QTest::qWaitFor([&] { return link.OldProtocol; }, 2000), qPrintable(QString::number(cut)));
+            QVERIFY2(qktest::waitFor([&] { return link.OldProtocol; }, 2000), qPrintable(QString::number(cut)));
             QCOMPARE(link.DeviceId, QStringLiteral("388A0001"));
             QCOMPARE(link.ModelCode, QStringLiteral("QK3886"));
         }
@@ -309,9 +310,9 @@ private Q_SLOTS:
             QVERIFY(notebook > 0);
             ended.clear();
             split.send(chunk.left(cut));
-            QTest::qWait(8); // read on its own
+            qktest::wait(8); // read on its own
             split.send(chunk.mid(cut));
-            QVERIFY2(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
+            QVERIFY2(qktest::waitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
             QVERIFY2(expectTwo(notebook), qPrintable(QString::number(cut)));
         }
         QTRY_COMPARE(rig.pty.receivedBytes.count("1:F:MDATA:OK:\n\r"), int(chunk.size()) - 1);
@@ -322,9 +323,9 @@ private Q_SLOTS:
         const int notebook = rig.startMemoryDownload();
         ended.clear();
         split.send(maker.dumpChunk(0) + maker.dumpChunk(0));
-        QTest::qWait(50);
+        qktest::wait(50);
         split.send(maker.dumpChunk(1));
-        QVERIFY(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000));
+        QVERIFY(qktest::waitFor([&] { return ended.size() == 1; }, 2000));
         QCOMPARE(dbValue("select count(*) from jlbsub where fid=?", {notebook}).toInt(), 20);
         QVERIFY(rig.env.seam.infos.isEmpty());
     }
@@ -344,9 +345,9 @@ private Q_SLOTS:
             QVERIFY(notebook > 0);
             ended.clear();
             split.send(stream.left(cut));
-            QTest::qWait(8); // read on its own
+            qktest::wait(8); // read on its own
             split.send(stream.mid(cut));
-            QVERIFY2(QTest::qWaitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
+            QVERIFY2(qktest::waitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
             QCOMPARE(dbRows("select xh, rq, cl_f, cl_dw, sc_xh, sc_f, sc_dw from jlbsub where fid=?", {notebook}),
                      (QList<QStringList>{{"1", "2020-05-01 09:30:05", "123.456", "kPa", "电流", "4.0000", "mA"}}));
             QCOMPARE(dbValue("select zs from jlb where id=?", {notebook}).toInt(), 1);

@@ -4,6 +4,7 @@
 #include "parser_rig.h"
 #include "reading_log.h"
 #include "test_registry.h"
+#include "test_time.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -393,7 +394,7 @@ private Q_SLOTS:
         rig.link.HidInBytes = QByteArray("\xA5\x5A\x01\x00", 4);
         const qsizetype before = dm->CommLog.size();
         rig.sim.sendRaw(replies::outputPressure("1234", "1600"));
-        QTest::qWait(150);
+        qktest::wait(150);
         QVERIFY(rig.link.OutputPressure.isEmpty());
         QCOMPARE(dm->CommLog.size(), before);
     }
@@ -453,16 +454,16 @@ private Q_SLOTS:
         auxSim.setIdentity("QK4P01");
         auxSim.setOldReply("ORAN", {"-1600", "1000"});
         auxSim.setOldReply("MRMD", {"1234.5", "KPA"});
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(rig.device.openAuxSerial(auxPty.portPath()));
         rig.link.DeviceId = "main";
         QVERIFY(rig.device.SendDeviceCommand("1:R:OTYPE:0:\n\r", {}, {}, true));
-        QVERIFY(QTest::qWaitFor([&] { return dm->AuxLink->DeviceId == QLatin1String("QK4P01"); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return dm->AuxLink->DeviceId == QLatin1String("QK4P01"); }, 3000));
         QCOMPARE(dm->AuxLink->ModelCode, QStringLiteral("QK3886"));
         QVERIFY(rig.device.SendDeviceCommand("1:R:ORAN:0:0\n\r", {}, {}, true));
-        QVERIFY(QTest::qWaitFor([&] { return dm->AuxLink->PressureScale == 1000; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return dm->AuxLink->PressureScale == 1000; }, 3000));
         QVERIFY(rig.device.SendDeviceCommand("1:R:MRMD:0:\n\r", {}, {}, true));
-        QVERIFY(QTest::qWaitFor([&] { return dm->AuxLink->SecondValue == QLatin1String("1.2345"); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return dm->AuxLink->SecondValue == QLatin1String("1.2345"); }, 3000));
         QCOMPARE(dm->AuxLink->SecondUnit, QStringLiteral("MPa"));
         // The main link is left alone.
         QCOMPARE(rig.link.DeviceId, QStringLiteral("main"));

@@ -3,6 +3,7 @@
 // with its chunk answers, each checked by the rows it leaves in the database.
 #include "parser_rig.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "uploads.h"
 
 #include <QElapsedTimer>
@@ -111,8 +112,8 @@ private Q_SLOTS:
         run.time = "93005";
         rig.records.loggerRuns = {run};
         QVERIFY(rig.device.SendDeviceCommand("UCPC", "2:", "1:"));
-        QVERIFY(QTest::qWaitFor([&] { return dm->CommLog.filter("XMPC").size() >= 4; }, kUploadWaitMs));
-        QTest::qWait(100);
+        QVERIFY(qktest::waitFor([&] { return dm->CommLog.filter("XMPC").size() >= 4; }, kUploadWaitMs));
+        qktest::wait(100);
         QCOMPARE(dbValue("select count(*) from jlysb").toInt(), 0);
         QCOMPARE(dbValue("select count(*) from jlysj").toInt(), 0);
     }
@@ -299,7 +300,7 @@ private Q_SLOTS:
         const QString table = command == "UCPC" ? "jlysjjl" : command == "UTASK" ? "taskjl" : "jlbsub";
         QCOMPARE(dbValue("select count(*) from " + table).toInt(), 1);
         // Nothing more comes later.
-        QTest::qWait(600);
+        qktest::wait(600);
         QCOMPARE(rig.env.seam.infos.size(), 1);
     }
 
@@ -516,7 +517,7 @@ private Q_SLOTS:
         // The short reply waits for its rest; the next header shows it was given up.
         QVERIFY(rig.deliver(chunk, 1));
         QVERIFY(rig.deliver(first + first + first, 3));
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(dbRows("select xh, rq, cl_f from jlbsub order by id"),
                  (QList<QStringList>{{"1", "2020-01-01 00:01:00", "5"},
                                      {"2", "2020-01-01 00:01:00", "5"},

@@ -1,4 +1,7 @@
 #include "test_registry.h"
+#include "test_time.h"
+
+#include "device_clock.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,6 +21,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto &classes = qktest::registry();
+    // Device timing runs on virtual time in every test (test_time.h).
+    VirtualClock clock;
+    qktest::startWatchdog();
 
     // First argument: a class name (ctest), "--list", or QtTest options for every class.
     if (argc > 1 && std::string(argv[1]) == "--list") {

@@ -6,6 +6,7 @@
 #include "pressure_windows.h"
 #include "test_pages.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ void whenWindowOpens(const std::function<void(PressureSignalWindow &)> &user)
 {
     QTimer::singleShot(0, [user] {
         PressureSignalWindow *window = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)qktest::waitFor([&] {
             window = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget());
             return window != nullptr;
         });

@@ -13,6 +13,7 @@
 #include "sensor_editor.h"
 #include "test_pages.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "verification_list.h"
 #include "vf_fixture.h"
 #include "xlsx_template.h"
@@ -44,7 +45,7 @@ void onInstrumentRunWindow(const std::function<void(PressureSignalWindow &)> &us
 {
     QTimer::singleShot(0, [user] {
         PressureSignalWindow *window = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)qktest::waitFor([&] {
             window = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget());
             return window != nullptr;
         });

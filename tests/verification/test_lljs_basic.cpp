@@ -13,6 +13,7 @@
 #include "report_designer.h"
 #include "report_export.h"
 #include "step_panels.h"
+#include "test_time.h"
 #include "xlsx_template.h"
 
 #include <QSqlQuery>
@@ -122,7 +123,7 @@ void WhenOpen(const std::function<void(W *)> &act)
 
 QStringList TakeFrames(ControlRig &rig, int waitMs = 300)
 {
-    QTest::qWait(waitMs);
+    qktest::wait(waitMs);
     const QStringList out = rig.bodies();
     rig.forget();
     return out;
@@ -388,7 +389,7 @@ private slots:
                 QTest::keyClicks(panel->initialEdit, QStringLiteral("100.0000"));
                 QTest::mouseClick(panel->startButton, Qt::LeftButton);
                 working = TakeFrames(rig, 200);
-                QVERIFY(QTest::qWaitFor([panel] { return panel->submitButton->isVisible(); }, 5000));
+                QVERIFY(qktest::waitFor([panel] { return panel->submitButton->isVisible(); }, 5000));
                 restAgain = TakeFrames(rig, 100);
                 QTest::keyClicks(panel->finalEdit, QStringLiteral("100.4840"));
                 QTest::mouseClick(panel->submitButton, Qt::LeftButton);
@@ -463,7 +464,7 @@ private slots:
                 QTest::keyClicks(panel->initialEdit, QStringLiteral("50.0000"));
                 QTest::mouseClick(panel->startButton, Qt::LeftButton);
                 working = TakeFrames(rig, 200);
-                QVERIFY(QTest::qWaitFor([panel] { return panel->submitButton->isVisible(); }, 5000));
+                QVERIFY(qktest::waitFor([panel] { return panel->submitButton->isVisible(); }, 5000));
                 later = TakeFrames(rig, 100);
                 QTest::keyClicks(panel->finalEdit, QStringLiteral("170.9000"));
                 QTest::mouseClick(panel->submitButton, Qt::LeftButton);

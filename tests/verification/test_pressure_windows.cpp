@@ -3,6 +3,8 @@
 #include "pressure_windows.h"
 #include "signal_params.h"
 #include "test_registry.h"
+#include "device_clock.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QApplication>
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos, (QStringList{kChooseSignal, kChooseSignal, "已经到头了", "已经完成所有步骤！"}));
         // Nothing is asked of the module once the window is gone.
         const int count = int(rig.sim.received.size());
-        QTest::qWait(1300);
+        qktest::wait(1300);
         QCOMPARE(int(rig.sim.received.size()), count);
     }
 
@@ -207,10 +209,10 @@ private Q_SLOTS:
         fillSteps(window);
         execWith(window, [&] {
             QVERIFY(waitFor([&] { return rig.state.pressureRequests > 0; }));
-            QTest::qWait(500);
+            qktest::wait(500);
             rig.link.Connected = false;
             const int count = int(rig.sim.received.size());
-            QTest::qWait(2200);
+            qktest::wait(2200);
             QCOMPARE(int(rig.sim.received.size()), count);
             QVERIFY(!window.pollTimer()->isActive());
             window.reject();
@@ -242,7 +244,7 @@ private Q_SLOTS:
         QStringList items;
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return rig.state.pressureRequests > 1; }));
-            QTest::qWait(300);
+            qktest::wait(300);
             QCOMPARE(window.pressureReading()->text(), QString("100.50"));
             QCOMPARE(window.pressureUnit()->text(), QString("kPa"));
             signalBeforeChoice = window.signalReading()->text();
@@ -282,7 +284,7 @@ private Q_SLOTS:
         QList<int> codesAfterChoice;
         bool dialogSeen = false;
         const int result = execWith(window, [&] {
-            QTest::qWait(200);
+            qktest::wait(200);
             QVERIFY(rig.sim.received.isEmpty()); // no pressure channel on the binary family
             QTimer::singleShot(200, [&] {
                 auto *dialog = qobject_cast<Tfmcssd *>(QApplication::activeModalWidget());
@@ -320,7 +322,7 @@ private Q_SLOTS:
         auxSim.chunkSize = 1;
         qksim::InstrumentState auxState(&auxSim);
         auxState.pressureReadings = {"1.25"};
-        qksim::PtyEndpoint auxPty(&auxSim);
+        qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
         TBjb &aux = *dm->AuxLink;
         aux.DeviceId = "QK3886A001";

@@ -6,6 +6,7 @@
 #include "publicfun.h"
 #include "binary_family.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QCheckBox>
@@ -189,7 +190,7 @@ private Q_SLOTS:
         ProcessSettings settings{tdw{code, -200, 1300, "", "", ""}, compensation, measure, false};
         QVERIFY(SwitchRange(rig.link, settings, [] { return true; }));
         QVERIFY(waitFor([&] { return rig.sim.received.size() >= expected.size(); }));
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(bodies(rig.sim), expected);
         QVERIFY(rig.state.remote);
     }
@@ -227,7 +228,7 @@ private Q_SLOTS:
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
             QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
-            QTest::qWait(600);
+            qktest::wait(600);
             linkLine = window.linkLine()->text();
             progress = window.progressLine()->text();
             finishAtFirst = window.finishButton()->isEnabled();
@@ -241,7 +242,7 @@ private Q_SLOTS:
             QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(8));
             typeInto(window.readingEdit(), "7.98");
             QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton); // never outputs
-            QTest::qWait(700);
+            qktest::wait(700);
             QCOMPARE(outputs(rig.sim), 3);
             QCOMPARE(window.readingEdit()->text(), QString("4.02"));
             QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
@@ -274,7 +275,7 @@ private Q_SLOTS:
                 typeInto(window.outputEdit(), text);
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
             }
-            QTest::qWait(200);
+            qktest::wait(200);
             QCOMPARE(outputs(rig.sim), before);
             typeInto(window.outputEdit(), "22");
             QTest::mouseClick(window.outputButton(), Qt::LeftButton);
@@ -328,7 +329,7 @@ private Q_SLOTS:
                 QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
             });
             QCOMPARE(result, int(QDialog::Rejected));
-            QTest::qWait(300);
+            qktest::wait(300);
             QCOMPARE(outputs(rig.sim), before);
         }
         {
@@ -342,7 +343,7 @@ private Q_SLOTS:
                 rig.link.Connected = false;
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
-                QTest::qWait(200);
+                qktest::wait(200);
                 QCOMPARE(int(rig.sim.received.size()), count);
                 window.reject();
             });
@@ -357,7 +358,7 @@ private Q_SLOTS:
     {
         TestEnv env;
         qksim::SimCalibrator sim;
-        qksim::TcpEndpoint server(&sim);
+        qksim::NetEndpoint server(&sim);
         DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
         ReplyParser parser{&device};
         device.setReplyHandler(&parser);
@@ -387,7 +388,7 @@ private Q_SLOTS:
             QVERIFY(!link.Connected);
             outputsBeforeLoss = outputs(sim);
             QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
-            QTest::qWait(700); // the automatic output's wait
+            qktest::wait(700); // the automatic output's wait
             QTest::mouseClick(window.outputButton(), Qt::LeftButton);
             typeInto(window.readingEdit(), "7.98");
             QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
@@ -417,7 +418,7 @@ private Q_SLOTS:
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
             QVERIFY(waitFor([&] { return outputs(rig.sim) >= 2; }));
-            QTest::qWait(300);
+            qktest::wait(300);
             outputsAfterSetUp = outputs(rig.sim);
             autoTicked = window.autoOutputBox()->isChecked();
             offsetShown = window.offsetList()->isVisible() && window.upButton()->isVisible();
@@ -464,7 +465,7 @@ private Q_SLOTS:
         QList<int> codesAtSetUp;
         execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-            QTest::qWait(300);
+            qktest::wait(300);
             for (const auto &p : rig.sim.received)
                 codesAtSetUp << p.code;
             QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
@@ -495,7 +496,7 @@ private Q_SLOTS:
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
             QVERIFY(waitFor([&] { return outputPackets() == 2; })); // the type, the first output
-            QTest::qWait(100);
+            qktest::wait(100);
             typeInto(window.readingEdit(), "4.02");
             rig.sim.ackPackets = false;
             QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
@@ -503,7 +504,7 @@ private Q_SLOTS:
             QTest::mouseClick(buttonOf(&window, "finish"), Qt::LeftButton);
             QTest::mouseClick(buttonOf(&window, "previous"), Qt::LeftButton);
             QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton); // the first step was set
-            QTest::qWait(100);
+            qktest::wait(100);
             progressWhenHeld = window.progressLine()->text();
             QVERIFY(window.isVisible());
             // The calibrator answers again: the step is output and the run may end.

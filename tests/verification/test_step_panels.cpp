@@ -5,6 +5,7 @@
 
 #include "../control/control_rig.h"
 #include "test_registry.h"
+#include "test_time.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ struct Rig026 : ControlRig {
     // The frames received so far, forgotten afterwards.
     QStringList take(int waitMs = 300)
     {
-        QTest::qWait(waitMs);
+        qktest::wait(waitMs);
         const QStringList out = bodies();
         forget();
         return out;
@@ -125,7 +126,7 @@ private slots:
         panel.show();
         rig.forget();
         panel.reject();
-        QTest::qWait(500);
+        qktest::wait(500);
         const qint64 one = rig.arrivals.value(0).second, two = rig.arrivals.value(1).second,
                      three = rig.arrivals.value(2).second;
         QCOMPARE(rig.names(), (QStringList{"OS", "OS", "OS"}));
@@ -154,7 +155,7 @@ private slots:
         QTest::keyClicks(panel.initialEdit, QStringLiteral("1234.5"));
         QTest::mouseClick(panel.startButton, Qt::LeftButton);
         QVERIFY(!panel.startButton->isEnabled());
-        QVERIFY(QTest::qWaitFor([&] { return panel.submitButton->isVisible(); }, 5000));
+        QVERIFY(qktest::waitFor([&] { return panel.submitButton->isVisible(); }, 5000));
         QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("累积时间结束，请输入终止值，并提交数据！"));
         // Working values, the second half once at half time, then the rest values again.
         QCOMPARE(Starting(rig.take(), ":OS:1:"), (QStringList{":OS:1:6:500.000:", ":OS:1:6:500.000:", ":OS:1:6:0.000:"}));

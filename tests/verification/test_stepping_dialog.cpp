@@ -4,6 +4,8 @@
 #include "distributor_math.h"
 #include "stepping_dialog.h"
 #include "test_registry.h"
+#include "device_clock.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QComboBox>
@@ -143,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 16; }));
         QCOMPARE(named(rig.sim, "OS").last(), QString(":OS:1:1:0.000000:"));
         const int count = int(rig.sim.received.size());
-        QTest::qWait(1300);
+        qktest::wait(1300);
         QCOMPARE(int(rig.sim.received.size()), count);
     }
 
@@ -265,7 +267,7 @@ private Q_SLOTS:
             rig.link.Connected = false;
             const int count = int(rig.sim.received.size());
             click(w, "下一步");
-            QTest::qWait(2200);
+            qktest::wait(2200);
             QCOMPARE(int(rig.sim.received.size()), count);
             QVERIFY(!w.pollTimer()->isActive());
             click(w, "关闭");

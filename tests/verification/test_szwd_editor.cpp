@@ -11,6 +11,7 @@
 #include "report_export.h"
 #include "szwd_editor.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
 #include "vf_rig.h"
@@ -657,7 +658,7 @@ private Q_SLOTS:
             QVERIFY(waitFor([&] { return !rig.remote.switches.isEmpty(); }));
             QCOMPARE(rig.remote.switches, QList<int>{25});
         } else {
-            QTest::qWait(300);
+            qktest::wait(300);
             QVERIFY(rig.sim.received.isEmpty());
         }
     }

@@ -14,6 +14,7 @@
 #include "test_env.h"
 #include "test_pages.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "verification_list.h"
 #include "vf_fixture.h"
 #include "vf_rig.h"
@@ -365,7 +366,7 @@ private Q_SLOTS:
             }
         });
         QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
-        QTest::qWait(10); // the watch for a run window has looked
+        qktest::wait(10); // the watch for a run window has looked
         QVERIFY(!windowOpened);
         QCOMPARE(env->seam.infos, QStringList{message});
     }

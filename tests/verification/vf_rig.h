@@ -10,6 +10,7 @@
 #include "sim_readings.h"
 #include "tbjb.h"
 #include "test_env.h"
+#include "test_time.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -40,7 +41,7 @@ inline void clickRadio(QAbstractButton *button)
 
 inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return qktest::waitFor(condition, ms);
 }
 
 // Bodies of the text frames the instrument received (":OS:1:20:0:"), and old-protocol lines.
@@ -81,7 +82,7 @@ struct SerialRig {
     }
     qksim::SimCalibrator sim;
     qksim::InstrumentState state{&sim};
-    qksim::PtyEndpoint pty{&sim};
+    qksim::SerialEndpoint pty{&sim};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
@@ -103,7 +104,7 @@ struct BinaryRig {
     }
     qksim::BinaryDevice sim;
     qksim::BinaryRemoteState remote{&sim};
-    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    qksim::SerialEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};

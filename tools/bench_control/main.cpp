@@ -3,6 +3,7 @@
 // and the window painted (events processed) after each tick. Run a Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_control
 //   QT_QPA_PLATFORM=offscreen build-rel/hosttools/bench_control
+#include "device_clock.h"
 #include "monitor_run_window.h"
 #include "tbjb.h"
 

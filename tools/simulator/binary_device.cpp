@@ -1,7 +1,7 @@
 #include "binary_device.h"
 
-#include <QDateTime>
-#include <QTimer>
+#include "device_clock.h"
+
 
 namespace qksim {
 
@@ -21,10 +21,10 @@ quint8 sum(const QByteArray &bytes)
 }
 } // namespace
 
-BinaryDevice::BinaryDevice(QObject *parent) : QObject(parent), timer_(new QTimer(this))
+BinaryDevice::BinaryDevice(QObject *parent) : QObject(parent), timer_(new DeviceTimer(this))
 {
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, &BinaryDevice::timedOut);
+    connect(timer_, &DeviceTimer::timeout, this, &BinaryDevice::timedOut);
 }
 
 QByteArray BinaryDevice::valueBytes(const QString &text)
@@ -106,7 +106,7 @@ void BinaryDevice::feed(const QByteArray &bytes)
 
 void BinaryDevice::receiveByte(quint8 b)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = devclock::now();
     if (rx_ != Rx::Idle && now - lastByteMs_ > kPacketGapMs)
         rx_ = Rx::Idle; // the PC gave up on that packet
     lastByteMs_ = now;
@@ -143,7 +143,7 @@ void BinaryDevice::controlByte(quint8 b)
             return;
         rx_ = Rx::Awake;
         if (wakeAnswerDelayMs > 0)
-            QTimer::singleShot(wakeAnswerDelayMs, this, [this] { write(QByteArray(1, char(kWakeAnswer))); });
+            DeviceTimer::singleShot(wakeAnswerDelayMs, this, [this] { write(QByteArray(1, char(kWakeAnswer))); });
         else
             write(QByteArray(1, char(kWakeAnswer)));
         return;
@@ -249,7 +249,7 @@ void BinaryDevice::startNext()
         return;
     tx_ = Tx::Gap;
     attempt_ = 0;
-    QTimer::singleShot(sendGapMs, this, &BinaryDevice::wakePc);
+    DeviceTimer::singleShot(sendGapMs, this, [this] { wakePc(); });
 }
 
 void BinaryDevice::wakePc()

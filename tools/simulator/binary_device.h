@@ -18,7 +18,7 @@
 
 #include <functional>
 
-class QTimer;
+class DeviceTimer;
 
 namespace qksim {
 
@@ -109,7 +109,7 @@ private:
     Tx tx_ = Tx::Idle;
     QQueue<QByteArray> outbox_;
     int attempt_ = 0;
-    QTimer *timer_;
+    DeviceTimer *timer_;
 };
 
 } // namespace qksim

@@ -1,6 +1,6 @@
 #include "sim_calibrator.h"
 
-#include <QTimer>
+#include "device_clock.h"
 
 namespace qksim {
 
@@ -175,7 +175,7 @@ void SimCalibrator::sendRaw(const QByteArray &bytes)
     garbageBefore.clear();
     if (chunkSize <= 0) {
         if (replyDelayMs > 0)
-            QTimer::singleShot(replyDelayMs, this, [this, all] { deliver(all); });
+            DeviceTimer::singleShot(replyDelayMs, this, [this, all] { deliver(all); });
         else
             deliver(all);
         return;
@@ -185,7 +185,7 @@ void SimCalibrator::sendRaw(const QByteArray &bytes)
     while (at < all.size()) {
         const QByteArray piece = all.mid(at, chunkSize);
         at += chunkSize;
-        QTimer::singleShot(delay, this, [this, piece] { deliver(piece); });
+        DeviceTimer::singleShot(delay, this, [this, piece] { deliver(piece); });
         delay += chunkGapMs;
     }
 }

@@ -1,5 +1,6 @@
 #include "sim_endpoints.h"
 
+#include "device_clock.h"
 #include "hid_backend.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,111 @@ namespace qksim {
 
 namespace {
 constexpr int kSlaveHoldMs = 2000;
+// In-memory TCP ports lie above the ephemeral range, so none can be a real socket's.
+constexpr quint16 kFirstMemoryNetPort = 61100;
+int memoryLines = 0;
 } // namespace
+
+SerialEndpoint::SerialEndpoint(SimCalibrator *device, QObject *parent)
+    : SerialEndpoint([device](const QByteArray &bytes) { device->feed(bytes); }, parent)
+{
+    device_ = device;
+    device_->output = [this](const QByteArray &bytes) { write(bytes); };
+}
+
+SerialEndpoint::SerialEndpoint(std::function<void(const QByteArray &)> feed, QObject *parent)
+    : MemoryPeer(parent), feed_(std::move(feed)), name_(QStringLiteral("sim-serial-%1").arg(++memoryLines))
+{
+    memoryport::add(name_, this);
+}
+
+SerialEndpoint::~SerialEndpoint()
+{
+    if (device_)
+        device_->output = nullptr;
+    memoryport::remove(name_);
+}
+
+void SerialEndpoint::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    memoryport::remove(name_);
+    Q_EMIT hangUp();
+}
+
+void SerialEndpoint::write(const QByteArray &bytes)
+{
+    if (!open_ || bytes.isEmpty())
+        return;
+    if (!joinReads) {
+        DeviceTimer::singleShot(0, this, [this, bytes] {
+            if (open_)
+                Q_EMIT sendToProgram(bytes);
+        });
+        return;
+    }
+    const bool first = joined_.isEmpty();
+    joined_ += bytes;
+    if (first)
+        DeviceTimer::singleShot(0, this, [this] {
+            const QByteArray all = std::exchange(joined_, QByteArray());
+            if (open_)
+                Q_EMIT sendToProgram(all);
+        });
+}
+
+void SerialEndpoint::receiveFromProgram(const QByteArray &bytes)
+{
+    if (!open_)
+        return;
+    receivedBytes += bytes;
+    writes.append(qMakePair(devclock::now(), bytes));
+    if (feed_)
+        feed_(bytes);
+}
+
+NetEndpoint::NetEndpoint(SimCalibrator *device, QObject *parent)
+    : MemoryPeer(parent), device_(device), port_(quint16(kFirstMemoryNetPort + ++memoryLines))
+{
+    name_ = QStringLiteral("127.0.0.1:%1").arg(port_);
+    memoryport::add(name_, this);
+    device_->output = [this](const QByteArray &bytes) {
+        DeviceTimer::singleShot(0, this, [this, bytes] {
+            if (connected_)
+                Q_EMIT sendToProgram(bytes);
+        });
+    };
+}
+
+NetEndpoint::~NetEndpoint()
+{
+    device_->output = nullptr;
+    memoryport::remove(name_);
+}
+
+void NetEndpoint::programConnected()
+{
+    connected_ = true;
+    ++accepted_;
+}
+
+void NetEndpoint::receiveFromProgram(const QByteArray &bytes)
+{
+    if (!connected_)
+        return;
+    receivedBytes += bytes;
+    device_->feed(bytes);
+}
+
+void NetEndpoint::dropConnection()
+{
+    if (!connected_)
+        return;
+    connected_ = false;
+    Q_EMIT hangUp();
+}
 
 PtyEndpoint::PtyEndpoint(SimCalibrator *device, QObject *parent)
     : QObject(parent), device_(device), feed_([device](const QByteArray &bytes) { device->feed(bytes); })

@@ -1,10 +1,15 @@
 #pragma once
-// Where the simulated calibrator meets the program: a pseudo-terminal (the program opens
-// its slave side as a serial port), a loopback TCP server (the program connects as to the
-// instrument's port 8080), or a device of the fake HID backend.
+// Where the simulated calibrator meets the program: an in-memory serial line or TCP
+// connection on the device clock (what the tests use, in virtual time), a pseudo-terminal
+// (the program opens its slave side as a serial port) or a loopback TCP server (the program
+// connects as to the instrument's port 8080), both in real time, or a device of the fake HID
+// backend.
 #include "sim_calibrator.h"
+#include "transport.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -18,6 +23,72 @@ class FakeHidBackend;
 struct FakeHidPeer;
 
 namespace qksim {
+
+// An in-memory serial line: the program opens portPath() as its serial port. Every write of
+// the simulator is one read of the program's port, handed over on the next turn of the device
+// clock; the program's writes reach the simulator the same way, each at the time it was made.
+class SerialEndpoint : public MemoryPeer {
+    Q_OBJECT
+public:
+    explicit SerialEndpoint(SimCalibrator *device, QObject *parent = nullptr);
+    explicit SerialEndpoint(std::function<void(const QByteArray &)> feed, QObject *parent = nullptr);
+    ~SerialEndpoint() override;
+    bool isOpen() const { return open_; }
+    QString portPath() const { return name_; }
+    // Bytes the program wrote, in arrival order (also fed to the device), and each write with
+    // the device-clock time it was made.
+    QByteArray receivedBytes;
+    QList<QPair<qint64, QByteArray>> writes;
+    // The line breaks: the program's port fails.
+    void close();
+    void write(const QByteArray &bytes);
+    // Writes made at one time reach the program as one read (several frames joined).
+    bool joinReads = false;
+
+    void receiveFromProgram(const QByteArray &bytes) override;
+
+private:
+    SimCalibrator *device_ = nullptr;
+    std::function<void(const QByteArray &)> feed_;
+    QString name_;
+    bool open_ = true;
+    QByteArray joined_;
+};
+
+// An in-memory TCP server for the program's network link, on a port number of its own that no
+// real socket uses: the program connects to 127.0.0.1 and port().
+class NetEndpoint : public MemoryPeer {
+    Q_OBJECT
+public:
+    explicit NetEndpoint(SimCalibrator *device, QObject *parent = nullptr);
+    ~NetEndpoint() override;
+    quint16 port() const { return port_; }
+    bool hasClient() const { return connected_; }
+    int acceptedCount() const { return accepted_; }
+    // Closes the current connection as an instrument that lost power would.
+    void dropConnection();
+    // Stops accepting (connections are refused) or starts again on the same port.
+    void stopListening() { listening_ = false; }
+    bool listenAgain()
+    {
+        listening_ = true;
+        return true;
+    }
+    QByteArray receivedBytes;
+
+    void receiveFromProgram(const QByteArray &bytes) override;
+    bool acceptsConnection() const override { return listening_; }
+    void programConnected() override;
+    void programClosed() override { connected_ = false; }
+
+private:
+    SimCalibrator *device_;
+    quint16 port_ = 0;
+    QString name_;
+    bool listening_ = true;
+    bool connected_ = false;
+    int accepted_ = 0;
+};
 
 class PtyEndpoint : public QObject {
     Q_OBJECT

@@ -1,9 +1,10 @@
 #include "sim_firmware.h"
 
+#include "device_clock.h"
+
 #include "hid_backend.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace qksim {
 
@@ -58,7 +59,7 @@ void SimFirmwareDevice::answer(quint8 code, quint8 fourth, int delayMs)
         sendStatus(code, fourth);
         return;
     }
-    QTimer::singleShot(delayMs, this, [this, code, fourth] { sendStatus(code, fourth); });
+    DeviceTimer::singleShot(delayMs, this, [this, code, fourth] { sendStatus(code, fourth); });
 }
 
 void SimFirmwareDevice::handleReport(const QByteArray &report)

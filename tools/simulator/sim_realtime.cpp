@@ -2,15 +2,15 @@
 
 #include "sim_uploads.h"
 
-#include <QTimer>
+#include "device_clock.h"
 
 namespace qksim {
 
 RealtimeDevice::RealtimeDevice(SimCalibrator *device, QObject *parent)
-    : QObject(parent), device_(device), timer_(new QTimer(this))
+    : QObject(parent), device_(device), timer_(new DeviceTimer(this))
 {
     connect(device, &SimCalibrator::requestReceived, this, &RealtimeDevice::onRequest);
-    connect(timer_, &QTimer::timeout, this, &RealtimeDevice::stream);
+    connect(timer_, &DeviceTimer::timeout, this, &RealtimeDevice::stream);
 }
 
 void RealtimeDevice::setModules(const QStringList &identities)

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QStringList>
 
-class QTimer;
+class DeviceTimer;
 
 namespace qksim {
 
@@ -54,7 +54,7 @@ private:
 
     SimCalibrator *device_;
     QStringList modules_;
-    QTimer *timer_;
+    DeviceTimer *timer_;
     bool remote_ = false;
 };
 

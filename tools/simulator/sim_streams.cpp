@@ -1,6 +1,6 @@
 #include "sim_streams.h"
 
-#include <QTimer>
+#include "device_clock.h"
 
 namespace qksim {
 
@@ -14,9 +14,9 @@ constexpr int kStreamRecordsPerReport = 6;
 } // namespace
 
 BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
-    : QObject(device), device_(device), timer_(new QTimer(this))
+    : QObject(device), device_(device), timer_(new DeviceTimer(this))
 {
-    connect(timer_, &QTimer::timeout, this, [this] {
+    connect(timer_, &DeviceTimer::timeout, this, [this] {
         // One reading waits for the PC at a time, as the instrument keeps no queue of them.
         if (!device_->busy())
             device_->sendReading(measureCode, value, overRange);
@@ -45,9 +45,9 @@ void BinaryReadingStream::sendReference(int side, const QString &text)
 }
 
 ChannelReadingStream::ChannelReadingStream(ChannelDevice *device)
-    : QObject(device), device_(device), timer_(new QTimer(this))
+    : QObject(device), device_(device), timer_(new DeviceTimer(this))
 {
-    connect(timer_, &QTimer::timeout, this, &ChannelReadingStream::tick);
+    connect(timer_, &DeviceTimer::timeout, this, &ChannelReadingStream::tick);
     connect(device, &ChannelDevice::recordsArrived, this, &ChannelReadingStream::onRecords);
 }
 

@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QString>
 
-class QTimer;
+class DeviceTimer;
 
 namespace qksim {
 
@@ -32,7 +32,7 @@ public:
 
 private:
     BinaryDevice *device_;
-    QTimer *timer_;
+    DeviceTimer *timer_;
 };
 
 class ChannelReadingStream : public QObject {
@@ -58,7 +58,7 @@ private:
 
     ChannelDevice *device_;
     QSet<int> streaming_;
-    QTimer *timer_;
+    DeviceTimer *timer_;
 };
 
 } // namespace qksim

@@ -1,6 +1,6 @@
 #include "sim_uploads.h"
 
-#include <QTimer>
+#include "device_clock.h"
 
 #include <algorithm>
 
@@ -159,7 +159,7 @@ void SimUploads::sendPaced(const QList<QByteArray> &frames)
 {
     int delay = device_->replyDelayMs;
     for (const QByteArray &frame : frames) {
-        QTimer::singleShot(delay, this, [this, frame] {
+        DeviceTimer::singleShot(delay, this, [this, frame] {
             if (device_->output)
                 device_->output(frame);
         });
@@ -187,7 +187,7 @@ void SimUploads::sendChunk(int index, bool corrupt)
     int delay = device_->replyDelayMs;
     for (int at = 0; at < chunk.size(); at += size) {
         const QByteArray piece = chunk.mid(at, size);
-        QTimer::singleShot(delay, this, [this, piece] {
+        DeviceTimer::singleShot(delay, this, [this, piece] {
             if (device_->output)
                 device_->output(piece);
         });
@@ -210,7 +210,7 @@ void SimUploads::onRequest(const QString &name)
             QList<QByteArray> frames = withFaults(loggerFrames());
             sendPaced(frames);
             // Done once the last frame has left.
-            QTimer::singleShot(device_->replyDelayMs + gapMs * int(frames.size() - 1), this, [this] { loggerRunning_ = false; });
+            DeviceTimer::singleShot(device_->replyDelayMs + gapMs * int(frames.size() - 1), this, [this] { loggerRunning_ = false; });
         } else if (name == QLatin1String("UTASK")) {
             sendPaced(withFaults(taskFrames()));
         } else if (name == QLatin1String("URECO")) {

@@ -3,6 +3,7 @@
 #include "binary_family.h"
 #include "channel_records.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "monitor_store.h"
 #include "numtext.h"
@@ -24,7 +25,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -242,7 +242,7 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
     layout->addLayout(bottom);
     resize(1100, 700);
 
-    Timer1 = new QTimer(this);
+    Timer1 = new DeviceTimer(this);
     ticker_.send = [this](const MonitorRequest &request) {
         if (request.kind == MonitorRequest::ChannelRecord)
             device_.channelRead(link_->OutputModule.toInt(), link_->SignalCode.toInt());
@@ -270,7 +270,7 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
         if (dm)
             (void)dm->ExportGridToXls(DBGridEh1);
     });
-    connect(Timer1, &QTimer::timeout, this, &Tfmcljcbj::Timer1Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmcljcbj::Timer1Timer);
     connect(act_ok, &QPushButton::clicked, this, &Tfmcljcbj::act_okExecute);
     connect(act_cancel, &QPushButton::clicked, this, [this] {
         Timer1->stop();

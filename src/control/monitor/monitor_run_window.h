@@ -20,7 +20,7 @@ class QLineSeries;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class QTimer;
+class DeviceTimer;
 class QValueAxis;
 class QWidget;
 
@@ -75,7 +75,7 @@ public:
     QLineEdit *rmax = nullptr, *rmin = nullptr, *rmax1 = nullptr, *rmin1 = nullptr;
     QLineSeries *series1 = nullptr, *series2 = nullptr;
     QValueAxis *axisY1 = nullptr, *axisY2 = nullptr;
-    QTimer *Timer1 = nullptr;
+    DeviceTimer *Timer1 = nullptr;
 
     const MonitorRun &run() const { return run_; }
     MonitorSampleModel *sampleModel() const { return model_; }

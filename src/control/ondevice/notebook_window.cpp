@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "notebook_records.h"
 #include "publicfun.h"
@@ -24,7 +25,6 @@
 #include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -138,7 +138,7 @@ Tfmjlb::Tfmjlb(QWidget *parent)
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
     entries_ = new QSqlQueryModel(this);
-    watch_ = new QTimer(this);
+    watch_ = new DeviceTimer(this);
     watch_->setInterval(kWatchTickMs);
 
     connect(RzToolButton3, &QToolButton::clicked, this, &Tfmjlb::RzToolButton3Click);
@@ -148,7 +148,7 @@ Tfmjlb::Tfmjlb(QWidget *parent)
     connect(act_close, &QAction::triggered, this, [this] { CloseChildWindow(this); });
     connect(ET, &QTreeWidget::itemExpanded, this, &Tfmjlb::fillChildren);
     connect(ET, &QTreeWidget::itemSelectionChanged, this, &Tfmjlb::ETClick);
-    connect(watch_, &QTimer::timeout, this, &Tfmjlb::watchDownload);
+    connect(watch_, &DeviceTimer::timeout, this, &Tfmjlb::watchDownload);
 
     // The parser rebuilds the tree at the end of a download while this window is open.
     if (ReplyParser *parser = parserOf(mainLink())) {

@@ -14,7 +14,7 @@ class QGroupBox;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
-class QTimer;
+class DeviceTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,7 +66,7 @@ private:
     void downloadEnabled(bool enabled);
     void watchDownload();
     QSqlQueryModel *entries_ = nullptr;
-    QTimer *watch_ = nullptr;
+    DeviceTimer *watch_ = nullptr;
     qint64 lastProgress_ = -1;
     int idleMs_ = 0;
     bool shown_ = false;

@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "numtext.h"
 #include "program_store.h"
 #include "publicfun.h"
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,7 +129,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
         buttons->addWidget(b);
     run->addRow(buttons);
     layout->addWidget(runner);
-    Timer1 = new QTimer(this);
+    Timer1 = new DeviceTimer(this);
     Timer1->setInterval(100);
 
     auto *bottom = new QHBoxLayout;
@@ -198,7 +198,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
         reject();
     });
     connect(Bstart, &QPushButton::clicked, this, &Tfmckscbj::BstartClick);
-    connect(Timer1, &QTimer::timeout, this, &Tfmckscbj::Timer1Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmckscbj::Timer1Timer);
     connect(bpause, &QPushButton::clicked, this, [this] {
         if (!runner_)
             return;

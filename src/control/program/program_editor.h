@@ -20,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
 class QTableView;
-class QTimer;
+class DeviceTimer;
 
 // The calibrator operations a program uses; the main link's by default.
 struct ProgramOutput {
@@ -59,7 +59,7 @@ public:
     QLabel *lbz = nullptr, *lsc = nullptr, *ldw = nullptr, *lys = nullptr;
     QRadioButton *once = nullptr, *forward = nullptr, *forwardBack = nullptr;
     QPushButton *Bstart = nullptr, *bpause = nullptr, *Bend = nullptr, *Btop = nullptr, *Bnext = nullptr;
-    QTimer *Timer1 = nullptr;
+    DeviceTimer *Timer1 = nullptr;
 
     // The step generator's numbers, as its dialog gives them (after its checks passed).
     void generateSteps(const QString &start, const QString &end, const QString &increment);

@@ -1,6 +1,7 @@
 #include "pressure_window.h"
 
 #include "dblink.h"
+#include "device_clock.h"
 #include "numtext.h"
 #include "pressure_units.h"
 #include "publicfun.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -117,7 +117,7 @@ void Tfmsskz386::buildControls()
 
     RzBitBtn3 = LayOutHalves(this, pressure, electrical, {RzBitBtn1, bjl4, RzBitBtn2});
 
-    Timer2 = named(new QTimer(this), "Timer2");
+    Timer2 = named(new DeviceTimer(this), "Timer2");
     Timer2->setInterval(kContinuousReadMs);
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &Tfmsskz386::RzBitBtn1Click);
@@ -129,7 +129,7 @@ void Tfmsskz386::buildControls()
     connect(RzCheckBox3, &QCheckBox::clicked, this, &Tfmsskz386::RzCheckBox3Click);
     connect(RzCheckBox4, &QCheckBox::toggled, RzPanel1, &QWidget::setVisible);
     connect(CCL, &QComboBox::currentIndexChanged, this, &Tfmsskz386::CCLChange);
-    connect(Timer2, &QTimer::timeout, this, &Tfmsskz386::Timer2Timer);
+    connect(Timer2, &DeviceTimer::timeout, this, &Tfmsskz386::Timer2Timer);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ShowReadingLog(kPressureLog, this); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { ShowReadingLog(kElectricalLog, this); });
     connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,7 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 class QToolButton;
 
 class Tfmsskz386 : public QDialog {
@@ -48,7 +48,7 @@ public:
     QCheckBox *RzCheckBox3;   // "24V"
     QToolButton *SpeedButton2;
     QPushButton *RzBitBtn3;   // close
-    QTimer *Timer2;
+    DeviceTimer *Timer2;
 
     std::optional<tdw> CurrentType;
 

@@ -1,6 +1,7 @@
 #include "realtime_window.h"
 
 #include "dblink.h"
+#include "device_clock.h"
 #include "publicfun.h"
 #include "realtime_parts.h"
 
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -45,8 +45,8 @@ Tfmsskz::Tfmsskz(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), co
     connect(RzBitBtn2, &QPushButton::clicked, this, &Tfmsskz::RzBitBtn2Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tfmsskz::SpeedButton2Click);
     connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Timer1, &QTimer::timeout, this, &Tfmsskz::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &Tfmsskz::Timer2Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmsskz::Timer1Timer);
+    connect(Timer2, &DeviceTimer::timeout, this, &Tfmsskz::Timer2Timer);
 }
 
 Tfmsskz::~Tfmsskz()
@@ -105,9 +105,9 @@ void Tfmsskz::buildControls()
 
     RzBitBtn3 = LayOutHalves(this, output, measure, {RzBitBtn1, bjl4, RzBitBtn2});
 
-    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1 = named(new DeviceTimer(this), "Timer1");
     Timer1->setInterval(kPressurePollMs);
-    Timer2 = named(new QTimer(this), "Timer2");
+    Timer2 = named(new DeviceTimer(this), "Timer2");
     Timer2->setInterval(kAcVoltageRequestMs);
 }
 

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 class QToolButton;
 
 class Tfmsskz : public QDialog {
@@ -45,8 +45,8 @@ public:
     QPushButton *RzBitBtn2; // pulse count
     QToolButton *SpeedButton2; // "数据记录"
     QPushButton *RzBitBtn3;    // close
-    QTimer *Timer1; // output pressure poll
-    QTimer *Timer2; // AC voltage request
+    DeviceTimer *Timer1; // output pressure poll
+    DeviceTimer *Timer2; // AC voltage request
 
     std::optional<tdw> CurrentType;
     QString LastOutput;

@@ -1,6 +1,7 @@
 #include "transmitter_window.h"
 
 #include "binary_family.h"
+#include "device_clock.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "realtime_params.h"
@@ -21,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,7 +149,7 @@ void Tfmbsq::buildControls()
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
-    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1 = named(new DeviceTimer(this), "Timer1");
     Timer1->setInterval(kTickMs);
 
     fillWithoutPressure(csc, outputTypes_);
@@ -159,7 +159,7 @@ void Tfmbsq::buildControls()
     connect(Bstart, &QPushButton::clicked, this, &Tfmbsq::BstartClick);
     connect(Bend, &QPushButton::clicked, this, &Tfmbsq::BendClick);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfmbsq::ActcancelExecute);
-    connect(Timer1, &QTimer::timeout, this, &Tfmbsq::Timer1Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmbsq::Timer1Timer);
 }
 
 void Tfmbsq::showEvent(QShowEvent *event)

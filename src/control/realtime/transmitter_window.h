@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class QTimer;
+class DeviceTimer;
 
 class Tfmbsq : public QDialog {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     QTableView *DBGridEh1;
     QLabel *footer;       // "平均" with the averages of both columns
     QStandardItemModel *r_temp2;
-    QTimer *Timer1;
+    DeviceTimer *Timer1;
 
     std::optional<tdw> CurrentType;
     double Slope = 0;

@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "pressure_windows.h"
 #include "publicfun.h"
@@ -127,9 +128,9 @@ Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? 
     connect(outputSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyOutputSignal));
     connect(measuredSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyMeasuredSignal));
 
-    timer_ = new QTimer(this);
+    timer_ = new DeviceTimer(this);
     timer_->setInterval(kPollMs);
-    connect(timer_, &QTimer::timeout, this, &Tfmsc2xh::PollReading);
+    connect(timer_, &DeviceTimer::timeout, this, &Tfmsc2xh::PollReading);
 }
 
 Tfmsc2xh::~Tfmsc2xh() = default;

@@ -16,7 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 
 class Tfmsc2xh : public QDialog {
     Q_OBJECT
@@ -54,7 +54,7 @@ public:
     QLabel *outputUnitLabel() const { return outputUnitLabel_; }
     QLabel *measureUnitLabel() const { return measureUnitLabel_; }
     QPushButton *button(const QString &caption) const;
-    QTimer *pollTimer() const { return timer_; }
+    DeviceTimer *pollTimer() const { return timer_; }
     // The set-up has run and the first step is shown.
     bool started() const { return started_; }
 
@@ -94,7 +94,7 @@ private:
     QLineEdit *stepCount_ = nullptr;
     QLabel *outputUnitLabel_ = nullptr;
     QLabel *measureUnitLabel_ = nullptr;
-    QTimer *timer_ = nullptr;
+    DeviceTimer *timer_ = nullptr;
     QString LastReading;
     bool started_ = false;
     bool settingUp_ = false;

@@ -1,5 +1,6 @@
 #include "step_panels.h"
 
+#include "device_clock.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "tbjb.h"
@@ -13,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -336,9 +336,9 @@ Tfmsc026lj::Tfmsc026lj(TBjb &link, QWidget *parent)
     grid->addWidget(progress, 2, 0, 1, 3);
     grid->addWidget(startButton, 2, 3);
     submitButton->hide();
-    timer_ = new QTimer(this);
+    timer_ = new DeviceTimer(this);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &Tfmsc026lj::AccumulationTick);
+    connect(timer_, &DeviceTimer::timeout, this, &Tfmsc026lj::AccumulationTick);
     connect(startButton, &QPushButton::clicked, this, &Tfmsc026lj::StartAccumulation);
 }
 
@@ -365,13 +365,13 @@ void Tfmsc026lj::StartAccumulation()
     startButton->setEnabled(false);
     StartTime = QDateTime::currentDateTime();
     startLabel->setText(StartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    elapsed_.start();
+    startedMs_ = devclock::now();
     timer_->start();
 }
 
 void Tfmsc026lj::AccumulationTick()
 {
-    const qint64 ms = elapsed_.elapsed();
+    const qint64 ms = devclock::now() - startedMs_;
     nowLabel->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     const double percent = std::ceil(double(ms) * 100 / IntegrationTime / 1000) - 1;
     progress->setValue(int(qBound(0.0, percent, 100.0)));

@@ -5,7 +5,6 @@
 // reads the sets back when the panel returns OK. Every panel zeroes the output modules when
 // it closes. Tfmsc026auto is the free manual control of the four modules.
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 class TBjb;
 
 namespace flow {
@@ -142,8 +141,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTimer *timer_ = nullptr;
-    QElapsedTimer elapsed_;
+    DeviceTimer *timer_ = nullptr;
+    qint64 startedMs_ = 0; // on the device clock
 };
 
 // Compensation display: channels 1-3, the totalizer's displayed value typed per channel.

@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "numtext.h"
 #include "process_run.h"
@@ -222,9 +223,9 @@ PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
 
-    timer_ = new QTimer(this);
+    timer_ = new DeviceTimer(this);
     timer_->setInterval(kPollMs);
-    connect(timer_, &QTimer::timeout, this, &PressureSignalWindow::PollReadings);
+    connect(timer_, &DeviceTimer::timeout, this, &PressureSignalWindow::PollReadings);
 }
 
 PressureSignalWindow::~PressureSignalWindow() = default;

@@ -20,7 +20,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
+class DeviceTimer;
 
 // Which window a pressure module opens for the main link.
 enum class PressureWindowKind { None, Qk41x, Qk386 };
@@ -96,7 +96,7 @@ public:
     QLabel *pressureUnit() const { return pressureUnit_; }
     QLabel *signalUnit() const { return signalUnit_; }
     QPushButton *button(const QString &caption) const;
-    QTimer *pollTimer() const { return timer_; }
+    DeviceTimer *pollTimer() const { return timer_; }
 
 protected:
     PressureSignalWindow(const QString &caption, const QString &readingHeader, TBjb *link, TBjb *auxLink,
@@ -128,7 +128,7 @@ private:
     bool signalChosen();
     void move(bool forward);
     PressureSteps steps_{&r_temp3};
-    QTimer *timer_ = nullptr;
+    DeviceTimer *timer_ = nullptr;
     QLabel *stepLine_ = nullptr;
     QLabel *recorded_ = nullptr;
     QLabel *pressureValue_ = nullptr;

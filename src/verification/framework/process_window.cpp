@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -170,10 +171,9 @@ Tfmsc::Tfmsc(QWidget *parent, TBjb *link)
     wiringLabel_->hide();
     wiringList_->hide();
 
-    noLinkClose_ = new QTimer(this);
+    noLinkClose_ = new DeviceTimer(this);
     noLinkClose_->setSingleShot(true);
-    noLinkClose_->setTimerType(Qt::PreciseTimer);
-    connect(noLinkClose_, &QTimer::timeout, this, &QDialog::reject);
+    connect(noLinkClose_, &DeviceTimer::timeout, this, &QDialog::reject);
 
     connect(outputEdit_, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (run_.count() > 0)

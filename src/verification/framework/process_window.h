@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
+class DeviceTimer;
 class QToolButton;
 class QWidget;
 
@@ -129,5 +129,5 @@ private:
     QPushButton *previous_ = nullptr;
     QPushButton *next_ = nullptr;
     QPushButton *finish_ = nullptr;
-    QTimer *noLinkClose_ = nullptr;
+    DeviceTimer *noLinkClose_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "program_list.h"
 #include "realtime_params.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ private Q_SLOTS:
         device.wait = [&](int ms) {
             steps << QString::number(ms);
             QVERIFY(!window->Timer1Timer());
-            QVERIFY(QTest::qWaitFor([&] { return replies() >= requests; }, 3000));
+            QVERIFY(qktest::waitFor([&] { return replies() >= requests; }, 3000));
         };
         Tfmcljcbj run(0, 0, &rig.link, nullptr, device);
         window = &run;
@@ -179,14 +180,14 @@ private Q_SLOTS:
         device.command = [&](const QString &name, const QString &fields) { rig.device.SendDeviceCommand(name, fields); };
         device.wait = [](int) {};
         auto *run = new Tfmcljcbj(0, 0, &rig.link, nullptr, device);
-        QVERIFY(QTest::qWaitFor([&] { return rig.realtime.remote(); }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return rig.link.MeasureValue == QLatin1String("12.345"); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.realtime.remote(); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.link.MeasureValue == QLatin1String("12.345"); }, 3000));
         QCOMPARE(rig.names(), QStringList({"COMO", "RTCI"}));
         rig.forget();
         QVERIFY(run->Timer1Timer());
         QCOMPARE(run->run().samples().constLast().xssj, 12.345);
         run->reject();
-        QVERIFY(QTest::qWaitFor([&] { return rig.count("COMI") == 1; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.count("COMI") == 1; }, 3000));
         QCOMPARE(rig.names(), QStringList({"RTCO", "COMI"}));
         QVERIFY(!rig.realtime.remote());
         delete run;
@@ -203,18 +204,18 @@ private Q_SLOTS:
         MonitorDevice device = fake.operations();
         device.binaryCommand = [&](int code) { SendBinaryCommand(rig.device, code, QStringLiteral("0")); };
         Tfmcljcbj run(0, 0, &rig.link, nullptr, device);
-        QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 1; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.remote.switches.size() == 1; }, 3000));
         ChooseSignal(run, run.CSC->itemText(0));
         QTest::mouseClick(run.Bstart, Qt::LeftButton); // manual recording
-        QVERIFY(QTest::qWaitFor([&] { return rig.remote.remote; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.remote.remote; }, 3000));
         rig.sim.sendReading(4, QStringLiteral("3.5"));
-        QVERIFY(QTest::qWaitFor([&] { return rig.link.MeasureValue == QLatin1String("3.5"); }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.link.MeasureValue == QLatin1String("3.5"); }, 3000));
         QTest::mouseClick(run.Bwrite, Qt::LeftButton);
         QCOMPARE(run.run().samples().constLast().xssj, 3.5);
         QTest::mouseClick(run.Bend, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 3; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.remote.switches.size() == 3; }, 3000));
         run.reject();
-        QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 4; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.remote.switches.size() == 4; }, 3000));
         QCOMPARE(rig.remote.switches, QList<int>({25, 14, 25, 25}));
     }
 
@@ -227,7 +228,7 @@ private Q_SLOTS:
         rig.link.UseOwnSignalTypes();
         rig.link.BuildModelSignalTypes();
         Tfmcljcbj run(0, 0, &rig.link);
-        QVERIFY(QTest::qWaitFor([&] { return rig.remote.switches.size() == 1; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return rig.remote.switches.size() == 1; }, 3000));
         QVERIFY(rig.env.seam.infos.isEmpty());
         rig.sim.ackPackets = false;
         ChooseSignal(run, run.CSC->itemText(0));
@@ -253,7 +254,7 @@ private Q_SLOTS:
         device.setHidBackend(&backend);
         device.startHidWatch();
         TBjb &link = *dm->Link;
-        QVERIFY(QTest::qWaitFor([&] { return link.IsMultiChannel; }, 3000));
+        QVERIFY(qktest::waitFor([&] { return link.IsMultiChannel; }, 3000));
         link.Module(3).Kind = KindAnalogInputChannel;
         link.Module(3).Present = true;
         link.DeviceId = sim.identity;
@@ -269,9 +270,9 @@ private Q_SLOTS:
             waits << ms;
             if (waits.size() == 1)
                 return; // between "COMO" and "RTCI" as the window opens
-            QVERIFY(QTest::qWaitFor([&] { return sim.records.size() == 1; }, 3000));
+            QVERIFY(qktest::waitFor([&] { return sim.records.size() == 1; }, 3000));
             sim.sendRecords({qksim::ChannelDevice::inputReading(3, 1, 123456)});
-            QVERIFY(QTest::qWaitFor([&] { return !link.Module(3).ReadingText.isEmpty(); }, 3000));
+            QVERIFY(qktest::waitFor([&] { return !link.Module(3).ReadingText.isEmpty(); }, 3000));
         };
         Tfmcljcbj run(0, 0, &link, nullptr, operations);
         QVERIFY(run.Timer1Timer());

@@ -158,7 +158,7 @@ private Q_SLOTS:
         ReplyParser parser{&device};
         device.setReplyHandler(&parser);
         qksim::BinaryDevice sim;
-        qksim::PtyEndpoint pty{[&sim](const QByteArray &bytes) { sim.feed(bytes); }};
+        qksim::SerialEndpoint pty{[&sim](const QByteArray &bytes) { sim.feed(bytes); }};
         sim.output = [&pty](const QByteArray &bytes) { pty.write(bytes); };
         TBjb &link = *dm->Link;
         link.AwaitFirstByte = false;

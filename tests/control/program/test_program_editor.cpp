@@ -9,6 +9,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "vf_rig.h"
 
 #include <QComboBox>
@@ -169,7 +170,7 @@ private Q_SLOTS:
             QVERIFY(stepBeforeTheFirstWaitEnds > 1);
         } else {
             QVERIFY(!editor.Timer1->isActive());
-            QTest::qWait(250);
+            qktest::wait(250);
             QCOMPARE(rig.calls.filter(QRegularExpression("^[123]$")), QStringList());
         }
         if (during == QLatin1String("stop")) {

@@ -9,6 +9,7 @@
 #include "pressure_units.h"
 #include "pressure_window.h"
 #include "realtime_opening.h"
+#include "test_time.h"
 #include "transmitter_mapping.h"
 #include "transmitter_window.h"
 #include "test_registry.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
             auto *window = qobject_cast<Tfmsskz386 *>(w);
             QVERIFY(window);
             QVERIFY(dm->RealtimeOpen);
-            QTest::qWait(300);
+            qktest::wait(300);
             QCOMPARE(window->CCL->isEnabled(), electrical);
             QCOMPARE(window->RzCheckBox3->isEnabled(), electrical);
             QCOMPARE(window->RzBitBtn2->isEnabled(), electrical);
@@ -239,7 +240,7 @@ private Q_SLOTS:
         rig.sim.chunkSize = chunk;
         Tfmsskz386 window(rig.link);
         window.show();
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(readUntilShown(window, shown));
         QCOMPARE(window.lscdw->text(), unit);
         QCOMPARE(window.findChild<QLineEdit *>("RzNumericEdit3")->text(), QStringLiteral("1.000000"));
@@ -264,7 +265,7 @@ private Q_SLOTS:
         rig.sim.setOldReply(QStringLiteral("MRMDD"), {QStringLiteral("-99999")});
         Tfmsskz386 window(rig.link);
         window.show();
-        QTest::qWait(100);
+        qktest::wait(100);
         tick(window.RzCheckBox1);
         tick(window.RzCheckBox2);
         QVERIFY(window.RzBitBtn1->isHidden());
@@ -304,7 +305,7 @@ private Q_SLOTS:
         const int log = pressure ? 1 : 2;
         QPointer<Tfmsskz386> window = new Tfmsskz386(rig.link);
         window->show();
-        QTest::qWait(300);
+        qktest::wait(300);
         QCOMPARE(dm->rmcl(log)->rowCount(), 0);
         QTimer::singleShot(50, [window, freed] {
             if (freed)
@@ -325,7 +326,7 @@ private Q_SLOTS:
         pressureModule(rig, QStringLiteral("QK3886"));
         Tfmsskz386 window(rig.link);
         window.show();
-        QTest::qWait(300);
+        qktest::wait(300);
         rig.forget();
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
@@ -371,7 +372,7 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.names(), (QStringList{"COMO", "RTCI"}));
             QVERIFY(!window->Bstart->isEnabled());
             rig.forget();
-            QTest::qWait(1200);
+            qktest::wait(1200);
             const QStringList outputs = [&] {
                 QStringList values;
                 for (const qksim::Request &r : rig.sim.received)
@@ -393,7 +394,7 @@ private Q_SLOTS:
             const int rows = window->r_temp2->rowCount();
             window->e1->clear();
             rig.forget();
-            QTest::qWait(700);
+            qktest::wait(700);
             QCOMPARE(window->r_temp2->rowCount(), rows);
             QVERIFY(!rig.names().contains(QStringLiteral("OS")));
             QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
@@ -468,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos.size(), 1);
         QCOMPARE(second->currentText(), QStringLiteral("mA无源"));
         QCOMPARE(rig.link.SignalCode, QStringLiteral("4"));
-        QTest::qWait(200);
+        qktest::wait(200);
         bool found = false;
         for (const QString &body : rig.bodies())
             found = found || body.startsWith(sent);

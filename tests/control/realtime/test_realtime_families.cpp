@@ -20,6 +20,7 @@
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "widget_steps.h"
 #include "transmitter_window.h"
 
@@ -77,7 +78,7 @@ void whenReady(std::function<bool()> ready, std::function<void()> step)
 // Writes the instrument's bytes to the pty whole, or one byte a millisecond.
 class ByteFeed : public QObject {
 public:
-    explicit ByteFeed(qksim::PtyEndpoint *pty) : pty_(pty)
+    explicit ByteFeed(qksim::SerialEndpoint *pty) : pty_(pty)
     {
         timer_.setInterval(1);
         connect(&timer_, &QTimer::timeout, this, [this] {
@@ -102,7 +103,7 @@ public:
     }
 
 private:
-    qksim::PtyEndpoint *pty_;
+    qksim::SerialEndpoint *pty_;
     QQueue<char> queue_;
     QTimer timer_;
 };
@@ -140,13 +141,13 @@ struct BinaryRig {
     }
     void settle()
     {
-        QTest::qWait(150);
+        qktest::wait(150);
         sim.received.clear();
     }
 
     qksim::BinaryDevice sim;
     qksim::BinaryReadingStream readings{&sim};
-    qksim::PtyEndpoint pty{[this](const QByteArray &in) { sim.feed(in); }};
+    qksim::SerialEndpoint pty{[this](const QByteArray &in) { sim.feed(in); }};
     ByteFeed feed{&pty};
     TestEnv env;
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
@@ -160,8 +161,8 @@ struct BinaryOpen {
     explicit BinaryOpen(BinaryRig &rig) : window(rig.link)
     {
         window.show();
-        ok = QTest::qWaitFor([&rig] { return rig.readings.streaming(); }, 3000);
-        QTest::qWait(250); // the window's own wait after command 14
+        ok = qktest::waitFor([&rig] { return rig.readings.streaming(); }, 3000);
+        qktest::wait(250); // the window's own wait after command 14
     }
     Tfmsskz455 window;
     bool ok = false;
@@ -421,7 +422,7 @@ private Q_SLOTS:
         poll.start(1);
         window.show();
         QTRY_VERIFY(!window.isVisible());
-        QTest::qWait(1000);
+        qktest::wait(1000);
         QList<int> codes;
         for (const auto &p : rig.sim.received)
             codes << p.code;
@@ -491,10 +492,10 @@ private Q_SLOTS:
             typeInto(window->e2, "500");
             typeInto(window->e3, "4");
             typeInto(window->e4, "20");
-            QVERIFY(QTest::qWaitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000));
+            QVERIFY(qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000));
             rig.settle();
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
-            QVERIFY(QTest::qWaitFor([window] { return window->r_temp2->rowCount() >= 2; }, 3000));
+            QVERIFY(qktest::waitFor([window] { return window->r_temp2->rowCount() >= 2; }, 3000));
             QCOMPARE(window->r_temp2->item(0, 2)->text(), QStringLiteral("12"));
             QTest::mouseClick(window->Bend, Qt::LeftButton);
             checked = true;
@@ -706,7 +707,7 @@ private Q_SLOTS:
             else
                 QTest::mouseClick(r.action, Qt::LeftButton);
             QCOMPARE(rig.env.seam.infos, QStringList{refused});
-            QTest::qWait(100);
+            qktest::wait(100);
             QVERIFY(rig.sim.reports.isEmpty());
         }
         window.reject();
@@ -750,7 +751,7 @@ private Q_SLOTS:
         QCOMPARE(answers.captions,
                  (QStringList{"参数设置 通道：1", "参数设置 通道：4", "参数设置 通道：7", "参数设置 通道：10"}));
         QTRY_COMPARE(rig.records().size(), 20);
-        QTest::qWait(100);
+        qktest::wait(100);
         QCOMPARE(rig.sends(), (QList<int>{10, 10}));
         QList<int> channels;
         for (const auto &rec : rig.records())
@@ -829,7 +830,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.RzBitBtn18, Qt::LeftButton);
         QCOMPARE(window.RzBitBtn18->text(), QStringLiteral("选中连续读取"));
         QCOMPARE(rig.env.seam.infos, QStringList{"CH2 请选择正确的档位！"});
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(rig.sim.reports.isEmpty());
         window.row(2).CheckBox->setChecked(false);
         window.reject();

@@ -10,6 +10,8 @@
 #include "realtime_opening.h"
 #include "realtime_window.h"
 #include "test_registry.h"
+#include "device_clock.h"
+#include "test_time.h"
 #include "widget_steps.h"
 
 #include <QComboBox>
@@ -53,7 +55,7 @@ struct GenericOpen {
     explicit GenericOpen(ControlRig &rig) : window(rig.link)
     {
         window.show();
-        ok = QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+        ok = qktest::waitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
     }
     Tfmsskz window;
     bool ok = false;
@@ -66,7 +68,7 @@ struct PressurePolling {
         if (!open.ok || !choose(open.window.CSC, QStringLiteral("压力")))
             return;
         rig.forget();
-        ok = QTest::qWaitFor([this] { return open.window.esc->text() == QLatin1String("12.50"); }, 2000);
+        ok = qktest::waitFor([this] { return open.window.esc->text() == QLatin1String("12.50"); }, 2000);
     }
     static ControlRig &reporting(ControlRig &rig)
     {
@@ -90,7 +92,7 @@ private Q_SLOTS:
         {
             // The device sees the frames a little late while the new window paints, so the
             // pause is measured from the user's action to the second frame.
-            const qint64 openedAt = rig.clock.elapsed();
+            const qint64 openedAt = devclock::now();
             GenericOpen open(rig);
             QVERIFY(open.ok);
             QCOMPARE(rig.names(), (QStringList{"COMO", "RTCI"}));
@@ -98,7 +100,7 @@ private Q_SLOTS:
             QVERIFY(dm->RealtimeOpen);
             QVERIFY(rig.parser.RtWindow);
             rig.forget();
-            const qint64 closedAt = rig.clock.elapsed();
+            const qint64 closedAt = devclock::now();
             QTest::mouseClick(open.window.RzBitBtn3, Qt::LeftButton);
             QVERIFY(!open.window.isVisible());
             QTRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(open.window.llc->text(), QStringLiteral("量程: -10.99999 ～  24"));
         rig.settle();
         typeAndEnter(open.window.esc, QStringLiteral("24"));
-        QTest::qWait(200);
+        qktest::wait(200);
         QVERIFY2(withPrefix(rig.bodies(), ":OS:").size() == 1, qPrintable(rig.bodies().join(' ')));
         const QString sent = withPrefix(rig.bodies(), ":OS:").first();
         QVERIFY2(sent.startsWith(":OS:1:1:24"), qPrintable(sent));
@@ -191,7 +193,7 @@ private Q_SLOTS:
         rig.forget();
         typeAndEnter(open.window.esc, QStringLiteral("24.001"));
         QCOMPARE(rig.env.seam.infos, QStringList{"超出量程！"});
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
         QVERIFY(open.window.isVisible()); // Enter did not close the window
 
@@ -215,7 +217,7 @@ private Q_SLOTS:
         rig.settle();
         QTest::mouseClick(open.window.RzBitBtn1, Qt::LeftButton);
         QCOMPARE(rig.env.seam.infos, QStringList{"请选择有效的信号档位！"});
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
         open.window.reject();
     }
@@ -260,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(open.ok);
         QVERIFY(choose(open.window.CCL, QStringLiteral("AC V 交流")));
         rig.settle();
-        QTest::qWait(2350);
+        qktest::wait(2350);
         QList<QByteArray> frames;
         for (const qksim::Request &r : rig.sim.received)
             if (r.name == QLatin1String("ULM"))
@@ -274,7 +276,7 @@ private Q_SLOTS:
         }
         open.window.reject();
         rig.settle();
-        QTest::qWait(1200);
+        qktest::wait(1200);
         QCOMPARE(rig.count(QStringLiteral("ULM")), 0); // the timer stopped with the window
     }
 
@@ -332,12 +334,12 @@ private Q_SLOTS:
         QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
         QVERIFY(!open.window.esc->isReadOnly());
         rig.settle();
-        QTest::qWait(1000);
+        qktest::wait(1000);
         QCOMPARE(rig.count(QStringLiteral("UYL")), 0);
         // A tick that comes while a read waits is skipped, not run inside it.
         QTimer::singleShot(20, &open.window, [&open] { open.window.Timer1Timer(); });
         open.window.Timer1Timer();
-        QTest::qWait(150);
+        qktest::wait(150);
         QCOMPARE(rig.count(QStringLiteral("UYL")), 1);
         open.window.reject();
     }
@@ -354,9 +356,9 @@ private Q_SLOTS:
         QVERIFY(polling.ok);
         QVERIFY(open.window.Timer1->isActive());
         rig.pty.close(); // the adapter pulled
-        if (!QTest::qWaitFor([&rig] { return !rig.link.Connected; }, 1500))
+        if (!qktest::waitFor([&rig] { return !rig.link.Connected; }, 1500))
             QSKIP("this kernel reports no error on a closed pty");
-        QTest::qWait(3000); // several poll intervals
+        qktest::wait(3000); // several poll intervals
         QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
         QVERIFY(!open.window.Timer1->isActive());
         // Choosing the pressure type again starts no lasting poll either.
@@ -391,7 +393,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.link.Module(2).Kind, int(KindMeasureModule));
         Tfmsskz0 window(rig.link);
         // Creating it enters real-time control, with nothing before.
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY2(rig.names() == QStringList{"RTCI"}, qPrintable(rig.bodies().join(' ')));
         const bool twoModules = identity.startsWith(QLatin1String("086"));
         if (twoModules)
@@ -420,7 +422,7 @@ private Q_SLOTS:
         rig.forget();
         window.reject();
         QVERIFY(!rig.parser.RtModuleWindow);
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(rig.names().isEmpty()); // closing sends nothing
     }
 
@@ -485,7 +487,7 @@ private Q_SLOTS:
 
         const tdw &first = rig.link.Module(1).SignalTypes.at(0);
         typeAndEnter(one.esc, GeneralNumberText(first.MaxValue));
-        QTest::qWait(200);
+        qktest::wait(200);
         QVERIFY2(withPrefix(rig.bodies(), ":OS:1:").size() == 1, qPrintable(rig.bodies().join(' ')));
         three.CSC->setCurrentIndex(0);
         rig.env.seam.clear();
@@ -500,7 +502,7 @@ private Q_SLOTS:
         window.panel(2).CSC->setCurrentIndex(0);
         rig.settle();
         typeAndEnter(window.panel(2).esc, QStringLiteral("5"));
-        QTest::qWait(100);
+        qktest::wait(100);
         QVERIFY(withPrefix(rig.bodies(), ":OS:").isEmpty());
         window.reject();
     }
@@ -575,7 +577,7 @@ private Q_SLOTS:
             // Gives the window time to ask for the readings before it is closed; whether it asks
             // is not what this test is about.
             if (window)
-                (void)QTest::qWaitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
+                (void)qktest::waitFor([&rig] { return rig.count(QStringLiteral("RTCI")) == 1; }, 2000);
             seen = seen && dm->RealtimeOpen;
             modal->close();
         });

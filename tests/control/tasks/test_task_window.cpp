@@ -12,6 +12,7 @@
 #include "task_records.h"
 #include "task_window.h"
 #include "test_registry.h"
+#include "test_time.h"
 #include "xlsx_template.h"
 
 #include <QBrush>
@@ -191,7 +192,7 @@ private Q_SLOTS:
         rig.env.seam.answers.enqueue(false);
         QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);
         QCOMPARE(rig.env.seam.questions, QStringList{"确定要下载校准任务中的数据吗？"});
-        QTest::qWait(50);
+        qktest::wait(50);
         QCOMPARE(rig.sim.received.size(), before);
 
         QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);

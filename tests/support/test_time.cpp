@@ -1,0 +1,107 @@
+#include "test_time.h"
+
+#include "device_clock.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+// What the watchdog reports: kept up to date by the GUI thread, read by the watchdog's own.
+std::mutex noteLock;
+std::string testNote;    // class::function(tag)
+std::string waitNote;    // the innermost wait of a test
+std::string modalNote;   // the modal window open now
+
+void setNote(std::string &note, std::string text)
+{
+    const std::lock_guard<std::mutex> guard(noteLock);
+    note = std::move(text);
+}
+
+std::string describe(QWidget *w)
+{
+    if (!w)
+        return {};
+    return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
+}
+
+// A check that failed inside a dialog handler returns from the handler and leaves the dialog
+// open: close every modal window at once, so the test fails instead of hanging.
+void closeModalsAfterFailure()
+{
+    for (int i = 0; i < 20 && QTest::currentTestFailed(); ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (modal->isVisible())
+            modal->hide();
+    }
+}
+} // namespace
+
+namespace qktest {
+void wait(int ms)
+{
+    if (VirtualClock *clock = VirtualClock::current())
+        clock->advance(ms);
+    else
+        QTest::qWait(ms);
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms, std::source_location where)
+{
+    setNote(waitNote, std::string("waitFor at ") + where.file_name() + ":" + std::to_string(where.line()));
+    bool held = false;
+    if (VirtualClock *clock = VirtualClock::current())
+        held = clock->advanceUntil(condition, ms);
+    else
+        held = QTest::qWaitFor(condition, ms);
+    setNote(waitNote, {});
+    return held;
+}
+
+void startWatchdog()
+{
+    // The GUI thread notes where the test stands; modal windows of a failed test are closed.
+    auto *watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [] {
+        const char *function = QTest::currentTestFunction();
+        const char *tag = QTest::currentDataTag();
+        const QObject *object = QTest::testObject();
+        std::string test = object ? object->metaObject()->className() : "";
+        if (function)
+            test += std::string("::") + function + (tag ? std::string("(") + tag + ")" : std::string());
+        setNote(testNote, test);
+        setNote(modalNote, describe(QApplication::activeModalWidget()));
+        closeModalsAfterFailure();
+    });
+    watch->start(50);
+
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(kWatchdogSeconds));
+        const std::lock_guard<std::mutex> guard(noteLock);
+        std::fprintf(stderr,
+                     "\nFAIL: the test program stopped itself after %d s.\n  test: %s\n  waiting: %s\n  modal window: %s\n",
+                     kWatchdogSeconds, testNote.empty() ? "(none)" : testNote.c_str(),
+                     waitNote.empty() ? "(not in a test wait: a modal window or a busy loop)" : waitNote.c_str(),
+                     modalNote.empty() ? "(none)" : modalNote.c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+    }).detach();
+}
+} // namespace qktest
