@@ -2,6 +2,7 @@
 
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "fmico.h"
 #include "formabout.h"
@@ -150,10 +151,11 @@ Tfmmain::Tfmmain(QWidget *parent)
     buildTray();
     UpdateActionStates();
 
-    Timer1 = new QTimer(this);
+    // On the device clock: what it starts is the link, whose tests run in virtual time.
+    Timer1 = new DeviceTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(kStartTimerMs);
-    connect(Timer1, &QTimer::timeout, this, &Tfmmain::Timer1Timer);
+    connect(Timer1, &DeviceTimer::timeout, this, &Tfmmain::Timer1Timer);
     if (dm)
         dm->RealtimeOpen = false;
     if (!fmmain)

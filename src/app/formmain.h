@@ -20,6 +20,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSystemTrayIcon;
+class DeviceTimer;
 class QTimer;
 class QToolButton;
 class DeviceLink;
@@ -140,7 +141,7 @@ public:
     ClickLabel *RzClockStatus1; // the running clock
     QLabel *RzGlyphStatus5;     // the weekday
     QToolButton *RzGczy1;       // calculator
-    QTimer *Timer1;             // one-shot start timer
+    DeviceTimer *Timer1;        // one-shot start timer
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -222,6 +222,11 @@ DeviceTimer *VirtualClock::nextDue(qint64 target) const
 
 bool VirtualClock::runTo(qint64 target, const std::function<bool()> &condition)
 {
+    struct Depth {
+        int &depth;
+        explicit Depth(int &d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inWait(depth_);
     for (;;) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);

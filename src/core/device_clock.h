@@ -80,6 +80,8 @@ public:
     // Lets time pass until the condition holds (checked after every event and timer), at most
     // ms; true when it held.
     bool advanceUntil(const std::function<bool()> &condition, int milliseconds);
+    // True while the program (or a test) waits: time is moving under someone's wait already.
+    bool waiting() const { return depth_ > 0; }
 
 private:
     friend class DeviceTimer;
@@ -91,6 +93,7 @@ private:
 
     qint64 now_ = 0;
     quint64 order_ = 0;
+    int depth_ = 0;
 };
 
 // Real time for the few tests that need a real peer (a pseudo-terminal, a socket): while it

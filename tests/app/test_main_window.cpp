@@ -4,6 +4,7 @@
 #include "account_window.h"
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "formabout.h"
 #include "formdh.h"
 #include "formfirst.h"

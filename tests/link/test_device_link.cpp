@@ -3,6 +3,7 @@
 // refusal without a link, the network reconnection and hostile input.
 #include "comm_log.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "hid_backend.h"
 #include "publicfun.h"
@@ -14,7 +15,6 @@
 #include "test_registry.h"
 #include "test_time.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -364,11 +364,9 @@ private Q_SLOTS:
         auto pty = std::make_unique<qksim::SerialEndpoint>(&rig.sim);
         QVERIFY(rig.device.openSerial(pty->portPath()));
         QSignalSpy failed(&rig.device, &DeviceLink::transportFailed);
+        // The far end goes, as a pulled adapter.
         pty.reset();
-        // A pty whose master is gone reads end-of-file or an error, as a pulled adapter.
-        waitFor([&] { return !failed.isEmpty(); }, 1500);
-        if (failed.isEmpty())
-            QSKIP("this kernel reports no error on a closed pty");
+        QVERIFY(waitFor([&] { return !failed.isEmpty(); }, 1500));
         QVERIFY(!rig.link.Connected);
         QVERIFY(!rig.device.SendDeviceCommand("IDN"));
         QCOMPARE(rig.seam.infos, QStringList{kRefused});
@@ -397,7 +395,7 @@ private Q_SLOTS:
             if (!bytes.contains('\x55'))
                 return;
             endpoint->write(QByteArray::fromHex("F0"));
-            QTimer::singleShot(20, endpoint, [&] { endpoint->write(QByteArray::fromHex("0F")); });
+            DeviceTimer::singleShot(20, endpoint, [&] { endpoint->write(QByteArray::fromHex("0F")); });
         });
         endpoint = &pty;
         QVERIFY(device.openSerial(pty.portPath()));
@@ -540,7 +538,7 @@ private Q_SLOTS:
         QString identityWhenLost = "unset";
         connect(&rig.device, &DeviceLink::networkLost, this, [&] { identityWhenLost = rig.link.DeviceId; });
         QSignalSpy identified(&rig.device, &DeviceLink::networkIdentified);
-        QElapsedTimer clock;
+        qktest::DeviceStopwatch clock;
         clock.start();
         server.dropConnection();
         QVERIFY(waitFor([&] { return lost.size() == 1; }));

@@ -20,7 +20,6 @@
 #include "test_registry.h"
 #include "test_time.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -343,7 +342,7 @@ private Q_SLOTS:
     {
         BinaryRig rig;
         rig.sim.silent = true;
-        QElapsedTimer clock;
+        qktest::DeviceStopwatch clock;
         clock.start();
         QVERIFY(!SendBinaryCommand(rig.device, 14));
         const qint64 elapsed = clock.elapsed();
@@ -379,7 +378,7 @@ private Q_SLOTS:
     {
         BinaryRig rig;
         rig.device.closeSerial();
-        QElapsedTimer clock;
+        qktest::DeviceStopwatch clock;
         clock.start();
         QVERIFY(!SendBinaryCommand(rig.device, 14));
         QVERIFY(clock.elapsed() < binproto::kWakeWaitMs);
@@ -553,7 +552,7 @@ private Q_SLOTS:
         QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh, keyz) values (?, 9, 'old')", {kept}));
         const int fresh = FindOrAppendNotebook(rig.link->DeviceId, "7");
         for (const int notebook : {kept, fresh}) {
-            QElapsedTimer clock;
+            qktest::DeviceStopwatch clock;
             clock.start();
             QVERIFY(StartBinaryNotebookDownload(rig.device, notebook, notebook == kept ? "12AB" : "7", 600));
             QVERIFY(waitFor([&] { return !rig.link->NotebookDownload; }, 8000));

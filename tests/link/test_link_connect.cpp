@@ -5,6 +5,7 @@
 #include "binary_device.h"
 #include "channel_device.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "formdh.h"
 #include "formmain.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         dialog.RzCheckBox2->click();
         dialog.Rwifi->click();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTRY_VERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+        QK_TRY_VERIFY(dialog.width() >= dialog.minimumSizeHint().width());
         for (QLabel *label : dialog.findChildren<QLabel *>()) {
             if (!label->isVisible())
                 continue;
@@ -495,7 +496,7 @@ private Q_SLOTS:
     void busyPortNamed()
     {
         SimCalibrator sim;
-        qksim::SerialEndpoint pty(&sim);
+        qksim::PtyEndpoint pty(&sim); // a real port, which a real lock can hold
         LinkRig rig;
         QSerialPort holder(pty.portPath());
         QVERIFY(holder.open(QIODevice::ReadWrite));

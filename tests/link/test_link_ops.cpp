@@ -16,7 +16,6 @@
 #include "test_registry.h"
 #include "test_time.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using qksim::BinaryDevice;
@@ -90,7 +89,7 @@ struct BinaryRig {
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
     TBjb &link = *dm->Link;
-    QElapsedTimer clock;
+    qktest::DeviceStopwatch clock;
     QList<qint64> times;
     bool ok = false;
 };

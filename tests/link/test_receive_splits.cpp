@@ -179,7 +179,7 @@ private Q_SLOTS:
         records.loggerRuns = {run};
         QSignalSpy ended(&split.rig.parser.uploads(), &UploadWriter::loggerUploadEnded);
         QVERIFY(split.rig.device.SendDeviceCommand("UCPC", "2:", "1:"));
-        QVERIFY(ended.wait(10000));
+        QVERIFY(qktest::waitForSignal(ended, 10000));
         QCOMPARE(dbValue("select count(*) from jlysjjl").toInt(), kSamples);
         QCOMPARE(dbValue("select f from jlysjjl where sj='08:04:59'").toString(), QStringLiteral("299.125"));
         QVERIFY(split.rig.env.seam.infos.isEmpty());
@@ -205,7 +205,7 @@ private Q_SLOTS:
         frames[broken].chop(2);
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::loggerUploadEnded);
         rig.records.sendPaced(frames);
-        QVERIFY(ended.wait(5000));
+        QVERIFY(qktest::waitForSignal(ended, 5000));
         QCOMPARE(dbRows("select f from jlysjjl order by id"),
                  (QList<QStringList>{{"0.5"}, {"1.5"}, {"3.5"}, {"4.5"}, {"5.5"}}));
         QCOMPARE(rig.env.seam.infos, QStringList{uploads::kRecordsLostMessage});
@@ -315,7 +315,7 @@ private Q_SLOTS:
             QVERIFY2(qktest::waitFor([&] { return ended.size() == 1; }, 2000), qPrintable(QString::number(cut)));
             QVERIFY2(expectTwo(notebook), qPrintable(QString::number(cut)));
         }
-        QTRY_COMPARE(rig.pty.receivedBytes.count("1:F:MDATA:OK:\n\r"), int(chunk.size()) - 1);
+        QK_TRY_COMPARE(rig.pty.receivedBytes.count("1:F:MDATA:OK:\n\r"), int(chunk.size()) - 1);
         QVERIFY(!rig.pty.receivedBytes.contains("1:E:0:0:"));
 
         // Two chunks in one read: a first chunk and the same again, then the last one.

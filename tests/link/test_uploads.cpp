@@ -6,7 +6,6 @@
 #include "test_time.h"
 #include "uploads.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using qksim::CalibrationTask;
@@ -31,7 +30,7 @@ bool upload(ParserRig &rig, const QString &command, const char *endSignal)
     const QString fields = command == QLatin1String("UCPC") ? QStringLiteral("2:") : QStringLiteral("1:");
     if (!rig.device.SendDeviceCommand(command, fields, QStringLiteral("1:")))
         return false;
-    return ended.wait(kUploadWaitMs);
+    return qktest::waitForSignal(ended, kUploadWaitMs);
 }
 
 } // namespace
@@ -186,7 +185,7 @@ private Q_SLOTS:
                                  qksim::SimUploads::xmpc(26, {})};
         QSignalSpy ended(&rig.parser.uploads(), SIGNAL(taskUploadEnded()));
         rig.records.sendPaced(frames);
-        QVERIFY(ended.wait(kUploadWaitMs));
+        QVERIFY(qktest::waitForSignal(ended, kUploadWaitMs));
         // The header never got its settings: no task and no point.
         QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
         QCOMPARE(dbValue("select count(*) from taskjl_sub").toInt(), 0);
@@ -292,7 +291,7 @@ private Q_SLOTS:
         rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
         rig.records.sendEndFrame = false;
         rig.parser.uploads().UploadIdleLimitMs = 400;
-        QElapsedTimer clock;
+        qktest::DeviceStopwatch clock;
         clock.start();
         QVERIFY(upload(rig, command, endSignal.toLatin1().constData()));
         QVERIFY(clock.elapsed() >= 400);
@@ -339,7 +338,7 @@ private Q_SLOTS:
         QSignalSpy enabled(&rig.parser.uploads(), &UploadWriter::notebookDownloadEnabled);
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
-        QVERIFY(ended.wait(kUploadWaitMs));
+        QVERIFY(qktest::waitForSignal(ended, kUploadWaitMs));
         QCOMPARE(enabled.size(), 1);
         QCOMPARE(dbRows("select xh, rq, cl_xh, cl_f, cl_dw, sc_xh, sc_f, sc_dw from jlbsub order by xh"),
                  (QList<QStringList>{{"1", "2020-05-01 09:30:05", "压力", "123.456", "kPa", "电流", "4.0000", "mA"},
@@ -379,7 +378,7 @@ private Q_SLOTS:
         rig.parser.uploads().DumpValidLen = 0; // what the window computes when no chunk came yet
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
-        QVERIFY(ended.wait(kUploadWaitMs));
+        QVERIFY(qktest::waitForSignal(ended, kUploadWaitMs));
 
         // Three chunks, the second refused once and sent again.
         QCOMPARE(rig.records.chunksRefused, 1);
@@ -458,7 +457,7 @@ private Q_SLOTS:
         const int notebook = rig.startMemoryDownload();
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
-        QVERIFY(ended.wait(10000));
+        QVERIFY(qktest::waitForSignal(ended, 10000));
         // A repeat of the last chunk comes after the download has ended and needs no answer.
         QCOMPARE(rig.records.chunksAccepted, repeat == 0 || repeat == 1 ? 4 : 3);
         QCOMPARE(dbRows("select xh, rq, cl_f, cl_dw from jlbsub where fid=? order by xh", {notebook}), fortyRows());
@@ -478,7 +477,7 @@ private Q_SLOTS:
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QSignalSpy enabled(&rig.parser.uploads(), &UploadWriter::notebookDownloadEnabled);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
-        QVERIFY(ended.wait(10000));
+        QVERIFY(qktest::waitForSignal(ended, 10000));
         QCOMPARE(rig.records.chunksAccepted, 2);
         QCOMPARE(rig.env.seam.infos, QStringList{uploads::kDumpIncompleteMessage});
         QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
@@ -534,7 +533,7 @@ private Q_SLOTS:
         rig.startMemoryDownload();
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QVERIFY(rig.device.SendDeviceCommand("1:R:MDATA:0:0:\n\r"));
-        QVERIFY(ended.wait(kUploadWaitMs));
+        QVERIFY(qktest::waitForSignal(ended, kUploadWaitMs));
         QCOMPARE(rig.records.chunksAccepted, 1);
         QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
     }

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -73,6 +76,61 @@ bool waitFor(const std::function<bool()> &condition, int ms, std::source_locatio
         held = QTest::qWaitFor(condition, ms);
     setNote(waitNote, {});
     return held;
+}
+
+bool waitForSignal(QSignalSpy &spy, int ms, std::source_location where)
+{
+    const qsizetype before = spy.size();
+    return waitFor([&spy, before] { return spy.size() > before; }, ms, where);
+}
+
+void whenReady(std::function<bool()> ready, std::function<void()> step, int ms, std::source_location where)
+{
+    constexpr int kSliceMs = 10;
+    if (ready()) {
+        step();
+        return;
+    }
+    VirtualClock *clock = VirtualClock::current();
+    if (ms <= 0) {
+        QTest::qFail(qPrintable(QStringLiteral("the condition did not hold in time")), where.file_name(),
+                     int(where.line()));
+        return;
+    }
+    int left = ms;
+    if (clock && !clock->waiting()) {
+        clock->advance(kSliceMs);
+        left -= kSliceMs;
+        // What the slice did may be what was awaited: no check is left pending past it.
+        if (ready()) {
+            step();
+            return;
+        }
+    } else if (!clock) {
+        left -= 1;
+    }
+    QTimer::singleShot(clock ? 0 : 1, qApp,
+                       [ready = std::move(ready), step = std::move(step), left, where]() mutable {
+                           whenReady(std::move(ready), std::move(step), left, where);
+                       });
+}
+
+int execLettingTimePass(QDialog &dialog, int ms, std::source_location where)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, ms, where] {
+        whenReady([open = QPointer<QDialog>(&dialog)] { return !open || !open->isVisible(); }, [] {}, ms, where);
+    });
+    return dialog.exec();
+}
+
+void DeviceStopwatch::start()
+{
+    started_ = devclock::now();
+}
+
+qint64 DeviceStopwatch::elapsed() const
+{
+    return devclock::now() - started_;
 }
 
 void startWatchdog()

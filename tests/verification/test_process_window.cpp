@@ -6,12 +6,12 @@
 #include "publicfun.h"
 #include "binary_family.h"
 #include "test_registry.h"
+#include "device_clock.h"
 #include "test_time.h"
 #include "vf_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         SerialRig rig;
         QVERIFY(rig.ok);
-        QElapsedTimer clock;
+        qktest::DeviceStopwatch clock;
         QList<qint64> times;
         connect(&rig.sim, &qksim::SimCalibrator::requestReceived, this, [&] { times << clock.elapsed(); });
         clock.start();
@@ -303,9 +303,8 @@ private Q_SLOTS:
         Tfmsc window;
         window.SignalType = currentType();
         window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(window.exec(), int(QDialog::Rejected));
+        qktest::DeviceStopwatch clock;
+        QCOMPARE(qktest::execLettingTimePass(window), int(QDialog::Rejected));
         QVERIFY(clock.elapsed() >= 500);
         QCOMPARE(env.seam.infos, QStringList{"标准设备无法连接！"});
         QVERIFY(!window.setUpFinished());
@@ -325,7 +324,7 @@ private Q_SLOTS:
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
                 QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
                 before = outputs(rig.sim);
-                QTimer::singleShot(100, &window, &QDialog::reject);
+                DeviceTimer::singleShot(100, &window, [&window] { window.reject(); });
                 QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
             });
             QCOMPARE(result, int(QDialog::Rejected));

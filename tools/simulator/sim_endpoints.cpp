@@ -43,7 +43,7 @@ SerialEndpoint::~SerialEndpoint()
 {
     if (device_)
         device_->output = nullptr;
-    memoryport::remove(name_);
+    close(); // a line whose far end is gone fails, as a pulled adapter does
 }
 
 void SerialEndpoint::close()

@@ -234,7 +234,7 @@ private Q_SLOTS:
         ChooseSignal(run, run.CSC->itemText(0));
         QTest::mouseClick(run.Bstart, Qt::LeftButton);
         QTest::mouseClick(run.Bend, Qt::LeftButton);
-        QTRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type, 14 and 25
+        QK_TRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type, 14 and 25
         QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
         rig.sim.ackPackets = true;
         run.reject();
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(list.DBGridEh2->model()->rowCount(), 3);
         QCOMPARE(list.chart().points().size(), 3);
         list.close();
-        QTRY_VERIFY(!fmcljc);
+        QK_TRY_VERIFY(!fmcljc);
     }
 
     // A stored run of samples 1..10 opened again continues with sample 11; its name may stay,

@@ -122,10 +122,10 @@ private Q_SLOTS:
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::loggerUploadEnded);
         QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);
         QCOMPARE(rig.env.seam.infos, QStringList{"需要在设备上按确定进行上传！"});
-        QTRY_VERIFY(!rig.sim.received.isEmpty());
+        QK_TRY_VERIFY(!rig.sim.received.isEmpty());
         QCOMPARE(rig.sim.received.last().name, QStringLiteral("UCPC"));
         QCOMPARE(rig.sim.received.last().fields.mid(0, 2), (QStringList{"2", "1"}));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(qktest::waitForSignal(ended, 5000));
         QTreeWidgetItem *calibrator = child(w->ET, nullptr, "416A2024001");
         QVERIFY(calibrator);
         QTreeWidgetItem *day = child(w->ET, calibrator, "2024-05-01");
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(w->pointLabels, (QStringList{"09:30:05", "09:30:15"}));
 
         QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);
-        QVERIFY(ended.wait(5000));
+        QVERIFY(qktest::waitForSignal(ended, 5000));
         QCOMPARE(dbValue("select count(*) from jlysjjl").toInt(), 3);
         QCOMPARE(dbValue("select count(*) from jlysj").toInt(), 1);
     }

@@ -81,10 +81,10 @@ private Q_SLOTS:
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
         QCOMPARE(rig.env.seam.questions, QStringList{"确定要下载记录本中的数据吗？"});
-        QTRY_VERIFY(!rig.sim.received.isEmpty());
+        QK_TRY_VERIFY(!rig.sim.received.isEmpty());
         QCOMPARE(rig.sim.received.last().name, QStringLiteral("URECO"));
         QCOMPARE(rig.sim.received.last().fields.mid(0, 2), (QStringList{"1", "1"}));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(qktest::waitForSignal(ended, 5000));
         QTreeWidgetItem *other = topItem(w->ET, "OTHER");
         QTreeWidgetItem *linked = topItem(w->ET, "416A2024001");
         QVERIFY(other && linked);
@@ -119,8 +119,8 @@ private Q_SLOTS:
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
         QVERIFY(!w->RzToolButton3->isEnabled());
-        QVERIFY(ended.wait(5000));
-        QTRY_VERIFY(w->RzToolButton3->isEnabled());
+        QVERIFY(qktest::waitForSignal(ended, 5000));
+        QK_TRY_VERIFY(w->RzToolButton3->isEnabled());
         QVERIFY(rig.pty.receivedBytes.contains("1:R:MDATA:0:0:\n\r"));
         QVERIFY(rig.pty.receivedBytes.contains("1:F:MDATA:OK:\n\r"));
         const QString number = "JLB" + QDate::currentDate().toString("yyMMdd") + "001";
@@ -140,7 +140,7 @@ private Q_SLOTS:
         w->idleLimitMs = 1000;
         QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
         QVERIFY(!w->RzToolButton3->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(w->RzToolButton3->isEnabled(), 5000);
+        QK_TRY_VERIFY_WITH_TIMEOUT(w->RzToolButton3->isEnabled(), 5000);
         QCOMPARE(rig.env.seam.infos.value(0), QStringLiteral("记录本数据下载中断，请重新下载！"));
         QVERIFY(!dm->DumpImporting);
         // The notebook made for the download goes with it: no empty notebook is left.
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
         QCOMPARE(env.seam.questions, QStringList{"确定要下载记录本中的数据吗？"});
         QCOMPARE(offered, (QStringList{"12AB", "7"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!link.NotebookDownload, 8000);
+        QK_TRY_VERIFY_WITH_TIMEOUT(!link.NotebookDownload, 8000);
         QTreeWidgetItem *linked = topItem(w->ET, "486A2024001");
         QVERIFY(linked);
         QCOMPARE(captions(linked), QStringList{"12AB [2]"});

@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(rig.env.seam.infos.isEmpty());
         rig.sim.ackPackets = false;
         QTest::mouseClick(editor.Bstart, Qt::LeftButton);
-        QTRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type and two outputs
+        QK_TRY_VERIFY(rig.device.UnacknowledgedCommands() >= 3); // the type and two outputs
         QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
         rig.sim.ackPackets = true;
         editor.reject();

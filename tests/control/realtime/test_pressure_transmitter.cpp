@@ -4,6 +4,7 @@
 #include "control_actions.h"
 #include "action_registry.h"
 #include "control_rig.h"
+#include "device_clock.h"
 #include "modal_step.h"
 #include "numtext.h"
 #include "pressure_units.h"
@@ -270,7 +271,7 @@ private Q_SLOTS:
         tick(window.RzCheckBox2);
         QVERIFY(window.RzBitBtn1->isHidden());
         QVERIFY(window.RzBitBtn2->isHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(dm->rmcl(2)->rowCount(), 2, 3500);
+        QK_TRY_COMPARE_WITH_TIMEOUT(dm->rmcl(2)->rowCount(), 2, 3500);
         QCOMPARE(dm->rmcl(1)->rowCount(), 2);
         QCOMPARE(logField(2, 0, "f"), QStringLiteral("超量程"));
         QCOMPARE(logField(1, 1, "f"), QStringLiteral("12.500"));
@@ -307,7 +308,7 @@ private Q_SLOTS:
         window->show();
         qktest::wait(300);
         QCOMPARE(dm->rmcl(log)->rowCount(), 0);
-        QTimer::singleShot(50, [window, freed] {
+        DeviceTimer::singleShot(50, nullptr, [window, freed] {
             if (freed)
                 delete window.data();
             else
@@ -331,8 +332,8 @@ private Q_SLOTS:
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
         QTest::mouseClick(window.bjl4, Qt::LeftButton);
         tick(window.RzCheckBox3);
-        QTRY_COMPARE(oldLines(rig), (QStringList{"1:W:WZERO:0:0:\n\r", "1:W:WZERO:0:0:\n\r", "1:W:PW24V:1:\n\r"}));
-        QTRY_COMPARE(rig.link.LoopPowerState, std::uint8_t(1));
+        QK_TRY_COMPARE(oldLines(rig), (QStringList{"1:W:WZERO:0:0:\n\r", "1:W:WZERO:0:0:\n\r", "1:W:PW24V:1:\n\r"}));
+        QK_TRY_COMPARE(rig.link.LoopPowerState, std::uint8_t(1));
         window.reject();
     }
 };
@@ -369,7 +370,7 @@ private Q_SLOTS:
             typeInto(window->e4, "20");
             rig.settle();
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
-            QTRY_COMPARE(rig.names(), (QStringList{"COMO", "RTCI"}));
+            QK_TRY_COMPARE(rig.names(), (QStringList{"COMO", "RTCI"}));
             QVERIFY(!window->Bstart->isEnabled());
             rig.forget();
             qktest::wait(1200);
@@ -403,7 +404,7 @@ private Q_SLOTS:
         RegisterControlActions();
         ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
         QVERIFY(checked);
-        QTRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
+        QK_TRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
     }
 
     // On the two-module models the menu's own step runs the one module picker with both

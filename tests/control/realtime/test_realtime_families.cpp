@@ -7,6 +7,7 @@
 #include "channel_window.h"
 #include "control_actions.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "hid_backend.h"
 #include "modal_step.h"
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,24 +64,13 @@ double binaryNumber(const QByteArray &four)
     return flag & 0x20 ? -v : v;
 }
 
-// Runs the step once ready() holds, polling from the event loop: the step never runs inside
-// a wait that ready() itself waits for.
-void whenReady(std::function<bool()> ready, std::function<void()> step)
-{
-    if (ready()) {
-        step();
-        return;
-    }
-    QTimer::singleShot(10, [ready, step] { whenReady(ready, step); });
-}
-
 // Writes the instrument's bytes to the pty whole, or one byte a millisecond.
 class ByteFeed : public QObject {
 public:
     explicit ByteFeed(qksim::SerialEndpoint *pty) : pty_(pty)
     {
         timer_.setInterval(1);
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &DeviceTimer::timeout, this, [this] {
             if (queue_.isEmpty()) {
                 timer_.stop();
                 return;
@@ -105,7 +94,7 @@ public:
 private:
     qksim::SerialEndpoint *pty_;
     QQueue<char> queue_;
-    QTimer timer_;
+    DeviceTimer timer_;
 };
 
 // A binary-family calibrator (486) on a pty, linked and identified, reporting readings
@@ -227,7 +216,7 @@ struct ChannelRig {
     DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
     ReplyParser parser{&device};
     TBjb &link = *dm->Link;
-    QElapsedTimer clock;
+    qktest::DeviceStopwatch clock;
     QList<qint64> reportTimes;
     QList<int> reportSizes;
 };
@@ -281,7 +270,7 @@ private Q_SLOTS:
         bool seen = false;
         onNextModal([&](QWidget *modal) {
             // Open: the calibrator's readings reach the window's log.
-            whenReady([] { return dm->rmcl(2)->rowCount() >= 1; }, [&, modal] {
+            qktest::whenReady([] { return dm->rmcl(2)->rowCount() >= 1; }, [&, modal] {
             auto *window = qobject_cast<Tfmsskz455 *>(modal);
             seen = window && RealtimeWindows().RtBinaryWindow == modal && dm->RealtimeOpen
                 && rig.device.RtBinaryWindow == window && window->RzBitBtn2->isHidden();
@@ -294,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(!dm->RealtimeOpen);
         QVERIFY(!rig.device.RtBinaryWindow);
         // Remote operation, real-time control on, and off on closing.
-        QTRY_COMPARE(rig.raws(), (QList<QByteArray>{bytes({1, 0x2A, 0x2B}), bytes({1, 0x0E, 0x0F}),
+        QK_TRY_COMPARE(rig.raws(), (QList<QByteArray>{bytes({1, 0x2A, 0x2B}), bytes({1, 0x0E, 0x0F}),
                                                     bytes({1, 0x19, 0x1A})}));
         QVERIFY(!rig.readings.streaming());
     }
@@ -313,19 +302,19 @@ private Q_SLOTS:
             QVERIFY(open.ok);
             QVERIFY(choose(open.window.CCL, QStringLiteral("V")));
             // The instrument reports millivolts: the unit follows it.
-            QTRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("-2.5"), 3000);
+            QK_TRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("-2.5"), 3000);
             QCOMPARE(open.window.lcldw->text(), QStringLiteral("mV"));
-            QTRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
+            QK_TRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
             QCOMPARE(logField(2, 0, "f"), QStringLiteral("-2.5"));
             QCOMPARE(logField(2, 0, "dw"), QStringLiteral("mV"));
 
             rig.readings.overRange = true;
-            QTRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("超量程"), 3000);
+            QK_TRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("超量程"), 3000);
             const int last = dm->rmcl(2)->rowCount() - 1;
             QCOMPARE(logField(2, last, "f"), QStringLiteral("超量程"));
 
             rig.readings.sendReference(1, QStringLiteral("12.5"));
-            QTRY_COMPARE_WITH_TIMEOUT(open.window.lscfz->text(), QStringLiteral("参照值：12.5"), 3000);
+            QK_TRY_COMPARE_WITH_TIMEOUT(open.window.lscfz->text(), QStringLiteral("参照值：12.5"), 3000);
             open.window.reject();
         }
         QCOMPARE(dm->rmcl(2)->rowCount(), 0);
@@ -351,12 +340,12 @@ private Q_SLOTS:
         QVERIFY(choose(open.window.CSC, type));
         QCOMPARE(open.window.esc->text(), QStringLiteral("0"));
         // The type: code 1 on module 1 with signal 4, the loop switched by the type.
-        QTRY_VERIFY(!rig.packets(1).isEmpty());
+        QK_TRY_VERIFY(!rig.packets(1).isEmpty());
         QCOMPARE(rig.packets(1).first().args.left(2), bytes({1, 4}));
         rig.settle();
         typeInto(open.window.esc, QStringLiteral("12"));
         QTest::keyClick(open.window.esc, Qt::Key_Return);
-        QTRY_COMPARE(rig.packets(1).size(), 1);
+        QK_TRY_COMPARE(rig.packets(1).size(), 1);
         const QByteArray args = rig.packets(1).first().args;
         QCOMPARE(args.left(2), bytes({1, 4}));
         QCOMPARE(int(quint8(args.back())), loopFlag);
@@ -399,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(open.window.lsc->text(), shown);
         QVERIFY(!open.window.lscfz->isHidden());
         // The compensation packet: code 26, the signal, the temperature, module 1, the mode.
-        QTRY_COMPARE(rig.packets(26).size(), 1);
+        QK_TRY_COMPARE(rig.packets(26).size(), 1);
         const QByteArray args = rig.packets(26).first().args;
         QCOMPARE(args.mid(1, 4), qksim::BinaryDevice::valueBytes(value));
         QCOMPARE(int(quint8(args.back())), mode);
@@ -414,14 +403,14 @@ private Q_SLOTS:
         // leave command goes out before the enter command it interrupted.
         rig.sim.wakeAnswerDelayMs = 80;
         Tfmsskz455 window(rig.link);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        DeviceTimer poll;
+        QObject::connect(&poll, &DeviceTimer::timeout, &window, [&] {
             if (rig.sim.wakesReceived >= 1 && window.isVisible())
                 window.reject();
         });
         poll.start(1);
         window.show();
-        QTRY_VERIFY(!window.isVisible());
+        QK_TRY_VERIFY(!window.isVisible());
         qktest::wait(1000);
         QList<int> codes;
         for (const auto &p : rig.sim.received)
@@ -445,7 +434,7 @@ private Q_SLOTS:
         rig.settle();
         QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
         QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
-        QTRY_COMPARE(rig.packets(37).size(), 2);
+        QK_TRY_COMPARE(rig.packets(37).size(), 2);
         open.window.reject();
     }
 
@@ -464,7 +453,7 @@ private Q_SLOTS:
         rig.sim.ackPackets = false;
         QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
         QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
-        QTRY_VERIFY(rig.packets(37).size() >= 12); // six attempts of each
+        QK_TRY_VERIFY(rig.packets(37).size() >= 12); // six attempts of each
         QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
         rig.sim.ackPackets = true;
         open.window.reject();
@@ -482,7 +471,7 @@ private Q_SLOTS:
         bool checked = false;
         onNextModal([&](QWidget *w) {
             // Remote operation and real-time control for as long as the window is open.
-            whenReady([&rig] { return rig.readings.streaming(); }, [&, w] {
+            qktest::whenReady([&rig] { return rig.readings.streaming(); }, [&, w] {
             [&] {
             auto *window = qobject_cast<Tfmbsq *>(w);
             QVERIFY(window);
@@ -514,8 +503,8 @@ private Q_SLOTS:
         QVERIFY(!outputs.isEmpty());
         QCOMPARE(outputs.last().args.left(2), bytes({1, 4}));
         QCOMPARE(binaryNumber(outputs.last().args.mid(2, 4)), 12.0);
-        QTRY_COMPARE(rig.sim.received.last().code, 25);
-        QTRY_VERIFY(!rig.readings.streaming());
+        QK_TRY_COMPARE(rig.sim.received.last().code, 25);
+        QK_TRY_VERIFY(!rig.readings.streaming());
     }
 };
 
@@ -597,7 +586,7 @@ private Q_SLOTS:
         PulseAnswers answers;
         QTest::mouseClick(r.action, Qt::LeftButton);
         QCOMPARE(answers.captions, QStringList{"参数设置"});
-        QTRY_COMPARE(rig.records().size(), 3);
+        QK_TRY_COMPARE(rig.records().size(), 3);
         const auto records = rig.records();
         QList<int> types;
         for (const auto &rec : records) {
@@ -626,7 +615,7 @@ private Q_SLOTS:
         rig.forget();
         QTest::mouseClick(r.action, Qt::LeftButton);
         QCOMPARE(r.value->text(), QStringLiteral("1000000000000001"));
-        QTRY_COMPARE(rig.records().size(), 1);
+        QK_TRY_COMPARE(rig.records().size(), 1);
         const auto rec = rig.records().first();
         QCOMPARE(rec.channel, 3);
         QCOMPARE(rec.type, 0x21); // switch type 1 with its 24 V supply
@@ -652,7 +641,7 @@ private Q_SLOTS:
         Tfmsskz096::Row &r = window.row(3);
         rig.forget();
         QVERIFY(choose(r.types, type));
-        QTRY_COMPARE(rig.records().size(), 1);
+        QK_TRY_COMPARE(rig.records().size(), 1);
         const auto rec = rig.records().first();
         QCOMPARE(rec.channel, 3);
         QCOMPARE(rec.command, 0);
@@ -686,7 +675,7 @@ private Q_SLOTS:
         } else {
             QTest::mouseClick(r.action, Qt::LeftButton);
         }
-        QTRY_COMPARE(rig.records().size(), 1);
+        QK_TRY_COMPARE(rig.records().size(), 1);
         const auto rec = rig.records().first();
         QCOMPARE(rec.channel, 2);
         QCOMPARE(rec.type, 4);
@@ -727,7 +716,7 @@ private Q_SLOTS:
         QVERIFY(choose(r.types, QStringLiteral("±25mA 无源")));
         rig.forget();
         QVERIFY(choose(r.rate, QStringLiteral("2000")));
-        QTRY_COMPARE(rig.sim.reports.size(), 1);
+        QK_TRY_COMPARE(rig.sim.reports.size(), 1);
         QCOMPARE(rig.sim.reports.first().mid(1, 10), QByteArray::fromHex("09500212000000000000"));
         window.reject();
     }
@@ -750,7 +739,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.RzBitBtn17, Qt::LeftButton);
         QCOMPARE(answers.captions,
                  (QStringList{"参数设置 通道：1", "参数设置 通道：4", "参数设置 通道：7", "参数设置 通道：10"}));
-        QTRY_COMPARE(rig.records().size(), 20);
+        QK_TRY_COMPARE(rig.records().size(), 20);
         qktest::wait(100);
         QCOMPARE(rig.sends(), (QList<int>{10, 10}));
         QList<int> channels;
@@ -775,12 +764,12 @@ private Q_SLOTS:
         QVERIFY(choose(three.types, QStringLiteral("±10V")));
         QVERIFY(choose(seven.types, QStringLiteral("开关(+24V)")));
         QTest::mouseClick(three.action, Qt::LeftButton);
-        QTRY_COMPARE(three.value->text(), QStringLiteral("1.23450"));
+        QK_TRY_COMPARE(three.value->text(), QStringLiteral("1.23450"));
         QCOMPARE(three.ljl->text(), QStringLiteral("1"));
         QCOMPARE(logField(3, 0, "f"), QStringLiteral("1.23450"));
         QCOMPARE(logField(3, 0, "dw"), QStringLiteral("V"));
         QTest::mouseClick(seven.action, Qt::LeftButton);
-        QTRY_VERIFY(seven.rck[0]->isChecked());
+        QK_TRY_VERIFY(seven.rck[0]->isChecked());
         QList<bool> states;
         for (QCheckBox *b : seven.rck)
             states << b->isChecked();
@@ -793,12 +782,12 @@ private Q_SLOTS:
         QTest::mouseClick(window.RzBitBtn18, Qt::LeftButton);
         QCOMPARE(window.RzBitBtn18->text(), QStringLiteral("终止"));
         QVERIFY(!window.rtc->isEnabled());
-        QTRY_COMPARE(rig.readings.streamingChannels(), (QSet<int>{3, 7}));
-        QTRY_VERIFY(dm->rmcl(3)->rowCount() >= 3);
+        QK_TRY_COMPARE(rig.readings.streamingChannels(), (QSet<int>{3, 7}));
+        QK_TRY_VERIFY(dm->rmcl(3)->rowCount() >= 3);
         QTest::mouseClick(window.RzBitBtn18, Qt::LeftButton);
         QCOMPARE(window.RzBitBtn18->text(), QStringLiteral("选中连续读取"));
         QVERIFY(window.rtc->isEnabled());
-        QTRY_VERIFY(rig.readings.streamingChannels().isEmpty());
+        QK_TRY_VERIFY(rig.readings.streamingChannels().isEmpty());
 
         // "记录全清" empties the logs; "热电偶内置温补" is the link's.
         QTest::mouseClick(window.RzBitBtn1, Qt::LeftButton);
@@ -808,10 +797,10 @@ private Q_SLOTS:
 
         // Closing while streaming stops the ticked channels.
         QTest::mouseClick(window.RzBitBtn18, Qt::LeftButton);
-        QTRY_COMPARE(rig.readings.streamingChannels(), (QSet<int>{3, 7}));
+        QK_TRY_COMPARE(rig.readings.streamingChannels(), (QSet<int>{3, 7}));
         window.reject();
         dm->RealtimeOpen = false;
-        QTRY_VERIFY(rig.readings.streamingChannels().isEmpty());
+        QK_TRY_VERIFY(rig.readings.streamingChannels().isEmpty());
         QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
@@ -844,7 +833,7 @@ private Q_SLOTS:
         Tfmsskz096 window(rig.link);
         window.show();
         QTest::mouseClick(window.row(1).BTWB, Qt::LeftButton);
-        QTRY_COMPARE(window.row(1).ljl->text(), QStringLiteral("23.45"));
+        QK_TRY_COMPARE(window.row(1).ljl->text(), QStringLiteral("23.45"));
         window.reject();
     }
 };

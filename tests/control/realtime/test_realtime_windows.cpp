@@ -103,7 +103,7 @@ private Q_SLOTS:
             const qint64 closedAt = devclock::now();
             QTest::mouseClick(open.window.RzBitBtn3, Qt::LeftButton);
             QVERIFY(!open.window.isVisible());
-            QTRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
+            QK_TRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
             QVERIFY(rig.arrival("COMI") - closedAt >= kRemotePauseMs);
             QVERIFY(!dm->RealtimeOpen);
             QVERIFY(!rig.parser.RtWindow);
@@ -128,8 +128,8 @@ private Q_SLOTS:
             GenericOpen open(rig);
             QVERIFY(open.ok);
             QVERIFY(choose(open.window.CCL, QStringLiteral("DC V")));
-            QTRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("1.2345"), 3000);
-            QTRY_VERIFY_WITH_TIMEOUT(log->rowCount() >= 2, 3000);
+            QK_TRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("1.2345"), 3000);
+            QK_TRY_VERIFY_WITH_TIMEOUT(log->rowCount() >= 2, 3000);
             // Only readings taken since the window opened, each with its unit.
             const int f = int(Tdm::ReadingLogFields().indexOf("f"));
             const int dw = int(Tdm::ReadingLogFields().indexOf("dw"));
@@ -202,7 +202,7 @@ private Q_SLOTS:
         typeAndEnter(open.window.esc, QStringLiteral("abc"));
         QCOMPARE(rig.env.seam.infos, QStringList{"请输入有效数字"});
         QCOMPARE(open.window.esc->text(), open.window.LastOutput);
-        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
+        QK_TRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
         open.window.reject();
     }
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
             QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
         QVERIFY(choose(open.window.CCL, QStringLiteral("DC mV")));
         QTest::mouseClick(open.window.bjl4, Qt::LeftButton);
-        QTRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"),
+        QK_TRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"),
                      (QStringList{":ZERO:2:1:", ":ZERO:2:2:", ":ZERO:2:1:", ":ZERO:2:1:"}));
         open.window.reject();
     }
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(asked, QList<int>{SignalParamRequest::Compensation});
         QCOMPARE(open.window.lsc->text(), shown);
         QVERIFY(!open.window.lscfz->isHidden());
-        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
+        QK_TRY_COMPARE(withPrefix(rig.bodies(), ":OS:"), QStringList{sent});
         open.window.reject();
     }
 
@@ -364,7 +364,7 @@ private Q_SLOTS:
         // Choosing the pressure type again starts no lasting poll either.
         QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
         QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
-        QTRY_VERIFY_WITH_TIMEOUT(!open.window.Timer1->isActive(), 2000);
+        QK_TRY_VERIFY_WITH_TIMEOUT(!open.window.Timer1->isActive(), 2000);
         open.window.reject();
     }
 };
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         rig.realtime.setModules(modules);
         QVERIFY(rig.identify());
-        QTRY_COMPARE(rig.link.Module(2).Kind, int(KindMeasureModule));
+        QK_TRY_COMPARE(rig.link.Module(2).Kind, int(KindMeasureModule));
         Tfmsskz0 window(rig.link);
         // Creating it enters real-time control, with nothing before.
         qktest::wait(100);
@@ -441,8 +441,8 @@ private Q_SLOTS:
         dm->RealtimeOpen = true; // as the opening action does around the modal show
         window.show();
         QVERIFY(choose(window.panel(2).CSC, QStringLiteral("V")));
-        QTRY_COMPARE_WITH_TIMEOUT(window.panel(2).esc->text(), QStringLiteral("-0.5"), 3000);
-        QTRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
+        QK_TRY_COMPARE_WITH_TIMEOUT(window.panel(2).esc->text(), QStringLiteral("-0.5"), 3000);
+        QK_TRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
         window.reject();
         dm->RealtimeOpen = false;
         // The rows stay after the window.
@@ -465,7 +465,7 @@ private Q_SLOTS:
         p.CSC->setCurrentIndex(1);
         QTest::mouseClick(p.bjl, Qt::LeftButton);
         QTest::mouseClick(p.bjl, Qt::LeftButton);
-        QTRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"), (QStringList{":ZERO:2:1:", ":ZERO:2:2:", ":ZERO:2:1:"}));
+        QK_TRY_COMPARE(withPrefix(rig.bodies(), ":ZERO:"), (QStringList{":ZERO:2:1:", ":ZERO:2:2:", ":ZERO:2:1:"}));
         window.reject();
     }
 
@@ -496,7 +496,7 @@ private Q_SLOTS:
         typeAndEnter(three.esc, QStringLiteral("abc"));
         QCOMPARE(rig.env.seam.infos, QStringList{"请输入有效数字"});
         QCOMPARE(three.esc->text(), QString());
-        QTRY_COMPARE(withPrefix(rig.bodies(), ":OS:").size(), 1);
+        QK_TRY_COMPARE(withPrefix(rig.bodies(), ":OS:").size(), 1);
         QVERIFY2(withPrefix(rig.bodies(), ":OS:").first().startsWith(":OS:3:"), qPrintable(rig.bodies().join(' ')));
         // A measurement panel's field takes typing, but Enter sends nothing.
         window.panel(2).CSC->setCurrentIndex(0);
@@ -585,7 +585,7 @@ private Q_SLOTS:
         QVERIFY(seen);
         QVERIFY(!RealtimeWindows().RtWindow);
         QVERIFY(!dm->RealtimeOpen);
-        QTRY_COMPARE(rig.names().mid(rig.names().size() - 2), (QStringList{"RTCO", "COMI"}));
+        QK_TRY_COMPARE(rig.names().mid(rig.names().size() - 2), (QStringList{"RTCO", "COMI"}));
     }
 };
 

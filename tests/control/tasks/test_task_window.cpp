@@ -196,9 +196,9 @@ private Q_SLOTS:
         QCOMPARE(rig.sim.received.size(), before);
 
         QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);
-        QTRY_VERIFY(rig.sim.received.size() > before);
+        QK_TRY_VERIFY(rig.sim.received.size() > before);
         QVERIFY(rig.sim.received.last().raw.startsWith("{:UTASK:1:1:"));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(qktest::waitForSignal(ended, 5000));
         QCOMPARE(w->lbl->text(), QStringLiteral("当前:1/总计：1"));
         const QString number = "JZ" + QDate::currentDate().toString("yyMMdd") + "001";
         QCOMPARE(taskField(w, 0, "bh"), number);
