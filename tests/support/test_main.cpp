@@ -4,6 +4,8 @@
 #include "device_clock.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -19,6 +21,12 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test's folder and database copy live in memory where the system offers it: every
+    // committed transaction syncs its file, which on a disk shared by many parallel tests
+    // costs more than everything else they do.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+        && QDir().mkpath(QStringLiteral("/dev/shm/qktests")))
+        qputenv("TMPDIR", "/dev/shm/qktests");
     QApplication app(argc, argv);
     auto &classes = qktest::registry();
     // Device timing runs on virtual time in every test (test_time.h).
