@@ -49,8 +49,8 @@ case "${1:-}" in
     install_packages
     build
     cd "$BUILD_DIR"
-    # Most tests wait on device delays and timers rather than compute, so more of them than
-    # there are cores run at once.
+    # Many short test programs, each starting up and opening its own database copy: more of
+    # them than there are cores run at once. Device waits run on virtual time.
     ctest -j"$(( $(nproc) * 4 ))" --output-on-failure
     ;;
   build)

@@ -625,7 +625,50 @@ private Q_SLOTS:
     }
 };
 
+// The one path over real lines, in real time: every other device test runs on in-memory lines in
+// virtual time, which stand in for these. A real pseudo-terminal and a real loopback socket
+// carry a request and its reply, the reply written a byte at a time. The waits are sized for a
+// machine whose every core is busy.
+class TestRealLines : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pseudoTerminalAndSocket_data()
+    {
+        QTest::addColumn<bool>("socket");
+        QTest::newRow("pseudo-terminal") << false;
+        QTest::newRow("loopback socket") << true;
+    }
+    void pseudoTerminalAndSocket()
+    {
+        QFETCH(bool, socket);
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        Rig rig;
+        rig.sim.setIdentity("416A2024001");
+        rig.sim.chunkSize = 1;
+        rig.sim.chunkGapMs = 2;
+        std::unique_ptr<qksim::PtyEndpoint> pty;
+        std::unique_ptr<qksim::TcpEndpoint> tcp;
+        if (socket) {
+            tcp = std::make_unique<qksim::TcpEndpoint>(&rig.sim);
+            rig.device.connectNetwork("127.0.0.1", tcp->port());
+            QVERIFY(QTest::qWaitFor([&] { return tcp->hasClient(); }, kLoadedMachineMs));
+        } else {
+            pty = std::make_unique<qksim::PtyEndpoint>(&rig.sim);
+            QVERIFY(pty->isOpen());
+            QVERIFY(rig.device.openSerial(pty->portPath()));
+            rig.link.SerialLink = true;
+        }
+        QVERIFY(rig.device.SendDeviceCommand("IDN"));
+        QVERIFY(QTest::qWaitFor([&] { return rig.link.DeviceId == QLatin1String("416A2024001"); }, kLoadedMachineMs));
+        QCOMPARE(rig.handler.device.size(), 1);
+        QCOMPARE(rig.handler.device.first(), SimCalibrator::textFrame("XIDN", {"416A2024001"}));
+        QCOMPARE((socket ? tcp->receivedBytes : pty->receivedBytes), SimCalibrator::textFrame("IDN", {}));
+    }
+};
+
 QK_TEST(TestDeviceLinkSerial)
+QK_TEST(TestRealLines)
 QK_TEST(TestDeviceLinkHid)
 QK_TEST(TestDeviceLinkNetwork)
 QK_TEST(TestDeviceLinkFuzz)

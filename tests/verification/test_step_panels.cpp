@@ -118,6 +118,7 @@ private slots:
         QCOMPARE(panel.set(4).at(0).dqz, QStringLiteral("12.5"));
     }
 
+    // The zeroing frames leave 100 ms apart on the program's clock, whatever the machine does.
     void resetSpacing()
     {
         Rig026 rig;
@@ -127,10 +128,11 @@ private slots:
         rig.forget();
         panel.reject();
         qktest::wait(500);
+        QCOMPARE(rig.names(), (QStringList{"OS", "OS", "OS"}));
         const qint64 one = rig.arrivals.value(0).second, two = rig.arrivals.value(1).second,
                      three = rig.arrivals.value(2).second;
-        QCOMPARE(rig.names(), (QStringList{"OS", "OS", "OS"}));
-        QVERIFY2(two - one >= 90 && three - two >= 90, qPrintable(QStringLiteral("%1 %2 %3").arg(one).arg(two).arg(three)));
+        QCOMPARE(two - one, qint64(100));
+        QCOMPARE(three - two, qint64(100));
     }
 
     void accumulation()
