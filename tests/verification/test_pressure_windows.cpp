@@ -1,9 +1,10 @@
 // The pressure signal windows: which one a module opens, how readings are shown, the steps a
 // user walks and records, and the calibrator traffic of each protocol family.
+#include "device_clock.h"
+#include "modal_step.h"
 #include "pressure_windows.h"
 #include "signal_params.h"
 #include "test_registry.h"
-#include "device_clock.h"
 #include "test_time.h"
 #include "vf_rig.h"
 
@@ -286,14 +287,14 @@ private Q_SLOTS:
         const int result = execWith(window, [&] {
             qktest::wait(200);
             QVERIFY(rig.sim.received.isEmpty()); // no pressure channel on the binary family
-            QTimer::singleShot(200, [&] {
-                auto *dialog = qobject_cast<Tfmcssd *>(QApplication::activeModalWidget());
+            onNextModal([&](QWidget *modal) {
+                auto *dialog = qobject_cast<Tfmcssd *>(modal);
                 dialogSeen = dialog && dialog->Mode == 2;
                 if (!dialog)
                     return;
                 vftest::clickRadio(dialog->c2);
                 QTest::mouseClick(dialog->setButton(2), Qt::LeftButton);
-            });
+            }, &window);
             window.signalCombo()->setCurrentIndex(1);
             QVERIFY(waitFor([&] { return rig.sim.received.size() >= 2; }));
             for (const auto &p : rig.sim.received)

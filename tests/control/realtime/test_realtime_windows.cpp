@@ -337,7 +337,7 @@ private Q_SLOTS:
         qktest::wait(1000);
         QCOMPARE(rig.count(QStringLiteral("UYL")), 0);
         // A tick that comes while a read waits is skipped, not run inside it.
-        QTimer::singleShot(20, &open.window, [&open] { open.window.Timer1Timer(); });
+        DeviceTimer::singleShot(20, &open.window, [&open] { open.window.Timer1Timer(); });
         open.window.Timer1Timer();
         qktest::wait(150);
         QCOMPARE(rig.count(QStringLiteral("UYL")), 1);
