@@ -420,6 +420,16 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
 
 namespace aga8 {
 
+bool TemperatureInRange(double T)
+{
+    return T >= kMinTemperature && T <= kMaxTemperature;
+}
+
+bool InRange(double T, double p)
+{
+    return TemperatureInRange(T) && p > 0 && p <= kMaxPressure;
+}
+
 double MolarMass17(const Composition &x)
 {
     double M = 0;
@@ -475,6 +485,8 @@ Composition CompositionFromListed(const std::array<double, kListedComponents> &l
 
 aga8::GasState NaturalGasState(const aga8::Composition &x, double T, double p, int n)
 {
+    if (!aga8::InRange(T, p))
+        return {};
     // Only methane to n-nonane are copied in; the callers never use more than 17.
     aga8::Composition work{};
     std::copy_n(x.begin(), 18, work.begin());

@@ -325,6 +325,30 @@ private Q_SLOTS:
         }
     }
 
+    // The method's range (−130 ℃ to 400 ℃, up to 280 MPa): beyond it the equation still gives
+    // numbers, which are no natural gas.
+    void methodsRange_data()
+    {
+        QTest::addColumn<double>("T");
+        QTest::addColumn<double>("p");
+        QTest::addColumn<bool>("solved");
+        QTest::newRow("2500 ℃") << 2773.15 << 6.0 << false;
+        QTest::newRow("401 ℃") << 674.15 << 6.0 << false;
+        QTest::newRow("−140 ℃") << 133.15 << 0.1 << false;
+        QTest::newRow("400 ℃, the upper end") << 673.15 << 6.0 << true;
+        QTest::newRow("−130 ℃, the lower end") << 143.15 << 0.1 << true;
+    }
+    void methodsRange()
+    {
+        QFETCH(double, T);
+        QFETCH(double, p);
+        QFETCH(bool, solved);
+        const aga8::GasState s = NaturalGasState(gas(QStringLiteral("Gulf Coast")), T, p, 17);
+        QCOMPARE(s.solved, solved);
+        QCOMPARE(s.density > 0, solved);
+        QCOMPARE(aga8::InRange(T, p), solved);
+    }
+
     // A flow record computes one gas at many points: the composition sums are kept between
     // calls, and must serve only the identical composition. Each result equals the one its gas
     // gives after another gas; the second gas differs from the first by 1e-9 in two shares, so
