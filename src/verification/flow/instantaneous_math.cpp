@@ -258,11 +258,13 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
 
 namespace {
 
-// What both derivations read of the record before the points.
+// What both derivations read of the record before the points: the companions, the signal range
+// of the flow input, the meter's coefficient K and an orifice's differential pressure.
 struct DeriveContext {
     CompanionRows rows;
     QString meter, flowUnit;
     double lo = 0, hi = 0;
+    double k = 0, jdff = 0;
 };
 
 Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, DeriveContext *c)
@@ -280,6 +282,12 @@ Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, De
         return Outcome::fieldFailure(
             QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"),
             QStringLiteral("szwd_sublljspt"));
+    if (c->meter != kMagnetic)
+        if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &c->k); !o.ok)
+            return o;
+    if (c->meter == kOrifice)
+        if (Outcome o = ReadField(f, QStringLiteral("jdff"), &c->jdff); !o.ok)
+            return o;
     return {};
 }
 
@@ -302,13 +310,8 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
     if (medium == kGas)
         if (const Outcome read = CompositionFromCells(composition, &gas); !read.ok)
             return read;
-    double k = 0, jdff = 0, atmosphere = 0, jyy = 0;
-    if (c.meter != kMagnetic)
-        if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &k); !o.ok)
-            return o;
-    if (c.meter == kOrifice)
-        if (Outcome o = ReadField(f, QStringLiteral("jdff"), &jdff); !o.ok)
-            return o;
+    const double k = c.k, jdff = c.jdff;
+    double atmosphere = 0, jyy = 0;
     const double factor = c.rows.flowSignalFactor;
     const double volumeFactor = c.meter == kOrifice ? 1 : 1000;
     // A volumetric flow takes no density, the heat by enthalpies does.
@@ -473,13 +476,7 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
     DeriveContext c;
     if (const Outcome ready = prepare(f, companions, &c); !ready.ok)
         return ready;
-    double k = 0, jdff = 0;
-    if (c.meter != kMagnetic)
-        if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &k); !o.ok)
-            return o;
-    if (c.meter == kOrifice)
-        if (Outcome o = ReadField(f, QStringLiteral("jdff"), &jdff); !o.ok)
-            return o;
+    const double k = c.k, jdff = c.jdff;
     // The pressure signal is linear on its companion whatever its signal type.
     const auto pressureSignal = [&](double v, int, double *signal) {
         return LinearSignalOf(c.rows.pressure, PressureRole(f), v, signal);
