@@ -40,6 +40,26 @@ double nanosecondsPerCall(int calls, F &&body)
     return best;
 }
 
+// Two bodies timed in turns, the best of seven runs each, so that a change of load on the
+// machine falls on both alike.
+template <typename A, typename B>
+std::pair<double, double> nanosecondsPerCallInTurns(int calls, A &&a, B &&b)
+{
+    double bestA = 0, bestB = 0;
+    for (int run = 0; run < 7; ++run) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = std::chrono::steady_clock::now();
+            which == 0 ? a() : b();
+            const auto end = std::chrono::steady_clock::now();
+            const double ns = std::chrono::duration<double, std::nano>(end - start).count() / calls;
+            double &best = which == 0 ? bestA : bestB;
+            if (run == 0 || ns < best)
+                best = ns;
+        }
+    }
+    return {bestA, bestB};
+}
+
 std::vector<std::string> csvRow(const std::string &line)
 {
     std::vector<std::string> fields;
@@ -171,28 +191,32 @@ int main()
 
     const int gasRounds = 50;
     const int gasCalls = int(gas.size()) * gasRounds;
-    const double sameNs = nanosecondsPerCall(gasCalls, [&] {
-        for (int r = 0; r < gasRounds; ++r)
-            for (const auto &[p, T] : gas)
-                sink += NaturalGasDensity(x, T, p, 17);
-    });
-    const double sameRefNs = nanosecondsPerCall(gasCalls, [&] {
-        for (int r = 0; r < gasRounds; ++r)
-            for (const auto &[p, T] : gas)
-                sink += referenceDensity(x, T, p);
-    });
-    const double randomNs = nanosecondsPerCall(gasCalls, [&] {
-        std::size_t g = 0;
-        for (int r = 0; r < gasRounds; ++r)
-            for (const auto &[p, T] : gas)
-                sink += NaturalGasDensity(gases[g++ % gases.size()], T, p, 17);
-    });
-    const double randomRefNs = nanosecondsPerCall(gasCalls, [&] {
-        std::size_t g = 0;
-        for (int r = 0; r < gasRounds; ++r)
-            for (const auto &[p, T] : gas)
-                sink += referenceDensity(gases[g++ % gases.size()], T, p);
-    });
+    const auto [sameNs, sameRefNs] = nanosecondsPerCallInTurns(
+        gasCalls,
+        [&] {
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += NaturalGasDensity(x, T, p, 17);
+        },
+        [&] {
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += referenceDensity(x, T, p);
+        });
+    const auto [randomNs, randomRefNs] = nanosecondsPerCallInTurns(
+        gasCalls,
+        [&] {
+            std::size_t g = 0;
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += NaturalGasDensity(gases[g++ % gases.size()], T, p, 17);
+        },
+        [&] {
+            std::size_t g = 0;
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += referenceDensity(gases[g++ % gases.size()], T, p);
+        });
 
     std::printf("WaterSteamProperties: %.3f us per call (%zu points x %d)\n", if97Ns / 1000, water.size(), waterRounds);
     std::printf("NaturalGasDensity, one gas:   %.3f us per call, reference %.3f us: %.2fx (%zu points x %d)\n",
