@@ -1,11 +1,13 @@
 // AGA 8 detail characterization method. Everything that depends only on the component
 // parameters (the second-virial pair terms, the mixing-rule pair terms) is formed once per
-// run; a call forms the composition sums and each distinct power of the temperature once, and
-// a bisection step evaluates the 46 density terms unrolled, with no allocation.
+// run; the composition sums are formed once per composition (kept for the next call of the
+// same gas); a call forms each distinct power of the temperature once, and a bisection step
+// evaluates the 46 density terms unrolled, with no allocation.
 #include "aga8.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -307,7 +309,14 @@ struct Mixture {
     }
 };
 
-Mixture mixture(const aga8::Composition &x, int n, double T)
+// What depends on the composition alone: the second-virial sums, the size and energy
+// parameters and the mixing-rule parameters.
+struct CompositionSums {
+    double K3 = 0, U = 0, G = 0, Q = 0, F = 0;
+    double bSum[kVirialTerms] = {};
+};
+
+CompositionSums compositionSums(const aga8::Composition &x, int n)
 {
     const Tables &tb = tables();
     int active[kN];
@@ -316,8 +325,8 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
         if (x[i] != 0)
             active[count++] = i;
 
+    CompositionSums s;
     double k5 = 0, u5 = 0, G = 0, Q = 0, F = 0;
-    double bSum[kVirialTerms] = {};
     for (int a = 0; a < count; ++a) {
         const int i = active[a];
         const double xi = x[i];
@@ -337,31 +346,62 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
         const double xii = x[i] * x[i];
         const double *vii = tb.virial[i][i];
         for (int t = 0; t < kVirialTerms; ++t)
-            bSum[t] += xii * vii[t];
+            s.bSum[t] += xii * vii[t];
         for (int b = a + 1; b < count; ++b) {
             const int j = active[b];
             const double xij = x[i] * x[j] * 2.0;
             const double *v = tb.virial[i][j];
             for (int t = 0; t < kVirialTerms; ++t)
-                bSum[t] += xij * v[t];
+                s.bSum[t] += xij * v[t];
             k5 += xij * tb.kPair[i][j];
             u5 += xij * tb.uPair[i][j];
             G += xij * tb.gPair[i][j] / 2.0;
         }
     }
-    Mixture m;
     const double K = std::pow(k5, 0.2);
-    const double U = std::pow(u5, 0.2);
-    m.K3 = K * K * K;
+    s.K3 = K * K * K;
+    s.U = std::pow(u5, 0.2);
+    s.G = G;
+    s.Q = Q;
+    s.F = F;
+    return s;
+}
+
+// A flow record computes many points of one gas: the sums of the last composition are kept
+// and used again only for a composition identical to it bit for bit (and the same count of
+// components), so a reused result is the one a fresh computation would give.
+const CompositionSums &sumsFor(const aga8::Composition &x, int n)
+{
+    struct Kept {
+        bool valid = false;
+        int n = 0;
+        aga8::Composition x{};
+        CompositionSums sums;
+    };
+    thread_local Kept kept;
+    if (!kept.valid || kept.n != n || std::memcmp(kept.x.data(), x.data(), sizeof(aga8::Composition)) != 0) {
+        kept.sums = compositionSums(x, n);
+        kept.x = x;
+        kept.n = n;
+        kept.valid = true;
+    }
+    return kept.sums;
+}
+
+Mixture mixture(const aga8::Composition &x, int n, double T)
+{
+    const CompositionSums &s = sumsFor(x, n);
+    Mixture m;
+    m.K3 = s.K3;
     double tPow[kVirialExponents.kTerms];
     for (int v = 0; v < kVirialExponents.count; ++v)
         tPow[v] = std::pow(T, -kVirialExponents.values[v]);
     for (int t = 0; t < kVirialTerms; ++t)
-        m.B += bSum[t] * tPow[kVirialExponents.index[t]];
+        m.B += s.bSum[t] * tPow[kVirialExponents.index[t]];
     double uPow[kDensityExponents.kTerms];
     for (int v = 0; v < kDensityExponents.count; ++v)
-        uPow[v] = std::pow(U / T, kDensityExponents.values[v]);
-    const double G1 = G, Q2 = Q * Q, F1 = F;
+        uPow[v] = std::pow(s.U / T, kDensityExponents.values[v]);
+    const double G1 = s.G, Q2 = s.Q * s.Q, F1 = s.F;
     for (int t = kFirstDensityTerm; t < 58; ++t) {
         const EosTerm &e = kEos[t];
         double c = e.a * uPow[kDensityExponents.index[t - kFirstDensityTerm]];
@@ -379,6 +419,16 @@ Mixture mixture(const aga8::Composition &x, int n, double T)
 } // namespace
 
 namespace aga8 {
+
+bool TemperatureInRange(double T)
+{
+    return T >= kMinTemperature && T <= kMaxTemperature;
+}
+
+bool InRange(double T, double p)
+{
+    return TemperatureInRange(T) && p > 0 && p <= kMaxPressure;
+}
 
 double MolarMass17(const Composition &x)
 {
@@ -435,6 +485,8 @@ Composition CompositionFromListed(const std::array<double, kListedComponents> &l
 
 aga8::GasState NaturalGasState(const aga8::Composition &x, double T, double p, int n)
 {
+    if (!aga8::InRange(T, p))
+        return {};
     // Only methane to n-nonane are copied in; the callers never use more than 17.
     aga8::Composition work{};
     std::copy_n(x.begin(), 18, work.begin());

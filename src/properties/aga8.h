@@ -16,6 +16,14 @@ using Composition = std::array<double, kComponentCount>;
 // Universal gas constant, MPa·m³/(kmol·K).
 inline constexpr double kR = 0.00831451;
 
+// The range the report states for the detail method (its extended range): −130 ℃ to 400 ℃
+// and up to 280 MPa absolute. Beyond it the equation still gives numbers, but not natural gas.
+inline constexpr double kMinTemperature = 143.15; // K
+inline constexpr double kMaxTemperature = 673.15; // K
+inline constexpr double kMaxPressure = 280;       // MPa
+bool TemperatureInRange(double T);
+bool InRange(double T, double p);
+
 struct GasState {
     bool solved = false;
     double Z = 0;            // compressibility factor
@@ -47,7 +55,8 @@ Composition CompositionFromListed(const std::array<double, kListedComponents> &l
 
 // The state as the program's windows and tests use it: positions 19 to 21 of x are ignored,
 // the first n of the rest take part, and the density uses the molar mass of the first 17
-// components. T in K, p in MPa absolute.
+// components. T in K, p in MPa absolute. Not solved (all zero) outside the method's range
+// (aga8::InRange) as well as where Compressibility finds no answer.
 aga8::GasState NaturalGasState(const aga8::Composition &x, double T, double p, int n);
-// Density in kg/m³, 0 when there is no solution.
+// Density in kg/m³, 0 when there is no solution or the state lies outside the method's range.
 double NaturalGasDensity(const aga8::Composition &x, double T, double p, int n);

@@ -68,6 +68,12 @@ const Table &table()
     return t;
 }
 
+bool SupplyCovered(double supply)
+{
+    const double s = std::nearbyint(supply);
+    return s >= kLowSupply && s <= kTopSupply;
+}
+
 } // namespace heatcoeff
 
 double HeatCoefficient(double supply, double ret)

@@ -17,6 +17,10 @@ const Table &table();
 // k for whole-degree temperatures by the formula the table is computed from (see the .cpp).
 double computedCoefficient(int supply, int ret);
 
+// Whether a supply temperature rounds to a row of the table (50 … 95 ℃); a coefficient that
+// is missing for a covered supply is missing for its return temperature.
+bool SupplyCovered(double supply);
+
 } // namespace heatcoeff
 
 // Both temperatures are rounded to whole degrees (half to even). −1 where the return

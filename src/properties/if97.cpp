@@ -302,6 +302,12 @@ double b23Pressure(double T)
 
 } // namespace
 
+bool If97TemperatureCovered(double t)
+{
+    const double T = t + 273.15;
+    return T >= 273.15 && T < 2273.15;
+}
+
 tmd WaterSteamProperties(double p, double t)
 {
     const double T = t + 273.15;

@@ -48,6 +48,11 @@ Gibbs region5(double p, double T);
 
 // p in MPa absolute, t in ℃.
 tmd WaterSteamProperties(double p, double t);
+// Whether WaterSteamProperties has a region at temperature t (℃) for some pressure: from 0 ℃
+// up to, not including, 2000 ℃. At such a temperature a result without a density has a
+// pressure outside the bounds (above 0; at most 100 MPa up to 800 ℃, 10 MPa above) or lies in
+// region 3.
+bool If97TemperatureCovered(double t);
 // p in MPa absolute, T in K. Regions 2 and 5 give the empty result for p ≤ 0, where the
 // logarithm of the reduced pressure does not exist.
 tmd If97Region1(double p, double T);

@@ -56,23 +56,29 @@ struct Saturated {
 Saturated enthalpyTable(Tdm &data) { return {data.ADOC, QStringLiteral("bhzqbh"), QStringLiteral("yl"), QStringLiteral("bh")}; }
 Saturated densityTable(Tdm &data) { return {data.adoccopy, QStringLiteral("bhzqmd17"), QStringLiteral("p"), QStringLiteral("md")}; }
 
-// By temperature: the rows are 1 ℃ apart, so the weight is t − t_low.
-std::optional<double> saturatedByTemperature(Tdm &data, const Saturated &s, const QString &column, double t)
+// By temperature: the rows are 1 ℃ apart, so the weight is t − t_low. A temperature beyond the
+// last row takes that row's value and is not `inTable`.
+std::optional<double> saturatedByTemperature(Tdm &data, const Saturated &s, const QString &column, double t,
+                                             bool *inTable)
 {
+    *inTable = false;
     const auto low = bracketRow(data, s.db, s.table, QStringLiteral("t"), column, t, false);
     if (!low)
         return std::nullopt;
     const auto high = bracketRow(data, s.db, s.table, QStringLiteral("t"), column, t, true);
+    *inTable = high || t == low->key;
     const double highValue = high ? high->value : low->value;
     return low->value + (highValue - low->value) * (t - low->key);
 }
 
-double saturatedByPressure(Tdm &data, const Saturated &s, double p)
+double saturatedByPressure(Tdm &data, const Saturated &s, double p, bool *inTable)
 {
+    *inTable = false;
     const auto low = bracketRow(data, s.db, s.table, s.pressureColumn, s.valueColumn, p, false);
     if (!low)
         return 0;
     const auto high = bracketRow(data, s.db, s.table, s.pressureColumn, s.valueColumn, p, true);
+    *inTable = high || p == low->key;
     if (!high || high->key == low->key)
         return low->value;
     return low->value + (high->value - low->value) * (p - low->key) / (high->key - low->key);
@@ -141,8 +147,9 @@ double superheatedEnthalpy(Tdm &data, double p, double t)
     if (!inSuperheatedRange(p, t))
         return 0;
     const Saturated sat = enthalpyTable(data);
-    const auto hSat = saturatedByTemperature(data, sat, QStringLiteral("bh"), t);
-    const auto pSat = saturatedByTemperature(data, sat, QStringLiteral("yl"), t);
+    bool inTable = false;
+    const auto hSat = saturatedByTemperature(data, sat, QStringLiteral("bh"), t, &inTable);
+    const auto pSat = saturatedByTemperature(data, sat, QStringLiteral("yl"), t, &inTable);
     if (!hSat || !pSat)
         return 0;
     Grid g;
@@ -202,28 +209,38 @@ double superheatedDensity(Tdm &data, double p, double t)
     return dLow + (dHigh - dLow) * (p - pLow) / (pHigh - pLow);
 }
 
-double water(Tdm &data, double p, double t, const QString &column)
+// The whole degree selects the rows; a temperature whose whole degree lies beyond the last row
+// takes that row's value and is not `inTable`.
+double water(Tdm &data, double p, double t, const QString &column, bool *inTable)
 {
+    *inTable = false;
+    if (!std::isfinite(p) || !std::isfinite(t))
+        return 0;
     const QString table = p > kWaterTableSwitch ? QStringLiteral("smd16") : QStringLiteral("smd06");
     const double whole = std::floor(t);
     const auto low = bracketRow(data, data.ADOC, table, QStringLiteral("t"), column, whole, false);
     if (!low)
         return 0;
     const auto high = bracketRow(data, data.ADOC, table, QStringLiteral("t"), column, whole, true);
+    *inTable = high || whole == low->key;
     const double highValue = high ? high->value : low->value;
     return low->value + (highValue - low->value) * (t - low->key);
 }
 
-double steam(Tdm &data, double p, double t, bool density)
+double steam(Tdm &data, double p, double t, bool density, bool *inTable)
 {
+    *inTable = false;
     if (!std::isfinite(p) || !std::isfinite(t))
         return 0;
     const Saturated sat = density ? densityTable(data) : enthalpyTable(data);
     if (p == 0)
-        return saturatedByTemperature(data, sat, sat.valueColumn, t).value_or(0);
+        return saturatedByTemperature(data, sat, sat.valueColumn, t, inTable).value_or(0);
     if (t == 0)
-        return saturatedByPressure(data, sat, p);
-    return density ? superheatedDensity(data, p, t) : superheatedEnthalpy(data, p, t);
+        return saturatedByPressure(data, sat, p, inTable);
+    // The superheated tables give 0 outside their limits and where a cell is missing.
+    const double v = density ? superheatedDensity(data, p, t) : superheatedEnthalpy(data, p, t);
+    *inTable = v != 0;
+    return v;
 }
 
 } // namespace
@@ -255,17 +272,45 @@ bool ColumnPressure(const QString &column, double &pressure)
     return ok;
 }
 
-double SteamEnthalpy(Tdm &data, double p, double t) { return steam(data, p, t, false); }
-double SteamDensity(Tdm &data, double p, double t) { return steam(data, p, t, true); }
-
-double WaterEnthalpy(Tdm &data, double p, double t)
+bool SuperheatedTemperatureCovered(double t)
 {
-    return std::isfinite(p) && std::isfinite(t) ? water(data, p, t, QStringLiteral("h")) : 0;
+    return t >= kSuperheatedMinT && t <= kSuperheatedMaxT;
 }
 
-double WaterDensity(Tdm &data, double p, double t)
+double SteamEnthalpy(Tdm &data, double p, double t, bool *inTable)
 {
-    return std::isfinite(p) && std::isfinite(t) ? water(data, p, t, QStringLiteral("md")) : 0;
+    bool covered = false;
+    const double v = steam(data, p, t, false, &covered);
+    if (inTable)
+        *inTable = covered;
+    return v;
+}
+
+double SteamDensity(Tdm &data, double p, double t, bool *inTable)
+{
+    bool covered = false;
+    const double v = steam(data, p, t, true, &covered);
+    if (inTable)
+        *inTable = covered;
+    return v;
+}
+
+double WaterEnthalpy(Tdm &data, double p, double t, bool *inTable)
+{
+    bool covered = false;
+    const double v = water(data, p, t, QStringLiteral("h"), &covered);
+    if (inTable)
+        *inTable = covered;
+    return v;
+}
+
+double WaterDensity(Tdm &data, double p, double t, bool *inTable)
+{
+    bool covered = false;
+    const double v = water(data, p, t, QStringLiteral("md"), &covered);
+    if (inTable)
+        *inTable = covered;
+    return v;
 }
 
 } // namespace steamtables

@@ -1,6 +1,7 @@
 #include "density_query_logic.h"
 
 #include "dblink.h"
+#include "gas_composition.h"
 #include "ini_file.h"
 #include "numtext.h"
 #include "steam_tables.h"
@@ -266,14 +267,20 @@ const std::array<RowName, kRows> kRowNames = {{
     {"H2S", "硫化氢"},  {"O2", "氧气"},
 }};
 
-QString FractionSumFault(double sum, bool percent)
+QString CompositionFault(const std::array<double, kRows> &rows, bool percent)
 {
-    if (percent)
-        return CompareDecimal(std::fabs(sum - 100), 0.001) <= 0
-                   ? QString()
-                   : QStringLiteral("无法计算，气样组分摩尔百分数合计必须为 100 。");
-    return CompareDecimal(std::fabs(sum - 1), 0.00001) <= 0 ? QString()
-                                                            : QStringLiteral("无法计算，气样组分摩尔分数合计必须为 1 。");
+    const gascomposition::Check c = gascomposition::CheckListed(rows, percent);
+    switch (c.fault) {
+    case gascomposition::Check::None:
+        return QString();
+    case gascomposition::Check::Negative:
+        return QStringLiteral("无法计算，气样组分“%1”的摩尔%2不能为负数。")
+            .arg(QString::fromUtf8(kRowNames[size_t(c.index)].name), percent ? QStringLiteral("百分数") : QStringLiteral("分数"));
+    case gascomposition::Check::Sum:
+        break;
+    }
+    return percent ? QStringLiteral("无法计算，气样组分摩尔百分数合计必须为 100 。")
+                   : QStringLiteral("无法计算，气样组分摩尔分数合计必须为 1 。");
 }
 
 aga8::Composition CompositionFromRows(const std::array<double, kRows> &rows, bool percent)

@@ -107,8 +107,9 @@ extern const std::array<RowName, kRows> kRowNames;
 // from natural gas): Z would otherwise show as 0.
 inline const char *const kAga8NotConverged =
     "计算不收敛：该组分在此温度和压力下求不出压缩因子（超出AGA8方法的适用范围），请检查组分、温度和绝压！";
-// The refusal for a fraction sum, or empty when it is close enough to 1 (or 100 in per cent).
-QString FractionSumFault(double sum, bool percent);
+// The refusal for a composition of the 17 rows (per cent or fractions), or empty when none is
+// negative and they sum to 1 (or 100 in per cent) within the tolerance of the composition check.
+QString CompositionFault(const std::array<double, kRows> &rows, bool percent);
 // The 21-place composition from the 17 rows (divided by 100 in per cent).
 aga8::Composition CompositionFromRows(const std::array<double, kRows> &rows, bool percent);
 

@@ -599,18 +599,14 @@ void Tfmgrzqzh::ComputeAga8()
         for (int i = 0; i < densityquery::kRows; ++i)
             mol_[i]->setValue(amount[size_t(i)] / sum);
     }
-    double sum = 0;
-    for (int i = 0; i < densityquery::kRows; ++i) {
+    for (int i = 0; i < densityquery::kRows; ++i)
         if (!read(mol_[i], &rows[size_t(i)]))
             return;
-        sum += rows[size_t(i)];
-    }
-    if (!amounts_->isChecked()) {
-        const QString fault = densityquery::FractionSumFault(sum, percent);
-        if (!fault.isEmpty()) {
-            ShowInfo(fault);
-            return;
-        }
+    // Fractions from amounts sum to 1 by construction; a negative amount still gives a negative
+    // fraction, which the check refuses.
+    if (const QString fault = densityquery::CompositionFault(rows, percent); !fault.isEmpty()) {
+        ShowInfo(fault);
+        return;
     }
     double p = 0, t = 0;
     if (!read(agaP_, &p) || !read(agaT_, &t))

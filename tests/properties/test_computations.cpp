@@ -325,6 +325,64 @@ private Q_SLOTS:
         }
     }
 
+    // The method's range (−130 ℃ to 400 ℃, up to 280 MPa): beyond it the equation still gives
+    // numbers, which are no natural gas.
+    void methodsRange_data()
+    {
+        QTest::addColumn<double>("T");
+        QTest::addColumn<double>("p");
+        QTest::addColumn<bool>("solved");
+        QTest::newRow("2500 ℃") << 2773.15 << 6.0 << false;
+        QTest::newRow("401 ℃") << 674.15 << 6.0 << false;
+        QTest::newRow("−140 ℃") << 133.15 << 0.1 << false;
+        QTest::newRow("400 ℃, the upper end") << 673.15 << 6.0 << true;
+        QTest::newRow("−130 ℃, the lower end") << 143.15 << 0.1 << true;
+    }
+    void methodsRange()
+    {
+        QFETCH(double, T);
+        QFETCH(double, p);
+        QFETCH(bool, solved);
+        const aga8::GasState s = NaturalGasState(gas(QStringLiteral("Gulf Coast")), T, p, 17);
+        QCOMPARE(s.solved, solved);
+        QCOMPARE(s.density > 0, solved);
+        QCOMPARE(aga8::InRange(T, p), solved);
+    }
+
+    // A flow record computes one gas at many points: the composition sums are kept between
+    // calls, and must serve only the identical composition. Each result equals the one its gas
+    // gives after another gas; the second gas differs from the first by 1e-9 in two shares, so
+    // sums kept for a merely close gas would show.
+    void keptSumsServeOnlyTheSameGas()
+    {
+        const aga8::Composition a = gas(QStringLiteral("Amarillo"));
+        aga8::Composition b = a;
+        b[0] += 1e-9;
+        b[1] -= 1e-9;
+        aga8::Composition nonane = a;
+        nonane[17] = 0.01;
+        const aga8::Composition other = gas(QStringLiteral("Ekofisk"));
+        const auto afterOther = [&other](const aga8::Composition &x, int n) {
+            NaturalGasState(other, 280, 3, 17);
+            return NaturalGasState(x, 300, 6, n);
+        };
+        const aga8::GasState aFresh = afterOther(a, 17), bFresh = afterOther(b, 17);
+        QVERIFY(aFresh.Z != bFresh.Z); // the test can tell the two apart
+        NaturalGasState(a, 300, 6, 17);
+        QCOMPARE(NaturalGasState(b, 300, 6, 17).Z, bFresh.Z);
+        QCOMPARE(NaturalGasState(a, 300, 6, 17).Z, aFresh.Z);
+        // Another temperature and pressure of the same gas (its sums kept): as computed after
+        // another gas.
+        const aga8::GasState warm = NaturalGasState(a, 320, 4, 17);
+        NaturalGasState(other, 280, 3, 17);
+        QCOMPARE(NaturalGasState(a, 320, 4, 17).Z, warm.Z);
+        // The same values with n-nonane taking part or not are two gases.
+        const aga8::GasState with = afterOther(nonane, 18), without = afterOther(nonane, 17);
+        QVERIFY(with.Z != without.Z);
+        NaturalGasState(nonane, 300, 6, 17);
+        QCOMPARE(NaturalGasState(nonane, 300, 6, 18).Z, with.Z);
+    }
+
     void noSolution_data()
     {
         QTest::addColumn<double>("T");

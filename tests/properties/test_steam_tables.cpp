@@ -45,15 +45,17 @@ private Q_SLOTS:
         QTest::addColumn<double>("p");
         QTest::addColumn<double>("t");
         QTest::addColumn<double>("expected");
-        QTest::newRow("enthalpy by temperature") << false << 0.0 << 100.25 << 2675.5;
-        QTest::newRow("enthalpy at a row") << false << 0.0 << 101.0 << 2677.0;
-        QTest::newRow("no row above: the lower row") << false << 0.0 << 201.5 << 2791.0;
-        QTest::newRow("no row at or below: 0") << false << 0.0 << 99.0 << 0.0;
-        QTest::newRow("enthalpy by pressure") << false << 0.1025 << 0.0 << 2676.0;
-        QTest::newRow("by pressure above the last row") << false << 1.7 << 0.0 << 2791.0;
-        QTest::newRow("by pressure below the first row") << false << 0.05 << 0.0 << 0.0;
-        QTest::newRow("density by temperature, second database") << true << 0.0 << 100.5 << 0.51;
-        QTest::newRow("density by pressure") << true << 0.104 << 0.0 << 0.516;
+        QTest::addColumn<bool>("inTable"); // beyond the last row the last row's value stands in
+        QTest::newRow("enthalpy by temperature") << false << 0.0 << 100.25 << 2675.5 << true;
+        QTest::newRow("enthalpy at a row") << false << 0.0 << 101.0 << 2677.0 << true;
+        QTest::newRow("enthalpy at the last row") << false << 0.0 << 201.0 << 2791.0 << true;
+        QTest::newRow("no row above: the lower row") << false << 0.0 << 201.5 << 2791.0 << false;
+        QTest::newRow("no row at or below: 0") << false << 0.0 << 99.0 << 0.0 << false;
+        QTest::newRow("enthalpy by pressure") << false << 0.1025 << 0.0 << 2676.0 << true;
+        QTest::newRow("by pressure above the last row") << false << 1.7 << 0.0 << 2791.0 << false;
+        QTest::newRow("by pressure below the first row") << false << 0.05 << 0.0 << 0.0 << false;
+        QTest::newRow("density by temperature, second database") << true << 0.0 << 100.5 << 0.51 << true;
+        QTest::newRow("density by pressure") << true << 0.104 << 0.0 << 0.516 << true;
     }
     void saturated()
     {
@@ -63,8 +65,11 @@ private Q_SLOTS:
         QFETCH(double, expected);
         TestEnv env;
         saturatedFixtures(env.data());
-        const double v = density ? steamtables::SteamDensity(*env.data(), p, t) : steamtables::SteamEnthalpy(*env.data(), p, t);
+        bool inTable = false;
+        const double v = density ? steamtables::SteamDensity(*env.data(), p, t, &inTable)
+                                 : steamtables::SteamEnthalpy(*env.data(), p, t, &inTable);
         QVERIFY2(std::abs(v - expected) < 1e-9, qPrintable(QString::number(v, 'g', 12)));
+        QTEST(inTable, "inTable");
         QVERIFY(env.seam.sqlErrors.isEmpty());
     }
 
@@ -170,6 +175,7 @@ private Q_SLOTS:
         QTest::newRow("weight from the whole degree") << 0.6 << 20.25 << 998.0 - 0.25 << 84.0 + 0.25 * 4;
         QTest::newRow("last row") << 0.6 << 21.5 << 997.0 << 88.0;
         QTest::newRow("below the first row") << 0.6 << 19.5 << 0.0 << 0.0;
+        QTest::newRow("beyond the last row") << 0.6 << 22.0 << 997.0 << 88.0;
     }
     void water()
     {
@@ -182,8 +188,13 @@ private Q_SLOTS:
         const QString create = QStringLiteral("create table %1 (id integer primary key, md real, t real, p real, h real)");
         fixture(d, d->ADOC, create.arg("smd06"), QStringLiteral("smd06"), {{1, 998.0, 20, 0.6, 84.0}, {2, 997.0, 21, 0.6, 88.0}});
         fixture(d, d->ADOC, create.arg("smd16"), QStringLiteral("smd16"), {{1, 999.0, 20, 1.6, 85.0}, {2, 998.0, 21, 1.6, 89.0}});
-        QVERIFY(std::abs(steamtables::WaterDensity(*d, p, t) - density) < 1e-9);
-        QVERIFY(std::abs(steamtables::WaterEnthalpy(*d, p, t) - enthalpy) < 1e-9);
+        bool densityInTable = false, enthalpyInTable = false;
+        QVERIFY(std::abs(steamtables::WaterDensity(*d, p, t, &densityInTable) - density) < 1e-9);
+        QVERIFY(std::abs(steamtables::WaterEnthalpy(*d, p, t, &enthalpyInTable) - enthalpy) < 1e-9);
+        // The rows end at 21 ℃: from 22 ℃ on the last row's value is no value of the table.
+        const bool inTable = t >= 20 && t < 22;
+        QCOMPARE(densityInTable, inTable);
+        QCOMPARE(enthalpyInTable, inTable);
     }
 
     void missingTableShowsErrorAndGivesZero()

@@ -301,6 +301,8 @@ private Q_SLOTS:
         QTest::newRow("0.99998") << false << 0.89998 << QStringLiteral("无法计算，气样组分摩尔分数合计必须为 1 。");
         QTest::newRow("99.9995 %") << true << 89.9995 << QString();
         QTest::newRow("99.998 %") << true << 89.998 << QStringLiteral("无法计算，气样组分摩尔百分数合计必须为 100 。");
+        // 110 − 10 sums to 100, but no share is negative.
+        QTest::newRow("negative share") << true << 110.0 << QStringLiteral("无法计算，气样组分“氮气”的摩尔百分数不能为负数。");
     }
     void aga8Sums()
     {
@@ -312,7 +314,8 @@ private Q_SLOTS:
         showWindow(w);
         child<QCheckBox>(w, QStringLiteral("cbPercent"))->setChecked(percent);
         setField(w, QStringLiteral("mol5"), QString::number(methane, 'f', 6));
-        setField(w, QStringLiteral("mol2"), percent ? QStringLiteral("10") : QStringLiteral("0.1"));
+        const bool negative = methane > 100;
+        setField(w, QStringLiteral("mol2"), negative ? QStringLiteral("-10") : percent ? QStringLiteral("10") : QStringLiteral("0.1"));
         setField(w, QStringLiteral("RzNumericEdit50"), QStringLiteral("3"));
         setField(w, QStringLiteral("RzNumericEdit49"), QStringLiteral("20"));
         click(w, QStringLiteral("btAga8"));

@@ -59,6 +59,25 @@ public:
     }
 };
 
+// The program's own equations behind the computations: IAPWS-IF97 and AGA 8 (the tables, which
+// need the database, have no value here).
+struct EquationLookups : FixedLookups {
+    double WaterSteamDensity(double p, double t) const override { return WaterSteamProperties(p, t).Density; }
+    double NaturalGasDensity(const aga8::Composition &x, double T, double p) const override
+    {
+        return ::NaturalGasDensity(x, T, p, 17);
+    }
+};
+
+// Nine points: `first` and `second` as given, the other seven unused.
+Grid TwoPoints(const QStringList &first, const QStringList &second)
+{
+    Grid points = {first, second};
+    for (int i = 2; i < kInstantPoints; ++i)
+        points << QStringList{kUnused};
+    return points;
+}
+
 Companion MakeCompanion(const QString &role, const QString &lc0, const QString &lc1, const QString &s0,
                         const QString &s1, const QString &signal = QStringLiteral("mA无源"))
 {
@@ -353,7 +372,7 @@ private slots:
         QTest::newRow("no mode") << "nomode" << "请选择补偿方式！";
         QTest::newRow("steam without its pressure companion") << "nopressure"
                                                                << "请在配套仪表页面上输入类型为“压力补偿”的配套仪表！";
-        QTest::newRow("typo in working pressure") << "badjyy" << "请输入正确的数字！";
+        QTest::newRow("typo in working pressure") << "badjyy" << "基本信息的“工况压力”中的“0,6”不是有效的数字！";
     }
     void refusals()
     {
@@ -579,13 +598,22 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
         QTest::addColumn<QString>("field");
-        QTest::newRow("blank signal is not 0") << "blank" << "请输入正确的数字（基本信息中的差压上限）！" << 1 << "";
-        QTest::newRow("heat without working pressure") << "nojyy" << "请输入正确的数字（基本信息中的差压上限）！" << -1
-                                                      << "jyy";
-        QTest::newRow("orifice without differential pressure") << "nojdff" << "请输入正确的数字（基本信息中的差压上限）！"
-                                                              << -1 << "jdff";
-        QTest::newRow("pressure range not a number") << "badrange" << "请输入正确的压力补偿量程！" << -1
+        // Each message names the cell or field that holds what is missing or no number.
+        QTest::newRow("blank signal is not 0") << "blank" << "第2点的“流量信号”尚未输入，请输入后再计算！" << 1 << 0 << "";
+        QTest::newRow("typo in a pressure cell") << "typo" << "第2点的“压力值”中的“0,6”不是有效的数字！" << 1 << 1 << "";
+        QTest::newRow("heat without working pressure") << "nojyy" << "基本信息的“工况压力”尚未输入，请输入后再计算！" << -1
+                                                      << -1 << "jyy";
+        QTest::newRow("orifice without differential pressure")
+            << "nojdff" << "基本信息的“差压上限”尚未输入，请输入后再计算！" << -1 << -1 << "jdff";
+        QTest::newRow("typo in the coefficient") << "badk" << "基本信息的“仪表系数”中的“1OOO”不是有效的数字！" << -1 << -1
+                                                << "ybxs";
+        QTest::newRow("typo in the atmospheric pressure")
+            << "badatm" << "基本信息的“大气压力”中的“0.1O1325”不是有效的数字！" << -1 << -1 << "zdyxwc";
+        QTest::newRow("vortex coefficient 0") << "zerok" << "基本信息的“仪表系数”为0，无法计算标准流量！" << -1 << -1
+                                             << "ybxs";
+        QTest::newRow("pressure range not a number") << "badrange" << "请输入正确的压力补偿量程！" << -1 << -1
                                                     << "szwd_sublljspt";
     }
     void stopsAtWhatItNeeds()
@@ -594,12 +622,20 @@ private slots:
         TotalizerFields f = WaterRecord();
         QList<Companion> companions = WaterCompanions();
         Grid points = {{"500", "0.6", "", "90"}, {"", "0.6", "", "90"}};
+        if (what == u"typo")
+            points[1] = QStringList{"500", "0,6", "", "90"};
         if (what == u"nojyy") {
             f.fdh = kSupplyReturn;
             points = {{"500", "90", "", "30"}};
         }
         if (what == u"nojdff")
             f.fbl = kOrifice;
+        if (what == u"badk")
+            f.ybxs = QStringLiteral("1OOO");
+        if (what == u"zerok")
+            f.ybxs = QStringLiteral("0");
+        if (what == u"badatm")
+            f.zdyxwc = QStringLiteral("0.1O1325");
         if (what == u"badrange")
             companions[1].lc1 = QStringLiteral("1.6MPa");
         FixedLookups lookups;
@@ -608,9 +644,178 @@ private slots:
         QVERIFY(!o.ok);
         QTEST(o.message, "message");
         QTEST(o.row, "row");
+        QTEST(o.column, "column");
         QTEST(o.field, "field");
-        if (what == u"blank") // the point before keeps what it was given
+        if (what == u"blank" || what == u"typo") // the point before keeps what it was given
             QCOMPARE(points[0][kStandard], QStringLiteral("1737.5400"));
+    }
+
+    // A state outside the property routine's range stops "重新计算" at that point, naming the
+    // cell that lies outside (a pressure typed in kPa into an MPa cell, 2500 ℃, a negative
+    // pressure): no standard flow is derived from a density of 0.
+    void statesOutsideTheirRange_data()
+    {
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");
+        // 600 + 0.101325 MPa lies above the 100 MPa that IAPWS-IF97 reaches.
+        QTest::newRow("water, 600 typed into the MPa cell")
+            << kWater << "600" << "90" << int(kPressure)
+            << "第2点的“压力值”“600”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 600.101325 MPa，温度 90 ℃），无法求得密度！";
+        // IAPWS-IF97 ends below 2000 ℃.
+        QTest::newRow("water, 2500 ℃")
+            << kWater << "0.6" << "2500" << int(kTemperature)
+            << "第2点的“温度值”“2500”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 0.701325 MPa，温度 2500 ℃），无法求得密度！";
+        // −1 + 0.101325 MPa is no absolute pressure.
+        QTest::newRow("water, negative pressure")
+            << kWater << "-1" << "90" << int(kPressure)
+            << "第2点的“压力值”“-1”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 -0.898675 MPa，温度 90 ℃），无法求得密度！";
+        // 380 ℃ and 25.001325 MPa lie above the region 2–3 boundary (about 20.5 MPa at 653.15 K):
+        // region 3, which is not computed.
+        QTest::newRow("water in region 3")
+            << kWater << "24.9" << "380" << int(kPressure)
+            << "第2点的“压力值”“24.9”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 25.001325 MPa，温度 380 ℃），无法求得密度！";
+        // AGA 8 covers −130 ℃ to 400 ℃ and up to 280 MPa.
+        QTest::newRow("natural gas, 2500 ℃")
+            << kGas << "0.6" << "2500" << int(kTemperature)
+            << "第2点的“温度值”“2500”超出天然气物性（AGA 8）的计算范围（压力 0.701325 MPa，温度 2500 ℃），无法求得密度！";
+        QTest::newRow("natural gas, 600 MPa")
+            << kGas << "600" << "20" << int(kPressure)
+            << "第2点的“压力值”“600”超出天然气物性（AGA 8）的计算范围（压力 600.101325 MPa，温度 20 ℃），无法求得密度！";
+        // Neither IF97 (above 100 MPa) nor the superheated table (0.1 … 21.5 MPa) has it.
+        QTest::newRow("superheated steam, 600 MPa")
+            << kSuperheated << "600" << "300" << int(kPressure)
+            << "第2点的“压力值”“600”超出水和水蒸气物性（IAPWS-IF97）及水蒸气表的计算范围（压力 600.101325 MPa，温度 300 ℃），无法求得密度！";
+    }
+    void statesOutsideTheirRange()
+    {
+        QFETCH(QString, medium);
+        QFETCH(QString, pressure);
+        QFETCH(QString, temperature);
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = medium;
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kPressureOnly, "0", "40", "4", "20");
+        QStringList composition(kGasComponents);
+        composition[4] = QStringLiteral("100"); // methane
+        EquationLookups lookups;
+        // Point 1 in range; point 2 still holds the values of an earlier derivation.
+        Grid points = TwoPoints({"500", "0.6", "", "20"},
+                                {"500", pressure, "stale", temperature, "stale", "stale", "stale"});
+        const Outcome o = DeriveInstantaneous(f, companions, composition, lookups, &points);
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QCOMPARE(o.row, 1);
+        QTEST(o.column, "column");
+        // Point 1 keeps its new values; point 2 keeps no derived value its inputs do not give.
+        QVERIFY(!points[0][kStandard].isEmpty() && points[0][kStandard] != QStringLiteral("0.0000"));
+        for (int column : {kPressureSignal, kTemperatureSignal, kDensity, kStandard})
+            QVERIFY2(points[1].value(column).isEmpty(), qPrintable(points[1].value(column)));
+    }
+
+    // The heat of a heat totalizer stops where the water table has no enthalpy or the
+    // heat-coefficient table no coefficient.
+    void heatOutsideTheTables_data()
+    {
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<QString>("supply");
+        QTest::addColumn<QString>("ret");
+        QTest::addColumn<double>("coefficient");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");
+        // The fixed water table has enthalpies at 90 and 30 ℃ only.
+        QTest::newRow("supply enthalpy") << QStringLiteral("比焓") << "95" << "30" << 0.0 << int(kPressure)
+                                         << "第1点的“供温温度值”“95”超出水的物性表的计算范围（压力 1 MPa，温度 95 ℃），无法求得比焓！";
+        QTest::newRow("return enthalpy") << QStringLiteral("比焓") << "90" << "25" << 0.0 << int(kTemperature)
+                                         << "第1点的“回温温度值”“25”超出水的物性表的计算范围（压力 1 MPa，温度 25 ℃），无法求得比焓！";
+        // The coefficient table holds supply temperatures of 50 to 95 ℃.
+        QTest::newRow("supply below the coefficient table")
+            << kHeatCoefficientAlgorithm << "40" << "30" << 0.0 << int(kPressure)
+            << "第1点的“供温温度值”“40”超出热系数表的计算范围（供温 40 ℃，回温 30 ℃），无法求得热系数！";
+        QTest::newRow("return not below supply")
+            << kHeatCoefficientAlgorithm << "60" << "70" << -1.0 << int(kTemperature)
+            << "第1点的“回温温度值”“70”超出热系数表的计算范围（供温 60 ℃，回温 70 ℃），无法求得热系数！";
+    }
+    void heatOutsideTheTables()
+    {
+        QFETCH(QString, algorithm);
+        QFETCH(QString, supply);
+        QFETCH(QString, ret);
+        QFETCH(double, coefficient);
+        TotalizerFields f = WaterRecord();
+        f.xxhqcc = kHeatKind;
+        f.fdh = kSupplyReturn;
+        f.bd1 = algorithm;
+        f.jyy = QStringLiteral("1.0");
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kSupplyRole, "0", "150", "4", "20");
+        companions[2] = MakeCompanion(kReturnRole, "0", "150", "4", "20");
+        FixedLookups lookups;
+        lookups.density = {{95, 961.9}, {90, 965.3}, {70, 977.8}, {60, 983.2}, {40, 992.2}, {30, 995.7}, {25, 997.0}};
+        lookups.enthalpy = {{90, 377.0}, {30, 126.6}};
+        lookups.coefficient = coefficient;
+        Grid points = TwoPoints({"500", supply, "", ret}, {kUnused});
+        const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QCOMPARE(o.row, 0);
+        QTEST(o.column, "column");
+        QVERIFY(points[0].value(kHeatStandard).isEmpty());
+    }
+
+    // The composition must be there, hold no negative share and sum to 100 % within ±0.001 %
+    // (the density query window's tolerance for per cent).
+    void compositionChecked_data()
+    {
+        QTest::addColumn<QStringList>("shares"); // component name = per cent
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("column");
+        QTest::newRow("blank (a new record)") << QStringList()
+                                              << "“天然气组分”表尚未输入，请在“配套仪表、通道设定”页输入天然气各组分的摩尔百分数！" << -1;
+        QTest::newRow("10 %") << QStringList{"CH4=10"} << "“天然气组分”表的摩尔百分数合计为10，必须为100（允许偏差±0.001）！" << -1;
+        QTest::newRow("1000 %") << QStringList{"CH4=1000"}
+                                << "“天然气组分”表的摩尔百分数合计为1000，必须为100（允许偏差±0.001）！" << -1;
+        // 110 − 10 = 100, but a share cannot be negative.
+        QTest::newRow("negative share") << QStringList{"CH4=110", "N2=-10"}
+                                        << "“天然气组分”表中“N2”的值“-10”为负数，组分不能为负！" << 1;
+        QTest::newRow("99.998 % is outside") << QStringList{"CH4=90", "N2=9.998"}
+                                             << "“天然气组分”表的摩尔百分数合计为99.998，必须为100（允许偏差±0.001）！" << -1;
+        QTest::newRow("99.9995 % is inside") << QStringList{"CH4=90", "N2=9.9995"} << "" << -1;
+        QTest::newRow("100.001 % is inside") << QStringList{"CH4=90.001", "N2=10"} << "" << -1;
+    }
+    void compositionChecked()
+    {
+        QFETCH(QStringList, shares);
+        QFETCH(QString, message);
+        QStringList composition(kGasComponents);
+        for (const QString &share : shares) {
+            const QString name = share.section(u'=', 0, 0);
+            for (int i = 0; i < kGasComponents; ++i)
+                if (name == QLatin1String(kGasComponentNames[i]))
+                    composition[i] = share.section(u'=', 1);
+        }
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = kGas;
+        FixedLookups lookups;
+        lookups.gasDensity = 8.5;
+        Grid points = TwoPoints({"500", "0.6", "", "20"}, {kUnused});
+        const Outcome o = DeriveInstantaneous(f, WaterCompanions(), composition, lookups, &points);
+        QCOMPARE(o.message, message);
+        QCOMPARE(o.ok, message.isEmpty());
+        if (o.ok) {
+            QCOMPARE(points[0][kStandard], QStringLiteral("15.3000")); // 500 × 3.6 × 8.5 / 1000
+            return;
+        }
+        QCOMPARE(o.field, QStringLiteral("szwd_sublljs5"));
+        QTEST(o.column, "column");
+        QVERIFY(points[0].value(kStandard).isEmpty());
+        // The accumulated tests read the composition through the same check.
+        f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("20"), f.sz6 = QStringLiteral("0.6");
+        SetAccumulatedFlowPoints(f);
+        QCOMPARE(DeriveAccumulatedFlow(f, WaterCompanions(), {}, composition, lookups).message, message);
+        QVERIFY(f.l1bzz.isEmpty());
     }
 
     void keepingDensity()
@@ -638,27 +843,63 @@ private slots:
         for (int i = 0; i < kInstantPoints; ++i)
             points << QStringList(kInstantColumns);
         points[0][kStandard] = "10.0000", points[0][kShown] = "10.0200"; // 0.20
-        points[1][kStandard] = "0", points[1][kShown] = "1";             // standard 0 writes 0.00
+        points[1][kStandard] = "", points[1][kShown] = "1";              // no standard: skipped
         points[2][kStandard] = u, points[2][kShown] = u;                 // skipped
         points[3][kStandard] = "20", points[3][kShown] = "19.91";        // −0.45
         points[4][kStandard] = "10", points[4][kShown] = "10.03";        // 0.30, its return −0.40 is larger
         points[4][kStandard2] = "10", points[4][kShown2] = "9.96";
         points[5][kHeatStandard] = "4", points[5][kHeatShown] = "4.1";   // heat 2.50, not in sjzdwc
         QVERIFY(ComputeInstantaneousErrors(f, &points).ok);
-        QCOMPARE(Column(points, kError), QStringLiteral("0.20 0.00  -0.45 -0.40    "));
+        QCOMPARE(Column(points, kError), QStringLiteral("0.20   -0.45 -0.40    "));
         QCOMPARE(points[5][kHeatError], QStringLiteral("2.50"));
         QCOMPARE(f.sjzdwc, QStringLiteral("-0.45"));
-        // A typo stops the flow pass before sjzdwc is written.
+        // A typo stops the flow pass before sjzdwc is written, naming its cell.
         points[3][kShown] = QStringLiteral("19.9l");
         f.sjzdwc = QStringLiteral("kept");
         const Outcome bad = ComputeInstantaneousErrors(f, &points);
-        QCOMPARE(bad.message, QStringLiteral("请输入合法的数字！"));
+        QCOMPARE(bad.message, QStringLiteral("第4点的“显示值”中的“19.9l”不是有效的数字！"));
         QCOMPARE(bad.row, 3);
+        QCOMPARE(bad.column, int(kShown));
         QCOMPARE(f.sjzdwc, QStringLiteral("kept"));
         TotalizerFields empty;
         Grid none(kInstantPoints, QStringList(kInstantColumns));
         QVERIFY(ComputeInstantaneousErrors(empty, &none).ok);
         QCOMPARE(empty.sjzdwc, QStringLiteral("0.00"));
+    }
+
+    // A standard of 0 has no relative error: a message naming the cell, not 0.00 (and not as the
+    // record's largest error).
+    void errorsAgainstZero_data()
+    {
+        QTest::addColumn<int>("standardColumn");
+        QTest::addColumn<int>("shownColumn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("flow") << int(kStandard) << int(kShown) << "第2点的“标准值”为0，无法计算相对误差！";
+        QTest::newRow("return flow") << int(kStandard2) << int(kShown2) << "第2点的“标准值2”为0，无法计算相对误差！";
+        QTest::newRow("heat") << int(kHeatStandard) << int(kHeatShown) << "第2点的“热能标准值”为0，无法计算相对误差！";
+    }
+    void errorsAgainstZero()
+    {
+        QFETCH(int, standardColumn);
+        QFETCH(int, shownColumn);
+        TotalizerFields f;
+        f.sjzdwc = QStringLiteral("kept");
+        Grid points(kInstantPoints, QStringList(kInstantColumns));
+        points[0][kStandard] = "10.0000", points[0][kShown] = "10.0200";
+        points[1][kStandard] = "20", points[1][kShown] = "20";
+        points[1][standardColumn] = QStringLiteral("0.0000");
+        points[1][shownColumn] = QStringLiteral("180.0");
+        points[1][kError] = points[1][kHeatError] = QStringLiteral("old");
+        const Outcome o = ComputeInstantaneousErrors(f, &points);
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QCOMPARE(o.row, 1);
+        QTEST(o.column, "standardColumn");
+        QCOMPARE(points[1][kHeatError], QStringLiteral("old"));
+        if (standardColumn != kHeatStandard) {
+            QCOMPARE(points[1][kError], QStringLiteral("old"));
+            QCOMPARE(f.sjzdwc, QStringLiteral("kept"));
+        }
     }
 };
 
@@ -806,6 +1047,58 @@ private slots:
         QTEST(f.l2bzz, "heat");
     }
 
+    // A working state outside the property routine's range stops "2.数据推算", naming its field.
+    void workingStateOutsideTheirRange_data()
+    {
+        QTest::addColumn<bool>("heat");
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QString>("sz6");
+        QTest::addColumn<QString>("sz5");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        // 600 + 0.101325 MPa lies above the 100 MPa of IAPWS-IF97.
+        QTest::newRow("flow, water, 600 typed into the MPa field")
+            << false << kWater << "600" << "90" << "sz6"
+            << "工作状态参数的“压力补偿”“600”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 600.101325 MPa，温度 90 ℃），无法求得密度！";
+        // AGA 8 ends at 400 ℃.
+        QTest::newRow("flow, natural gas, 2500 ℃")
+            << false << kGas << "0.6" << "2500" << "sz5"
+            << "工作状态参数的“温度补偿”“2500”超出天然气物性（AGA 8）的计算范围（压力 0.701325 MPa，温度 2500 ℃），无法求得密度！";
+        // The water table has no enthalpy at 2500 ℃; with a Pt100 the pressure is taken as typed.
+        QTest::newRow("heat, water, 2500 ℃")
+            << true << kWater << "0.6" << "2500" << "l2wd1"
+            << "累积热量的“温度2”“2500”超出水的物性表的计算范围（压力 0.6 MPa，温度 2500 ℃），无法求得比焓！";
+    }
+    void workingStateOutsideTheirRange()
+    {
+        QFETCH(bool, heat);
+        QFETCH(QString, medium);
+        QFETCH(QString, sz6);
+        QFETCH(QString, sz5);
+        TotalizerFields f = WaterRecord();
+        f.jiezhi = medium;
+        f.sz0 = QStringLiteral("500"), f.sz6 = sz6, f.sz5 = sz5;
+        QList<Companion> companions = WaterCompanions();
+        companions[1] = MakeCompanion(kPressureOnly, "0", "1000", "4", "20");
+        QStringList composition(kGasComponents);
+        composition[4] = QStringLiteral("100");
+        EquationLookups lookups;
+        lookups.enthalpy = {{90, 377.0}};
+        Outcome o;
+        if (heat) {
+            SetAccumulatedHeatPoints(f);
+            o = DeriveAccumulatedHeat(f, companions, composition, lookups);
+            QVERIFY(f.l2bzz.isEmpty());
+        } else {
+            SetAccumulatedFlowPoints(f);
+            o = DeriveAccumulatedFlow(f, companions, {}, composition, lookups);
+            QVERIFY(f.l1bzz.isEmpty() && f.fzr.isEmpty());
+        }
+        QVERIFY(!o.ok);
+        QTEST(o.field, "field");
+        QTEST(o.message, "message");
+    }
+
     void heatErrors()
     {
         TotalizerFields f;
@@ -925,6 +1218,46 @@ private slots:
         QString value;
         QVERIFY(OutputStepValue(f, companions, companion, step, &value).ok);
         QTEST(value, "value");
+    }
+
+    // A reference of 0 has no error in % of it: a message naming that cell, the result kept.
+    void errorsAgainstZero_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");
+        // A second channel over −50 … 0 ℃ has 0 at Amax.
+        QTest::newRow("compensation display") << "compensation" << 3 << 4
+                                              << "第二通道“Amax”的理论计算值为0，无法计算相对误差！";
+        QTest::newRow("output signal") << "output" << 0 << 1 << "“0.4 qmax”的理论值为0，无法计算相对误差！";
+        QTest::newRow("quantity control") << "quantity" << 0 << 2 << "“qmax”的理论值为0，无法计算相对误差！";
+    }
+    void errorsAgainstZero()
+    {
+        QFETCH(QString, table);
+        TotalizerFields f;
+        f.sz3 = f.sz4 = f.jydz = QStringLiteral("kept");
+        Outcome o;
+        if (table == u"compensation") {
+            Grid rows = {{"0", "250", "500", "750", "1000"}, {"0", "251", "500", "749", "1000"}, {},
+                         {"-50", "-37.5", "-25", "-12.5", "0"}, {"-50", "-37", "-25", "-12.5", "0.1"}, {}};
+            o = ComputeCompensationErrors(f, &rows);
+            QCOMPARE(rows[5], QStringList());
+        } else if (table == u"output") {
+            Grid rows = {{"4", "0", "13.6", "16.8", "20"}, {"4.01", "0.02", "13.6", "16.8", "20"}, {}};
+            o = ComputeOutputSignalErrors(f, &rows);
+            QCOMPARE(rows[2].value(1), QString());
+        } else {
+            Grid rows = {{"100", "250", "0"}, {"100", "250", "0.5"}, {}};
+            o = ComputeQuantityControlErrors(f, &rows);
+            QCOMPARE(rows[2].value(2), QString());
+        }
+        QVERIFY(!o.ok);
+        QTEST(o.message, "message");
+        QTEST(o.row, "row");
+        QTEST(o.column, "column");
+        QCOMPARE(f.sz3 + f.sz4 + f.jydz, QStringLiteral("keptkeptkept"));
     }
 
     void quantityControl()

@@ -10,6 +10,8 @@
 #include "flow_lookups.h"
 #include "lljs_editor.h"
 #include "lljs_grids.h"
+#include "reference_csv.h"
+#include "accumulated_math.h"
 #include "report_designer.h"
 #include "report_export.h"
 #include "step_panels.h"
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -290,6 +293,99 @@ private slots:
             QCOMPARE(designer->design().templateName(), QStringLiteral("流量积算仪双密度检定记录.xlsx"));
             designer->CloseDesigner();
         }
+    }
+
+    // "重新计算" with the program's own property routines: a pressure typed in kPa into the MPa
+    // cell is refused with its cell named and current, not derived as a density of 0; a gas
+    // record without a composition is refused on the composition table; a published test gas
+    // then gives its published density.
+    void statesOutsideTheTables()
+    {
+        TestEnv env;
+        BasicRig rig(config, 0, 0);
+        PrepareWaterRecord(rig, WaterCompanionRows());
+        ShowBasicPage(rig.editor);
+        QTableWidget *grid = rig.part->instantGrid();
+        QTest::mouseClick(rig.part->groupButton(Tfmlljsbj::Instant, TestPages::Points), Qt::LeftButton);
+        rig.part->recomputeAction()->trigger();
+        QVERIFY(!GridText(grid, 3, kStandard).isEmpty());
+        const int before = env.seam.infos.size();
+        typeCell(grid, 3, kPressure, QStringLiteral("600"));
+        rig.part->recomputeAction()->trigger();
+        // 600.101325 MPa lies above the 100 MPa that IAPWS-IF97 reaches.
+        QCOMPARE(env.seam.infos.mid(before),
+                 QStringList{QStringLiteral("第1点的“压力值”“600”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 "
+                                            "600.101325 MPa，温度 90 ℃），无法求得密度！")});
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(grid->currentColumn(), int(kPressure));
+        QCOMPARE(GridText(grid, 3, kDensity), QString());
+        QCOMPARE(GridText(grid, 3, kStandard), QString());
+
+        // Natural gas at 6 MPa absolute and 20 ℃, the composition still blank.
+        rig.set("jiezhi", kGas);
+        rig.set("zdyxwc", QStringLiteral("0"));
+        typeCell(grid, 3, kPressure, QStringLiteral("6"));
+        typeCell(grid, 3, kTemperature, QStringLiteral("20"));
+        rig.part->recomputeAction()->trigger();
+        QCOMPARE(env.seam.infos.last(),
+                 QStringLiteral("“天然气组分”表尚未输入，请在“配套仪表、通道设定”页输入天然气各组分的摩尔百分数！"));
+        QCOMPARE(rig.editor.pages()->tabText(rig.editor.pages()->currentIndex()), QStringLiteral("配套仪表、通道设定"));
+        QTableWidget *gas = rig.part->gasGrid();
+        QCOMPARE(gas->currentRow(), 1);
+        QCOMPARE(gas->currentColumn(), 1);
+        // The Gulf Coast test gas in mole per cent, typed in the table's order.
+        const QList<double> fractions = ReferenceGasFractions(QStringLiteral("Gulf Coast"));
+        for (int i = 0; i < kGasComponents; ++i)
+            typeCell(gas, 1, i + 1, QString::number(fractions.value(aga8::kListedPosition[size_t(i)] - 1) * 100, 'g', 10));
+        typeCell(gas, 1, 5, QStringLiteral("9.65222")); // methane typed in per mille by mistake
+        rig.part->recomputeAction()->trigger();
+        QVERIFY2(env.seam.infos.last().startsWith(QStringLiteral("“天然气组分”表的摩尔百分数合计为")),
+                 qPrintable(env.seam.infos.last()));
+        typeCell(gas, 1, 5, QStringLiteral("96.5222"));
+        const int infos = env.seam.infos.size();
+        ShowBasicPage(rig.editor);
+        rig.part->recomputeAction()->trigger();
+        QCOMPARE(env.seam.infos.size(), infos);
+        // The published Z at 293.15 K and 6 MPa, as a density ρ = M·p / (Z·R·T).
+        double published = 0;
+        for (const QStringList &r : ReferenceRows(QStringLiteral("aga8/aga8_test_cases.csv"), QStringLiteral("Gulf Coast")))
+            if (r.value(1).toDouble() == 293.15 && r.value(2).toDouble() == 6)
+                published = r.value(6).toDouble();
+        QVERIFY(published > 0);
+        const double shown = GridText(grid, 3, kDensity).toDouble();
+        QVERIFY2(std::abs(shown - published) < 2e-4, qPrintable(GridText(grid, 3, kDensity)));
+    }
+
+    // The water table ends at its last row (158 ℃ at 0.6 MPa): a supply temperature beyond it
+    // has no density there, where the table's last row used to stand in.
+    void tablesEndWhereTheirRowsEnd_data()
+    {
+        QTest::addColumn<QString>("supply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("150 ℃ in the table") << "150" << "";
+        QTest::newRow("300 ℃ beyond it")
+            << "300" << "工作状态参数的“供温补偿”“300”超出水的物性表的计算范围（温度 300 ℃），无法求得密度！";
+    }
+    void tablesEndWhereTheirRowsEnd()
+    {
+        QFETCH(QString, supply);
+        QFETCH(QString, message);
+        TestEnv env;
+        TotalizerFields f;
+        f.fbl = kVortex, f.xxhqcc = kHeatKind, f.jiezhi = kWater, f.fdh = kSupplyReturn;
+        f.lc1 = QStringLiteral("100"), f.zdyxwc = QStringLiteral("0.101325"), f.ybxs = QStringLiteral("1000");
+        f.ezhi = QStringLiteral("t/h");
+        f.sz0 = QStringLiteral("500"), f.sz6 = supply, f.sz5 = QStringLiteral("30");
+        SetAccumulatedFlowPoints(f);
+        Companion flowInput, supplyRow, returnRow;
+        flowInput.lx = kFlowRole, flowInput.lc0 = "0", flowInput.lc1 = "100", flowInput.scxhlc0 = "0", flowInput.scxhlc1 = "1000";
+        supplyRow.lx = kSupplyRole, supplyRow.lc0 = "0", supplyRow.lc1 = "400", supplyRow.scxhlc0 = "4", supplyRow.scxhlc1 = "20";
+        returnRow = supplyRow;
+        returnRow.lx = kReturnRole;
+        const ProgramLookups lookups(*dm);
+        const Outcome o = DeriveAccumulatedFlow(f, {flowInput, supplyRow, returnRow}, {}, {}, lookups);
+        QCOMPARE(o.message, message);
+        QCOMPARE(f.l1bzz.isEmpty(), !message.isEmpty());
     }
 
     // The instantaneous run: companions in channel order, the thermocouple's cold junction from

@@ -1,16 +1,22 @@
 // bench_properties: time per call of WaterSteamProperties and NaturalGasDensity over a fixed
 // grid of points, after checking NaturalGasState against the published compressibilities of the
-// AGA 8 test gases (exit status 1 when one is off by more than 1e-6). Run a Release build:
+// AGA 8 test gases (exit status 1 when one is off by more than 1e-6). NaturalGasDensity is timed
+// against the reference of aga8_reference.h in two cases: one gas at many points (a flow
+// record) and a different gas at every call; both must agree with the reference first. Run a
+// Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_properties
 //   build-rel/hosttools/bench_properties
 #include "aga8.h"
+#include "aga8_reference.h"
 #include "if97.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -32,6 +38,26 @@ double nanosecondsPerCall(int calls, F &&body)
             best = ns;
     }
     return best;
+}
+
+// Two bodies timed in turns, the best of seven runs each, so that a change of load on the
+// machine falls on both alike.
+template <typename A, typename B>
+std::pair<double, double> nanosecondsPerCallInTurns(int calls, A &&a, B &&b)
+{
+    double bestA = 0, bestB = 0;
+    for (int run = 0; run < 7; ++run) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = std::chrono::steady_clock::now();
+            which == 0 ? a() : b();
+            const auto end = std::chrono::steady_clock::now();
+            const double ns = std::chrono::duration<double, std::nano>(end - start).count() / calls;
+            double &best = which == 0 ? bestA : bestB;
+            if (run == 0 || ns < best)
+                best = ns;
+        }
+    }
+    return {bestA, bestB};
 }
 
 std::vector<std::string> csvRow(const std::string &line)
@@ -118,15 +144,85 @@ int main()
     for (int i = 0; i < 24; ++i)
         for (int j = 0; j < 15; ++j)
             gas.emplace_back(0.1 + i * 0.5, 263.15 + j * 5.0);
+    // Other gases: methane with random shares of the other sixteen listed components, summing
+    // to 1; an odd count, so that no call meets the gas of the call before.
+    std::mt19937 random(20261217);
+    std::vector<aga8::Composition> gases;
+    for (int g = 0; g < 97; ++g) {
+        aga8::Composition y{};
+        double rest = 0;
+        for (int i = 1; i < 17; ++i) {
+            y[i] = std::uniform_real_distribution<double>(0, i < 5 ? 0.05 : 0.004)(random);
+            rest += y[i];
+        }
+        const double methane = std::uniform_real_distribution<double>(0.75, 0.97)(random);
+        for (int i = 1; i < 17; ++i)
+            y[i] *= (1 - methane) / rest;
+        y[0] = methane;
+        gases.push_back(y);
+    }
+
+    aga8ref::Detail reference;
+    if (!reference.load(QK_AGA8_REFERENCE_DIR)) {
+        std::printf("AGA 8 reference: constants not readable\n");
+        return 1;
+    }
+    const auto referenceDensity = [&reference](const aga8::Composition &y, double T, double p) {
+        aga8ref::Composition r{};
+        std::copy(y.begin(), y.end(), r.begin());
+        const aga8ref::Result s = reference.compute(r, 17, T, p);
+        return s.solved ? aga8::MolarMass17(y) * s.molarDensity : 0.0;
+    };
+    // Both routines give the same densities (the reference adds its sums in another order).
+    double worst = 0;
+    for (std::size_t c = 0; c < gas.size(); ++c)
+        for (const aga8::Composition &y : {x, gases[c % gases.size()]}) {
+            const double ours = NaturalGasDensity(y, gas[c].second, gas[c].first, 17);
+            const double theirs = referenceDensity(y, gas[c].second, gas[c].first);
+            if (!(ours > 0) || !(theirs > 0)) {
+                std::printf("AGA 8 reference: no density at %g K, %g MPa\n", gas[c].second, gas[c].first);
+                return 1;
+            }
+            worst = std::max(worst, std::abs(ours - theirs) / theirs);
+        }
+    std::printf("AGA 8 against the reference: largest relative difference in density %.1e\n", worst);
+    if (worst > 1e-9)
+        return 1;
+
     const int gasRounds = 50;
-    const double aga8Ns = nanosecondsPerCall(int(gas.size()) * gasRounds, [&] {
-        for (int r = 0; r < gasRounds; ++r)
-            for (const auto &[p, T] : gas)
-                sink += NaturalGasDensity(x, T, p, 17);
-    });
+    const int gasCalls = int(gas.size()) * gasRounds;
+    const auto [sameNs, sameRefNs] = nanosecondsPerCallInTurns(
+        gasCalls,
+        [&] {
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += NaturalGasDensity(x, T, p, 17);
+        },
+        [&] {
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += referenceDensity(x, T, p);
+        });
+    const auto [randomNs, randomRefNs] = nanosecondsPerCallInTurns(
+        gasCalls,
+        [&] {
+            std::size_t g = 0;
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += NaturalGasDensity(gases[g++ % gases.size()], T, p, 17);
+        },
+        [&] {
+            std::size_t g = 0;
+            for (int r = 0; r < gasRounds; ++r)
+                for (const auto &[p, T] : gas)
+                    sink += referenceDensity(gases[g++ % gases.size()], T, p);
+        });
 
     std::printf("WaterSteamProperties: %.3f us per call (%zu points x %d)\n", if97Ns / 1000, water.size(), waterRounds);
-    std::printf("NaturalGasDensity:    %.3f us per call (%zu points x %d)\n", aga8Ns / 1000, gas.size(), gasRounds);
+    std::printf("NaturalGasDensity, one gas:   %.3f us per call, reference %.3f us: %.2fx (%zu points x %d)\n",
+                sameNs / 1000, sameRefNs / 1000, sameNs / sameRefNs, gas.size(), gasRounds);
+    std::printf("NaturalGasDensity, new gases: %.3f us per call, reference %.3f us: %.2fx (%zu gases)\n",
+                randomNs / 1000, randomRefNs / 1000, randomNs / randomRefNs, gases.size());
     std::printf("(checksum %g)\n", sink);
     return 0;
 }

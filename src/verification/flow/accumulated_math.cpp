@@ -5,6 +5,7 @@
 #include "publicfun.h"
 
 #include <cmath>
+#include <functional>
 
 namespace flow {
 
@@ -14,46 +15,42 @@ using gridtexts::SetCell;
 
 namespace {
 
-const QString kNotANumber = QStringLiteral("请输入正确的数字！");
 const QString kReadingsNotNumbers = QStringLiteral("初始值和结束值请输入有效的数字！");
 const QString kTime660 = QStringLiteral("660.000");
 
-Outcome fieldNumber(const QString &text, const char *field, double *value)
-{
-    return ReadNumber(text, value) ? Outcome() : Outcome::fieldFailure(kNotANumber, QLatin1String(field));
-}
-
 // The standard total M (t or m3 over the integration time ts) and flow q (t/h or m3/h) of an
-// input signal x at density rho, in the flow unit.
+// input signal x at density rho, in the flow unit. `signalField` names the input signal.
 struct Totals {
     double total = 0, rate = 0;
 };
 
-bool accumulatedTotals(const TotalizerFields &f, const CompanionRows &rows, double x, double rho, double ts,
-                       Totals *out)
+Outcome accumulatedTotals(const TotalizerFields &f, const CompanionRows &rows, double x, double rho, double ts,
+                          const QString &signalField, Totals *out)
 {
     const QString meter = f.fbl.trimmed(), unit = f.ezhi.trimmed();
     const double s0 = rows.flow.s0, s1 = rows.flow.s1;
-    double k = 0, total = 0, rate = 0;
+    double k = 0, jdff = 0, total = 0, rate = 0;
+    bool computed = true;
     if (meter == kMagnetic) {
         k = rows.flowSignalFactor;
         total = rho * (x - s0) * k * ts / 1000 / 3600;
         rate = rho * (x - s0) * k / 1000;
     } else {
-        if (!ReadNumber(f.ybxs, &k))
-            return false;
+        if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &k); !o.ok)
+            return o;
         if (meter == kVortex) {
-            if (k == 0)
-                return false;
+            computed = k != 0;
             total = x * rho * 3.6 / 3600 / k * ts;
             rate = rho * 3.6 * x / k;
         } else {
-            double jdff = 0;
-            if (!ReadNumber(f.jdff, &jdff) || s1 == s0)
-                return false;
+            if (Outcome o = ReadField(f, QStringLiteral("jdff"), &jdff); !o.ok)
+                return o;
+            if (s1 == s0)
+                return Outcome::fieldFailure(
+                    QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"),
+                    QStringLiteral("szwd_sublljspt"));
             const double under = rho * (x - s0) * jdff * 1000 / (s1 - s0);
-            if (!(under >= 0))
-                return false;
+            computed = under >= 0;
             const double r = std::sqrt(under);
             total = k / 3600 * ts * r;
             rate = r * k;
@@ -61,7 +58,19 @@ bool accumulatedTotals(const TotalizerFields &f, const CompanionRows &rows, doub
     }
     out->total = ScaleToFlowUnit(unit, total);
     out->rate = ScaleToFlowUnit(unit, rate);
-    return std::isfinite(out->total) && std::isfinite(out->rate);
+    if (computed && std::isfinite(out->total) && std::isfinite(out->rate))
+        return {};
+    return FlowFormulaFault(f, k, jdff, x, s0, FieldName(f, signalField),
+                            Outcome::fieldFailure(QString(), signalField));
+}
+
+// A property without a value at the working state stops at the field outside the routine's
+// range (the first or the second input of the state).
+Outcome noValue(const TotalizerFields &f, const StateProperty &property, const QString &firstField,
+                const QString &secondField, const QString &state, const QString &quantity)
+{
+    const QString field = property.secondInput ? secondField : firstField;
+    return FieldRefusal(NoValueMessage(FieldName(f, field), FieldText(f, field), property, state, quantity), field);
 }
 
 QString totalsMask(const TotalizerFields &f)
@@ -83,24 +92,15 @@ Outcome accumulatedError(const QString &standardText, const char *standardField,
     return {};
 }
 
-// The density of the medium for the accumulated tests (kg/m3): steam by the compensation mode,
-// water, natural gas; 0 for any other medium.
-double steamDensity(const TotalizerFields &f, const FlowLookups &lookups, double pabs, double t)
+// The density of steam for the accumulated tests (kg/m3): the steam tables by the compensation
+// mode; superheated steam by IAPWS-IF97 where it has a value.
+StateProperty steamDensity(const TotalizerFields &f, const FlowLookups &lookups, double pabs, double t)
 {
     const QString mode = CompensationModeOf(f.fdh);
-    double rho = 0;
-    if (mode == kTemperatureOnly)
-        rho = lookups.SteamDensity(0, t);
-    else if (mode == kPressureOnly)
-        rho = lookups.SteamDensity(pabs, 0);
-    else
-        rho = lookups.SteamDensity(pabs, t);
-    if (f.jiezhi.trimmed() == kSuperheated) {
-        const double if97 = lookups.WaterSteamDensity(pabs, t);
-        if (if97 > 0)
-            rho = if97;
-    }
-    return rho;
+    const double tableP = mode == kTemperatureOnly ? 0 : pabs, tableT = mode == kPressureOnly ? 0 : t;
+    if (f.jiezhi.trimmed() == kSuperheated)
+        return SuperheatedDensityAt(lookups, pabs, t, tableP, tableT);
+    return SteamTableDensityAt(lookups, tableP, tableT);
 }
 
 } // namespace
@@ -123,10 +123,9 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
     if (!rows.flow.found())
         return Outcome::fieldFailure(MissingRoleMessage(kFlowRole), QStringLiteral("szwd_sublljspt"));
     double x = 0, ts = 0, sz6 = 0, sz5 = 0, atmosphere = 0;
-    for (const auto &[text, name, value] : {std::tuple{&f.l1xh, "l1xh", &x}, std::tuple{&f.l1sj, "l1sj", &ts},
-                                            std::tuple{&f.sz6, "sz6", &sz6}, std::tuple{&f.sz5, "sz5", &sz5},
-                                            std::tuple{&f.zdyxwc, "zdyxwc", &atmosphere}})
-        if (const Outcome o = fieldNumber(*text, name, value); !o.ok)
+    for (const auto &[name, value] : {std::pair{"l1xh", &x}, std::pair{"l1sj", &ts}, std::pair{"sz6", &sz6},
+                                      std::pair{"sz5", &sz5}, std::pair{"zdyxwc", &atmosphere}})
+        if (const Outcome o = ReadField(f, QLatin1String(name), value); !o.ok)
             return o;
     const QString mode = CompensationModeOf(f.fdh);
     const double pabs = sz6 + atmosphere;
@@ -147,34 +146,54 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
     }
     // Density; a volumetric unit takes the factor that turns the formulas into volume.
     const QString medium = f.jiezhi.trimmed();
+    const QString sz6Field = QStringLiteral("sz6"), sz5Field = QStringLiteral("sz5");
     double rho = 0;
     if (f.ezhi.contains(QStringLiteral("m3"))) {
         rho = f.fbl.trimmed() == kOrifice ? 1 : 1000;
-    } else if (medium == kSuperheated || medium == kSaturated) {
-        rho = steamDensity(f, lookups, pabs, sz5);
-    } else if (medium == kWater) {
-        rho = mode == kSupplyReturn ? lookups.WaterDensity(0, sz6) : lookups.WaterSteamDensity(pabs, sz5);
-    } else if (medium == kGas) {
-        aga8::Composition gas{};
-        if (const Outcome read = CompositionFromCells(composition, &gas); !read.ok)
-            return read;
-        rho = lookups.NaturalGasDensity(gas, sz5 + 273.15, pabs);
+    } else {
+        StateProperty density;
+        QString state = PressureTemperatureText(pabs, sz5);
+        QString firstField = sz6Field;
+        if (medium == kSuperheated || medium == kSaturated) {
+            density = steamDensity(f, lookups, pabs, sz5);
+        } else if (medium == kWater && mode == kSupplyReturn) {
+            // The supply temperature in the water table.
+            density = WaterTableDensityAt(lookups, 0, sz6);
+            state = QStringLiteral("温度 %1 ℃").arg(GeneralNumberText(sz6));
+            firstField = sz6Field;
+        } else if (medium == kWater) {
+            density = If97DensityAt(lookups, pabs, sz5);
+        } else if (medium == kGas) {
+            aga8::Composition gas{};
+            if (const Outcome read = CompositionFromCells(composition, &gas); !read.ok)
+                return read;
+            density = NaturalGasDensityAt(lookups, gas, sz5, pabs);
+        } else {
+            return Outcome::fieldFailure(QStringLiteral("请选择介质！"), QStringLiteral("jiezhi"), true);
+        }
+        if (!density.ok)
+            return noValue(f, density, firstField, mode == kSupplyReturn ? sz6Field : sz5Field, state,
+                           QStringLiteral("密度"));
+        rho = density.value;
     }
     Totals totals;
-    if (!accumulatedTotals(f, rows, x, rho, ts, &totals))
-        return Outcome::fieldFailure(kNotANumber, QStringLiteral("l1xh"));
+    if (Outcome o = accumulatedTotals(f, rows, x, rho, ts, QStringLiteral("l1xh"), &totals); !o.ok)
+        return o;
     QString mask = totalsMask(f);
     // Natural gas at standard conditions, by the working compressibility of the first point.
     const QString zText = firstPoint.value(kStandard2).trimmed();
     if (medium == kGas && !zText.isEmpty() && !IsUnused(zText)) {
         double z = 0, bd0 = 0, p = 0, t = 0;
-        if (!ReadNumber(zText, &z) || z == 0)
-            return Outcome::cellFailure(kNotANumber, 0, kStandard2);
-        if (!ReadNumber(firstPoint.value(kPressure), &p))
-            return Outcome::cellFailure(kNotANumber, 0, kPressure);
-        if (!ReadNumber(firstPoint.value(kTemperature), &t))
-            return Outcome::cellFailure(kNotANumber, 0, kTemperature);
-        if (const Outcome o = fieldNumber(f.bd0, "bd0", &bd0); !o.ok)
+        for (const auto &[column, value] : {std::pair{int(kStandard2), &z}, std::pair{int(kPressure), &p},
+                                            std::pair{int(kTemperature), &t}}) {
+            const QString text = firstPoint.value(column);
+            if (!ReadNumber(text, value))
+                return Outcome::cellFailure(gridtexts::NotANumberMessage(PointCellName(f, 0, column), text), 0, column);
+        }
+        if (z == 0)
+            return Outcome::cellFailure(PointCellName(f, 0, kStandard2) + QStringLiteral("为0，无法换算到标准状态！"), 0,
+                                        kStandard2);
+        if (const Outcome o = ReadField(f, QStringLiteral("bd0"), &bd0); !o.ok)
             return o;
         const double factor = bd0 / z * (p * 1000 + atmosphere * 1000) / 101.325 * 293.15 / (t + 273.15);
         totals.total *= factor;
@@ -225,10 +244,9 @@ Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &compan
     if (!rows.temperature.found())
         return Outcome::fieldFailure(MissingRoleMessage(TemperatureRole(f)), QStringLiteral("szwd_sublljspt"));
     double x = 0, ts = 0, g = 0, e = 0, atmosphere = 0;
-    for (const auto &[text, name, value] : {std::tuple{&f.l2xh, "l2xh", &x}, std::tuple{&f.l2jssj, "l2jssj", &ts},
-                                            std::tuple{&f.sz6, "sz6", &g}, std::tuple{&f.l2wd1, "l2wd1", &e},
-                                            std::tuple{&f.zdyxwc, "zdyxwc", &atmosphere}})
-        if (const Outcome o = fieldNumber(*text, name, value); !o.ok)
+    for (const auto &[name, value] : {std::pair{"l2xh", &x}, std::pair{"l2jssj", &ts}, std::pair{"sz6", &g},
+                                      std::pair{"l2wd1", &e}, std::pair{"zdyxwc", &atmosphere}})
+        if (const Outcome o = ReadField(f, QLatin1String(name), value); !o.ok)
             return o;
     // The temperature companion's kind decides for both compensation signals.
     const bool sensors = rows.temperature.bySensorTable();
@@ -249,47 +267,84 @@ Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &compan
 
     const double pabs = g + atmosphere;
     const QString medium = f.jiezhi.trimmed();
+    if (medium != kSuperheated && medium != kSaturated && medium != kWater && medium != kGas)
+        return Outcome::fieldFailure(QStringLiteral("请选择介质！"), QStringLiteral("jiezhi"), true);
     const bool supplyReturn = CompensationModeOf(f.fdh) == kSupplyReturn;
     const QString algorithm = f.bd1.trimmed();
+    const bool waterSupplyReturn = medium == kWater && supplyReturn;
+    const bool byCoefficient = waterSupplyReturn && algorithm == kHeatCoefficientAlgorithm;
     double jyy = 0;
-    if (medium == kWater && supplyReturn)
-        if (const Outcome o = fieldNumber(f.jyy, "jyy", &jyy); !o.ok)
+    if (waterSupplyReturn)
+        if (const Outcome o = ReadField(f, QStringLiteral("jyy"), &jyy); !o.ok)
             return o;
+    // The state's inputs as the routines take them: the pressure (or supply temperature) in
+    // sz6, temperature 2 in l2wd1, the working pressure in jyy.
+    const QString gField = QStringLiteral("sz6"), eField = QStringLiteral("l2wd1"), jyyField = QStringLiteral("jyy");
+    const auto check = [&](const StateProperty &p, const QString &first, const QString &second, const QString &state,
+                           const QString &quantity) {
+        return p.ok ? Outcome() : noValue(f, p, first, second, state, quantity);
+    };
+    const QString enthalpy = QStringLiteral("比焓"), density = QStringLiteral("密度");
     double h1 = 0, h2 = 0, rho1 = 0, rho2 = 0;
-    if (medium != kWater)
-        h1 = lookups.SteamEnthalpy(pabs, e);
-    else if (!supplyReturn)
-        h1 = lookups.WaterEnthalpy(pw, e);
-    else if (algorithm == kHeatCoefficientAlgorithm)
-        h1 = lookups.HeatCoefficient(g, e) * (g - e);
-    else
-        h1 = lookups.WaterEnthalpy(jyy, g), h2 = lookups.WaterEnthalpy(jyy, e);
+    if (medium != kWater) {
+        const StateProperty h = SteamTableEnthalpyAt(lookups, pabs, e);
+        if (Outcome o = check(h, gField, eField, PressureTemperatureText(pabs, e), enthalpy); !o.ok)
+            return o;
+        h1 = h.value;
+    } else if (!supplyReturn) {
+        const StateProperty h = WaterTableEnthalpyAt(lookups, pw, e);
+        if (Outcome o = check(h, eField, eField, PressureTemperatureText(pw, e), enthalpy); !o.ok)
+            return o;
+        h1 = h.value;
+    } else if (byCoefficient) {
+        const StateProperty k = HeatCoefficientAt(lookups, g, e);
+        if (Outcome o = check(k, gField, eField, SupplyReturnText(g, e), QStringLiteral("热系数")); !o.ok)
+            return o;
+        h1 = k.value * (g - e);
+    } else {
+        const StateProperty hs = WaterTableEnthalpyAt(lookups, jyy, g), hr = WaterTableEnthalpyAt(lookups, jyy, e);
+        if (Outcome o = check(hs, gField, gField, PressureTemperatureText(jyy, g), enthalpy); !o.ok)
+            return o;
+        if (Outcome o = check(hr, eField, eField, PressureTemperatureText(jyy, e), enthalpy); !o.ok)
+            return o;
+        h1 = hs.value, h2 = hr.value;
+    }
+    StateProperty d1;
+    QString d1First = gField, d1State = PressureTemperatureText(pabs, e);
     if (medium == kSuperheated || medium == kSaturated) {
         // Saturated steam takes the steam tables by the compensation mode, as the flow test does.
-        rho1 = steamDensity(f, lookups, pabs, e);
-    } else if (medium == kWater && supplyReturn) {
-        rho1 = rho2 = lookups.WaterSteamDensity(jyy, g);
-        if (algorithm == kTwoDensityAlgorithm)
-            rho2 = lookups.WaterSteamDensity(jyy, e);
+        d1 = steamDensity(f, lookups, pabs, e);
+    } else if (waterSupplyReturn) {
+        d1 = If97DensityAt(lookups, jyy, g);
+        d1First = jyyField;
+        d1State = PressureTemperatureText(jyy, g);
+        if (algorithm == kTwoDensityAlgorithm) {
+            const StateProperty d2 = If97DensityAt(lookups, jyy, e);
+            if (Outcome o = check(d2, jyyField, eField, PressureTemperatureText(jyy, e), density); !o.ok)
+                return o;
+            rho2 = d2.value;
+        }
     } else if (medium == kWater) {
-        rho1 = lookups.WaterSteamDensity(pw, e);
-    } else if (medium == kGas) {
+        d1 = If97DensityAt(lookups, pw, e);
+        d1State = PressureTemperatureText(pw, e);
+    } else {
         aga8::Composition gas{};
         if (const Outcome read = CompositionFromCells(composition, &gas); !read.ok)
             return read;
-        rho1 = lookups.NaturalGasDensity(gas, e + 273.15, pabs);
+        d1 = NaturalGasDensityAt(lookups, gas, e, pabs);
     }
+    // Under supply and return compensation the supply density is the one the second input takes.
+    if (Outcome o = check(d1, d1First, waterSupplyReturn ? gField : eField, d1State, density); !o.ok)
+        return o;
+    rho1 = d1.value;
+    if (waterSupplyReturn && algorithm != kTwoDensityAlgorithm)
+        rho2 = rho1;
     Totals m1, m2;
-    if (!accumulatedTotals(f, rows, x, rho1, ts, &m1) || !accumulatedTotals(f, rows, x, rho2, ts, &m2))
-        return Outcome::fieldFailure(kNotANumber, QStringLiteral("l2xh"));
-    double q = 0;
-    if (algorithm == kHeatCoefficientAlgorithm) {
-        if (rho1 == 0)
-            return Outcome::fieldFailure(QStringLiteral("密度为0，无法计算热量！"), QStringLiteral("jiezhi"), true);
-        q = h1 * m1.total / rho1 * 1000 * 3.6;
-    } else {
-        q = h1 * m1.total - h2 * m2.total;
-    }
+    if (Outcome o = accumulatedTotals(f, rows, x, rho1, ts, QStringLiteral("l2xh"), &m1); !o.ok)
+        return o;
+    if (Outcome o = accumulatedTotals(f, rows, x, rho2, ts, QStringLiteral("l2xh"), &m2); !o.ok)
+        return o;
+    const double q = algorithm == kHeatCoefficientAlgorithm ? h1 * m1.total / rho1 * 1000 * 3.6 : h1 * m1.total - h2 * m2.total;
     f.l2bzzzl = Fixed3(m1.total);
     f.l2bzz = Fixed3(ScaleToHeatUnit(f.xxhqc.trimmed(), false, q));
     return {};
@@ -325,7 +380,8 @@ Outcome SetCompensationPoints(const QList<Companion> &companions, Grid *rows)
                                          QStringLiteral("szwd_sublljspt"));
         const bool flowInput = c.lx == kFlowRole;
         if (!flowInput && !(ReadNumber(c.lc0, &lc0) && ReadNumber(c.lc1, &lc1)))
-            return Outcome::fieldFailure(kNotANumber, QStringLiteral("szwd_sublljspt"));
+            return Outcome::fieldFailure(QStringLiteral("配套仪表页面中类型为“%1”的仪表，量程范围请输入正确的数字！").arg(c.lx),
+                                         QStringLiteral("szwd_sublljspt"));
         const double low = flowInput ? s0 : lc0, high = flowInput ? s1 : lc1;
         QStringList theoretical;
         for (int n = 0; n < kTestPoints; ++n)
@@ -351,9 +407,10 @@ namespace {
 
 // The errors of a theoretical row against its measured row: (measured − theoretical) × 100 /
 // the reference of the row; blank theoretical cells are skipped, a blank measured cell stops.
-// `largest` keeps the first error of the largest magnitude.
+// `referencePerCell` takes each cell's theoretical value as its reference, which must not be 0;
+// `names` names a row's cells. `largest` keeps the first error of the largest magnitude.
 Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference, bool referencePerCell,
-                  double *largest, bool *any)
+                  const std::function<QString(int column, int row)> &names, double *largest, bool *any)
 {
     for (int col = 0; col < columns; ++col) {
         const QString theoreticalText = Cell(*rows, theoreticalRow, col).trimmed();
@@ -361,13 +418,15 @@ Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference,
             continue;
         const QString measuredText = Cell(*rows, theoreticalRow + 1, col).trimmed();
         if (measuredText.isEmpty())
-            return Outcome::cellFailure(gridtexts::NotEnteredMessage(QStringLiteral("第%1行第%2列的实测值")
-                                                                         .arg(theoreticalRow + 2)
-                                                                         .arg(col + 1)),
+            return Outcome::cellFailure(gridtexts::NotEnteredMessage(names(col, theoreticalRow + 1)),
                                         theoreticalRow + 1, col);
         const double theoretical = NumberOrZero(theoreticalText), measured = NumberOrZero(measuredText);
         const double base = referencePerCell ? theoretical : reference;
-        const double error = base == 0 ? 0 : gridtexts::Clean(measured - theoretical) * 100 / base;
+        if (base == 0)
+            return Outcome::cellFailure(names(referencePerCell ? col : columns - 1, theoreticalRow)
+                                            + QStringLiteral("为0，无法计算相对误差！"),
+                                        theoreticalRow, referencePerCell ? col : columns - 1);
+        const double error = gridtexts::Clean(measured - theoretical) * 100 / base;
         SetCell(rows, theoreticalRow + 2, col, FormatFloat(QStringLiteral("0.00"), error));
         const double shown = RoundDecimal(error, 2);
         if (!*any || gridtexts::LargerMagnitude(shown, *largest))
@@ -375,6 +434,15 @@ Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference,
         *any = true;
     }
     return {};
+}
+
+// "“0.2 qmax”的理论值", "“0.4 qmax”的实测值" of a table of three rows.
+std::function<QString(int, int)> tableNames(const QStringList &points)
+{
+    return [points](int column, int row) {
+        return QStringLiteral("“%1”的%2").arg(points.value(column).trimmed(),
+                                              row == 0 ? QStringLiteral("理论值") : QStringLiteral("实测值"));
+    };
 }
 
 } // namespace
@@ -388,7 +456,12 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
         if (top >= rows->size())
             break;
         const double amax = NumberOrZero(Cell(*rows, top, kTestPoints - 1));
-        if (const Outcome o = rowErrors(rows, top, kTestPoints, amax, false, &largest, &any); !o.ok)
+        const auto names = [channel](int column, int row) {
+            return QStringLiteral("%1“%2”的%3")
+                .arg(kChannelNames.value(channel), kCompensationPointNames.value(column),
+                     row % 3 == 0 ? QStringLiteral("理论计算值") : QStringLiteral("实测值"));
+        };
+        if (const Outcome o = rowErrors(rows, top, kTestPoints, amax, false, names, &largest, &any); !o.ok)
             return o;
     }
     f.sz3 = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
@@ -421,7 +494,7 @@ Outcome DeriveOutputSignal(TotalizerFields &f, const QList<Companion> &companion
         return Outcome::fieldFailure(QStringLiteral("请输入正确的输出信号范围！"), QStringLiteral("scxh1"));
     if (!f.sz6.trimmed().isEmpty()) {
         double sz6 = 0;
-        if (const Outcome o = fieldNumber(f.sz6, "sz6", &sz6); !o.ok)
+        if (const Outcome o = ReadField(f, QStringLiteral("sz6"), &sz6); !o.ok)
             return o;
         double signal = 0;
         if (Outcome o = LinearSignalOf(located.pressure, PressureRole(f), sz6, &signal); !o.ok)
@@ -430,7 +503,7 @@ Outcome DeriveOutputSignal(TotalizerFields &f, const QList<Companion> &companion
     }
     if (!f.sz5.trimmed().isEmpty()) {
         double sz5 = 0, signal = 0;
-        if (const Outcome o = fieldNumber(f.sz5, "sz5", &sz5); !o.ok)
+        if (const Outcome o = ReadField(f, QStringLiteral("sz5"), &sz5); !o.ok)
             return o;
         if (Outcome o = CompensationSignalOf(located.temperature, TemperatureRole(f), sz5, lookups, -1, -1, &signal);
             !o.ok)
@@ -500,7 +573,7 @@ Outcome ComputeOutputSignalErrors(TotalizerFields &f, Grid *rows)
 {
     double largest = 0;
     bool any = false;
-    if (const Outcome o = rowErrors(rows, 0, kTestPoints, 0, true, &largest, &any); !o.ok)
+    if (const Outcome o = rowErrors(rows, 0, kTestPoints, 0, true, tableNames(kOutputPointNames), &largest, &any); !o.ok)
         return o;
     f.sz4 = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
     return {};
@@ -510,7 +583,7 @@ Outcome ComputeQuantityControlErrors(TotalizerFields &f, Grid *rows)
 {
     double largest = 0;
     bool any = false;
-    if (const Outcome o = rowErrors(rows, 0, 3, 0, true, &largest, &any); !o.ok)
+    if (const Outcome o = rowErrors(rows, 0, 3, 0, true, tableNames(kQuantityPointNames), &largest, &any); !o.ok)
         return o;
     f.jydz = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
     return {};

@@ -35,13 +35,25 @@ Outcome ComputeAccumulatedHeatErrors(TotalizerFields &f);
 
 inline constexpr int kCompensationChannels = 3;
 inline constexpr int kTestPoints = 5;
+// The test points and channels as the grids head them.
+inline const QStringList kCompensationPointNames = {QStringLiteral("零点"), QStringLiteral("0.25 Amax"),
+                                                    QStringLiteral("0.5 Amax"), QStringLiteral("0.75 Amax"),
+                                                    QStringLiteral("Amax")};
+inline const QStringList kChannelNames = {QStringLiteral("第一通道"), QStringLiteral("第二通道"),
+                                          QStringLiteral("第三通道")};
+inline const QStringList kOutputPointNames = {QStringLiteral("0.2 qmax"), QStringLiteral("0.4 qmax"),
+                                              QStringLiteral("0.6 qmax"), QStringLiteral("0.8 qmax"),
+                                              QStringLiteral("qmax")};
+inline const QStringList kQuantityPointNames = {QStringLiteral("0.2 qmax"), QStringLiteral("0.5 qmax"),
+                                                QStringLiteral(" qmax")};
 // "1.参数设定": per companion its theoretical row (the signal range for the flow input, the
 // measuring range otherwise, at 0, ¼ … 1) and two empty rows. On failure `rows` is unchanged.
 Outcome SetCompensationPoints(const QList<Companion> &companions, gridtexts::Grid *rows);
 // What the calibrator gives a channel for a theoretical cell: the cell itself for a "热电"
 // signal or any role without pressure, the linear signal of the pressure otherwise.
 QString CompensationStepValue(const Companion &companion, const QString &cell);
-// "4.误差计算": errors in % of each channel's value at Amax, and sz3.
+// "4.误差计算": errors in % of each channel's value at Amax, and sz3. A channel whose value at
+// Amax is 0 has no error in % of it: a message naming that cell.
 Outcome ComputeCompensationErrors(TotalizerFields &f, gridtexts::Grid *rows);
 
 // --- output signal (szwd_sublljs3: theoretical, output signal, error; z0 … z4) -----------
@@ -56,7 +68,8 @@ Outcome DeriveOutputSignal(TotalizerFields &f, const QList<Companion> &companion
 // role that takes no part.
 Outcome OutputStepValue(const TotalizerFields &f, const QList<Companion> &companions, int companion, int step,
                         QString *value);
-// "4.误差计算": errors in % of the theoretical values, and sz4.
+// "4.误差计算": errors in % of the theoretical values, and sz4; a theoretical value of 0 stops
+// with a message naming its cell (so does the quantity control).
 Outcome ComputeOutputSignalErrors(TotalizerFields &f, gridtexts::Grid *rows);
 
 // --- quantity control (szwd_sublljs4: theoretical, measured, error; z0 … z2) -------------

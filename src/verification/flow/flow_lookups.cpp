@@ -12,24 +12,33 @@ double ProgramLookups::WaterSteamDensity(double p, double t) const
     return WaterSteamProperties(p, t).Density;
 }
 
+// A table's value beyond its last row repeats that row: for a standard value it is no value.
 double ProgramLookups::SteamDensity(double p, double t) const
 {
-    return steamtables::SteamDensity(data_, p, t);
+    bool inTable = false;
+    const double v = steamtables::SteamDensity(data_, p, t, &inTable);
+    return inTable ? v : 0;
 }
 
 double ProgramLookups::SteamEnthalpy(double p, double t) const
 {
-    return steamtables::SteamEnthalpy(data_, p, t);
+    bool inTable = false;
+    const double v = steamtables::SteamEnthalpy(data_, p, t, &inTable);
+    return inTable ? v : 0;
 }
 
 double ProgramLookups::WaterDensity(double p, double t) const
 {
-    return steamtables::WaterDensity(data_, p, t);
+    bool inTable = false;
+    const double v = steamtables::WaterDensity(data_, p, t, &inTable);
+    return inTable ? v : 0;
 }
 
 double ProgramLookups::WaterEnthalpy(double p, double t) const
 {
-    return steamtables::WaterEnthalpy(data_, p, t);
+    bool inTable = false;
+    const double v = steamtables::WaterEnthalpy(data_, p, t, &inTable);
+    return inTable ? v : 0;
 }
 
 double ProgramLookups::HeatCoefficient(double supply, double ret) const

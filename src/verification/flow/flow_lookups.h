@@ -3,6 +3,9 @@
 // one interface: the program passes ProgramLookups (IAPWS-IF97, the shipped steam and water
 // tables, the heat-coefficient table, AGA 8 and the sensor reference tables), tests pass
 // fixed values. Pressure in MPa absolute before temperature in ℃ (kelvin for the gas).
+// A property routine returns 0 where it has no value for the state: outside its equation's
+// range, beyond its table or in a region it does not compute. The computations refuse such a
+// state instead of deriving a standard value from the 0.
 #include <aga8.h>
 
 #include <QString>
@@ -22,9 +25,10 @@ public:
     // The water tables.
     virtual double WaterDensity(double p, double t) const = 0;
     virtual double WaterEnthalpy(double p, double t) const = 0;
-    // k of water for a supply and a return temperature.
+    // k of water for a supply and a return temperature; 0 or −1 where the table has none.
     virtual double HeatCoefficient(double supply, double ret) const = 0;
-    // AGA 8 density of a composition of fractions (methane to n-octane take part).
+    // AGA 8 density of a composition of fractions (methane to n-octane take part), 0 outside
+    // the method's range or without a solution.
     virtual double NaturalGasDensity(const aga8::Composition &x, double T, double p) const = 0;
     // The sensor reference table of a graduation at t (℃); ok false when there is none.
     virtual double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok) const = 0;

@@ -2,6 +2,7 @@
 
 #include "flow_lookups.h"
 #include "numtext.h"
+#include "publicfun.h"
 
 #include <cmath>
 #include <functional>
@@ -14,10 +15,7 @@ using gridtexts::SetCell;
 
 namespace {
 
-const QString kDeriveFault = QStringLiteral("请输入正确的数字（基本信息中的差压上限）！");
-const QString kPlainNumberFault = QStringLiteral("请输入正确的数字！");
 const QString kTemperatureRangeFault = QStringLiteral("请输入正确的温度补偿量程！");
-const QString kErrorsFault = QStringLiteral("请输入合法的数字！");
 
 // The standard flow of one point in t/h (m3/h), before the unit scaling.
 bool standardFlow(const QString &meter, double x, double lo, double hi, double d, double k, double factor, double jdff,
@@ -43,9 +41,21 @@ QString flowMask(const QString &meter)
     return meter == kOrifice ? QStringLiteral("0.000") : QStringLiteral("0.0000");
 }
 
+// The number in a point's cell; blank or not a number stops, naming the cell.
+Outcome readPointCell(const TotalizerFields &f, const Grid &g, int n, int column, double *value)
+{
+    const QString text = Cell(g, n, column);
+    if (ReadNumber(text, value))
+        return {};
+    const QString name = PointCellName(f, n, column);
+    return Outcome::cellFailure(IsBlank(text) ? gridtexts::NotEnteredMessage(name)
+                                              : gridtexts::NotANumberMessage(name, text),
+                                n, column);
+}
+
 // The flow signal of point n; a point without one has every derived cell marked unused and
 // `used` false.
-Outcome pointSignal(Grid *g, int n, const QString &fault, double *x, bool *used)
+Outcome pointSignal(const TotalizerFields &f, Grid *g, int n, double *x, bool *used)
 {
     *used = !IsUnused(Cell(*g, n, kSignal));
     if (!*used) {
@@ -53,12 +63,12 @@ Outcome pointSignal(Grid *g, int n, const QString &fault, double *x, bool *used)
             SetCell(g, n, col, kUnused);
         return {};
     }
-    return ReadNumber(Cell(*g, n, kSignal), x) ? Outcome() : Outcome::cellFailure(fault, n, kSignal);
+    return readPointCell(f, *g, n, kSignal, x);
 }
 
 // One compensation side of point n: its value (`used` false when the point does not use it,
 // its signal then marked unused) and the signal written beside it.
-Outcome sideSignal(Grid *g, int n, int valueColumn, const QString &fault,
+Outcome sideSignal(const TotalizerFields &f, Grid *g, int n, int valueColumn,
                    const std::function<Outcome(double value, int point, double *signal)> &signalOf, double *value, bool *used)
 {
     const int signalColumn = valueColumn + 1;
@@ -67,13 +77,22 @@ Outcome sideSignal(Grid *g, int n, int valueColumn, const QString &fault,
         SetCell(g, n, signalColumn, kUnused);
         return {};
     }
-    if (!ReadNumber(Cell(*g, n, valueColumn), value))
-        return Outcome::cellFailure(fault, n, valueColumn);
+    if (Outcome o = readPointCell(f, *g, n, valueColumn, value); !o.ok)
+        return o;
     double signal = 0;
     if (Outcome o = signalOf(*value, n, &signal); !o.ok)
         return o;
     SetCell(g, n, signalColumn, Fixed3(signal));
     return {};
+}
+
+// What a stopped derivation leaves of its point: no derived value that its inputs no longer
+// give (the errors would judge the readings against it).
+void clearDerived(Grid *g, int n)
+{
+    for (int col : {kPressureSignal, kTemperatureSignal, kDensity, kStandard, kDensity2, kStandard2, kHeatStandard})
+        if (!IsUnused(Cell(*g, n, col)))
+            SetCell(g, n, col, QString());
 }
 
 } // namespace
@@ -86,6 +105,24 @@ QString CompensationModeOf(const QString &fdh)
     if (mode == kBothCompensation || mode == kSupplyReturn || mode == kPressureOnly || mode == kTemperatureOnly)
         return mode;
     return QString();
+}
+
+QString PointCellName(const TotalizerFields &f, int point, int column)
+{
+    static const char *const kNames[kInstantColumns] = {"流量信号", "压力值",  "压力补偿信号", "温度值",  "温度补偿信号",
+                                                        "密度",     "标准值",  "显示值",       "密度2",   "标准值2",
+                                                        "显示值2",  "误差",    "热能标准值",   "热能值",  "热能误差"};
+    QString name = column >= 0 && column < kInstantColumns ? QString::fromUtf8(kNames[column]) : QString();
+    // A heat totalizer keeps its supply and return temperatures in the compensation columns.
+    if (f.heatKind() && column == kPressure)
+        name = QStringLiteral("供温温度值");
+    else if (f.heatKind() && column == kPressureSignal)
+        name = QStringLiteral("供温补偿信号");
+    else if (f.heatKind() && column == kTemperature)
+        name = QStringLiteral("回温温度值");
+    else if (f.heatKind() && column == kTemperatureSignal)
+        name = QStringLiteral("回温补偿信号");
+    return QStringLiteral("第%1点的“%2”").arg(point + 1).arg(name);
 }
 
 Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &companions, Grid *points, QString *warning)
@@ -133,10 +170,12 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     const bool jyyGiven = !f.jyy.trimmed().isEmpty(), jcrGiven = !f.jcr.trimmed().isEmpty();
     const bool usesJyy = mode != kSupplyReturn && mode != kTemperatureOnly;
     const bool usesJcr = mode != kPressureOnly;
-    if (usesJyy && jyyGiven && !ReadNumber(f.jyy, &jyy))
-        return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jyy"), true);
-    if (usesJcr && jcrGiven && !ReadNumber(f.jcr, &jcr))
-        return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jcr"), true);
+    if (usesJyy && jyyGiven)
+        if (Outcome o = ReadField(f, QStringLiteral("jyy"), &jyy); !o.ok)
+            return o;
+    if (usesJcr && jcrGiven)
+        if (Outcome o = ReadField(f, QStringLiteral("jcr"), &jcr); !o.ok)
+            return o;
 
     double pw0 = 0, tw0 = 0;
     if (water && supplyReturn) {
@@ -219,11 +258,13 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
 
 namespace {
 
-// What both derivations read of the record before the points.
+// What both derivations read of the record before the points: the companions, the signal range
+// of the flow input, the meter's coefficient K and an orifice's differential pressure.
 struct DeriveContext {
     CompanionRows rows;
     QString meter, flowUnit;
     double lo = 0, hi = 0;
+    double k = 0, jdff = 0;
 };
 
 Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, DeriveContext *c)
@@ -241,6 +282,12 @@ Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, De
         return Outcome::fieldFailure(
             QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"),
             QStringLiteral("szwd_sublljspt"));
+    if (c->meter != kMagnetic)
+        if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &c->k); !o.ok)
+            return o;
+    if (c->meter == kOrifice)
+        if (Outcome o = ReadField(f, QStringLiteral("jdff"), &c->jdff); !o.ok)
+            return o;
     return {};
 }
 
@@ -253,26 +300,23 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
     if (const Outcome ready = prepare(f, companions, &c); !ready.ok)
         return ready;
     const QString medium = f.jiezhi.trimmed();
+    if (medium != kSuperheated && medium != kSaturated && medium != kWater && medium != kGas)
+        return Outcome::fieldFailure(QStringLiteral("请选择介质！"), QStringLiteral("jiezhi"), true);
     const bool supplyReturn = f.fdh.trimmed() == kSupplyReturn;
     const bool twoDensity = f.bd1.trimmed() == kTwoDensityAlgorithm;
+    const bool byCoefficient = f.bd1.trimmed() == kHeatCoefficientAlgorithm;
     const bool volumetric = c.flowUnit.contains(QStringLiteral("m3"));
     aga8::Composition gas{};
     if (medium == kGas)
         if (const Outcome read = CompositionFromCells(composition, &gas); !read.ok)
             return read;
-    // The record's numbers, each read where a point needs it.
-    const auto field = [&f](const QString &text, const char *name, double *value) {
-        return ReadNumber(text, value) ? Outcome() : Outcome::fieldFailure(kDeriveFault, QLatin1String(name), true);
-    };
-    double k = 0, jdff = 0, atmosphere = 0, jyy = 0;
-    if (c.meter != kMagnetic)
-        if (Outcome o = field(f.ybxs, "ybxs", &k); !o.ok)
-            return o;
-    if (c.meter == kOrifice)
-        if (Outcome o = field(f.jdff, "jdff", &jdff); !o.ok)
-            return o;
+    const double k = c.k, jdff = c.jdff;
+    double atmosphere = 0, jyy = 0;
     const double factor = c.rows.flowSignalFactor;
     const double volumeFactor = c.meter == kOrifice ? 1 : 1000;
+    // A volumetric flow takes no density, the heat by enthalpies does.
+    const bool densityUsed = !volumetric || (supplyReturn && !byCoefficient);
+    const bool returnDensityUsed = supplyReturn && medium == kWater && (!volumetric || (twoDensity && !byCoefficient));
 
     const auto pressureSignal = [&](double v, int n, double *signal) {
         return CompensationSignalOf(c.rows.pressure, PressureRole(f), v, lookups, n, kPressureSignal, signal);
@@ -280,102 +324,146 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
     const auto temperatureSignal = [&](double v, int n, double *signal) {
         return CompensationSignalOf(c.rows.temperature, TemperatureRole(f), v, lookups, n, kTemperatureSignal, signal);
     };
-    for (int n = 0; n < kInstantPoints; ++n) {
-        Grid &g = *points;
+    // One point; a stop leaves none of its derived cells behind.
+    const auto derivePoint = [&](Grid &g, int n) -> Outcome {
         double x = 0;
         bool used = false;
-        if (Outcome o = pointSignal(&g, n, kDeriveFault, &x, &used); !o.ok || !used) {
-            if (!o.ok)
-                return o;
-            continue;
-        }
+        if (Outcome o = pointSignal(f, &g, n, &x, &used); !o.ok || !used)
+            return o;
         // Pressure side (the supply temperature on a heat totalizer), absolute unless a sensor
         // table gives it.
         double p = 0, pa = 0;
-        if (Outcome o = sideSignal(&g, n, kPressure, kDeriveFault, pressureSignal, &p, &used); !o.ok)
+        if (Outcome o = sideSignal(f, &g, n, kPressure, pressureSignal, &p, &used); !o.ok)
             return o;
         if (used && c.rows.pressure.bySensorTable()) {
             pa = p;
         } else if (used) {
-            if (Outcome o = field(f.zdyxwc, "zdyxwc", &atmosphere); !o.ok)
+            if (Outcome o = ReadField(f, QStringLiteral("zdyxwc"), &atmosphere); !o.ok)
                 return o;
             pa = atmosphere + p;
         }
         // Temperature side (the return temperature on a heat totalizer).
         double t = 0;
-        if (Outcome o = sideSignal(&g, n, kTemperature, kDeriveFault, temperatureSignal, &t, &used); !o.ok)
+        if (Outcome o = sideSignal(f, &g, n, kTemperature, temperatureSignal, &t, &used); !o.ok)
             return o;
-        // Density of the medium, kg/m3.
-        double rho = 0, rhoReturn = 0;
-        if (medium == kSuperheated) {
-            rho = lookups.WaterSteamDensity(pa, t);
-            if (!(rho > 0))
-                rho = lookups.SteamDensity(pa, t);
-        } else if (medium == kSaturated) {
-            rho = lookups.SteamDensity(pa, t);
-        } else if (medium == kWater && supplyReturn) {
-            if (Outcome o = field(f.jyy, "jyy", &jyy); !o.ok)
+        if (medium == kWater && supplyReturn)
+            if (Outcome o = ReadField(f, QStringLiteral("jyy"), &jyy); !o.ok)
                 return o;
-            rho = lookups.WaterSteamDensity(jyy, p);
-            rhoReturn = lookups.WaterSteamDensity(jyy, t);
+
+        // A property without a value stops at the input outside its routine's range: a cell of
+        // the point, or the working pressure.
+        struct Input {
+            int column = -1;
+            QString field;
+        };
+        const auto noValue = [&](const StateProperty &property, const Input &first, const Input &second,
+                                 const QString &state, const QString &quantity) {
+            const Input &in = property.secondInput ? second : first;
+            if (!in.field.isEmpty())
+                return FieldRefusal(NoValueMessage(FieldName(f, in.field), FieldText(f, in.field), property, state, quantity),
+                                    in.field);
+            const QString text = Cell(g, n, in.column);
+            if (IsUnused(text))
+                return Outcome::fieldFailure(QStringLiteral("%1未使用（补偿方式为“%2”），无法由%3求得%4！")
+                                                 .arg(PointCellName(f, n, in.column), f.fdh.trimmed(), property.source, quantity),
+                                             QStringLiteral("fdh"), true);
+            return Outcome::cellFailure(NoValueMessage(PointCellName(f, n, in.column), text, property, state, quantity), n,
+                                        in.column);
+        };
+        const Input pressureCell{kPressure, {}}, temperatureCell{kTemperature, {}}, workingPressure{-1, QStringLiteral("jyy")};
+        const QString density = QStringLiteral("密度");
+
+        // Density of the medium, kg/m3.
+        StateProperty rho, rhoReturn;
+        Input rhoFirst = pressureCell, rhoSecond = temperatureCell;
+        QString rhoState = PressureTemperatureText(pa, t);
+        if (medium == kSuperheated) {
+            rho = SuperheatedDensityAt(lookups, pa, t, pa, t);
+        } else if (medium == kSaturated) {
+            rho = SteamTableDensityAt(lookups, pa, t);
+        } else if (medium == kWater && supplyReturn) {
+            rho = If97DensityAt(lookups, jyy, p);
+            rhoFirst = workingPressure, rhoSecond = pressureCell;
+            rhoState = PressureTemperatureText(jyy, p);
+            rhoReturn = If97DensityAt(lookups, jyy, t);
         } else if (medium == kWater) {
-            rho = lookups.WaterSteamDensity(pa, t);
-        } else if (medium == kGas) {
-            rho = lookups.NaturalGasDensity(gas, t + 273.15, pa);
+            rho = If97DensityAt(lookups, pa, t);
+        } else {
+            rho = NaturalGasDensityAt(lookups, gas, t, pa);
         }
-        double d = rho, d2 = rhoReturn;
+        if (densityUsed && !rho.ok)
+            return noValue(rho, rhoFirst, rhoSecond, rhoState, density);
+        if (returnDensityUsed && !rhoReturn.ok)
+            return noValue(rhoReturn, workingPressure, temperatureCell, PressureTemperatureText(jyy, t), density);
+        double d = rho.value, d2 = rhoReturn.value;
         if (volumetric) {
             SetCell(&g, n, kDensity, QStringLiteral("-"));
             SetCell(&g, n, kDensity2, QStringLiteral("-"));
             d = d2 = volumeFactor;
         } else {
-            SetCell(&g, n, kDensity, Fixed4(rho));
-            SetCell(&g, n, kDensity2, Fixed4(rhoReturn));
+            SetCell(&g, n, kDensity, Fixed4(rho.value));
+            SetCell(&g, n, kDensity2, Fixed4(rhoReturn.value));
         }
-        if (!twoDensity)
-            rhoReturn = rho;
+        const double supplyRho = rho.value;
+        const double returnRho = twoDensity ? rhoReturn.value : rho.value;
         // Standard flow; the return flow too under supply and return compensation.
         const QString mask = flowMask(c.meter);
+        const Outcome atSignal = Outcome::cellFailure(QString(), n, kSignal);
+        const QString signalName = PointCellName(f, n, kSignal);
         double q = 0;
         if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, factor, jdff, &q))
-            return Outcome::cellFailure(kDeriveFault, n, kSignal);
+            return FlowFormulaFault(f, k, jdff, x, c.lo, signalName, atSignal);
         SetCell(&g, n, kStandard, FormatFloat(mask, ScaleToFlowUnit(c.flowUnit, q)));
-        if (supplyReturn) {
-            double qr = 0;
-            if (!standardFlow(c.meter, x, c.lo, c.hi, d2, k, factor, jdff, &qr))
-                return Outcome::cellFailure(kDeriveFault, n, kSignal);
-            SetCell(&g, n, kStandard2, FormatFloat(mask, ScaleToFlowUnit(c.flowUnit, qr)));
-            // Standard heat, supply temperature p and return temperature t.
-            const double dp = (x - c.lo) * jdff * 1000 / (c.hi - c.lo);
-            double heat = 0;
-            if (f.bd1.trimmed() == kHeatCoefficientAlgorithm) {
-                const double coefficient = lookups.HeatCoefficient(p, t);
-                double volume = 0;
-                if (c.meter == kVortex)
-                    volume = x * 3.6 * volumeFactor / k / 1000;
-                else if (c.meter == kMagnetic)
-                    volume = (x - c.lo) * volumeFactor * factor / 1e6;
-                else
-                    volume = k * std::sqrt(dp * d) / 1000;
-                heat = coefficient * volume * (p - t);
+        if (!supplyReturn)
+            return {};
+        double qr = 0;
+        if (!standardFlow(c.meter, x, c.lo, c.hi, d2, k, factor, jdff, &qr))
+            return FlowFormulaFault(f, k, jdff, x, c.lo, signalName, atSignal);
+        SetCell(&g, n, kStandard2, FormatFloat(mask, ScaleToFlowUnit(c.flowUnit, qr)));
+        // Standard heat, supply temperature p and return temperature t.
+        const double dp = (x - c.lo) * jdff * 1000 / (c.hi - c.lo);
+        const QString temperatures = SupplyReturnText(p, t);
+        double heat = 0;
+        if (byCoefficient) {
+            const StateProperty coefficient = HeatCoefficientAt(lookups, p, t);
+            if (!coefficient.ok)
+                return noValue(coefficient, pressureCell, temperatureCell, temperatures, QStringLiteral("热系数"));
+            double volume = 0;
+            if (c.meter == kVortex)
+                volume = x * 3.6 * volumeFactor / k / 1000;
+            else if (c.meter == kMagnetic)
+                volume = (x - c.lo) * volumeFactor * factor / 1e6;
+            else
+                volume = k * std::sqrt(dp * d) / 1000;
+            heat = coefficient.value * volume * (p - t);
+        } else {
+            const StateProperty hs = WaterTableEnthalpyAt(lookups, jyy, p), hr = WaterTableEnthalpyAt(lookups, jyy, t);
+            if (!hs.ok)
+                return noValue(hs, pressureCell, pressureCell, PressureTemperatureText(jyy, p), QStringLiteral("比焓"));
+            if (!hr.ok)
+                return noValue(hr, temperatureCell, temperatureCell, PressureTemperatureText(jyy, t), QStringLiteral("比焓"));
+            double ms = 0, mr = 0;
+            if (c.meter == kVortex) {
+                ms = x * supplyRho / k / 1000;
+                mr = x * returnRho / k / 1000;
+            } else if (c.meter == kMagnetic) {
+                ms = (x - c.lo) * supplyRho * factor / 3.6 / 1e6;
+                mr = (x - c.lo) * returnRho * factor / 3.6 / 1e6;
             } else {
-                const double hs = lookups.WaterEnthalpy(jyy, p), hr = lookups.WaterEnthalpy(jyy, t);
-                double ms = 0, mr = 0;
-                if (c.meter == kVortex) {
-                    ms = x * rho / k / 1000;
-                    mr = x * rhoReturn / k / 1000;
-                } else if (c.meter == kMagnetic) {
-                    ms = (x - c.lo) * rho * factor / 3.6 / 1e6;
-                    mr = (x - c.lo) * rhoReturn * factor / 3.6 / 1e6;
-                } else {
-                    ms = k * std::sqrt(dp * rho) / 3600;
-                    mr = k * std::sqrt(dp * rhoReturn) / 3600;
-                }
-                heat = ms * hs - mr * hr;
+                ms = k * std::sqrt(dp * supplyRho) / 3600;
+                mr = k * std::sqrt(dp * returnRho) / 3600;
             }
-            if (!std::isfinite(heat))
-                return Outcome::cellFailure(kDeriveFault, n, kSignal);
-            SetCell(&g, n, kHeatStandard, Fixed3(ScaleToHeatUnit(f.xxhqc.trimmed(), true, heat)));
+            heat = ms * hs.value - mr * hr.value;
+        }
+        if (!std::isfinite(heat))
+            return FlowFormulaFault(f, k, jdff, x, c.lo, signalName, atSignal);
+        SetCell(&g, n, kHeatStandard, Fixed3(ScaleToHeatUnit(f.xxhqc.trimmed(), true, heat)));
+        return {};
+    };
+    for (int n = 0; n < kInstantPoints; ++n) {
+        if (Outcome o = derivePoint(*points, n); !o.ok) {
+            clearDerived(points, n);
+            return o;
         }
     }
     f.yxwc = PermissibleErrorText(f.jddj, f.yxwc);
@@ -388,11 +476,7 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
     DeriveContext c;
     if (const Outcome ready = prepare(f, companions, &c); !ready.ok)
         return ready;
-    double k = 0, jdff = 0;
-    if (c.meter != kMagnetic && !ReadNumber(f.ybxs, &k))
-        return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("ybxs"), true);
-    if (c.meter == kOrifice && !ReadNumber(f.jdff, &jdff))
-        return Outcome::fieldFailure(kPlainNumberFault, QStringLiteral("jdff"), true);
+    const double k = c.k, jdff = c.jdff;
     // The pressure signal is linear on its companion whatever its signal type.
     const auto pressureSignal = [&](double v, int, double *signal) {
         return LinearSignalOf(c.rows.pressure, PressureRole(f), v, signal);
@@ -404,24 +488,27 @@ Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Compan
         Grid &g = *points;
         double x = 0, p = 0, t = 0;
         bool used = false;
-        if (Outcome o = pointSignal(&g, n, kPlainNumberFault, &x, &used); !o.ok || !used) {
+        if (Outcome o = pointSignal(f, &g, n, &x, &used); !o.ok || !used) {
             if (!o.ok)
                 return o;
             continue;
         }
-        if (Outcome o = sideSignal(&g, n, kPressure, kPlainNumberFault, pressureSignal, &p, &used); !o.ok)
+        if (Outcome o = sideSignal(f, &g, n, kPressure, pressureSignal, &p, &used); !o.ok)
             return o;
-        if (Outcome o = sideSignal(&g, n, kTemperature, kPlainNumberFault, temperatureSignal, &t, &used); !o.ok)
+        if (Outcome o = sideSignal(f, &g, n, kTemperature, temperatureSignal, &t, &used); !o.ok)
             return o;
         // The typed density; a blank one counts 0.
         double d = 0;
-        const QString typed = Cell(g, n, kDensity).trimmed();
-        if (!typed.isEmpty() && !ReadNumber(typed, &d))
-            return Outcome::cellFailure(kPlainNumberFault, n, kDensity);
+        if (!IsBlank(Cell(g, n, kDensity)))
+            if (Outcome o = readPointCell(f, g, n, kDensity, &d); !o.ok)
+                return o;
         SetCell(&g, n, kDensity, Fixed4(d));
         double q = 0;
-        if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, c.rows.flowSignalFactor, jdff, &q))
-            return Outcome::cellFailure(kPlainNumberFault, n, kSignal);
+        if (!standardFlow(c.meter, x, c.lo, c.hi, d, k, c.rows.flowSignalFactor, jdff, &q)) {
+            SetCell(&g, n, kStandard, QString());
+            return FlowFormulaFault(f, k, jdff, x, c.lo, PointCellName(f, n, kSignal),
+                                    Outcome::cellFailure(QString(), n, kSignal));
+        }
         SetCell(&g, n, kStandard, FormatFloat(flowMask(c.meter), ScaleToFlowUnit(c.flowUnit, q)));
     }
     f.yxwc = PermissibleErrorText(f.jddj, f.yxwc);
@@ -436,10 +523,20 @@ bool filled(const QString &text)
     return !t.isEmpty() && t != kUnused;
 }
 
-// (shown − standard) × 100 / standard, 0 for a standard of 0.
-double relativeError(double standard, double shown)
+// (shown − standard) × 100 / standard of a point's standard and shown cells; a standard of 0
+// has no relative error and stops with a message naming it.
+Outcome relativeError(const TotalizerFields &f, const Grid &g, int n, int standardColumn, int shownColumn, double *e)
 {
-    return standard == 0 ? 0 : gridtexts::Clean(shown - standard) * 100 / standard;
+    double standard = 0, shown = 0;
+    if (Outcome o = readPointCell(f, g, n, standardColumn, &standard); !o.ok)
+        return o;
+    if (Outcome o = readPointCell(f, g, n, shownColumn, &shown); !o.ok)
+        return o;
+    if (standard == 0)
+        return Outcome::cellFailure(PointCellName(f, n, standardColumn) + QStringLiteral("为0，无法计算相对误差！"), n,
+                                    standardColumn);
+    *e = gridtexts::Clean(shown - standard) * 100 / standard;
+    return {};
 }
 
 } // namespace
@@ -459,20 +556,14 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
         Grid &g = *points;
         if (!filled(Cell(g, n, kStandard)) || !filled(Cell(g, n, kShown)))
             continue;
-        double standard = 0, shown = 0;
-        if (!ReadNumber(Cell(g, n, kStandard), &standard))
-            return Outcome::cellFailure(kErrorsFault, n, kStandard);
-        if (!ReadNumber(Cell(g, n, kShown), &shown))
-            return Outcome::cellFailure(kErrorsFault, n, kShown);
-        double e = relativeError(standard, shown);
+        double e = 0;
+        if (Outcome o = relativeError(f, g, n, kStandard, kShown, &e); !o.ok)
+            return o;
         consider(e);
         if (filled(Cell(g, n, kStandard2)) && filled(Cell(g, n, kShown2))) {
-            double standard2 = 0, shown2 = 0;
-            if (!ReadNumber(Cell(g, n, kStandard2), &standard2))
-                return Outcome::cellFailure(kErrorsFault, n, kStandard2);
-            if (!ReadNumber(Cell(g, n, kShown2), &shown2))
-                return Outcome::cellFailure(kErrorsFault, n, kShown2);
-            const double e2 = relativeError(standard2, shown2);
+            double e2 = 0;
+            if (Outcome o = relativeError(f, g, n, kStandard2, kShown2, &e2); !o.ok)
+                return o;
             consider(e2);
             if (gridtexts::LargerMagnitude(e2, e))
                 e = e2;
@@ -484,12 +575,10 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
         Grid &g = *points;
         if (!filled(Cell(g, n, kHeatStandard)) || !filled(Cell(g, n, kHeatShown)))
             continue;
-        double standard = 0, shown = 0;
-        if (!ReadNumber(Cell(g, n, kHeatStandard), &standard))
-            return Outcome::cellFailure(kErrorsFault, n, kHeatStandard);
-        if (!ReadNumber(Cell(g, n, kHeatShown), &shown))
-            return Outcome::cellFailure(kErrorsFault, n, kHeatShown);
-        SetCell(&g, n, kHeatError, FormatFloat(mask, relativeError(standard, shown)));
+        double e = 0;
+        if (Outcome o = relativeError(f, g, n, kHeatStandard, kHeatShown, &e); !o.ok)
+            return o;
+        SetCell(&g, n, kHeatError, FormatFloat(mask, e));
     }
     return {};
 }

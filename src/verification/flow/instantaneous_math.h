@@ -31,6 +31,10 @@ inline constexpr int kInstantPoints = 9; // five flow, two temperature, two pres
 // that is no mode.
 QString CompensationModeOf(const QString &fdh);
 
+// A cell of a point as the operator finds it: "第2点的“压力值”" (a heat totalizer's first
+// compensation column holds the supply temperature: "供温温度值").
+QString PointCellName(const TotalizerFields &f, int point, int column);
+
 // "1.参数设定": nine new points and the working state sz0, sz5, sz6, and jyy/jcr when blank.
 // `warning` receives a message that does not stop the set-up. On failure nothing changes.
 Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &companions, gridtexts::Grid *points,
@@ -38,7 +42,10 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
 
 // "重新计算": the signals of the compensation companions, the densities, standard flows and
 // heats of every point, and yxwc. `composition` holds the seventeen cells of the gas grid.
-// Stops at the first value it needs that is not a number; points done keep their values.
+// Stops at the first value it needs that is not a number, and at the first point whose density,
+// enthalpy or heat coefficient the property routines have no value for (naming the cell that
+// lies outside their range); points done keep their values, the derived cells of the point it
+// stops at are emptied.
 Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companions, const QStringList &composition,
                             const FlowLookups &lookups, gridtexts::Grid *points);
 
@@ -46,7 +53,8 @@ Outcome DeriveInstantaneous(TotalizerFields &f, const QList<Companion> &companio
 Outcome DeriveInstantaneousKeepingDensity(TotalizerFields &f, const QList<Companion> &companions,
                                           const FlowLookups &lookups, gridtexts::Grid *points);
 
-// "4.误差计算": the flow errors with sjzdwc, then the heat errors.
+// "4.误差计算": the flow errors with sjzdwc, then the heat errors. A standard value of 0 has no
+// relative error: the pass stops there with a message naming the cell.
 Outcome ComputeInstantaneousErrors(TotalizerFields &f, gridtexts::Grid *points);
 
 } // namespace flow

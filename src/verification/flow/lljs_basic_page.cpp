@@ -197,8 +197,16 @@ TBjb *Tfmlljsbj::link() const
 
 void Tfmlljsbj::refuse(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    // The rules name a point or data row; the grid shows its title rows above them.
     gridtexts::Outcome shown = outcome;
+    // The composition table comes forward with its component's cell (the first without one).
+    if (outcome.field == kGasTable) {
+        shown.row = 1;
+        shown.column = 1 + qMax(0, outcome.column);
+        showRefusal(shown, gas_);
+        gas_->setFocus();
+        return;
+    }
+    // The rules name a point or data row; the grid shows its title rows above them.
     if (grid && shown.row >= 0) {
         shown.row += grid == instant_ ? kInstantTitleRows : 2;
         shown.column = qMax(0, shown.column);

@@ -24,7 +24,6 @@ using namespace flow;
 namespace {
 
 const QString kCompanionTable = QStringLiteral("szwd_sublljspt");
-const QString kGasTable = QStringLiteral("szwd_sublljs5");
 
 const QStringList kCompanionColumns = {"mc",      "lc0",  "lc1", "lcdw", "lc", "scxh", "scxhlc0", "scxhlc1",
                                        "scxhlcdw", "scxhlc", "jddj", "td",  "tdxh", "lx"};

@@ -1,5 +1,6 @@
 #include "lljs_grids.h"
 
+#include "accumulated_math.h"
 #include "numtext.h"
 #include "test_pages.h"
 
@@ -224,11 +225,9 @@ void RenderCompensationGrid(QTableWidget *grid, const gridtexts::Grid &rows)
 {
     ResetGrid(grid, 7, 10, 1);
     SetGridTitle(grid, 0, 0, QStringLiteral("试验点"), 1, 2);
-    const QStringList points = {QStringLiteral("零点"), QStringLiteral("0.25 Amax"), QStringLiteral("0.5 Amax"),
-                                QStringLiteral("0.75 Amax"), QStringLiteral("Amax")};
     for (int c = 0; c < 5; ++c)
-        SetGridTitle(grid, 0, 2 + c, points[c]);
-    const QStringList channels = {QStringLiteral("第一通道"), QStringLiteral("第二通道"), QStringLiteral("第三通道")};
+        SetGridTitle(grid, 0, 2 + c, kCompensationPointNames[c]);
+    const QStringList &channels = kChannelNames;
     const QStringList kinds = {QStringLiteral("理论计算值"), QStringLiteral("实测值"), QStringLiteral("误差(%)")};
     for (int ch = 0; ch < 3; ++ch) {
         SetGridTitle(grid, 1 + ch * 3, 0, channels[ch], 3, 1);
@@ -244,8 +243,7 @@ void RenderCompensationGrid(QTableWidget *grid, const gridtexts::Grid &rows)
 void RenderOutputSignalGrid(QTableWidget *grid, const gridtexts::Grid &rows)
 {
     ResetGrid(grid, 6, 4, 1);
-    const QStringList heads = {QStringLiteral("试验点"),   QStringLiteral("0.2 qmax"), QStringLiteral("0.4 qmax"),
-                               QStringLiteral("0.6 qmax"), QStringLiteral("0.8 qmax"), QStringLiteral("qmax")};
+    const QStringList heads = QStringList{QStringLiteral("试验点")} + kOutputPointNames;
     for (int c = 0; c < heads.size(); ++c)
         SetGridTitle(grid, 0, c, heads[c]);
     SetGridTitle(grid, 1, 0, QStringLiteral("理论值"));
@@ -259,8 +257,7 @@ void RenderOutputSignalGrid(QTableWidget *grid, const gridtexts::Grid &rows)
 void RenderQuantityControlGrid(QTableWidget *grid, const gridtexts::Grid &rows)
 {
     ResetGrid(grid, 4, 4, 1);
-    const QStringList heads = {QStringLiteral("试验点"), QStringLiteral("0.2 qmax"), QStringLiteral("0.5 qmax"),
-                               QStringLiteral(" qmax")};
+    const QStringList heads = QStringList{QStringLiteral("试验点")} + kQuantityPointNames;
     for (int c = 0; c < heads.size(); ++c)
         SetGridTitle(grid, 0, c, heads[c]);
     SetGridTitle(grid, 1, 0, QStringLiteral("理论值"));

@@ -1,9 +1,14 @@
 #include "totalizer_math.h"
 
 #include "flow_lookups.h"
+#include "gas_composition.h"
+#include "heat_coefficient.h"
+#include "if97.h"
+#include "instantaneous_math.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
+#include "steam_tables.h"
 
 #include <cmath>
 
@@ -181,17 +186,228 @@ const char *const kGasComponentNames[kGasComponents] = {"CO2",     "N2",      "H
 
 Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x)
 {
+    const auto refuse = [](const QString &message, int component) {
+        Outcome o = Outcome::fieldFailure(message, kGasTable);
+        o.column = component;
+        return o;
+    };
     std::array<double, aga8::kListedComponents> percent{};
+    bool any = false;
     for (int i = 0; i < kGasComponents; ++i) {
         const QString text = i < cells.size() ? cells[i].trimmed() : QString();
-        if (!text.isEmpty() && !ReadNumber(text, &percent[i]))
-            return Outcome::fieldFailure(
-                QStringLiteral("天然气组分“%1”的值“%2”不是有效的数字！").arg(QLatin1String(kGasComponentNames[i]), text),
-                QStringLiteral("szwd_sublljs5"));
+        any = any || !text.isEmpty();
+        if (!text.isEmpty() && !ReadNumber(text, &percent[size_t(i)]))
+            return refuse(QStringLiteral("天然气组分“%1”的值“%2”不是有效的数字！").arg(QLatin1String(kGasComponentNames[i]), text),
+                          i);
     }
+    // A new record's composition is blank: no gas to compute a density of.
+    if (!any)
+        return refuse(QStringLiteral("“天然气组分”表尚未输入，请在“配套仪表、通道设定”页输入天然气各组分的摩尔百分数！"), -1);
+    const gascomposition::Check check = gascomposition::CheckListed(percent, true);
+    if (check.fault == gascomposition::Check::Negative)
+        return refuse(QStringLiteral("“天然气组分”表中“%1”的值“%2”为负数，组分不能为负！")
+                          .arg(QLatin1String(kGasComponentNames[check.index]), cells[check.index].trimmed()),
+                      check.index);
+    if (check.fault == gascomposition::Check::Sum)
+        return refuse(QStringLiteral("“天然气组分”表的摩尔百分数合计为%1，必须为100（允许偏差±%2）！")
+                          .arg(GeneralNumberText(RoundDecimal(check.sum, 6)),
+                               GeneralNumberText(gascomposition::kPercentTolerance)),
+                      -1);
     // The record keeps mole per cent; AGA 8 takes fractions.
     *x = aga8::CompositionFromListed(percent, true);
     return {};
+}
+
+namespace {
+
+struct FieldLabel {
+    const char *field;
+    QString TotalizerFields::*member;
+    const char *place;
+    const char *label;
+    bool firstPage;
+};
+
+const FieldLabel kFieldLabels[] = {
+    {"lc1", &TotalizerFields::lc1, "基本信息", "量程上限", true},
+    {"jdff", &TotalizerFields::jdff, "基本信息", "差压上限", true},
+    {"zdyxwc", &TotalizerFields::zdyxwc, "基本信息", "大气压力", true},
+    {"bd0", &TotalizerFields::bd0, "基本信息", "标况压缩因子Zn", true},
+    {"ybxs", &TotalizerFields::ybxs, "基本信息", "仪表系数", true},
+    {"jyy", &TotalizerFields::jyy, "基本信息", "工况压力", true},
+    {"jcr", &TotalizerFields::jcr, "基本信息", "工况温度", true},
+    {"sz0", &TotalizerFields::sz0, "工作状态参数", "工作流量(输入信号)", false},
+    {"sz6", &TotalizerFields::sz6, "工作状态参数", "压力补偿", false},
+    {"sz5", &TotalizerFields::sz5, "工作状态参数", "温度补偿", false},
+    {"l1xh", &TotalizerFields::l1xh, "累积流量", "输入信号", false},
+    {"l1sj", &TotalizerFields::l1sj, "累积流量", "积算时间", false},
+    {"l2xh", &TotalizerFields::l2xh, "累积热量", "输入信号", false},
+    {"l2wd2", &TotalizerFields::l2wd2, "累积热量", "温度1", false},
+    {"l2wd1", &TotalizerFields::l2wd1, "累积热量", "温度2", false},
+    {"l2jssj", &TotalizerFields::l2jssj, "累积热量", "积算时间", false},
+};
+
+const FieldLabel *fieldLabel(const QString &field)
+{
+    for (const FieldLabel &l : kFieldLabels)
+        if (field == QLatin1String(l.field))
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+QString FieldName(const TotalizerFields &f, const QString &field)
+{
+    const FieldLabel *l = fieldLabel(field);
+    if (!l)
+        return QStringLiteral("“%1”").arg(field);
+    QString label = QString::fromUtf8(l->label);
+    // Supply and return compensation keep the supply and return temperatures there.
+    const bool supplyReturn = CompensationModeOf(f.fdh) == kSupplyReturn;
+    if (supplyReturn && field == QLatin1String("sz6"))
+        label = QStringLiteral("供温补偿");
+    else if (supplyReturn && field == QLatin1String("sz5"))
+        label = QStringLiteral("回温补偿");
+    else if (field == QLatin1String("l2wd2") && !f.heatKind())
+        label = QStringLiteral("压力");
+    return QString::fromUtf8(l->place) + QStringLiteral("的“") + label + QStringLiteral("”");
+}
+
+Outcome FieldRefusal(const QString &message, const QString &field)
+{
+    const FieldLabel *l = fieldLabel(field);
+    return Outcome::fieldFailure(message, field, l && l->firstPage);
+}
+
+QString FieldText(const TotalizerFields &f, const QString &field)
+{
+    const FieldLabel *l = fieldLabel(field);
+    return l ? f.*(l->member) : QString();
+}
+
+Outcome ReadField(const TotalizerFields &f, const QString &field, double *value)
+{
+    const QString text = FieldText(f, field);
+    if (ReadNumber(text, value))
+        return {};
+    const QString name = FieldName(f, field);
+    return FieldRefusal(IsBlank(text) ? gridtexts::NotEnteredMessage(name) : gridtexts::NotANumberMessage(name, text),
+                        field);
+}
+
+namespace {
+
+const QString kIf97 = QStringLiteral("水和水蒸气物性（IAPWS-IF97）");
+const QString kSteamTables = QStringLiteral("水蒸气表");
+const QString kWaterTables = QStringLiteral("水的物性表");
+const QString kAga8 = QStringLiteral("天然气物性（AGA 8）");
+
+StateProperty valued(double value, bool ok, bool secondInput, const QString &source)
+{
+    StateProperty p;
+    p.value = value;
+    p.ok = ok && std::isfinite(value);
+    p.secondInput = secondInput;
+    p.source = source;
+    return p;
+}
+
+} // namespace
+
+StateProperty If97DensityAt(const FlowLookups &lookups, double p, double t)
+{
+    const double rho = lookups.WaterSteamDensity(p, t);
+    return valued(rho, rho > 0, !If97TemperatureCovered(t), kIf97);
+}
+
+StateProperty SteamTableDensityAt(const FlowLookups &lookups, double p, double t)
+{
+    const double rho = lookups.SteamDensity(p, t);
+    // Saturated steam by temperature (p = 0) or by pressure (t = 0) has one input; superheated
+    // steam lays a miss to the temperature outside the tables' limits, else to the pressure.
+    const bool second = p == 0 || (t != 0 && !steamtables::SuperheatedTemperatureCovered(t));
+    return valued(rho, rho > 0, second, kSteamTables);
+}
+
+StateProperty SuperheatedDensityAt(const FlowLookups &lookups, double p, double t, double tableP, double tableT)
+{
+    const StateProperty byIf97 = If97DensityAt(lookups, p, t);
+    if (byIf97.ok)
+        return byIf97;
+    StateProperty byTables = SteamTableDensityAt(lookups, tableP, tableT);
+    byTables.source = kIf97 + QStringLiteral("及") + kSteamTables;
+    return byTables;
+}
+
+StateProperty WaterTableDensityAt(const FlowLookups &lookups, double p, double t)
+{
+    const double rho = lookups.WaterDensity(p, t);
+    return valued(rho, rho > 0, true, kWaterTables);
+}
+
+StateProperty NaturalGasDensityAt(const FlowLookups &lookups, const aga8::Composition &x, double t, double p)
+{
+    const double T = t + 273.15;
+    const double rho = lookups.NaturalGasDensity(x, T, p);
+    return valued(rho, rho > 0, !aga8::TemperatureInRange(T), kAga8);
+}
+
+// The tables hold no enthalpy of exactly 0 (their first rows lie above it): 0 is no value.
+StateProperty SteamTableEnthalpyAt(const FlowLookups &lookups, double p, double t)
+{
+    const double h = lookups.SteamEnthalpy(p, t);
+    const bool second = p == 0 || (t != 0 && !steamtables::SuperheatedTemperatureCovered(t));
+    return valued(h, h != 0, second, kSteamTables);
+}
+
+StateProperty WaterTableEnthalpyAt(const FlowLookups &lookups, double p, double t)
+{
+    const double h = lookups.WaterEnthalpy(p, t);
+    return valued(h, h != 0, true, kWaterTables);
+}
+
+StateProperty HeatCoefficientAt(const FlowLookups &lookups, double supply, double ret)
+{
+    const double k = lookups.HeatCoefficient(supply, ret);
+    return valued(k, k > 0, heatcoeff::SupplyCovered(supply), QStringLiteral("热系数表"));
+}
+
+QString NoValueMessage(const QString &inputName, const QString &inputText, const StateProperty &property,
+                       const QString &state, const QString &quantity)
+{
+    return QStringLiteral("%1“%2”超出%3的计算范围（%4），无法求得%5！")
+        .arg(inputName, inputText.trimmed(), property.source, state, quantity);
+}
+
+QString PressureTemperatureText(double p, double t)
+{
+    return QStringLiteral("压力 %1 MPa，温度 %2 ℃").arg(GeneralNumberText(RoundDecimal(p, 10)),
+                                                        GeneralNumberText(RoundDecimal(t, 10)));
+}
+
+QString SupplyReturnText(double supply, double ret)
+{
+    return QStringLiteral("供温 %1 ℃，回温 %2 ℃").arg(GeneralNumberText(RoundDecimal(supply, 10)),
+                                                      GeneralNumberText(RoundDecimal(ret, 10)));
+}
+
+Outcome FlowFormulaFault(const TotalizerFields &f, double k, double jdff, double x, double lo,
+                         const QString &signalName, const Outcome &atSignal)
+{
+    const QString meter = f.fbl.trimmed();
+    if (meter == kVortex && k == 0)
+        return FieldRefusal(FieldName(f, QStringLiteral("ybxs")) + QStringLiteral("为0，无法计算标准流量！"),
+                            QStringLiteral("ybxs"));
+    if (meter == kOrifice && jdff < 0)
+        return FieldRefusal(FieldName(f, QStringLiteral("jdff")) + QStringLiteral("为负数，无法计算标准流量！"),
+                            QStringLiteral("jdff"));
+    Outcome o = atSignal;
+    o.ok = false;
+    o.message = meter == kOrifice && x < lo
+                    ? signalName + QStringLiteral("低于流量信号的下限，无法计算节流装置的标准流量！")
+                    : signalName + QStringLiteral("无法计算出标准流量，请检查该值及流量系数！");
+    return o;
 }
 
 Outcome OrificeCoefficient(double dp, double density, double qmax, double *k)

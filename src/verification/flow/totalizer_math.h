@@ -137,11 +137,65 @@ double NumberOrZero(const QString &text);
 QString PermissibleErrorText(const QString &jddj, const QString &current);
 
 // The seventeen composition cells (mole per cent, in the record's order "CO2" … "O2") as an
-// AGA 8 composition of fractions. A blank cell counts 0; a text that is not a number stops
-// with a message naming the component.
+// AGA 8 composition of fractions. A blank cell counts 0, but a composition must be there: every
+// cell blank, a text that is not a number, a negative share or shares that do not sum to 100 %
+// (within the tolerance of the composition check, ±0.001 %) stop with a message naming the
+// composition table (field "szwd_sublljs5", column the component where there is one).
 inline constexpr int kGasComponents = 17;
+inline const QString kGasTable = QStringLiteral("szwd_sublljs5");
 extern const char *const kGasComponentNames[kGasComponents];
 Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x);
+
+// --- what a computation names when it stops -----------------------------------------------
+
+// A field of the record as the operator finds it: "基本信息的“差压上限”", "工作状态参数的
+// “压力补偿”", "累积流量的“积算时间”".
+QString FieldName(const TotalizerFields &f, const QString &field);
+// A refusal about a field; a field of "基本信息" brings that page forward.
+Outcome FieldRefusal(const QString &message, const QString &field);
+// The text of a field the computations name (empty for another).
+QString FieldText(const TotalizerFields &f, const QString &field);
+// The number a field holds; blank or not a number stops with a message naming the field
+// (which the editor then shows).
+Outcome ReadField(const TotalizerFields &f, const QString &field, double *value);
+
+// A property of the medium at a state (a pressure or supply temperature first, a temperature
+// or return temperature second), or why the routine has none: `secondInput` tells which input
+// lies outside the routine's range (the first when the pair does, as in region 3).
+struct StateProperty {
+    double value = 0;
+    bool ok = false;
+    bool secondInput = false;
+    QString source; // the routine as a message names it
+};
+// Densities (kg/m3): IAPWS-IF97; the steam tables (p = 0 saturated at t, t = 0 saturated at p,
+// else superheated); superheated steam by IF97, else by the tables; the water tables;
+// natural gas by AGA 8 (t in ℃).
+StateProperty If97DensityAt(const FlowLookups &lookups, double p, double t);
+StateProperty SteamTableDensityAt(const FlowLookups &lookups, double p, double t);
+// Superheated steam looks in the tables at (tableP, tableT), which the accumulated tests choose
+// by the compensation mode.
+StateProperty SuperheatedDensityAt(const FlowLookups &lookups, double p, double t, double tableP, double tableT);
+StateProperty WaterTableDensityAt(const FlowLookups &lookups, double p, double t);
+StateProperty NaturalGasDensityAt(const FlowLookups &lookups, const aga8::Composition &x, double t, double p);
+// Enthalpies (kJ/kg) from the steam and the water tables; the heat coefficient of a supply and
+// a return temperature.
+StateProperty SteamTableEnthalpyAt(const FlowLookups &lookups, double p, double t);
+StateProperty WaterTableEnthalpyAt(const FlowLookups &lookups, double p, double t);
+StateProperty HeatCoefficientAt(const FlowLookups &lookups, double supply, double ret);
+// "第1点的“压力值”“600”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 600.101325 MPa，
+// 温度 90 ℃），无法求得密度！": the input's name and text, the state as the routine took it.
+QString NoValueMessage(const QString &inputName, const QString &inputText, const StateProperty &property,
+                       const QString &state, const QString &quantity);
+// "压力 p MPa，温度 t ℃" and "供温 s ℃，回温 r ℃".
+QString PressureTemperatureText(double p, double t);
+QString SupplyReturnText(double supply, double ret);
+
+// Why a standard flow has no value for the flow signal x, named by `signalName`: a vortex
+// meter's coefficient of 0, an orifice's negative differential pressure or a signal below its
+// range.
+Outcome FlowFormulaFault(const TotalizerFields &f, double k, double jdff, double x, double lo,
+                         const QString &signalName, const Outcome &atSignal);
 
 // The flow-coefficient dialog. Formula one (orifice): K = Qmax / √(Δp × ρ × 1000).
 Outcome OrificeCoefficient(double dp, double density, double qmax, double *k);
