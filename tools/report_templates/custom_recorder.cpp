@@ -27,6 +27,7 @@ void customRecorderHead(Sheet &s, const char *title)
     for (int c = 0; c < 12; ++c)
         s.text(6, c, 6, c, titles[c], s.headFormat());
     s.height(6, 40);
+    s.repeatRows(0, 6); // each page: whose record, and the grid's titles
 }
 
 void customRecorderFoot(Sheet &s, int r)

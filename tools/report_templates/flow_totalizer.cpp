@@ -47,6 +47,8 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
         {{"依据文件", "RzDBEdit25"}, {"检定地点", "RzDBEdit40"}},
         {{"环境温度", "RzDBEdit12"}, {"相对湿度", "RzDBEdit13"}},
     };
+    // Two pages: each begins with the title and the record's numbers.
+    s.repeatRows(0, 1);
     int r = 1;
     for (const auto &[left, right] : head) {
         s.pair(r, 0, 1, 2, half - 1, left.first, left.second);
