@@ -857,7 +857,7 @@ private Q_SLOTS:
         const QVector<QRect> merges = book.mergedBlocks();
         for (int top : {17, 22, 27, 32})
             QVERIFY2(merges.contains(QRect(0, top, 1, 5)), qPrintable(QString::number(top)));
-        QVERIFY(!merges.contains(QRect(0, 7, 1, 5))); // the drawn rows are the template's
+        QVERIFY(merges.contains(QRect(0, 7, 1, 5))); // the drawn rows, as the template merges them
         QCOMPARE(book.cellText(1, 36), QString("100.00"));
         QCOMPARE(book.cellText(0, 37), QString("检定结论")); // the foot moved below the rows
     }

@@ -299,6 +299,8 @@ private Q_SLOTS:
                                                      "回程误差允许:0.002V，实测:0.004V;\n"
                                                      "回程误差允许:0.002V，实测:0.003V;\n"));
             QCOMPARE(filled.cellText(0, 15), QString("序号")); // the template's own text kept
+            QCOMPARE(filled.cellText(0, 20), QString("回路2"));  // and the captions of the grid's rows
+            QCOMPARE(filled.cellText(1, 19), QString("回程误差"));
 
             typeCell(grid, 1, 7, "5.002");
             rig.part->loopsBox()->setValue(2);

@@ -45,6 +45,8 @@ bool distributorRecord(const std::string &folder, std::vector<std::string> &bind
     const char *inputs[] = {"4", "8", "12", "16", "20"};
     for (int k = 0; k < 5; ++k)
         s.text(15, 3 + k, 15, 3 + k, inputs[k], head);
+    // The grid's cells first, then each loop's captions over its first three columns.
+    gridCells(s, "advs1", 16, 8, 7, {0, 1, 2});
     const char *rows[] = {"正行程", "反行程", "测量误差", "回程误差"};
     for (int loop = 0; loop < 2; ++loop) {
         const int top = 16 + 4 * loop;
@@ -52,7 +54,6 @@ bool distributorRecord(const std::string &folder, std::vector<std::string> &bind
         for (int k = 0; k < 4; ++k)
             s.text(top + k, 1, top + k, 2, rows[k], head);
     }
-    gridCells(s, "advs1", 16, 8, 7, {0, 1, 2});
     const int r = 24;
     s.pair(r, 0, 0, 1, 2, "测量误差值", "RzDBEdit31");
     s.pair(r, 3, 3, 4, 4, "结果", "RzDBEdit20");

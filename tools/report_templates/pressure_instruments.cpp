@@ -96,9 +96,13 @@ bool controllerRecord(const std::string &folder, std::vector<std::string> &bindi
     s.text(26, 0, 26, 0, "重复性/%", head);
     s.text(27, 0, 28, 0, "设定点偏差", head);
     s.text(29, 0, 29, 0, "切换差", head);
+    // Grid row 12 (sheet row 27) carries the captions of the set-point deviation columns
+    // ("设定点控制上切换值"): two lines of wrapped text.
+    lxw_format *captions = s.format(false, 10, LXW_ALIGN_CENTER);
+    s.height(27, 31);
     for (int r = 17; r <= 29; ++r)
         for (int c = 1; c <= 4; ++c)
-            s.text(r, c, r, c, "", s.gridFormat());
+            s.text(r, c, r, c, "", r == 27 ? captions : s.gridFormat());
     for (int c = 1; c <= 4; ++c)
         s.bind("advs4", c, 17, std::to_string(c).c_str());
     s.pair(30, 0, 0, 1, 2, "设定点偏差", "RzDBEdit31");

@@ -62,9 +62,26 @@ void Sheet::height(int row, double points)
     h = std::max(h, points);
 }
 
-void Sheet::breakBefore(int row)
+void Sheet::field(int r, int c0, int c1, const char *control, const char *detail)
 {
-    breaks_.push_back(lxw_row_t(row));
+    const std::string name = control;
+    const int memoLines = name == "RzDBMemo2" ? 4 : name.rfind("RzDBMemo", 0) == 0 ? 2 : 1;
+    text(r, c0, r, c1, "", memoLines > 1 ? memo_ : value_);
+    if (memoLines > 1)
+        height(r, memoLines * 10 * kLineHeight + kRowMargin);
+    // The basis document is the longest text of a record's head: its row is sized for the
+    // longest one the modules propose.
+    if (name == "RzDBEdit25")
+        placed_.push_back({r, c0, r, c1, "《JJG 52-2013 弹性元件一般压力表、压力真空表和真空表检定规程》", 10});
+    bind(control, c0, r, detail);
+}
+
+void Sheet::hideRows(int first, int last)
+{
+    lxw_row_col_options hidden = {};
+    hidden.hidden = 1;
+    for (int r = first; r <= last; ++r)
+        worksheet_set_row_opt(sheet_, lxw_row_t(r), LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
 }
 
 void Sheet::text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f)
@@ -117,12 +134,6 @@ void Sheet::fitRows()
 bool Sheet::close()
 {
     fitRows();
-    std::vector<lxw_row_t> breaks = breaks_;
-    if (!breaks.empty()) {
-        std::sort(breaks.begin(), breaks.end());
-        breaks.push_back(0);
-        worksheet_set_h_pagebreaks(sheet_, breaks.data());
-    }
     return workbook_close(book_) == LXW_NO_ERROR;
 }
 

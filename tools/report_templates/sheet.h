@@ -37,14 +37,19 @@ public:
         head_ = format(true, 10, LXW_ALIGN_CENTER);
         format_set_bg_color(head_, 0xDDEBF7);
         format_set_pattern(head_, LXW_PATTERN_SOLID);
-        grid_ = format(false, 10, LXW_ALIGN_CENTER);
+        // A grid's value stays on its line: a long one is drawn smaller rather than wrapped over
+        // the row below.
+        grid_ = format(false, 10, LXW_ALIGN_CENTER, false);
+        format_set_shrink(grid_);
+        memo_ = format(false, 10, LXW_ALIGN_LEFT);
+        format_set_align(memo_, LXW_ALIGN_VERTICAL_TOP);
         plain_ = workbook_add_format(book_);
         format_set_font_name(plain_, "宋体");
         format_set_font_size(plain_, 10);
         sizes_[plain_] = 10;
     }
 
-    lxw_format *format(bool bold, double size, uint8_t align)
+    lxw_format *format(bool bold, double size, uint8_t align, bool wrap = true)
     {
         lxw_format *f = workbook_add_format(book_);
         format_set_font_name(f, "宋体");
@@ -53,7 +58,8 @@ public:
             format_set_bold(f);
         format_set_align(f, align);
         format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_text_wrap(f);
+        if (wrap)
+            format_set_text_wrap(f);
         format_set_border(f, LXW_BORDER_THIN);
         sizes_[f] = size;
         return f;
@@ -73,8 +79,8 @@ public:
     void landscape() { worksheet_set_landscape(sheet_); }
     // Rows printed again at the top of every page.
     void repeatRows(int first, int last) { worksheet_repeat_rows(sheet_, lxw_row_t(first), lxw_row_t(last)); }
-    // A page break above the row, so that what follows starts a printed page.
-    void breakBefore(int row);
+    // Rows that hold nothing and are neither shown nor printed.
+    void hideRows(int first, int last);
 
     // A text over columns c0..c1 of one row (or rows r0..r1).
     void text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f);
@@ -88,12 +94,10 @@ public:
         field(r, c0, c1, control);
     }
     void blank(int r, int c0, int c1) { text(r, c0, r, c1, "", value_); }
-    // An empty bordered field over columns c0..c1 bound to an editor control.
-    void field(int r, int c0, int c1, const char *control, const char *detail = "")
-    {
-        text(r, c0, r, c1, "", value_);
-        bind(control, c0, r, detail);
-    }
+    // An empty bordered field over columns c0..c1 bound to an editor control. A memo's row is
+    // tall enough for the lines its text usually has (the failed items list one a line), and
+    // its text starts at the top.
+    void field(int r, int c0, int c1, const char *control, const char *detail = "");
     // A check-box cell: "( )" + caption, the box turns it into "(√)".
     void box(int r, int c0, int c1, const char *control, const char *caption)
     {
@@ -125,12 +129,11 @@ private:
     std::vector<std::string> &bindings_;
     lxw_workbook *book_;
     lxw_worksheet *sheet_;
-    lxw_format *label_, *value_, *head_, *grid_, *plain_;
+    lxw_format *label_, *value_, *head_, *grid_, *plain_, *memo_;
     std::vector<double> widths_;
     std::map<const lxw_format *, double> sizes_;
     std::map<int, double> heights_;
     std::vector<Placed> placed_;
-    std::vector<lxw_row_t> breaks_;
 };
 
 // The standards used: a title row and three rows of the standards grid.
