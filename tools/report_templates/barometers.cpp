@@ -48,17 +48,7 @@ bool barometerCertificate(const std::string &folder, std::vector<std::string> &b
     Sheet s(folder, file, bindings, editor);
     const int first = pressureCertificateResults(s, certificateHead(s));
     s.pair(first, 0, 1, 2, 7, "测量范围", "RzDBEdit43");
-    int line = first + 1;
-    for (size_t i = 0; i < results.size(); ++i) {
-        const auto &[caption, control] = results[i];
-        if (i % 2 == 0)
-            s.pair(line, 0, 1, 2, 3, caption, control);
-        else
-            s.pair(line++, 4, 5, 6, 7, caption, control);
-    }
-    if (results.size() % 2 == 1)
-        ++line;
-    failedItems(s, line);
+    failedItems(s, resultLines(s, first + 1, results));
     return s.close();
 }
 

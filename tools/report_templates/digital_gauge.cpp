@@ -84,16 +84,10 @@ bool digitalGaugeRecord(const std::string &folder, std::vector<std::string> &bin
 bool digitalGaugeCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "数字压力计检定证书.xlsx", bindings, kDigitalGaugeEditor);
-    const int r = pressureCertificateResults(s, certificateHead(s));
-    s.pair(r, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(r, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(r + 1, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(r + 1, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    s.pair(r + 2, 0, 1, 2, 3, "周期稳定性", "RzDBEdit29");
-    s.pair(r + 2, 4, 5, 6, 7, "静压零位", "RzDBEdit9");
-    s.pair(r + 3, 0, 1, 2, 3, "零位漂移", "RzDBEdit59");
-    s.pair(r + 3, 4, 5, 6, 7, "最大允许误差", "RzDBEdit41");
-    failedItems(s, r + 4);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"示值误差", "RzDBEdit20"},
+                                {"回程误差", "RzDBEdit30"}, {"周期稳定性", "RzDBEdit29"}, {"静压零位", "RzDBEdit9"},
+                                {"零位漂移", "RzDBEdit59"}, {"最大允许误差", "RzDBEdit41"}}));
     return s.close();
 }
 

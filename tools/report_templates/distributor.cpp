@@ -74,12 +74,9 @@ bool distributorRecord(const std::string &folder, std::vector<std::string> &bind
 bool distributorCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "配电器检定证书.xlsx", bindings, kDistributorEditor);
-    const int r = pressureCertificateResults(s, certificateHead(s));
-    s.pair(r, 0, 1, 2, 3, "测量量程", "RzDBEdit43");
-    s.pair(r, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(r + 1, 0, 1, 2, 3, "测量误差", "RzDBEdit31");
-    s.pair(r + 1, 4, 5, 6, 7, "回程误差", "RzDBEdit33");
-    failedItems(s, r + 2);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量量程", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"测量误差", "RzDBEdit31"},
+                                {"回程误差", "RzDBEdit33"}}));
     return s.close();
 }
 

@@ -77,14 +77,9 @@ bool precisionRecord(const std::string &folder, std::vector<std::string> &bindin
 bool pressureCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
-    const int r = pressureCertificateResults(s, certificateHead(s));
-    s.pair(r, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(r, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(r + 1, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(r + 1, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    s.pair(r + 2, 0, 1, 2, 3, "轻敲位移", "RzDBEdit29");
-    s.pair(r + 2, 4, 5, 6, 7, "零位误差", "RzDBEdit9");
-    failedItems(s, r + 3);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"示值误差", "RzDBEdit20"},
+                                {"回程误差", "RzDBEdit30"}, {"轻敲位移", "RzDBEdit29"}, {"零位误差", "RzDBEdit9"}}));
     return s.close();
 }
 

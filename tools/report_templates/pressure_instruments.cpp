@@ -55,16 +55,7 @@ bool instrumentCertificate(const std::string &folder, std::vector<std::string> &
                            int clearedRows)
 {
     Sheet s(folder, file, bindings, editor);
-    int r = pressureCertificateResults(s, certificateHead(s), false);
-    for (size_t i = 0; i < results.size(); ++i) {
-        const int c = i % 2 == 0 ? 0 : 4;
-        s.pair(r, c, c + 1, c + 2, c + 3, results[i].first, results[i].second);
-        if (i % 2 == 1)
-            ++r;
-    }
-    if (results.size() % 2 == 1)
-        ++r;
-    failedItems(s, r, clearedRows);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s), false), results), clearedRows);
     return s.close();
 }
 

@@ -72,14 +72,9 @@ bool transmitterRecord(const std::string &folder, std::vector<std::string> &bind
 bool transmitterCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "压力变送器检定证书.xlsx", bindings, kTransmitterEditor);
-    const int r = pressureCertificateResults(s, certificateHead(s));
-    s.pair(r, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(r, 4, 5, 6, 7, "输出量程", "RzDBEdit41");
-    s.pair(r + 1, 0, 1, 2, 3, "准确度等级", "RzDBComboBox6");
-    s.pair(r + 1, 4, 5, 6, 7, "密封性", "RzDBEdit35");
-    s.pair(r + 2, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(r + 2, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    failedItems(s, r + 3);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"输出量程", "RzDBEdit41"}, {"准确度等级", "RzDBComboBox6"},
+                                {"密封性", "RzDBEdit35"}, {"示值误差", "RzDBEdit20"}, {"回程误差", "RzDBEdit30"}}));
     return s.close();
 }
 

@@ -258,6 +258,15 @@ int certificateHead(Sheet &s)
     return r + 7;
 }
 
+int resultLines(Sheet &s, int row, const ResultLines &results)
+{
+    for (size_t i = 0; i < results.size(); ++i) {
+        const int c = i % 2 == 0 ? 0 : 4;
+        s.pair(row + int(i / 2), c, c + 1, c + 2, c + 3, results[i].first, results[i].second);
+    }
+    return row + int((results.size() + 1) / 2);
+}
+
 bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind)
 {
     Sheet s(folder, kind.file, bindings, kind.editor);
@@ -267,19 +276,9 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
     s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
     s.pair(results + 1, 4, 4, 5, 5, "外观", "RzDBEdit26");
     s.pair(results + 1, 6, 6, 7, 7, "绝缘电阻", "RzDBEdit38");
-    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "精度等级", "RzDBEdit41");
-    int line = results + 3;
-    for (size_t i = 0; i < kind.results.size(); ++i) {
-        const auto &[caption, control] = kind.results[i];
-        if (i % 2 == 0)
-            s.pair(line, 0, 1, 2, 3, caption, control);
-        else
-            s.pair(line++, 4, 5, 6, 7, caption, control);
-    }
-    if (kind.results.size() % 2 == 1)
-        ++line;
-    standards(s, line + 1);
+    const int line = resultLines(s, results + 2, {{"测量范围", "RzDBEdit43"}, {"精度等级", "RzDBEdit41"}});
+    const int after = resultLines(s, line, kind.results);
+    standards(s, after + 1);
     return s.close();
 }
 

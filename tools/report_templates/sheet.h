@@ -158,6 +158,10 @@ struct CertificateKind {
     const char *editor;
     std::vector<std::pair<const char *, const char *>> results;
 };
+// A certificate's result lines from row `row`, two to a row (caption and field over columns
+// A-B and C-D, then E-F and G-H); returns the row after them.
+using ResultLines = std::vector<std::pair<const char *, const char *>>;
+int resultLines(Sheet &s, int row, const ResultLines &results);
 // The first page of a certificate; returns the row of the results heading.
 int certificateHead(Sheet &s);
 // A temperature certificate: the head, the results of `kind` and the standards.
