@@ -6,10 +6,12 @@
 #include "xlsx_book.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -56,9 +58,8 @@ const StartTable kStartSchema[] = {
     {"sbxx", {"id", "bh", "mc", "xh", "zt", "whrq", "whry", "jlrq", "zsbh"}},
 };
 
-// As db/schema/core.sql creates it in a new database.
-const char *const kCodeCounterSchema = "CREATE TABLE IF NOT EXISTS code_counter (tbl TEXT NOT NULL, col TEXT NOT NULL, "
-                                       "head TEXT NOT NULL, last INTEGER NOT NULL, PRIMARY KEY (tbl, col, head))";
+// Where the build puts the schema of a new database (db/schema/*.sql, applied in name order).
+const char *const kSchemaFolder = ":/schema";
 
 bool hasColumn(sqlite3 *db, const char *table, const char *column)
 {
@@ -411,6 +412,54 @@ bool Tdm::DataModuleCreate()
     return InitOk;
 }
 
+QStringList Tdm::createMissingTables()
+{
+    // The shipped schema, built in memory, names every table with its statement; a table the
+    // database lacks is made by that statement, with its indexes, in one transaction.
+    sqlite3 *shipped = nullptr;
+    auto closeShipped = qScopeGuard([&shipped] { sqlite3_close(shipped); });
+    if (sqlite3_open(":memory:", &shipped) != SQLITE_OK)
+        return {};
+    const QStringList files = QDir(QString::fromLatin1(kSchemaFolder)).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile file(QString::fromLatin1(kSchemaFolder) + QLatin1Char('/') + name);
+        char *error = nullptr;
+        if (!file.open(QIODevice::ReadOnly)
+            || sqlite3_exec(shipped, file.readAll().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            qCWarning(lcDb) << "shipped schema unusable:" << name << (error ? error : "");
+            sqlite3_free(error);
+            return {};
+        }
+    }
+    sqlite3_stmt *objects = nullptr;
+    sqlite3_prepare_v2(shipped,
+                       "SELECT type, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid",
+                       -1, &objects, nullptr);
+    sqlite3 *db = SqliteHandle(ADOC);
+    QStringList created, statements;
+    while (objects && sqlite3_step(objects) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 0)));
+        const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 1)));
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 2)));
+        if (type == QLatin1String("table") && !hasColumn(db, table.toUtf8().constData(), nullptr))
+            created << table;
+        if ((type == QLatin1String("table") || type == QLatin1String("index")) && created.contains(table))
+            statements << sql;
+    }
+    sqlite3_finalize(objects);
+    if (created.isEmpty())
+        return {};
+    DbTransaction transaction(ADOC);
+    for (const QString &sql : std::as_const(statements))
+        if (!transaction.active() || !ExecSql(sql))
+            return {};
+    if (!transaction.commit())
+        return {};
+    qCInfo(lcDb) << "created tables an older database lacked:" << created;
+    return created;
+}
+
 void Tdm::upgradeOldDatabase()
 {
     // Older databases lack these columns; each group is recognised by its first column.
@@ -426,9 +475,9 @@ void Tdm::upgradeOldDatabase()
         {"szwd", "bssrxh", "VARCHAR(50)", {"bssrxh", "bssrxx", "bssrsx", "bsscxh"}},
         {"czy", "token", "TEXT", {"token"}},
     };
-    // The counters of the running numbers came later than the columns above.
-    if (!hasColumn(SqliteHandle(ADOC), kCodeCounterTable, nullptr))
-        (void)ExecSql(QString::fromLatin1(kCodeCounterSchema));
+    // Tables came later too (the counters of the running numbers, the newer modules' tables):
+    // they are made first, as a new database has them, so the columns below find them.
+    createMissingTables();
     for (const Group &group : groups) {
         const QString table = QString::fromLatin1(group.table);
         if (!OpenQuery(q_show, QStringLiteral("select * from %1 where id=0").arg(table)))

@@ -204,6 +204,10 @@ private:
     // Why the main database cannot be written, or empty when it can.
     QString writeProblem() const;
     void upgradeOldDatabase();
+    // Creates the tables of the shipped schema that the database lacks, with their indexes;
+    // returns their names (empty when none was missing or the creation failed and was rolled
+    // back, after the statement's error was shown).
+    QStringList createMissingTables();
     void reportSqlError(const QSqlQuery &query, const QString &statement);
 
     QString databasePath_;

@@ -280,6 +280,39 @@ private Q_SLOTS:
         QCOMPARE(columnsOf(env.data()->ADOC, "szwd_sublljs1"), sub);
     }
 
+    // A database from before the newer modules lacks their tables: the start makes them as a
+    // new database has them (columns and indexes), and a second start finds nothing to make.
+    void createsTablesOfNewerModules()
+    {
+        const QStringList tables{QStringLiteral("szwd_qyj"), QStringLiteral("szwd_subbsq1"), QStringLiteral("szwd_subylkzq")};
+        TestEnv env(TestEnv::NotStarted);
+        QMap<QString, QStringList> shipped;
+        {
+            auto db = QSqlDatabase::addDatabase("QSQLITE", "prep");
+            db.setDatabaseName(env.path("DB.db"));
+            QVERIFY(db.open());
+            for (const QString &table : tables) {
+                shipped[table] = columnsOf(db, table);
+                QVERIFY(shipped[table].size() > 5);
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE %1").arg(table)));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("prep");
+        QVERIFY(env.startDataModule());
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        for (const QString &table : tables) {
+            QCOMPARE(columnsOf(env.data()->ADOC, table), shipped[table]);
+            QSqlQuery q(env.data()->ADOC);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'idx_%1_fid'")
+                               .arg(table)) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        QVERIFY(env.startDataModule());
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QCOMPARE(columnsOf(env.data()->ADOC, tables.first()), shipped[tables.first()]);
+    }
+
     void missingDatabaseIsNotCreated_data()
     {
         QTest::addColumn<QString>("file");

@@ -221,6 +221,26 @@ private slots:
         }
     }
 
+    // An installation older than the module: the database lacks its table and bindings. The
+    // program started on it makes the table, and a record saves with its rows.
+    void savesOnAnOlderDatabase()
+    {
+        QVERIFY(dm->ExecSql(QStringLiteral("DROP TABLE szwd_qyj")));
+        QVERIFY(dm->ExecSql(QStringLiteral("DELETE FROM bb WHERE fname = 'fmqyjbj'")));
+        QVERIFY(env->startDataModule());
+        QyjRig rig(config, 0, 0);
+        rig.set("lc0", "800");
+        rig.set("lc1", "1060");
+        rig.set("sfsj", "0.02级");
+        QTableWidget *grid = rig.part->readingGrid();
+        typeCell(grid, 3, 0, "1");
+        typeRow(grid, 3, 1, {"1000.0", "1000.5"});
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar("select b11 from szwd_qyj where fid=?", {rig.editor.record().id()}).toString(), QString("1000.0"));
+    }
+
     // A class typed outside the list allows ±0.0; no class stops with its message and writes
     // nothing; a cleared serial cell is neither computed nor saved.
     void classAndRowsWithoutSerial()

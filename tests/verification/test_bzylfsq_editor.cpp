@@ -286,20 +286,20 @@ private slots:
             QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::RiseFall), 3, 1), QString("5.020"));
             QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5级 "));
 
-            // The shipped record: advs4 from row 15, advs2 from row 34, advs3 from row 44.
+            // The shipped record: advs4 from row 16, advs2 from row 35, advs3 from row 45.
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("自动标准压力发生器检定记录.xlsx")));
             XlsxTemplate record;
             QVERIFY(record.open(ReportOutputFolder() + QLatin1Char('/') + rig.get("zsbh")
                                 + QStringLiteral("自动标准压力发生器检定记录.xlsx")));
-            QCOMPARE(record.cellText(0, 17), QString("5.000"));
-            QCOMPARE(record.cellText(7, 17), QString("5.010"));
-            QCOMPARE(record.cellText(1, 19), QString("10.020"));
-            QCOMPARE(record.cellText(9, 34), QString("0.004"));
-            QCOMPARE(record.cellText(5, 44), QString("0.020"));
-            QCOMPARE(record.cellText(4, 25), QString("-0.03"));
-            QCOMPARE(record.cellText(1, 25), QString("±0.050"));
-            QCOMPARE(record.cellText(8, 26), QString("0.001"));
-            QCOMPARE(record.cellText(0, 10), QString("示值检定"));
+            QCOMPARE(record.cellText(0, 18), QString("5.000"));
+            QCOMPARE(record.cellText(7, 18), QString("5.010"));
+            QCOMPARE(record.cellText(1, 20), QString("10.020"));
+            QCOMPARE(record.cellText(9, 35), QString("0.004"));
+            QCOMPARE(record.cellText(5, 45), QString("0.020"));
+            QCOMPARE(record.cellText(4, 26), QString("-0.03"));
+            QCOMPARE(record.cellText(1, 26), QString("±0.050"));
+            QCOMPARE(record.cellText(8, 27), QString("0.001"));
+            QCOMPARE(record.cellText(0, 11), QString("示值检定"));
         }
 
         // Copy through the list: indication and control-stability rows come along, the rise

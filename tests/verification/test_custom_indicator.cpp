@@ -18,6 +18,7 @@
 #include "verification_hooks.h"
 #include "verification_list.h"
 #include "vf_rig.h"
+#include "xlsx_book.h"
 #include "xlsx_template.h"
 
 #include <QApplication>
@@ -856,9 +857,115 @@ private Q_SLOTS:
         const QVector<QRect> merges = book.mergedBlocks();
         for (int top : {17, 22, 27, 32})
             QVERIFY2(merges.contains(QRect(0, top, 1, 5)), qPrintable(QString::number(top)));
-        QVERIFY(!merges.contains(QRect(0, 7, 1, 5))); // the drawn rows are the template's
+        QVERIFY(merges.contains(QRect(0, 7, 1, 5))); // the drawn rows, as the template merges them
         QCOMPARE(book.cellText(1, 36), QString("100.00"));
         QCOMPARE(book.cellText(0, 37), QString("检定结论")); // the foot moved below the rows
+    }
+};
+
+// A certificate with more points than the ten rows its template draws: the sheet grows, and
+// read back the points stand one under the other from the bound row in the record's order,
+// with the marks of the rule beside them, while every label of the template keeps its place
+// (the footer moved down by exactly the rows added) and nothing is written below the footer.
+class TestCustomCertificateRows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pointsFollowEachOther_data()
+    {
+        QTest::addColumn<bool>("recorder");
+        QTest::addColumn<int>("channels"); // the recorder's channels of five points (trace and reading)
+        QTest::addColumn<int>("points");   // certificate rows
+        QTest::newRow("indicator, 15 points") << false << 0 << 15;
+        QTest::newRow("indicator, 40 points") << false << 0 << 40;
+        QTest::newRow("recorder, 3 channels x 5 points") << true << 3 << 30;
+        QTest::newRow("recorder, 40 rows") << true << 4 << 40;
+    }
+    void pointsFollowEachOther()
+    {
+        QFETCH(bool, recorder);
+        QFETCH(int, channels);
+        QFETCH(int, points);
+        constexpr int kDrawnRows = 10; // the rows both certificates draw, from row 8 (index 7)
+        constexpr int kFirstRow = 7;
+        TestEnv env;
+        const QString name = recorder ? QStringLiteral("工业过程测量记录仪定制版检定证书.xlsx")
+                                      : QStringLiteral("数字温度指示调节仪定制版检定证书.xlsx");
+        QVERIFY(vftest::installShippedTemplate(name));
+        // Point k (from 0) is (k + 1) * 5 ℃, so order and gaps show in the file.
+        QStringList expected;
+        for (int k = 0; k < points; ++k)
+            expected << QStringLiteral("%1.00").arg((k + 1) * 5);
+
+        std::unique_ptr<vftest::ModuleEditorRig<Tfmcusjlybj>> recorderRig;
+        std::unique_ptr<Rig> indicatorRig;
+        VerificationEditor *editor = nullptr;
+        if (recorder) {
+            recorderRig = std::make_unique<vftest::ModuleEditorRig<Tfmcusjlybj>>(CustomRecorderConfig(), 0, 0);
+            MemoryTable &table = *recorderRig->editor.memoryTable("r_temp");
+            const QList<customrecorder::PointRow> rows =
+                customrecorder::PointRows(channels, {"0", "25", "50", "75", "100"}, "0.00");
+            QCOMPARE(rows.size(), points);
+            for (int k = 0; k < points; ++k) {
+                const int r = table.appendRow();
+                table.setValue(r, "jdd", expected[k]);
+                table.setValue(r, "bz", rows[k].bz);
+            }
+            recorderRig->part->RenderGrid();
+            editor = &recorderRig->editor;
+        } else {
+            indicatorRig = std::make_unique<Rig>(CustomIndicatorConfig(), 0, 0);
+            indicatorRig->set("bzbclfw", "调整前");
+            QList<custom::NominalRow> rows;
+            for (const QString &point : std::as_const(expected)) {
+                custom::NominalRow row;
+                row.jdd = row.bzz = point;
+                row.wc = QStringLiteral("0.10");
+                rows << row;
+            }
+            custom::StoreNominalRows(*indicatorRig->editor.memoryTable("r_temp"), rows);
+            indicatorRig->part->RenderGrid(Tfmcusckybbj::Nominal);
+            editor = &indicatorRig->editor;
+        }
+
+        ReportExport exporter(editor);
+        exporter.setRules(editor->config().exportRules);
+        QVERIFY(exporter.ExportRecord(name));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出成功！")});
+        QVector<QStringList> before, after;
+        QVERIFY(ReadXlsxSheet(ReportTemplateFolder() + QLatin1Char('/') + name, 0, &before));
+        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &after));
+
+        // The point column (A in the indicator's, B in the recorder's), and the "-" the as-found
+        // rule writes into the as-left error (E) and maximum (O) columns of the indicator's.
+        const int pointColumn = recorder ? 1 : 0;
+        for (int k = 0; k < points; ++k) {
+            QCOMPARE(after.value(kFirstRow + k).value(pointColumn), expected[k]);
+            if (!recorder) {
+                QCOMPARE(after.value(kFirstRow + k).value(4), QStringLiteral("-"));
+                QCOMPARE(after.value(kFirstRow + k).value(14), QStringLiteral("-"));
+            }
+        }
+        // Every label above the grid where it was, every one below moved down by the rows added:
+        // the template's rows from the grid down to its footer take points, the rest are added.
+        int footer = kFirstRow + kDrawnRows;
+        while (footer < before.size() && before[footer].join(QString()).isEmpty())
+            ++footer;
+        const int added = points - (footer - kFirstRow);
+        int lastLabelRow = 0;
+        for (int r = 0; r < before.size(); ++r) {
+            if (r >= kFirstRow && r < footer)
+                continue;
+            const int moved = r < kFirstRow ? r : r + added;
+            for (int c = 0; c < before[r].size(); ++c) {
+                if (before[r][c].isEmpty())
+                    continue;
+                QVERIFY2(after.value(moved).value(c) == before[r][c], qPrintable(before[r][c]));
+                lastLabelRow = moved;
+            }
+        }
+        QVERIFY(lastLabelRow > kFirstRow + points);
+        for (int r = lastLabelRow + 1; r < after.size(); ++r)
+            QVERIFY2(after[r].join(QString()).isEmpty(), qPrintable(after[r].join(QLatin1Char('|'))));
     }
 };
 
@@ -867,4 +974,5 @@ QK_TEST(TestCustomIndicatorEditor)
 QK_TEST(TestCustomRecorderMath)
 QK_TEST(TestCustomRecorderEditor)
 QK_TEST(TestCustomRecorderExport)
+QK_TEST(TestCustomCertificateRows)
 #include "test_custom_indicator.moc"

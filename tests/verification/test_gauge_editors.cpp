@@ -289,9 +289,9 @@ private slots:
             // The certificate: results and the failed items (no blank mark beside them).
             XlsxTemplate certificate;
             QVERIFY(exported(rig.editor, QStringLiteral("数字压力计检定证书.xlsx"), &certificate));
-            QCOMPARE(certificate.cellText(2, 21), QString("合格"));
-            QCOMPARE(certificate.cellText(2, 25).left(6), QString("静压零位误差"));
-            QCOMPARE(certificate.cellText(1, 24), QString());
+            QCOMPARE(certificate.cellText(2, 26), QString("合格"));
+            QCOMPARE(certificate.cellText(2, 30).left(6), QString("静压零位误差"));
+            QCOMPARE(certificate.cellText(1, 29), QString());
             rig.editor.reject();
         }
 
@@ -565,15 +565,15 @@ private slots:
             QCOMPARE(record.cellText(4, 30), QString("0.6"));  // other points' hysteresis
             QCOMPARE(record.cellText(1, 5), QString("0～1000kPa"));
             // The certificate with no failed items: "以下空白" one row up and one column left of
-            // the memo's cell (C28), the results of both kinds of point.
+            // the memo's cell (C33), the results of both kinds of point.
             rig.editor.setFieldText("bhgxm", QString());
             XlsxTemplate certificate;
             QVERIFY(exported(rig.editor, QStringLiteral("机车车辆专用压力表检定证书.xlsx"), &certificate));
-            QCOMPARE(certificate.cellText(2, 22), QString("-0.4"));
-            QCOMPARE(certificate.cellText(5, 22), QString("0.5"));
-            QCOMPARE(certificate.cellText(5, 23), QString("0.6"));
-            QCOMPARE(certificate.cellText(1, 26), QString("以下空白"));
-            QCOMPARE(certificate.cellText(2, 27), QString());
+            QCOMPARE(certificate.cellText(2, 27), QString("-0.4"));
+            QCOMPARE(certificate.cellText(5, 27), QString("0.5"));
+            QCOMPARE(certificate.cellText(5, 28), QString("0.6"));
+            QCOMPARE(certificate.cellText(1, 31), QString("以下空白"));
+            QCOMPARE(certificate.cellText(2, 32), QString());
 
             // Ticking the box pairs the rows as they stand; new points come in pairs.
             QWidget *duplexBox = rig.editor.control("szsg");

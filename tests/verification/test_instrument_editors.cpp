@@ -674,8 +674,8 @@ private slots:
             XlsxTemplate certificate;
             QVERIFY(openExport(&certificate, zsbh, QStringLiteral("压力传感器检定证书.xlsx")));
             QCOMPARE(certificate.cellText(2, 9), QString("《JJG 860-2015 压力传感器（静态）》"));
-            QCOMPARE(certificate.cellText(2, 19), QString("(0～10)MPa"));
-            QCOMPARE(certificate.cellText(1, 24), QString("以下空白"));
+            QCOMPARE(certificate.cellText(2, 24), QString("(0～10)MPa"));
+            QCOMPARE(certificate.cellText(1, 29), QString("以下空白"));
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         }

@@ -125,7 +125,8 @@ private Q_SLOTS:
     }
 
     // The certificate of a record without failed items: "以下空白" one row above and one column
-    // left of the failed-items cell, the template's own texts kept.
+    // left of the failed-items cell, beside its caption, ending the certificate; the template's
+    // own texts kept but the printed mark below the memo, which it clears.
     void certificateBlankMark()
     {
         TestEnv env;
@@ -143,11 +144,13 @@ private Q_SLOTS:
             if (shipped.cellText(0, row) == QStringLiteral("不合格项"))
                 failedRow = row;
         QVERIFY(failedRow > 0);
-        QCOMPARE(filled.cellText(1, failedRow - 1), QString("以下空白"));
+        QCOMPARE(filled.cellText(1, failedRow), QString("以下空白"));
+        QCOMPARE(shipped.cellText(1, failedRow + 10), QString("以下空白"));
+        QCOMPARE(filled.cellText(1, failedRow + 10), QString());
         QCOMPARE(filled.cellText(2, 5), QString("配电器")); // 计量器具名称
         for (int row = 0; row < 60; ++row)
             for (int column = 0; column < 8; ++column)
-                if (!shipped.cellText(column, row).isEmpty())
+                if (!shipped.cellText(column, row).isEmpty() && row != failedRow + 10)
                     QCOMPARE(filled.cellText(column, row), shipped.cellText(column, row));
     }
 
@@ -276,26 +279,28 @@ private Q_SLOTS:
             QCOMPARE(gridRow(grid, 4), (QStringList{"0.003", "", "", "0.004", "0.003"}));
             QCOMPARE(rig.get("lc"), QString("(1～5)V"));
 
-            // The record through the shipped template: the grid's columns downward from row 16.
+            // The record through the shipped template: the grid's columns downward from row 17.
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("配电器校准记录.xlsx")));
             XlsxTemplate filled;
             QVERIFY(filled.open(ReportOutputFolder() + QLatin1Char('/') + rig.get("zsbh")
                                 + QStringLiteral("配电器校准记录.xlsx")));
-            QCOMPARE(filled.cellText(3, 15), QString("1.002"));
-            QCOMPARE(filled.cellText(3, 16), QString("0.999"));
-            QCOMPARE(filled.cellText(6, 16), QString("3.999"));
-            QCOMPARE(filled.cellText(6, 17), QString("-0.003"));
-            QCOMPARE(filled.cellText(7, 18), QString("0.003"));
-            QCOMPARE(filled.cellText(4, 15), QString("—"));
+            QCOMPARE(filled.cellText(3, 16), QString("1.002"));
+            QCOMPARE(filled.cellText(3, 17), QString("0.999"));
+            QCOMPARE(filled.cellText(6, 17), QString("3.999"));
+            QCOMPARE(filled.cellText(6, 18), QString("-0.003"));
+            QCOMPARE(filled.cellText(7, 19), QString("0.003"));
+            QCOMPARE(filled.cellText(4, 16), QString("—"));
             QCOMPARE(filled.cellText(1, 5), QString("(1～5)V"));
             QCOMPARE(filled.cellText(6, 5), QString("±0.002V"));
-            QCOMPARE(filled.cellText(1, 24), QString("0.004"));
+            QCOMPARE(filled.cellText(1, 25), QString("0.004"));
             // The memo's lines, as a cell's lines.
-            QCOMPARE(filled.cellText(5, 25), QString("回程误差允许:0.002V，实测:0.003V;\n"
+            QCOMPARE(filled.cellText(5, 26), QString("回程误差允许:0.002V，实测:0.003V;\n"
                                                      "测量误差允许:±0.002V，实测:-0.003V;\n"
                                                      "回程误差允许:0.002V，实测:0.004V;\n"
                                                      "回程误差允许:0.002V，实测:0.003V;\n"));
-            QCOMPARE(filled.cellText(0, 14), QString("序号")); // the template's own text kept
+            QCOMPARE(filled.cellText(0, 15), QString("序号")); // the template's own text kept
+            QCOMPARE(filled.cellText(0, 20), QString("回路2"));  // and the captions of the grid's rows
+            QCOMPARE(filled.cellText(1, 19), QString("回程误差"));
 
             typeCell(grid, 1, 7, "5.002");
             rig.part->loopsBox()->setValue(2);

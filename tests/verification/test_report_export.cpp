@@ -244,17 +244,30 @@ private slots:
         QCOMPARE(cellAt(file, 3, 10 + values.size() + (values.isEmpty() ? 1 : 0)), QString());
     }
 
-    // A grid longer than the rows its template holds for it grows the sheet there; a template
-    // that cannot grow is refused before anything is written, naming what it holds.
+    // A grid longer than the rows its template holds for it grows the sheet there, whether the
+    // skeleton or a module's grid rule places its rows; a template that cannot grow is refused
+    // before anything is written, naming what it holds.
     void longerGridGrowsItsBlock_data()
     {
         QTest::addColumn<bool>("canGrow");
-        QTest::newRow("grows") << true;
-        QTest::newRow("cannot grow") << false;
+        QTest::addColumn<bool>("ruled");
+        QTest::newRow("grows") << true << false;
+        QTest::newRow("grows, rows of a module's rule") << true << true;
+        QTest::newRow("cannot grow") << false << false;
     }
     void longerGridGrowsItsBlock()
     {
         QFETCH(bool, canGrow);
+        QFETCH(bool, ruled);
+        if (ruled) { // each row's value, and a mark one column right of it
+            ExportRules rules;
+            rules.gridCells = [](const ReportBinding &, const QTableWidget *grid, const QString &, QList<ExportCell> *cells) {
+                for (int row = 1; row < grid->rowCount(); ++row)
+                    *cells << ExportCell{row - 1, 0, grid->item(row, 1)->text()} << ExportCell{row - 1, 1, QStringLiteral("-")};
+                return true;
+            };
+            exporter->setRules(rules);
+        }
         FixtureBook book;
         book.cells = {{0, 0, QStringLiteral("检定记录"), true, {}}, {3, 9, QStringLiteral("示值"), true, {}},
                       {3, 13, QStringLiteral("合计")}, {3, 14, QStringLiteral("检定员")}};
@@ -287,8 +300,10 @@ private slots:
         }
         QCOMPARE(env->seam.infos, QStringList{QStringLiteral("导出成功！")});
         const QString file = exporter->lastFile();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) { // D11 to D15, one under the other
             QCOMPARE(cellAt(file, 3, 10 + i), five[i]);
+            QCOMPARE(cellAt(file, 4, 10 + i), ruled ? QStringLiteral("-") : QString());
+        }
         QCOMPARE(cellAt(file, 3, 9), QStringLiteral("示值"));
         QCOMPARE(cellAt(file, 3, 15), QStringLiteral("合计"));
         QCOMPARE(cellAt(file, 4, 15), QStringLiteral("委托方")); // a binding below moves with its row

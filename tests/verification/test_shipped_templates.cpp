@@ -15,10 +15,88 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// The templates that ship for the temperature indicator editors come with bindings in the
-// shipped database that a new user's export can follow as they stand.
+namespace {
+
+// A grid value that tells where it belongs.
+QString gridValue(const QString &grid, const QString &column, int row)
+{
+    return grid + QLatin1Char(':') + column + QLatin1Char(':') + QString::number(row);
+}
+
+// An editor with the controls a shipped template's bindings name: grids of `rows` rows whose
+// texts tell where they belong (gridValue), every other control showing its own name.
+struct BoundEditor {
+    QWidget widget;
+    QMap<QString, QStringList> gridColumns; // grid -> its bound columns (index or field)
+    QList<ReportBinding> gridBindings;
+    QStringList plain;
+
+    bool build(const QString &templateName, int rows)
+    {
+        QSqlQuery q(dm->ADOC);
+        if (!dm->OpenQuery(q, QStringLiteral("SELECT fname, lt1, lt2, lt3 FROM bb WHERE bbname = ? ORDER BY id"),
+                           {templateName}))
+            return false;
+        while (q.next()) {
+            widget.setObjectName(q.value(0).toString());
+            const QString control = q.value(1).toString();
+            if (control.startsWith(QLatin1String("advs")) || control.startsWith(QLatin1String("DBGrid"))) {
+                gridColumns[control] << q.value(3).toString();
+                gridBindings << ReportBinding{control, q.value(2).toString(), q.value(3).toString()};
+            } else if (!plain.contains(control)) {
+                plain << control;
+            }
+        }
+        for (auto it = gridColumns.cbegin(); it != gridColumns.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("advs"))) {
+                auto *grid = new QTableWidget(rows, 12, &widget);
+                grid->setObjectName(it.key());
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < 12; ++c)
+                        grid->setItem(r, c, new QTableWidgetItem(gridValue(it.key(), QString::number(c), r)));
+            } else {
+                auto *grid = new QTableView(&widget);
+                grid->setObjectName(it.key());
+                auto *model = new QStandardItemModel(rows, int(it.value().size()), grid);
+                for (int c = 0; c < it.value().size(); ++c) {
+                    model->setHeaderData(c, Qt::Horizontal, it.value()[c], reportfields::kFieldNameRole);
+                    for (int r = 0; r < rows; ++r)
+                        model->setItem(r, c, new QStandardItem(gridValue(it.key(), it.value()[c], r)));
+                }
+                grid->setModel(model);
+            }
+        }
+        for (const QString &control : std::as_const(plain)) {
+            QWidget *w = control.startsWith(QLatin1String("RzDBCheckBox")) ? static_cast<QWidget *>(new QCheckBox(&widget))
+                                                                            : new QLineEdit(control, &widget);
+            w->setObjectName(control);
+        }
+        return !plain.isEmpty();
+    }
+};
+
+// The non-empty cells of a sheet in reading order, as "A1 text".
+QStringList cellsInOrder(const QVector<QStringList> &rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty())
+                out << CellName(c, r) + QLatin1Char(' ') + rows[r][c];
+    return out;
+}
+
+} // namespace
+
+// The templates that ship for the verification editors come with bindings in the shipped
+// database that a new user's export can follow as they stand.
 class TestShippedTemplates : public QObject {
     Q_OBJECT
+
+    static QString blockName(const QRect &m)
+    {
+        return CellName(m.left(), m.top()) + QLatin1Char(':') + CellName(m.right(), m.bottom());
+    }
 
 private slots:
     void bindingsFitTheirTemplates_data()
@@ -72,6 +150,147 @@ private slots:
         QCOMPARE(perTemplate.keys(), templates);
     }
 
+    // Every shipped template is a sound workbook for a spreadsheet program and for the export:
+    // no two merged blocks overlap (the program would offer to repair the file and drop some),
+    // and every bound cell is the top-left cell of its merged block or outside any block, so
+    // what the export writes there is shown.
+    void mergesAreSound_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        const QStringList names = QDir(QStringLiteral(QK_REPORT_TEMPLATE_DIR))
+                                      .entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 30);
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void mergesAreSound()
+    {
+        QFETCH(QString, templateName);
+        XlsxTemplate book;
+        QVERIFY(book.open(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName));
+        const QVector<QRect> merges = book.mergedBlocks();
+        for (int i = 0; i < merges.size(); ++i)
+            for (int j = i + 1; j < merges.size(); ++j)
+                QVERIFY2(!merges[i].intersects(merges[j]),
+                         qPrintable(QStringLiteral("%1 overlaps %2").arg(blockName(merges[i]), blockName(merges[j]))));
+
+        TestEnv env;
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT lt1, lt2 FROM bb WHERE bbname = ? ORDER BY id"), {templateName}));
+        int bindings = 0;
+        while (q.next()) {
+            ++bindings;
+            const QStringList cell = q.value(1).toString().split(QLatin1Char('|'));
+            QCOMPARE(cell.size(), 2);
+            const QPoint at(cell[0].toInt(), cell[1].toInt());
+            for (const QRect &m : merges)
+                QVERIFY2(!m.contains(at) || m.topLeft() == at,
+                         qPrintable(QStringLiteral("%1 at %2 lies inside %3")
+                                        .arg(q.value(0).toString(), CellName(at.x(), at.y()), blockName(m))));
+        }
+        QVERIFY(bindings > 0);
+    }
+
+    // The failed-items memo is captioned as such wherever it is bound: in the row's nearest
+    // text to its left, or on a certificate in the caption above-left of it. Only the
+    // temperature display calibration records keep the memo for the repeatability.
+    void memoCaptions_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("caption");
+        TestEnv env;
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT DISTINCT bbname FROM bb WHERE lt1 = 'RzDBMemo2' ORDER BY bbname")));
+        int templates = 0;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            ++templates;
+            QTest::newRow(qPrintable(name)) << name
+                                            << (name.startsWith(QStringLiteral("温度显示仪")) ? QStringLiteral("重复性")
+                                                                                              : QStringLiteral("不合格项"));
+        }
+        QVERIFY(templates >= 25);
+    }
+    void memoCaptions()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(QString, caption);
+        TestEnv env;
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT lt2 FROM bb WHERE bbname = ? AND lt1 = 'RzDBMemo2'"), {templateName}));
+        QVERIFY(q.next());
+        const QStringList cell = q.value(0).toString().split(QLatin1Char('|'));
+        const int column = cell[0].toInt(), row = cell[1].toInt();
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName, 0, &rows));
+        QString found;
+        for (int r : {row, row - 1})
+            for (int c = column - 1; c >= 0 && found.isEmpty() && r >= 0; --c)
+                found = rows.value(r).value(c);
+        QCOMPARE(found, caption);
+    }
+
+    // A certificate whose failed-items memo is empty says "以下空白" after its last content:
+    // nothing of the filled sheet follows the mark. With failed items the memo's text is the
+    // last content but for the printed mark after it. The mark's cell and the cleared one are
+    // the module's (one row above and one column left of the memo; 10 rows below the mark, 7
+    // for the pressure controllers).
+    void blankMarkEndsCertificate_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<int>("clearRows");
+        QTest::addColumn<QString>("memo");
+        TestEnv env;
+        QSqlQuery q(dm->ADOC);
+        // Every certificate of the modules with the rule binds the memo.
+        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT DISTINCT bbname FROM bb WHERE lt1 = 'RzDBMemo2' "
+                                                "AND bbname LIKE '%检定证书%' ORDER BY bbname")));
+        QStringList certificates;
+        while (q.next())
+            certificates << q.value(0).toString();
+        const QStringList expected{
+            "压力传感器检定证书.xlsx", "压力变送器检定证书.xlsx", "压力控制器检定证书.xlsx",
+            "压力表检定证书.xlsx",     "数字压力计检定证书.xlsx", "数字式气压计检定证书.xlsx",
+            "机车车辆专用压力表检定证书.xlsx", "空盒气压表检定证书.xlsx", "配电器检定证书.xlsx"};
+        QCOMPARE(QSet<QString>(certificates.begin(), certificates.end()), QSet<QString>(expected.begin(), expected.end()));
+        for (const QString &name : expected)
+            for (const QString &memo : {QString(), QStringLiteral("示值误差超差")})
+                QTest::newRow(qPrintable(name + (memo.isEmpty() ? QStringLiteral(", no failed items") : QString())))
+                    << name << (name.startsWith(QStringLiteral("压力控制器")) ? 7 : 10) << memo;
+    }
+    void blankMarkEndsCertificate()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(int, clearRows);
+        QFETCH(QString, memo);
+        TestEnv env;
+        QVERIFY(QDir().mkpath(ReportTemplateFolder()));
+        const QString source = QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName;
+        QVERIFY(QFile::copy(source, ReportTemplateFolder() + QLatin1Char('/') + templateName));
+        BoundEditor editor;
+        QVERIFY(editor.build(templateName, 2));
+        auto *failed = editor.widget.findChild<QLineEdit *>(QStringLiteral("RzDBMemo2"));
+        QVERIFY(failed);
+        failed->setText(memo);
+        ReportExport exporter(&editor.widget);
+        exporter.setBlankBelowRule(true, clearRows);
+        QVERIFY(exporter.ExportRecord(templateName));
+        QVERIFY(exporter.lastSkipped().isEmpty());
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+        const QStringList cells = cellsInOrder(rows);
+        QVERIFY(!cells.isEmpty());
+        QVERIFY2(cells.last().endsWith(QStringLiteral(" 以下空白")), qPrintable(cells.last()));
+        QCOMPARE(cells.filter(QStringLiteral("以下空白")).size(), 1);
+        if (!memo.isEmpty())
+            QVERIFY2(cells.value(cells.size() - 2).endsWith(QLatin1Char(' ') + memo), qPrintable(cells.join(QLatin1Char('|'))));
+        // The standards and the captions still stand, above the mark, and a verification
+        // certificate speaks of verification throughout.
+        for (const QString &label : {QStringLiteral("检定所用标准器"), QStringLiteral("不合格项"), QStringLiteral("检定结果")})
+            QVERIFY2(!cells.filter(QLatin1Char(' ') + label).isEmpty(), qPrintable(label));
+        QVERIFY2(cells.filter(QStringLiteral("校准")).isEmpty(), qPrintable(cells.filter(QStringLiteral("校准")).join('|')));
+    }
+
     // A record with more rows than every block of a shipped template: read back from the
     // produced file, it holds every value, one under the other from its bound cell, and every
     // label of the template in its order and column.
@@ -95,55 +314,14 @@ private slots:
         const QString source = QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName;
         QVERIFY(QFile::copy(source, ReportTemplateFolder() + QLatin1Char('/') + templateName));
 
-        // An editor with the controls the template's bindings name: grids full of rows whose
-        // texts tell where they belong, every other control showing its own name.
-        QSqlQuery q(dm->ADOC);
-        QVERIFY(dm->OpenQuery(q, QStringLiteral("SELECT fname, lt1, lt2, lt3 FROM bb WHERE bbname = ? ORDER BY id"),
-                              {templateName}));
-        QWidget editor;
-        QMap<QString, QStringList> gridColumns; // grid -> its bound columns (index or field)
-        QList<ReportBinding> gridBindings;
-        QStringList plain;
-        while (q.next()) {
-            editor.setObjectName(q.value(0).toString());
-            const QString control = q.value(1).toString();
-            if (control.startsWith(QLatin1String("advs")) || control.startsWith(QLatin1String("DBGrid"))) {
-                gridColumns[control] << q.value(3).toString();
-                gridBindings << ReportBinding{control, q.value(2).toString(), q.value(3).toString()};
-            } else if (!plain.contains(control)) {
-                plain << control;
-            }
-        }
-        QVERIFY(!gridBindings.isEmpty());
-        auto value = [](const QString &grid, const QString &column, int row) {
-            return grid + QLatin1Char(':') + column + QLatin1Char(':') + QString::number(row);
-        };
-        for (auto it = gridColumns.cbegin(); it != gridColumns.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("advs"))) {
-                auto *grid = new QTableWidget(kRows, 12, &editor);
-                grid->setObjectName(it.key());
-                for (int r = 0; r < kRows; ++r)
-                    for (int c = 0; c < 12; ++c)
-                        grid->setItem(r, c, new QTableWidgetItem(value(it.key(), QString::number(c), r)));
-            } else {
-                auto *grid = new QTableView(&editor);
-                grid->setObjectName(it.key());
-                auto *model = new QStandardItemModel(kRows, int(it.value().size()), grid);
-                for (int c = 0; c < it.value().size(); ++c) {
-                    model->setHeaderData(c, Qt::Horizontal, it.value()[c], reportfields::kFieldNameRole);
-                    for (int r = 0; r < kRows; ++r)
-                        model->setItem(r, c, new QStandardItem(value(it.key(), it.value()[c], r)));
-                }
-                grid->setModel(model);
-            }
-        }
-        for (const QString &control : plain) {
-            QWidget *w = control.startsWith(QLatin1String("RzDBCheckBox")) ? static_cast<QWidget *>(new QCheckBox(&editor))
-                                                                            : new QLineEdit(control, &editor);
-            w->setObjectName(control);
-        }
+        BoundEditor editor;
+        QVERIFY(editor.build(templateName, kRows));
+        QVERIFY(!editor.gridBindings.isEmpty());
+        const QMap<QString, QStringList> &gridColumns = editor.gridColumns;
+        const QStringList &plain = editor.plain;
+        const auto value = gridValue;
 
-        ReportExport exporter(&editor);
+        ReportExport exporter(&editor.widget);
         QVERIFY(exporter.ExportRecord(templateName));
         QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出成功！")});
         QVERIFY(exporter.lastSkipped().isEmpty());
@@ -152,7 +330,7 @@ private slots:
         QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &after));
 
         // Every value, one under the other in its bound column, starting at or below its cell.
-        for (const ReportBinding &b : gridBindings) {
+        for (const ReportBinding &b : std::as_const(editor.gridBindings)) {
             const QStringList cell = b.cell.split(QLatin1Char('|'));
             const int column = cell[0].toInt(), row = cell[1].toInt();
             int start = row;

@@ -602,7 +602,7 @@ private Q_SLOTS:
             names << book.cellText(0, r);
         QCOMPARE(names, block);
         QCOMPARE(book.cellText(2, 10), QString("QK-416"));
-        QCOMPARE(book.cellText(7, 10), QString("2026-12-31"));
+        QCOMPARE(book.cellText(9, 10), QString("2026-12-31")); // the block spans the record's ten columns
         QCOMPARE(book.cellText(0, 9), QString("名称")); // the block's title row stays
     }
 

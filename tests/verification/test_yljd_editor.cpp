@@ -512,11 +512,16 @@ private slots:
             QVERIFY(filled.open(ReportOutputFolder() + QLatin1Char('/') + files.first()));
             QVERIFY(shipped.open(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/压力表检定证书.xlsx")));
             QCOMPARE(filled.cellText(2, 9), QString("《JJG 49-2013 弹性元件式精密压力表和真空表检定规程》"));
-            QCOMPARE(filled.cellText(1, 23), QString("以下空白"));
-            QCOMPARE(filled.cellText(2, 24), QString());
+            // The mark beside the caption 不合格项 (A29), the memo below it empty, the mark
+            // printed ten rows below the mark cleared.
+            QCOMPARE(filled.cellText(0, 28), QString("不合格项"));
+            QCOMPARE(filled.cellText(1, 28), QString("以下空白"));
+            QCOMPARE(filled.cellText(2, 29), QString());
+            QCOMPARE(shipped.cellText(1, 38), QString("以下空白"));
+            QCOMPARE(filled.cellText(1, 38), QString());
             for (int row = 0; row < 40; ++row)
                 for (int column = 0; column < 8; ++column)
-                    if (!shipped.cellText(column, row).isEmpty())
+                    if (!shipped.cellText(column, row).isEmpty() && row != 38)
                         QCOMPARE(filled.cellText(column, row), shipped.cellText(column, row));
 
             // The precision record: advs4 from row 18, the fourth point (5 MPa) in row 21.

@@ -4,9 +4,12 @@
 //                                         named by the file name before its first '.')
 //   dbbuild install TEMPLATE.db TARGET.db  put a freshly built database beside the program:
 //                                         a missing target is copied; an existing one keeps
-//                                         every row and only gains the tables it lacks
+//                                         every row and gains the tables it lacks and the
+//                                         shipped report bindings of every (editor, template)
+//                                         pair it has no binding for
 //
-// The build never touches a user's existing database beyond adding missing tables.
+// The build never touches a user's existing rows: a template the user has bound keeps the
+// user's bindings, whatever the shipped ones are.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -187,8 +190,22 @@ int build(const fs::path &out, const std::vector<fs::path> &inputs)
     return 0;
 }
 
+bool hasTable(sqlite3 *db, const char *schema, const char *table)
+{
+    return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
+// The number of rows the statement changed.
+int changes(sqlite3 *db, const std::string &sql, const std::string &context)
+{
+    exec(db, sql, context);
+    return sqlite3_changes(db);
+}
+
 // Copies the template to a missing target, or adds to an existing target the tables
-// (with their rows) and indexes it lacks. Existing tables and rows are left alone.
+// (with their rows) and indexes it lacks, and the shipped bindings of the templates it has
+// none for. Existing tables and rows are left alone.
 int install(const fs::path &templ, const fs::path &target)
 {
     if (!fs::exists(target)) {
@@ -228,6 +245,17 @@ int install(const fs::path &templ, const fs::path &target)
             exec(db, "INSERT INTO main." + quoteIdent(name) + " SELECT * FROM tpl." + quoteIdent(name), "fill " + name);
         std::cout << "dbbuild: added " << type << ' ' << name << " to " << target.string() << '\n';
     }
+    // The bindings of templates shipped since the target was made (or never bound there): a
+    // pair the user has bound, even to one cell, keeps exactly what the user drew. The second
+    // database has no bindings.
+    const int bindings = !hasTable(db, "main", "bb") || !hasTable(db, "tpl", "bb") ? 0 : changes(db,
+                                 "INSERT INTO main.bb (fname, bbname, lt1, lt2, lt3) "
+                                 "SELECT t.fname, t.bbname, t.lt1, t.lt2, t.lt3 FROM tpl.bb t "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM main.bb m WHERE m.fname = t.fname AND m.bbname = t.bbname) "
+                                 "ORDER BY t.id",
+                                 "add shipped bindings");
+    if (bindings > 0)
+        std::cout << "dbbuild: added " << bindings << " shipped report bindings to " << target.string() << '\n';
     exec(db, "COMMIT", "commit");
     sqlite3_close(db);
     return 0;

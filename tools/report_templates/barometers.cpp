@@ -41,33 +41,14 @@ void barometerRecordFoot(Sheet &s, int r, int lastColumn)
     s.pair(r + 3, 0, 1, 2, lastColumn, "备注", "RzDBMemo1");
 }
 
-// The certificate's results and the failed items: the items stand in column C of the row below
-// the "以下空白" line, whose cell (column B, one row up) stays empty for the mark, as do the ten
-// rows below it in column B.
+// The certificate: the standards, then the results, the failed items last.
 bool barometerCertificate(const std::string &folder, std::vector<std::string> &bindings, const char *file,
                           const char *editor, const std::vector<std::pair<const char *, const char *>> &results)
 {
     Sheet s(folder, file, bindings, editor);
-    const int top = certificateHead(s);
-    s.heading(top, 0, 7, "检定结果");
-    s.pair(top + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(top + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(top + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
-    s.pair(top + 2, 0, 1, 2, 7, "测量范围", "RzDBEdit43");
-    int line = top + 3;
-    for (size_t i = 0; i < results.size(); ++i) {
-        const auto &[caption, control] = results[i];
-        if (i % 2 == 0)
-            s.pair(line, 0, 1, 2, 3, caption, control);
-        else
-            s.pair(line++, 4, 5, 6, 7, caption, control);
-    }
-    if (results.size() % 2 == 1)
-        ++line;
-    const int failed = line + 1;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + 11);
+    const int first = pressureCertificateResults(s, certificateHead(s));
+    s.pair(first, 0, 1, 2, 7, "测量范围", "RzDBEdit43");
+    failedItems(s, resultLines(s, first + 1, results));
     return s.close();
 }
 
@@ -76,12 +57,14 @@ bool digitalBarometerRecord(const std::string &folder, std::vector<std::string> 
 {
     Sheet s(folder, "数字式气压计检定记录.xlsx", bindings, kDigitalBarometerEditor);
     constexpr int kLast = 18;
-    barometerRecordHead(s, std::vector<double>(kLast + 1, 6.5), "数字式气压计检定原始记录", kLast);
+    // Nineteen columns print legibly across a landscape page only.
+    barometerRecordHead(s, std::vector<double>(kLast + 1, 7.0), "数字式气压计检定原始记录", kLast);
+    s.landscape();
     s.pair(7, 0, 1, 2, 8, "准确度等级", "RzDBComboBox6");
     s.pair(7, 9, 10, 11, kLast, "使用介质", "RzDBComboBox10");
     standards(s, 8);
     lxw_format *head = s.headFormat();
-    s.heading(13, 0, kLast, "示值误差、回程误差");
+    gridHeading(s, 13, 16, "示值误差、回程误差", "RzDBEdit14");
     s.text(14, 0, 16, 0, "序号", head);
     s.text(14, 1, 14, 4, "第一次压力循环", head);
     s.text(14, 5, 14, 8, "第二次压力循环", head);
@@ -139,7 +122,7 @@ bool aneroidRecord(const std::string &folder, std::vector<std::string> &bindings
     s.pair(18, 4, 4, 5, 5, "温度系数", "RzDBEdit10");
     s.pair(18, 6, 6, 7, kLast, "温系结论", "RzDBComboBox8");
 
-    s.heading(19, 0, kLast, "示值检定");
+    gridHeading(s, 19, 21, "示值检定", "RzDBEdit14");
     s.text(20, 0, 20, 2, "气压标准器", head);
     s.text(20, 3, 20, 3, "标准温度计", head);
     s.text(20, 4, 20, 6, "空盒气压表", head);

@@ -39,6 +39,7 @@ bool customIndicatorRecord(const std::string &folder, std::vector<std::string> &
     Sheet s(folder, "数字温度指示调节仪定制版检定记录.xlsx", bindings, kCustomIndicatorEditor);
     sheetTitle(s, {9, 9, 10, 10, 8, 9, 9, 9, 9, 8, 8, 8, 8, 8}, "数字温度指示调节仪检定记录（定制版）");
     customIndicatorHead(s);
+    s.repeatRows(0, 7); // each page: whose record, and the nominal grid's titles
     s.heading(6, 0, 13, "标称电量值法");
     const char *titles[] = {"限制说明", "检定点", "标准值", "要求精度", "行程", "调整前Ⅰ", "调整前Ⅱ",
                             "调整后Ⅰ", "调整后Ⅱ", "补偿(前)", "补偿(后)", "误差", "是否通过", "最大值"};
@@ -75,6 +76,7 @@ bool customIndicatorCertificate(const std::string &folder, std::vector<std::stri
     Sheet s(folder, "数字温度指示调节仪定制版检定证书.xlsx", bindings, kCustomIndicatorEditor);
     sheetTitle(s, {10, 10, 10, 10, 10, 10, 6, 6, 6, 6, 6, 6, 6, 6, 10}, "检 定 证 书（定制版）");
     customIndicatorHead(s);
+    s.repeatRows(0, 6); // each page: whose certificate, and the table's titles
     const char *titles[] = {"检定点", "要求精度", "误差(调整前)", "是否通过", "误差(调整后)", "最大值(调整前)"};
     for (int c = 0; c < 6; ++c)
         s.text(6, c, 6, c, titles[c], s.headFormat());

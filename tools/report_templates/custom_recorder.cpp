@@ -11,7 +11,7 @@ const char *const kCustomRecorderEditor = "fmcusjlybj";
 // stand in the sheet columns of the same number, as the certificate rule compares them.
 void customRecorderHead(Sheet &s, const char *title)
 {
-    sheetTitle(s, {16, 9, 10, 9, 9, 9, 9, 8, 8, 8, 9, 12}, title);
+    sheetTitle(s, {16, 9, 10, 9, 9, 9, 9, 8, 8, 10, 9, 12}, title);
     s.pair(1, 0, 0, 1, 3, "证书编号", "RzDBEdit3");
     s.pair(1, 4, 5, 6, 8, "记录编号", "RzDBEdit51");
     s.pair(2, 0, 0, 1, 3, "客户名称", "RzDBEdit4");
@@ -27,6 +27,7 @@ void customRecorderHead(Sheet &s, const char *title)
     for (int c = 0; c < 12; ++c)
         s.text(6, c, 6, c, titles[c], s.headFormat());
     s.height(6, 40);
+    s.repeatRows(0, 6); // each page: whose record, and the grid's titles
 }
 
 void customRecorderFoot(Sheet &s, int r)
@@ -39,12 +40,22 @@ void customRecorderFoot(Sheet &s, int r)
     s.pair(r + 2, 4, 5, 6, 8, "有效期至", "RzDBDateTimePicker2");
 }
 
+// The ten rows of one channel from row 7, the foot right below them: the label column is
+// merged over each group of five rows (the trace, then the reading), as the grid shows it, so
+// a group's label stands once; more rows grow the sheet by such groups.
+void customRecorderRows(Sheet &s, std::vector<int> skip = {})
+{
+    gridCells(s, "advs1", 7, 10, 11, skip);
+    for (int top : {7, 12})
+        s.text(top, 0, top + 4, 0, "", s.gridFormat());
+    customRecorderFoot(s, 17);
+}
+
 bool customRecorderRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "工业过程测量记录仪定制版检定记录.xlsx", bindings, kCustomRecorderEditor);
     customRecorderHead(s, "工业过程测量记录仪检定记录（定制版）");
-    gridCells(s, "advs1", 7, 10, 11); // one channel; more rows grow the sheet
-    customRecorderFoot(s, 18);
+    customRecorderRows(s);
     return s.close();
 }
 
@@ -52,8 +63,7 @@ bool customRecorderCertificate(const std::string &folder, std::vector<std::strin
 {
     Sheet s(folder, "工业过程测量记录仪定制版检定证书.xlsx", bindings, kCustomRecorderEditor);
     customRecorderHead(s, "检 定 证 书（工业过程测量记录仪 定制版）");
-    gridCells(s, "advs1", 7, 10, 11, {4, 6, 7, 8});
-    customRecorderFoot(s, 18);
+    customRecorderRows(s, {4, 6, 7, 8});
     return s.close();
 }
 

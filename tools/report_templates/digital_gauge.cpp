@@ -35,7 +35,7 @@ bool digitalGaugeRecord(const std::string &folder, std::vector<std::string> &bin
     s.pair(13, 6, 7, 8, 12, "检定次数", "RzDBSpinEdit1");
 
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 12, "周期稳定性、示值误差、回程误差");
+    gridHeading(s, 14, 18, "周期稳定性、示值误差、回程误差", "RzDBEdit14");
     s.text(15, 0, 18, 0, "标准器\n示值", head);
     s.text(15, 1, 15, 4, "周期稳定性检定", head);
     const char *const stability[] = {"正行程\n示值", "反行程\n示值", "正行程\n示值误差", "反行程\n示值误差"};
@@ -80,24 +80,14 @@ bool digitalGaugeRecord(const std::string &folder, std::vector<std::string> &bin
     return s.close();
 }
 
-// The certificate: the results on its first page; the failed items stand in column C of the
-// row below the "以下空白" line, whose cell (column B, one row up) stays empty for the mark, as
-// do the ten rows below it in column B.
+// The certificate: the standards, then the results, the failed items last.
 bool digitalGaugeCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "数字压力计检定证书.xlsx", bindings, kDigitalGaugeEditor);
-    const int results = certificateHead(s);
-    pressureCertificateResults(s, results);
-    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    s.pair(results + 4, 0, 1, 2, 3, "周期稳定性", "RzDBEdit29");
-    s.pair(results + 4, 4, 5, 6, 7, "静压零位", "RzDBEdit9");
-    s.pair(results + 5, 0, 1, 2, 3, "零位漂移", "RzDBEdit59");
-    s.pair(results + 5, 4, 5, 6, 7, "最大允许误差", "RzDBEdit41");
-    const int failed = results + 7;
-    pressureCertificateFoot(s, failed);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"示值误差", "RzDBEdit20"},
+                                {"回程误差", "RzDBEdit30"}, {"周期稳定性", "RzDBEdit29"}, {"静压零位", "RzDBEdit9"},
+                                {"零位漂移", "RzDBEdit59"}, {"最大允许误差", "RzDBEdit41"}}));
     return s.close();
 }
 

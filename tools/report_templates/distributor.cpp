@@ -28,32 +28,33 @@ void distributorHead(Sheet &s)
     standards(s, 8, "校准所用标准器");
 }
 
-// The record: the grid advs1 from row 15 (the points are columns 3 to 7, each bound from its
+// The record: the grid advs1 from row 16 (the points are columns 3 to 7, each bound from its
 // first reading row: up, down, error and hysteresis of loop 1, then of loop 2 below).
 bool distributorRecord(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "配电器校准记录.xlsx", bindings, kDistributorEditor);
     sheetTitle(s, {10, 9, 9, 11, 11, 11, 11, 11}, "配电器校准原始记录");
     distributorHead(s);
-    s.pair(12, 0, 0, 1, 2, "外观", "RzDBEdit26");
-    s.pair(12, 3, 3, 4, 4, "绝缘电阻", "RzDBEdit38");
-    s.pair(12, 5, 5, 6, 7, "溯源机构", "RzDBEdit39");
+    s.pair(13, 0, 0, 1, 2, "外观", "RzDBEdit26");
+    s.pair(13, 3, 3, 4, 4, "绝缘电阻", "RzDBEdit38");
+    s.pair(13, 5, 5, 6, 7, "溯源机构", "RzDBEdit39");
     lxw_format *head = s.headFormat();
-    s.heading(13, 0, 7, "测量误差和回程误差");
-    s.text(14, 0, 14, 0, "序号", head);
-    s.text(14, 1, 14, 2, "输入信号(mA)", head);
+    gridHeading(s, 14, 15, "测量误差和回程误差", "RzDBEdit51");
+    s.text(15, 0, 15, 0, "序号", head);
+    s.text(15, 1, 15, 2, "输入信号(mA)", head);
     const char *inputs[] = {"4", "8", "12", "16", "20"};
     for (int k = 0; k < 5; ++k)
-        s.text(14, 3 + k, 14, 3 + k, inputs[k], head);
+        s.text(15, 3 + k, 15, 3 + k, inputs[k], head);
+    // The grid's cells first, then each loop's captions over its first three columns.
+    gridCells(s, "advs1", 16, 8, 7, {0, 1, 2});
     const char *rows[] = {"正行程", "反行程", "测量误差", "回程误差"};
     for (int loop = 0; loop < 2; ++loop) {
-        const int top = 15 + 4 * loop;
+        const int top = 16 + 4 * loop;
         s.text(top, 0, top + 3, 0, loop == 0 ? "回路1" : "回路2", head);
         for (int k = 0; k < 4; ++k)
             s.text(top + k, 1, top + k, 2, rows[k], head);
     }
-    gridCells(s, "advs1", 15, 8, 7, {0, 1, 2});
-    const int r = 23;
+    const int r = 24;
     s.pair(r, 0, 0, 1, 2, "测量误差值", "RzDBEdit31");
     s.pair(r, 3, 3, 4, 4, "结果", "RzDBEdit20");
     s.pair(r + 1, 0, 0, 1, 2, "回程误差值", "RzDBEdit33");
@@ -68,25 +69,14 @@ bool distributorRecord(const std::string &folder, std::vector<std::string> &bind
     return s.close();
 }
 
-// The certificate: its results page lists the errors; the failed items stand in column C of
-// the row below the "以下空白" line, whose cell (column B, one row up) stays empty for the
-// mark, as do the ten rows below it in column B.
+// The certificate, a verification certificate in every block: the standards, then the errors,
+// the failed items last.
 bool distributorCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "配电器检定证书.xlsx", bindings, kDistributorEditor);
-    const int results = certificateHead(s);
-    s.heading(results, 0, 7, "校准结果");
-    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
-    s.pair(results + 2, 0, 1, 2, 3, "测量量程", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(results + 3, 0, 1, 2, 3, "测量误差", "RzDBEdit31");
-    s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit33");
-    const int failed = results + 5;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + 11, "校准所用标准器");
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量量程", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"测量误差", "RzDBEdit31"},
+                                {"回程误差", "RzDBEdit33"}}));
     return s.close();
 }
 

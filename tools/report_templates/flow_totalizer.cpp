@@ -32,8 +32,14 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     Sheet s(folder, twoDensity ? "流量积算仪双密度检定记录.xlsx" : "流量积算仪检定记录.xlsx", bindings,
             kFlowTotalizerEditor);
     const int last = twoDensity ? 14 : 11;
-    sheetTitle(s, std::vector<double>(size_t(last + 1), twoDensity ? 7.0 : 8.5), "流量积算仪检定原始记录");
+    sheetTitle(s, std::vector<double>(size_t(last + 1), twoDensity ? 8.0 : 8.5), "流量积算仪检定原始记录");
     const int half = (last + 1) / 2;
+    // A section's heading, after a narrow gap: the record's tests and its verdict then share
+    // the first printed page as far as they can.
+    const auto section = [&](int row, const char *title) {
+        s.height(row - 1, 6);
+        s.heading(row, 0, last, title);
+    };
     const std::vector<std::pair<std::pair<const char *, const char *>, std::pair<const char *, const char *>>> head = {
         {{"记录编号", "RzDBEdit51"}, {"证书编号", "RzDBEdit3"}},
         {{"委托单位", "RzDBEdit4"}, {"仪器名称", "RzDBButtonEdit2"}},
@@ -47,6 +53,8 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
         {{"依据文件", "RzDBEdit25"}, {"检定地点", "RzDBEdit40"}},
         {{"环境温度", "RzDBEdit12"}, {"相对湿度", "RzDBEdit13"}},
     };
+    // Two pages: each begins with the title and the record's numbers.
+    s.repeatRows(0, 1);
     int r = 1;
     for (const auto &[left, right] : head) {
         s.pair(r, 0, 1, 2, half - 1, left.first, left.second);
@@ -57,7 +65,7 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     r += 6;
 
     // The instantaneous flow (and heat): nine points.
-    s.heading(r, 0, last, "瞬时流量检测");
+    section(r, "瞬时流量检测");
     std::vector<const char *> heads = {"流量信号", "压力值", "补偿信号", "温度值", "补偿信号", "密度",
                                        "标准值",   "显示值", "密度2",   "标准值2", "显示值2", "误差(%)",
                                        "热能标准值", "热能显示值", "热能误差(%)"};
@@ -75,32 +83,34 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     r += 2;
 
     // The accumulated flow and heat: one row each.
-    s.heading(r, 0, last, "累积流量检测");
+    section(r, "累积流量检测");
     flowHeads(s, r + 1, 0, {"输入信号", "积算时间(s)", "积算标准值", "初始值", "终止值", "差值", "误差(%)", "瞬时流量"});
     flowGridRows(s, "advs2", r + 2, 1, 0, {0, 1, 2, 3, 4, 5, 6, 7});
     s.pair(r + 3, 0, 2, 3, 4, "实际累积流量最大误差(%)", "RzDBEdit68");
     r += 5;
     // The compensation display: three rows a channel.
-    s.heading(r, 0, last, "补偿参量显示值检测");
+    section(r, "补偿参量显示值检测");
     flowHeads(s, r + 1, 0, {"零点", "0.25 Amax", "0.5 Amax", "0.75 Amax", "Amax"});
     flowGridRows(s, "advs4", r + 2, 9, 0, {2, 3, 4, 5, 6});
     s.pair(r + 11, 0, 2, 3, 4, "实际补偿参量最大误差(%)", "RzDBEdit70");
     r += 13;
-    s.heading(r, 0, last, "输出信号检测");
+    section(r, "输出信号检测");
     flowHeads(s, r + 1, 0, {"0.2 qmax", "0.4 qmax", "0.6 qmax", "0.8 qmax", "qmax"});
     flowGridRows(s, "advs5", r + 2, 3, 0, {1, 2, 3, 4, 5});
     s.pair(r + 5, 0, 2, 3, 4, "实际输出信号最大误差(%)", "RzDBEdit71");
     r += 7;
-    s.heading(r, 0, last, "定量控制检测");
+    section(r, "定量控制检测");
     flowHeads(s, r + 1, 0, {"0.2 qmax", "0.5 qmax", " qmax"});
     flowGridRows(s, "advs6", r + 2, 3, 0, {1, 2, 3});
     s.pair(r + 5, 0, 2, 3, 4, "实际定量控制最大误差", "RzDBEdit38");
     r += 7;
 
     // The accumulated heat with the heading of its second column in C98, which the export
-    // fills with "温度1" or "压力" by the totalizer's kind.
+    // fills with "温度1" or "压力" by the totalizer's kind; the empty rows above it are hidden,
+    // so that the heat and the verdict follow the other tests on the printed page.
+    s.hideRows(r, kHeatHeaderRow - 2);
     r = kHeatHeaderRow - 1;
-    s.heading(r, 0, last, "累积热量检测");
+    section(r, "累积热量检测");
     s.text(r + 1, 0, r + 2, 0, "累积热量", s.headFormat());
     flowHeads(s, r + 1, 1, {"输入信号", "温度1", "温度2", "积算时间(s)", "积算标准值", "初始值", "终止值", "差值",
                              "误差(%)"});
@@ -108,6 +118,7 @@ bool flowTotalizerRecord(const std::string &folder, std::vector<std::string> &bi
     s.pair(r + 3, 0, 2, 3, 4, "实际累积热量最大误差(%)", "RzDBEdit69");
     r += 5;
 
+    s.height(r - 1, 6);
     s.pair(r, 0, 1, 2, half - 1, "检定结论", "RzDBComboBox1");
     s.pair(r, half, half + 1, half + 2, last, "小信号切除", "RzDBEdit65");
     s.pair(r + 1, 0, 1, 2, half - 1, "检定员", "RzDBButtonEdit3");

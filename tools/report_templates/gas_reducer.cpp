@@ -56,7 +56,10 @@ bool reducerRecord(const std::string &folder, std::vector<std::string> &bindings
     };
     int top = 12;
     for (const GaugeSection &g : gauges) {
-        s.heading(top, 0, 7, g.title);
+        if (&g == gauges)
+            gridHeading(s, top, top + 3, g.title, "RzDBEdit14");
+        else
+            s.heading(top, 0, 7, g.title);
         s.pair(top + 1, 0, 0, 1, 1, "编号", g.number);
         s.pair(top + 1, 2, 2, 3, 4, g.rangeCaption, g.range);
         s.pair(top + 1, 5, 5, 6, 7, "允许误差", g.allowed);

@@ -31,7 +31,7 @@ bool locomotiveGaugeRecord(const std::string &folder, std::vector<std::string> &
     standards(s, 8);
 
     lxw_format *head = s.headFormat();
-    s.heading(13, 0, 9, "示值误差、回程误差、轻敲位移变动量(kPa)");
+    gridHeading(s, 13, 15, "示值误差、回程误差、轻敲位移变动量(kPa)", "RzDBEdit14");
     s.text(14, 0, 15, 0, "标准压力", head);
     s.text(14, 1, 15, 1, "指针\n颜色", head);
     s.text(14, 2, 14, 3, "升压", head);
@@ -69,32 +69,29 @@ bool locomotiveGaugeRecord(const std::string &folder, std::vector<std::string> &
     return s.close();
 }
 
-// The certificate: the results of the common and the other points on its first page; the
-// failed items stand in column C of the row below the "以下空白" line, whose cell (column B,
-// one row up) stays empty for the mark, as do the ten rows below it in column B.
+// The certificate: the standards, then the results of the common and the other points, the
+// failed items last.
 bool locomotiveGaugeCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "机车车辆专用压力表检定证书.xlsx", bindings, kLocomotiveGaugeEditor);
-    const int results = certificateHead(s);
-    pressureCertificateResults(s, results);
-    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "零位", "RzDBEdit9");
+    int r = pressureCertificateResults(s, certificateHead(s));
+    s.pair(r, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
+    s.pair(r, 4, 5, 6, 7, "零位", "RzDBEdit9");
     const char *const lines[][3] = {{"最大示值误差", "RzDBEdit31", "RzDBEdit20"},
                                     {"最大回程误差", "RzDBEdit33", "RzDBEdit30"},
                                     {"最大轻敲偏移变动量", "RzDBEdit32", "RzDBEdit29"},
                                     {"最大两指针示值之差", "RzDBEdit39", "RzDBEdit38"}};
-    s.label(results + 3, 0, 1, "");
-    s.label(results + 3, 2, 4, "常用点(400、500、600kPa)");
-    s.label(results + 3, 5, 7, "其它点");
-    int r = results + 3;
+    ++r;
+    s.label(r, 0, 1, "");
+    s.label(r, 2, 4, "常用点(400、500、600kPa)");
+    s.label(r, 5, 7, "其它点");
     for (const auto &line : lines) {
         ++r;
         s.label(r, 0, 1, line[0]);
         s.field(r, 2, 4, line[1]);
         s.field(r, 5, 7, line[2]);
     }
-    const int failed = r + 2;
-    pressureCertificateFoot(s, failed);
+    failedItems(s, r + 1);
     return s.close();
 }
 

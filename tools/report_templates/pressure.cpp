@@ -12,7 +12,7 @@ bool pressureRecord(const std::string &folder, std::vector<std::string> &binding
     Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
     pressureRecordHead(s, "压力表检定原始记录");
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    gridHeading(s, 14, 16, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
     s.text(15, 0, 16, 0, "标准器的\n压力值", head);
     s.text(15, 1, 16, 1, "指针", head);
     s.text(15, 2, 15, 3, "轻敲表壳后被检表示值", head);
@@ -55,7 +55,7 @@ bool precisionRecord(const std::string &folder, std::vector<std::string> &bindin
     Sheet s(folder, "精密压力表检定记录.xlsx", bindings, kPressureEditor);
     pressureRecordHead(s, "精密压力表检定原始记录");
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 8, "示值误差、回程误差、轻敲位移");
+    gridHeading(s, 14, 17, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
     s.text(15, 0, 17, 0, "标准器的\n压力值", head);
     s.text(15, 1, 15, 2, "轻敲后被检仪表示值", head);
     s.text(15, 3, 15, 4, "轻敲位移", head);
@@ -73,21 +73,13 @@ bool precisionRecord(const std::string &folder, std::vector<std::string> &bindin
     return s.close();
 }
 
-// The pressure gauge certificate. Its last page lists the results; the failed items stand in
-// column C of the row below the "以下空白" line, whose cell (column B, one row up) stays empty
-// for the mark, as do the ten rows below it in column B.
+// The pressure gauge certificate: the standards, then the results, the failed items last.
 bool pressureCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "压力表检定证书.xlsx", bindings, kPressureEditor);
-    const int results = certificateHead(s);
-    pressureCertificateResults(s, results);
-    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "准确度等级", "RzDBComboBox6");
-    s.pair(results + 3, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(results + 3, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    s.pair(results + 4, 0, 1, 2, 3, "轻敲位移", "RzDBEdit29");
-    s.pair(results + 4, 4, 5, 6, 7, "零位误差", "RzDBEdit9");
-    pressureCertificateFoot(s, results + 6);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"准确度等级", "RzDBComboBox6"}, {"示值误差", "RzDBEdit20"},
+                                {"回程误差", "RzDBEdit30"}, {"轻敲位移", "RzDBEdit29"}, {"零位误差", "RzDBEdit9"}}));
     return s.close();
 }
 

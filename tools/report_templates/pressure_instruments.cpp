@@ -48,28 +48,14 @@ void instrumentRecordFoot(Sheet &s, int r)
     s.pair(r + 2, 0, 0, 1, 8, "备注", "RzDBMemo1");
 }
 
-// A certificate: the first page, the result lines two to a row, the failed items with room
-// for the blank mark (column B one row up, and `clearedRows` rows below it), the standards.
+// A certificate: the first page, the standards, the result lines two to a row, the failed items
+// last (the module clears the printed blank mark `clearedRows` rows below its own).
 bool instrumentCertificate(const std::string &folder, std::vector<std::string> &bindings, const char *file,
                            const char *editor, const std::vector<std::pair<const char *, const char *>> &results,
                            int clearedRows)
 {
     Sheet s(folder, file, bindings, editor);
-    const int top = certificateHead(s);
-    s.heading(top, 0, 7, "检定结果");
-    int r = top + 1;
-    for (size_t i = 0; i < results.size(); ++i) {
-        const int c = i % 2 == 0 ? 0 : 4;
-        s.pair(r, c, c + 1, c + 2, c + 3, results[i].first, results[i].second);
-        if (i % 2 == 1)
-            ++r;
-    }
-    if (results.size() % 2 == 1)
-        ++r;
-    const int failed = r + 1;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + clearedRows + 1);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s), false), results), clearedRows);
     return s.close();
 }
 
@@ -84,7 +70,7 @@ bool controllerRecord(const std::string &folder, std::vector<std::string> &bindi
     s.pair(13, 5, 5, 6, 6, "绝缘强度", "RzDBEdit39");
     s.pair(13, 7, 7, 8, 8, "切换差", "RzDBComboBox2");
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 8, "设定点偏差、重复性误差、切换差");
+    gridHeading(s, 14, 16, "设定点偏差、重复性误差、切换差", "RzDBEdit14");
     s.text(15, 0, 16, 0, "设定点(值)", head);
     s.text(15, 1, 15, 2, "切换差调至最小(切换差不可调)", head);
     s.text(15, 3, 15, 4, "切换差调至最大", head);
@@ -101,9 +87,13 @@ bool controllerRecord(const std::string &folder, std::vector<std::string> &bindi
     s.text(26, 0, 26, 0, "重复性/%", head);
     s.text(27, 0, 28, 0, "设定点偏差", head);
     s.text(29, 0, 29, 0, "切换差", head);
+    // Grid row 12 (sheet row 27) carries the captions of the set-point deviation columns
+    // ("设定点控制上切换值"): two lines of wrapped text.
+    lxw_format *captions = s.format(false, 10, LXW_ALIGN_CENTER);
+    s.height(27, 31);
     for (int r = 17; r <= 29; ++r)
         for (int c = 1; c <= 4; ++c)
-            s.text(r, c, r, c, "", s.gridFormat());
+            s.text(r, c, r, c, "", r == 27 ? captions : s.gridFormat());
     for (int c = 1; c <= 4; ++c)
         s.bind("advs4", c, 17, std::to_string(c).c_str());
     s.pair(30, 0, 0, 1, 2, "设定点偏差", "RzDBEdit31");
@@ -130,7 +120,7 @@ bool sensorRecord(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(13, 5, 5, 6, 6, "绝缘强度", "RzDBEdit39");
     s.pair(13, 7, 7, 8, 8, "循环次数", "RzDBComboBox13");
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 8, "实际输出值");
+    gridHeading(s, 14, 17, "实际输出值", "RzDBEdit14");
     s.text(15, 0, 17, 0, "标准压力值", head);
     const char *cycles[] = {"第一次检定", "第二次检定", "第三次检定"};
     for (int k = 0; k < 3; ++k) {

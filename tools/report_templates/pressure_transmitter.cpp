@@ -36,7 +36,7 @@ bool transmitterRecord(const std::string &folder, std::vector<std::string> &bind
     s.pair(13, 8, 8, 9, 9, "密封性", "RzDBEdit35");
 
     lxw_format *head = s.headFormat();
-    s.heading(14, 0, 9, "示值误差、回程误差");
+    gridHeading(s, 14, 17, "示值误差、回程误差", "RzDBEdit14");
     s.text(15, 0, 17, 0, "实际压力值", head);
     s.text(15, 1, 17, 1, "理论输出值", head);
     s.text(15, 2, 16, 7, "实际输出值", head);
@@ -68,26 +68,13 @@ bool transmitterRecord(const std::string &folder, std::vector<std::string> &bind
     return s.close();
 }
 
-// The certificate: its last page lists the results; the failed items stand below them with
-// room for the "以下空白" mark.
+// The certificate: the standards, then the results, the failed items last.
 bool transmitterCertificate(const std::string &folder, std::vector<std::string> &bindings)
 {
     Sheet s(folder, "压力变送器检定证书.xlsx", bindings, kTransmitterEditor);
-    const int results = certificateHead(s);
-    s.heading(results, 0, 7, "检定结果");
-    s.pair(results + 1, 0, 0, 1, 1, "环境温度", "RzDBEdit12");
-    s.pair(results + 1, 2, 2, 3, 3, "相对湿度", "RzDBEdit13");
-    s.pair(results + 1, 4, 5, 6, 7, "外观", "RzDBEdit26");
-    s.pair(results + 2, 0, 1, 2, 3, "测量范围", "RzDBEdit43");
-    s.pair(results + 2, 4, 5, 6, 7, "输出量程", "RzDBEdit41");
-    s.pair(results + 3, 0, 1, 2, 3, "准确度等级", "RzDBComboBox6");
-    s.pair(results + 3, 4, 5, 6, 7, "密封性", "RzDBEdit35");
-    s.pair(results + 4, 0, 1, 2, 3, "示值误差", "RzDBEdit20");
-    s.pair(results + 4, 4, 5, 6, 7, "回程误差", "RzDBEdit30");
-    const int failed = results + 6;
-    s.label(failed, 0, 0, "不合格项");
-    s.field(failed, 2, 7, "RzDBMemo2");
-    standards(s, failed + 11);
+    failedItems(s, resultLines(s, pressureCertificateResults(s, certificateHead(s)),
+                               {{"测量范围", "RzDBEdit43"}, {"输出量程", "RzDBEdit41"}, {"准确度等级", "RzDBComboBox6"},
+                                {"密封性", "RzDBEdit35"}, {"示值误差", "RzDBEdit20"}, {"回程误差", "RzDBEdit30"}}));
     return s.close();
 }
 

@@ -5,6 +5,7 @@
 // templates live in a file of their own and add themselves with one DrawingRegistration.
 #include <xlsxwriter.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,13 +37,19 @@ public:
         head_ = format(true, 10, LXW_ALIGN_CENTER);
         format_set_bg_color(head_, 0xDDEBF7);
         format_set_pattern(head_, LXW_PATTERN_SOLID);
-        grid_ = format(false, 10, LXW_ALIGN_CENTER);
+        // A grid's value stays on its line: a long one is drawn smaller rather than wrapped over
+        // the row below.
+        grid_ = format(false, 10, LXW_ALIGN_CENTER, false);
+        format_set_shrink(grid_);
+        memo_ = format(false, 10, LXW_ALIGN_LEFT);
+        format_set_align(memo_, LXW_ALIGN_VERTICAL_TOP);
         plain_ = workbook_add_format(book_);
         format_set_font_name(plain_, "宋体");
         format_set_font_size(plain_, 10);
+        sizes_[plain_] = 10;
     }
 
-    lxw_format *format(bool bold, double size, uint8_t align)
+    lxw_format *format(bool bold, double size, uint8_t align, bool wrap = true)
     {
         lxw_format *f = workbook_add_format(book_);
         format_set_font_name(f, "宋体");
@@ -51,26 +58,32 @@ public:
             format_set_bold(f);
         format_set_align(f, align);
         format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_text_wrap(f);
+        if (wrap)
+            format_set_text_wrap(f);
         format_set_border(f, LXW_BORDER_THIN);
+        sizes_[f] = size;
         return f;
     }
 
     void widths(const std::vector<double> &w)
     {
+        widths_ = w;
         for (size_t c = 0; c < w.size(); ++c)
             worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), w[c], nullptr);
     }
-    void height(int row, double points) { worksheet_set_row(sheet_, lxw_row_t(row), points, nullptr); }
+    // The sheet's last column, as its widths give it.
+    int lastColumn() const { return int(widths_.size()) - 1; }
+    double width(int column) const;
+    // At least this height for the row; close() makes every row tall enough for its texts.
+    void height(int row, double points);
+    void landscape() { worksheet_set_landscape(sheet_); }
+    // Rows printed again at the top of every page.
+    void repeatRows(int first, int last) { worksheet_repeat_rows(sheet_, lxw_row_t(first), lxw_row_t(last)); }
+    // Rows that hold nothing and are neither shown nor printed.
+    void hideRows(int first, int last);
 
     // A text over columns c0..c1 of one row (or rows r0..r1).
-    void text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f)
-    {
-        if (r0 == r1 && c0 == c1)
-            worksheet_write_string(sheet_, lxw_row_t(r0), lxw_col_t(c0), text, f);
-        else
-            worksheet_merge_range(sheet_, lxw_row_t(r0), lxw_col_t(c0), lxw_row_t(r1), lxw_col_t(c1), text, f);
-    }
+    void text(int r0, int c0, int r1, int c1, const char *text, lxw_format *f);
     void label(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, label_); }
     void heading(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, head_); }
     void free(int r, int c0, int c1, const char *t) { text(r, c0, r, c1, t, plain_); }
@@ -81,12 +94,10 @@ public:
         field(r, c0, c1, control);
     }
     void blank(int r, int c0, int c1) { text(r, c0, r, c1, "", value_); }
-    // An empty bordered field over columns c0..c1 bound to an editor control.
-    void field(int r, int c0, int c1, const char *control, const char *detail = "")
-    {
-        text(r, c0, r, c1, "", value_);
-        bind(control, c0, r, detail);
-    }
+    // An empty bordered field over columns c0..c1 bound to an editor control. A memo's row is
+    // tall enough for the lines its text usually has (the failed items list one a line), and
+    // its text starts at the top.
+    void field(int r, int c0, int c1, const char *control, const char *detail = "");
     // A check-box cell: "( )" + caption, the box turns it into "(√)".
     void box(int r, int c0, int c1, const char *control, const char *caption)
     {
@@ -100,15 +111,29 @@ public:
     }
     lxw_format *gridFormat() const { return grid_; }
     lxw_format *headFormat() const { return head_; }
-    bool close() { return workbook_close(book_) == LXW_NO_ERROR; }
+    lxw_format *plainFormat() const { return plain_; }
+    // Sets the rows' heights, then writes the workbook.
+    bool close();
 
 private:
+    // A text written, kept to size its rows when the sheet is closed.
+    struct Placed {
+        int r0, c0, r1, c1;
+        std::string text;
+        double size;
+    };
+    void fitRows();
+
     std::string name_;
     const char *editor_;
     std::vector<std::string> &bindings_;
     lxw_workbook *book_;
     lxw_worksheet *sheet_;
-    lxw_format *label_, *value_, *head_, *grid_, *plain_;
+    lxw_format *label_, *value_, *head_, *grid_, *plain_, *memo_;
+    std::vector<double> widths_;
+    std::map<const lxw_format *, double> sizes_;
+    std::map<int, double> heights_;
+    std::vector<Placed> placed_;
 };
 
 // The standards used: a title row and three rows of the standards grid.
@@ -122,8 +147,9 @@ void recordIdentity(Sheet &s);
 // standards used and the checks before the readings.
 void recordHead(Sheet &s, const char *eCaption);
 // The conclusion, the persons and dates and the remark, from row `top` on; a calibration
-// record names them as such, and its memo holds the repeatability.
-void recordFoot(Sheet &s, int top, bool calibration = false);
+// record names them as such. The memo holds the failed items, or the repeatability of a
+// calibration record unless its caption is given.
+void recordFoot(Sheet &s, int top, bool calibration = false, const char *memoCaption = nullptr);
 
 // What differs between the modules' certificates: the file, the editor and the result lines
 // (caption and control, two to a row).
@@ -132,6 +158,10 @@ struct CertificateKind {
     const char *editor;
     std::vector<std::pair<const char *, const char *>> results;
 };
+// A certificate's result lines from row `row`, two to a row (caption and field over columns
+// A-B and C-D, then E-F and G-H); returns the row after them.
+using ResultLines = std::vector<std::pair<const char *, const char *>>;
+int resultLines(Sheet &s, int row, const ResultLines &results);
 // The first page of a certificate; returns the row of the results heading.
 int certificateHead(Sheet &s);
 // A temperature certificate: the head, the results of `kind` and the standards.
@@ -142,13 +172,22 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
 void pressureRecordHead(Sheet &s, const char *title);
 // The indication results, then from the next row on the conclusion, persons, dates and remark.
 void pressureRecordFoot(Sheet &s, int r);
-// The results heading of a pressure-family certificate in row `results` and its environment
-// line below (temperature, humidity, appearance).
-void pressureCertificateResults(Sheet &s, int results);
-// The failed items of a pressure-family certificate in row `failed`: the caption in column A,
-// the memo over columns C to H; column B of the row above and of the ten rows below stays free
-// for the "以下空白" mark. The standards follow below them.
-void pressureCertificateFoot(Sheet &s, int failed);
+// The heading of a record's main grid in row `row`, with the record's number at its right end;
+// the heading and the grid's column titles below it (to row titlesEnd) are printed again at the
+// top of every page the record runs onto, so each page says whose record it is and what the
+// columns hold.
+void gridHeading(Sheet &s, int row, int titlesEnd, const char *title, const char *recordNumber);
+// The results part of a pressure-family certificate from row `top`: the standards used, the
+// results heading and, unless left out, its environment line (temperature, humidity,
+// appearance). Returns the row of its first result line.
+int pressureCertificateResults(Sheet &s, int top, bool environment = true);
+// The failed items, the last of a certificate's results, from row `row` on: the caption in
+// column A with room beside it in column B, the memo from column C below it, and after
+// `clearRows` rows the printed "以下空白" in column B. An empty memo puts its own mark beside
+// the caption (one row above and one column left of the memo's cell) and clears the printed one
+// (clearRows below the mark), so the mark always follows the last content. Nothing else may
+// follow on the sheet.
+void failedItems(Sheet &s, int row, int clearRows = 10);
 // Empty grid cells over rows top.. and columns 0..lastColumn, each grid column bound from the
 // first row (the columns listed in `skip` stay unbound).
 void gridCells(Sheet &s, const char *grid, int top, int rows, int lastColumn, std::vector<int> skip = {});

@@ -14,7 +14,7 @@ const char *const kTransmitterEditor = "fmwdbsqbj";
 int transmitterReadingCells(Sheet &s, int top)
 {
     lxw_format *head = s.headFormat();
-    s.heading(top, 0, 9, "测量数据");
+    gridHeading(s, top, top, "测量数据", "RzDBEdit49");
     const int t = top + 1;
     s.text(t, 0, t, 2, "被校点(℃)", head);
     s.text(t + 1, 0, t + 1, 2, "对应电量值(mV/Ω)", head);
@@ -73,7 +73,7 @@ bool transmitterRecord(const std::string &folder, std::vector<std::string> &bind
     s.pair(14, 6, 6, 7, 9, "升降温试验", "RzDBEdit29");
     const int after = transmitterReadingCells(s, 15);
     s.pair(after, 0, 2, 3, 4, "扩展不确定度(k=2)", "RzDBEdit27");
-    recordFoot(s, after + 1, true);
+    recordFoot(s, after + 1, true, "不合格项");
     return s.close();
 }
 

@@ -178,8 +178,10 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
             return true;
         };
         if (ruledCells(rules, control, b, fileName, &cells)) {
+            // The block grew below its first run of rows: a rule's rows go on from the bound
+            // cell into the inserted rows, as the skeleton's do.
             for (const ExportCell &cell : cells)
-                if (!book.setCellText(c + cell.columnOffset, placement.row(r + cell.rowIndex), cell.text))
+                if (!book.setCellText(c + cell.columnOffset, row + cell.rowIndex, cell.text))
                     return false;
             return decorate();
         }
