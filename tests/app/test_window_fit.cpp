@@ -1,8 +1,9 @@
 // Every window a user reaches from the main menu, and every dialog its buttons open (two
 // levels down), fits a 1366 × 768 screen less its task bar, with the window manager's title bar
-// and borders around it.
+// and borders around it, and shows the titles of its lists' columns whole.
 #include "action_registry.h"
 #include "dblink.h"
+#include "formdh.h"
 #include "formfirst.h"
 #include "formmain.h"
 #include "login.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -70,6 +72,23 @@ QString screenFault(const QWidget *w)
     return QStringLiteral("%1 takes %2×%3 on the screen").arg(describe(w)).arg(outer.width()).arg(outer.height());
 }
 
+// The column titles of a window's lists that do not show whole; empty when all do.
+QStringList clippedTitles(const QWidget *w)
+{
+    QStringList clipped;
+    for (const QHeaderView *header : w->findChildren<QHeaderView *>()) {
+        if (header->orientation() != Qt::Horizontal || !header->model() || !header->isVisibleTo(w))
+            continue;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
+                clipped << QStringLiteral("%1: “%2” %3 of %4 pixels")
+                               .arg(describe(w), header->model()->headerData(c, Qt::Horizontal).toString().simplified())
+                               .arg(header->sectionSize(c))
+                               .arg(header->sectionSizeHint(c));
+    }
+    return clipped;
+}
+
 // Buttons that end the window or throw away what it holds; everything else is pressed.
 bool leavesWindow(const QAbstractButton *b)
 {
@@ -90,6 +109,7 @@ public:
     ~WindowWalker() override { qApp->removeEventFilter(this); }
 
     QStringList tooLarge;
+    QStringList clipped;
 
     // The window an action opened inside the main window.
     void walkChild(QWidget *child, const QSize &area)
@@ -102,6 +122,7 @@ public:
                             .arg(needed.height())
                             .arg(area.width())
                             .arg(area.height());
+        clipped << clippedTitles(child);
         walk(child);
     }
 
@@ -138,6 +159,7 @@ private:
         const QString fault = screenFault(w);
         if (!fault.isEmpty())
             tooLarge << fault;
+        clipped << clippedTitles(w);
         walk(w);
         if (auto *dialog = qobject_cast<QDialog *>(w))
             dialog->reject();
@@ -214,7 +236,7 @@ struct MainWindowRig {
         ActionRegistry::instance().clear();
     }
     // Opens a window as `open` does and walks it and every dialog it leads to; the windows that
-    // do not fit, one a line.
+    // do not fit, and the list titles that do not show whole, one a line.
     QString walk(const std::function<void()> &open)
     {
         WindowWalker walker;
@@ -224,7 +246,7 @@ struct MainWindowRig {
         for (QMdiSubWindow *child : window->mdiArea()->subWindowList())
             if (!before.contains(child) && child->widget())
                 walker.walkChild(child->widget(), window->mdiArea()->viewport()->size());
-        return walker.tooLarge.join(QLatin1Char('\n'));
+        return (walker.tooLarge + walker.clipped).join(QLatin1Char('\n'));
     }
 
     TestEnv env;
@@ -233,7 +255,7 @@ struct MainWindowRig {
 
 } // namespace
 
-class TestWindowSizes : public QObject {
+class TestWindowFit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -258,8 +280,8 @@ private Q_SLOTS:
         MainWindowRig rig;
         QAction *entry = rig.window->action(action);
         QVERIFY(entry->isEnabled());
-        const QString tooLarge = rig.walk([entry] { entry->trigger(); });
-        QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
+        const QString faults = rig.walk([entry] { entry->trigger(); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // The windows that open only on a linked calibrator, one row per family of windows; the
@@ -298,16 +320,25 @@ private Q_SLOTS:
         link.MeasureModule = QStringLiteral("2");
         const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
         QVERIFY(open);
-        const QString tooLarge = rig.walk(open);
-        QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
+        const QString faults = rig.walk(open);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // The perpetual calendar behind the status bar's clock.
     void statusBarWindowsFit()
     {
         MainWindowRig rig;
-        const QString tooLarge = rig.walk([&rig] { QTest::mouseClick(rig.window->RzClockStatus1, Qt::LeftButton); });
-        QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge));
+        const QString faults = rig.walk([&rig] { QTest::mouseClick(rig.window->RzClockStatus1, Qt::LeftButton); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The reminder lists of the navigation page, open from the start.
+    void navigationListsShowTitles()
+    {
+        MainWindowRig rig;
+        QVERIFY(fmdh);
+        const QStringList clipped = clippedTitles(fmdh);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     // What shows before the main window: the splash, the login and the first password's
@@ -334,5 +365,5 @@ private Q_SLOTS:
     }
 };
 
-QK_TEST(TestWindowSizes)
-#include "test_window_sizes.moc"
+QK_TEST(TestWindowFit)
+#include "test_window_fit.moc"
