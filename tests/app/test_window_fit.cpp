@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QHeaderView>
@@ -221,6 +222,7 @@ struct MainWindowRig {
     MainWindowRig()
     {
         qputenv("HOME", env.dir().toUtf8()); // the desktop shortcut lands in the test's folder
+        QFile::copy(QStringLiteral(QK_GUIDE_FILE), env.path(QStringLiteral("操作说明.md")));
         ActionRegistry::instance().clear();
         RegisterModules();
         window = std::make_unique<Tfmmain>();
