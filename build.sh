@@ -38,7 +38,7 @@ build() {
 }
 
 # Without a desktop session the program runs on a virtual screen (Xvfb, 1366x768) that x11vnc
-# serves on this machine only (127.0.0.1), with a password made for this run. Closing the
+# serves on this machine only (localhost), with a password made for this run. Closing the
 # program, Ctrl-C or a closed terminal ends the program, the VNC server and the screen.
 SCREEN_DIR=""
 XVFB_PID=""
@@ -113,7 +113,7 @@ run_on_virtual_screen() {
   echo "  From another machine, tunnel first:        ssh -L $port:localhost:$port $(id -un)@$(hostname)"
   echo "                                             then there: vncviewer localhost::$port"
   echo "  VNC password for this run:                 $password"
-  echo "  The VNC server listens on 127.0.0.1 only."
+  echo "  The VNC server listens on this machine only (localhost)."
   echo "  To stop: close the program (系统设置 > 关闭) or press Ctrl-C here; the screen and the"
   echo "  VNC server stop with it."
   echo
