@@ -73,6 +73,20 @@ QString screenFault(const QWidget *w)
     return QStringLiteral("%1 takes %2×%3 on the screen").arg(describe(w)).arg(outer.width()).arg(outer.height());
 }
 
+// Why a window inside the main window does not fit its child area; empty when it does.
+QString childAreaFault(const QWidget *child, const QSize &area)
+{
+    const QSize needed = child->minimumSizeHint().expandedTo(child->minimumSize());
+    if (needed.width() <= area.width() && needed.height() <= area.height())
+        return QString();
+    return QStringLiteral("%1 needs %2×%3 in a child area of %4×%5")
+        .arg(describe(child))
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(area.width())
+        .arg(area.height());
+}
+
 // The column titles of a window's lists that do not show whole; empty when all do.
 QStringList clippedTitles(const QWidget *w)
 {
@@ -115,14 +129,9 @@ public:
     // The window an action opened inside the main window.
     void walkChild(QWidget *child, const QSize &area)
     {
-        const QSize needed = child->minimumSizeHint().expandedTo(child->minimumSize());
-        if (needed.width() > area.width() || needed.height() > area.height())
-            tooLarge << QStringLiteral("%1 needs %2×%3 in a child area of %4×%5")
-                            .arg(describe(child))
-                            .arg(needed.width())
-                            .arg(needed.height())
-                            .arg(area.width())
-                            .arg(area.height());
+        const QString fault = childAreaFault(child, area);
+        if (!fault.isEmpty())
+            tooLarge << fault;
         clipped << clippedTitles(child);
         walk(child);
     }
@@ -204,7 +213,7 @@ private:
         --level_;
     }
 
-    static constexpr const char *kWalked = "walkedForSize";
+    static constexpr const char *kWalked = "walkedForFit";
     int level_ = 0;
 };
 
@@ -334,13 +343,15 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
-    // The reminder lists of the navigation page, open from the start.
-    void navigationListsShowTitles()
+    // The navigation page, open from the start, with its reminder lists.
+    void navigationPageFits()
     {
         MainWindowRig rig;
         QVERIFY(fmdh);
-        const QStringList clipped = clippedTitles(fmdh);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        QStringList faults = clippedTitles(fmdh);
+        faults << childAreaFault(fmdh, rig.window->mdiArea()->viewport()->size());
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // What shows before the main window: the splash, the login and the first password's
