@@ -12,9 +12,12 @@ PACKAGES=(g++ lld cmake ninja-build pkg-config ccache
   qt6-translations-l10n libsqlite3-dev libhidapi-dev libxlsxwriter-dev libzip-dev libpugixml-dev
   xvfb xauth fonts-wqy-microhei)
 
+# Only `run` without a desktop session needs these: the virtual screen is served over VNC.
+RUN_PACKAGES=(x11vnc)
+
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,14 +37,107 @@ build() {
   cmake --build "$BUILD_DIR"
 }
 
+# Without a desktop session the program runs on a virtual screen (Xvfb, 1366x768) that x11vnc
+# serves on this machine only (localhost), with a password made for this run. Closing the
+# program, Ctrl-C or a closed terminal ends the program, the VNC server and the screen.
+SCREEN_DIR=""
+XVFB_PID=""
+VNC_PID=""
+APP_PID=""
+
+stop_virtual_screen() {
+  trap - EXIT INT TERM HUP
+  local pid
+  for pid in "$APP_PID" "$VNC_PID" "$XVFB_PID"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  for pid in "$APP_PID" "$VNC_PID" "$XVFB_PID"; do
+    if [ -n "$pid" ]; then wait "$pid" 2>/dev/null || true; fi
+  done
+  if [ -n "$SCREEN_DIR" ]; then rm -rf "$SCREEN_DIR"; fi
+  echo "The virtual screen and the VNC server are stopped."
+}
+
+run_on_virtual_screen() {
+  SCREEN_DIR=$(mktemp -d -t qksoft-screen.XXXXXX)
+  trap stop_virtual_screen EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+
+  # A free display, and a cookie so that only this user's programs reach the screen.
+  local display=99
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  export XAUTHORITY="$SCREEN_DIR/Xauthority"
+  touch "$XAUTHORITY"
+  xauth -q add ":$display" . "$(mcookie)"
+  Xvfb ":$display" -screen 0 1366x768x24 -nolisten tcp -auth "$XAUTHORITY" >"$SCREEN_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local waited=0
+  until [ -S "/tmp/.X11-unix/X$display" ]; do
+    if ! kill -0 "$XVFB_PID" 2>/dev/null || [ "$waited" -ge 100 ]; then
+      echo "The virtual screen (Xvfb) did not start:" >&2
+      cat "$SCREEN_DIR/xvfb.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+
+  # x11vnc reads the password file and removes it as it starts.
+  local password
+  password=$(head -c 6 /dev/urandom | base64 | tr '/+' 'xy')
+  (umask 077 && printf '%s\n' "$password" >"$SCREEN_DIR/vncpass")
+  x11vnc -display ":$display" -auth "$XAUTHORITY" -localhost -autoport 5900 -forever -shared \
+    -passwdfile "rm:$SCREEN_DIR/vncpass" -o "$SCREEN_DIR/x11vnc.log" >"$SCREEN_DIR/x11vnc.out" 2>/dev/null &
+  VNC_PID=$!
+  local port=""
+  waited=0
+  while [ -z "$port" ]; do
+    port=$(sed -n 's/^PORT=\([0-9][0-9]*\)$/\1/p' "$SCREEN_DIR/x11vnc.out")
+    if [ -n "$port" ]; then break; fi
+    if ! kill -0 "$VNC_PID" 2>/dev/null || [ "$waited" -ge 150 ]; then
+      echo "The VNC server (x11vnc) did not start:" >&2
+      tail -n 20 "$SCREEN_DIR/x11vnc.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+
+  echo
+  echo "No desktop session found: the program runs on a virtual screen (1366x768)."
+  echo "  See it with a VNC viewer on this machine:  vncviewer localhost::$port"
+  echo "  From another machine, tunnel first:        ssh -L $port:localhost:$port $(id -un)@$(hostname)"
+  echo "                                             then there: vncviewer localhost::$port"
+  echo "  VNC password for this run:                 $password"
+  echo "  The VNC server listens on this machine only (localhost)."
+  echo "  To stop: close the program (系统设置 > 关闭) or press Ctrl-C here; the screen and the"
+  echo "  VNC server stop with it."
+  echo
+  DISPLAY=":$display" ./qksoft &
+  APP_PID=$!
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=""
+  return "$status"
+}
+
 case "${1:-}" in
   run)
-    install_packages
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      install_packages "${RUN_PACKAGES[@]}"
+    else
+      install_packages
+    fi
     build
     cd "$BUILD_DIR/bin"
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      echo "No desktop session found: starting the program on a virtual screen (xvfb-run)."
-      exec xvfb-run -a -s "-screen 0 1600x900x24" ./qksoft
+      status=0
+      run_on_virtual_screen || status=$?
+      exit "$status"
     fi
     exec ./qksoft
     ;;

@@ -8,6 +8,7 @@
 #include "formabout.h"
 #include "formdh.h"
 #include "formfirst.h"
+#include "guide_window.h"
 #include "identify.h"
 #include "login.h"
 #include "verification_list.h"
@@ -578,10 +579,16 @@ void Tfmmain::act_cx_calcExecute()
 
 void Tfmmain::act_xt_chmExecute()
 {
-    // Nothing is reported when the manual is missing.
-    const QString manual = ExeDir() + QStringLiteral("/QK41系列 智能管理软件 使用说明书.pdf");
-    if (QFileInfo::exists(manual))
-        Ui().openDocument(manual);
+    // The full manual, when installed beside the program, opens in the desktop's PDF viewer;
+    // otherwise (or without a viewer) the short guide shipped with the program shows.
+    const QString manual = ExeDir() + QLatin1Char('/') + QString::fromUtf8(kManualFileName);
+    const bool manualInstalled = QFileInfo::exists(manual);
+    if (manualInstalled && Ui().openDocument(manual))
+        return;
+    if (ShowGuide(ExeDir() + QLatin1Char('/') + QString::fromUtf8(kGuideFileName), this))
+        return;
+    ShowInfo(manualInstalled ? QStringLiteral("本机没有可以打开 PDF 文件的程序，操作说明书位于：") + manual
+                             : QStringLiteral("没有安装操作说明！"));
 }
 
 // --- window menus -----------------------------------------------------------------------------

@@ -107,8 +107,8 @@ Tfmlogin::Tfmlogin(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(ezh), static_cast<QWidget *>(emm), static_cast<QWidget *>(esrf)})
         w->installEventFilter(this);
 
-    askNewPassword = [this](const QString &account, const FirstPasswordSubmit &submit) {
-        Tfmszmm dialog(account, submit, this);
+    askNewPassword = [this](const QString &account, const QString &typed, const FirstPasswordSubmit &submit) {
+        Tfmszmm dialog(account, submit, this, typed);
         return dialog.exec() == QDialog::Accepted;
     };
     load();
@@ -177,7 +177,7 @@ void Tfmlogin::okClicked()
             first.password = password;
             return SetFirstPassword(first, repeated);
         };
-        if (askNewPassword && askNewPassword(request.account, submit))
+        if (askNewPassword && askNewPassword(request.account, request.password, submit))
             accept();
         return;
     }
@@ -271,14 +271,17 @@ void Tfmlogin::paintEvent(QPaintEvent *)
     p.fillPath(panel, QColor(255, 255, 255, 225));
 }
 
-Tfmszmm::Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent)
+Tfmszmm::Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent, const QString &typed)
     : QDialog(parent)
     , submit_(std::move(submit))
 {
     setObjectName(QStringLiteral("fmszmm"));
     setWindowTitle(QStringLiteral("设置密码"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("账户“%1”尚未设置密码，请输入新密码两次：").arg(account), this));
+    const QString ask = typed.isEmpty()
+                            ? QStringLiteral("账户“%1”尚未设置密码，请输入新密码两次：")
+                            : QStringLiteral("账户“%1”尚未设置密码，刚才输入的密码将作为新密码，请再输入一次确认：");
+    layout->addWidget(new QLabel(ask.arg(account), this));
     auto *form = new QFormLayout;
     first = new QLineEdit(this);
     second = new QLineEdit(this);
@@ -287,6 +290,8 @@ Tfmszmm::Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, Q
     form->addRow(QStringLiteral("新密码"), first);
     form->addRow(QStringLiteral("确认密码"), second);
     layout->addLayout(form);
+    first->setText(typed);
+    (typed.isEmpty() ? first : second)->setFocus();
     auto *box = new QDialogButtonBox(this);
     okButton = box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);

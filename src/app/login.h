@@ -28,10 +28,12 @@ public:
 
     // The two texts typed for a first password; true when they were accepted and stored.
     using FirstPasswordSubmit = std::function<bool(const QString &password, const QString &repeated)>;
-    // Asks for the first password of an account twice and hands each try to submit, until one
-    // is accepted (true) or the user cancels (false). Replaceable so the flow runs without a
+    // Asks for the first password of an account twice, the password already typed in the login
+    // window (when any) standing as the first of the two, and hands each try to submit, until
+    // one is accepted (true) or the user cancels (false). Replaceable so the flow runs without a
     // second modal dialog.
-    std::function<bool(const QString &account, const FirstPasswordSubmit &submit)> askNewPassword;
+    std::function<bool(const QString &account, const QString &typed, const FirstPasswordSubmit &submit)>
+        askNewPassword;
 
     QLabel *RzLabel3;
     QLabel *hint;
@@ -63,13 +65,15 @@ private:
     QPoint dragOffset_;
 };
 
-// Asks twice for the first password of an account. "确定" hands both texts to submit and
-// closes only when it accepts them; otherwise (a mismatch, nothing typed) the dialog stays open
-// with what was typed, the reason having been shown by submit.
+// Asks twice for the first password of an account; a password typed in the login window
+// stands as the first entry, and only its repetition is asked. "确定" hands both texts to
+// submit and closes only when it accepts them; otherwise (a mismatch, nothing typed) the dialog
+// stays open with what was typed, the reason having been shown by submit.
 class Tfmszmm : public QDialog {
     Q_OBJECT
 public:
-    Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent = nullptr);
+    Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, QWidget *parent = nullptr,
+            const QString &typed = QString());
     QLineEdit *first;
     QLineEdit *second;
     QPushButton *okButton;

@@ -643,6 +643,9 @@ void Tdm::LoadGridWidths(const QString &form, QTableView *grid)
         const int width = RzReg.ReadInteger(form, grid->objectName() + QString::number(c), 0);
         if (width > 0)
             grid->setColumnWidth(c, width);
+        else if (!grid->horizontalHeader()->isHidden())
+            // Until the user sizes a column, it is at least as wide as its title.
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)));
     }
 }
 

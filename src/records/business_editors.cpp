@@ -271,7 +271,7 @@ Tfmjdddbj::Tfmjdddbj(QWidget *parent)
     : RecordDialog(QStringLiteral("jddd"), QStringLiteral("检定订单"), orderFields(), parent)
 {
     setObjectName(QStringLiteral("fmjdddbj"));
-    resize(1000, 700);
+    resize(1000, 640);
     panel = new LinesPanel(orderLineColumns(), {QStringLiteral("jdfy")}, this);
     panel->grid->setItemDelegateForColumn(5, new KindDelegate(panel->grid));
     QToolBar *nav = panel->navigator;

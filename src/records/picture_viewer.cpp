@@ -130,7 +130,7 @@ Tfmtpfd::Tfmtpfd(QWidget *parent)
     setObjectName(QStringLiteral("fmtpfd"));
     setWindowTitle(QStringLiteral("图片放大"));
     setModal(true);
-    resize(1000, 700);
+    resize(1000, 640);
 
     auto *bar = new QHBoxLayout;
     const auto button = [&](const QString &text, auto slot) {

@@ -526,18 +526,28 @@ QWidget *Tfmgrzqzh::buildAga8()
     v->addLayout(modes);
     connect(fractions_, &QRadioButton::toggled, percent_, &QWidget::setVisible);
 
-    auto *grid = new QGridLayout;
+    // The components stand in two columns side by side, so the window fits a 768-pixel-high
+    // screen; the sums close the right-hand column.
+    constexpr int kLeftRows = (densityquery::kRows + 1) / 2;
+    auto *columns = new QHBoxLayout;
+    QGridLayout *grids[2] = {new QGridLayout, new QGridLayout};
     const QString six = QStringLiteral("0.000000");
-    grid->addWidget(new QLabel(QStringLiteral("物质的量"), page), 0, 2, Qt::AlignCenter);
-    grid->addWidget(new QLabel(QStringLiteral("摩尔分数"), page), 0, 3, Qt::AlignCenter);
+    for (QGridLayout *grid : grids) {
+        grid->addWidget(new QLabel(QStringLiteral("物质的量"), page), 0, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(QStringLiteral("摩尔分数"), page), 0, 3, Qt::AlignCenter);
+        columns->addLayout(grid);
+    }
+    columns->insertSpacing(1, 16);
     for (int i = 0; i < densityquery::kRows; ++i) {
         const auto &row = densityquery::kRowNames[size_t(i)];
-        grid->addWidget(new QLabel(QString::fromUtf8(row.formula), page), i + 1, 0);
-        grid->addWidget(new QLabel(QString::fromUtf8(row.name), page), i + 1, 1);
+        QGridLayout *grid = grids[i < kLeftRows ? 0 : 1];
+        const int r = (i < kLeftRows ? i : i - kLeftRows) + 1;
+        grid->addWidget(new QLabel(QString::fromUtf8(row.formula), page), r, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.name), page), r, 1);
         zl_ << input(page, QStringLiteral("zl%1").arg(i + 1), six);
         mol_ << input(page, QStringLiteral("mol%1").arg(i + 1), six);
-        grid->addWidget(zl_.last(), i + 1, 2);
-        grid->addWidget(mol_.last(), i + 1, 3);
+        grid->addWidget(zl_.last(), r, 2);
+        grid->addWidget(mol_.last(), r, 3);
         for (NumericEdit *e : {zl_.last(), mol_.last()}) {
             connect(e, &QLineEdit::textChanged, this, &Tfmgrzqzh::updateSums);
             e->installEventFilter(this);
@@ -545,10 +555,11 @@ QWidget *Tfmgrzqzh::buildAga8()
     }
     amountSum_ = output(page, QStringLiteral("amountSum"));
     fractionSum_ = output(page, QStringLiteral("fractionSum"));
-    grid->addWidget(new QLabel(QStringLiteral("合计"), page), densityquery::kRows + 1, 1);
-    grid->addWidget(amountSum_, densityquery::kRows + 1, 2);
-    grid->addWidget(fractionSum_, densityquery::kRows + 1, 3);
-    v->addLayout(grid);
+    const int sumRow = densityquery::kRows - kLeftRows + 1;
+    grids[1]->addWidget(new QLabel(QStringLiteral("合计"), page), sumRow, 1);
+    grids[1]->addWidget(amountSum_, sumRow, 2);
+    grids[1]->addWidget(fractionSum_, sumRow, 3);
+    v->addLayout(columns);
 
     FormGrid f{page, new QGridLayout};
     agaP_ = input(page, densityquery::kPressureKey, six);
@@ -561,6 +572,7 @@ QWidget *Tfmgrzqzh::buildAga8()
     f.add(QStringLiteral("摩尔密度(ρm)"), output(page, QStringLiteral("agaMolarDensity")), QStringLiteral("kmol/m³"));
     f.add(QStringLiteral("密度 (ρ)"), output(page, QStringLiteral("agaDensity")), QStringLiteral("kg/m³"));
     v->addLayout(f.grid);
+    v->addStretch();
     compute_ = button(page, QStringLiteral("计算"), QStringLiteral("btAga8"));
     compute_->installEventFilter(this);
     v->addWidget(compute_, 0, Qt::AlignRight);

@@ -189,7 +189,7 @@ private Q_SLOTS:
         Tfmlogin dialog;
         QVERIFY(!dialog.hint->text().contains(QStringLiteral("密码为")));
         QString askedFor;
-        dialog.askNewPassword = [&](const QString &account, const Tfmlogin::FirstPasswordSubmit &submit) {
+        dialog.askNewPassword = [&](const QString &account, const QString &, const Tfmlogin::FirstPasswordSubmit &submit) {
             askedFor = account;
             return submit(QStringLiteral("Neu-Pw-77"), QStringLiteral("Neu-Pw-77"));
         };
@@ -226,6 +226,32 @@ private Q_SLOTS:
         QCOMPARE(stillOpen, QStringList({QStringLiteral("|"), QStringLiteral("Erst-1|Erst-2")}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(VerifyPassword(QStringLiteral("Erst-1"), czyValue(QStringLiteral("mm"), 1).toString()));
+    }
+
+    // A password typed in the login window at the first login is the first of the two
+    // entries: the dialog holds it and asks only for its repetition.
+    void firstLoginTakesTypedPassword()
+    {
+        TestEnv env;
+        Tfmlogin dialog;
+        dialog.show();
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto *ask = qobject_cast<Tfmszmm *>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            seen << ask->first->text() << (ask->first->echoMode() == QLineEdit::Password ? "masked" : "shown")
+                 << (ask->focusWidget() == ask->second ? "asks the repetition" : "asks elsewhere");
+            QTest::keyClicks(ask->second, QStringLiteral("Erst-Pw-9"));
+            ask->okButton->click();
+            if (ask->isVisible()) // refused: nothing more to see
+                ask->reject();
+        });
+        QTest::keyClicks(dialog.emm, QStringLiteral("Erst-Pw-9"));
+        QTest::keyClick(dialog.emm, Qt::Key_Return);
+        QCOMPARE(seen, (QStringList{"Erst-Pw-9", "masked", "asks the repetition"}));
+        QVERIFY(env.seam.infos.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(VerifyPassword(QStringLiteral("Erst-Pw-9"), czyValue(QStringLiteral("mm"), 1).toString()));
     }
 
     void wrongPasswordStaysAndKeepsInputMethod()

@@ -9,6 +9,7 @@
 #include "formdh.h"
 #include "formfirst.h"
 #include "formmain.h"
+#include "guide_window.h"
 #include "login.h"
 #include "modules.h"
 #include "publicfun.h"
@@ -36,6 +37,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -349,6 +351,54 @@ private Q_SLOTS:
         QCOMPARE(fmdh->panel(2)->height(), 20);
         QCOMPARE(fmdh->panel(3)->height(), 180);
         QCOMPARE(fmdh->panel(3)->y(), 220);
+    }
+
+    // "操作说明": the full manual in the desktop's viewer when it is installed, else the guide
+    // shipped beside the program, else a message saying so.
+    void manualOrGuide_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<bool>("guide");
+        QTest::addColumn<bool>("guideShown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the manual in its viewer") << true << true << true << false << "";
+        QTest::newRow("no manual: the shipped guide") << false << true << true << true << "";
+        QTest::newRow("no PDF viewer: the shipped guide") << true << false << true << true << "";
+        QTest::newRow("no PDF viewer, no guide") << true << false << false << false << "本机没有可以打开 PDF 文件的程序，操作说明书位于：";
+        QTest::newRow("nothing installed") << false << true << false << false << "没有安装操作说明！";
+    }
+    void manualOrGuide()
+    {
+        QFETCH(bool, manual);
+        QFETCH(bool, viewer);
+        QFETCH(bool, guide);
+        QFETCH(bool, guideShown);
+        QFETCH(QString, message);
+        MainFixture f;
+        const QString manualPath = f.env.path(QStringLiteral("QK41系列 智能管理软件 使用说明书.pdf"));
+        if (manual) {
+            QFile file(manualPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
+        if (guide)
+            QVERIFY(QFile::copy(QStringLiteral(QK_GUIDE_FILE), f.env.path(QStringLiteral("操作说明.md"))));
+        f.env.seam.documentsOpen = viewer;
+        f.window->action("act_xt_chm")->trigger();
+        QCOMPARE(f.env.seam.documents, manual ? QStringList{manualPath} : QStringList{});
+        QCOMPARE(f.env.seam.infos.join(QString()), message.isEmpty() ? QString() : message + (manual ? manualPath : QString()));
+        QPointer<GuideWindow> shown = OpenGuideWindow();
+        QCOMPARE(bool(shown && shown->isVisible()), guideShown);
+        if (shown) {
+            QCOMPARE(shown->windowTitle(), QStringLiteral("操作说明"));
+            // The guide as the build installed it, shown as formatted text.
+            const QString text = shown->text()->toPlainText();
+            QVERIFY(text.startsWith(QStringLiteral("智能管理软件 操作说明")));
+            QVERIFY(text.contains(QStringLiteral("8080")));
+            QVERIFY(!text.contains(QStringLiteral("## ")));
+            delete shown.data();
+        }
     }
 
     void aboutFadesOut()

@@ -183,6 +183,35 @@ private Q_SLOTS:
         QCOMPARE(int(rig.sim.received.size()), count);
     }
 
+    // The old module reports its pressure unit; a range past 1000 kPa is read in MPa.
+    void oldModulePressureUnit_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("kPa range") << 1.0 << "250.000" << "kPa";
+        QTest::newRow("range scaled to MPa") << 1000.0 << "0.250" << "MPa";
+    }
+    void oldModulePressureUnit()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, reading);
+        QFETCH(QString, unit);
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.link.PressureFormat = "0.000";
+        rig.link.PressureScale = scale; // as the module's range reply sets it
+        rig.state.pressureReadings = {"250"};
+        Tfmsc386 window;
+        fillSteps(window);
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == reading; }));
+            QVERIFY(window.pressureUnit()->isVisible());
+            QCOMPARE(window.pressureUnit()->text(), unit);
+            window.reject();
+        });
+    }
+
     void closeKeepsCallerValues()
     {
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
@@ -322,18 +351,20 @@ private Q_SLOTS:
         auxSim.setProtocol(qksim::SimCalibrator::Protocol::OldAscii);
         auxSim.chunkSize = 1;
         qksim::InstrumentState auxState(&auxSim);
-        auxState.pressureReadings = {"1.25"};
+        auxState.pressureReadings = {"1250"};
         qksim::SerialEndpoint auxPty(&auxSim);
         QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
         TBjb &aux = *dm->AuxLink;
         aux.DeviceId = "QK3886A001";
         aux.PressureFormat = "0.000";
+        aux.PressureScale = 1000; // a range past 1000 kPa: read in MPa
         Tfmsc41x window;
         fillSteps(window);
         QStringList pressures;
         execWith(window, [&] {
             QVERIFY(waitFor([&] { return !window.pressureReading()->text().isEmpty(); }));
             pressures << window.pressureReading()->text();
+            QCOMPARE(window.pressureUnit()->text(), QString("MPa"));
             auxState.pressureReadings = {"OVER"};
             QVERIFY(waitFor([&] { return window.pressureReading()->text() != pressures.first(); }));
             pressures << window.pressureReading()->text();

@@ -259,6 +259,95 @@ private Q_SLOTS:
         QCOMPARE(rig.editor.pages()->currentIndex(), message.isEmpty() || mode.isEmpty() ? 2 : 0);
     }
 
+    // A computation that asks for a missing input brings that input forward: a field on its
+    // page with the focus in it, a reading as the current cell of its grid on its page.
+    void missingInputComesForward_data()
+    {
+        QTest::addColumn<int>("method");     // the page whose computation runs
+        QTest::addColumn<bool>("allowedError"); // "参数计算" rather than the page's computation
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("fields"); // "column=text" typed before
+        QTest::addColumn<QString>("focused");   // the field asked for, or "" for a cell
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("row");          // the grid cell asked for
+        QTest::addColumn<int>("column");
+        const QStringList filled{"lc0=0", "lc1=400", "fbl=0.1", "zdyxwc=0.2", "jddj=0.5", "ezhi=0"};
+        const auto without = [&](const QString &column, const QString &text = QString()) {
+            QStringList out = filled;
+            for (QString &f : out)
+                if (f.startsWith(column + "="))
+                    f = column + "=" + text;
+            return out;
+        };
+        const int nominal = Tfmszwdbj::Nominal, setPoint = Tfmszwdbj::SetPoint, transition = Tfmszwdbj::Transition;
+        QTest::newRow("参数计算: no mode") << nominal << true << "" << filled << "jiezhi" << 2 << -1 << -1;
+        QTest::newRow("参数计算: coefficient missing") << nominal << true << "按分辨力计算" << without("zdyxwc") << "zdyxwc" << 0 << -1 << -1;
+        QTest::newRow("参数计算: class missing") << transition << true << "按精度（精确度）计算" << without("jddj") << "jddj" << 0 << -1 << -1;
+        QTest::newRow("参数计算: upper range no number") << nominal << true << "按分辨力计算" << without("lc1", "4OO") << "lc1" << 0 << -1 << -1;
+        QTest::newRow("位式控制: resolution missing") << setPoint << false << "" << without("fbl") << "fbl" << 0 << -1 << -1;
+        // Point 50 of 0, 50, 100: its cycle II up-stroke reading (row 4, column 4) is not taken.
+        QTest::newRow("标称电量值法: reading missing") << nominal << false << "" << filled << "" << 2 << 4 << 4;
+        // Set point 50: its lower switching value (row 1, column 2) is not taken.
+        QTest::newRow("位式控制: switching value missing") << setPoint << false << "" << filled << "" << 3 << 1 << 2;
+        // Point 100: cycle II A1' (row 5, column 6) is not taken.
+        QTest::newRow("寻找转换点法: input missing") << transition << false << "" << filled << "" << 1 << 5 << 6;
+    }
+    void missingInputComesForward()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, allowedError);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, focused);
+        QFETCH(int, page);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        TestEnv env;
+        EditorRig rig;
+        rig.range();
+        for (const QString &f : fields)
+            rig.set(qPrintable(f.section('=', 0, 0)), f.section('=', 1));
+        const auto m = Tfmszwdbj::Method(method);
+        if (m == Tfmszwdbj::Transition)
+            rig.set("jdff", "寻找转换点法");
+        QTableWidget *grid = rig.grid(m);
+        if (m == Tfmszwdbj::Nominal) {
+            StoreNominalRows(*rig.editor.memoryTable("r_temp"), ::nominalPoints({0, 50, 100}));
+            rig.part->RenderGrid(m);
+            for (int r = 2; r < 8; ++r)
+                for (int c = 3; c < 5; ++c)
+                    if (cellText(grid, r, c).isEmpty() && !(r == 4 && c == 4))
+                        typeCell(grid, r, c, cellText(grid, r - r % 2, 0));
+        } else if (m == Tfmszwdbj::SetPoint) {
+            RenderSetPointGrid(grid, {SetPointRow{"50", "50.4", "", "", "", "", ""}}, "0.00");
+        } else {
+            StoreTransitionRows(*rig.editor.memoryTable("r_temp3"), TransitionRows({100}, [](double) { return 0.0; }, "0.00"));
+            rig.part->RenderGrid(m);
+            for (int i = 0; i < 4; ++i) {
+                typeCell(grid, 3 + i, 3, "100");
+                if (i != 2)
+                    typeCell(grid, 3 + i, 6, "100");
+            }
+        }
+        rig.editor.pages()->setCurrentWidget(rig.part->page(m));
+        if (allowedError) {
+            rig.part->modeBox()->setCurrentText(mode);
+            QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        } else {
+            rig.click(m, Tfmszwdbj::Compute);
+        }
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(rig.editor.pages()->currentIndex(), page);
+        if (!focused.isEmpty()) {
+            QWidget *field = rig.editor.control(focused);
+            QVERIFY(field);
+            QCOMPARE(rig.editor.focusWidget(), field);
+        } else {
+            QCOMPARE(grid->currentRow(), row);
+            QCOMPARE(grid->currentColumn(), column);
+        }
+    }
+
     // The checks before points, in their order, each ending on the first page.
     void pointChecks_data()
     {

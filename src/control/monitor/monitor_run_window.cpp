@@ -240,7 +240,7 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
     bottom->addWidget(act_ok);
     bottom->addWidget(act_cancel);
     layout->addLayout(bottom);
-    resize(1100, 700);
+    resize(1100, 640);
 
     Timer1 = new DeviceTimer(this);
     ticker_.send = [this](const MonitorRequest &request) {

@@ -340,6 +340,9 @@ Tfmsc386::Tfmsc386(QWidget *parent, TBjb *link)
         if (live())
             ChooseTransmitterSignal();
     });
+    // The old module scales a large range's reading to MPa: the pressure shows with the unit
+    // the module reported. Row two's signal names its own unit.
+    pressureUnit_->setVisible(true);
 }
 
 void Tfmsc386::prepare()
@@ -363,6 +366,7 @@ void Tfmsc386::poll()
     if (!self || closing())
         return;
     pressureReading_->setText(PressureReadingText(pressure, link_->PressureFormat));
+    pressureUnit_->setText(link_->SecondUnit);
     if (!mayDrive())
         return;
     const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
@@ -446,6 +450,7 @@ void Tfmsc41x::poll()
             if (!self || closing())
                 return;
             pressureReading_->setText(PressureReadingText(pressure, aux_->PressureFormat));
+            pressureUnit_->setText(aux_->SecondUnit); // the auxiliary module's, MPa once scaled
         }
         // The binary family reports its readings by itself; no request is sent for them.
         signalReading_->setText(link_->MeasureValue);

@@ -58,4 +58,10 @@ QList<SetPointCells> SetPointGridCells(const QTableWidget *grid);
 // Columns 3 to 6 of the rows with a set point.
 void WriteSetPointResults(QTableWidget *grid, const SetPointResult &result);
 
+// --- refusals ------------------------------------------------------------------------------------
+enum class GridKind { Nominal, Transition, SetPoint };
+// The framework's refusal (ShowRefusal) for an outcome of the rules: the field it names, or the
+// cell of the reading it names in a grid of that kind.
+gridtexts::Outcome RefusalOf(const Outcome &outcome, GridKind kind);
+
 } // namespace indicator

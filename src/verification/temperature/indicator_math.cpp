@@ -42,6 +42,37 @@ bool MagnitudeGreater(double a, double b)
     return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
 }
 
+// A typed input of a rule and the record column it is typed into.
+struct Input {
+    const QString &text;
+    const char *column;
+};
+
+// The column of the first blank input; empty when there is none.
+QString firstBlank(std::initializer_list<Input> inputs)
+{
+    for (const Input &in : inputs)
+        if (IsBlank(in.text))
+            return QString::fromLatin1(in.column);
+    return QString();
+}
+
+// The column of the first input that `readable` refuses; empty when there is none.
+template <typename Readable>
+QString firstUnreadable(std::initializer_list<Input> inputs, Readable readable)
+{
+    for (const Input &in : inputs)
+        if (!readable(in))
+            return QString::fromLatin1(in.column);
+    return QString();
+}
+
+bool isNumber(const Input &in)
+{
+    double v = 0;
+    return IsNumber(in.text, &v);
+}
+
 } // namespace
 
 Sensor SensorOf(const QString &graduation)
@@ -101,25 +132,36 @@ bool Correction::apply(double t, double *corrected, QString *message) const
 Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
 {
     if (IsBlank(in.mode))
-        return Outcome::fail(QStringLiteral("请选择计算方式！"));
+        return Outcome::fieldFailure(QStringLiteral("请选择计算方式！"), QStringLiteral("jiezhi"));
     double lc0 = 0, lc1 = 0;
+    const Input low{in.lc0, "lc0"}, high{in.lc1, "lc1"};
     if (in.mode.trimmed() == kByResolution) {
-        if (IsBlank(in.lc0) || IsBlank(in.lc1) || IsBlank(in.resolution) || IsBlank(in.coefficient))
-            return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
+        const Input resolutionIn{in.resolution, "fbl"}, coefficientIn{in.coefficient, "zdyxwc"};
+        const QString blank = firstBlank({low, high, resolutionIn, coefficientIn});
+        if (!blank.isEmpty())
+            return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"), blank);
         double resolution = 0, a = 0;
         // A coefficient without digits cannot be converted either: the same message.
         if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1) || !IsNumber(in.resolution, &resolution)
-            || !ParseDecimal(NumericCharsOnly(in.coefficient), &a))
-            return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+            || !ParseDecimal(NumericCharsOnly(in.coefficient), &a)) {
+            const QString bad = firstUnreadable({low, high, resolutionIn}, isNumber);
+            return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
+                                         bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
+        }
         *text = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0) + resolution);
         return {};
     }
-    if (IsBlank(in.lc0) || IsBlank(in.lc1) || IsBlank(in.accuracyClass))
-        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+    const Input classIn{in.accuracyClass, "jddj"};
+    const QString blank = firstBlank({low, high, classIn});
+    if (!blank.isEmpty())
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、精度等级！"), blank);
     double accuracyClass = 0;
     if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1)
-        || !ParseDecimal(NumericCharsOnly(in.accuracyClass), &accuracyClass))
-        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+        || !ParseDecimal(NumericCharsOnly(in.accuracyClass), &accuracyClass)) {
+        const QString bad = firstUnreadable({low, high}, isNumber);
+        return Outcome::fieldFailure(QStringLiteral("量程数据、精度等级请输入正确的数字！"),
+                                     bad.isEmpty() ? QStringLiteral("jddj") : bad);
+    }
     *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));
     return {};
 }
@@ -141,11 +183,16 @@ double LargestMagnitude(const QList<double> &values)
 Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&names)[4])
 {
     NeededReadings needed;
-    for (const NominalCells &c : cells)
+    int cell = -1, reading = -1;
+    for (int i = 0; i < cells.size(); ++i)
         for (int k = 0; k < 4; ++k)
-            if (!IsDash(c.readings[k]))
-                needed.need(c.readings[k], {QStringLiteral("被检点 ") + c.point.trimmed(), names[k]});
-    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+            if (!IsDash(cells[i].readings[k])
+                && !needed.need(cells[i].readings[k], {QStringLiteral("被检点 ") + cells[i].point.trimmed(), names[k]})
+                && cell < 0) {
+                cell = i;
+                reading = k;
+            }
+    return needed.complete() ? Outcome{} : Outcome::readingFailure(needed.message(), cell, reading);
 }
 
 QString *NominalRow::reading(const QString &field)
@@ -295,17 +342,21 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
                                      QStringLiteral("A2'")};
     TransitionResult out;
     QList<double> errors;
-    for (const TransitionCells &c : cells) {
+    for (int i = 0; i < cells.size(); ++i) {
+        const TransitionCells &c = cells[i];
         // A point with an input not taken stops here, as one with a typo does: the points
-        // before keep their results.
+        // before keep their results. The reading named is inputs[t][cycle] as 2 t + cycle.
         NeededReadings needed;
+        int reading = -1;
         for (int t = 0; t < 4; ++t)
             for (int cycle = 0; cycle < 2; ++cycle)
-                needed.need(c.inputs[t][cycle], {QStringLiteral("仪表显示值 ") + c.point.trimmed(),
-                                                 (cycle == 0 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ ")) + names[t]});
+                if (!needed.need(c.inputs[t][cycle], {QStringLiteral("仪表显示值 ") + c.point.trimmed(),
+                                                      (cycle == 0 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ ")) + names[t]})
+                    && reading < 0)
+                    reading = 2 * t + cycle;
         if (!needed.complete()) {
             *result = out;
-            return Outcome::fail(needed.message());
+            return Outcome::readingFailure(needed.message(), i, reading);
         }
         double x = 0;
         double a[4][2];
@@ -349,14 +400,20 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
 Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
 {
     NeededReadings needed;
-    for (const SetPointCells &c : cells) {
+    int cell = -1, reading = -1;
+    for (int i = 0; i < cells.size(); ++i) {
+        const SetPointCells &c = cells[i];
         if (IsBlank(c.setPoint))
             continue;
         const QString row = QStringLiteral("设定点 ") + c.setPoint.trimmed();
-        needed.need(c.upper, {row, QStringLiteral("上切换值")});
-        needed.need(c.lower, {row, QStringLiteral("下切换值")});
+        const bool upper = needed.need(c.upper, {row, QStringLiteral("上切换值")});
+        const bool lower = needed.need(c.lower, {row, QStringLiteral("下切换值")});
+        if ((!upper || !lower) && cell < 0) {
+            cell = i;
+            reading = upper ? 1 : 0; // 0 the upper switching value, 1 the lower
+        }
     }
-    return needed.complete() ? Outcome{} : Outcome::fail(needed.message());
+    return needed.complete() ? Outcome{} : Outcome::readingFailure(needed.message(), cell, reading);
 }
 
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
@@ -376,11 +433,17 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
                               SetPointResult *result)
 {
     double lc0 = 0, lc1 = 0, resolution = 0, a = 0;
-    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(resolutionText) || IsBlank(coefficient))
-        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
+    const Input low{lc0Text, "lc0"}, high{lc1Text, "lc1"}, resolutionIn{resolutionText, "fbl"},
+        coefficientIn{coefficient, "zdyxwc"};
+    const QString missing = firstBlank({low, high, resolutionIn, coefficientIn});
+    if (!missing.isEmpty())
+        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"), missing);
     if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
-        || !ParseDecimal(NumericCharsOnly(coefficient), &a))
-        return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+        || !ParseDecimal(NumericCharsOnly(coefficient), &a)) {
+        const QString bad = firstUnreadable({low, high, resolutionIn}, isNumber);
+        return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
+                                     bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
+    }
     const Outcome blank = CheckSwitchingReadings(cells);
     if (!blank.ok)
         return blank;

@@ -27,10 +27,21 @@ Sensor SensorOf(const QString &graduation);
 using gridtexts::ValueFormat;
 
 // A computation that stops on bad input says why; the message is the one the operator sees.
+// When the message asks for an input, the outcome names it so the editor can bring it forward:
+// a field by its record column, or a reading by its entry in the cell list and its place in
+// that entry (the order the cell structure lists them).
 struct Outcome {
     bool ok = true;
     QString message;
+    QString field;
+    int cell = -1;
+    int reading = -1;
     static Outcome fail(const QString &text) { return {false, text}; }
+    static Outcome fieldFailure(const QString &text, const QString &field) { return {false, text, field}; }
+    static Outcome readingFailure(const QString &text, int cell, int reading)
+    {
+        return {false, text, QString(), cell, reading};
+    }
 };
 
 // Converts a temperature through the sensor's reference table: the value is moved by e (mV

@@ -167,9 +167,8 @@ void Tfmszwdbj::ComputeAllowedError()
     QString result;
     const Outcome outcome = indicator::ComputeAllowedError(in, &result);
     if (!outcome.ok) {
-        ShowInfo(outcome.message);
-        if (!IsBlank(in.mode))
-            showFirstPage();
+        // The input asked for comes forward: the mode on this page, the others on the first.
+        showRefusal(RefusalOf(outcome, GridKind::Nominal));
         return;
     }
     yxwc_->setText(result);
@@ -296,7 +295,7 @@ void Tfmszwdbj::ComputeErrors(Method method)
         const Outcome outcome = ComputeSetPointErrors(SetPointGridCells(gridOf(SetPoint)), text("lc0"), text("lc1"),
                                                       text("fbl"), text("zdyxwc"), format, &result);
         if (!outcome.ok) {
-            ShowInfo(outcome.message);
+            showRefusal(RefusalOf(outcome, GridKind::SetPoint), gridOf(SetPoint));
             return;
         }
         WriteSetPointResults(gridOf(SetPoint), result);
@@ -324,7 +323,8 @@ void Tfmszwdbj::ComputeErrors(Method method)
     HideWait();
     if (!outcome.ok) {
         if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-            ShowInfo(outcome.message);
+            showRefusal(RefusalOf(outcome, method == Nominal ? GridKind::Nominal : GridKind::Transition),
+                        gridOf(method));
         return;
     }
     editor().setFieldText(QStringLiteral("sjzdwc"), maxError);

@@ -1,0 +1,382 @@
+// Every window a user reaches from the main menu, and every dialog its buttons open (two
+// levels down), fits a 1366 × 768 screen less its task bar, with the window manager's title bar
+// and borders around it, and shows the titles of its lists' columns whole.
+#include "action_registry.h"
+#include "dblink.h"
+#include "formdh.h"
+#include "formfirst.h"
+#include "formmain.h"
+#include "login.h"
+#include "menu_map.h"
+#include "modules.h"
+#include "tbjb.h"
+#include "test_env.h"
+#include "test_registry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A 1366 × 768 screen less a 40-pixel task bar; the window manager adds a title bar and borders
+// around the size the program gives a window.
+constexpr int kUsableWidth = 1366;
+constexpr int kUsableHeight = 728;
+constexpr int kTitleBar = 30;
+constexpr int kBorder = 4;
+// The menu's window is level 0; the dialogs its buttons open level 1, theirs level 2.
+constexpr int kDeepestLevel = 2;
+
+bool framed(const QWidget *w)
+{
+    return !(w->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The room a window takes on the screen: what it was given or at least needs, with the frame.
+// A window the program sizes itself (a fixed size, a resize, its layout's least size) has that
+// size on any screen; one Qt sizes from its contents stays within two thirds of the screen.
+QSize outerSize(const QWidget *w)
+{
+    QSize size = w->size().expandedTo(w->minimumSize());
+    if (framed(w))
+        size += QSize(2 * kBorder, kTitleBar + kBorder);
+    return size;
+}
+
+QString describe(const QWidget *w)
+{
+    const QString title = w->windowTitle().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->windowTitle();
+    return QStringLiteral("%1 (%2) %3×%4").arg(title, w->objectName()).arg(w->width()).arg(w->height());
+}
+
+// Why a shown window does not fit the screen; empty when it does.
+QString screenFault(const QWidget *w)
+{
+    const QSize outer = outerSize(w);
+    if (outer.width() <= kUsableWidth && outer.height() <= kUsableHeight)
+        return QString();
+    return QStringLiteral("%1 takes %2×%3 on the screen").arg(describe(w)).arg(outer.width()).arg(outer.height());
+}
+
+// Why a window inside the main window does not fit its child area; empty when it does.
+QString childAreaFault(const QWidget *child, const QSize &area)
+{
+    const QSize needed = child->minimumSizeHint().expandedTo(child->minimumSize());
+    if (needed.width() <= area.width() && needed.height() <= area.height())
+        return QString();
+    return QStringLiteral("%1 needs %2×%3 in a child area of %4×%5")
+        .arg(describe(child))
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+// The column titles of a window's lists that do not show whole; empty when all do.
+QStringList clippedTitles(const QWidget *w)
+{
+    QStringList clipped;
+    for (const QHeaderView *header : w->findChildren<QHeaderView *>()) {
+        if (header->orientation() != Qt::Horizontal || !header->model() || !header->isVisibleTo(w))
+            continue;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
+                clipped << QStringLiteral("%1: “%2” %3 of %4 pixels")
+                               .arg(describe(w), header->model()->headerData(c, Qt::Horizontal).toString().simplified())
+                               .arg(header->sectionSize(c))
+                               .arg(header->sectionSizeHint(c));
+    }
+    return clipped;
+}
+
+// Buttons that end the window or throw away what it holds; everything else is pressed.
+bool leavesWindow(const QAbstractButton *b)
+{
+    static const char *const words[] = {"退出", "关闭", "取消", "删除", "还原", "保存", "确定", "提交", "完成",
+                                        "返回", "OK",   "Close"};
+    const QString text = b->text() + b->toolTip();
+    for (const char *word : words)
+        if (text.contains(QString::fromUtf8(word)))
+            return true;
+    return false;
+}
+
+// Watches every window that shows, notes its size, presses its buttons (so the dialogs they
+// open show in turn) and closes it.
+class WindowWalker : public QObject {
+public:
+    WindowWalker() { qApp->installEventFilter(this); }
+    ~WindowWalker() override { qApp->removeEventFilter(this); }
+
+    QStringList tooLarge;
+    QStringList clipped;
+
+    // The window an action opened inside the main window.
+    void walkChild(QWidget *child, const QSize &area)
+    {
+        const QString fault = childAreaFault(child, area);
+        if (!fault.isEmpty())
+            tooLarge << fault;
+        clipped << clippedTitles(child);
+        walk(child);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            const Qt::WindowType type = w->windowType();
+            // A menu a button pops up goes away again unchosen.
+            if (type == Qt::Popup && qobject_cast<QMenu *>(w)) {
+                QPointer<QWidget> menu(w);
+                QTimer::singleShot(0, w, [menu] {
+                    if (menu)
+                        menu->close();
+                });
+            }
+            if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
+                && !w->property(kWalked).toBool() && w != fmmain) {
+                w->setProperty(kWalked, true);
+                QPointer<QWidget> window(w);
+                QTimer::singleShot(0, w, [this, window] {
+                    if (window && window->isVisible())
+                        visit(window);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void visit(QWidget *w)
+    {
+        const QString fault = screenFault(w);
+        if (!fault.isEmpty())
+            tooLarge << fault;
+        clipped << clippedTitles(w);
+        walk(w);
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+
+    // A button on a page of a tab widget is pressed with its page in front.
+    static void bringForward(QAbstractButton *b, QWidget *window)
+    {
+        for (QWidget *w = b; w && w != window; w = w->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            if (!tabs)
+                continue;
+            const int index = tabs->indexOf(w);
+            if (index >= 0 && tabs->isTabVisible(index) && tabs->isTabEnabled(index))
+                tabs->setCurrentIndex(index);
+        }
+    }
+
+    void walk(QWidget *w)
+    {
+        if (level_ >= kDeepestLevel)
+            return;
+        ++level_;
+        QPointer<QWidget> alive(w);
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
+                buttons << b;
+        for (const QPointer<QAbstractButton> &b : buttons) {
+            if (!alive || !alive->isVisible())
+                break;
+            if (!b || b->window() != w->window() || leavesWindow(b))
+                continue;
+            bringForward(b, w);
+            if (!b->isVisibleTo(w) || !b->isEnabled())
+                continue;
+            b->click();
+        }
+        --level_;
+    }
+
+    static constexpr const char *kWalked = "walkedForFit";
+    int level_ = 0;
+};
+
+// Actions that open no window of the program: the desktop's calculator, the window menus,
+// closing the program, and the group item that does nothing.
+bool opensNoWindow(const QString &name)
+{
+    return name == QLatin1String(MainActions::Calculator) || name == QLatin1String(MainActions::MaximizeAll)
+           || name == QLatin1String(MainActions::CloseAll) || name == QLatin1String(MainActions::Close)
+           || name == QLatin1String(MainActions::Modules);
+}
+
+// The started program's main window, maximised on the screen under its title bar.
+struct MainWindowRig {
+    MainWindowRig()
+    {
+        qputenv("HOME", env.dir().toUtf8()); // the desktop shortcut lands in the test's folder
+        QFile::copy(QStringLiteral(QK_GUIDE_FILE), env.path(QStringLiteral("操作说明.md")));
+        ActionRegistry::instance().clear();
+        RegisterModules();
+        window = std::make_unique<Tfmmain>();
+        window->ShowSplash = false;
+        window->resize(kUsableWidth - 2 * kBorder, kUsableHeight - kTitleBar - kBorder);
+        window->show();
+        window->FormShow();
+        window->Timer1->stop(); // no link dialog of its own accord
+    }
+    ~MainWindowRig()
+    {
+        window.reset();
+        ActionRegistry::instance().clear();
+    }
+    // Opens a window as `open` does and walks it and every dialog it leads to; the windows that
+    // do not fit, and the list titles that do not show whole, one a line.
+    QString walk(const std::function<void()> &open)
+    {
+        WindowWalker walker;
+        const QList<QMdiSubWindow *> before = window->mdiArea()->subWindowList();
+        open();
+        QApplication::processEvents();
+        for (QMdiSubWindow *child : window->mdiArea()->subWindowList())
+            if (!before.contains(child) && child->widget())
+                walker.walkChild(child->widget(), window->mdiArea()->viewport()->size());
+        return (walker.tooLarge + walker.clipped).join(QLatin1Char('\n'));
+    }
+
+    TestEnv env;
+    std::unique_ptr<Tfmmain> window;
+};
+
+} // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+    }
+
+    // Each menu entry as the user chooses it, without a calibrator.
+    void menuWindowsFit_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const MenuGroupDef &group : MainMenuGroups())
+            for (const MenuItemDef &item : group.items) {
+                const ModuleAction *def = item.action ? FindModuleAction(item.action) : nullptr;
+                if (def && def->enabledAtDesign && !opensNoWindow(QString::fromLatin1(item.action)))
+                    QTest::newRow(qPrintable(MenuCaption(def->caption))) << QString::fromLatin1(item.action);
+            }
+    }
+    void menuWindowsFit()
+    {
+        QFETCH(QString, action);
+        MainWindowRig rig;
+        QAction *entry = rig.window->action(action);
+        QVERIFY(entry->isEnabled());
+        const QString faults = rig.walk([entry] { entry->trigger(); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The windows that open only on a linked calibrator, one row per family of windows; the
+    // link is the calibrator's identity without a transport (what is sent goes nowhere).
+    void linkedWindowsFit_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("old");
+        const struct {
+            const char *model;
+            bool binary;
+            bool old;
+        } models[] = {{"416", false, false}, {"026", false, false}, {"086", false, false},
+                      {"096", false, false}, {"455", true, false},  {"QK3886", false, true}};
+        for (const char *action : {"act_xt_sskz", "act_xt_cksc", "act_xt_cljc", "act_xx_bsq"})
+            for (const auto &m : models)
+                QTest::addRow("%s on %s", qPrintable(MenuCaption(FindModuleAction(action)->caption)), m.model)
+                    << QString::fromLatin1(action) << QString::fromLatin1(m.model) << m.binary << m.old;
+    }
+    void linkedWindowsFit()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, model);
+        QFETCH(bool, binary);
+        QFETCH(bool, old);
+        MainWindowRig rig;
+        TBjb &link = *dm->Link;
+        link.DeviceId = model + QStringLiteral("A2024001");
+        link.ModelCode = model;
+        link.BinarySerial = binary;
+        link.OldProtocol = old;
+        link.BuildModelSignalTypes();
+        link.OutputModule = QStringLiteral("1");
+        link.MeasureModule = QStringLiteral("2");
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
+        QVERIFY(open);
+        const QString faults = rig.walk(open);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The perpetual calendar behind the status bar's clock.
+    void statusBarWindowsFit()
+    {
+        MainWindowRig rig;
+        const QString faults = rig.walk([&rig] { QTest::mouseClick(rig.window->RzClockStatus1, Qt::LeftButton); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The navigation page, open from the start, with its reminder lists.
+    void navigationPageFits()
+    {
+        MainWindowRig rig;
+        QVERIFY(fmdh);
+        QStringList faults = clippedTitles(fmdh);
+        faults << childAreaFault(fmdh, rig.window->mdiArea()->viewport()->size());
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // What shows before the main window: the splash, the login and the first password's
+    // dialog; and the main window's own least size.
+    void startWindowsFit()
+    {
+        TestEnv env;
+        QStringList faults;
+        Tfmfirst splash;
+        Tfmlogin login;
+        Tfmszmm firstPassword(QStringLiteral("系统管理员"), {});
+        for (QWidget *w : {static_cast<QWidget *>(&splash), static_cast<QWidget *>(&login),
+                           static_cast<QWidget *>(&firstPassword)}) {
+            w->show();
+            faults << screenFault(w);
+            w->hide();
+        }
+        Tfmmain window;
+        const QSize least = window.minimumSizeHint() + QSize(2 * kBorder, kTitleBar + kBorder);
+        if (least.width() > kUsableWidth || least.height() > kUsableHeight)
+            faults << QStringLiteral("the main window needs %1×%2").arg(least.width()).arg(least.height());
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QK_TEST(TestWindowFit)
+#include "test_window_fit.moc"
