@@ -8,13 +8,18 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 namespace {
+// How long the desktop may take to say which program opens a file type.
+constexpr int kDesktopQueryMs = 3000;
 UiSeam interactiveSeam;
 UiSeam *currentSeam = nullptr;
 QPointer<QWidget> dialogParent;
@@ -93,6 +98,17 @@ void UiSeam::sqlError(const QString &statement)
 
 bool UiSeam::openDocument(const QString &path)
 {
+    // The desktop's opener starts even when no program takes the file's type, and then fails
+    // out of sight: where the desktop can say it has none, the caller is told instead.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+        if (query.waitForFinished(kDesktopQueryMs) && query.exitCode() == 0
+            && query.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

@@ -3,8 +3,11 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "test_registry.h"
+#include "ui_seam.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -307,6 +310,36 @@ private Q_SLOTS:
     }
 };
 
+// The desktop's own opener: a file type no program takes is not handed to it, so the caller
+// can say where the file is instead of claiming it opened.
+class TestDesktopOpen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void noProgramForTheType()
+    {
+        QTemporaryDir dir;
+        QFile script(dir.filePath("xdg-mime"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // A desktop that knows no program for the type answers nothing, successfully.
+        script.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/asked\"\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile record(dir.filePath("JDZ241201001.xlsx"));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.close();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
+        UiSeam seam;
+        const bool opened = seam.openDocument(record.fileName());
+        qputenv("PATH", path);
+        QVERIFY(!opened);
+        QFile asked(dir.filePath("asked"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll().trimmed(),
+                 QByteArray("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    }
+};
+
 class TestCubic : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -355,5 +388,6 @@ private Q_SLOTS:
 
 QK_TEST(TestNumbers)
 QK_TEST(TestDeviceClock)
+QK_TEST(TestDesktopOpen)
 QK_TEST(TestCubic)
 #include "test_helpers.moc"
