@@ -267,6 +267,79 @@ private slots:
         QCOMPARE(Scalar("select jlbh from szwd").toString(), QStringLiteral("J") + month + QStringLiteral("0002"));
     }
 
+    // A certificate or record number typed by the operator that another record holds (any
+    // module's) is refused, naming which; nothing is written. A record keeps its own number.
+    void typedNumbersHeldElsewhereAreRefused_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("why");
+        const int certificate = int(StoreFailure::CertificateNumberTaken);
+        const int record = int(StoreFailure::RecordNumberTaken);
+        const int none = int(StoreFailure::None);
+        // The other record holds JDZ240101001 / J24010001 (another module's record).
+        QTest::newRow("new, certificate number of another") << false << "zsbh" << "JDZ240101001" << certificate;
+        QTest::newRow("new, with blanks around it") << false << "zsbh" << " JDZ240101001 " << certificate;
+        QTest::newRow("new, record number of another") << false << "jlbh" << "J24010001" << record;
+        QTest::newRow("new, a free number") << false << "zsbh" << "JDZ240101002" << none;
+        QTest::newRow("edit, certificate number of another") << true << "zsbh" << "JDZ240101001" << certificate;
+        QTest::newRow("edit, record number of another") << true << "jlbh" << "J24010001" << record;
+        QTest::newRow("edit, its own number again") << true << "zsbh" << "JDZ240229001" << none;
+    }
+    void typedNumbersHeldElsewhereAreRefused()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(int, why);
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jlbh) values ('压力检定', 'JDZ240101001', 'J24010001')"));
+        RecordStore store(TestModuleConfig());
+        VerificationRecord record;
+        if (edit) {
+            const int id = saveSampleRecord(store, now); // JDZ240229001, J24020001
+            QVERIFY(id > 0);
+            QVERIFY(store.LoadRecord(record, id, 1, now, kDefaults));
+        } else {
+            QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        }
+        record.setText(column, typed);
+        record.setText("bz", "改过");
+        const QStringList before = DumpRecordTables();
+        StoreFailure failure = StoreFailure::None;
+        QCOMPARE(store.SaveRecord(record, &failure), why == int(StoreFailure::None));
+        QCOMPARE(int(failure), why);
+        if (why != int(StoreFailure::None)) {
+            QCOMPARE(DumpRecordTables(), before);
+            // The record stays as typed for a second try.
+            QCOMPARE(record.text(column), typed);
+            QCOMPARE(record.isNew, !edit);
+        }
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+    }
+
+    // Two editors on one database, both given the same free number by hand: the first to save
+    // keeps it, the second is refused instead of storing a twin.
+    void twoEditorsTypingOneNumber()
+    {
+        RecordStore store(TestModuleConfig());
+        VerificationRecord first, second;
+        QVERIFY(store.LoadRecord(first, 0, 0, now, kDefaults));
+        QVERIFY(store.LoadRecord(second, 0, 0, now, kDefaults));
+        first.setText("zsbh", "JDZ240229500");
+        second.setText("zsbh", "JDZ240229500");
+        QVERIFY(store.SaveRecord(first));
+        StoreFailure failure = StoreFailure::None;
+        QVERIFY(!store.SaveRecord(second, &failure));
+        QCOMPARE(failure, StoreFailure::CertificateNumberTaken);
+        QCOMPARE(Scalar("select count(*) from szwd where zsbh='JDZ240229500'").toInt(), 1);
+        // The drawn record number of the second is not stored either, and is not lost: the
+        // next save draws again.
+        second.setText("zsbh", "JDZ240229501");
+        QVERIFY(store.SaveRecord(second));
+        QCOMPARE(Scalar("select count(distinct jlbh) from szwd").toInt(), 2);
+    }
+
     void editKeepsIdAndNumbersAndReplacesDetailRows()
     {
         RecordStore store(TestModuleConfig());

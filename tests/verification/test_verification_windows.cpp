@@ -558,6 +558,36 @@ private slots:
         QCOMPARE(Scalar("select bzbclbzzsbh from szwd_bzj").toString(), QStringLiteral("Z-7"));
     }
 
+    // Two editors open on one database: a certificate number typed in both is kept by the one
+    // saved first; the other says whose field it is and stays open with the operator's data.
+    void numberTypedInTwoEditors()
+    {
+        openEditor();
+        VerificationEditor other(TestModuleConfig());
+        other.EditMode = 0;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        typeInto(other, "zsbh", QStringLiteral("JDZ240301777"));
+        QTest::mouseClick(other.saveButton(), Qt::LeftButton);
+        QCOMPARE(other.result(), int(QDialog::Accepted));
+
+        typeInto(*editor, "zsbh", QStringLiteral("JDZ240301777"));
+        typeInto(*editor, "sbmc", QStringLiteral("第二块表"));
+        const QStringList before = DumpRecordTables();
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(env->seam.infos,
+                 QStringList{QStringLiteral("证书编号“JDZ240301777”已被其他记录使用，请修改后再保存！")});
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(editor->focusWidget(), editor->control("zsbh"));
+        QCOMPARE(editor->fieldText("sbmc"), QStringLiteral("第二块表"));
+
+        typeInto(*editor, "zsbh", QStringLiteral("JDZ240301778"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), 2);
+    }
+
     // Deleted elsewhere while the editor was open: the save writes nothing under the missing
     // record, says so, and the editor stays open with the operator's data.
     void saveOfARecordGoneMeanwhile()
