@@ -266,7 +266,7 @@ bool Tfmbzylfsqbj::ReadGrid()
     // begins, naming it, and nothing is read or written.
     const Outcome checked = CheckGeneratorGrid(GridCells(gridOf(Indication)));
     if (!checked.ok) {
-        Refuse(editor(), checked, gridOf(Indication));
+        showRefusal(checked, gridOf(Indication));
         return false;
     }
     VerificationEditor &e = editor();
@@ -297,7 +297,7 @@ void Tfmbzylfsqbj::SetPoints()
     if (checked.ok)
         checked = CheckRange(text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -338,7 +338,7 @@ void Tfmbzylfsqbj::ComputeErrors()
     }
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        Refuse(e, outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     e.setFieldText(QStringLiteral("sz6"), result.sz6);

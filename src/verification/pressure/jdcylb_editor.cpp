@@ -243,7 +243,7 @@ bool Tfmjdcylbbj::ReadGrid()
     // save begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckLocomotiveGrid(GridCells(readingGrid()), duplex());
     if (!checked.ok) {
-        refuse(checked, readingGrid());
+        showRefusal(checked, readingGrid());
         return false;
     }
     ReadLocomotiveGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -255,7 +255,7 @@ void Tfmjdcylbbj::SetPoints()
     QStringList points;
     const Outcome outcome = LocomotivePoints(text("lc0"), text("lc1"), text("lcdw"), duplex(), &points);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
@@ -287,5 +287,5 @@ void Tfmjdcylbbj::ComputeErrors()
 void Tfmjdcylbbj::DeriveVerdict()
 {
     // No rule derives this module's verdict: the button says so and changes nothing.
-    refuse(DeriveLocomotiveVerdict());
+    showRefusal(DeriveLocomotiveVerdict());
 }

@@ -238,7 +238,7 @@ bool Tfmqtjyqbj::ReadGrid()
     // the save begins, naming it.
     const Outcome checked = CheckReducerHighGrid(GridCells(gridOf(High)));
     if (!checked.ok) {
-        Refuse(editor(), checked, gridOf(High));
+        showRefusal(checked, gridOf(High));
         return false;
     }
     for (int page : {High, Low})
@@ -253,7 +253,7 @@ void Tfmqtjyqbj::SetPoints(Page page)
     const ReducerFields fields = fieldsOf(page);
     const Outcome checked = CheckReducerPointSetting(fields);
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
     Tfmwlcbj dialog(&editor());
@@ -282,7 +282,7 @@ void Tfmqtjyqbj::ComputeErrors(Page page)
         editor().setFieldText(QLatin1String(gauge.allowed), result.allowed);
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        Refuse(editor(), outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     editor().setFieldText(QLatin1String(gauge.hysteresis), result.hysteresis);

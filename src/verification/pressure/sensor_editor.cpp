@@ -219,7 +219,7 @@ void Tfmylcgqbj::SetPoints()
 {
     const Outcome checked = CheckSensorPointSetting(cycleCount_, text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -252,7 +252,7 @@ void Tfmylcgqbj::RunProcess()
     input.outputUnit = text("scz6");
     const AutoRunResult result = RunAutomaticPressure(&editor(), grid(), input);
     if (result.end == AutoRunEnd::Refused)
-        Refuse(editor(), result.refusal);
+        showRefusal(result.refusal);
 }
 
 void Tfmylcgqbj::ComputeZeroDrift()
@@ -263,7 +263,7 @@ void Tfmylcgqbj::ComputeZeroDrift()
     QString drift;
     const Outcome outcome = pressure::ComputeZeroDrift(readings, text("scz2"), &drift);
     if (!outcome.ok) {
-        Refuse(editor(), outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("ljrlwd1"), drift);

@@ -233,7 +233,7 @@ bool Tfmszyljbj::ReadGrid()
     // begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckDigitalGaugeGrid(GridCells(readingGrid()));
     if (!checked.ok) {
-        refuse(checked, readingGrid());
+        showRefusal(checked, readingGrid());
         return false;
     }
     ReadDigitalGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -244,7 +244,7 @@ void Tfmszyljbj::SetPoints()
 {
     const Outcome checked = CheckRange(text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -297,7 +297,7 @@ void Tfmszyljbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = ComputeDigitalAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -308,7 +308,7 @@ void Tfmszyljbj::DeriveVerdict()
     DigitalGaugeResult result;
     const Outcome outcome = DeriveDigitalGaugeVerdict(gaugeFields(), GridCells(readingGrid()), &result);
     if (!outcome.ok) {
-        refuse(outcome, readingGrid());
+        showRefusal(outcome, readingGrid());
         return;
     }
     const QList<QPair<const char *, QString>> fields{

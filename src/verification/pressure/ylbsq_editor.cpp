@@ -249,7 +249,7 @@ void Tfmylbsqbj::SetPoints()
     range.scz5 = text("scz5");
     range.scz6 = text("scz6");
     if (const Outcome checked = CheckTransmitterPointSetting(cycleCount_, range); !checked.ok) {
-        refuse(checked);
+        showRefusal(checked, readingGrid());
         return;
     }
     Tfmyljlcbj dialog(&editor());
@@ -266,7 +266,7 @@ void Tfmylbsqbj::SetPoints()
     const QList<double> points = dialog.Points();
     QList<TransmitterPoint> rows;
     if (const Outcome outcome = TransmitterPoints(range, points, &rows); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     MemoryTable *table = editor().memoryTable(QStringLiteral("r_temp4"));
@@ -289,7 +289,7 @@ void Tfmylbsqbj::RunProcess()
     input.outputUnit = text("scz6");
     const AutoRunResult result = RunAutomaticPressure(&editor(), readingGrid(), input);
     if (result.end == AutoRunEnd::Refused)
-        refuse(result.refusal);
+        showRefusal(result.refusal, readingGrid());
 }
 
 void Tfmylbsqbj::ComputeErrors()
@@ -310,7 +310,7 @@ void Tfmylbsqbj::ComputeErrors()
     Grid cells = GridCells(readingGrid());
     TransmitterResult result;
     if (const Outcome outcome = ComputeTransmitterErrors(fields, &cells, &result); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     WriteGridCells(readingGrid(), cells);
@@ -320,9 +320,4 @@ void Tfmylbsqbj::ComputeErrors()
     };
     for (const auto &[column, value] : written)
         editor().setFieldText(QLatin1String(column), value);
-}
-
-void Tfmylbsqbj::refuse(const Outcome &outcome)
-{
-    showRefusal(outcome, readingGrid());
 }

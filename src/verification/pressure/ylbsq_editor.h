@@ -46,7 +46,6 @@ protected:
     void renderPage(int) override { RenderGrid(); }
 
 private:
-    void refuse(const pressure::Outcome &outcome);
     // Field reactions wait until the record is in the controls, and never act on a record that
     // is only viewed.
     bool editing() const;
