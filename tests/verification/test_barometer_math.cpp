@@ -127,8 +127,10 @@ private slots:
         QTest::newRow("0.05") << "0.05级" << "±0.5";
         QTest::newRow("0.1") << "0.1级" << "±1.0";
         QTest::newRow("0.5") << "0.5级" << "±5.0";
-        QTest::newRow("not listed") << "0.3级" << "±0.0";
-        QTest::newRow("without 级") << "0.1" << "±0.0";
+        // A class typed into the free box that the table does not hold: refused, not ±0.0.
+        QTest::newRow("not listed") << "0.3级" << "refused";
+        QTest::newRow("without 级") << "0.1" << "refused";
+        QTest::newRow("blank before") << " 0.1级" << "refused";
     }
     void classError()
     {
@@ -137,9 +139,14 @@ private slots:
         Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, QString());
         grid[kDigitalHeaderRows][0].clear(); // no data row
         DigitalResult result;
-        QVERIFY(DigitalErrors(sfsj, QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"),
-                              &result)
-                    .ok);
+        const Outcome o =
+            DigitalErrors(sfsj, QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &result);
+        if (fbl == QLatin1String("refused")) {
+            QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请选择准确度等级！ sfsj"));
+            QVERIFY(result.fbl.isEmpty());
+            return;
+        }
+        QVERIFY(o.ok);
         QCOMPARE(result.fbl, fbl);
         QCOMPARE(result.scz0, QStringLiteral("0.00"));
     }

@@ -73,7 +73,11 @@ private slots:
         QTest::newRow("V 2.5") << "2.5级" << "0" << "10" << "V" << "±0.0625V";
         // 1.5 % of |4 − 20|.
         QTest::newRow("reversed ends") << "1.5级" << "20" << "4" << "mA" << "±0.24mA";
-        QTest::newRow("class not listed") << "0.3级" << "4" << "20" << "mA" << "±0mA";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "0.3级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("class with a blank") << "0.5 级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("equal ends") << "0.5级" << "4" << "4.0" << "mA" << "! 请输入正确的量程信息！ lc1";
         QTest::newRow("no unit") << "0.5级" << "4" << "20" << "" << "! 请选择单位！ lcdw";
         QTest::newRow("no class") << "" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
         QTest::newRow("no lc0") << "0.5级" << "" << "20" << "mA" << "! 请输入量程下限！ lc0";
@@ -296,9 +300,6 @@ private slots:
                                    << "0.001 合格 0.001 不合格 | 回程误差允许:0.001V，实测:0.0011V;\r\n";
         QTest::newRow("nothing filled") << "mA" << "0.5级" << 1 << QStringList{"||||", "||||"}
                                         << "0.000 合格 0.000 合格 | ";
-        // A class outside the table allows 0: every error other than 0 fails.
-        QTest::newRow("unknown class") << "mA" << "0.3级" << 1 << QStringList{"0.001||||", "||||"}
-                                       << "0.001 不合格 0.000 合格 | 测量误差允许:±0mA，实测:0.001mA;\r\n";
     }
     void deriveVerdict()
     {
@@ -329,7 +330,13 @@ private slots:
         o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("x"), QStringLiteral("20"),
                                      QStringLiteral("mA")),
                           grid, QStringLiteral("0.000"), &v);
-        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("请输入正确的量程信息！|"));
+        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("请输入正确的量程信息！|lc0"));
+        QVERIFY(o.firstPage);
+        // A class the table does not hold is refused before anything is judged against it.
+        o = DeriveVerdict(MakeFields(QStringLiteral("0.3级"), QStringLiteral("4"), QStringLiteral("20"),
+                                     QStringLiteral("mA")),
+                          grid, QStringLiteral("0.000"), &v);
+        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请选择准确度等级！ sfsj"));
         QVERIFY(o.firstPage);
         Fill(&grid, 3, QStringLiteral("0|0|超量程|0|0"));
         o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("4"), QStringLiteral("20"),

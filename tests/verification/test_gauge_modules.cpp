@@ -129,7 +129,9 @@ private Q_SLOTS:
         QTest::newRow("0.5 over 60 kPa") << "0.5级 0 60 kPa" << "±0.3kPa";
         QTest::newRow("1.0 over 1.6") << "1.0级 0 1.6 MPa" << "±0.016MPa";
         QTest::newRow("falling range") << "0.5级 10 0 MPa" << "±0.05MPa";
-        QTest::newRow("class not listed") << "2.5级 0 10 MPa" << "±0MPa";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "2.5级 0 10 MPa" << "请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1级 0 10 MPa" << "请选择准确度等级！ sfsj";
         QTest::newRow("class blank") << "- 0 10 MPa" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower blank") << "0.1级 - 10 MPa" << "请输入量程下限！ lc0";
         QTest::newRow("upper blank") << "0.1级 0 - MPa" << "请输入量程上限！ lc1";
@@ -227,9 +229,8 @@ private Q_SLOTS:
         QTest::newRow("zero drift just over half")
             << "scz9=0.021" << ""
             << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0.021 不合格 0.02 | 零位漂移允许:0.02MPa，实测:0.021MPa;\r\n";
-        QTest::newRow("class not listed: every value over 0 fails")
-            << "sfsj=2.5级" << "1|||||||||0.001|0"
-            << "0.001 不合格 ±0 | 0 合格 0 | 0 合格 0 | 0 | 0 合格 0 | 示值误差允许:0MPa，实测:0.001MPa;\r\n";
+        // A class the table does not hold is refused instead of failing every value over 0.
+        QTest::newRow("class not listed") << "sfsj=2.5级" << "1|||||||||0.001|0" << "请选择准确度等级！ sfsj";
         QTest::newRow("resolution") << "sz0=-" << "" << "请选择分辨力! sz0";
         QTest::newRow("class") << "sfsj=-" << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower") << "lc0=-" << "" << "请输入量程下限！ lc0";
@@ -446,7 +447,9 @@ private Q_SLOTS:
         QTest::newRow("allowance 2.5, format blank") << high16 << "" << "" << "±0.40 | 0.00 0.00 0.00";
         QTest::newRow("allowance 4.0") << "L - 4.0级 0 16 MPa" << "" << "" << "±0.64 | 0.00 0.00 0.00";
         QTest::newRow("allowance in the resolution") << "H 0.000 2.5级 0 16 MPa" << "" << "" << "±0.400 | 0.000 0.000 0.000";
-        QTest::newRow("class not listed") << "H - 1.6级 0 16 MPa" << "" << "" << "±0.00 | 0.00 0.00 0.00";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "H - 1.6级 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 4级") << "L - 4级 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
         // B = (10.00 + 0.05) − (10.10 − 0.02) = −0.03; D candidates −0.05, −0.08, 0, −0.10.
         QTest::newRow("one row") << high16 << "10|10.00|10.10|0.05|-0.02" << "0.03" << "±0.40 | 0.03 0.05 -0.10";
         QTest::newRow("empty row") << high16 << "|||" << "" << "±0.40 | 0.00 0.00 0.00";
@@ -551,7 +554,9 @@ private Q_SLOTS:
         QTest::newRow("0.05 over 60") << "1 0.05级 0 60 -" << "" << "" << "±0.030 0.030 0.030 | 0.00 0.00 0.00";
         QTest::newRow("0.1 over 10") << "1 0.1级 0 10 -" << "" << "" << "±0.010 0.010 0.010 | 0.00 0.00 0.00";
         QTest::newRow("0.2 over 2.5") << "1 0.2级 0 2.5 -" << "" << "" << "±0.005 0.005 0.005 | 0.00 0.00 0.00";
-        QTest::newRow("class not listed") << "1 1.0级 0 10 -" << "" << "" << "±0.000 0.000 0.000 | 0.00 0.00 0.00";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "1 1.0级 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1 1级 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
         // S: −0.01, then 0.01 ties; E: −0.02, 0.01, −0.01, −0.01; H: 0.03, 0;
         // mean 20.03 / 4 = 5.0075, rounded half away to 5.01.
         QTest::newRow("full row")

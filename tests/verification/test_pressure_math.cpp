@@ -87,15 +87,21 @@ private Q_SLOTS:
         QTest::newRow("0.4") << "0.4级" << "0.4 0.4 0.4";
         QTest::newRow("0.6") << "0.6级" << "0.6 0.6 0.6";
         QTest::newRow("completed") << "1.6(1.5)" << "2.5 1.6 2.5";
-        QTest::newRow("unknown") << "1.5级" << "0 0 0";
-        QTest::newRow("blank") << "" << "0 0 0";
+        // A class the table does not hold has no allowance at all: the rules refuse it.
+        QTest::newRow("unknown") << "1.5级" << "refused";
+        QTest::newRow("blank") << "" << "refused";
+        QTest::newRow("1级") << "1级" << "refused";
+        QTest::newRow("blank before") << " 1.0级" << "refused";
+        QTest::newRow("blank inside") << "1.0 级" << "refused";
+        QTest::newRow("word") << "abc" << "refused";
     }
     void classAllowances()
     {
         QFETCH(QString, sfsj);
         QFETCH(QString, expected);
-        const ClassPercent p = ClassPercentOf(CompleteClassText(sfsj));
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(p.mpe).arg(p.lower).arg(p.upper), expected);
+        const ClassPercent *p = GaugeClassTable().find(CompleteClassText(sfsj));
+        QCOMPARE(p ? QStringLiteral("%1 %2 %3").arg(p->mpe).arg(p->lower).arg(p->upper) : QStringLiteral("refused"),
+                 expected);
     }
 
     // --- ComputeAllowedError ------------------------------------------------------------------
@@ -128,7 +134,7 @@ private Q_SLOTS:
         QTest::newRow("0.4 0-100kPa") << p << "" << "0.4级" << "0" << "100" << "kPa" << "±0.4kPa";
         QTest::newRow("0.6 0-40") << p << "" << "0.6级" << "0" << "40" << "MPa" << "±0.24MPa";
         QTest::newRow("class without 级") << o << pin << "1.6(1.5)" << "0" << "1.6" << "MPa" << "±0.04MPa";
-        QTest::newRow("class not in the table") << o << pin << "1.5级" << "0" << "1.6" << "MPa" << "±0MPa";
+        QTest::newRow("class not in the table") << o << pin << "1.5级" << "0" << "1.6" << "MPa" << "请选择准确度等级！ @sfsj";
         QTest::newRow("no device type") << "" << pin << "2.5级" << "0" << "1.6" << "MPa" << "请选择设备类型！ @jdff";
         QTest::newRow("no stop pin") << o << "" << "2.5级" << "0" << "1.6" << "MPa" << "请选择止销! @sz0";
         QTest::newRow("no class") << o << pin << "" << "0" << "1.6" << "MPa" << "请选择准确度等级！ @sfsj";
@@ -502,11 +508,11 @@ private Q_SLOTS:
         in.fields.stopPinEnabled = false;
         QVERIFY(DeriveVerdict(in, &result).ok);
 
-        // A blank upper limit is told without turning the page.
+        // A blank upper limit names its field (the page holding it comes forward with it).
         in.fields.lc1.clear();
         o = DeriveVerdict(in, &result);
         QCOMPARE(o.message, QStringLiteral("请输入量程上限！"));
-        QVERIFY(!o.firstPage);
+        QCOMPARE(o.field, QStringLiteral("lc1"));
         in.fields.lc0.clear();
         o = DeriveVerdict(in, &result);
         QCOMPARE(o.message, QStringLiteral("请输入量程下限！"));

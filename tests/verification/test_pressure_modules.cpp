@@ -138,8 +138,10 @@ private Q_SLOTS:
         QTest::newRow("1.5 later") << "1.5级" << later << 16.0 << "0.24 0.24";
         QTest::newRow("2.0 first") << "2.0级" << first << 16.0 << "0.32 0.256";
         QTest::newRow("2.5 first") << "2.5级" << first << 16.0 << "0.4 0.32";
-        QTest::newRow("without 级 not in the table") << "0.5" << first << 16.0 << "0 0";
-        QTest::newRow("typed class") << "3.0级" << later << 16.0 << "0 0";
+        QTest::newRow("without 级 not in the table") << "0.5" << first << 16.0 << "refused";
+        QTest::newRow("typed class") << "3.0级" << later << 16.0 << "refused";
+        QTest::newRow("1级 for 1.0级") << "1级" << later << 16.0 << "refused";
+        QTest::newRow("blank before") << " 0.5级" << later << 16.0 << "refused";
     }
     void allowances()
     {
@@ -147,7 +149,12 @@ private Q_SLOTS:
         QFETCH(QString, sz0);
         QFETCH(double, span);
         QFETCH(QString, expected);
-        const TransmitterAllowance a = TransmitterAllowanceOf(sfsj, sz0, span);
+        const TransmitterClass *percent = TransmitterClassTable().find(sfsj);
+        if (!percent) {
+            QCOMPARE(QStringLiteral("refused"), expected);
+            return;
+        }
+        const TransmitterAllowance a = TransmitterAllowanceOf(*percent, sz0, span);
         QCOMPARE(GeneralNumberText(a.mpe) + u' ' + GeneralNumberText(a.hysteresis), expected);
     }
 
@@ -245,9 +252,6 @@ private Q_SLOTS:
             << "zdyxwc=不合格" << "0|4|4.00|4.00" << "0.00 0.00"
             << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | 静压允许:0.1mA，实测:0.2mA;\r\n";
         QTest::newRow("no points") << "" << "|" << " " << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | ";
-        QTest::newRow("class outside the table") << "sfsj=3.0级" << "0|4|4.01|4.01" << "0.01 0.00"
-                                                 << "±0.00 0.00 | 0.01 不合格 | 0.00 合格 | "
-                                                    "示值误差允许:±0.00mA，实测:0.01mA;\r\n";
         // 10.025 − 10.0125 = 0.0125 exactly as decimals, written 0.013 (half away from zero).
         QTest::newRow("decimal rounding") << "xh1=0.000" << "0|10.0125|10.025|10.0125" << "0.013 0.013"
                                           << "±0.080 0.064 | 0.013 合格 | 0.013 合格 | ";
@@ -292,6 +296,9 @@ private Q_SLOTS:
         QTest::newRow("category before resolution") << "sz0=;scz2=" << "请选择基本信息中的类别（电动/气动）！ sz0" << false;
         QTest::newRow("resolution") << "scz2=;sfsj=" << "请选择分辨力! scz2" << false;
         QTest::newRow("class") << "sfsj=;scz6=" << "请选择准确度等级！ sfsj" << false;
+        // A class the table does not hold is refused as a blank one, never judged against ±0.
+        QTest::newRow("class outside the table") << "sfsj=3.0级" << "请选择准确度等级！ sfsj" << false;
+        QTest::newRow("class as 1级") << "sfsj=1级" << "请选择准确度等级！ sfsj" << false;
         QTest::newRow("output unit") << "scz6=" << "请输入正确的输出量程下限和上限，以及量程单位 scz6" << true;
         QTest::newRow("output limit") << "scz5=20mA" << "量程数据请输入正确的数字！ scz5" << true;
         QTest::newRow("no output span") << "scz5=4.0" << "请输入正确的输出量程下限和上限，以及量程单位 scz5" << true;
@@ -320,11 +327,14 @@ private Q_SLOTS:
     void classes()
     {
         QCOMPARE(ControllerClasses(), (QStringList{"0.5级", "1.0级", "1.5级", "2.0级", "4.0级"}));
+        // 0: the class is refused, never judged against a value of 0.
         const QList<std::pair<QString, double>> values{{"0.5级", 0.5}, {"1.0级", 1},  {"1.5级", 1.5}, {"2.0级", 2},
                                                        {"2.5级", 2.5}, {"4.0级", 4},  {"1.0", 0},     {"3.0级", 0},
-                                                       {"", 0}};
-        for (const auto &[text, value] : values)
-            QVERIFY2(ControllerClassValue(text) == value, qPrintable(text));
+                                                       {"", 0},        {"1级", 0},    {"1.0 级", 0}};
+        for (const auto &[text, value] : values) {
+            const double *found = ControllerClassTable().find(text);
+            QVERIFY2(found ? *found == value : value == 0, qPrintable(text));
+        }
     }
 
     void setPoints()
@@ -451,10 +461,6 @@ private Q_SLOTS:
         QTest::newRow("every reading blank")
             << "0 1.6" << "0.000" << "0.5级" << "" << "" << "" << "m||||;r||||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
             << "±0.500 0.5 ±0.160 | 0.0 合格 | 0.0 合格 | 0.000 合格 | ";
-        QTest::newRow("class outside the table")
-            << "0 10" << "0.00" << "3.0级" << "" << ",1.00;,1.02;,1.01" << ""
-            << "m||1.01||;r||0.2||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
-            << "±0.00 0.0 ±1.00 | 0.0 合格 | 0.2 不合格 | 0.00 合格 | 重复性误差允许:0.0，实测:0.2;\r\n";
         // A falling range: the span is |lc1 − lc0|.
         QTest::newRow("range given downwards")
             << "10 0" << "0.00" << "1.0级" << "" << ",1.00;,1.02;,1.01" << ""
@@ -504,6 +510,10 @@ private Q_SLOTS:
         QTest::newRow("no span") << "1.6 1.6 MPa 0.000 0.5级 0.160" << full << "" << "请输入正确的量程信息！ lc1";
         QTest::newRow("resolution") << "0 1.6 MPa - - 0.160" << full << "" << "请选择分辨力! scz2";
         QTest::newRow("class") << "0 1.6 - 0.000 - 0.160" << full << "" << "请选择准确度等级！ sfsj";
+        // A class the table does not hold is refused as a blank one, never judged against 0.
+        QTest::newRow("class outside the table") << "0 1.6 MPa 0.000 3.0级 0.160" << full << ""
+                                                 << "请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "0 1.6 MPa 0.000 1级 0.160" << full << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("unit") << "0 1.6 - 0.000 0.5级 0.160" << full << ""
                               << "请输入正确的量程下限和上限，以及量程单位 lcdw";
         QTest::newRow("range text") << "0 1.6MPa MPa 0.000 0.5级 0.160" << full << ""

@@ -14,7 +14,6 @@ using gridtexts::SetCell;
 
 namespace {
 
-const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
 const QString kPass = QStringLiteral("合格");
 const QString kFail = QStringLiteral("不合格");
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -64,27 +63,16 @@ int LoopsOf(const Grid &grid)
     return grid.size() > 6 ? 2 : 1;
 }
 
-double ClassPercent(const QString &classText)
+// The allowance of the record's class over its output span, after the class and the range
+// checks (a class given without "级" means the same class).
+Outcome ReadAllowance(const Fields &f, bool firstPage, double *allowance)
 {
-    struct Row {
-        const char16_t *name;
-        double percent;
-    };
-    static const Row table[] = {{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5},
-                                {u"1.0级", 1.0}, {u"1.5级", 1.5}, {u"2.5级", 2.5}};
-    for (const Row &row : table)
-        if (classText == QString::fromUtf16(row.name))
-            return row.percent;
-    return 0;
-}
-
-// The range ends as numbers, or the message that names the end.
-Outcome ReadEnds(const Fields &f, bool firstPage, bool nameField, double *lc0, double *lc1)
-{
-    if (!ParseDecimal(f.lc0, lc0))
-        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc0") : QString(), firstPage);
-    if (!ParseDecimal(f.lc1, lc1))
-        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc1") : QString(), firstPage);
+    const gridtexts::ClassRange range{
+        .sfsj = gridtexts::CompleteClassText(f.sfsj), .lc0 = f.lc0, .lc1 = f.lc1, .firstPage = firstPage};
+    double percent = 0, span = 0;
+    if (Outcome o = gridtexts::CheckClassAndRange(ClassTable(), range, &percent, &span); !o.ok)
+        return o;
+    *allowance = Allowance(percent, span, f.lcdw);
     return {};
 }
 
@@ -148,9 +136,16 @@ QString RangeText(const QString &lc0, const QString &lc1, const QString &unit)
     return lc0 + QStringLiteral("～") + lc1 + unit;
 }
 
-double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit)
+const gridtexts::ClassTable<double> &ClassTable()
 {
-    const double mpe = std::fabs(lc1 - lc0) * ClassPercent(gridtexts::CompleteClassText(sfsj)) / 100;
+    static const gridtexts::ClassTable<double> table{{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5},
+                                                     {u"1.0级", 1.0}, {u"1.5级", 1.5}, {u"2.5级", 2.5}};
+    return table;
+}
+
+double Allowance(double percent, double span, const QString &unit)
+{
+    const double mpe = span * percent / 100;
     // A voltage output is judged against a quarter of the class's share of the span.
     return Clean(unit == QStringLiteral("V") ? mpe / 4 : mpe);
 }
@@ -159,16 +154,10 @@ Outcome ComputeAllowedError(const Fields &f, QString *jddj)
 {
     if (IsBlank(f.lcdw))
         return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = ReadEnds(f, false, true, &lc0, &lc1); !o.ok)
+    double allowance = 0;
+    if (Outcome o = ReadAllowance(f, false, &allowance); !o.ok)
         return o;
-    *jddj = QStringLiteral("±") + GeneralNumberText(Allowance(f.sfsj, lc0, lc1, f.lcdw)) + f.lcdw;
+    *jddj = QStringLiteral("±") + GeneralNumberText(allowance) + f.lcdw;
     return {};
 }
 
@@ -297,16 +286,9 @@ Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
 
 Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &format, Verdict *verdict)
 {
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), true);
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), true);
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = ReadEnds(f, true, false, &lc0, &lc1); !o.ok)
+    double a = 0;
+    if (Outcome o = ReadAllowance(f, true, &a); !o.ok)
         return o;
-    const double a = Allowance(f.sfsj, lc0, lc1, f.lcdw);
     const QString allowed = GeneralNumberText(a);
     const Grid &cells = grid.cells;
     const int loops = LoopsOf(cells);

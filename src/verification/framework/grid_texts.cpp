@@ -74,7 +74,39 @@ QString CompleteClassText(const QString &sfsj)
     return sfsj + u'级';
 }
 
-Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low, double *high)
+Outcome ClassRefusal(bool firstPage)
+{
+    return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), firstPage);
+}
+
+QString BadRangeMessage()
+{
+    return QStringLiteral("请输入正确的量程信息！");
+}
+
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
+                 double *lower, double *upper)
+{
+    double a = 0, b = 0;
+    if (!ParseDecimal(range.lower, &a))
+        return Outcome::fieldFailure(notNumber, range.lowerField, firstPage);
+    if (!ParseDecimal(range.upper, &b))
+        return Outcome::fieldFailure(notNumber, range.upperField, firstPage);
+    // Every allowance is a share of the span and every point lies on it: without one there is
+    // nothing to compare against.
+    const int order = CompareDecimal(b, a);
+    if (order == 0 || (rule == SpanRule::Ascending && order < 0))
+        return Outcome::fieldFailure(BadRangeMessage(), range.upperField, firstPage);
+    *span = rule == SpanRule::Magnitude ? std::fabs(b - a) : b - a;
+    if (lower)
+        *lower = a;
+    if (upper)
+        *upper = b;
+    return {};
+}
+
+Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low, double *high,
+                   SpanRule rule)
 {
     const QString missing = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
     if (IsBlank(lc0))
@@ -83,17 +115,19 @@ Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, 
         return Outcome::fieldFailure(missing, QStringLiteral("lc1"), true);
     if (IsBlank(lcdw))
         return Outcome::fieldFailure(missing, QStringLiteral("lcdw"), true);
-    double a = 0, b = 0;
-    const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
-    if (!ParseDecimal(lc0, &a))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
-    if (!ParseDecimal(lc1, &b))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
-    if (low)
-        *low = a;
-    if (high)
-        *high = b;
-    return {};
+    double span = 0;
+    return ReadSpan({lc0, lc1}, rule, QStringLiteral("量程数据请输入正确的数字！"), true, &span, low, high);
+}
+
+Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
+{
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), f.firstPage);
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), f.firstPage);
+    if (f.unitNeeded && IsBlank(f.lcdw))
+        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"), f.firstPage);
+    return ReadSpan({f.lc0, f.lc1}, f.rule, BadRangeMessage(), f.firstPage, span);
 }
 
 } // namespace gridtexts

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 
 namespace gridtexts {
 
@@ -46,13 +49,119 @@ QString ValueFormat(const QString &precision);
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
 
+// --- accuracy classes --------------------------------------------------------------------------
+
 // The class text as the allowance tables know it: "级" appended when the text has none
 // ("1.6(1.5)" becomes "1.6(1.5)级"); blank stays blank.
 QString CompleteClassText(const QString &sfsj);
 
-// The range checks of a point setting: lc0, lc1 and lcdw filled ("请输入正确的量程下限和上限，
-// 以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"); both show the first page.
+// What a class that no allowance can be read for gets: "请选择准确度等级！" on the class field
+// (sfsj).
+Outcome ClassRefusal(bool firstPage = false);
+
+// A module's allowance table: each class as its list offers it and what the module's rules read
+// for it (a share of the span, a limit in hPa, a row of several allowances). A class is found
+// by its exact text only, so a class the table does not hold ("1级", "1", " 0.5级", "0.5 级",
+// "abc" against a table of "1.0级" and "0.5级") is refused, never judged against an allowance
+// of 0.
+template <typename Value>
+class ClassTable {
+public:
+    struct Row {
+        const char16_t *name;
+        Value value;
+    };
+    ClassTable(std::initializer_list<Row> rows) : rows_(rows) {}
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Row &row : rows_)
+            out << QString::fromUtf16(row.name);
+        return out;
+    }
+    // The value of a class, or nullptr when the table does not hold it.
+    const Value *find(const QString &classText) const
+    {
+        for (const Row &row : rows_)
+            if (QStringView(row.name) == classText)
+                return &row.value;
+        return nullptr;
+    }
+    // The value of a class; a blank class or one the table does not hold is refused
+    // (ClassRefusal) and *value stays as it was.
+    Outcome lookUp(const QString &classText, Value *value, bool firstPage = false) const
+    {
+        const Value *found = find(classText);
+        if (!found)
+            return ClassRefusal(firstPage);
+        *value = *found;
+        return {};
+    }
+
+private:
+    QList<Row> rows_;
+};
+
+// --- ranges --------------------------------------------------------------------------------------
+
+// "请输入正确的量程信息！": a range whose limits give no span a rule can use.
+QString BadRangeMessage();
+
+// What a rule that takes the span of a range needs of its limits.
+enum class SpanRule {
+    // The span is |upper − lower|: a range written from either end means the same range.
+    Magnitude,
+    // The span is upper − lower and must be above 0: reversed limits are refused as equal ones
+    // are, since the rule would give negative allowances or points running backwards.
+    Ascending,
+};
+
+// The limits of a range and the record fields that hold them.
+struct RangeFields {
+    QString lower, upper;
+    QString lowerField = QStringLiteral("lc0");
+    QString upperField = QStringLiteral("lc1");
+};
+
+// Both limits numbers (else `notNumber`, naming the limit) giving a span by `rule` (else
+// BadRangeMessage naming the upper limit). *span is the span; lower and upper the numbers.
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
+                 double *lower = nullptr, double *upper = nullptr);
+
+// The range checks of a point setting, each on the first page: lc0, lc1 and lcdw filled
+// ("请输入正确的量程下限和上限，以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"),
+// and a span by `rule` (BadRangeMessage naming lc1): the point dialogs propose points from the
+// lower limit up, so by default lc1 must lie above lc0.
 Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,
-                   double *high = nullptr);
+                   double *high = nullptr, SpanRule rule = SpanRule::Ascending);
+
+// The fields an allowance of a class over a range reads, and how.
+struct ClassRange {
+    QString sfsj;             // the class, as the module's table knows it
+    QString lc0, lc1, lcdw;   // range and unit
+    bool unitNeeded = false;  // the unit is written into the result: it must be chosen
+    SpanRule rule = SpanRule::Magnitude;
+    bool firstPage = false;   // the refusal shows the first page
+};
+
+// The limits and unit of ClassRange, checked in the order the operator is asked for them, each
+// naming its field: lc0 "请输入量程下限！", lc1 "请输入量程上限！", the unit when needed
+// "请选择单位！", then ReadSpan (limits no number or no span: BadRangeMessage).
+Outcome CheckLimitsAndSpan(const ClassRange &fields, double *span);
+
+// The class checks of an allowance and then its range: the class through the module's table
+// (ClassTable::lookUp), then CheckLimitsAndSpan. *value and *span are written when both pass.
+template <typename Value>
+Outcome CheckClassAndRange(const ClassTable<Value> &classes, const ClassRange &fields, Value *value, double *span)
+{
+    Value found{};
+    if (Outcome o = classes.lookUp(fields.sfsj, &found, fields.firstPage); !o.ok)
+        return o;
+    if (Outcome o = CheckLimitsAndSpan(fields, span); !o.ok)
+        return o;
+    *value = found;
+    return {};
+}
 
 } // namespace gridtexts
