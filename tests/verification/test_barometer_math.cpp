@@ -71,6 +71,9 @@ private slots:
         // 500 + 121k = 500, 621, 742, 863, 984 → 500, 630, 750, 870, 990; lc1 is not rounded.
         QTest::newRow("500-1105") << "500" << "1105" << "500 630 750 870 990 1105";
         QTest::newRow("no number") << "8OO" << "1060" << "! 量程数据请输入正确的数字！";
+        // 1060 to 800 proposes no point at all (nor does 800 to 800 any but one).
+        QTest::newRow("range downwards") << "1060" << "800" << "! 请输入正确的量程信息！";
+        QTest::newRow("equal limits") << "800" << "800" << "! 请输入正确的量程信息！";
     }
     void points()
     {

@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("negative lc0") << "-10" << "10" << "mA" << "! 配电器每个回路检定5个点（输入4、8、12、16、20mA），现有12个检定点，请修改检定点！";
         QTest::newRow("no unit") << "4" << "20" << "" << "! 请输入正确的量程下限和上限，以及量程单位";
         QTest::newRow("no number") << "4" << "2O" << "mA" << "! 量程数据请输入正确的数字！";
+        // 20 to 4 would put 20 under the input 4 mA; 4 to 4 five equal points.
+        QTest::newRow("range downwards") << "20" << "4" << "mA" << "! 请输入正确的量程信息！";
+        QTest::newRow("equal ends") << "4" << "4" << "mA" << "! 请输入正确的量程信息！";
     }
     void points()
     {

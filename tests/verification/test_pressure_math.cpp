@@ -335,6 +335,10 @@ private Q_SLOTS:
                                  << "请输入正确的量程下限和上限，以及量程单位 @lcdw";
         QTest::newRow("no lc0") << "二位调节" << "" << "1.6" << "MPa" << "请输入正确的量程下限和上限，以及量程单位 @lc0";
         QTest::newRow("lc1 text") << "二位调节" << "0" << "1.6M" << "MPa" << "量程数据请输入正确的数字！ @lc1";
+        // Set points run up from lc0 by quarters of lc1 − lc0: 1.6 to 0 would give 1.2, 0.8, 0.4
+        // as if the range were the other one, 1.6 to 1.6 three equal points.
+        QTest::newRow("range downwards") << "二位调节" << "1.6" << "0" << "MPa" << "请输入正确的量程信息！ @lc1";
+        QTest::newRow("equal limits") << "二位调节" << "1.6" << "1.60" << "MPa" << "请输入正确的量程信息！ @lc1";
     }
     void generateSetPoints()
     {

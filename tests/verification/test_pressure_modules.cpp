@@ -181,6 +181,8 @@ private Q_SLOTS:
         QTest::newRow("falling output") << "0 1 MPa 20 4 mA" << "0.25" << "0.25:16";
         QTest::newRow("a point read back as number") << "0 10 MPa 4 20 mA" << "2.50" << "2.5:8";
         QTest::newRow("no pressure span") << "1 1 MPa 4 20 mA" << "1" << "请输入正确的量程信息！ lc1";
+        // The points are proposed from lc0 up: a pressure range written downwards is refused.
+        QTest::newRow("pressure range downwards") << "1 0 MPa 4 20 mA" << "0.5" << "请输入正确的量程信息！ lc1";
         QTest::newRow("no output span")
             << "0 1 MPa 4 4 mA" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz5";
         QTest::newRow("output unit blank") << "0 1 MPa 4 20 -" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz6";
@@ -243,6 +245,10 @@ private Q_SLOTS:
         // +0.08 equals the MPE and passes; −0.08 at a later point does not replace it.
         QTest::newRow("error equal to the MPE") << "" << "0|4|4.08|4.08;1|20|19.92|19.92" << "0.08 0.00;-0.08 0.00"
                                                 << "±0.08 0.06 | 0.08 合格 | 0.00 合格 | ";
+        // A reverse-acting transmitter, 20 to 4 mA: the span is |4 − 20| = 16, so the allowances
+        // are those of 4 to 20 (0.08, first 0.064); at 0 expected 20, +0.01 up wins the tie.
+        QTest::newRow("output running down") << "scz4=20;scz5=4" << "0|20|20.01|19.99" << "0.01 0.02"
+                                             << "±0.08 0.06 | 0.01 合格 | 0.02 合格 | ";
         // Cycle 1: +0.05 / −0.05 keeps +0.05; cycle 2's −0.06 is larger and replaces it.
         QTest::newRow("larger in cycle 2") << "cycles=2;sfsj=1.0级" << "0|4|4.05|3.95|4.00|3.94" << "-0.06 0.10"
                                            << "±0.16 0.13 | -0.06 合格 | 0.10 合格 | ";

@@ -18,12 +18,7 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 {
     if (cycleCount == 0)
         return Outcome::fieldFailure(QStringLiteral("请选择循环次数！"), QStringLiteral("xszbdl"), true);
-    double low = 0, high = 0;
-    if (Outcome o = CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
-        return o;
-    if (SameDecimal(low, high))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
-    return {};
+    return CheckRange(lc0, lc1, lcdw);
 }
 
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1)

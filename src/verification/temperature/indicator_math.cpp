@@ -98,6 +98,13 @@ bool Correction::apply(double t, double *corrected, QString *message) const
     return true;
 }
 
+Outcome CheckSpan(double lc0, double lc1)
+{
+    if (CompareDecimal(lc1, lc0) > 0)
+        return {};
+    return Outcome::fail(gridtexts::BadRangeMessage());
+}
+
 Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
 {
     if (IsBlank(in.mode))
@@ -111,6 +118,8 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
         if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1) || !IsNumber(in.resolution, &resolution)
             || !ParseDecimal(NumericCharsOnly(in.coefficient), &a))
             return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+        if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+            return o;
         *text = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0) + resolution);
         return {};
     }
@@ -120,6 +129,8 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
     if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1)
         || !ParseDecimal(NumericCharsOnly(in.accuracyClass), &accuracyClass))
         return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+        return o;
     *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));
     return {};
 }
@@ -381,6 +392,8 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
     if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
         || !ParseDecimal(NumericCharsOnly(coefficient), &a))
         return Outcome::fail(QStringLiteral("量程数据、分辨力请输入正确的数字！"));
+    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+        return o;
     const Outcome blank = CheckSwitchingReadings(cells);
     if (!blank.ok)
         return blank;

@@ -30,6 +30,15 @@ QString PointText(const QString &bzz, const QString &mask)
     return ParseDecimal(bzz.trimmed(), &p) ? FormatFloat(mask, p) : bzz.trimmed();
 }
 
+// The temperature range runs from lc0 up: the points are spread upwards and the error's ℃
+// equivalent divides by it (equal limits would make every error 0.00 ℃). The output range may
+// run either way (a reverse-acting transmitter).
+Outcome CheckInputSpan(const QString &lc0, const QString &lc1)
+{
+    double span = 0;
+    return gridtexts::ReadSpan({lc0, lc1}, gridtexts::SpanRule::Ascending, kRangeNotNumber, true, &span);
+}
+
 } // namespace
 
 const QList<OutputRange> &OutputRanges()
@@ -77,6 +86,8 @@ Outcome CheckPointSetting(const PointFields &f, int *pointCount)
         if (!ParseDecimal(text, &value))
             return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(name), true);
     }
+    if (Outcome o = CheckInputSpan(f.lc0, f.lc1); !o.ok)
+        return o;
     if (IsBlank(f.fdh))
         return Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
     if (f.compensationShown && IsBlank(f.bcfs))
@@ -174,6 +185,8 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
     for (int i = 0; i < 4; ++i)
         if (!FieldNumber(fields[i].first, fields[i].second))
             return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(names[i]), true);
+    if (Outcome o = CheckInputSpan(range.lc0, range.lc1); !o.ok)
+        return o;
     if (SameDecimal(low, high))
         return Outcome::fieldFailure(QStringLiteral("输出量程的上限与下限相等，无法换算误差！"), QStringLiteral("yxwc"),
                                      true);
