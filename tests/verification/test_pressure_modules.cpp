@@ -602,7 +602,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, scz2);
         QFETCH(QString, shown);
-        QCOMPARE(SensorDisplayValue(stored, scz2), shown);
+        QCOMPARE(gridtexts::ShownValue(scz2, stored), shown);
     }
 
     void classes()

@@ -1,6 +1,7 @@
 // The record store of the verification skeleton: date rules, verdict items, numbering,
 // defaults, copies, saving and deleting in one transaction, and the list's search.
 #include "dblink.h"
+#include "grid_texts.h"
 #include "needed_readings.h"
 #include "record_store.h"
 #include "tbjb.h"
@@ -61,6 +62,34 @@ private slots:
         QVERIFY(needed.need(QStringLiteral("-"), {QStringLiteral("被检点 40"), QStringLiteral("Ⅱ 下行程")}));
         QVERIFY(!needed.complete());
         QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+    }
+
+    // How every family's grid shows a stored value: blank stays blank, a number goes through the
+    // format (a blank format: the shortest form), any other text is shown as stored and never
+    // turned into a number the mask makes up.
+    void shownValues_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number") << "0.000" << "1.25" << "1.250";
+        QTest::newRow("rounded half away") << "0.0" << "-0.25" << "-0.3";
+        QTest::newRow("with blanks around") << "0.00" << " 2 " << "2.00";
+        QTest::newRow("blank format") << "" << "2.500" << "2.5";
+        QTest::newRow("blank format, binary noise") << " " << "0.30000000000000004" << "0.3";
+        QTest::newRow("blank") << "0.00" << "" << "";
+        QTest::newRow("blanks") << "0.00" << "  " << "";
+        QTest::newRow("over range") << "0.00" << "超量程" << "超量程";
+        QTest::newRow("stroke not taken") << "0.00" << "—" << "—";
+        QTest::newRow("typed word") << "0.00" << "12,1" << "12,1";
+        QTest::newRow("result") << "0.00" << "合格" << "合格";
+    }
+    void shownValues()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(gridtexts::ShownValue(format, stored), shown);
     }
 
     void validUntil_data()

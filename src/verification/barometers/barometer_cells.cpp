@@ -5,19 +5,6 @@
 
 namespace barometers {
 
-QString FormatValue(const QString &format, double value)
-{
-    return IsBlank(format) ? GeneralNumberText(value) : FormatFloat(format.trimmed(), value);
-}
-
-QString ShownValue(const QString &format, const QString &text)
-{
-    double value = 0;
-    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
-        return IsBlank(text) ? QString() : text;
-    return FormatValue(format, value);
-}
-
 Grid DataRows(const Grid &grid, int headerRows)
 {
     Grid rows;

@@ -1,7 +1,6 @@
 #pragma once
 // Cell access shared by the barometer computations: texts of a grid, the number a computation
-// needs from a cell (blank and non-numbers stop, naming the cell), and a value written with
-// the record's format.
+// needs from a cell (blank and non-numbers stop, naming the cell).
 #include "pressure_math.h"
 
 #include <QString>
@@ -18,12 +17,10 @@ using gridtexts::Cell;
 using gridtexts::Clean;
 using gridtexts::SetCell;
 
-// A value in the format; a blank format gives the general number form.
-QString FormatValue(const QString &format, double value);
-
-// A stored value as a grid shows it: blank stays blank, a number in the format, other text as
-// it is (the computations name it; it is never shown as 0 or as the mask).
-QString ShownValue(const QString &format, const QString &text);
+// A value in the format (blank: the general number form), and a stored value as a grid shows
+// it: the framework's, shared with every family.
+using gridtexts::FormatValue;
+using gridtexts::ShownValue;
 
 // The data rows a save keeps: from headerRows on, those whose column 0 is not blank, texts as
 // shown.

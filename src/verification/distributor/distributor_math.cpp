@@ -99,15 +99,6 @@ void WriteHeadings(Grid *grid, int loops, const QString &unit)
     }
 }
 
-// A reading as the grid shows it: a number in the format, anything else as it stands, so a
-// "超量程" of the run stays visible and is never taken for 0.
-QString ShownReading(const QString &text, const QString &format)
-{
-    double value = 0;
-    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
-        return text;
-    return FormatFloat(format, value);
-}
 
 } // namespace
 
@@ -215,11 +206,11 @@ ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, 
             const ReadingRow &down = rows[first + kPointCount + k];
             const int upColumn = kFirstPointColumn + k;
             const int downColumn = kFirstPointColumn + kPointCount - 1 - k;
-            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, ShownReading(up.xz111, format));
+            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, gridtexts::ShownValue(format, up.xz111));
             if (loop == 0)
                 grid.theoretical[k] = up.bzz;
-            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, ShownReading(down.xz111, format));
-            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, ShownReading(down.wc, format));
+            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, gridtexts::ShownValue(format, down.xz111));
+            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, gridtexts::ShownValue(format, down.wc));
             SetCell(&grid.cells, LoopRow(loop, kHysteresisRow), downColumn, down.hcwc);
         }
     }

@@ -57,6 +57,21 @@ QString ValueFormat(const QString &precision)
     return IsBlank(precision) ? QStringLiteral("0.00") : precision.trimmed();
 }
 
+QString FormatValue(const QString &format, double value)
+{
+    return IsBlank(format) ? GeneralNumberText(Clean(value)) : FormatFloat(format.trimmed(), value);
+}
+
+QString ShownValue(const QString &format, const QString &stored)
+{
+    if (IsBlank(stored))
+        return QString();
+    double value = 0;
+    if (!ParseDecimal(stored.trimmed(), &value))
+        return stored;
+    return FormatValue(format, value);
+}
+
 QString NotEnteredMessage(const QString &cellName)
 {
     return cellName + QStringLiteral("尚未输入，请输入后再计算！");

@@ -44,6 +44,14 @@ bool LargerMagnitude(double a, double b);
 // Number format of computed cells: the record's precision text, "0.00" when blank.
 QString ValueFormat(const QString &precision);
 
+// A value written with a number format that may be blank: blank gives the general number form
+// (up to 15 significant digits, after Clean).
+QString FormatValue(const QString &format, double value);
+// A stored value as a grid or field shows it: blank stays blank, a number is written with the
+// format (FormatValue), any other text as stored, so a "超量程" of a run or a typed word stays
+// visible and is never turned into a number the mask makes up.
+QString ShownValue(const QString &format, const QString &stored);
+
 // The messages of a needed cell that is blank, or holds text that is no number, after the
 // words that name the cell ("第2行的“气压示值”").
 QString NotEnteredMessage(const QString &cellName);

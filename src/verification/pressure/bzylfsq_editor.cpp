@@ -245,7 +245,7 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
     layout.headers(grid, unit);
     const QString format = ValueFormat();
     DrawRows(grid, layout.headerRows, rows, *layout.columns,
-             [&format](int, const QString &stored) { return DisplayValue(stored, format); });
+             [&format](int, const QString &stored) { return gridtexts::ShownValue(format, stored); });
     for (int r = layout.headerRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -257,7 +257,7 @@ void Tfmbzylfsqbj::ChangeResolution()
     // are drawn again in the new format instead of being dropped.
     const QString format = ValueFormat();
     ReformatCells(gridOf(Indication), kGeneratorHeaderRows,
-                  [&format](int, const QString &cell) { return DisplayValue(cell, format); });
+                  [&format](int, const QString &cell) { return gridtexts::ShownValue(format, cell); });
 }
 
 bool Tfmbzylfsqbj::ReadGrid()

@@ -81,10 +81,8 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
             if (IsBlank(stored))
                 continue;
             // A stored text that is no number (typed before, or by another program) is shown
-            // as it is rather than refusing to open the record.
-            double value = 0;
-            const bool number = c != 1 && ParseDecimal(stored.trimmed(), &value);
-            SetGridText(grid, r, c, number ? PatternText(xh1, value) : stored);
+            // as it is rather than refusing to open the record; column 1 names the pointer.
+            SetGridText(grid, r, c, c == 1 ? stored : gridtexts::ShownValue(xh1, stored));
         }
     }
 }

@@ -41,9 +41,5 @@ QString StoredNumberText(const QString &text)
     return ParseDecimal(text, &value) ? GeneralNumberText(value) : text;
 }
 
-QString PatternText(const QString &pattern, double value)
-{
-    return IsBlank(pattern) ? GeneralNumberText(Clean(value)) : FormatFloat(pattern.trimmed(), value);
-}
 
 } // namespace pressure

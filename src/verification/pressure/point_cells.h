@@ -26,8 +26,5 @@ Outcome CheckStoredNumbers(const Grid &grid, int headerRows, int column, const C
 // refuses it first).
 QString StoredNumberText(const QString &text);
 
-// A value written with a number pattern that may be blank: blank gives the general number
-// form.
-QString PatternText(const QString &pattern, double value);
 
 } // namespace pressure

@@ -17,8 +17,6 @@ QStringList OrdinaryColumns();   // szwd_subyljd1
 QStringList PrecisionColumns();  // szwd_subyljd4
 QStringList SetPointColumns();   // szwd_sub2
 
-// A stored value as a grid cell shows it.
-QString DisplayValue(const QString &stored, const QString &format);
 
 void RenderOrdinaryGrid(QTableWidget *grid, const MemoryTable &rows, bool duplex, const QString &format);
 void ReadOrdinaryGrid(const QTableWidget *grid, bool duplex, MemoryTable *rows);

@@ -217,7 +217,7 @@ void Tfmqtjyqbj::RenderGrid(Page page)
     // the standard pressure) in the resolution's format.
     DrawRows(grid, kReducerHeaderRows, rows, *kGaugePages[page].columns,
              [page, &resolution](int column, const QString &stored) {
-                 return page == High && column > 0 ? SensorDisplayValue(stored, resolution) : stored;
+                 return page == High && column > 0 ? gridtexts::ShownValue(resolution, stored) : stored;
              });
 }
 
@@ -228,7 +228,7 @@ void Tfmqtjyqbj::ChangeResolution()
     // standard pressure stays as it is.
     const QString resolution = text("scz2");
     ReformatCells(gridOf(High), kReducerHeaderRows, [&resolution](int column, const QString &cell) {
-        return column > 0 && column < kReducerColumns ? SensorDisplayValue(cell, resolution) : cell;
+        return column > 0 && column < kReducerColumns ? gridtexts::ShownValue(resolution, cell) : cell;
     });
 }
 

@@ -109,7 +109,7 @@ Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2)
     Grid grid = shown;
     for (int r = kReducerHeaderRows; r < grid.size(); ++r)
         for (int c = 1; c < grid[r].size() && c < kReducerColumns; ++c)
-            grid[r][c] = SensorDisplayValue(grid[r][c], scz2);
+            grid[r][c] = gridtexts::ShownValue(scz2, grid[r][c]);
     return grid;
 }
 

@@ -141,7 +141,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     onComboChange("scz2", [this] {
         const QString format = text("scz2");
         ReformatCells(grid(), kSensorTitleRows,
-                      [format](int, const QString &shown) { return SensorDisplayValue(shown, format); });
+                      [format](int, const QString &shown) { return gridtexts::ShownValue(format, shown); });
     });
     for (const char *column : {"lcdw", "scz6"})
         onComboChange(column, [this] { renderHeader(); });
@@ -174,10 +174,10 @@ void Tfmylcgqbj::RenderGrid()
     renderHeader();
     for (int r = 0; r < points.rowCount(); ++r) {
         const int row = kSensorTitleRows + r;
-        SetGridText(g, row, 0, SensorDisplayValue(points.value(r, QStringLiteral("bzz")), format));
+        SetGridText(g, row, 0, gridtexts::ShownValue(format, points.value(r, QStringLiteral("bzz"))));
         int column = 1;
         for (const char *name : kSensorReadingFields)
-            SetGridText(g, row, column++, SensorDisplayValue(points.value(r, QLatin1String(name)), format));
+            SetGridText(g, row, column++, gridtexts::ShownValue(format, points.value(r, QLatin1String(name))));
     }
     for (int r = kSensorTitleRows + points.rowCount(); r < g->rowCount(); ++r)
         for (int c = 0; c < kSensorColumns; ++c)

@@ -40,14 +40,4 @@ Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *
     return {};
 }
 
-QString SensorDisplayValue(const QString &stored, const QString &scz2)
-{
-    if (IsBlank(stored))
-        return QString();
-    double value = 0;
-    if (!ParseDecimal(stored, &value))
-        return stored;
-    return IsBlank(scz2) ? GeneralNumberText(value) : FormatFloat(scz2.trimmed(), value);
-}
-
 } // namespace pressure

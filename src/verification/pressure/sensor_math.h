@@ -21,8 +21,4 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 // no number stops with "请输入正确的零位漂移数据！" naming its field; nothing is written then.
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1);
 
-// A stored grid value as the sensor grid shows it: blank stays blank, a number through scz2,
-// or in general number form when scz2 is blank; any other text as stored.
-QString SensorDisplayValue(const QString &stored, const QString &scz2);
-
 } // namespace pressure
