@@ -251,7 +251,7 @@ private slots:
         Fill(&grid, 1, QStringLiteral("4|8|12|16|20"));
         Fill(&grid, 2, QStringLiteral("4|8|12||20"));
         Outcome o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
-        QCOMPARE(o.message, QStringLiteral("回路1“反行程”在输入16mA处尚无读数，请检定或输入后再计算！"));
+        QCOMPARE(o.message, QStringLiteral("回路1在输入16mA处的“反行程”没有读数，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 6));
         // The points before it have their results.
         QCOMPARE(Row(grid, 3), QStringLiteral("0.000|0.000|0.000||"));
@@ -261,7 +261,7 @@ private slots:
         Fill(&grid, 1, QStringLiteral("4|超量程|12|16|20"));
         Fill(&grid, 2, QStringLiteral("4|8|12|16|20"));
         o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
-        QCOMPARE(o.message, QStringLiteral("回路1“正行程”在输入8mA处的“超量程”不是有效的数字，请重新检定或输入！"));
+        QCOMPARE(o.message, QStringLiteral("回路1在输入8mA处的“正行程”中的“超量程”不是有效的数字！"));
         QCOMPARE(QPair(o.row, o.column), QPair(1, 4));
 
         // Without points there is no theoretical value to compare with.

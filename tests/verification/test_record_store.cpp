@@ -2,6 +2,7 @@
 // defaults, copies, saving and deleting in one transaction, and the list's search.
 #include "dblink.h"
 #include "grid_texts.h"
+#include "numtext.h"
 #include "needed_readings.h"
 #include "record_store.h"
 #include "tbjb.h"
@@ -62,6 +63,57 @@ private slots:
         QVERIFY(needed.need(QStringLiteral("-"), {QStringLiteral("被检点 40"), QStringLiteral("Ⅱ 下行程")}));
         QVERIFY(!needed.complete());
         QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+    }
+
+    // The one reader of needed cells every family's computations use, with one wording: a blank
+    // cell (spaces too) is no reading of 0, other text no number; "—" stands for the standard
+    // only where the rule reads a reading.
+    void cellReader_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("how"); // number, reading (standard 5), optional, optional with dash
+        QTest::addColumn<QString>("expected");
+        const QString blank = QStringLiteral("第1个检定点的“正行程”没有读数，请填写后再计算（空白不按 0 计）！ @2,1");
+        QTest::newRow("number") << "1.25" << "number" << "1.25";
+        QTest::newRow("blank") << "" << "number" << blank;
+        QTest::newRow("spaces") << "  " << "number" << blank;
+        QTest::newRow("word") << " 超量程 " << "number"
+                              << "第1个检定点的“正行程”中的“超量程”不是有效的数字！ @2,1";
+        QTest::newRow("dash as a reading") << "—" << "reading" << "5";
+        QTest::newRow("dash as a number") << "—" << "number" << "第1个检定点的“正行程”中的“—”不是有效的数字！ @2,1";
+        QTest::newRow("optional blank") << "" << "optional" << "none";
+        QTest::newRow("optional dash") << "—" << "dash" << "none";
+        QTest::newRow("optional word") << "x" << "optional" << "第1个检定点的“正行程”中的“x”不是有效的数字！ @2,1";
+    }
+    void cellReader()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        gridtexts::Grid grid;
+        gridtexts::SetCell(&grid, 2, 1, cell);
+        gridtexts::CellReader cells(grid, [](int row, int) {
+            return QStringLiteral("第%1个检定点的“正行程”").arg(row - 1);
+        });
+        double value = 0;
+        bool present = true, ok = false;
+        if (how == QLatin1String("number"))
+            ok = cells.number(2, 1, &value);
+        else if (how == QLatin1String("reading"))
+            ok = cells.reading(2, 1, 5, &value);
+        else
+            ok = cells.optional(2, 1, how == QLatin1String("dash"), &value, &present);
+        const gridtexts::Outcome &o = cells.failure();
+        const QString got = !ok ? o.message + QStringLiteral(" @%1,%2").arg(o.row).arg(o.column)
+                            : present ? GeneralNumberText(value) : QStringLiteral("none");
+        QCOMPARE(got, expected);
+        // A place names a cell the same way: the place, then the caption.
+        if (how == QLatin1String("number") && cell.trimmed().isEmpty()) {
+            gridtexts::CellReader placed(grid);
+            QVERIFY(!placed.number(2, 1, ReadingPlace{QStringLiteral("被检点 10"), QStringLiteral("Ⅰ 上行程")}, &value));
+            QCOMPARE(placed.failure().message,
+                     BlankReadingMessage({QStringLiteral("被检点 10"), QStringLiteral("Ⅰ 上行程")}));
+        }
     }
 
     // How every family's grid shows a stored value: blank stays blank, a number goes through the

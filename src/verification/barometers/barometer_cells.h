@@ -1,6 +1,6 @@
 #pragma once
 // Cell access shared by the barometer computations: texts of a grid, the number a computation
-// needs from a cell (blank and non-numbers stop, naming the cell).
+// needs from a cell (blank and non-numbers stop, naming the cell), the rows a save keeps.
 #include "pressure_math.h"
 
 #include <QString>
@@ -26,11 +26,9 @@ using gridtexts::ShownValue;
 // shown.
 Grid DataRows(const Grid &grid, int headerRows);
 
-// The words naming a cell to the operator ("第2行的“气压示值”").
-using CellNamer = std::function<QString(int row, int column)>;
-
-// The number in a cell that a computation needs: a blank cell and text that is no number stop
-// with a message naming the cell.
-bool CellNumber(const Grid &grid, int row, int column, const CellNamer &names, double *value, Outcome *failure);
+// The words naming a cell to the operator ("第2行的“气压示值”"), and the reader of the cells a
+// computation needs (blank and text that is no number stop, naming the cell): the framework's.
+using gridtexts::CellNamer;
+using gridtexts::CellReader;
 
 } // namespace barometers

@@ -135,14 +135,14 @@ Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc
     result->scz0.clear();
 
     double largestHysteresis = 0;
-    Outcome failure;
+    CellReader cells(*grid, DigitalCellName);
     for (int r = kDigitalHeaderRows; r < grid->size(); ++r) {
-        if (IsBlank(Cell(*grid, r, 0)))
+        if (cells.blank(r, 0))
             continue;
         double v[9] = {};
         for (int c = 1; c <= 8; ++c)
-            if (!CellNumber(*grid, r, c, DigitalCellName, &v[c], &failure))
-                return failure;
+            if (!cells.number(r, c, &v[c]))
+                return cells.failure();
         const double b11 = v[1], q11 = v[2], b12 = v[3], q12 = v[4], b21 = v[5], q21 = v[6], b22 = v[7], q22 = v[8];
         // Blank corrections mean none and are written as 0.
         double corrections[2] = {};
@@ -150,8 +150,8 @@ Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc
             const int c = i == 0 ? 10 : 12;
             if (IsBlank(Cell(*grid, r, c)))
                 SetCell(grid, r, c, FormatValue(format, 0));
-            if (!CellNumber(*grid, r, c, DigitalCellName, &corrections[i], &failure))
-                return failure;
+            if (!cells.number(r, c, &corrections[i]))
+                return cells.failure();
         }
         const double bc = corrections[0], qc = corrections[1];
         const double rising = Clean(((q11 - b11 - bc + qc) + (q21 - b21 - bc + qc)) / 2);

@@ -30,34 +30,6 @@ QString LoopName(int loop)
     return loop == 0 ? QStringLiteral("回路1") : QStringLiteral("回路2");
 }
 
-// Names a cell the way the operator finds it: the loop, the row's caption and the input.
-QString CellName(int row, int column)
-{
-    static const QStringList captions{QString(), QStringLiteral("正行程"), QStringLiteral("反行程"),
-                                      QStringLiteral("测量误差"), QStringLiteral("回程误差")};
-    const int loop = (row - 1) / 4;
-    const int kind = (row - 1) % 4 + 1;
-    return LoopName(loop) + QStringLiteral("“") + captions.value(kind) + QStringLiteral("”在输入")
-           + PointInputs().value(column - kFirstPointColumn) + QStringLiteral("mA处");
-}
-
-Outcome CellFailure(const QString &text, int row, int column)
-{
-    return Outcome::cellFailure(text, row, column);
-}
-
-Outcome BlankCell(int row, int column)
-{
-    return CellFailure(CellName(row, column) + QStringLiteral("尚无读数，请检定或输入后再计算！"), row, column);
-}
-
-Outcome NotNumber(const Grid &grid, int row, int column)
-{
-    return CellFailure(CellName(row, column) + QStringLiteral("的“") + Cell(grid, row, column).trimmed()
-                           + QStringLiteral("”不是有效的数字，请重新检定或输入！"),
-                       row, column);
-}
-
 int LoopsOf(const Grid &grid)
 {
     return grid.size() > 6 ? 2 : 1;
@@ -101,6 +73,16 @@ void WriteHeadings(Grid *grid, int loops, const QString &unit)
 
 
 } // namespace
+
+QString CellName(int row, int column)
+{
+    static const QStringList captions{QString(), QStringLiteral("正行程"), QStringLiteral("反行程"),
+                                      QStringLiteral("测量误差"), QStringLiteral("回程误差")};
+    const int loop = (row - 1) / 4;
+    const int kind = (row - 1) % 4 + 1;
+    return LoopName(loop) + QStringLiteral("在输入") + PointInputs().value(column - kFirstPointColumn)
+           + QStringLiteral("mA处的“") + captions.value(kind) + QStringLiteral("”");
+}
 
 QStringList PointInputs()
 {
@@ -256,15 +238,12 @@ Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
             }
             double t = 0, u = 0, d = 0;
             if (!ParseDecimal(grid->theoretical.value(k), &t))
-                return CellFailure(QStringLiteral("输入") + PointInputs()[k]
-                                       + QStringLiteral("mA处没有理论值，请先设定检定点！"),
-                                   upRow, c);
-            for (const auto &[row, value] : {std::pair{upRow, &u}, std::pair{downRow, &d}}) {
-                if (IsBlank(Cell(cells, row, c)))
-                    return BlankCell(row, c);
-                if (!ParseDecimal(Cell(cells, row, c).trimmed(), value))
-                    return NotNumber(cells, row, c);
-            }
+                return Outcome::cellFailure(QStringLiteral("输入") + PointInputs()[k]
+                                                + QStringLiteral("mA处没有理论值，请先设定检定点！"),
+                                            upRow, c);
+            gridtexts::CellReader readings(cells, CellName);
+            if (!readings.number(upRow, c, &u) || !readings.number(downRow, c, &d))
+                return readings.failure();
             const double eUp = t - u, eDown = t - d;
             // The downward error stays on a tie.
             const double error = CompareDecimal(std::fabs(eUp), std::fabs(eDown)) > 0 ? eUp : eDown;
@@ -284,6 +263,7 @@ Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &f
     const Grid &cells = grid.cells;
     const int loops = LoopsOf(cells);
 
+    gridtexts::CellReader results(cells, CellName);
     Verdict out;
     double g = 0, h = 0;
     bool anyError = false, anyHysteresis = false;
@@ -294,11 +274,12 @@ Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &f
             for (int loop = 0; loop < loops; ++loop) {
                 const int row = LoopRow(loop, kind);
                 const QString text = Cell(cells, row, c).trimmed();
-                if (text.isEmpty())
-                    continue;
                 double v = 0;
-                if (!ParseDecimal(text, &v))
-                    return NotNumber(cells, row, c);
+                bool present = false;
+                if (!results.optional(row, c, false, &v, &present))
+                    return results.failure();
+                if (!present)
+                    continue;
                 const bool over = CompareDecimal(std::fabs(v), a) > 0;
                 if (kind == kErrorRow) {
                     if (over)

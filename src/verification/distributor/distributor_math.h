@@ -40,6 +40,10 @@ constexpr int kRowsPerLoop = 2 * kPointCount; // detail rows of one loop: up, th
 // The fixed inputs of the five point columns, in mA ("4" ... "20"), whatever the points are.
 QStringList PointInputs();
 
+// Names a grid cell the way the operator finds it: the loop, the input and the row's caption
+// ("回路1在输入8mA处的“正行程”").
+QString CellName(int row, int column);
+
 // Number format of the test values: sz0, "0.000" when blank.
 QString ValueFormat(const QString &sz0);
 

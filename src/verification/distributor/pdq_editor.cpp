@@ -301,13 +301,8 @@ bool Tfmpdqbj::ReadGrid()
             const QString cell = gridtexts::Cell(state.cells, r, c).trimmed();
             double value = 0;
             if (!cell.isEmpty() && !ParseDecimal(cell, &value)) {
-                showRefusal(Outcome::cellFailure(
-                    gridtexts::NotANumberMessage(QStringLiteral("回路%1输入%2mA处的“测量误差”")
-                                                     .arg((r - 1) / kRowsOfLoop + 1)
-                                                     .arg(PointInputs().value(c - kFirstPointColumn)),
-                                                 cell),
-                    r, c),
-                    readingGrid());
+                showRefusal(Outcome::cellFailure(gridtexts::NotANumberMessage(CellName(r, c), cell), r, c),
+                            readingGrid());
                 return false;
             }
         }

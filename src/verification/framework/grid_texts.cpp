@@ -74,12 +74,76 @@ QString ShownValue(const QString &format, const QString &stored)
 
 QString NotEnteredMessage(const QString &cellName)
 {
-    return cellName + QStringLiteral("尚未输入，请输入后再计算！");
+    return cellName + QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
 }
 
 QString NotANumberMessage(const QString &cellName, const QString &text)
 {
     return cellName + QStringLiteral("中的“") + text.trimmed() + QStringLiteral("”不是有效的数字！");
+}
+
+namespace {
+// A reading cell holding this stands for the standard value of its point.
+const QString kDash = QStringLiteral("—");
+} // namespace
+
+bool CellReader::blank(int row, int column) const
+{
+    return IsBlank(text(row, column));
+}
+
+bool CellReader::number(int row, int column, double *value)
+{
+    return number(row, column, nameOf(row, column), value);
+}
+
+bool CellReader::number(int row, int column, const ReadingPlace &place, double *value)
+{
+    return number(row, column, PlaceName(place), value);
+}
+
+bool CellReader::number(int row, int column, const QString &name, double *value)
+{
+    if (blank(row, column)) {
+        failure_ = Outcome::cellFailure(NotEnteredMessage(name), row, column);
+        return false;
+    }
+    if (ParseDecimal(text(row, column), value))
+        return true;
+    failure_ = Outcome::cellFailure(NotANumberMessage(name, text(row, column)), row, column);
+    return false;
+}
+
+bool CellReader::reading(int row, int column, double standard, double *value)
+{
+    if (text(row, column).trimmed() == kDash) {
+        *value = standard;
+        return true;
+    }
+    return number(row, column, value);
+}
+
+bool CellReader::optional(int row, int column, bool dashAllowed, double *value, bool *present)
+{
+    *present = false;
+    if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kDash))
+        return true;
+    *present = true;
+    return number(row, column, value);
+}
+
+bool CellReader::fail(int row, int column)
+{
+    failure_ = Outcome::cellFailure(NotEnteredMessage(nameOf(row, column)), row, column);
+    return false;
+}
+
+bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions)
+{
+    for (const auto &[row, column] : positions)
+        if (!cells.blank(row, column))
+            return false;
+    return true;
 }
 
 QString CompleteClassText(const QString &sfsj)

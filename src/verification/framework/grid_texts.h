@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
+
+#include "needed_readings.h"
 
 namespace gridtexts {
 
@@ -53,9 +57,49 @@ QString FormatValue(const QString &format, double value);
 QString ShownValue(const QString &format, const QString &stored);
 
 // The messages of a needed cell that is blank, or holds text that is no number, after the
-// words that name the cell ("第2行的“气压示值”").
+// words that name the cell ("第2个检定点的“正行程”"); every family's computations use these
+// two wordings.
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
+
+// The words that name a cell to the operator ("第2个检定点的“正行程”").
+using CellNamer = std::function<QString(int row, int column)>;
+
+// Reads the cells a computation needs; the first that cannot be read leaves its reason in
+// failure(), naming the cell through the namer (or the name a call gives) and pointing at it.
+class CellReader {
+public:
+    explicit CellReader(const Grid &grid, CellNamer names = {}) : grid_(grid), names_(std::move(names)) {}
+
+    QString text(int row, int column) const { return Cell(grid_, row, column); }
+    bool blank(int row, int column) const;
+
+    // A number that must be there: blank and other text stop. The second form names the cell
+    // by the place given ("被检点 100 的“Ⅰ 上行程”").
+    bool number(int row, int column, double *value);
+    bool number(int row, int column, const ReadingPlace &place, double *value);
+    // A reading of a grid where "—" stands for the standard value.
+    bool reading(int row, int column, double standard, double *value);
+    // A cell that may be left blank (or "—" when dashAllowed): present tells whether it holds a
+    // number. False only for other text.
+    bool optional(int row, int column, bool dashAllowed, double *value, bool *present);
+    // Stops at a blank cell the computation needs although the rule would not read it as a
+    // number yet (one reading of a group filled, another not).
+    bool fail(int row, int column);
+
+    const Outcome &failure() const { return failure_; }
+
+private:
+    bool number(int row, int column, const QString &name, double *value);
+    QString nameOf(int row, int column) const { return names_ ? names_(row, column) : QString(); }
+
+    const Grid &grid_;
+    CellNamer names_;
+    Outcome failure_;
+};
+
+// True when every cell at the positions is blank.
+bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions);
 
 // --- accuracy classes --------------------------------------------------------------------------
 

@@ -255,7 +255,7 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
                     const int row = r + i % 3, column = i < 3 ? 3 : 4;
                     if (cells.text(row, column).trimmed() == kNoStroke)
                         readings[i] = p;
-                    else if (!cells.number(row, column, where, (i < 3 ? kUp : kDown) + kNumerals[i % 3], &readings[i]))
+                    else if (!cells.number(row, column, {where, (i < 3 ? kUp : kDown) + kNumerals[i % 3]}, &readings[i]))
                         return cells.failure();
                 }
                 error = Clean(p - readings[0]);
@@ -320,8 +320,8 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
                                                          cells.text(r, 0)),
                                         r, 0);
         const QString where = QStringLiteral("设定点 ") + cells.text(r, 0).trimmed();
-        if (!cells.number(r, 1, where, QStringLiteral("上切换值"), &upper)
-            || !cells.number(r, 2, where, QStringLiteral("下切换值"), &lower))
+        if (!cells.number(r, 1, {where, QStringLiteral("上切换值")}, &upper)
+            || !cells.number(r, 2, {where, QStringLiteral("下切换值")}, &lower))
             return cells.failure();
         SetCell(&out, r, 3, setPointAllowance);
         SetCell(&out, r, 4, FormatFloat(format, Clean((upper + lower) / 2 - s)));

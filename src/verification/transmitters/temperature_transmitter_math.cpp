@@ -200,10 +200,10 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
         const QString where = QStringLiteral("被校点 ") + cells.text(kPointRow, c).trimmed();
         double theoretical = 0;
         double x[6];
-        if (!cells.number(kTheoreticalRow, c, where, QStringLiteral("理论输出值"), &theoretical))
+        if (!cells.number(kTheoreticalRow, c, {where, QStringLiteral("理论输出值")}, &theoretical))
             return cells.failure();
         for (int i = 0; i < 6; ++i)
-            if (!cells.number(kFirstReadingRow + i, c, where, QString::fromUtf8(kReadingCaptions[i]), &x[i]))
+            if (!cells.number(kFirstReadingRow + i, c, {where, QString::fromUtf8(kReadingCaptions[i])}, &x[i]))
                 return cells.failure();
         double sum = 0;
         for (double v : x)
