@@ -323,20 +323,14 @@ void Tfmpdqbj::SetPoints()
         showRefusal(checked, readingGrid());
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(GeneralNumberText(low));
-    dialog.elc1->setText(GeneralNumberText(high));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
     // Five inputs a loop: the positive side always has five points.
-    dialog.ejddz->setValue(kPointCount);
-    dialog.ejddz->setEnabled(false);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = GeneralNumberText(low), .lc1 = GeneralNumberText(high),
+                                                  .lcdw = text("lcdw"), .positiveCount = kPointCount,
+                                                  .positiveCountFixed = true});
+    if (!points)
         return;
-    const QList<double> points = dialog.Points();
     ReadingRows rows;
-    const Outcome built = RowsFromPoints(points, text("lcdw"), loops_->value(), &rows);
+    const Outcome built = RowsFromPoints(*points, text("lcdw"), loops_->value(), &rows);
     if (!built.ok) {
         showRefusal(built, readingGrid());
         return;

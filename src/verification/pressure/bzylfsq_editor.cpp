@@ -1,6 +1,7 @@
 #include "bzylfsq_editor.h"
 
 #include "module_pages.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
 #include "pressure_run.h"
@@ -300,20 +301,15 @@ void Tfmbzylfsqbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.ejddz->setValue(kGeneratorPointsPerSide);
-    dialog.ejddf->setValue(kGeneratorPointsPerSide);
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kGeneratorPointsPerSide,
+                                                  .positiveCount = kGeneratorPointsPerSide});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i), QStringLiteral("0")});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point), QStringLiteral("0")});
     RenderGrid(Indication);
 }
 

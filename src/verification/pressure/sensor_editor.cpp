@@ -3,6 +3,7 @@
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
 #include "module_pages.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -222,21 +223,16 @@ void Tfmylcgqbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kSensorPointsASide);
-    dialog.ejddf->setValue(kSensorPointsASide);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto chosen = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kSensorPointsASide,
+                                                  .positiveCount = kSensorPointsASide});
+    if (!chosen)
         return;
     MemoryTable &points = *editor().memoryTable(QStringLiteral("r_temp4"));
     points.clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i) {
+    for (double point : *chosen) {
         const int row = points.appendRow();
-        points.setValue(row, QStringLiteral("bzz"), dialog.PointText(i));
+        points.setValue(row, QStringLiteral("bzz"), GeneralNumberText(point));
         points.setValue(row, QStringLiteral("dlz"), QStringLiteral("0"));
     }
     RenderGrid();

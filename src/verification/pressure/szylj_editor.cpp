@@ -1,6 +1,7 @@
 #include "szylj_editor.h"
 
 #include "dblink.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -247,20 +248,15 @@ void Tfmszyljbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kSzyljPointsPerSide);
-    dialog.ejddf->setValue(kSzyljPointsPerSide);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kSzyljPointsPerSide,
+                                                  .positiveCount = kSzyljPointsPerSide});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i)});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point)});
     RenderGrid();
 }
 

@@ -252,20 +252,13 @@ void Tfmylbsqbj::SetPoints()
         showRefusal(checked, readingGrid());
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(range.lc0);
-    dialog.elc1->setText(range.lc1);
-    dialog.elcdw->setText(range.lcdw);
-    dialog.PointFormat = ValueFormat();
-    dialog.ejddf->setValue(kTransmitterSidePoints);
-    dialog.ejddz->setValue(kTransmitterSidePoints);
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = range.lc0, .lc1 = range.lc1, .lcdw = range.lcdw,
+                                                  .negativeCount = kTransmitterSidePoints,
+                                                  .positiveCount = kTransmitterSidePoints, .format = ValueFormat()});
+    if (!points)
         return;
-    const QList<double> points = dialog.Points();
     QList<TransmitterPoint> rows;
-    if (const Outcome outcome = TransmitterPoints(range, points, &rows); !outcome.ok) {
+    if (const Outcome outcome = TransmitterPoints(range, *points, &rows); !outcome.ok) {
         showRefusal(outcome, readingGrid());
         return;
     }

@@ -1,5 +1,6 @@
 #include "yljd_editor.h"
 
+#include "numtext.h"
 #include "point_cells.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
@@ -393,24 +394,18 @@ void Tfmyljdbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
     // A precision gauge takes eight points a side; the proposal shown is recomputed only when
     // the operator presses "计算".
-    if (precisionShown()) {
-        dialog.ejddz->setValue(8);
-        dialog.ejddf->setValue(8);
-    }
-    if (dialog.exec() != QDialog::Accepted)
+    const int perSide = precisionShown() ? 8 : 0;
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = perSide, .positiveCount = perSide,
+                                                  .countsAfterProposal = true});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(precisionShown() ? QStringLiteral("r_temp4") : QStringLiteral("r_temp"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i)});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point)});
     if (precisionShown())
         renderPrecision();
     else
