@@ -124,6 +124,18 @@ void ReadOrdinaryGrid(const QTableWidget *grid, bool duplex, MemoryTable *rows)
     }
 }
 
+bool HasBlackPointerReadings(const QTableWidget *grid)
+{
+    for (int row = kOrdinaryHeaderRows; row + 1 < grid->rowCount(); row += 2) {
+        if (IsBlank(GridText(grid, row, 0)))
+            continue;
+        for (int c = 2; c <= 5; ++c)
+            if (!IsBlank(GridText(grid, row + 1, c)))
+                return true;
+    }
+    return false;
+}
+
 // --- advs4 ------------------------------------------------------------------------------------------
 
 void RenderPrecisionGrid(QTableWidget *grid, const MemoryTable &rows, int cycles, const QString &format)

@@ -1,6 +1,7 @@
 #include "ylbsq_editor.h"
 
 #include "auto_pressure_run.h"
+#include "module_pages.h"
 #include "point_dialogs.h"
 #include "pressure_run.h"
 #include "publicfun.h"
@@ -174,7 +175,7 @@ Tfmylbsqbj::Tfmylbsqbj(VerificationEditor &editor)
     };
     onChange("jdff", &Tfmylbsqbj::ApplyMethod);
     onChange("xszbdl", &Tfmylbsqbj::SetCycles);
-    onChange("scz2", &Tfmylbsqbj::RenderGrid);
+    onChange("scz2", &Tfmylbsqbj::ChangeResolution);
     for (const char *column : {"scz4", "scz5", "scz6"})
         onChange(column, &Tfmylbsqbj::ComposeOutputRangeText);
 }
@@ -231,6 +232,18 @@ void Tfmylbsqbj::RenderGrid()
 {
     RenderTransmitterGrid(readingGrid(), *editor().memoryTable(QStringLiteral("r_temp4")), text("lcdw"), text("scz6"),
                           ResolutionFormat(), ValueFormat());
+}
+
+void Tfmylbsqbj::ChangeResolution()
+{
+    // The pressures are drawn again in the new resolution from the text each cell had when it
+    // was typed, run or drawn, so the readings taken since the points were set stay (and a
+    // resolution on its way to another rounds nothing away); the other columns keep the value
+    // format.
+    const QString resolution = ResolutionFormat(), format = ValueFormat();
+    ReformatCells(readingGrid(), kPrecisionHeaderRows, [&](int column, const QString &text) {
+        return gridtexts::ShownValue(column == 0 ? resolution : format, text);
+    });
 }
 
 bool Tfmylbsqbj::ReadGrid()

@@ -29,6 +29,8 @@ public:
     void RunProcess();
     void ComputeErrors();
     void RenderGrid();
+    // "分辨力" changed: the grid's values in the new resolution, readings kept.
+    void ChangeResolution();
     bool ReadGrid();
     void ApplyMethod();
     void ComposeOutputRangeText();

@@ -212,7 +212,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
                 ApplyMethod();
         });
     if (auto *duplex = qobject_cast<QCheckBox *>(editor.control(QStringLiteral("szsg"))))
-        connect(duplex, &QCheckBox::clicked, this, &Tfmyljdbj::renderOrdinary);
+        connect(duplex, &QCheckBox::clicked, this, &Tfmyljdbj::ChangeDuplex);
     connect(cycles_, &QSpinBox::valueChanged, this, [this] {
         if (live_)
             SetCycles();
@@ -295,7 +295,28 @@ void Tfmyljdbj::ApplyMethod()
 
 void Tfmyljdbj::SetCycles()
 {
+    // The grid is read back in the layout it has before it is drawn in the new one, so the
+    // readings of the cycles that remain stay (those of a cycle dropped go with it).
+    ReadPrecisionGrid(advs4_, editor().memoryTable(QStringLiteral("r_temp4")));
     renderPrecision();
+}
+
+void Tfmyljdbj::ChangeDuplex()
+{
+    QTableWidget *grid = gridOf(Indication);
+    // The layout the grid is drawn in now: the pointer column shows only for a duplex gauge.
+    const bool wasDuplex = !grid->isColumnHidden(1);
+    const bool duplex = text("szsg") == QLatin1String("1");
+    MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp"));
+    if (wasDuplex && !duplex && HasBlackPointerReadings(grid)
+        && !ConfirmYesNo(QStringLiteral("取消“双针双管”将丢弃黑指针的读数，确定要取消吗？"))) {
+        editor().setFieldText(QStringLiteral("szsg"), QStringLiteral("1"));
+        return;
+    }
+    // The red pointer's readings (a single pointer's) carry over to the other layout.
+    if (wasDuplex != duplex)
+        ReadOrdinaryGrid(grid, wasDuplex, rows);
+    renderOrdinary();
 }
 
 void Tfmyljdbj::RenderGrid(Page page)
