@@ -172,6 +172,24 @@ private slots:
         QCOMPARE(list->grid()->model()->rowCount(), 1);
     }
 
+    // A keyword pasted by mistake (100 kB) gets a plain message bounding its length, not the
+    // database's error; the grid keeps its rows. 100 characters still search.
+    void overlongKeywordIsBounded()
+    {
+        InsertRecord("JDZ-1", today("08:00:00"), {"sbmc", "数显表"});
+        openList();
+        list->keywordEdit()->setText(QString(100 * 1024, QLatin1Char('x')));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("关键字太长（最多100个字符），请缩短后再查找！")});
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+        QCOMPARE(list->grid()->model()->rowCount(), 1);
+        list->keywordEdit()->setText(QStringLiteral("数显表") + QString(97, QLatin1Char(' ')));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos.size(), 1);
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+        QCOMPARE(list->grid()->model()->rowCount(), 0); // the keyword as typed, blanks included
+    }
+
     void emptyListMessages_data()
     {
         QTest::addColumn<QString>("button");

@@ -29,8 +29,6 @@ constexpr int kSensorPointsASide = 5;
 const char *const kSensorReadingFields[] = {"xz111", "xz112", "xz121", "xz122", "xz131", "xz132"};
 // The zero readings at the marks 0, 15, 30, 45, 60.
 const char *const kZeroColumns[] = {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"};
-// Memory-table text fields hold this many characters.
-constexpr int kFieldLength = 20;
 
 } // namespace
 
@@ -208,10 +206,12 @@ bool Tfmylcgqbj::ReadGrid()
         if (IsBlank(cells[r].value(0)))
             continue; // no standard value, no point
         const int row = points.appendRow();
-        points.setValue(row, QStringLiteral("bzz"), cells[r].value(0).left(kFieldLength));
+        // Every cell is kept whole: the columns are text without a width, and a reading cut short
+        // on save would be a different reading.
+        points.setValue(row, QStringLiteral("bzz"), cells[r].value(0));
         int column = 1;
         for (const char *name : kSensorReadingFields)
-            points.setValue(row, QLatin1String(name), cells[r].value(column++).left(kFieldLength));
+            points.setValue(row, QLatin1String(name), cells[r].value(column++));
     }
     return true;
 }
