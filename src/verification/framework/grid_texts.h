@@ -1,7 +1,10 @@
 #pragma once
-// The reading grids of the verification computations as plain cell texts, and what a
-// computation over them says when it stops. The families' computations share these; their
-// own wording for naming a cell, and their own reading rules, stay with them.
+// The reading grids of the verification computations as plain cell texts, what a computation
+// over them says when it stops, and the rules every family's computations share: the reader of
+// the cells they need, a stored value as a grid shows it, the class tables of the allowances
+// and the checks of a range and its span. The words that name a cell stay with each family.
+#include "needed_readings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +13,6 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
-
-#include "needed_readings.h"
 
 namespace gridtexts {
 

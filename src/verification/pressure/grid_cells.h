@@ -4,10 +4,6 @@
 // framework's reader that stops at the first cell it cannot use and says which one.
 #include "pressure_math.h"
 
-#include <functional>
-#include <initializer_list>
-#include <utility>
-
 namespace pressure {
 
 // The result texts of every judged item.
