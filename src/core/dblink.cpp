@@ -550,28 +550,36 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
         qCWarning(lcDb) << "bad numbering target" << table << column << width;
         return QString();
     }
-    QSqlQuery query(ADOC);
-    const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
-                                  .arg(QuoteIdentifier(table), QuoteIdentifier(column));
-    if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
-        return QString();
-    const QString largest = query.next() ? query.value(0).toString() : QString();
-    qint64 counter = 1;
-    if (!IsBlank(largest))
-        counter = DigitsOnly(largest.right(width)).toLongLong() + 1;
-    // A number drawn before and deleted since is not handed out again.
-    const QString counterTable = QString::fromLatin1(kCodeCounterTable);
-    if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl=? and col=? and head=?").arg(counterTable),
-                   {table, column, head}))
-        return QString();
-    if (query.next())
-        counter = std::max(counter, query.value(0).toLongLong() + 1);
-    query.finish();
     qint64 capacity = 1;
     for (int i = 0; i < width; ++i)
         capacity *= 10;
-    // A code typed by hand (letters in the counter) can make the largest code a poor guide:
-    // step past any number already taken, so no number is handed out twice.
+    // The counter goes on from the last number it drew for this prefix and period, so a number
+    // typed by hand (even the last of the series) never stops the numbering: the lowest free
+    // number above it is taken, and a drawn number is never handed out again, even after its
+    // record is deleted.
+    const QString counterTable = QString::fromLatin1(kCodeCounterTable);
+    QSqlQuery query(ADOC);
+    if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl=? and col=? and head=?").arg(counterTable),
+                   {table, column, head}))
+        return QString();
+    qint64 counter = 1;
+    if (query.next()) {
+        counter = query.value(0).toLongLong() + 1;
+    } else {
+        // Nothing drawn for this period yet (or numbered before the counters were kept): start
+        // above the largest stored code while there is room above it, else from the bottom.
+        const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
+                                      .arg(QuoteIdentifier(table), QuoteIdentifier(column));
+        if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
+            return QString();
+        const QString largest = query.next() ? query.value(0).toString() : QString();
+        if (!IsBlank(largest)) {
+            const qint64 above = DigitsOnly(largest.right(width)).toLongLong() + 1;
+            if (above < capacity)
+                counter = above;
+        }
+    }
+    query.finish();
     QSqlQuery taken(ADOC);
     const QString exists = QStringLiteral("select 1 from %1 where %2=? limit 1").arg(QuoteIdentifier(table), QuoteIdentifier(column));
     for (; counter < capacity; ++counter) {

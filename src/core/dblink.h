@@ -123,8 +123,10 @@ public:
     [[nodiscard]] bool ExecSqlOn(QSqlDatabase db, const QString &statement, const QVariantList &params = {});
 
     // --- running numbers ------------------------------------------------------------------
-    // prefix + date part + zero-padded counter one above both the largest stored code and the
-    // last counter drawn for that prefix and period, skipping any code already stored. Propose
+    // prefix + date part + zero-padded counter: the lowest number above the last one drawn for
+    // that prefix and period that no stored code holds (nothing drawn yet: above the largest
+    // stored code while there is room, else from 1), so a code typed by hand, the last of the
+    // series included, never stops the numbering. Propose
     // only looks (an editor shows the number when it opens); Draw also records the counter, so
     // the number is never handed out again, even after its record is deleted: call it inside
     // the transaction that stores the number. An empty result means the counter has no room

@@ -549,7 +549,7 @@ void RefTableDialog::start()
 void RefTableDialog::search()
 {
     commitEditor();
-    if (!q_temp->post())
+    if (!q_temp->post() || (keyword_ && !KeywordFits(keyword_->text())))
         return;
     QStringList conditions;
     QVariantList params;

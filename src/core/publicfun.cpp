@@ -29,6 +29,14 @@ bool ConfirmYesNo(const QString &text)
     return Ui().question(QStringLiteral("注意"), text);
 }
 
+bool KeywordFits(const QString &keyword)
+{
+    if (IsBlank(keyword) || keyword.size() <= kMaxKeywordLength)
+        return true;
+    ShowInfo(QStringLiteral("关键字太长（最多%1个字符），请缩短后再查找！").arg(kMaxKeywordLength));
+    return false;
+}
+
 bool IsBlank(const QString &text)
 {
     for (QChar c : text)

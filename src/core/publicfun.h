@@ -15,6 +15,11 @@ class QWidget;
 void ShowInfo(const QString &text);      // title "提示", button "确定"
 bool ConfirmYesNo(const QString &text);  // title "注意", "确定" yes, "取消" no
 bool IsBlank(const QString &text);       // empty after trimming spaces and control characters
+// The search keyword of a list window: one longer than kMaxKeywordLength characters is refused
+// with a plain message (the database cannot match a pattern of any length) and false is
+// returned; a blank one, which filters nothing, and any shorter one fit.
+inline constexpr int kMaxKeywordLength = 100;
+bool KeywordFits(const QString &keyword);
 void ShowWait(const QString &text = QString());
 void HideWait();
 // Waits while processing events (device replies, timers, clicks arrive meanwhile).

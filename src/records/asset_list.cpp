@@ -205,6 +205,8 @@ void Tfmsbxx::openList(const ListQuery &query)
 
 void Tfmsbxx::FindAssets()
 {
+    if (!KeywordFits(keywordEdit->text()))
+        return;
     ShowWait();
     openList(FindAssetsQuery(keywordEdit->text(), stateBox->currentText()));
     HideWait();

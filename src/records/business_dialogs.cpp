@@ -144,6 +144,8 @@ void Tfmddsel::showEvent(QShowEvent *event)
 void Tfmddsel::search()
 {
     started_ = true;
+    if (!KeywordFits(keywordEdit->text()))
+        return;
     ShowWait();
     ListQuery q = OpenLinesQuery(InvoiceMode == 1 ? Settlement::Invoice : Settlement::Receipt, keywordEdit->text());
     // The tick column ("选择") comes first after the two ids.
@@ -236,6 +238,8 @@ void Tfmkhkpxx::showEvent(QShowEvent *event)
 void Tfmkhkpxx::search()
 {
     started_ = true;
+    if (!KeywordFits(keywordEdit->text()))
+        return;
     const ListQuery q = InvoicingDataQuery(keywordEdit->text());
     OpenListGrid(grid, model, q, InvoicingDataColumns());
     total_ = CountRows(q);

@@ -128,6 +128,8 @@ void MasterDetailWindow::showEvent(QShowEvent *event)
 
 void MasterDetailWindow::search()
 {
+    if (!KeywordFits(keywordEdit->text()))
+        return;
     ShowWait();
     // The dates are not tested here: a start after the end simply finds nothing.
     last_ = config_.query(RangeOf(startDate->date(), endDate->date()), keywordEdit->text());

@@ -64,11 +64,6 @@ private Q_SLOTS:
         QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 2, "yymmdd", day.addDays(1)), QStringLiteral("JDZ24030601"));
         QVERIFY(env.seam.infos.isEmpty());
 
-        // A full counter is refused instead of repeating a number.
-        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305999"}));
-        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QString());
-        QCOMPARE(env.seam.infos.size(), 1);
-        QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
         // A hand-typed code with letters in its counter never leads to a number handed out twice.
         const QDate other(2024, 4, 1);
         QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240401006"}));
@@ -106,6 +101,39 @@ private Q_SLOTS:
         QVERIFY(d->ExecSql("update code_counter set last=999 where head='JDZ240305'"));
         QCOMPARE(propose(day), QString());
         QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
+    // A code typed at the end of the day's series does not stop the numbering: the counter
+    // goes on from the last number it drew, taking the lowest number above it that no record
+    // holds; only a counter with no free number left is refused.
+    void typedNumbersLeaveTheSeriesGoing()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        const QDate day(2024, 3, 5);
+        const auto draw = [&] { return d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day, CodeUse::Draw); };
+        const auto store = [&](const QString &code) {
+            return d->ExecSql("insert into szwd (zsbh) values (?)", {code});
+        };
+        // Nothing drawn yet, the day's only code typed as the last of the series: 001 is free.
+        QVERIFY(store("JDZ240305999"));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305001"));
+        QCOMPARE(draw(), QStringLiteral("JDZ240305001"));
+        QVERIFY(store("JDZ240305001"));
+        // Drawn 1; 002 and 003 typed meanwhile: the next free above 1 is 004.
+        QVERIFY(store("JDZ240305002"));
+        QVERIFY(store("JDZ240305003"));
+        QCOMPARE(draw(), QStringLiteral("JDZ240305004"));
+        QVERIFY(store("JDZ240305004"));
+        QVERIFY(env.seam.infos.isEmpty());
+        // Every number from 005 to 998 taken as well (999 was typed): nothing free is left above
+        // the counter, and the counter says so instead of handing a number out twice.
+        QVERIFY(d->ExecSql("with recursive n(x) as (select 5 union all select x + 1 from n where x < 998) "
+                           "insert into szwd (zsbh) select printf('JDZ240305%03d', x) from n"));
+        QCOMPARE(draw(), QString());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
         QVERIFY(env.seam.sqlErrors.isEmpty());
     }
 

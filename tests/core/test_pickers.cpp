@@ -252,6 +252,20 @@ private Q_SLOTS:
         QCOMPARE(d->q_temp->rowCount(), 0);
         QCOMPARE(d->counterLabel()->text(), QStringLiteral("当前:0/总计：0"));
         QVERIFY(env.seam.sqlErrors.isEmpty());
+        // A keyword pasted by mistake (100 kB) is bounded with a plain message, not the
+        // database's error; the list stays as it was. 100 characters still search, more do not.
+        d->keywordEdit()->setText(QString(100 * 1024, QLatin1Char('Q')));
+        d->search();
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("关键字太长（最多100个字符），请缩短后再查找！")});
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QCOMPARE(d->q_temp->rowCount(), 0);
+        d->keywordEdit()->setText(QString(100, QLatin1Char('Q')));
+        d->search();
+        QCOMPARE(env.seam.infos.size(), 1);
+        d->keywordEdit()->setText(QString(101, QLatin1Char('Q')));
+        d->search();
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(env.seam.sqlErrors.isEmpty());
     }
 
     void validity_data()

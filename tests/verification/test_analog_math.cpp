@@ -68,6 +68,9 @@ private Q_SLOTS:
         QTest::newRow("resolution blank") << "0" << "400" << " " << "1.5" << "请输入正确的量程下限和上限、分辨力和精度等级！";
         QTest::newRow("class with text") << "0" << "400" << "1" << "1.5级" << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("range not a number") << "0" << "4OO" << "1" << "1.5" << "量程数据、精度等级请输入正确的数字！";
+        // 400 to 0 would give ±-6 ±-3, 400 to 400 ±0 ±0.
+        QTest::newRow("reversed range") << "400" << "0" << "1" << "1.5" << "请输入正确的量程信息！";
+        QTest::newRow("equal limits") << "400" << "400" << "1" << "1.5" << "请输入正确的量程信息！";
     }
     void allowedErrors()
     {
@@ -306,6 +309,8 @@ private Q_SLOTS:
         QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("blank range limit") << "" << "1.5" << "199.8" << "请输入正确的量程下限和上限、精度等级！";
         QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "表格中的“199,4”不是有效的数字，请改正后再计算！";
+        // 800 to 400 would allow a switching difference of −3.
+        QTest::newRow("reversed range") << "800" << "1.5" << "199.8" << "请输入正确的量程信息！";
     }
     void onOffErrors()
     {

@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(Scalar("select b11 from szwd_qyj where fid=?", {rig.editor.record().id()}).toString(), QString("1000.0"));
     }
 
-    // A class typed outside the list allows ±0.0; no class stops with its message and writes
-    // nothing; a cleared serial cell is neither computed nor saved.
+    // No class, or a class typed outside the list, stops with its message and writes nothing
+    // (nothing is judged against ±0.0); a cleared serial cell is neither computed nor saved.
     void classAndRowsWithoutSerial()
     {
         QyjRig rig(config, 0, 0);
@@ -254,10 +254,14 @@ private slots:
         QCOMPARE(env->seam.infos, QStringList{"请选择准确度等级！"});
         QVERIFY(rig.get("fbl").isEmpty());
         rig.set("sfsj", "0.3级");
+        QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, (QStringList{"请选择准确度等级！", "请选择准确度等级！"}));
+        QVERIFY(rig.get("fbl").isEmpty());
+        rig.set("sfsj", "0.03级");
         typeRow(grid, 3, 1, {"1", "2"}); // readings, but no serial number
         QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
-        QCOMPARE(env->seam.infos.size(), 1);
-        QCOMPARE(rig.get("fbl"), QString("±0.0"));
+        QCOMPARE(env->seam.infos.size(), 2);
+        QCOMPARE(rig.get("fbl"), QString("±0.3"));
         QCOMPARE(rig.get("scz0"), QString("0.00"));
         QVERIFY(cellText(grid, 3, 9).isEmpty());
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);

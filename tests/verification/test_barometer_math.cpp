@@ -71,6 +71,9 @@ private slots:
         // 500 + 121k = 500, 621, 742, 863, 984 → 500, 630, 750, 870, 990; lc1 is not rounded.
         QTest::newRow("500-1105") << "500" << "1105" << "500 630 750 870 990 1105";
         QTest::newRow("no number") << "8OO" << "1060" << "! 量程数据请输入正确的数字！";
+        // 1060 to 800 proposes no point at all (nor does 800 to 800 any but one).
+        QTest::newRow("range downwards") << "1060" << "800" << "! 请输入正确的量程信息！";
+        QTest::newRow("equal limits") << "800" << "800" << "! 请输入正确的量程信息！";
     }
     void points()
     {
@@ -127,8 +130,10 @@ private slots:
         QTest::newRow("0.05") << "0.05级" << "±0.5";
         QTest::newRow("0.1") << "0.1级" << "±1.0";
         QTest::newRow("0.5") << "0.5级" << "±5.0";
-        QTest::newRow("not listed") << "0.3级" << "±0.0";
-        QTest::newRow("without 级") << "0.1" << "±0.0";
+        // A class typed into the free box that the table does not hold: refused, not ±0.0.
+        QTest::newRow("not listed") << "0.3级" << "refused";
+        QTest::newRow("without 级") << "0.1" << "refused";
+        QTest::newRow("blank before") << " 0.1级" << "refused";
     }
     void classError()
     {
@@ -137,9 +142,14 @@ private slots:
         Grid grid = MakeGrid(kDigitalHeaderRows, kDigitalColumns, QString());
         grid[kDigitalHeaderRows][0].clear(); // no data row
         DigitalResult result;
-        QVERIFY(DigitalErrors(sfsj, QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"),
-                              &result)
-                    .ok);
+        const Outcome o =
+            DigitalErrors(sfsj, QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &result);
+        if (fbl == QLatin1String("refused")) {
+            QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请选择准确度等级！ sfsj"));
+            QVERIFY(result.fbl.isEmpty());
+            return;
+        }
+        QVERIFY(o.ok);
         QCOMPARE(result.fbl, fbl);
         QCOMPARE(result.scz0, QStringLiteral("0.00"));
     }
@@ -177,7 +187,7 @@ private slots:
         DigitalResult result;
         Outcome o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QStringLiteral("1060"), &grid,
                                   QStringLiteral("0.00"), &result);
-        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”尚未输入，请输入后再计算！"));
+        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”没有读数，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(4, 4));
         QCOMPARE(grid[3][16], QStringLiteral("0.00"));
         QCOMPARE(result.fbl + u'|' + result.scz0, QStringLiteral("±1.0|"));
@@ -237,7 +247,7 @@ private slots:
         // A blank correction is no correction of 0: it is named.
         grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000||1000|30|1001;1000|0.3|1000|-10|998.5"));
         o = TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
-        QCOMPARE(o.message, QStringLiteral("温度系数第1行的“修正值”尚未输入，请输入后再计算！"));
+        QCOMPARE(o.message, QStringLiteral("温度系数第1行的“修正值”没有读数，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 1));
 
         o = TemperatureCoefficient(QString(), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
@@ -369,7 +379,7 @@ private slots:
                  QStringLiteral("温度系数“0,01”不是有效的数字！"));
         // The blank temperature of row 2 is named; row 1 keeps its results.
         const Outcome o = IndicationErrors(QStringLiteral("0.01"), &grid, QStringLiteral("0.00"));
-        QCOMPARE(o.message, QStringLiteral("示值检定第2行的“温度值”尚未输入，请输入后再计算！"));
+        QCOMPARE(o.message, QStringLiteral("示值检定第2行的“温度值”没有读数，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(3, 3));
         QCOMPARE(grid[2][7], QStringLiteral("1.00"));
         QCOMPARE(grid[3][7], QString());

@@ -236,6 +236,14 @@ private Q_SLOTS:
         QVERIFY(!outcome.ok);
         QVERIFY2(outcome.message.contains("设定点 100") && outcome.message.contains("第2次上切换值"),
                  qPrintable(outcome.message));
+        // A range 1000 to 0 would allow −5, 1000 to 1000 nothing.
+        c.upper[1] = "101";
+        c.lower[1] = "99";
+        for (const char *lower : {"1000", "1000.0"}) {
+            const bool reversed = QLatin1String(lower) == QLatin1String("1000");
+            QCOMPARE(custom::ComputeSetPoints({c}, 2, "0.5", lower, reversed ? "0" : "1000", "0.00", &result).message,
+                     QStringLiteral("请输入正确的量程信息！"));
+        }
     }
 
     void runSteps()

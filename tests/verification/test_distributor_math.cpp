@@ -73,7 +73,11 @@ private slots:
         QTest::newRow("V 2.5") << "2.5级" << "0" << "10" << "V" << "±0.0625V";
         // 1.5 % of |4 − 20|.
         QTest::newRow("reversed ends") << "1.5级" << "20" << "4" << "mA" << "±0.24mA";
-        QTest::newRow("class not listed") << "0.3级" << "4" << "20" << "mA" << "±0mA";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "0.3级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("class with a blank") << "0.5 级" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
+        QTest::newRow("equal ends") << "0.5级" << "4" << "4.0" << "mA" << "! 请输入正确的量程信息！ lc1";
         QTest::newRow("no unit") << "0.5级" << "4" << "20" << "" << "! 请选择单位！ lcdw";
         QTest::newRow("no class") << "" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
         QTest::newRow("no lc0") << "0.5级" << "" << "20" << "mA" << "! 请输入量程下限！ lc0";
@@ -115,6 +119,9 @@ private slots:
         QTest::newRow("negative lc0") << "-10" << "10" << "mA" << "! 配电器每个回路检定5个点（输入4、8、12、16、20mA），现有12个检定点，请修改检定点！";
         QTest::newRow("no unit") << "4" << "20" << "" << "! 请输入正确的量程下限和上限，以及量程单位";
         QTest::newRow("no number") << "4" << "2O" << "mA" << "! 量程数据请输入正确的数字！";
+        // 20 to 4 would put 20 under the input 4 mA; 4 to 4 five equal points.
+        QTest::newRow("range downwards") << "20" << "4" << "mA" << "! 请输入正确的量程信息！";
+        QTest::newRow("equal ends") << "4" << "4" << "mA" << "! 请输入正确的量程信息！";
     }
     void points()
     {
@@ -244,7 +251,7 @@ private slots:
         Fill(&grid, 1, QStringLiteral("4|8|12|16|20"));
         Fill(&grid, 2, QStringLiteral("4|8|12||20"));
         Outcome o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
-        QCOMPARE(o.message, QStringLiteral("回路1“反行程”在输入16mA处尚无读数，请检定或输入后再计算！"));
+        QCOMPARE(o.message, QStringLiteral("回路1在输入16mA处的“反行程”没有读数，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 6));
         // The points before it have their results.
         QCOMPARE(Row(grid, 3), QStringLiteral("0.000|0.000|0.000||"));
@@ -254,7 +261,7 @@ private slots:
         Fill(&grid, 1, QStringLiteral("4|超量程|12|16|20"));
         Fill(&grid, 2, QStringLiteral("4|8|12|16|20"));
         o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
-        QCOMPARE(o.message, QStringLiteral("回路1“正行程”在输入8mA处的“超量程”不是有效的数字，请重新检定或输入！"));
+        QCOMPARE(o.message, QStringLiteral("回路1在输入8mA处的“正行程”中的“超量程”不是有效的数字！"));
         QCOMPARE(QPair(o.row, o.column), QPair(1, 4));
 
         // Without points there is no theoretical value to compare with.
@@ -296,9 +303,6 @@ private slots:
                                    << "0.001 合格 0.001 不合格 | 回程误差允许:0.001V，实测:0.0011V;\r\n";
         QTest::newRow("nothing filled") << "mA" << "0.5级" << 1 << QStringList{"||||", "||||"}
                                         << "0.000 合格 0.000 合格 | ";
-        // A class outside the table allows 0: every error other than 0 fails.
-        QTest::newRow("unknown class") << "mA" << "0.3级" << 1 << QStringList{"0.001||||", "||||"}
-                                       << "0.001 不合格 0.000 合格 | 测量误差允许:±0mA，实测:0.001mA;\r\n";
     }
     void deriveVerdict()
     {
@@ -329,7 +333,13 @@ private slots:
         o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("x"), QStringLiteral("20"),
                                      QStringLiteral("mA")),
                           grid, QStringLiteral("0.000"), &v);
-        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("请输入正确的量程信息！|"));
+        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("请输入正确的量程信息！|lc0"));
+        QVERIFY(o.firstPage);
+        // A class the table does not hold is refused before anything is judged against it.
+        o = DeriveVerdict(MakeFields(QStringLiteral("0.3级"), QStringLiteral("4"), QStringLiteral("20"),
+                                     QStringLiteral("mA")),
+                          grid, QStringLiteral("0.000"), &v);
+        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请选择准确度等级！ sfsj"));
         QVERIFY(o.firstPage);
         Fill(&grid, 3, QStringLiteral("0|0|超量程|0|0"));
         o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("4"), QStringLiteral("20"),

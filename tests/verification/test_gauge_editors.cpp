@@ -319,6 +319,36 @@ private slots:
         QCOMPARE(detailRows("szwd_subyljd4", copy), 5);
     }
 
+    // The class box offers a fixed list and cannot be typed into; a stored class outside it
+    // ("1级", written by another program) is shown and kept as it is, and no allowance is
+    // judged against it: the computations refuse it on its field.
+    void classOutsideTheFixedList()
+    {
+        QVERIFY(Exec("insert into szwd (djlx, jdff, zsbh, jlbh, sfsj, lc0, lc1, lcdw, sz0) values "
+                     "('数字压力计', '数字压力计', 'JDZ240101001', 'J24010001', '1级', '0', '10', 'MPa', '0.000')"));
+        const int id = Scalar("select max(id) from szwd").toInt();
+        {
+            SzyljRig rig(config, id, 1);
+            auto *box = qobject_cast<QComboBox *>(rig.editor.control("sfsj"));
+            QVERIFY(box);
+            QCOMPARE(box->currentText(), QString("1级"));
+            // Keys typed into the box change nothing.
+            QVERIFY(box->lineEdit() && box->lineEdit()->isReadOnly());
+            QTest::keyClicks(box->lineEdit(), "0.5");
+            QCOMPARE(box->currentText(), QString("1级"));
+            // "计算" beside the allowance and "获取" refuse it, writing nothing.
+            QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+            QTest::mouseClick(rig.part->verdictButton(), Qt::LeftButton);
+            QCOMPARE(env->seam.infos, (QStringList{"请选择准确度等级！", "请选择准确度等级！"}));
+            QCOMPARE(rig.editor.focusWidget(), box);
+            QVERIFY(rig.get("jddj").isEmpty());
+            QVERIFY(rig.get("fbl").isEmpty());
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(Scalar("select sfsj from szwd where id=?", {id}).toString(), QString("1级"));
+    }
+
     void shippedBindingsFitTheEditor()
     {
         SzyljRig rig(config, 0, 0);
@@ -497,7 +527,7 @@ private slots:
             // A blank reading is not a reading of 0: the computation stops naming it.
             typeRow(grid, 2, 2, {"0.1", "0.1", "0"});
             QTest::mouseClick(part->button(TestPages::Compute), Qt::LeftButton);
-            QCOMPARE(env->seam.infos, QStringList{"第1个检定点的“降压轻敲后”尚未输入，请输入后再计算！"});
+            QCOMPARE(env->seam.infos, QStringList{"第1个检定点的“降压轻敲后”没有读数，请填写后再计算（空白不按 0 计）！"});
             QCOMPARE(grid->currentRow(), 2);
             QCOMPARE(grid->currentColumn(), 5);
             QVERIFY(rig.get("scz0").isEmpty());

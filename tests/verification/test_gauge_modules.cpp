@@ -129,7 +129,9 @@ private Q_SLOTS:
         QTest::newRow("0.5 over 60 kPa") << "0.5级 0 60 kPa" << "±0.3kPa";
         QTest::newRow("1.0 over 1.6") << "1.0级 0 1.6 MPa" << "±0.016MPa";
         QTest::newRow("falling range") << "0.5级 10 0 MPa" << "±0.05MPa";
-        QTest::newRow("class not listed") << "2.5级 0 10 MPa" << "±0MPa";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "2.5级 0 10 MPa" << "请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1级 0 10 MPa" << "请选择准确度等级！ sfsj";
         QTest::newRow("class blank") << "- 0 10 MPa" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower blank") << "0.1级 - 10 MPa" << "请输入量程下限！ lc0";
         QTest::newRow("upper blank") << "0.1级 0 - MPa" << "请输入量程上限！ lc1";
@@ -176,9 +178,9 @@ private Q_SLOTS:
         QTest::newRow("row without standard is no point") << f << "|||||10.02|9.99||" << "   ";
         QTest::newRow("other format") << "0.0" << "10|||||10.02|9.99|10.04|10.01" << "0.0 0.0 10.0 10.0";
         QTest::newRow("blank first-cycle reading")
-            << f << "10||||| |9.99||" << "    ! 第1个检定点的“第一次检定正行程”尚未输入，请输入后再计算！ @4,5";
+            << f << "10||||| |9.99||" << "    ! 第1个检定点的“第一次检定正行程”没有读数，请填写后再计算（空白不按 0 计）！ @4,5";
         QTest::newRow("half a second cycle")
-            << f << "10|||||10.02|9.99|10.04|" << "    ! 第1个检定点的“第二次检定反行程”尚未输入，请输入后再计算！ @4,8";
+            << f << "10|||||10.02|9.99|10.04|" << "    ! 第1个检定点的“第二次检定反行程”没有读数，请填写后再计算（空白不按 0 计）！ @4,8";
         QTest::newRow("no number, earlier rows kept")
             << f << "10|||||10.02|9.99||;5|||||5|abc||"
             << "0.020 0.030 10.02 9.99;    ! 第2个检定点的“第一次检定反行程”中的“abc”不是有效的数字！ @5,6";
@@ -227,9 +229,8 @@ private Q_SLOTS:
         QTest::newRow("zero drift just over half")
             << "scz9=0.021" << ""
             << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0.021 不合格 0.02 | 零位漂移允许:0.02MPa，实测:0.021MPa;\r\n";
-        QTest::newRow("class not listed: every value over 0 fails")
-            << "sfsj=2.5级" << "1|||||||||0.001|0"
-            << "0.001 不合格 ±0 | 0 合格 0 | 0 合格 0 | 0 | 0 合格 0 | 示值误差允许:0MPa，实测:0.001MPa;\r\n";
+        // A class the table does not hold is refused instead of failing every value over 0.
+        QTest::newRow("class not listed") << "sfsj=2.5级" << "1|||||||||0.001|0" << "请选择准确度等级！ sfsj";
         QTest::newRow("resolution") << "sz0=-" << "" << "请选择分辨力! sz0";
         QTest::newRow("class") << "sfsj=-" << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower") << "lc0=-" << "" << "请输入量程下限！ lc0";
@@ -374,13 +375,13 @@ private Q_SLOTS:
             << "1 1 0 1;0 0 0 ;   " << "1 1 0 1 | 0 0 0 0";
         QTest::newRow("blank reading")
             << false << "0.0" << "500||500.2||499.8|499.9"
-            << "   " << "k k k k | k k k k ! 第1个检定点的“升压轻敲后”尚未输入，请输入后再计算！ @2,3";
+            << "   " << "k k k k | k k k k ! 第1个检定点的“升压轻敲后”没有读数，请填写后再计算（空白不按 0 计）！ @2,3";
         QTest::newRow("readings without standard")
             << false << "0.0" << "||500.2|500.1|499.8|499.9"
-            << "   " << "k k k k | k k k k ! 第1个检定点的“标准压力”尚未输入，请输入后再计算！ @2,0";
+            << "   " << "k k k k | k k k k ! 第1个检定点的“标准压力”没有读数，请填写后再计算（空白不按 0 计）！ @2,0";
         QTest::newRow("black pointer blank")
             << true << "0.0" << "500|红|500.2|500.1|499.8|499.9;500|黑|500.3|500.2|499.9|"
-            << "   ;   " << "k k k k | k k k k ! 第1个检定点的“黑指针降压轻敲后”尚未输入，请输入后再计算！ @3,5";
+            << "   ;   " << "k k k k | k k k k ! 第1个检定点的“黑指针降压轻敲后”没有读数，请填写后再计算（空白不按 0 计）！ @3,5";
         QTest::newRow("no number, earlier rows kept")
             << false << "0.0" << "0||0.1|0.1|0|0;400||400|400|4OO|400"
             << "0.1 0.1 0.0 ;   "
@@ -446,7 +447,9 @@ private Q_SLOTS:
         QTest::newRow("allowance 2.5, format blank") << high16 << "" << "" << "±0.40 | 0.00 0.00 0.00";
         QTest::newRow("allowance 4.0") << "L - 4.0级 0 16 MPa" << "" << "" << "±0.64 | 0.00 0.00 0.00";
         QTest::newRow("allowance in the resolution") << "H 0.000 2.5级 0 16 MPa" << "" << "" << "±0.400 | 0.000 0.000 0.000";
-        QTest::newRow("class not listed") << "H - 1.6级 0 16 MPa" << "" << "" << "±0.00 | 0.00 0.00 0.00";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "H - 1.6级 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 4级") << "L - 4级 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
         // B = (10.00 + 0.05) − (10.10 − 0.02) = −0.03; D candidates −0.05, −0.08, 0, −0.10.
         QTest::newRow("one row") << high16 << "10|10.00|10.10|0.05|-0.02" << "0.03" << "±0.40 | 0.03 0.05 -0.10";
         QTest::newRow("empty row") << high16 << "|||" << "" << "±0.40 | 0.00 0.00 0.00";
@@ -459,7 +462,7 @@ private Q_SLOTS:
             << high16 << "|1|1|0|0;2|2.1|2|0|0" << ";0.10" << "±0.40 | 0.10 0.00 -0.10";
         QTest::newRow("blank tap movement")
             << high16 << "10|10.00|10.10||-0.02" << ""
-            << "±0.40 | k k k ! 第1个检定点的“轻敲指针变动量（升压）”尚未输入，请输入后再计算！ @2,3";
+            << "±0.40 | k k k ! 第1个检定点的“轻敲指针变动量（升压）”没有读数，请填写后再计算（空白不按 0 计）！ @2,3";
         QTest::newRow("no number, earlier rows kept")
             << high16 << "10|10.00|10.10|0.05|-0.02;12|12,1|12|0|0" << "0.03;"
             << "±0.40 | k k k ! 第2个检定点的“轻敲后的示值（升压）”中的“12,1”不是有效的数字！ @3,1";
@@ -551,7 +554,9 @@ private Q_SLOTS:
         QTest::newRow("0.05 over 60") << "1 0.05级 0 60 -" << "" << "" << "±0.030 0.030 0.030 | 0.00 0.00 0.00";
         QTest::newRow("0.1 over 10") << "1 0.1级 0 10 -" << "" << "" << "±0.010 0.010 0.010 | 0.00 0.00 0.00";
         QTest::newRow("0.2 over 2.5") << "1 0.2级 0 2.5 -" << "" << "" << "±0.005 0.005 0.005 | 0.00 0.00 0.00";
-        QTest::newRow("class not listed") << "1 1.0级 0 10 -" << "" << "" << "±0.000 0.000 0.000 | 0.00 0.00 0.00";
+        // A class the table does not hold allows nothing to be judged: refused, not ±0.
+        QTest::newRow("class not listed") << "1 1.0级 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "1 1级 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
         // S: −0.01, then 0.01 ties; E: −0.02, 0.01, −0.01, −0.01; H: 0.03, 0;
         // mean 20.03 / 4 = 5.0075, rounded half away to 5.01.
         QTest::newRow("full row")
@@ -564,10 +569,10 @@ private Q_SLOTS:
             << "1 0.5级 0 10 -" << "|1|1|1|1|1|1|x" << "x" << "±0.050 0.050 0.050 | 0.00 0.00 0.00";
         QTest::newRow("blank cycle reading")
             << "1 0.5级 0 10 -" << "5|||5.02|4.98|||" << ""
-            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“第二次循环正行程”尚未输入，请输入后再计算！ @4,5";
+            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“第二次循环正行程”没有读数，请填写后再计算（空白不按 0 计）！ @4,5";
         QTest::newRow("half a stability check")
             << "1 0.5级 0 10 -" << "5|5.01||5.02|4.98|5.01|5.01|" << ""
-            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“周期稳定性检查反行程”尚未输入，请输入后再计算！ @4,2";
+            << "±0.050 0.050 0.050 | k k k ! 第1个检定点的“周期稳定性检查反行程”没有读数，请填写后再计算（空白不按 0 计）！ @4,2";
         QTest::newRow("no number, earlier means kept")
             << "1 0.5级 0 10 -" << "5|||5|5|5|5;10|||10|10|1O|10" << "5.00;"
             << "±0.050 0.050 0.050 | k k k ! 第2个检定点的“第二次循环正行程”中的“1O”不是有效的数字！ @5,5";

@@ -57,6 +57,11 @@ private Q_SLOTS:
                                             << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("class blank") << kByClass << "0" << "400" << "" << "" << " "
                                      << "请输入正确的量程下限和上限、精度等级！";
+        // A range 400 to 0 would allow ±-2 (class 0.5) or ±-1.9 (0.5 % + 0.1); 400 to 400 ±0.
+        QTest::newRow("reversed, by class") << kByClass << "400" << "0" << "" << "" << "0.5" << "请输入正确的量程信息！";
+        QTest::newRow("equal, by class") << kByClass << "400" << "400.0" << "" << "" << "0.5" << "请输入正确的量程信息！";
+        QTest::newRow("reversed, by resolution") << kByResolution << "400" << "0" << "0.1" << "0.5" << ""
+                                                 << "请输入正确的量程信息！";
     }
     void allowedError()
     {
@@ -232,6 +237,9 @@ private Q_SLOTS:
         QCOMPARE(result.allowedSwitching, QStringLiteral("0.8"));
         const Outcome r = ComputeSetPointErrors({{"50", "abc", "49.8"}}, "0", "400", "0.1", "0.2", "0.0", &result);
         QCOMPARE(r.message, QStringLiteral("请输入合法的数字！"));
+        // A range 400 to 0 would allow a switching difference of −0.8.
+        QCOMPARE(ComputeSetPointErrors({{"50", "50.4", "49.8"}}, "400", "0", "0.1", "0.2", "0.0", &result).message,
+                 QStringLiteral("请输入正确的量程信息！"));
     }
 
     // The correction reads the shipped thermocouple table: K at 100 ℃ is 4.096 mV, and

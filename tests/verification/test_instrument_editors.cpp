@@ -251,9 +251,9 @@ private slots:
         QTest::newRow("over range text")
             << 3 << 1 << "OVER" << 1 << "设定点1（切换差调至最小）的“第2次上切换值”中的“OVER”不是有效的数字！" << 3;
         QTest::newRow("partial group")
-            << 3 << 1 << "" << 1 << "设定点1（切换差调至最小）的“第2次上切换值”尚未输入，请输入后再计算！" << 3;
+            << 3 << 1 << "" << 1 << "设定点1（切换差调至最小）的“第2次上切换值”没有读数，请填写后再计算（空白不按 0 计）！" << 3;
         QTest::newRow("lower group without its upper group")
-            << 7 << 3 << "0.1" << 3 << "设定点1（切换差调至最大）的“第1次上切换值”尚未输入，请输入后再计算！" << 2;
+            << 7 << 3 << "0.1" << 3 << "设定点1（切换差调至最大）的“第1次上切换值”没有读数，请填写后再计算（空白不按 0 计）！" << 2;
     }
     void computationRefusesBadCells()
     {
@@ -627,7 +627,7 @@ private slots:
             QVERIFY(dev.state.pressureRequests > 0);
 
             typeCell(grid, 4, 1, "7.2");
-            typeCell(grid, 6, 1, "abcdefghijklmnopqrstuv"); // kept as text, cut to 20 when saved
+            typeCell(grid, 6, 1, "abcdefghijklmnopqrstuv"); // kept as text, whole, when saved
             // Another output unit relabels the header and keeps every reading.
             rig.set("scz6", "V");
             QCOMPARE(cellText(grid, 0, 1), QString(41, ' ') + QStringLiteral("实际输出值 V"));
@@ -643,7 +643,7 @@ private slots:
                         "(select * from szwd_subyljd4 where fid=? order by id)",
                         {id})
                      .toString(),
-                 QString("0:4.001: 2.5:7.2: 5:: 7.5:abcdefghijklmnopqrst: 10::19.998"));
+                 QString("0:4.001: 2.5:7.2: 5:: 7.5:abcdefghijklmnopqrstuv: 10::19.998"));
         QCOMPARE(Scalar("select xszbdl||'/'||djlx from szwd where id=?", {id}).toString(), QString("3/压力传感器"));
 
         // Reopened: a resolution redraws the values through it, a reading typed just before
@@ -659,7 +659,7 @@ private slots:
             QCOMPARE(cellText(grid, 4, 0), QString("2.500"));
             QCOMPARE(cellText(grid, 3, 1), QString("4.001"));
             QCOMPARE(cellText(grid, 5, 1), QString("6.100"));
-            QCOMPARE(cellText(grid, 6, 1), QString("abcdefghijklmnopqrst")); // not a number: as stored
+            QCOMPARE(cellText(grid, 6, 1), QString("abcdefghijklmnopqrstuv")); // not a number: as stored
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("压力传感器检定记录.xlsx")));
             XlsxTemplate record;
             QVERIFY(openExport(&record, zsbh, QStringLiteral("压力传感器检定记录.xlsx")));
@@ -667,6 +667,7 @@ private slots:
             QCOMPARE(record.cellText(1, 19), QString("7.200"));
             QCOMPARE(record.cellText(6, 22), QString("19.998"));
             QCOMPARE(record.cellText(1, 20), QString("6.100"));
+            QCOMPARE(record.cellText(1, 21), QString("abcdefghijklmnopqrstuv")); // the whole text
             QCOMPARE(record.cellText(8, 13), QString("3"));
             // The certificate: no failed items, so "以下空白" one row above and one column left
             // of the memo's cell.

@@ -7,6 +7,7 @@
 #include "test_registry.h"
 #include "vf_rig.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using vftest::execWith;
@@ -330,6 +332,73 @@ private Q_SLOTS:
                  }),
                  int(QDialog::Rejected));
         QCOMPARE(env.seam.infos, QStringList{"尚未计算检定点，请按计算按钮计算！"});
+    }
+
+    // The round trip every editor makes with the side dialog, in one order: what the operator
+    // sees when it opens, and what comes back on OK or on "不保存".
+    void askSidePoints_data()
+    {
+        QTest::addColumn<int>("counts");     // both sides; 0 keeps 7
+        QTest::addColumn<bool>("after");     // counts set after the proposal
+        QTest::addColumn<bool>("fixed");     // positive count fixed
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shownCounts"); // "negative positive enabled"
+        QTest::addColumn<QString>("shown");       // the proposal on screen
+        QTest::addColumn<QString>("returned");    // the numbers the caller gets
+        // −100 to 200, 4 a side: −100 + 25k for k = 0..3, then 200k / 3 for k = 0..3.
+        QTest::newRow("counts first") << 4 << false << false << "" << "4 4 1"
+                                      << "-100.00 -75.00 -50.00 -25.00 0.00 66.67 133.33 200.00"
+                                      << "-100 -75 -50 -25 0 66.67 133.33 200";
+        // The counts read 8, the proposal stays the one for 7 until "计算": −100 + 100k / 7,
+        // then 200k / 6.
+        QTest::newRow("counts after the proposal")
+            << 8 << true << false << "" << "8 8 1"
+            << "-100.00 -85.71 -71.43 -57.14 -42.86 -28.57 -14.29 0.00 33.33 66.67 100.00 133.33 166.67 200.00"
+            << "-100 -85.71 -71.43 -57.14 -42.86 -28.57 -14.29 0 33.33 66.67 100 133.33 166.67 200";
+        QTest::newRow("format, positive count fixed")
+            << 4 << false << true << "0.0" << "4 4 0" << "-100.0 -75.0 -50.0 -25.0 0.0 66.7 133.3 200.0"
+            << "-100 -75 -50 -25 0 66.7 133.3 200";
+    }
+    void askSidePoints()
+    {
+        QFETCH(int, counts);
+        QFETCH(bool, after);
+        QFETCH(bool, fixed);
+        QFETCH(QString, format);
+        QFETCH(QString, shownCounts);
+        QFETCH(QString, shown);
+        QFETCH(QString, returned);
+        TestEnv env(TestEnv::NotStarted);
+        const SidePointRequest request{.lc0 = "-100", .lc1 = "200", .lcdw = "kPa", .negativeCount = counts,
+                                       .positiveCount = counts, .countsAfterProposal = after,
+                                       .positiveCountFixed = fixed, .format = format};
+        QString seenCounts, seen;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<Tfmyljlcbj *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->elcdw->text(), QString("kPa"));
+            seenCounts = QStringLiteral("%1 %2 %3")
+                             .arg(dialog->ejddf->value())
+                             .arg(dialog->ejddz->value())
+                             .arg(dialog->ejddz->isEnabled() ? 1 : 0);
+            seen = ::shown(*dialog).join(u' ');
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        });
+        const auto points = AskSidePoints(nullptr, request);
+        QCOMPARE(seenCounts, shownCounts);
+        QCOMPARE(seen, shown);
+        QVERIFY(points);
+        QStringList texts;
+        for (double p : *points)
+            texts << GeneralNumberText(p);
+        QCOMPARE(texts.join(u' '), returned);
+
+        // Closed without OK: nothing comes back.
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<Tfmyljlcbj *>(QApplication::activeModalWidget()))
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        });
+        QVERIFY(!AskSidePoints(nullptr, request));
     }
 
     void sideCountsFollowTheLimits()

@@ -34,7 +34,7 @@ GaugeFields Fields(const QString &sfsj, const QString &lc0, const QString &lc1,
     return f;
 }
 
-const QString kBlank = QStringLiteral("尚未输入，请输入后再计算！");
+const QString kBlank = QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
 
 } // namespace
 
@@ -87,15 +87,21 @@ private Q_SLOTS:
         QTest::newRow("0.4") << "0.4级" << "0.4 0.4 0.4";
         QTest::newRow("0.6") << "0.6级" << "0.6 0.6 0.6";
         QTest::newRow("completed") << "1.6(1.5)" << "2.5 1.6 2.5";
-        QTest::newRow("unknown") << "1.5级" << "0 0 0";
-        QTest::newRow("blank") << "" << "0 0 0";
+        // A class the table does not hold has no allowance at all: the rules refuse it.
+        QTest::newRow("unknown") << "1.5级" << "refused";
+        QTest::newRow("blank") << "" << "refused";
+        QTest::newRow("1级") << "1级" << "refused";
+        QTest::newRow("blank before") << " 1.0级" << "refused";
+        QTest::newRow("blank inside") << "1.0 级" << "refused";
+        QTest::newRow("word") << "abc" << "refused";
     }
     void classAllowances()
     {
         QFETCH(QString, sfsj);
         QFETCH(QString, expected);
-        const ClassPercent p = ClassPercentOf(CompleteClassText(sfsj));
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(p.mpe).arg(p.lower).arg(p.upper), expected);
+        const ClassPercent *p = GaugeClassTable().find(CompleteClassText(sfsj));
+        QCOMPARE(p ? QStringLiteral("%1 %2 %3").arg(p->mpe).arg(p->lower).arg(p->upper) : QStringLiteral("refused"),
+                 expected);
     }
 
     // --- ComputeAllowedError ------------------------------------------------------------------
@@ -128,7 +134,7 @@ private Q_SLOTS:
         QTest::newRow("0.4 0-100kPa") << p << "" << "0.4级" << "0" << "100" << "kPa" << "±0.4kPa";
         QTest::newRow("0.6 0-40") << p << "" << "0.6级" << "0" << "40" << "MPa" << "±0.24MPa";
         QTest::newRow("class without 级") << o << pin << "1.6(1.5)" << "0" << "1.6" << "MPa" << "±0.04MPa";
-        QTest::newRow("class not in the table") << o << pin << "1.5级" << "0" << "1.6" << "MPa" << "±0MPa";
+        QTest::newRow("class not in the table") << o << pin << "1.5级" << "0" << "1.6" << "MPa" << "请选择准确度等级！ @sfsj";
         QTest::newRow("no device type") << "" << pin << "2.5级" << "0" << "1.6" << "MPa" << "请选择设备类型！ @jdff";
         QTest::newRow("no stop pin") << o << "" << "2.5级" << "0" << "1.6" << "MPa" << "请选择止销! @sz0";
         QTest::newRow("no class") << o << pin << "" << "0" << "1.6" << "MPa" << "请选择准确度等级！ @sfsj";
@@ -329,6 +335,10 @@ private Q_SLOTS:
                                  << "请输入正确的量程下限和上限，以及量程单位 @lcdw";
         QTest::newRow("no lc0") << "二位调节" << "" << "1.6" << "MPa" << "请输入正确的量程下限和上限，以及量程单位 @lc0";
         QTest::newRow("lc1 text") << "二位调节" << "0" << "1.6M" << "MPa" << "量程数据请输入正确的数字！ @lc1";
+        // Set points run up from lc0 by quarters of lc1 − lc0: 1.6 to 0 would give 1.2, 0.8, 0.4
+        // as if the range were the other one, 1.6 to 1.6 three equal points.
+        QTest::newRow("range downwards") << "二位调节" << "1.6" << "0" << "MPa" << "请输入正确的量程信息！ @lc1";
+        QTest::newRow("equal limits") << "二位调节" << "1.6" << "1.60" << "MPa" << "请输入正确的量程信息！ @lc1";
     }
     void generateSetPoints()
     {
@@ -502,11 +512,11 @@ private Q_SLOTS:
         in.fields.stopPinEnabled = false;
         QVERIFY(DeriveVerdict(in, &result).ok);
 
-        // A blank upper limit is told without turning the page.
+        // A blank upper limit names its field (the page holding it comes forward with it).
         in.fields.lc1.clear();
         o = DeriveVerdict(in, &result);
         QCOMPARE(o.message, QStringLiteral("请输入量程上限！"));
-        QVERIFY(!o.firstPage);
+        QCOMPARE(o.field, QStringLiteral("lc1"));
         in.fields.lc0.clear();
         o = DeriveVerdict(in, &result);
         QCOMPARE(o.message, QStringLiteral("请输入量程下限！"));

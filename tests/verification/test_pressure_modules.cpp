@@ -138,8 +138,10 @@ private Q_SLOTS:
         QTest::newRow("1.5 later") << "1.5级" << later << 16.0 << "0.24 0.24";
         QTest::newRow("2.0 first") << "2.0级" << first << 16.0 << "0.32 0.256";
         QTest::newRow("2.5 first") << "2.5级" << first << 16.0 << "0.4 0.32";
-        QTest::newRow("without 级 not in the table") << "0.5" << first << 16.0 << "0 0";
-        QTest::newRow("typed class") << "3.0级" << later << 16.0 << "0 0";
+        QTest::newRow("without 级 not in the table") << "0.5" << first << 16.0 << "refused";
+        QTest::newRow("typed class") << "3.0级" << later << 16.0 << "refused";
+        QTest::newRow("1级 for 1.0级") << "1级" << later << 16.0 << "refused";
+        QTest::newRow("blank before") << " 0.5级" << later << 16.0 << "refused";
     }
     void allowances()
     {
@@ -147,7 +149,12 @@ private Q_SLOTS:
         QFETCH(QString, sz0);
         QFETCH(double, span);
         QFETCH(QString, expected);
-        const TransmitterAllowance a = TransmitterAllowanceOf(sfsj, sz0, span);
+        const TransmitterClass *percent = TransmitterClassTable().find(sfsj);
+        if (!percent) {
+            QCOMPARE(QStringLiteral("refused"), expected);
+            return;
+        }
+        const TransmitterAllowance a = TransmitterAllowanceOf(*percent, sz0, span);
         QCOMPARE(GeneralNumberText(a.mpe) + u' ' + GeneralNumberText(a.hysteresis), expected);
     }
 
@@ -174,6 +181,8 @@ private Q_SLOTS:
         QTest::newRow("falling output") << "0 1 MPa 20 4 mA" << "0.25" << "0.25:16";
         QTest::newRow("a point read back as number") << "0 10 MPa 4 20 mA" << "2.50" << "2.5:8";
         QTest::newRow("no pressure span") << "1 1 MPa 4 20 mA" << "1" << "请输入正确的量程信息！ lc1";
+        // The points are proposed from lc0 up: a pressure range written downwards is refused.
+        QTest::newRow("pressure range downwards") << "1 0 MPa 4 20 mA" << "0.5" << "请输入正确的量程信息！ lc1";
         QTest::newRow("no output span")
             << "0 1 MPa 4 4 mA" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz5";
         QTest::newRow("output unit blank") << "0 1 MPa 4 20 -" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz6";
@@ -236,6 +245,10 @@ private Q_SLOTS:
         // +0.08 equals the MPE and passes; −0.08 at a later point does not replace it.
         QTest::newRow("error equal to the MPE") << "" << "0|4|4.08|4.08;1|20|19.92|19.92" << "0.08 0.00;-0.08 0.00"
                                                 << "±0.08 0.06 | 0.08 合格 | 0.00 合格 | ";
+        // A reverse-acting transmitter, 20 to 4 mA: the span is |4 − 20| = 16, so the allowances
+        // are those of 4 to 20 (0.08, first 0.064); at 0 expected 20, +0.01 up wins the tie.
+        QTest::newRow("output running down") << "scz4=20;scz5=4" << "0|20|20.01|19.99" << "0.01 0.02"
+                                             << "±0.08 0.06 | 0.01 合格 | 0.02 合格 | ";
         // Cycle 1: +0.05 / −0.05 keeps +0.05; cycle 2's −0.06 is larger and replaces it.
         QTest::newRow("larger in cycle 2") << "cycles=2;sfsj=1.0级" << "0|4|4.05|3.95|4.00|3.94" << "-0.06 0.10"
                                            << "±0.16 0.13 | -0.06 合格 | 0.10 合格 | ";
@@ -245,9 +258,6 @@ private Q_SLOTS:
             << "zdyxwc=不合格" << "0|4|4.00|4.00" << "0.00 0.00"
             << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | 静压允许:0.1mA，实测:0.2mA;\r\n";
         QTest::newRow("no points") << "" << "|" << " " << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | ";
-        QTest::newRow("class outside the table") << "sfsj=3.0级" << "0|4|4.01|4.01" << "0.01 0.00"
-                                                 << "±0.00 0.00 | 0.01 不合格 | 0.00 合格 | "
-                                                    "示值误差允许:±0.00mA，实测:0.01mA;\r\n";
         // 10.025 − 10.0125 = 0.0125 exactly as decimals, written 0.013 (half away from zero).
         QTest::newRow("decimal rounding") << "xh1=0.000" << "0|10.0125|10.025|10.0125" << "0.013 0.013"
                                           << "±0.080 0.064 | 0.013 合格 | 0.013 合格 | ";
@@ -257,12 +267,12 @@ private Q_SLOTS:
         // Refusals: nothing written, the earlier texts of columns 8 and 9 stay.
         QTest::newRow("blank reading of a chosen cycle")
             << "cycles=2" << "0|4|4.01|4.02|||||old|old"
-            << "old old ! 第1个检定点的“第二次正行程”尚未输入，请输入后再计算！ @3,4" << "";
+            << "old old ! 第1个检定点的“第二次正行程”没有读数，请填写后再计算（空白不按 0 计）！ @3,4" << "";
         QTest::newRow("over range text")
             << "" << "0|4|4.01|4.02|||||old|old;1|20|超量程|20.01"
             << "old old;  ! 第2个检定点的“第一次正行程”中的“超量程”不是有效的数字！ @4,2" << "";
         QTest::newRow("blank expected output")
-            << "" << "0||4.01|4.02" << "  ! 第1个检定点的“理论输出值”尚未输入，请输入后再计算！ @3,1" << "";
+            << "" << "0||4.01|4.02" << "  ! 第1个检定点的“理论输出值”没有读数，请填写后再计算（空白不按 0 计）！ @3,1" << "";
     }
     void errors()
     {
@@ -292,6 +302,9 @@ private Q_SLOTS:
         QTest::newRow("category before resolution") << "sz0=;scz2=" << "请选择基本信息中的类别（电动/气动）！ sz0" << false;
         QTest::newRow("resolution") << "scz2=;sfsj=" << "请选择分辨力! scz2" << false;
         QTest::newRow("class") << "sfsj=;scz6=" << "请选择准确度等级！ sfsj" << false;
+        // A class the table does not hold is refused as a blank one, never judged against ±0.
+        QTest::newRow("class outside the table") << "sfsj=3.0级" << "请选择准确度等级！ sfsj" << false;
+        QTest::newRow("class as 1级") << "sfsj=1级" << "请选择准确度等级！ sfsj" << false;
         QTest::newRow("output unit") << "scz6=" << "请输入正确的输出量程下限和上限，以及量程单位 scz6" << true;
         QTest::newRow("output limit") << "scz5=20mA" << "量程数据请输入正确的数字！ scz5" << true;
         QTest::newRow("no output span") << "scz5=4.0" << "请输入正确的输出量程下限和上限，以及量程单位 scz5" << true;
@@ -320,11 +333,14 @@ private Q_SLOTS:
     void classes()
     {
         QCOMPARE(ControllerClasses(), (QStringList{"0.5级", "1.0级", "1.5级", "2.0级", "4.0级"}));
+        // 0: the class is refused, never judged against a value of 0.
         const QList<std::pair<QString, double>> values{{"0.5级", 0.5}, {"1.0级", 1},  {"1.5级", 1.5}, {"2.0级", 2},
                                                        {"2.5级", 2.5}, {"4.0级", 4},  {"1.0", 0},     {"3.0级", 0},
-                                                       {"", 0}};
-        for (const auto &[text, value] : values)
-            QVERIFY2(ControllerClassValue(text) == value, qPrintable(text));
+                                                       {"", 0},        {"1级", 0},    {"1.0 级", 0}};
+        for (const auto &[text, value] : values) {
+            const double *found = ControllerClassTable().find(text);
+            QVERIFY2(found ? *found == value : value == 0, qPrintable(text));
+        }
     }
 
     void setPoints()
@@ -451,10 +467,6 @@ private Q_SLOTS:
         QTest::newRow("every reading blank")
             << "0 1.6" << "0.000" << "0.5级" << "" << "" << "" << "m||||;r||||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
             << "±0.500 0.5 ±0.160 | 0.0 合格 | 0.0 合格 | 0.000 合格 | ";
-        QTest::newRow("class outside the table")
-            << "0 10" << "0.00" << "3.0级" << "" << ",1.00;,1.02;,1.01" << ""
-            << "m||1.01||;r||0.2||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
-            << "±0.00 0.0 ±1.00 | 0.0 合格 | 0.2 不合格 | 0.00 合格 | 重复性误差允许:0.0，实测:0.2;\r\n";
         // A falling range: the span is |lc1 − lc0|.
         QTest::newRow("range given downwards")
             << "10 0" << "0.00" << "1.0级" << "" << ",1.00;,1.02;,1.01" << ""
@@ -489,11 +501,11 @@ private Q_SLOTS:
         const QString record = QStringLiteral("0 1.6 MPa 0.000 0.5级 0.160");
         const QString full = QStringLiteral("0.19,1.45,0.17,1;0.20,1.46,0.17,1;0.21,1.44,0.17,1");
         QTest::newRow("partial group") << record << "0.19,1.45;0.20,1.46;0.21" << ""
-                                       << "设定点2（切换差调至最小）的“第3次上切换值”尚未输入，请输入后再计算！ @4,2";
+                                       << "设定点2（切换差调至最小）的“第3次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @4,2";
         QTest::newRow("first reading blank") << record << "0.19,1.45,0.17;0.20,1.46,0.17,1;0.21,1.44,0.17,1" << ""
-                                             << "设定点2（切换差调至最大）的“第1次上切换值”尚未输入，请输入后再计算！ @2,4";
+                                             << "设定点2（切换差调至最大）的“第1次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @2,4";
         QTest::newRow("lower group without upper") << record << "" << ",,0.1;,,0.1;,,0.1"
-                                                   << "设定点1（切换差调至最大）的“第1次上切换值”尚未输入，请输入后再计算！ @2,3";
+                                                   << "设定点1（切换差调至最大）的“第1次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @2,3";
         // Over range late in the grid: the earlier, complete columns are not written either.
         QTest::newRow("over range") << record << full << "0.15,1.40,0.00,1;0.15,1.41,0.01,超量程;0.15,1.42,0.02,1"
                                     << "设定点2（切换差调至最大）的“第2次下切换值”中的“超量程”不是有效的数字！ @8,4";
@@ -504,6 +516,10 @@ private Q_SLOTS:
         QTest::newRow("no span") << "1.6 1.6 MPa 0.000 0.5级 0.160" << full << "" << "请输入正确的量程信息！ lc1";
         QTest::newRow("resolution") << "0 1.6 MPa - - 0.160" << full << "" << "请选择分辨力! scz2";
         QTest::newRow("class") << "0 1.6 - 0.000 - 0.160" << full << "" << "请选择准确度等级！ sfsj";
+        // A class the table does not hold is refused as a blank one, never judged against 0.
+        QTest::newRow("class outside the table") << "0 1.6 MPa 0.000 3.0级 0.160" << full << ""
+                                                 << "请选择准确度等级！ sfsj";
+        QTest::newRow("class as 1级") << "0 1.6 MPa 0.000 1级 0.160" << full << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("unit") << "0 1.6 - 0.000 0.5级 0.160" << full << ""
                               << "请输入正确的量程下限和上限，以及量程单位 lcdw";
         QTest::newRow("range text") << "0 1.6MPa MPa 0.000 0.5级 0.160" << full << ""
@@ -586,7 +602,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, scz2);
         QFETCH(QString, shown);
-        QCOMPARE(SensorDisplayValue(stored, scz2), shown);
+        QCOMPARE(gridtexts::ShownValue(scz2, stored), shown);
     }
 
     void classes()

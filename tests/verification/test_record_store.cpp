@@ -1,6 +1,8 @@
 // The record store of the verification skeleton: date rules, verdict items, numbering,
 // defaults, copies, saving and deleting in one transaction, and the list's search.
 #include "dblink.h"
+#include "grid_texts.h"
+#include "numtext.h"
 #include "needed_readings.h"
 #include "record_store.h"
 #include "tbjb.h"
@@ -61,6 +63,85 @@ private slots:
         QVERIFY(needed.need(QStringLiteral("-"), {QStringLiteral("被检点 40"), QStringLiteral("Ⅱ 下行程")}));
         QVERIFY(!needed.complete());
         QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+    }
+
+    // The one reader of needed cells every family's computations use, with one wording: a blank
+    // cell (spaces too) is no reading of 0, other text no number; "—" stands for the standard
+    // only where the rule reads a reading.
+    void cellReader_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("how"); // number, reading (standard 5), optional, optional with dash
+        QTest::addColumn<QString>("expected");
+        const QString blank = QStringLiteral("第1个检定点的“正行程”没有读数，请填写后再计算（空白不按 0 计）！ @2,1");
+        QTest::newRow("number") << "1.25" << "number" << "1.25";
+        QTest::newRow("blank") << "" << "number" << blank;
+        QTest::newRow("spaces") << "  " << "number" << blank;
+        QTest::newRow("word") << " 超量程 " << "number"
+                              << "第1个检定点的“正行程”中的“超量程”不是有效的数字！ @2,1";
+        QTest::newRow("dash as a reading") << "—" << "reading" << "5";
+        QTest::newRow("dash as a number") << "—" << "number" << "第1个检定点的“正行程”中的“—”不是有效的数字！ @2,1";
+        QTest::newRow("optional blank") << "" << "optional" << "none";
+        QTest::newRow("optional dash") << "—" << "dash" << "none";
+        QTest::newRow("optional word") << "x" << "optional" << "第1个检定点的“正行程”中的“x”不是有效的数字！ @2,1";
+    }
+    void cellReader()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        gridtexts::Grid grid;
+        gridtexts::SetCell(&grid, 2, 1, cell);
+        gridtexts::CellReader cells(grid, [](int row, int) {
+            return QStringLiteral("第%1个检定点的“正行程”").arg(row - 1);
+        });
+        double value = 0;
+        bool present = true, ok = false;
+        if (how == QLatin1String("number"))
+            ok = cells.number(2, 1, &value);
+        else if (how == QLatin1String("reading"))
+            ok = cells.reading(2, 1, 5, &value);
+        else
+            ok = cells.optional(2, 1, how == QLatin1String("dash"), &value, &present);
+        const gridtexts::Outcome &o = cells.failure();
+        const QString got = !ok ? o.message + QStringLiteral(" @%1,%2").arg(o.row).arg(o.column)
+                            : present ? GeneralNumberText(value) : QStringLiteral("none");
+        QCOMPARE(got, expected);
+        // A place names a cell the same way: the place, then the caption.
+        if (how == QLatin1String("number") && cell.trimmed().isEmpty()) {
+            gridtexts::CellReader placed(grid);
+            QVERIFY(!placed.number(2, 1, ReadingPlace{QStringLiteral("被检点 10"), QStringLiteral("Ⅰ 上行程")}, &value));
+            QCOMPARE(placed.failure().message,
+                     BlankReadingMessage({QStringLiteral("被检点 10"), QStringLiteral("Ⅰ 上行程")}));
+        }
+    }
+
+    // How every family's grid shows a stored value: blank stays blank, a number goes through the
+    // format (a blank format: the shortest form), any other text is shown as stored and never
+    // turned into a number the mask makes up.
+    void shownValues_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number") << "0.000" << "1.25" << "1.250";
+        QTest::newRow("rounded half away") << "0.0" << "-0.25" << "-0.3";
+        QTest::newRow("with blanks around") << "0.00" << " 2 " << "2.00";
+        QTest::newRow("blank format") << "" << "2.500" << "2.5";
+        QTest::newRow("blank format, binary noise") << " " << "0.30000000000000004" << "0.3";
+        QTest::newRow("blank") << "0.00" << "" << "";
+        QTest::newRow("blanks") << "0.00" << "  " << "";
+        QTest::newRow("over range") << "0.00" << "超量程" << "超量程";
+        QTest::newRow("stroke not taken") << "0.00" << "—" << "—";
+        QTest::newRow("typed word") << "0.00" << "12,1" << "12,1";
+        QTest::newRow("result") << "0.00" << "合格" << "合格";
+    }
+    void shownValues()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(gridtexts::ShownValue(format, stored), shown);
     }
 
     void validUntil_data()
@@ -265,6 +346,79 @@ private slots:
         QVERIFY(store.SaveRecord(next));
         QCOMPARE(Scalar("select zsbh from szwd").toString(), QStringLiteral("JDZ") + day + QStringLiteral("002"));
         QCOMPARE(Scalar("select jlbh from szwd").toString(), QStringLiteral("J") + month + QStringLiteral("0002"));
+    }
+
+    // A certificate or record number typed by the operator that another record holds (any
+    // module's) is refused, naming which; nothing is written. A record keeps its own number.
+    void typedNumbersHeldElsewhereAreRefused_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("why");
+        const int certificate = int(StoreFailure::CertificateNumberTaken);
+        const int record = int(StoreFailure::RecordNumberTaken);
+        const int none = int(StoreFailure::None);
+        // The other record holds JDZ240101001 / J24010001 (another module's record).
+        QTest::newRow("new, certificate number of another") << false << "zsbh" << "JDZ240101001" << certificate;
+        QTest::newRow("new, with blanks around it") << false << "zsbh" << " JDZ240101001 " << certificate;
+        QTest::newRow("new, record number of another") << false << "jlbh" << "J24010001" << record;
+        QTest::newRow("new, a free number") << false << "zsbh" << "JDZ240101002" << none;
+        QTest::newRow("edit, certificate number of another") << true << "zsbh" << "JDZ240101001" << certificate;
+        QTest::newRow("edit, record number of another") << true << "jlbh" << "J24010001" << record;
+        QTest::newRow("edit, its own number again") << true << "zsbh" << "JDZ240229001" << none;
+    }
+    void typedNumbersHeldElsewhereAreRefused()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(int, why);
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jlbh) values ('压力检定', 'JDZ240101001', 'J24010001')"));
+        RecordStore store(TestModuleConfig());
+        VerificationRecord record;
+        if (edit) {
+            const int id = saveSampleRecord(store, now); // JDZ240229001, J24020001
+            QVERIFY(id > 0);
+            QVERIFY(store.LoadRecord(record, id, 1, now, kDefaults));
+        } else {
+            QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        }
+        record.setText(column, typed);
+        record.setText("bz", "改过");
+        const QStringList before = DumpRecordTables();
+        StoreFailure failure = StoreFailure::None;
+        QCOMPARE(store.SaveRecord(record, &failure), why == int(StoreFailure::None));
+        QCOMPARE(int(failure), why);
+        if (why != int(StoreFailure::None)) {
+            QCOMPARE(DumpRecordTables(), before);
+            // The record stays as typed for a second try.
+            QCOMPARE(record.text(column), typed);
+            QCOMPARE(record.isNew, !edit);
+        }
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+    }
+
+    // Two editors on one database, both given the same free number by hand: the first to save
+    // keeps it, the second is refused instead of storing a twin.
+    void twoEditorsTypingOneNumber()
+    {
+        RecordStore store(TestModuleConfig());
+        VerificationRecord first, second;
+        QVERIFY(store.LoadRecord(first, 0, 0, now, kDefaults));
+        QVERIFY(store.LoadRecord(second, 0, 0, now, kDefaults));
+        first.setText("zsbh", "JDZ240229500");
+        second.setText("zsbh", "JDZ240229500");
+        QVERIFY(store.SaveRecord(first));
+        StoreFailure failure = StoreFailure::None;
+        QVERIFY(!store.SaveRecord(second, &failure));
+        QCOMPARE(failure, StoreFailure::CertificateNumberTaken);
+        QCOMPARE(Scalar("select count(*) from szwd where zsbh='JDZ240229500'").toInt(), 1);
+        // The drawn record number of the second is not stored either, and is not lost: the
+        // next save draws again.
+        second.setText("zsbh", "JDZ240229501");
+        QVERIFY(store.SaveRecord(second));
+        QCOMPARE(Scalar("select count(distinct jlbh) from szwd").toInt(), 2);
     }
 
     void editKeepsIdAndNumbersAndReplacesDetailRows()

@@ -131,6 +131,9 @@ private Q_SLOTS:
         const QString missing = QStringLiteral("请输入正确的量程下限和上限，精度等级，是否首检以及设备类型！");
         QTest::newRow("no first-verification answer") << "0" << "0.5" << "数字指示" << "" << missing << true;
         QTest::newRow("no device type") << "0" << "0.5" << " " << "是" << missing << true;
+        // Against the upper limit 100: a range 600 to 100 would allow "±-2.5"; 100 to 100 none.
+        QTest::newRow("reversed range") << "600" << "0.5" << "数字指示" << "是" << "请输入正确的量程信息！" << true;
+        QTest::newRow("equal limits") << "100.0" << "0.5" << "数字指示" << "是" << "请输入正确的量程信息！" << true;
         QTest::newRow("range text") << "0℃" << "0.5" << "数字指示" << "是" << "量程数据请输入正确的数字！" << true;
         QTest::newRow("class text") << "0" << "0.5级" << "数字指示" << "是" << "精度等级请输入正确的数字！" << true;
         // No fixture row for these: the operator types the allowances.
@@ -154,6 +157,8 @@ private Q_SLOTS:
         QVERIFY(!o.ok);
         QCOMPARE(o.message, message);
         QCOMPARE(o.firstPage, firstPage);
+        if (message == QLatin1String("请输入正确的量程信息！"))
+            QCOMPARE(o.field, QStringLiteral("lc1"));
         QCOMPARE(a.zdyxwc, QStringLiteral("keep"));
         // Nothing fits an empty table.
         QCOMPARE(ComputeRecorderAllowances({QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("是"),
@@ -175,6 +180,14 @@ private Q_SLOTS:
         g.lc1 = QStringLiteral("1OO");
         QCOMPARE(CheckPointSetting(g).message, QStringLiteral("量程数据请输入正确的数字！"));
         QCOMPARE(CheckPointSetting(g).field, QStringLiteral("lc1"));
+        // Points are spread from lc0 up: a range 100 to 0, or 100 to 100, has none.
+        for (const QString &lower : {QStringLiteral("100"), QStringLiteral("100.00")}) {
+            g = f;
+            g.lc0 = lower;
+            g.lc1 = lower == QLatin1String("100") ? QStringLiteral("0") : QStringLiteral("100");
+            QCOMPARE(CheckPointSetting(g).message + u' ' + CheckPointSetting(g).field,
+                     QStringLiteral("请输入正确的量程信息！ lc1"));
+        }
         g = f;
         g.fdh.clear();
         QCOMPARE(CheckPointSetting(g).message, QStringLiteral("请选择分度号!"));

@@ -106,6 +106,10 @@ private Q_SLOTS:
                                     << true << 0;
         QTest::newRow("yxwc text") << "yxwc" << "20mA" << "量程数据请输入正确的数字！" << true << 0;
         QTest::newRow("fdh blank") << "fdh" << "" << "请选择分度号!" << true << 0;
+        // The temperature range runs from lc0 = 0 up; the output may run down (20 to 4 mA).
+        QTest::newRow("range 0 to -100") << "lc1" << "-100" << "请输入正确的量程信息！" << true << 0;
+        QTest::newRow("range 0 to 0") << "lc1" << "0.0" << "请输入正确的量程信息！" << true << 0;
+        QTest::newRow("output 4 to 2, reverse acting") << "yxwc" << "2" << "" << false << 5;
         QTest::newRow("bcfs blank") << "bcfs" << "" << "请选择补偿方式!" << true << 0;
     }
     void pointSettingChecks()
@@ -117,6 +121,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         PointFields f = Fields();
         QString *target = field == "jddj" ? &f.jddj
+                          : field == "lc1" ? &f.lc1
                           : field == "fbl" ? &f.fbl
                           : field == "lcdw" ? &f.lcdw
                           : field == "yxwc" ? &f.yxwc
@@ -385,6 +390,12 @@ private Q_SLOTS:
         o = ComputeErrors(range, QStringLiteral("0.00"), &grid);
         QCOMPARE(o.message, QStringLiteral("输出量程的上限与下限相等，无法换算误差！"));
         QVERIFY(o.firstPage);
+        QCOMPARE(grid, before);
+
+        // Equal temperature limits would write every error as 0.00 ℃: refused the same way.
+        range = Range(QStringLiteral("0"));
+        o = ComputeErrors(range, QStringLiteral("0.00"), &grid);
+        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请输入正确的量程信息！ lc1"));
         QCOMPARE(grid, before);
 
         // Range fields must be numbers.

@@ -172,6 +172,24 @@ private slots:
         QCOMPARE(list->grid()->model()->rowCount(), 1);
     }
 
+    // A keyword pasted by mistake (100 kB) gets a plain message bounding its length, not the
+    // database's error; the grid keeps its rows. 100 characters still search.
+    void overlongKeywordIsBounded()
+    {
+        InsertRecord("JDZ-1", today("08:00:00"), {"sbmc", "数显表"});
+        openList();
+        list->keywordEdit()->setText(QString(100 * 1024, QLatin1Char('x')));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("关键字太长（最多100个字符），请缩短后再查找！")});
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+        QCOMPARE(list->grid()->model()->rowCount(), 1);
+        list->keywordEdit()->setText(QStringLiteral("数显表") + QString(97, QLatin1Char(' ')));
+        QTest::mouseClick(list->findButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos.size(), 1);
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+        QCOMPARE(list->grid()->model()->rowCount(), 0); // the keyword as typed, blanks included
+    }
+
     void emptyListMessages_data()
     {
         QTest::addColumn<QString>("button");
@@ -556,6 +574,36 @@ private slots:
         QCOMPARE(editor->result(), int(QDialog::Accepted));
         QCOMPARE(Scalar("select sbmc from szwd").toString(), QStringLiteral("数字温度表"));
         QCOMPARE(Scalar("select bzbclbzzsbh from szwd_bzj").toString(), QStringLiteral("Z-7"));
+    }
+
+    // Two editors open on one database: a certificate number typed in both is kept by the one
+    // saved first; the other says whose field it is and stays open with the operator's data.
+    void numberTypedInTwoEditors()
+    {
+        openEditor();
+        VerificationEditor other(TestModuleConfig());
+        other.EditMode = 0;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        typeInto(other, "zsbh", QStringLiteral("JDZ240301777"));
+        QTest::mouseClick(other.saveButton(), Qt::LeftButton);
+        QCOMPARE(other.result(), int(QDialog::Accepted));
+
+        typeInto(*editor, "zsbh", QStringLiteral("JDZ240301777"));
+        typeInto(*editor, "sbmc", QStringLiteral("第二块表"));
+        const QStringList before = DumpRecordTables();
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(env->seam.infos,
+                 QStringList{QStringLiteral("证书编号“JDZ240301777”已被其他记录使用，请修改后再保存！")});
+        QCOMPARE(DumpRecordTables(), before);
+        QCOMPARE(editor->focusWidget(), editor->control("zsbh"));
+        QCOMPARE(editor->fieldText("sbmc"), QStringLiteral("第二块表"));
+
+        typeInto(*editor, "zsbh", QStringLiteral("JDZ240301778"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), 2);
     }
 
     // Deleted elsewhere while the editor was open: the save writes nothing under the missing

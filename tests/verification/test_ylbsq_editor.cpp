@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(grid.rowCount(), 4);
     }
 
+    // A change of "分辨力" draws the pressures in the new resolution and keeps the readings typed
+    // since the points were set; a resolution passed on the way to another rounds nothing away.
+    void resolutionChangeKeepsReadings()
+    {
+        TestEnv env;
+        YlbsqRig rig(config, 0, 0);
+        describe(rig);
+        acceptPointDialogWhenOpen(); // 0, 0.25, 0.5, 0.75, 1 MPa
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->readingGrid();
+        QCOMPARE(cellText(grid, 4, 0), QString("0.250"));
+        typeRow(grid, 4, 2, {"8.020", "8.030"});
+        rig.set("scz2", "0.0");
+        // 0.25 in "0.0" rounds half away from zero to 0.3; the readings keep the value format.
+        QCOMPARE(cellText(grid, 4, 0), QString("0.3"));
+        QCOMPARE(cellText(grid, 4, 2), QString("8.020"));
+        QCOMPARE(cellText(grid, 4, 3), QString("8.030"));
+        rig.set("scz2", "0.0000");
+        QCOMPARE(cellText(grid, 4, 0), QString("0.2500"));
+        QCOMPARE(cellText(grid, 4, 2), QString("8.020"));
+        QVERIFY(env.seam.infos.isEmpty());
+    }
+
     // "检定点设定" refuses before its dialog: each message names what is missing.
     void pointSettingRefused_data()
     {

@@ -315,6 +315,75 @@ private slots:
         QCOMPARE(setPoints->rowCount(), 5);
     }
 
+    // Changing the cycles draws the precision grid anew with the readings of the cycles that
+    // remain; those of a cycle taken away go with it.
+    void cycleChangeKeepsTheCyclesThatRemain()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "精密压力表", "0.25级", "10");
+        rig.editor.memoryTable("r_temp4")->appendRow({"5"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        rig.part->cyclesBox()->setValue(3);
+        QTableWidget *grid = rig.part->precisionGrid();
+        QCOMPARE(grid->columnCount(), 16);
+        // Readings of cycles 1 to 3 (columns 1 to 6), tap displacements of cycle 1 (7, 8).
+        typeRow(grid, 3, 1, {"5.01", "5.02", "5.03", "5.04", "5.05", "5.06", "0.01", "0.02"});
+        rig.part->cyclesBox()->setValue(2);
+        QCOMPARE(grid->columnCount(), 12);
+        // 4n + 4 = 12 columns: readings 1 to 4, tap displacements 5 to 8.
+        QCOMPARE(cellText(grid, 3, 0), QString("5.00"));
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(cellText(grid, 3, c), QString("5.0%1").arg(c));
+        QCOMPARE(cellText(grid, 3, 5), QString("0.01"));
+        QCOMPARE(cellText(grid, 3, 6), QString("0.02"));
+        // Back to three: cycle 3 was dropped with the change, the others stay.
+        rig.part->cyclesBox()->setValue(3);
+        QCOMPARE(cellText(grid, 3, 4), QString("5.04"));
+        QVERIFY(cellText(grid, 3, 5).isEmpty());
+        QVERIFY(cellText(grid, 3, 6).isEmpty());
+        QCOMPARE(cellText(grid, 3, 7), QString("0.01"));
+        QVERIFY(env->seam.questions.isEmpty());
+    }
+
+    // "双针双管" takes the readings into the other layout: a single pointer's become the red
+    // pointer's and back; leaving the duplex layout asks first when black-pointer readings would
+    // be lost, and "取消" keeps everything as it was.
+    void duplexBoxKeepsOrAsksBeforeDroppingReadings()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeRow(grid, 2, 2, {"0.82", "0.79"});
+        auto *duplex = qobject_cast<QCheckBox *>(rig.editor.control("szsg"));
+        QVERIFY(duplex);
+        duplex->click();
+        QCOMPARE(grid->rowCount(), 4); // one point, two rows
+        QCOMPARE(cellText(grid, 2, 2) + ' ' + cellText(grid, 2, 3), QString("0.82 0.79"));
+        typeRow(grid, 3, 2, {"0.81", "0.80"}); // black pointer
+
+        const QString question = QStringLiteral("取消“双针双管”将丢弃黑指针的读数，确定要取消吗？");
+        env->seam.answers.enqueue(false);
+        duplex->click();
+        QCOMPARE(env->seam.questions, QStringList{question});
+        QVERIFY(duplex->isChecked());
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(cellText(grid, 3, 2) + ' ' + cellText(grid, 3, 3), QString("0.81 0.80"));
+
+        env->seam.answers.enqueue(true);
+        duplex->click();
+        QCOMPARE(env->seam.questions.size(), 2);
+        QVERIFY(!duplex->isChecked());
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(cellText(grid, 2, 2) + ' ' + cellText(grid, 2, 3), QString("0.82 0.79"));
+        // Without black readings nothing is asked.
+        duplex->click();
+        duplex->click();
+        QCOMPARE(env->seam.questions.size(), 2);
+        QCOMPARE(cellText(grid, 2, 2), QString("0.82"));
+    }
+
     // A blank reading is not a reading of 0: the computation stops naming the cell and points
     // at it; nothing is written for that point.
     void blankReadingStopsTheComputation()
@@ -327,7 +396,7 @@ private slots:
         typeCell(grid, 2, 2, "0.82");
         QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
         QCOMPARE(env->seam.infos.size(), 1);
-        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未输入")), qPrintable(env->seam.infos.first()));
+        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("没有读数")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 2);
         QCOMPARE(grid->currentColumn(), 3);
         QVERIFY(cellText(grid, 2, 6).isEmpty());

@@ -97,6 +97,8 @@ Tfmcljc::~Tfmcljc()
 
 void Tfmcljc::act_findExecute()
 {
+    if (!KeywordFits(ekey->text()))
+        return;
     QString statement = QStringLiteral(
         "SELECT id, mc AS 检测名称, dwmc AS 测量信号, cs1 AS 参数一, cs2 AS 参数二 FROM cljl");
     QVariantList params;

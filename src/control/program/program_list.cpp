@@ -60,6 +60,8 @@ Tfmcksc::Tfmcksc(TBjb *link, QWidget *parent)
 
 void Tfmcksc::act_findExecute()
 {
+    if (!KeywordFits(ekey->text()))
+        return;
     ShowWait();
     QString statement = QStringLiteral(
         "SELECT id, mc AS 程控名称, xh AS 输出信号, fz1 AS 参数一, fz2 AS 参数二, printf('%.1f', ys) AS 输出延时 "

@@ -147,6 +147,8 @@ void Tfmjzrw::showEvent(QShowEvent *event)
 
 void Tfmjzrw::act_findExecute()
 {
+    if (!KeywordFits(ekey->text()))
+        return;
     ShowWait();
     const taskrecords::Search search = taskrecords::SearchStatement(dd1->date(), dd2->date(), ekey->text());
     QSqlQuery q(dm->ADOC);

@@ -80,15 +80,13 @@ Outcome TemperatureCoefficient(const QString &lc0, const QString &lc1, Grid *gri
     if (!ParseDecimal(lc1, &high))
         return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
     double t[2] = {}, dp[2] = {};
-    Outcome failure;
+    CellReader cells(*grid, CoefficientCellName);
     for (int i = 0; i < 2; ++i) {
         const int r = kAneroidHeaderRows + i;
         double correction = 0, pressure = 0, reading = 0;
-        if (!CellNumber(*grid, r, 1, CoefficientCellName, &correction, &failure)
-            || !CellNumber(*grid, r, 2, CoefficientCellName, &pressure, &failure)
-            || !CellNumber(*grid, r, 3, CoefficientCellName, &t[i], &failure)
-            || !CellNumber(*grid, r, 4, CoefficientCellName, &reading, &failure))
-            return failure;
+        if (!cells.number(r, 1, &correction) || !cells.number(r, 2, &pressure) || !cells.number(r, 3, &t[i])
+            || !cells.number(r, 4, &reading))
+            return cells.failure();
         dp[i] = Clean(pressure + correction - reading);
         SetCell(grid, r, 5, FormatValue(format, dp[i]));
     }
@@ -191,16 +189,14 @@ Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format)
     if (!ParseDecimal(fbl.trimmed(), &k))
         return Outcome::fieldFailure(QStringLiteral("温度系数“") + fbl.trimmed() + QStringLiteral("”不是有效的数字！"),
                                      QStringLiteral("fbl"));
-    Outcome failure;
+    CellReader cells(*grid, IndicationCellName);
     for (int r = kAneroidHeaderRows; r < grid->size(); ++r) {
-        if (IsBlank(Cell(*grid, r, 0)))
+        if (cells.blank(r, 0))
             continue;
         double p0 = 0, c = 0, t = 0, reading = 0;
-        if (!CellNumber(*grid, r, 0, IndicationCellName, &p0, &failure)
-            || !CellNumber(*grid, r, 1, IndicationCellName, &c, &failure)
-            || !CellNumber(*grid, r, 3, IndicationCellName, &t, &failure)
-            || !CellNumber(*grid, r, 4, IndicationCellName, &reading, &failure))
-            return failure;
+        if (!cells.number(r, 0, &p0) || !cells.number(r, 1, &c) || !cells.number(r, 3, &t)
+            || !cells.number(r, 4, &reading))
+            return cells.failure();
         const double standard = Clean(p0 + c);
         const double correction = Clean(t * k);
         const double instrument = Clean(reading + t * k);

@@ -5,19 +5,6 @@
 
 namespace barometers {
 
-QString FormatValue(const QString &format, double value)
-{
-    return IsBlank(format) ? GeneralNumberText(value) : FormatFloat(format.trimmed(), value);
-}
-
-QString ShownValue(const QString &format, const QString &text)
-{
-    double value = 0;
-    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
-        return IsBlank(text) ? QString() : text;
-    return FormatValue(format, value);
-}
-
 Grid DataRows(const Grid &grid, int headerRows)
 {
     Grid rows;
@@ -25,20 +12,6 @@ Grid DataRows(const Grid &grid, int headerRows)
         if (!IsBlank(Cell(grid, r, 0)))
             rows << grid[r];
     return rows;
-}
-
-bool CellNumber(const Grid &grid, int row, int column, const CellNamer &names, double *value, Outcome *failure)
-{
-    const QString text = Cell(grid, row, column).trimmed();
-    if (text.isEmpty()) {
-        *failure = Outcome::cellFailure(gridtexts::NotEnteredMessage(names(row, column)), row, column);
-        return false;
-    }
-    if (!ParseDecimal(text, value)) {
-        *failure = Outcome::cellFailure(gridtexts::NotANumberMessage(names(row, column), text), row, column);
-        return false;
-    }
-    return true;
 }
 
 } // namespace barometers

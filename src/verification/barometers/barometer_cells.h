@@ -1,13 +1,10 @@
 #pragma once
 // Cell access shared by the barometer computations: texts of a grid, the number a computation
-// needs from a cell (blank and non-numbers stop, naming the cell), and a value written with
-// the record's format.
+// needs from a cell (blank and non-numbers stop, naming the cell), the rows a save keeps.
 #include "pressure_math.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace barometers {
 
@@ -18,22 +15,18 @@ using gridtexts::Cell;
 using gridtexts::Clean;
 using gridtexts::SetCell;
 
-// A value in the format; a blank format gives the general number form.
-QString FormatValue(const QString &format, double value);
-
-// A stored value as a grid shows it: blank stays blank, a number in the format, other text as
-// it is (the computations name it; it is never shown as 0 or as the mask).
-QString ShownValue(const QString &format, const QString &text);
+// A value in the format (blank: the general number form), and a stored value as a grid shows
+// it: the framework's, shared with every family.
+using gridtexts::FormatValue;
+using gridtexts::ShownValue;
 
 // The data rows a save keeps: from headerRows on, those whose column 0 is not blank, texts as
 // shown.
 Grid DataRows(const Grid &grid, int headerRows);
 
-// The words naming a cell to the operator ("第2行的“气压示值”").
-using CellNamer = std::function<QString(int row, int column)>;
-
-// The number in a cell that a computation needs: a blank cell and text that is no number stop
-// with a message naming the cell.
-bool CellNumber(const Grid &grid, int row, int column, const CellNamer &names, double *value, Outcome *failure);
+// The words naming a cell to the operator ("第2行的“气压示值”"), and the reader of the cells a
+// computation needs (blank and text that is no number stop, naming the cell): the framework's.
+using gridtexts::CellNamer;
+using gridtexts::CellReader;
 
 } // namespace barometers

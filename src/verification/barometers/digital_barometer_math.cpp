@@ -111,43 +111,38 @@ QString DigitalMethodBasis(const QString &jdff)
     return {};
 }
 
-double DigitalClassError(const QString &sfsj)
+const gridtexts::ClassTable<double> &DigitalClassTable()
 {
-    struct Row {
-        const char16_t *name;
-        double error;
-    };
-    static const Row table[] = {{u"0.01级", 0.1}, {u"0.02级", 0.2}, {u"0.03级", 0.3}, {u"0.04级", 0.4},
-                                {u"0.05级", 0.5}, {u"0.1级", 1.0},  {u"0.2级", 2.0},  {u"0.5级", 5.0}};
-    for (const Row &row : table)
-        if (sfsj == QString::fromUtf16(row.name))
-            return row.error;
-    return 0;
+    static const gridtexts::ClassTable<double> table{{u"0.01级", 0.1}, {u"0.02级", 0.2}, {u"0.03级", 0.3},
+                                                     {u"0.04级", 0.4}, {u"0.05级", 0.5}, {u"0.1级", 1.0},
+                                                     {u"0.2级", 2.0},  {u"0.5级", 5.0}};
+    return table;
 }
 
 Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc1, Grid *grid,
                       const QString &format, DigitalResult *result)
 {
-    if (IsBlank(sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    double classError = 0;
+    if (Outcome o = DigitalClassTable().lookUp(sfsj, &classError); !o.ok)
+        return o;
     double low = 0, high = 0;
     const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
     if (!ParseDecimal(lc1, &high))
         return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
     if (!ParseDecimal(lc0, &low))
         return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
-    result->fbl = QStringLiteral("±") + FormatFloat(QStringLiteral("0.0"), DigitalClassError(sfsj));
+    result->fbl = QStringLiteral("±") + FormatFloat(QStringLiteral("0.0"), classError);
     result->scz0.clear();
 
     double largestHysteresis = 0;
-    Outcome failure;
+    CellReader cells(*grid, DigitalCellName);
     for (int r = kDigitalHeaderRows; r < grid->size(); ++r) {
-        if (IsBlank(Cell(*grid, r, 0)))
+        if (cells.blank(r, 0))
             continue;
         double v[9] = {};
         for (int c = 1; c <= 8; ++c)
-            if (!CellNumber(*grid, r, c, DigitalCellName, &v[c], &failure))
-                return failure;
+            if (!cells.number(r, c, &v[c]))
+                return cells.failure();
         const double b11 = v[1], q11 = v[2], b12 = v[3], q12 = v[4], b21 = v[5], q21 = v[6], b22 = v[7], q22 = v[8];
         // Blank corrections mean none and are written as 0.
         double corrections[2] = {};
@@ -155,8 +150,8 @@ Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc
             const int c = i == 0 ? 10 : 12;
             if (IsBlank(Cell(*grid, r, c)))
                 SetCell(grid, r, c, FormatValue(format, 0));
-            if (!CellNumber(*grid, r, c, DigitalCellName, &corrections[i], &failure))
-                return failure;
+            if (!cells.number(r, c, &corrections[i]))
+                return cells.failure();
         }
         const double bc = corrections[0], qc = corrections[1];
         const double rising = Clean(((q11 - b11 - bc + qc) + (q21 - b21 - bc + qc)) / 2);

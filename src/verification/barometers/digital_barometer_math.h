@@ -38,16 +38,16 @@ QString DigitalMethodBasis(const QString &jdff);
 // are none.
 Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &format);
 
-// Maximum permissible error in hPa of a class text, by exact match ("0.02级" 0.2); 0 for any
-// other text.
-double DigitalClassError(const QString &sfsj);
+// Maximum permissible error in hPa of a class text, by exact match ("0.02级" 0.2); another
+// class, typed into the free box, is refused ("请选择准确度等级！").
+const gridtexts::ClassTable<double> &DigitalClassTable();
 
 struct DigitalResult {
     QString fbl;  // "±" + E in "0.0"; written once the checks pass
     QString scz0; // largest hysteresis in the format; only when every row went through
 };
 
-// "误差计算": checks the class ("请选择准确度等级！") and the range numbers
+// "误差计算": checks the class (blank or not in the table: "请选择准确度等级！") and the range numbers
 // ("量程数据请输入正确的数字！", first page); then, for each row with a serial number: bavg and
 // qavg the means of the four readings, blank corrections written 0, the rising and falling
 // errors q − b − bc + qc averaged over the cycles (qavg1, qavg2), qhc the larger |q up − q

@@ -249,21 +249,14 @@ void Tfmqyjbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.RoundMode = kRoundToTens;
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kProposedPoints);
-    dialog.ejddf->setValue(kProposedPoints);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kProposedPoints, .positiveCount = kProposedPoints,
+                                                  .roundMode = kRoundToTens});
+    if (!points)
         return;
-    const QList<double> points = dialog.Points();
     MemoryTable *rows = editor().memoryTable(kReadingRows);
     rows->clearRows();
-    for (const QStringList &row : DigitalRowsFromPoints(points))
+    for (const QStringList &row : DigitalRowsFromPoints(*points))
         rows->appendRow(row.mid(1));
     RenderGrid();
 }

@@ -14,7 +14,6 @@ using gridtexts::SetCell;
 
 namespace {
 
-const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
 const QString kPass = QStringLiteral("合格");
 const QString kFail = QStringLiteral("不合格");
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -31,60 +30,21 @@ QString LoopName(int loop)
     return loop == 0 ? QStringLiteral("回路1") : QStringLiteral("回路2");
 }
 
-// Names a cell the way the operator finds it: the loop, the row's caption and the input.
-QString CellName(int row, int column)
-{
-    static const QStringList captions{QString(), QStringLiteral("正行程"), QStringLiteral("反行程"),
-                                      QStringLiteral("测量误差"), QStringLiteral("回程误差")};
-    const int loop = (row - 1) / 4;
-    const int kind = (row - 1) % 4 + 1;
-    return LoopName(loop) + QStringLiteral("“") + captions.value(kind) + QStringLiteral("”在输入")
-           + PointInputs().value(column - kFirstPointColumn) + QStringLiteral("mA处");
-}
-
-Outcome CellFailure(const QString &text, int row, int column)
-{
-    return Outcome::cellFailure(text, row, column);
-}
-
-Outcome BlankCell(int row, int column)
-{
-    return CellFailure(CellName(row, column) + QStringLiteral("尚无读数，请检定或输入后再计算！"), row, column);
-}
-
-Outcome NotNumber(const Grid &grid, int row, int column)
-{
-    return CellFailure(CellName(row, column) + QStringLiteral("的“") + Cell(grid, row, column).trimmed()
-                           + QStringLiteral("”不是有效的数字，请重新检定或输入！"),
-                       row, column);
-}
-
 int LoopsOf(const Grid &grid)
 {
     return grid.size() > 6 ? 2 : 1;
 }
 
-double ClassPercent(const QString &classText)
+// The allowance of the record's class over its output span, after the class and the range
+// checks (a class given without "级" means the same class).
+Outcome ReadAllowance(const Fields &f, bool firstPage, double *allowance)
 {
-    struct Row {
-        const char16_t *name;
-        double percent;
-    };
-    static const Row table[] = {{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5},
-                                {u"1.0级", 1.0}, {u"1.5级", 1.5}, {u"2.5级", 2.5}};
-    for (const Row &row : table)
-        if (classText == QString::fromUtf16(row.name))
-            return row.percent;
-    return 0;
-}
-
-// The range ends as numbers, or the message that names the end.
-Outcome ReadEnds(const Fields &f, bool firstPage, bool nameField, double *lc0, double *lc1)
-{
-    if (!ParseDecimal(f.lc0, lc0))
-        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc0") : QString(), firstPage);
-    if (!ParseDecimal(f.lc1, lc1))
-        return Outcome::fieldFailure(kBadRange, nameField ? QStringLiteral("lc1") : QString(), firstPage);
+    const gridtexts::ClassRange range{
+        .sfsj = gridtexts::CompleteClassText(f.sfsj), .lc0 = f.lc0, .lc1 = f.lc1, .firstPage = firstPage};
+    double percent = 0, span = 0;
+    if (Outcome o = gridtexts::CheckClassAndRange(ClassTable(), range, &percent, &span); !o.ok)
+        return o;
+    *allowance = Allowance(percent, span, f.lcdw);
     return {};
 }
 
@@ -111,17 +71,18 @@ void WriteHeadings(Grid *grid, int loops, const QString &unit)
     }
 }
 
-// A reading as the grid shows it: a number in the format, anything else as it stands, so a
-// "超量程" of the run stays visible and is never taken for 0.
-QString ShownReading(const QString &text, const QString &format)
-{
-    double value = 0;
-    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
-        return text;
-    return FormatFloat(format, value);
-}
 
 } // namespace
+
+QString CellName(int row, int column)
+{
+    static const QStringList captions{QString(), QStringLiteral("正行程"), QStringLiteral("反行程"),
+                                      QStringLiteral("测量误差"), QStringLiteral("回程误差")};
+    const int loop = (row - 1) / 4;
+    const int kind = (row - 1) % 4 + 1;
+    return LoopName(loop) + QStringLiteral("在输入") + PointInputs().value(column - kFirstPointColumn)
+           + QStringLiteral("mA处的“") + captions.value(kind) + QStringLiteral("”");
+}
 
 QStringList PointInputs()
 {
@@ -148,9 +109,16 @@ QString RangeText(const QString &lc0, const QString &lc1, const QString &unit)
     return lc0 + QStringLiteral("～") + lc1 + unit;
 }
 
-double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit)
+const gridtexts::ClassTable<double> &ClassTable()
 {
-    const double mpe = std::fabs(lc1 - lc0) * ClassPercent(gridtexts::CompleteClassText(sfsj)) / 100;
+    static const gridtexts::ClassTable<double> table{{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5},
+                                                     {u"1.0级", 1.0}, {u"1.5级", 1.5}, {u"2.5级", 2.5}};
+    return table;
+}
+
+double Allowance(double percent, double span, const QString &unit)
+{
+    const double mpe = span * percent / 100;
     // A voltage output is judged against a quarter of the class's share of the span.
     return Clean(unit == QStringLiteral("V") ? mpe / 4 : mpe);
 }
@@ -159,16 +127,10 @@ Outcome ComputeAllowedError(const Fields &f, QString *jddj)
 {
     if (IsBlank(f.lcdw))
         return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = ReadEnds(f, false, true, &lc0, &lc1); !o.ok)
+    double allowance = 0;
+    if (Outcome o = ReadAllowance(f, false, &allowance); !o.ok)
         return o;
-    *jddj = QStringLiteral("±") + GeneralNumberText(Allowance(f.sfsj, lc0, lc1, f.lcdw)) + f.lcdw;
+    *jddj = QStringLiteral("±") + GeneralNumberText(allowance) + f.lcdw;
     return {};
 }
 
@@ -226,11 +188,11 @@ ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, 
             const ReadingRow &down = rows[first + kPointCount + k];
             const int upColumn = kFirstPointColumn + k;
             const int downColumn = kFirstPointColumn + kPointCount - 1 - k;
-            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, ShownReading(up.xz111, format));
+            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, gridtexts::ShownValue(format, up.xz111));
             if (loop == 0)
                 grid.theoretical[k] = up.bzz;
-            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, ShownReading(down.xz111, format));
-            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, ShownReading(down.wc, format));
+            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, gridtexts::ShownValue(format, down.xz111));
+            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, gridtexts::ShownValue(format, down.wc));
             SetCell(&grid.cells, LoopRow(loop, kHysteresisRow), downColumn, down.hcwc);
         }
     }
@@ -276,15 +238,12 @@ Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
             }
             double t = 0, u = 0, d = 0;
             if (!ParseDecimal(grid->theoretical.value(k), &t))
-                return CellFailure(QStringLiteral("输入") + PointInputs()[k]
-                                       + QStringLiteral("mA处没有理论值，请先设定检定点！"),
-                                   upRow, c);
-            for (const auto &[row, value] : {std::pair{upRow, &u}, std::pair{downRow, &d}}) {
-                if (IsBlank(Cell(cells, row, c)))
-                    return BlankCell(row, c);
-                if (!ParseDecimal(Cell(cells, row, c).trimmed(), value))
-                    return NotNumber(cells, row, c);
-            }
+                return Outcome::cellFailure(QStringLiteral("输入") + PointInputs()[k]
+                                                + QStringLiteral("mA处没有理论值，请先设定检定点！"),
+                                            upRow, c);
+            gridtexts::CellReader readings(cells, CellName);
+            if (!readings.number(upRow, c, &u) || !readings.number(downRow, c, &d))
+                return readings.failure();
             const double eUp = t - u, eDown = t - d;
             // The downward error stays on a tie.
             const double error = CompareDecimal(std::fabs(eUp), std::fabs(eDown)) > 0 ? eUp : eDown;
@@ -297,20 +256,14 @@ Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
 
 Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &format, Verdict *verdict)
 {
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), true);
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), true);
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = ReadEnds(f, true, false, &lc0, &lc1); !o.ok)
+    double a = 0;
+    if (Outcome o = ReadAllowance(f, true, &a); !o.ok)
         return o;
-    const double a = Allowance(f.sfsj, lc0, lc1, f.lcdw);
     const QString allowed = GeneralNumberText(a);
     const Grid &cells = grid.cells;
     const int loops = LoopsOf(cells);
 
+    gridtexts::CellReader results(cells, CellName);
     Verdict out;
     double g = 0, h = 0;
     bool anyError = false, anyHysteresis = false;
@@ -321,11 +274,12 @@ Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &f
             for (int loop = 0; loop < loops; ++loop) {
                 const int row = LoopRow(loop, kind);
                 const QString text = Cell(cells, row, c).trimmed();
-                if (text.isEmpty())
-                    continue;
                 double v = 0;
-                if (!ParseDecimal(text, &v))
-                    return NotNumber(cells, row, c);
+                bool present = false;
+                if (!results.optional(row, c, false, &v, &present))
+                    return results.failure();
+                if (!present)
+                    continue;
                 const bool over = CompareDecimal(std::fabs(v), a) > 0;
                 if (kind == kErrorRow) {
                     if (over)

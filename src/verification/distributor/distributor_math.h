@@ -40,6 +40,10 @@ constexpr int kRowsPerLoop = 2 * kPointCount; // detail rows of one loop: up, th
 // The fixed inputs of the five point columns, in mA ("4" ... "20"), whatever the points are.
 QStringList PointInputs();
 
+// Names a grid cell the way the operator finds it: the loop, the input and the row's caption
+// ("回路1在输入8mA处的“正行程”").
+QString CellName(int row, int column);
+
 // Number format of the test values: sz0, "0.000" when blank.
 QString ValueFormat(const QString &sz0);
 
@@ -62,13 +66,16 @@ struct Fields {
     QString lc0, lc1, lcdw; // output range and unit
 };
 
-// The allowance: |lc1 − lc0| × class percentage / 100, a quarter of it for unit "V"; 0 for a
-// class the table lacks. The ends must be numbers.
-double Allowance(const QString &sfsj, double lc0, double lc1, const QString &unit);
+// The class percentages: "0.1级" 0.1 … "2.5级" 2.5 (a class typed without "级" is completed
+// first); another class is refused ("请选择准确度等级！").
+const gridtexts::ClassTable<double> &ClassTable();
+
+// The allowance: the span |lc1 − lc0| × class percentage / 100, a quarter of it for unit "V".
+double Allowance(double percent, double span, const QString &unit);
 
 // "计算" beside the maximum permissible error: jddj = "±" + allowance + unit. Checks in order,
-// each naming its field: unit, class, lc0, lc1 (blank), then both ends numbers
-// ("请输入正确的量程信息！").
+// each naming its field: unit, then gridtexts::CheckClassAndRange (class, lc0, lc1 blank, both
+// ends numbers with a span other than 0: "请输入正确的量程信息！").
 Outcome ComputeAllowedError(const Fields &fields, QString *jddj);
 
 // --- detail rows and points --------------------------------------------------------------------
@@ -128,8 +135,8 @@ struct Verdict {
     QString bhgxm;     // one line per value over the allowance, each ended by "\r\n"
 };
 
-// "获取": the results and failed items from the computed rows. Checks in order: class, lc0,
-// lc1 (each naming its field, on the first page), the ends numbers (first page only). Blank
+// "获取": the results and failed items from the computed rows. Checks in order, each naming its
+// field on the first page: class, lc0, lc1, the ends numbers with a span other than 0. Blank
 // result cells take no part; one that is no number stops at that cell.
 Outcome DeriveVerdict(const Fields &fields, const ReadingGrid &grid, const QString &format, Verdict *verdict);
 

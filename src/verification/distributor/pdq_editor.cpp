@@ -301,12 +301,8 @@ bool Tfmpdqbj::ReadGrid()
             const QString cell = gridtexts::Cell(state.cells, r, c).trimmed();
             double value = 0;
             if (!cell.isEmpty() && !ParseDecimal(cell, &value)) {
-                refuse(Outcome::cellFailure(
-                    gridtexts::NotANumberMessage(QStringLiteral("回路%1输入%2mA处的“测量误差”")
-                                                     .arg((r - 1) / kRowsOfLoop + 1)
-                                                     .arg(PointInputs().value(c - kFirstPointColumn)),
-                                                 cell),
-                    r, c));
+                showRefusal(Outcome::cellFailure(gridtexts::NotANumberMessage(CellName(r, c), cell), r, c),
+                            readingGrid());
                 return false;
             }
         }
@@ -324,25 +320,19 @@ void Tfmpdqbj::SetPoints()
     double low = 0, high = 0;
     const Outcome checked = gridtexts::CheckRange(text("lc0"), text("lc1"), text("lcdw"), &low, &high);
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked, readingGrid());
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(GeneralNumberText(low));
-    dialog.elc1->setText(GeneralNumberText(high));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
     // Five inputs a loop: the positive side always has five points.
-    dialog.ejddz->setValue(kPointCount);
-    dialog.ejddz->setEnabled(false);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = GeneralNumberText(low), .lc1 = GeneralNumberText(high),
+                                                  .lcdw = text("lcdw"), .positiveCount = kPointCount,
+                                                  .positiveCountFixed = true});
+    if (!points)
         return;
-    const QList<double> points = dialog.Points();
     ReadingRows rows;
-    const Outcome built = RowsFromPoints(points, text("lcdw"), loops_->value(), &rows);
+    const Outcome built = RowsFromPoints(*points, text("lcdw"), loops_->value(), &rows);
     if (!built.ok) {
-        refuse(built);
+        showRefusal(built, readingGrid());
         return;
     }
     storeRows(rows);
@@ -379,7 +369,7 @@ void Tfmpdqbj::ComputeErrors()
     // Points computed before a stop keep their results.
     WriteGridCells(readingGrid(), state.cells);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     DeriveVerdict();
@@ -390,7 +380,7 @@ void Tfmpdqbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = distributor::ComputeAllowedError(fields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -401,7 +391,7 @@ void Tfmpdqbj::DeriveVerdict()
     Verdict verdict;
     const Outcome outcome = distributor::DeriveVerdict(fields(), gridState(), ValueFormat(), &verdict);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     const QList<QPair<const char *, QString>> values{{"scz0", verdict.scz0}, {"sz6", verdict.sz6},
@@ -409,12 +399,4 @@ void Tfmpdqbj::DeriveVerdict()
                                                     {"bhgxm", verdict.bhgxm}};
     for (const auto &[column, value] : values)
         editor().setFieldText(QLatin1String(column), value);
-}
-
-void Tfmpdqbj::refuse(const Outcome &outcome)
-{
-    // Every field a rule names lies on the first page.
-    Outcome shown = outcome;
-    shown.firstPage = shown.firstPage || !shown.field.isEmpty();
-    showRefusal(shown, readingGrid());
 }

@@ -63,7 +63,6 @@ private:
     void showGrid(const distributor::ReadingGrid &grid);
     void unitChosen();
     // Tells the user why a rule stopped and points at the field or cell.
-    void refuse(const distributor::Outcome &outcome);
 
     QSpinBox *loops_ = nullptr;
     QPushButton *allowedError_ = nullptr;

@@ -57,14 +57,93 @@ QString ValueFormat(const QString &precision)
     return IsBlank(precision) ? QStringLiteral("0.00") : precision.trimmed();
 }
 
+QString FormatValue(const QString &format, double value)
+{
+    return IsBlank(format) ? GeneralNumberText(Clean(value)) : FormatFloat(format.trimmed(), value);
+}
+
+QString ShownValue(const QString &format, const QString &stored)
+{
+    if (IsBlank(stored))
+        return QString();
+    double value = 0;
+    if (!ParseDecimal(stored.trimmed(), &value))
+        return stored;
+    return FormatValue(format, value);
+}
+
 QString NotEnteredMessage(const QString &cellName)
 {
-    return cellName + QStringLiteral("尚未输入，请输入后再计算！");
+    return cellName + QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
 }
 
 QString NotANumberMessage(const QString &cellName, const QString &text)
 {
     return cellName + QStringLiteral("中的“") + text.trimmed() + QStringLiteral("”不是有效的数字！");
+}
+
+namespace {
+// A reading cell holding this stands for the standard value of its point.
+const QString kDash = QStringLiteral("—");
+} // namespace
+
+bool CellReader::blank(int row, int column) const
+{
+    return IsBlank(text(row, column));
+}
+
+bool CellReader::number(int row, int column, double *value)
+{
+    return number(row, column, nameOf(row, column), value);
+}
+
+bool CellReader::number(int row, int column, const ReadingPlace &place, double *value)
+{
+    return number(row, column, PlaceName(place), value);
+}
+
+bool CellReader::number(int row, int column, const QString &name, double *value)
+{
+    if (blank(row, column)) {
+        failure_ = Outcome::cellFailure(NotEnteredMessage(name), row, column);
+        return false;
+    }
+    if (ParseDecimal(text(row, column), value))
+        return true;
+    failure_ = Outcome::cellFailure(NotANumberMessage(name, text(row, column)), row, column);
+    return false;
+}
+
+bool CellReader::reading(int row, int column, double standard, double *value)
+{
+    if (text(row, column).trimmed() == kDash) {
+        *value = standard;
+        return true;
+    }
+    return number(row, column, value);
+}
+
+bool CellReader::optional(int row, int column, bool dashAllowed, double *value, bool *present)
+{
+    *present = false;
+    if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kDash))
+        return true;
+    *present = true;
+    return number(row, column, value);
+}
+
+bool CellReader::fail(int row, int column)
+{
+    failure_ = Outcome::cellFailure(NotEnteredMessage(nameOf(row, column)), row, column);
+    return false;
+}
+
+bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions)
+{
+    for (const auto &[row, column] : positions)
+        if (!cells.blank(row, column))
+            return false;
+    return true;
 }
 
 QString CompleteClassText(const QString &sfsj)
@@ -74,7 +153,39 @@ QString CompleteClassText(const QString &sfsj)
     return sfsj + u'级';
 }
 
-Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low, double *high)
+Outcome ClassRefusal(bool firstPage)
+{
+    return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), firstPage);
+}
+
+QString BadRangeMessage()
+{
+    return QStringLiteral("请输入正确的量程信息！");
+}
+
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
+                 double *lower, double *upper)
+{
+    double a = 0, b = 0;
+    if (!ParseDecimal(range.lower, &a))
+        return Outcome::fieldFailure(notNumber, range.lowerField, firstPage);
+    if (!ParseDecimal(range.upper, &b))
+        return Outcome::fieldFailure(notNumber, range.upperField, firstPage);
+    // Every allowance is a share of the span and every point lies on it: without one there is
+    // nothing to compare against.
+    const int order = CompareDecimal(b, a);
+    if (order == 0 || (rule == SpanRule::Ascending && order < 0))
+        return Outcome::fieldFailure(BadRangeMessage(), range.upperField, firstPage);
+    *span = rule == SpanRule::Magnitude ? std::fabs(b - a) : b - a;
+    if (lower)
+        *lower = a;
+    if (upper)
+        *upper = b;
+    return {};
+}
+
+Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low, double *high,
+                   SpanRule rule)
 {
     const QString missing = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
     if (IsBlank(lc0))
@@ -83,17 +194,19 @@ Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, 
         return Outcome::fieldFailure(missing, QStringLiteral("lc1"), true);
     if (IsBlank(lcdw))
         return Outcome::fieldFailure(missing, QStringLiteral("lcdw"), true);
-    double a = 0, b = 0;
-    const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
-    if (!ParseDecimal(lc0, &a))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
-    if (!ParseDecimal(lc1, &b))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
-    if (low)
-        *low = a;
-    if (high)
-        *high = b;
-    return {};
+    double span = 0;
+    return ReadSpan({lc0, lc1}, rule, QStringLiteral("量程数据请输入正确的数字！"), true, &span, low, high);
+}
+
+Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
+{
+    if (IsBlank(f.lc0))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), f.firstPage);
+    if (IsBlank(f.lc1))
+        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), f.firstPage);
+    if (f.unitNeeded && IsBlank(f.lcdw))
+        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"), f.firstPage);
+    return ReadSpan({f.lc0, f.lc1}, f.rule, BadRangeMessage(), f.firstPage, span);
 }
 
 } // namespace gridtexts

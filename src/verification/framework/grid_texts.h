@@ -1,10 +1,18 @@
 #pragma once
-// The reading grids of the verification computations as plain cell texts, and what a
-// computation over them says when it stops. The families' computations share these; their
-// own wording for naming a cell, and their own reading rules, stay with them.
+// The reading grids of the verification computations as plain cell texts, what a computation
+// over them says when it stops, and the rules every family's computations share: the reader of
+// the cells they need, a stored value as a grid shows it, the class tables of the allowances
+// and the checks of a range and its span. The words that name a cell stay with each family.
+#include "needed_readings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace gridtexts {
 
@@ -41,18 +49,172 @@ bool LargerMagnitude(double a, double b);
 // Number format of computed cells: the record's precision text, "0.00" when blank.
 QString ValueFormat(const QString &precision);
 
+// A value written with a number format that may be blank: blank gives the general number form
+// (up to 15 significant digits, after Clean).
+QString FormatValue(const QString &format, double value);
+// A stored value as a grid or field shows it: blank stays blank, a number is written with the
+// format (FormatValue), any other text as stored, so a "超量程" of a run or a typed word stays
+// visible and is never turned into a number the mask makes up.
+QString ShownValue(const QString &format, const QString &stored);
+
 // The messages of a needed cell that is blank, or holds text that is no number, after the
-// words that name the cell ("第2行的“气压示值”").
+// words that name the cell ("第2个检定点的“正行程”"); every family's computations use these
+// two wordings.
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
+
+// The words that name a cell to the operator ("第2个检定点的“正行程”").
+using CellNamer = std::function<QString(int row, int column)>;
+
+// Reads the cells a computation needs; the first that cannot be read leaves its reason in
+// failure(), naming the cell through the namer (or the name a call gives) and pointing at it.
+class CellReader {
+public:
+    explicit CellReader(const Grid &grid, CellNamer names = {}) : grid_(grid), names_(std::move(names)) {}
+
+    QString text(int row, int column) const { return Cell(grid_, row, column); }
+    bool blank(int row, int column) const;
+
+    // A number that must be there: blank and other text stop. The second form names the cell
+    // by the place given ("被检点 100 的“Ⅰ 上行程”").
+    bool number(int row, int column, double *value);
+    bool number(int row, int column, const ReadingPlace &place, double *value);
+    // A reading of a grid where "—" stands for the standard value.
+    bool reading(int row, int column, double standard, double *value);
+    // A cell that may be left blank (or "—" when dashAllowed): present tells whether it holds a
+    // number. False only for other text.
+    bool optional(int row, int column, bool dashAllowed, double *value, bool *present);
+    // Stops at a blank cell the computation needs although the rule would not read it as a
+    // number yet (one reading of a group filled, another not).
+    bool fail(int row, int column);
+
+    const Outcome &failure() const { return failure_; }
+
+private:
+    bool number(int row, int column, const QString &name, double *value);
+    QString nameOf(int row, int column) const { return names_ ? names_(row, column) : QString(); }
+
+    const Grid &grid_;
+    CellNamer names_;
+    Outcome failure_;
+};
+
+// True when every cell at the positions is blank.
+bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions);
+
+// --- accuracy classes --------------------------------------------------------------------------
 
 // The class text as the allowance tables know it: "级" appended when the text has none
 // ("1.6(1.5)" becomes "1.6(1.5)级"); blank stays blank.
 QString CompleteClassText(const QString &sfsj);
 
-// The range checks of a point setting: lc0, lc1 and lcdw filled ("请输入正确的量程下限和上限，
-// 以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"); both show the first page.
+// What a class that no allowance can be read for gets: "请选择准确度等级！" on the class field
+// (sfsj).
+Outcome ClassRefusal(bool firstPage = false);
+
+// A module's allowance table: each class as its list offers it and what the module's rules read
+// for it (a share of the span, a limit in hPa, a row of several allowances). A class is found
+// by its exact text only, so a class the table does not hold ("1级", "1", " 0.5级", "0.5 级",
+// "abc" against a table of "1.0级" and "0.5级") is refused, never judged against an allowance
+// of 0.
+template <typename Value>
+class ClassTable {
+public:
+    struct Row {
+        const char16_t *name;
+        Value value;
+    };
+    ClassTable(std::initializer_list<Row> rows) : rows_(rows) {}
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Row &row : rows_)
+            out << QString::fromUtf16(row.name);
+        return out;
+    }
+    // The value of a class, or nullptr when the table does not hold it.
+    const Value *find(const QString &classText) const
+    {
+        for (const Row &row : rows_)
+            if (QStringView(row.name) == classText)
+                return &row.value;
+        return nullptr;
+    }
+    // The value of a class; a blank class or one the table does not hold is refused
+    // (ClassRefusal) and *value stays as it was.
+    Outcome lookUp(const QString &classText, Value *value, bool firstPage = false) const
+    {
+        const Value *found = find(classText);
+        if (!found)
+            return ClassRefusal(firstPage);
+        *value = *found;
+        return {};
+    }
+
+private:
+    QList<Row> rows_;
+};
+
+// --- ranges --------------------------------------------------------------------------------------
+
+// "请输入正确的量程信息！": a range whose limits give no span a rule can use.
+QString BadRangeMessage();
+
+// What a rule that takes the span of a range needs of its limits.
+enum class SpanRule {
+    // The span is |upper − lower|: a range written from either end means the same range.
+    Magnitude,
+    // The span is upper − lower and must be above 0: reversed limits are refused as equal ones
+    // are, since the rule would give negative allowances or points running backwards.
+    Ascending,
+};
+
+// The limits of a range and the record fields that hold them.
+struct RangeFields {
+    QString lower, upper;
+    QString lowerField = QStringLiteral("lc0");
+    QString upperField = QStringLiteral("lc1");
+};
+
+// Both limits numbers (else `notNumber`, naming the limit) giving a span by `rule` (else
+// BadRangeMessage naming the upper limit). *span is the span; lower and upper the numbers.
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
+                 double *lower = nullptr, double *upper = nullptr);
+
+// The range checks of a point setting, each on the first page: lc0, lc1 and lcdw filled
+// ("请输入正确的量程下限和上限，以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"),
+// and a span by `rule` (BadRangeMessage naming lc1): the point dialogs propose points from the
+// lower limit up, so by default lc1 must lie above lc0.
 Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,
-                   double *high = nullptr);
+                   double *high = nullptr, SpanRule rule = SpanRule::Ascending);
+
+// The fields an allowance of a class over a range reads, and how.
+struct ClassRange {
+    QString sfsj;             // the class, as the module's table knows it
+    QString lc0, lc1, lcdw;   // range and unit
+    bool unitNeeded = false;  // the unit is written into the result: it must be chosen
+    SpanRule rule = SpanRule::Magnitude;
+    bool firstPage = false;   // the refusal shows the first page
+};
+
+// The limits and unit of ClassRange, checked in the order the operator is asked for them, each
+// naming its field: lc0 "请输入量程下限！", lc1 "请输入量程上限！", the unit when needed
+// "请选择单位！", then ReadSpan (limits no number or no span: BadRangeMessage).
+Outcome CheckLimitsAndSpan(const ClassRange &fields, double *span);
+
+// The class checks of an allowance and then its range: the class through the module's table
+// (ClassTable::lookUp), then CheckLimitsAndSpan. *value and *span are written when both pass.
+template <typename Value>
+Outcome CheckClassAndRange(const ClassTable<Value> &classes, const ClassRange &fields, Value *value, double *span)
+{
+    Value found{};
+    if (Outcome o = classes.lookUp(fields.sfsj, &found, fields.firstPage); !o.ok)
+        return o;
+    if (Outcome o = CheckLimitsAndSpan(fields, span); !o.ok)
+        return o;
+    *value = found;
+    return {};
+}
 
 } // namespace gridtexts

@@ -1,10 +1,16 @@
 #include "needed_readings.h"
 
+#include "grid_texts.h"
 #include "publicfun.h"
+
+QString PlaceName(const ReadingPlace &place)
+{
+    return QStringLiteral("%1 的“%2”").arg(place.row.trimmed(), place.reading);
+}
 
 QString BlankReadingMessage(const ReadingPlace &place)
 {
-    return QStringLiteral("%1 的“%2”没有读数，请填写后再计算（空白不按 0 计）！").arg(place.row.trimmed(), place.reading);
+    return gridtexts::NotEnteredMessage(PlaceName(place));
 }
 
 bool NeededReadings::need(const QString &text, const ReadingPlace &place)

@@ -25,7 +25,9 @@ struct ReadingPlace {
     QString reading;
 };
 
-// The message for a blank reading at a place.
+// The words naming a place ("被检点 100.00 的“Ⅰ 上行程”").
+QString PlaceName(const ReadingPlace &place);
+// The message for a blank reading at a place (gridtexts::NotEnteredMessage of its name).
 QString BlankReadingMessage(const ReadingPlace &place);
 
 class NeededReadings {

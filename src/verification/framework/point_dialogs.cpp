@@ -394,6 +394,32 @@ void Tfmyljlcbj::applySides()
     positiveLabel_->setVisible(positiveShown_);
 }
 
+std::optional<QList<double>> AskSidePoints(QWidget *parent, const SidePointRequest &request)
+{
+    Tfmyljlcbj dialog(parent);
+    dialog.RoundMode = request.roundMode;
+    if (!request.format.isEmpty())
+        dialog.PointFormat = request.format;
+    dialog.elc0->setText(request.lc0);
+    dialog.elc1->setText(request.lc1);
+    dialog.elcdw->setText(request.lcdw);
+    const auto setCounts = [&] {
+        if (request.negativeCount > 0)
+            dialog.ejddf->setValue(request.negativeCount);
+        if (request.positiveCount > 0)
+            dialog.ejddz->setValue(request.positiveCount);
+    };
+    if (!request.countsAfterProposal)
+        setCounts();
+    dialog.ejddz->setEnabled(!request.positiveCountFixed);
+    dialog.ComputePoints();
+    if (request.countsAfterProposal)
+        setCounts();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Points();
+}
+
 bool Tfmyljlcbj::ComputePoints()
 {
     r_sub->removeRows(0, r_sub->rowCount());

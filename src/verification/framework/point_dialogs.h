@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <optional>
+
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -121,3 +123,18 @@ private:
     bool negativeShown_ = true;
     bool positiveShown_ = true;
 };
+
+// The round trip every editor makes with the pressure point dialog, in one order: the range
+// (the side counts follow its limits), the counts a side, the proposal computed before the
+// dialog shows, the operator's OK.
+struct SidePointRequest {
+    QString lc0, lc1, lcdw;
+    int negativeCount = 0;            // the side counts; 0 keeps the dialog's 7
+    int positiveCount = 0;
+    bool countsAfterProposal = false; // the proposal shown stays the one for 7 until "计算"
+    bool positiveCountFixed = false;  // the operator cannot change the positive count
+    QString format;                   // the points' format; empty keeps the dialog's "0.00"
+    int roundMode = 0;                // Tfmyljlcbj::RoundMode
+};
+// The points confirmed, in the dialog's order; nothing when it was closed without OK.
+std::optional<QList<double>> AskSidePoints(QWidget *parent, const SidePointRequest &request);

@@ -528,6 +528,46 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
     return true;
 }
 
+bool RecordStore::numbersFree(const VerificationRecord &record, StoreFailure *why) const
+{
+    // Numbers are compared as texts without surrounding blanks, across every module: a
+    // certificate number names one record whichever module made it.
+    struct Number {
+        const char *column;
+        StoreFailure taken;
+    };
+    const Number numbers[] = {{"zsbh", StoreFailure::CertificateNumberTaken},
+                              {"jlbh", StoreFailure::RecordNumberTaken}};
+    QSqlQuery query(dm->ADOC);
+    // An edited record that keeps the number it was stored with is not asked again, so a pair
+    // of records that came to share a number before this check existed can still be saved.
+    QSqlRecord stored;
+    if (!record.isNew) {
+        if (!dm->OpenQuery(query, QStringLiteral("select zsbh, jlbh from szwd where id=?"), {record.id()})) {
+            *why = StoreFailure::Database;
+            return false;
+        }
+        if (query.next())
+            stored = query.record();
+    }
+    for (const Number &number : numbers) {
+        const QString column = QLatin1String(number.column);
+        const QString text = record.text(column).trimmed();
+        if (text.isEmpty() || (!stored.isEmpty() && stored.value(column).toString().trimmed() == text))
+            continue;
+        const QString statement = QStringLiteral("select count(*) from szwd where trim(%1)=? and id<>?").arg(column);
+        if (!dm->OpenQuery(query, statement, {text, record.isNew ? 0 : record.id()}) || !query.next()) {
+            *why = StoreFailure::Database;
+            return false;
+        }
+        if (query.value(0).toInt() > 0) {
+            *why = number.taken;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RecordStore::writeMaster(VerificationRecord &record, int &id, bool *gone) const
 {
     QStringList names;
@@ -657,7 +697,9 @@ bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) cons
     bool ok = transaction.active();
     int id = 0;
     bool gone = false;
+    StoreFailure taken = StoreFailure::None;
     ok = ok && (!record.isNew || ensureNumbers(record));
+    ok = ok && numbersFree(record, &taken);
     ok = ok && writeMaster(record, id, &gone);
     ok = ok && registerDeviceType(record);
     ok = ok && writeRows(kStandards, StandardTableColumns(), *record.standards, StandardColumns(), id);
@@ -669,7 +711,7 @@ bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) cons
         // writes all of it again (a new record as new, with the numbers it showed).
         record.master = before;
         if (why)
-            *why = gone ? StoreFailure::RecordGone : StoreFailure::Database;
+            *why = taken != StoreFailure::None ? taken : gone ? StoreFailure::RecordGone : StoreFailure::Database;
         return false;
     }
     record.master.setValue(QStringLiteral("id"), id);

@@ -155,6 +155,8 @@ enum class StoreFailure {
     None,
     Database,   // a statement failed; its error dialog has been shown
     RecordGone, // the record is no longer in the table (deleted elsewhere)
+    CertificateNumberTaken, // the typed zsbh is another record's
+    RecordNumberTaken,      // the typed jlbh is another record's
 };
 
 class RecordStore {
@@ -177,7 +179,9 @@ public:
     // and the reading tables. On any failure everything is rolled back, the record is left as
     // it was (a new record stays new) and false is returned; nothing is shown but the failing
     // statement's error dialog, the caller says what it means (`why`). An edited record whose
-    // row has gone meanwhile is such a failure: nothing is written under a missing record.
+    // row has gone meanwhile is such a failure: nothing is written under a missing record. So
+    // is a certificate or record number that another record already holds (a record keeps its
+    // own; a new number is drawn free).
     [[nodiscard]] bool SaveRecord(VerificationRecord &record, StoreFailure *why = nullptr) const;
 
     // Deletes the record with its reading rows and standards in one transaction; a record
@@ -193,6 +197,8 @@ private:
     bool writeDetail(const DetailTable &detail, const MemoryTable &rows, int fid) const;
     bool writeRowInPlace(const DetailTable &detail, const MemoryTable &rows, int fid) const;
     bool ensureNumbers(VerificationRecord &record) const;
+    // False with *why set when a number of the record is held by another record.
+    bool numbersFree(const VerificationRecord &record, StoreFailure *why) const;
     bool writeMaster(VerificationRecord &record, int &id, bool *gone) const;
     bool registerDeviceType(const VerificationRecord &record) const;
     bool writeRows(const QString &table, const QStringList &tableColumns, const MemoryTable &rows,

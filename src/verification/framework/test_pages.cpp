@@ -198,14 +198,17 @@ void TestPages::showFirstPage()
     editor_.pages()->setCurrentIndex(0);
 }
 
-void TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
+bool TestPages::showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    ShowRefusal(editor_, outcome, grid);
+    return ShowRefusal(editor_, outcome, grid);
 }
 
-void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
+bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
 {
-    ShowInfo(outcome.message);
+    if (outcome.ok)
+        return true;
+    if (!outcome.message.isEmpty())
+        ShowInfo(outcome.message);
     if (outcome.firstPage)
         editor.pages()->setCurrentIndex(0);
     // The page that holds a control, however deep in its groups, comes to the front.
@@ -227,4 +230,5 @@ void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
         showPageOf(grid);
         grid->setCurrentCell(outcome.row, outcome.column);
     }
+    return false;
 }

@@ -53,10 +53,12 @@ QList<Row> RowsOf(const MemoryTable &table, Field field);
 template <typename Row, typename Field>
 void StoreRows(MemoryTable &table, const QList<Row> &rows, Field field);
 
-// Tells the user why a rule stopped, then shows the first page when the rule asks for it,
-// focuses the field it names (its test page brought to the front), and makes the cell it names
-// current on the grid's page.
-void ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+// The one way every editor tells the operator why a rule stopped: the message (none when it is
+// empty: a lookup has spoken already), then the first page when the rule asks for it, the
+// focus on the field it names (its page brought to the front) and the cell it names made
+// current on the grid's page. Does nothing for an outcome that went through. Returns
+// outcome.ok, so a caller can write `if (!ShowRefusal(...)) return;`.
+bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 // --- the module's part of an editor ---------------------------------------------------------------
 
@@ -104,7 +106,7 @@ protected:
     QString text(const char *column) const;
     void showFirstPage();
     // ShowRefusal on this part's editor.
-    void showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
+    bool showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 private:
     VerificationEditor &editor_;

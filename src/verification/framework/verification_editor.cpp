@@ -5,6 +5,7 @@
 #include "publicfun.h"
 #include "report_fields.h"
 #include "tbjb.h"
+#include "test_pages.h"
 #include "verification_hooks.h"
 
 #include <QAction>
@@ -608,10 +609,19 @@ bool VerificationEditor::SaveRecord()
     StoreFailure why = StoreFailure::None;
     if (!store_.SaveRecord(record_, &why)) {
         // Rolled back: the database is as before and the operator's data stays in the editor.
-        if (why == StoreFailure::RecordGone)
+        if (why == StoreFailure::RecordGone) {
             ShowInfo(kRecordGoneOnSave);
-        else
+        } else if (why == StoreFailure::CertificateNumberTaken || why == StoreFailure::RecordNumberTaken) {
+            const bool certificate = why == StoreFailure::CertificateNumberTaken;
+            const QString column = certificate ? QStringLiteral("zsbh") : QStringLiteral("jlbh");
+            ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
+                                   (certificate ? QStringLiteral("证书编号“") : QStringLiteral("记录编号“"))
+                                       + record_.text(column).trimmed()
+                                       + QStringLiteral("”已被其他记录使用，请修改后再保存！"),
+                                   column));
+        } else {
             ShowSaveFailed();
+        }
         return false;
     }
     accept();

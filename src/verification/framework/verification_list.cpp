@@ -284,6 +284,8 @@ void VerificationList::OpenList()
 
 bool VerificationList::FindRecords()
 {
+    if (!KeywordFits(keyword_->text()))
+        return false;
     ShowWait();
     if (start_->date() > end_->date()) {
         HideWait();

@@ -1,6 +1,7 @@
 #include "bzylfsq_editor.h"
 
 #include "module_pages.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
 #include "pressure_run.h"
@@ -245,7 +246,7 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
     layout.headers(grid, unit);
     const QString format = ValueFormat();
     DrawRows(grid, layout.headerRows, rows, *layout.columns,
-             [&format](int, const QString &stored) { return DisplayValue(stored, format); });
+             [&format](int, const QString &stored) { return gridtexts::ShownValue(format, stored); });
     for (int r = layout.headerRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -257,7 +258,7 @@ void Tfmbzylfsqbj::ChangeResolution()
     // are drawn again in the new format instead of being dropped.
     const QString format = ValueFormat();
     ReformatCells(gridOf(Indication), kGeneratorHeaderRows,
-                  [&format](int, const QString &cell) { return DisplayValue(cell, format); });
+                  [&format](int, const QString &cell) { return gridtexts::ShownValue(format, cell); });
 }
 
 bool Tfmbzylfsqbj::ReadGrid()
@@ -266,7 +267,7 @@ bool Tfmbzylfsqbj::ReadGrid()
     // begins, naming it, and nothing is read or written.
     const Outcome checked = CheckGeneratorGrid(GridCells(gridOf(Indication)));
     if (!checked.ok) {
-        Refuse(editor(), checked, gridOf(Indication));
+        showRefusal(checked, gridOf(Indication));
         return false;
     }
     VerificationEditor &e = editor();
@@ -297,23 +298,18 @@ void Tfmbzylfsqbj::SetPoints()
     if (checked.ok)
         checked = CheckRange(text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.ejddz->setValue(kGeneratorPointsPerSide);
-    dialog.ejddf->setValue(kGeneratorPointsPerSide);
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kGeneratorPointsPerSide,
+                                                  .positiveCount = kGeneratorPointsPerSide});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i), QStringLiteral("0")});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point), QStringLiteral("0")});
     RenderGrid(Indication);
 }
 
@@ -338,7 +334,7 @@ void Tfmbzylfsqbj::ComputeErrors()
     }
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        Refuse(e, outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     e.setFieldText(QStringLiteral("sz6"), result.sz6);

@@ -288,7 +288,7 @@ void Tfmylkzqbj::SetPoints()
     const QString scz2 = text("scz2");
     const Outcome checked = CheckControllerPointSetting(text("lc0"), text("lc1"), text("lcdw"), scz2);
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
     Tfmjlckzqbj dialog(&editor());
@@ -319,7 +319,7 @@ void Tfmylkzqbj::RunProcess()
     input.cycleCount = kControllerRepetitions;
     const AutoRunResult result = RunAutomaticPressure(&editor(), grid(), input);
     if (result.end == AutoRunEnd::Refused)
-        Refuse(editor(), result.refusal);
+        showRefusal(result.refusal);
 }
 
 void Tfmylkzqbj::ComputeErrors()
@@ -335,7 +335,7 @@ void Tfmylkzqbj::ComputeErrors()
     ControllerResult result;
     const Outcome outcome = ComputeControllerErrors(fields, &cells, &result);
     if (!outcome.ok) {
-        Refuse(editor(), outcome, grid());
+        showRefusal(outcome, grid());
         return;
     }
     WriteGridCells(grid(), cells);

@@ -111,14 +111,11 @@ QStringList ControllerClasses()
             QStringLiteral("4.0级")};
 }
 
-double ControllerClassValue(const QString &sfsj)
+const gridtexts::ClassTable<double> &ControllerClassTable()
 {
-    static const std::pair<const char16_t *, double> table[] = {
-        {u"0.5级", 0.5}, {u"1.0级", 1}, {u"1.5级", 1.5}, {u"2.0级", 2}, {u"2.5级", 2.5}, {u"4.0级", 4}};
-    for (const auto &[name, value] : table)
-        if (sfsj == QString::fromUtf16(name))
-            return value;
-    return 0;
+    static const gridtexts::ClassTable<double> table{{u"0.5级", 0.5}, {u"1.0级", 1},   {u"1.5级", 1.5},
+                                                     {u"2.0级", 2},   {u"2.5级", 2.5}, {u"4.0级", 4}};
+    return table;
 }
 
 std::optional<double> PercentToSetValue(const QString &elc0, const QString &elc1, double percent)
@@ -131,12 +128,10 @@ std::optional<double> PercentToSetValue(const QString &elc0, const QString &elc1
 
 Outcome CheckControllerPointSetting(const QString &lc0, const QString &lc1, const QString &lcdw, const QString &scz2)
 {
-    double low = 0, high = 0;
-    if (Outcome o = CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
+    // Set values are shares of the range from lc0 towards lc1, which a controller may have
+    // either way round; the span must not be 0.
+    if (Outcome o = CheckRange(lc0, lc1, lcdw, nullptr, nullptr, gridtexts::SpanRule::Magnitude); !o.ok)
         return o;
-    // Deviations and repeatability are shares of the span.
-    if (SameDecimal(low, high))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
     if (IsBlank(scz2))
         return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2"));
     return {};
@@ -159,16 +154,16 @@ Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, Controlle
 {
     if (IsBlank(f.scz2))
         return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    double classValue = 0;
+    if (Outcome o = ControllerClassTable().lookUp(f.sfsj, &classValue); !o.ok)
+        return o;
+    // The point setting's range checks; deviations and repeatability are shares of the span
+    // |lc1 − lc0|.
     double low = 0, high = 0;
-    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw, &low, &high); !o.ok)
+    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw, &low, &high, gridtexts::SpanRule::Magnitude); !o.ok)
         return o;
     const double span = std::fabs(high - low);
-    if (SameDecimal(span, 0))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
     const QString format = f.scz2.trimmed();
-    const double classValue = ControllerClassValue(f.sfsj);
 
     // Every cell is read before anything is written.
     Group upper[5], lower[5];

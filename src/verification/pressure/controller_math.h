@@ -43,15 +43,16 @@ Grid ControllerGrid(const QMap<QString, QString> &row);
 QMap<QString, QString> ControllerRowFields(const Grid &grid);
 
 QStringList ControllerClasses(); // "0.5级", "1.0级", "1.5级", "2.0级", "4.0级"
-// The class value by its exact text ("0.5级" 0.5 … "4.0级" 4, "2.5级" 2.5); 0 for any other.
-double ControllerClassValue(const QString &sfsj);
+// The class value by its exact text ("0.5级" 0.5 … "4.0级" 4, "2.5级" 2.5); another class is
+// refused ("请选择准确度等级！").
+const gridtexts::ClassTable<double> &ControllerClassTable();
 
 // The set-point dialog: the set value at `percent` of the range elc0..elc1. Nothing when a
 // limit is no number.
 std::optional<double> PercentToSetValue(const QString &elc0, const QString &elc1, double percent);
 
-// "检定点设定" before its dialog: CheckRange, a span other than 0 ("请输入正确的量程信息！"),
-// the resolution scz2 ("请选择分辨力!").
+// "检定点设定" before its dialog: CheckRange (a range written either way, but with a span:
+// "请输入正确的量程信息！"), the resolution scz2 ("请选择分辨力!").
 Outcome CheckControllerPointSetting(const QString &lc0, const QString &lc1, const QString &lcdw,
                                     const QString &scz2);
 
@@ -78,8 +79,8 @@ struct ControllerResult {
     QString bhgxm;
 };
 
-// "误差计算". Checks in order: resolution, class, CheckRange, span. For each column 1 to 4, the
-// upper group, then the lower group: a group whose three readings are blank empties its mean
+// "误差计算". Checks in order: resolution, class (the table's; another is refused), CheckRange
+// with a span |lc1 − lc0| other than 0. For each column 1 to 4, the upper group, then the lower group: a group whose three readings are blank empties its mean
 // and repeatability and takes no part; a group with some but not all readings stops naming the
 // first blank one; a lower group whose upper group is blank stops naming the upper group's
 // first cell (the differential needs both means); a group of column 1 or 3 needs scz4 as a

@@ -41,28 +41,31 @@ bool LargestOver(CellReader &cells, int rowCount, std::initializer_list<int> col
     return true;
 }
 
-// The class and the range every allowance needs, in the order the operator is asked for
-// them; the unit only where it is written into the result.
-Outcome ReadClassAndRange(const DigitalGaugeFields &f, bool unitNeeded, double *span)
+const gridtexts::ClassTable<double> &DigitalGaugeClassTable()
 {
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
-    if (unitNeeded && IsBlank(f.lcdw))
-        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
-    return ReadRangeSpan({f.lc0, f.lc1, QStringLiteral("lc0"), QStringLiteral("lc1")},
-                         QStringLiteral("请输入正确的量程信息！"), false, span);
+    static const gridtexts::ClassTable<double> table{
+        {u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5}, {u"1.0级", 1.0}, {u"1.6级", 1.6}};
+    return table;
+}
+
+// The MPE of the class over the span |lc1 − lc0|, checked in the order the operator is asked:
+// the class, the range, the unit only where it is written into the result.
+Outcome ReadMpe(const DigitalGaugeFields &f, bool unitNeeded, double *mpe)
+{
+    const gridtexts::ClassRange range{
+        .sfsj = f.sfsj, .lc0 = f.lc0, .lc1 = f.lc1, .lcdw = f.lcdw, .unitNeeded = unitNeeded};
+    double percent = 0, span = 0;
+    if (Outcome o = gridtexts::CheckClassAndRange(DigitalGaugeClassTable(), range, &percent, &span); !o.ok)
+        return o;
+    *mpe = DigitalGaugeMpe(percent, span);
+    return {};
 }
 
 } // namespace
 
 QStringList DigitalGaugeClasses()
 {
-    return {QStringLiteral("0.1级"), QStringLiteral("0.2级"), QStringLiteral("0.5级"), QStringLiteral("1.0级"),
-            QStringLiteral("1.6级")};
+    return DigitalGaugeClassTable().names();
 }
 
 QString DigitalGaugeBasis()
@@ -70,19 +73,17 @@ QString DigitalGaugeBasis()
     return QStringLiteral("《JJG 875-2019 数字压力计》");
 }
 
-double DigitalGaugeMpe(const QString &sfsj, double span)
+double DigitalGaugeMpe(double percent, double span)
 {
-    const double percent =
-        PercentOfClass(sfsj, {{u"0.1级", 0.1}, {u"0.2级", 0.2}, {u"0.5级", 0.5}, {u"1.0级", 1.0}, {u"1.6级", 1.6}});
     return span * percent / 100;
 }
 
 Outcome ComputeDigitalAllowedError(const DigitalGaugeFields &f, QString *jddj)
 {
-    double span = 0;
-    if (Outcome o = ReadClassAndRange(f, true, &span); !o.ok)
+    double mpe = 0;
+    if (Outcome o = ReadMpe(f, true, &mpe); !o.ok)
         return o;
-    *jddj = QStringLiteral("±") + GeneralNumberText(DigitalGaugeMpe(f.sfsj, span)) + f.lcdw;
+    *jddj = QStringLiteral("±") + GeneralNumberText(mpe) + f.lcdw;
     return {};
 }
 
@@ -125,10 +126,9 @@ Outcome DeriveDigitalGaugeVerdict(const DigitalGaugeFields &f, const Grid &readi
 {
     if (IsBlank(f.sz0))
         return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("sz0"));
-    double span = 0;
-    if (Outcome o = ReadClassAndRange(f, false, &span); !o.ok)
+    double mpe = 0;
+    if (Outcome o = ReadMpe(f, false, &mpe); !o.ok)
         return o;
-    const double mpe = DigitalGaugeMpe(f.sfsj, span);
     const QString mpeText = GeneralNumberText(mpe);
     const QString &unit = f.lcdw;
 

@@ -25,8 +25,9 @@ constexpr int kDigitalErrorColumn = 9;
 QStringList DigitalGaugeClasses(); // "0.1级", "0.2级", "0.5级", "1.0级", "1.6级"
 QString DigitalGaugeBasis();       // the basis text a new record or a copy starts with
 
-// MPE = span × class percentage / 100; 0 for a class text the list does not hold.
-double DigitalGaugeMpe(const QString &sfsj, double span);
+// MPE = span × class percentage / 100 (multiplied first), the percentage from the class table
+// ("0.1级" 0.1 … "1.6级" 1.6; another class is refused, "请选择准确度等级！").
+double DigitalGaugeMpe(double percent, double span);
 
 // The record fields the allowance and the verdict read.
 struct DigitalGaugeFields {

@@ -23,10 +23,16 @@ CellNamer GeneratorNames()
 
 } // namespace
 
+const gridtexts::ClassTable<double> &GeneratorClassTable()
+{
+    static const gridtexts::ClassTable<double> table{{u"0.01级", 0.01}, {u"0.02级", 0.02}, {u"0.05级", 0.05},
+                                                     {u"0.1级", 0.1},   {u"0.2级", 0.2},   {u"0.5级", 0.5}};
+    return table;
+}
+
 QStringList GeneratorClasses()
 {
-    return {QStringLiteral("0.01级"), QStringLiteral("0.02级"), QStringLiteral("0.05级"),
-            QStringLiteral("0.1级"),  QStringLiteral("0.2级"),  QStringLiteral("0.5级")};
+    return GeneratorClassTable().names();
 }
 
 QString GeneratorBasisFor(const QString &jdff)
@@ -43,29 +49,23 @@ QString GeneratorBasisFor(const QString &jdff)
     return QString();
 }
 
-double GeneratorMpe(const QString &sfsj, double span)
-{
-    return span
-           * PercentOfClass(sfsj, {{u"0.01级", 0.01}, {u"0.02级", 0.02}, {u"0.05级", 0.05}, {u"0.1级", 0.1},
-                                   {u"0.2级", 0.2}, {u"0.5级", 0.5}})
-           / 100;
-}
-
 Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, GeneratorResult *result)
 {
     if (Outcome o = CheckCycleCount(f.cycleCount, {1, 2, 3}); !o.ok)
         return o;
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    double span = 0;
-    if (Outcome o = ReadRangeSpan({f.lc0, f.lc1, QStringLiteral("lc0"), QStringLiteral("lc1")},
-                                  QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+    double percent = 0, span = 0;
+    if (Outcome o = GeneratorClassTable().lookUp(f.sfsj, &percent); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude,
+                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
         !o.ok)
         return o;
     const QString format = ValueFormat(f.scz2);
     // The allowances carry one decimal more than the readings.
     const QString allowanceFormat = format + u'0';
-    const double mpe = GeneratorMpe(f.sfsj, span);
+    // MPE = span × class percentage / 100, the span |lc1 − lc0| (a range written from either
+    // end is the same range).
+    const double mpe = span * percent / 100;
     result->scz3 = QStringLiteral("±") + FormatFloat(allowanceFormat, mpe);
     result->scz5 = FormatFloat(allowanceFormat, mpe);
     result->scz0 = result->scz5;

@@ -29,14 +29,13 @@ constexpr int kGeneratorRiseFallColumns = 6;
 constexpr int kGeneratorRiseFallHeaderRows = 3;
 constexpr int kGeneratorFixedDataRows = 5;
 
+// The class percentages: "0.01级" 0.01 … "0.5级" 0.5; the list offers them in this order.
+const gridtexts::ClassTable<double> &GeneratorClassTable();
 QStringList GeneratorClasses(); // "0.01级", "0.02级", "0.05级", "0.1级", "0.2级", "0.5级"
 
 // The basis document a new record or a copy starts with for a device type; empty for a type
 // that leaves yjwj as it is.
 QString GeneratorBasisFor(const QString &jdff);
-
-// MPE = span × class percentage / 100; 0 for a class text the list does not hold.
-double GeneratorMpe(const QString &sfsj, double span);
 
 struct GeneratorFields {
     int cycleCount = 0; // CycleCount (CycleCountOf the hidden cycles box xszbdl)
@@ -46,7 +45,7 @@ struct GeneratorFields {
 };
 
 // What "误差计算" writes: the allowances in the resolution with one more decimal, the results
-// in the resolution.
+// in the resolution. MPE = |lc1 − lc0| × class percentage / 100.
 struct GeneratorResult {
     QString scz3, scz5, scz0; // "±" MPE; MPE (stability); MPE (hysteresis)
     QString sz6;              // indication error, signed
@@ -55,7 +54,7 @@ struct GeneratorResult {
 };
 
 // "误差计算" on advs4 as shown. Checks in order: the cycle count (CheckCycleCount), class
-// ("请选择准确度等级！"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"), a span other than 0
+// ("请选择准确度等级！" for a blank class and one the table does not hold), lc0 and lc1 numbers ("量程数据请输入正确的数字！"), a span other than 0
 // ("请输入正确的量程信息！"), each on the first page; then the allowances into *result. Each
 // row from row 4 with a standard value m: the four cycle readings c3 … c6 are needed (a blank
 // one stops naming its cell), their mean goes to column 7; the stability readings c1, c2 are

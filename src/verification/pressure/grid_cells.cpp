@@ -7,11 +7,6 @@
 
 namespace pressure {
 
-namespace {
-// A reading cell holding this stands for the standard value of its point (advs1 only).
-const QString kDash = QStringLiteral("—");
-} // namespace
-
 QString FailedItemLine(const QString &item, const QString &allowed, const QString &measured, const QString &unit)
 {
     return item + QStringLiteral("允许:") + allowed + unit + QStringLiteral("，实测:") + measured + unit
@@ -30,58 +25,6 @@ int ColumnCount(const Grid &grid)
     for (const QStringList &row : grid)
         count = std::max(count, row.size());
     return int(count);
-}
-
-bool CellReader::blank(int row, int column) const
-{
-    return IsBlank(text(row, column));
-}
-
-bool CellReader::number(int row, int column, double *value)
-{
-    if (blank(row, column))
-        return fail(row, column);
-    return parse(row, column, value);
-}
-
-bool CellReader::reading(int row, int column, double standard, double *value)
-{
-    if (text(row, column).trimmed() == kDash) {
-        *value = standard;
-        return true;
-    }
-    return number(row, column, value);
-}
-
-bool CellReader::optional(int row, int column, bool dashAllowed, double *value, bool *present)
-{
-    *present = false;
-    if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kDash))
-        return true;
-    *present = true;
-    return parse(row, column, value);
-}
-
-bool CellReader::fail(int row, int column)
-{
-    failure_ = Outcome::cellFailure(gridtexts::NotEnteredMessage(names_(row, column)), row, column);
-    return false;
-}
-
-bool CellReader::parse(int row, int column, double *value)
-{
-    if (ParseDecimal(text(row, column), value))
-        return true;
-    failure_ = Outcome::cellFailure(gridtexts::NotANumberMessage(names_(row, column), text(row, column)), row, column);
-    return false;
-}
-
-bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions)
-{
-    for (const auto &[row, column] : positions)
-        if (!cells.blank(row, column))
-            return false;
-    return true;
 }
 
 } // namespace pressure

@@ -1,12 +1,8 @@
 #pragma once
 // Reading and writing the cells of a reading grid for the pressure family's computations: the
-// cell texts, numbers compared and written as decimals, and a reader that stops at the first
-// cell it cannot use and says which one, in words the operator finds on the page.
+// cell texts, numbers compared and written as decimals, the failed-item lines, and the
+// framework's reader that stops at the first cell it cannot use and says which one.
 #include "pressure_math.h"
-
-#include <functional>
-#include <initializer_list>
-#include <utility>
 
 namespace pressure {
 
@@ -36,39 +32,9 @@ inline void Offer(double candidate, double *largest)
         *largest = candidate;
 }
 
-// The words that name a cell to the operator ("第2个检定点的“正行程”").
-using CellNamer = std::function<QString(int row, int column)>;
-
-// Reads the cells a computation needs; the first that cannot be read leaves its reason in
-// failure().
-class CellReader {
-public:
-    CellReader(const Grid &grid, CellNamer names) : grid_(grid), names_(std::move(names)) {}
-
-    QString text(int row, int column) const { return Cell(grid_, row, column); }
-    bool blank(int row, int column) const;
-
-    // A number that must be there: blank and other text stop.
-    bool number(int row, int column, double *value);
-    // A reading of advs1: "—" stands for the standard value.
-    bool reading(int row, int column, double standard, double *value);
-    // A cell that may be left blank (or "—" when dashAllowed): present tells whether it holds a
-    // number. False only for other text.
-    bool optional(int row, int column, bool dashAllowed, double *value, bool *present);
-    // Stops at a blank cell the computation needs although the rule would not read it as a
-    // number yet (one reading of a group filled, another not).
-    bool fail(int row, int column);
-
-    const Outcome &failure() const { return failure_; }
-
-private:
-    bool parse(int row, int column, double *value);
-
-    const Grid &grid_;
-    CellNamer names_;
-    Outcome failure_;
-};
-
-bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions);
+// The reader of the cells a computation needs, and the words naming them, are the framework's.
+using gridtexts::AllBlank;
+using gridtexts::CellNamer;
+using gridtexts::CellReader;
 
 } // namespace pressure

@@ -81,10 +81,8 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
             if (IsBlank(stored))
                 continue;
             // A stored text that is no number (typed before, or by another program) is shown
-            // as it is rather than refusing to open the record.
-            double value = 0;
-            const bool number = c != 1 && ParseDecimal(stored.trimmed(), &value);
-            SetGridText(grid, r, c, number ? PatternText(xh1, value) : stored);
+            // as it is rather than refusing to open the record; column 1 names the pointer.
+            SetGridText(grid, r, c, c == 1 ? stored : gridtexts::ShownValue(xh1, stored));
         }
     }
 }
@@ -243,7 +241,7 @@ bool Tfmjdcylbbj::ReadGrid()
     // save begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckLocomotiveGrid(GridCells(readingGrid()), duplex());
     if (!checked.ok) {
-        refuse(checked, readingGrid());
+        showRefusal(checked, readingGrid());
         return false;
     }
     ReadLocomotiveGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -255,7 +253,7 @@ void Tfmjdcylbbj::SetPoints()
     QStringList points;
     const Outcome outcome = LocomotivePoints(text("lc0"), text("lc1"), text("lcdw"), duplex(), &points);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
@@ -287,5 +285,5 @@ void Tfmjdcylbbj::ComputeErrors()
 void Tfmjdcylbbj::DeriveVerdict()
 {
     // No rule derives this module's verdict: the button says so and changes nothing.
-    refuse(DeriveLocomotiveVerdict());
+    showRefusal(DeriveLocomotiveVerdict());
 }

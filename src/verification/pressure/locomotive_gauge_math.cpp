@@ -58,9 +58,9 @@ void PointerResults(Grid *grid, int row, double s, const PointerReadings &p, con
     Offer(p.b - p.d, &hysteresis);
     double tap = p.a - p.b;
     Offer(p.c - p.d, &tap);
-    SetCell(grid, row, 6, PatternText(xh1, Clean(error)));
-    SetCell(grid, row, 7, PatternText(xh1, Clean(std::fabs(hysteresis))));
-    SetCell(grid, row, 8, PatternText(xh1, Clean(tap)));
+    SetCell(grid, row, 6, gridtexts::FormatValue(xh1, Clean(error)));
+    SetCell(grid, row, 7, gridtexts::FormatValue(xh1, Clean(std::fabs(hysteresis))));
+    SetCell(grid, row, 8, gridtexts::FormatValue(xh1, Clean(tap)));
     Offer(error, &maxima->error);
     Offer(hysteresis, &maxima->hysteresis);
     Offer(tap, &maxima->tap);
@@ -137,10 +137,10 @@ Outcome ComputeLocomotiveErrors(bool duplex, const QString &xh1, Grid *readings,
         double difference = red.a - blackPointer.a;
         for (double d : {red.b - blackPointer.b, red.c - blackPointer.c, red.d - blackPointer.d})
             Offer(d, &difference);
-        SetCell(readings, r, kLocomotiveDifferenceColumn, PatternText(xh1, Clean(difference)));
+        SetCell(readings, r, kLocomotiveDifferenceColumn, gridtexts::FormatValue(xh1, Clean(difference)));
         Offer(difference, &maxima->difference);
     }
-    const auto text = [&xh1](double value) { return PatternText(xh1, Clean(value)); };
+    const auto text = [&xh1](double value) { return gridtexts::FormatValue(xh1, Clean(value)); };
     result->scz0 = text(common.error);
     result->scz1 = text(std::fabs(common.hysteresis));
     result->scz2 = text(common.tap);

@@ -136,9 +136,4 @@ void PickOnly(VerificationEditor &editor, const QString &column)
         box->lineEdit()->setReadOnly(true);
 }
 
-void Refuse(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid)
-{
-    ShowRefusal(editor, outcome, grid);
-}
-
 } // namespace pressure

@@ -2,8 +2,7 @@
 // What the pages of the typed pressure modules (gas reducer, pressure generator) share beyond
 // the test-page skeleton: their own labelled fields placed on a test page, the fields the
 // common pressure set has but a module does not show, the controls the report designer must
-// not pick by a double-click, and telling the operator why a rule stopped while pointing at
-// the field or the grid cell it names.
+// not pick by a double-click.
 #include "grid_texts.h"
 #include "verification_config.h"
 
@@ -55,9 +54,5 @@ void ReformatCells(QTableWidget *grid, int firstRow, const std::function<QString
 
 // A combo box whose stored text shows as it is but which the operator can only pick from.
 void PickOnly(VerificationEditor &editor, const QString &column);
-
-// The message of a stopped rule; the first page when it says so, the focus on its field (its
-// test page brought to the front) and the cell it names made current on its page.
-void Refuse(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
 } // namespace pressure

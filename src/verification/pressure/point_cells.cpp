@@ -19,27 +19,6 @@ CellNamer PointCellNamer(int headerRows, const QStringList &captions)
     };
 }
 
-double PercentOfClass(const QString &classText, std::initializer_list<ClassShare> table)
-{
-    for (const ClassShare &row : table)
-        if (classText == QString::fromUtf16(row.name))
-            return row.percent;
-    return 0;
-}
-
-Outcome ReadRangeSpan(const RangeFields &range, const QString &notNumber, bool firstPage, double *span)
-{
-    double lower = 0, upper = 0;
-    if (!ParseDecimal(range.lower, &lower))
-        return Outcome::fieldFailure(notNumber, range.lowerField, firstPage);
-    if (!ParseDecimal(range.upper, &upper))
-        return Outcome::fieldFailure(notNumber, range.upperField, firstPage);
-    *span = std::fabs(upper - lower);
-    if (SameDecimal(*span, 0))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), range.upperField, firstPage);
-    return {};
-}
-
 Outcome CheckStoredNumbers(const Grid &grid, int headerRows, int column, const CellNamer &names)
 {
     CellReader cells(grid, names);
@@ -62,9 +41,5 @@ QString StoredNumberText(const QString &text)
     return ParseDecimal(text, &value) ? GeneralNumberText(value) : text;
 }
 
-QString PatternText(const QString &pattern, double value)
-{
-    return IsBlank(pattern) ? GeneralNumberText(Clean(value)) : FormatFloat(pattern.trimmed(), value);
-}
 
 } // namespace pressure

@@ -1,8 +1,8 @@
 #pragma once
 // Cell helpers shared by the digital gauge, locomotive gauge, gas reducer and pressure
 // generator computations: the words that name a cell by its test point and column heading,
-// the allowance of a class as a share of the span, and the columns that a save stores as
-// numbers, which must hold a number or nothing before the save starts.
+// and the columns that a save stores as numbers, which must hold a number or nothing before the
+// save starts.
 #include "grid_cells.h"
 
 #include <QString>
@@ -17,23 +17,6 @@ QString PointCellName(int point, const QString &caption);
 // column.
 CellNamer PointCellNamer(int headerRows, const QStringList &captions);
 
-// The class percentage of a class text by exact match in the module's table ({"0.5级", 0.5},
-// ...), 0 for a text the table does not list.
-struct ClassShare {
-    const char16_t *name;
-    double percent;
-};
-double PercentOfClass(const QString &classText, std::initializer_list<ClassShare> table);
-
-// The checks of a computation's range: lc0 and lc1 are numbers (else `notNumber`, naming the
-// field) with a span other than 0 ("请输入正确的量程信息！" naming the upper limit: every
-// allowance is a share of the span, and none can be met without one). *span is |upper − lower|.
-struct RangeFields {
-    QString lower, upper;           // the limits' texts
-    QString lowerField, upperField; // their record columns
-};
-Outcome ReadRangeSpan(const RangeFields &range, const QString &notNumber, bool firstPage, double *span);
-
 // Before a save: every data row whose column 0 is not blank holds in `column` a number or
 // nothing, else the cell is named ("…中的“x”不是有效的数字！") and the save must not start.
 Outcome CheckStoredNumbers(const Grid &grid, int headerRows, int column, const CellNamer &names);
@@ -43,8 +26,5 @@ Outcome CheckStoredNumbers(const Grid &grid, int headerRows, int column, const C
 // refuses it first).
 QString StoredNumberText(const QString &text);
 
-// A value written with a number pattern that may be blank: blank gives the general number
-// form.
-QString PatternText(const QString &pattern, double value);
 
 } // namespace pressure

@@ -25,7 +25,7 @@ QString tapColumn(int c, int d) { return QStringLiteral("xz2%1%2").arg(c).arg(d)
 
 void setValue(QTableWidget *grid, int row, int column, const QString &stored, const QString &format)
 {
-    SetGridText(grid, row, column, DisplayValue(stored, format));
+    SetGridText(grid, row, column, gridtexts::ShownValue(format, stored));
 }
 
 // Every data cell gets its item, so an empty one is typed into like any other.
@@ -53,16 +53,6 @@ QStringList PrecisionColumns()
 QStringList SetPointColumns()
 {
     return {"sdd", "qhz1", "qhz2", "wc", "sjmaxz1", "sjmaxz2", "yxwc"};
-}
-
-QString DisplayValue(const QString &stored, const QString &format)
-{
-    if (IsBlank(stored))
-        return QString();
-    double value = 0;
-    if (ParseDecimal(stored.trimmed(), &value))
-        return FormatFloat(format, value);
-    return stored;
 }
 
 // --- advs1 ------------------------------------------------------------------------------------------
@@ -132,6 +122,18 @@ void ReadOrdinaryGrid(const QTableWidget *grid, bool duplex, MemoryTable *rows)
                 rows->setValue(r, second.at(i), GridText(grid, row + 1, 2 + i));
         }
     }
+}
+
+bool HasBlackPointerReadings(const QTableWidget *grid)
+{
+    for (int row = kOrdinaryHeaderRows; row + 1 < grid->rowCount(); row += 2) {
+        if (IsBlank(GridText(grid, row, 0)))
+            continue;
+        for (int c = 2; c <= 5; ++c)
+            if (!IsBlank(GridText(grid, row + 1, c)))
+                return true;
+    }
+    return false;
 }
 
 // --- advs4 ------------------------------------------------------------------------------------------

@@ -17,11 +17,12 @@ QStringList OrdinaryColumns();   // szwd_subyljd1
 QStringList PrecisionColumns();  // szwd_subyljd4
 QStringList SetPointColumns();   // szwd_sub2
 
-// A stored value as a grid cell shows it.
-QString DisplayValue(const QString &stored, const QString &format);
 
 void RenderOrdinaryGrid(QTableWidget *grid, const MemoryTable &rows, bool duplex, const QString &format);
 void ReadOrdinaryGrid(const QTableWidget *grid, bool duplex, MemoryTable *rows);
+// The grid, drawn for a duplex gauge, holds a black-pointer reading or tap displacement at one
+// of its points.
+bool HasBlackPointerReadings(const QTableWidget *grid);
 
 // cycles: 1 to 3 (blank or other counts as 1 at the caller).
 void RenderPrecisionGrid(QTableWidget *grid, const MemoryTable &rows, int cycles, const QString &format);

@@ -12,7 +12,6 @@ namespace pressure {
 
 namespace {
 
-const QString kBadRange = QStringLiteral("请输入正确的量程信息！");
 const QString kLineEnd = QStringLiteral("\r\n");
 
 enum class GridKind { SinglePointer, Duplex, Precision, SetPoints };
@@ -403,38 +402,25 @@ MethodRule ApplyMethodRule(const QString &jdff)
 
 // --- allowed errors --------------------------------------------------------------------------------
 
-ClassPercent ClassPercentOf(const QString &classText)
+const gridtexts::ClassTable<ClassPercent> &GaugeClassTable()
 {
-    struct Row {
-        const char16_t *name;
-        ClassPercent percent;
-    };
-    static const Row table[] = {
+    static const gridtexts::ClassTable<ClassPercent> table{
         {u"1.0级", {1.6, 1.0, 1.6}},   {u"1.6(1.5)级", {2.5, 1.6, 2.5}}, {u"2.5级", {4, 2.5, 4}},
         {u"4.0级", {4, 4, 4}},         {u"0.1级", {0.1, 0.1, 0.1}},      {u"0.16级", {0.16, 0.16, 0.16}},
         {u"0.25级", {0.25, 0.25, 0.25}}, {u"0.4级", {0.4, 0.4, 0.4}},    {u"0.6级", {0.6, 0.6, 0.6}},
     };
-    for (const Row &row : table)
-        if (classText == QString::fromUtf16(row.name))
-            return row.percent;
-    return {};
+    return table;
 }
 
 namespace {
-// lc0 and lc1 as numbers with a span other than 0; the span is |lc1 − lc0|.
-Outcome ReadSpan(const GaugeFields &f, bool firstPage, double *span)
+// The class (completed with "级": a class picked before the device type lacks it and means the
+// same class) and the range of a gauge's allowances; the span is |lc1 − lc0|, since a vacuum
+// gauge's range is written from either end.
+Outcome ReadClassAndSpan(const GaugeFields &f, bool unitNeeded, bool firstPage, ClassPercent *percent, double *span)
 {
-    double lc0 = 0, lc1 = 0;
-    if (!ParseDecimal(f.lc0, &lc0))
-        return Outcome::fieldFailure(kBadRange, QStringLiteral("lc0"), firstPage);
-    if (!ParseDecimal(f.lc1, &lc1))
-        return Outcome::fieldFailure(kBadRange, QStringLiteral("lc1"), firstPage);
-    // Every allowance is a share of the span: without one there is nothing to compare against
-    // (and the 90 % rule would divide by it).
-    *span = std::fabs(lc1 - lc0);
-    if (SameDecimal(*span, 0))
-        return Outcome::fieldFailure(kBadRange, QStringLiteral("lc1"), firstPage);
-    return {};
+    const gridtexts::ClassRange range{.sfsj = CompleteClassText(f.sfsj), .lc0 = f.lc0, .lc1 = f.lc1, .lcdw = f.lcdw,
+                                      .unitNeeded = unitNeeded, .firstPage = firstPage};
+    return gridtexts::CheckClassAndRange(GaugeClassTable(), range, percent, span);
 }
 } // namespace
 
@@ -444,19 +430,11 @@ Outcome ComputeAllowedError(const GaugeFields &f, QString *jddj)
         return Outcome::fieldFailure(QStringLiteral("请选择设备类型！"), QStringLiteral("jdff"));
     if (f.jdff == kOrdinaryGauge && IsBlank(f.sz0))
         return Outcome::fieldFailure(QStringLiteral("请选择止销!"), QStringLiteral("sz0"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"));
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"));
-    if (IsBlank(f.lcdw))
-        return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"));
+    ClassPercent percent;
     double span = 0;
-    if (Outcome o = ReadSpan(f, false, &span); !o.ok)
+    if (Outcome o = ReadClassAndSpan(f, true, false, &percent, &span); !o.ok)
         return o;
-    const double percent = ClassPercentOf(CompleteClassText(f.sfsj)).mpe;
-    *jddj = QStringLiteral("±") + GeneralNumberText(percent * span / 100) + f.lcdw;
+    *jddj = QStringLiteral("±") + GeneralNumberText(percent.mpe * span / 100) + f.lcdw;
     return {};
 }
 
@@ -514,17 +492,10 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
     const GaugeFields &f = input.fields;
     if (f.stopPinEnabled && IsBlank(f.sz0))
         return Outcome::fieldFailure(QStringLiteral("请选择止销!"), QStringLiteral("sz0"), true);
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"), true);
-    if (IsBlank(f.lc0))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
-    if (IsBlank(f.lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), false);
     Allowances a;
-    if (Outcome o = ReadSpan(f, true, &a.span); !o.ok)
+    ClassPercent percent;
+    if (Outcome o = ReadClassAndSpan(f, false, true, &percent, &a.span); !o.ok)
         return o;
-    // A class picked before the device type lacks "级"; it means the same class.
-    const ClassPercent percent = ClassPercentOf(CompleteClassText(f.sfsj));
     a.lower = percent.lower * a.span / 100;
     a.upper = percent.upper * a.span / 100;
 

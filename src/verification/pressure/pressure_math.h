@@ -60,13 +60,13 @@ using gridtexts::CompleteClassText;
 
 // Percentages of the span for a (completed) class text: the maximum permissible error that
 // ComputeAllowedError writes, the lower allowance A (points up to 90 % of the span) and the
-// upper allowance B. All 0 for a class the table does not list.
+// upper allowance B. A class the table does not hold is refused ("请选择准确度等级！").
 struct ClassPercent {
     double mpe = 0;
     double lower = 0;
     double upper = 0;
 };
-ClassPercent ClassPercentOf(const QString &classText);
+const gridtexts::ClassTable<ClassPercent> &GaugeClassTable();
 
 // The record fields the checks and allowances read.
 struct GaugeFields {
@@ -79,8 +79,9 @@ struct GaugeFields {
 };
 
 // jddj = "±" + class percentage × |lc1 − lc0| / 100 + unit ("±0.04MPa"). Checks in order, each
-// with its message and field: device type, stop pin of an ordinary gauge, class, lc0, lc1,
-// unit, lc0/lc1 numbers; a span of 0 fails "请输入正确的量程信息！" too.
+// with its message and field: device type, stop pin of an ordinary gauge, then the class (one
+// the table does not hold is refused like a blank one), lc0, lc1, unit, lc0/lc1 numbers and a
+// span other than 0 (gridtexts::CheckClassAndRange).
 Outcome ComputeAllowedError(const GaugeFields &fields, QString *jddj);
 
 // --- reading grids -------------------------------------------------------------------------------

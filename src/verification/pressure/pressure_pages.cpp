@@ -14,11 +14,6 @@ PressurePages::PressurePages(VerificationEditor &editor, const QString &name)
 {
 }
 
-void PressurePages::refuse(const gridtexts::Outcome &outcome, QTableWidget *grid)
-{
-    pressure::Refuse(editor(), outcome, grid);
-}
-
 bool PressurePages::computeOnGrid(QTableWidget *grid,
                                   const std::function<gridtexts::Outcome(gridtexts::Grid *)> &compute)
 {
@@ -26,7 +21,7 @@ bool PressurePages::computeOnGrid(QTableWidget *grid,
     const gridtexts::Outcome outcome = compute(&cells);
     WriteGridCells(grid, cells);
     if (!outcome.ok)
-        refuse(outcome, grid);
+        showRefusal(outcome, grid);
     return outcome.ok;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The base of the pressure-family editors' test pages: the refusal of a rule shown where it
-// points, the buttons placed beside a field ("计算" beside jddj, "获取" beside bhgxm), the fixed
+// The base of the pressure-family editors' test pages: the buttons placed beside a field ("计算" beside jddj, "获取" beside bhgxm), the fixed
 // parts of the basic page (read-only range text and certificate kind), the controls the report
 // designer binds only through its field list, the labels of the controls a page creates
 // itself, a computation run on a grid's cells, and Enter moving along a grid. The free helpers
@@ -20,7 +19,6 @@ class PressurePages : public TestPages {
 protected:
     PressurePages(VerificationEditor &editor, const QString &name);
 
-    void refuse(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
     // Runs a computation on a grid's cells and writes back what it wrote (rows computed before
     // a stop keep their results); a stop is shown at its cell. True when nothing stopped.
     bool computeOnGrid(QTableWidget *grid, const std::function<gridtexts::Outcome(gridtexts::Grid *)> &compute);

@@ -217,7 +217,7 @@ void Tfmqtjyqbj::RenderGrid(Page page)
     // the standard pressure) in the resolution's format.
     DrawRows(grid, kReducerHeaderRows, rows, *kGaugePages[page].columns,
              [page, &resolution](int column, const QString &stored) {
-                 return page == High && column > 0 ? SensorDisplayValue(stored, resolution) : stored;
+                 return page == High && column > 0 ? gridtexts::ShownValue(resolution, stored) : stored;
              });
 }
 
@@ -228,7 +228,7 @@ void Tfmqtjyqbj::ChangeResolution()
     // standard pressure stays as it is.
     const QString resolution = text("scz2");
     ReformatCells(gridOf(High), kReducerHeaderRows, [&resolution](int column, const QString &cell) {
-        return column > 0 && column < kReducerColumns ? SensorDisplayValue(cell, resolution) : cell;
+        return column > 0 && column < kReducerColumns ? gridtexts::ShownValue(resolution, cell) : cell;
     });
 }
 
@@ -238,7 +238,7 @@ bool Tfmqtjyqbj::ReadGrid()
     // the save begins, naming it.
     const Outcome checked = CheckReducerHighGrid(GridCells(gridOf(High)));
     if (!checked.ok) {
-        Refuse(editor(), checked, gridOf(High));
+        showRefusal(checked, gridOf(High));
         return false;
     }
     for (int page : {High, Low})
@@ -253,7 +253,7 @@ void Tfmqtjyqbj::SetPoints(Page page)
     const ReducerFields fields = fieldsOf(page);
     const Outcome checked = CheckReducerPointSetting(fields);
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
     Tfmwlcbj dialog(&editor());
@@ -282,7 +282,7 @@ void Tfmqtjyqbj::ComputeErrors(Page page)
         editor().setFieldText(QLatin1String(gauge.allowed), result.allowed);
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
-        Refuse(editor(), outcome, grid);
+        showRefusal(outcome, grid);
         return;
     }
     editor().setFieldText(QLatin1String(gauge.hysteresis), result.hysteresis);

@@ -22,19 +22,20 @@ CellNamer ReducerNames()
 
 } // namespace
 
+const gridtexts::ClassTable<double> &ReducerClassTable()
+{
+    static const gridtexts::ClassTable<double> table{{u"2.5级", 2.5}, {u"4.0级", 4}};
+    return table;
+}
+
 QStringList ReducerClasses()
 {
-    return {QStringLiteral("2.5级"), QStringLiteral("4.0级")};
+    return ReducerClassTable().names();
 }
 
 QString ReducerBasis()
 {
     return QStringLiteral("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》");
-}
-
-double ReducerAllowance(const QString &sfsj, double span)
-{
-    return span * PercentOfClass(sfsj, {{u"2.5级", 2.5}, {u"4.0级", 4}}) / 100;
 }
 
 QString ReducerRangeText(const QString &lower, const QString &upper)
@@ -69,14 +70,15 @@ Outcome CheckReducerPointSetting(const ReducerFields &f)
 Outcome ComputeReducerErrors(const ReducerFields &f, Grid *readings, ReducerResult *result)
 {
     const QString format = ValueFormat(f.scz2);
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
-    double span = 0;
-    if (Outcome o = ReadRangeSpan({f.lower, f.upper, ReducerLowerField(f.gauge), ReducerUpperField(f.gauge)},
-                                  QStringLiteral("量程数据请输入正确的数字！"), false, &span);
+    double percent = 0, span = 0;
+    if (Outcome o = ReducerClassTable().lookUp(f.sfsj, &percent); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadSpan({f.lower, f.upper, ReducerLowerField(f.gauge), ReducerUpperField(f.gauge)},
+                                        gridtexts::SpanRule::Magnitude, QStringLiteral("量程数据请输入正确的数字！"),
+                                        false, &span);
         !o.ok)
         return o;
-    result->allowed = QStringLiteral("±") + FormatFloat(format, ReducerAllowance(f.sfsj, span));
+    result->allowed = QStringLiteral("±") + FormatFloat(format, span * percent / 100);
 
     CellReader cells(*readings, ReducerNames());
     double hysteresis = 0, tap = 0, error = 0;
@@ -107,7 +109,7 @@ Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2)
     Grid grid = shown;
     for (int r = kReducerHeaderRows; r < grid.size(); ++r)
         for (int c = 1; c < grid[r].size() && c < kReducerColumns; ++c)
-            grid[r][c] = SensorDisplayValue(grid[r][c], scz2);
+            grid[r][c] = gridtexts::ShownValue(scz2, grid[r][c]);
     return grid;
 }
 

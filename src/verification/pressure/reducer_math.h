@@ -23,11 +23,11 @@ constexpr int kReducerHysteresisColumn = 5;
 
 enum class ReducerGauge { High, Low };
 
+// The class percentages of both gauges: "2.5级" 2.5, "4.0级" 4 (the allowance is |upper −
+// lower| × percentage / 100); another class is refused ("请选择准确度等级！").
+const gridtexts::ClassTable<double> &ReducerClassTable();
 QStringList ReducerClasses(); // "2.5级", "4.0级"
 QString ReducerBasis();       // the basis text a new record or a copy starts with
-
-// The allowed error: span × 2.5 / 100 for "2.5级", × 4 / 100 for "4.0级", else 0.
-double ReducerAllowance(const QString &sfsj, double span);
 
 // The range text of a gauge: "(" + lower + "～" + upper + ")", without the unit (fbl of the
 // high gauge, lc of the low gauge).

@@ -3,6 +3,7 @@
 #include "auto_pressure_run.h"
 #include "instrument_pages.h"
 #include "module_pages.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -28,8 +29,6 @@ constexpr int kSensorPointsASide = 5;
 const char *const kSensorReadingFields[] = {"xz111", "xz112", "xz121", "xz122", "xz131", "xz132"};
 // The zero readings at the marks 0, 15, 30, 45, 60.
 const char *const kZeroColumns[] = {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"};
-// Memory-table text fields hold this many characters.
-constexpr int kFieldLength = 20;
 
 } // namespace
 
@@ -141,7 +140,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     onComboChange("scz2", [this] {
         const QString format = text("scz2");
         ReformatCells(grid(), kSensorTitleRows,
-                      [format](int, const QString &shown) { return SensorDisplayValue(shown, format); });
+                      [format](int, const QString &shown) { return gridtexts::ShownValue(format, shown); });
     });
     for (const char *column : {"lcdw", "scz6"})
         onComboChange(column, [this] { renderHeader(); });
@@ -174,10 +173,10 @@ void Tfmylcgqbj::RenderGrid()
     renderHeader();
     for (int r = 0; r < points.rowCount(); ++r) {
         const int row = kSensorTitleRows + r;
-        SetGridText(g, row, 0, SensorDisplayValue(points.value(r, QStringLiteral("bzz")), format));
+        SetGridText(g, row, 0, gridtexts::ShownValue(format, points.value(r, QStringLiteral("bzz"))));
         int column = 1;
         for (const char *name : kSensorReadingFields)
-            SetGridText(g, row, column++, SensorDisplayValue(points.value(r, QLatin1String(name)), format));
+            SetGridText(g, row, column++, gridtexts::ShownValue(format, points.value(r, QLatin1String(name))));
     }
     for (int r = kSensorTitleRows + points.rowCount(); r < g->rowCount(); ++r)
         for (int c = 0; c < kSensorColumns; ++c)
@@ -207,10 +206,12 @@ bool Tfmylcgqbj::ReadGrid()
         if (IsBlank(cells[r].value(0)))
             continue; // no standard value, no point
         const int row = points.appendRow();
-        points.setValue(row, QStringLiteral("bzz"), cells[r].value(0).left(kFieldLength));
+        // Every cell is kept whole: the columns are text without a width, and a reading cut short
+        // on save would be a different reading.
+        points.setValue(row, QStringLiteral("bzz"), cells[r].value(0));
         int column = 1;
         for (const char *name : kSensorReadingFields)
-            points.setValue(row, QLatin1String(name), cells[r].value(column++).left(kFieldLength));
+            points.setValue(row, QLatin1String(name), cells[r].value(column++));
     }
     return true;
 }
@@ -219,24 +220,19 @@ void Tfmylcgqbj::SetPoints()
 {
     const Outcome checked = CheckSensorPointSetting(cycleCount_, text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        Refuse(editor(), checked);
+        showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kSensorPointsASide);
-    dialog.ejddf->setValue(kSensorPointsASide);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto chosen = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kSensorPointsASide,
+                                                  .positiveCount = kSensorPointsASide});
+    if (!chosen)
         return;
     MemoryTable &points = *editor().memoryTable(QStringLiteral("r_temp4"));
     points.clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i) {
+    for (double point : *chosen) {
         const int row = points.appendRow();
-        points.setValue(row, QStringLiteral("bzz"), dialog.PointText(i));
+        points.setValue(row, QStringLiteral("bzz"), GeneralNumberText(point));
         points.setValue(row, QStringLiteral("dlz"), QStringLiteral("0"));
     }
     RenderGrid();
@@ -252,7 +248,7 @@ void Tfmylcgqbj::RunProcess()
     input.outputUnit = text("scz6");
     const AutoRunResult result = RunAutomaticPressure(&editor(), grid(), input);
     if (result.end == AutoRunEnd::Refused)
-        Refuse(editor(), result.refusal);
+        showRefusal(result.refusal);
 }
 
 void Tfmylcgqbj::ComputeZeroDrift()
@@ -263,7 +259,7 @@ void Tfmylcgqbj::ComputeZeroDrift()
     QString drift;
     const Outcome outcome = pressure::ComputeZeroDrift(readings, text("scz2"), &drift);
     if (!outcome.ok) {
-        Refuse(editor(), outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("ljrlwd1"), drift);

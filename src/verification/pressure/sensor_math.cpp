@@ -18,12 +18,7 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 {
     if (cycleCount == 0)
         return Outcome::fieldFailure(QStringLiteral("请选择循环次数！"), QStringLiteral("xszbdl"), true);
-    double low = 0, high = 0;
-    if (Outcome o = CheckRange(lc0, lc1, lcdw, &low, &high); !o.ok)
-        return o;
-    if (SameDecimal(low, high))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
-    return {};
+    return CheckRange(lc0, lc1, lcdw);
 }
 
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1)
@@ -43,16 +38,6 @@ Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *
     }
     *ljrlwd1 = FormatFloat(ValueFormat(scz2), RoundDecimal(drift, 10));
     return {};
-}
-
-QString SensorDisplayValue(const QString &stored, const QString &scz2)
-{
-    if (IsBlank(stored))
-        return QString();
-    double value = 0;
-    if (!ParseDecimal(stored, &value))
-        return stored;
-    return IsBlank(scz2) ? GeneralNumberText(value) : FormatFloat(scz2.trimmed(), value);
 }
 
 } // namespace pressure

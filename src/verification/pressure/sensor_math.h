@@ -11,8 +11,8 @@ namespace pressure {
 QStringList SensorClasses(); // "0.01级" … "4.0级"
 
 // "检定点设定" before the point dialog: the cycles chosen (0, before the record is loaded,
-// "请选择循环次数！"), CheckRange, and a span other than 0 ("请输入正确的量程信息！"): points of
-// a range without span would all be one pressure.
+// "请选择循环次数！"), then CheckRange (lc1 above lc0, "请输入正确的量程信息！": points of a range
+// without span would all be one pressure).
 Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QString &lc1, const QString &lcdw);
 
 // The zero drift ljrlwd1 from the zero readings tszd1 … tszd5 (marks 0, 15, 30, 45, 60): the
@@ -20,9 +20,5 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 // are equal; with its sign, in the format scz2 ("0.00" when blank). A reading that is blank or
 // no number stops with "请输入正确的零位漂移数据！" naming its field; nothing is written then.
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1);
-
-// A stored grid value as the sensor grid shows it: blank stays blank, a number through scz2,
-// or in general number form when scz2 is blank; any other text as stored.
-QString SensorDisplayValue(const QString &stored, const QString &scz2);
 
 } // namespace pressure

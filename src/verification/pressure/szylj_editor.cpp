@@ -1,6 +1,7 @@
 #include "szylj_editor.h"
 
 #include "dblink.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -233,7 +234,7 @@ bool Tfmszyljbj::ReadGrid()
     // begins, so a refused save changes neither the grid nor the database.
     const Outcome checked = CheckDigitalGaugeGrid(GridCells(readingGrid()));
     if (!checked.ok) {
-        refuse(checked, readingGrid());
+        showRefusal(checked, readingGrid());
         return false;
     }
     ReadDigitalGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -244,23 +245,18 @@ void Tfmszyljbj::SetPoints()
 {
     const Outcome checked = CheckRange(text("lc0"), text("lc1"), text("lcdw"));
     if (!checked.ok) {
-        refuse(checked);
+        showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ejddz->setValue(kSzyljPointsPerSide);
-    dialog.ejddf->setValue(kSzyljPointsPerSide);
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = kSzyljPointsPerSide,
+                                                  .positiveCount = kSzyljPointsPerSide});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp4"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i)});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point)});
     RenderGrid();
 }
 
@@ -297,7 +293,7 @@ void Tfmszyljbj::ComputeAllowedError()
     QString jddj;
     const Outcome outcome = ComputeDigitalAllowedError(gaugeFields(), &jddj);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome);
         return;
     }
     editor().setFieldText(QStringLiteral("jddj"), jddj);
@@ -308,7 +304,7 @@ void Tfmszyljbj::DeriveVerdict()
     DigitalGaugeResult result;
     const Outcome outcome = DeriveDigitalGaugeVerdict(gaugeFields(), GridCells(readingGrid()), &result);
     if (!outcome.ok) {
-        refuse(outcome, readingGrid());
+        showRefusal(outcome, readingGrid());
         return;
     }
     const QList<QPair<const char *, QString>> fields{

@@ -39,8 +39,8 @@ void RenderTransmitterGrid(QTableWidget *grid, const MemoryTable &rows, const QS
     for (int k = 0; k < points; ++k)
         for (int c = 0; c < kTransmitterColumns; ++c)
             SetGridText(grid, kPrecisionHeaderRows + k, c,
-                        DisplayValue(rows.value(k, QLatin1String(kTransmitterGridColumns[c])),
-                                     c == 0 ? resolutionFormat : valueFormat));
+                        gridtexts::ShownValue(c == 0 ? resolutionFormat : valueFormat,
+                                              rows.value(k, QLatin1String(kTransmitterGridColumns[c]))));
     // Every data cell gets its item, so an empty one is typed into like any other.
     for (int r = kPrecisionHeaderRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < kTransmitterColumns; ++c)

@@ -16,17 +16,6 @@ namespace {
 const QString kOutputRangeMissing = QStringLiteral("请输入正确的输出量程下限和上限，以及量程单位");
 const QString kNotNumber = QStringLiteral("量程数据请输入正确的数字！");
 
-struct ClassRow {
-    const char16_t *name;
-    double mpe;        // % of the output span
-    double firstLimit; // hysteresis limit at first verification, % of the span
-};
-const ClassRow kClasses[] = {
-    {u"0.05级", 0.05, 0.04}, {u"0.075级", 0.075, 0.06}, {u"0.1级", 0.1, 0.08}, {u"0.2级", 0.2, 0.16},
-    {u"0.25级", 0.25, 0.2},  {u"0.5级", 0.5, 0.4},      {u"1.0级", 1.0, 0.8},  {u"1.5级", 1.5, 1.2},
-    {u"2.0级", 2.0, 1.6},    {u"2.5级", 2.5, 2.0},
-};
-
 // "第2个检定点的“第一次正行程”".
 QString CellName(int row, int column)
 {
@@ -55,7 +44,8 @@ Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString 
     if (!ParseDecimal(scz5, high))
         return Outcome::fieldFailure(kNotNumber, QStringLiteral("scz5"), true);
     // Equal limits leave no output span: every allowance would be 0 and every expected output
-    // the same value.
+    // the same value. A reverse-acting transmitter (20 to 4 mA) is a range of its own: the
+    // allowances take the span's magnitude.
     if (SameDecimal(*low, *high))
         return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
     return {};
@@ -63,12 +53,19 @@ Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString 
 
 } // namespace
 
+const gridtexts::ClassTable<TransmitterClass> &TransmitterClassTable()
+{
+    static const gridtexts::ClassTable<TransmitterClass> table{
+        {u"0.05级", {0.05, 0.04}}, {u"0.075级", {0.075, 0.06}}, {u"0.1级", {0.1, 0.08}}, {u"0.2级", {0.2, 0.16}},
+        {u"0.25级", {0.25, 0.2}},  {u"0.5级", {0.5, 0.4}},      {u"1.0级", {1.0, 0.8}},  {u"1.5级", {1.5, 1.2}},
+        {u"2.0级", {2.0, 1.6}},    {u"2.5级", {2.5, 2.0}},
+    };
+    return table;
+}
+
 QStringList TransmitterClasses()
 {
-    QStringList names;
-    for (const ClassRow &row : kClasses)
-        names << QString::fromUtf16(row.name);
-    return names;
+    return TransmitterClassTable().names();
 }
 
 QStringList TransmitterCategories()
@@ -81,13 +78,10 @@ QStringList TransmitterOutputUnits()
     return {QStringLiteral("mA"), QStringLiteral("V"), QStringLiteral("kPa")};
 }
 
-TransmitterAllowance TransmitterAllowanceOf(const QString &sfsj, const QString &sz0, double outputSpan)
+TransmitterAllowance TransmitterAllowanceOf(const TransmitterClass &percent, const QString &sz0, double outputSpan)
 {
     const bool first = sz0 == QStringLiteral("首次检定");
-    for (const ClassRow &row : kClasses)
-        if (sfsj == QString::fromUtf16(row.name))
-            return {row.mpe * outputSpan / 100, (first ? row.firstLimit : row.mpe) * outputSpan / 100};
-    return {};
+    return {percent.mpe * outputSpan / 100, (first ? percent.firstLimit : percent.mpe) * outputSpan / 100};
 }
 
 QString OutputRangeText(const QString &scz4, const QString &scz5, const QString &scz6)
@@ -99,12 +93,8 @@ Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &ran
 {
     if (Outcome o = CheckCycleCount(cycleCount, TransmitterRunConfig().cycleCounts); !o.ok)
         return o;
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = CheckRange(range.lc0, range.lc1, range.lcdw, &lc0, &lc1); !o.ok)
+    if (Outcome o = CheckRange(range.lc0, range.lc1, range.lcdw); !o.ok)
         return o;
-    // The expected output divides by the pressure span.
-    if (SameDecimal(lc0, lc1))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程信息！"), QStringLiteral("lc1"), true);
     double low = 0, high = 0;
     return ReadOutputRange(range.scz4, range.scz5, range.scz6, &low, &high);
 }
@@ -133,12 +123,13 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
         return Outcome::fieldFailure(QStringLiteral("请选择基本信息中的类别（电动/气动）！"), QStringLiteral("sz0"));
     if (IsBlank(f.scz2))
         return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2"));
-    if (IsBlank(f.sfsj))
-        return Outcome::fieldFailure(QStringLiteral("请选择准确度等级！"), QStringLiteral("sfsj"));
+    TransmitterClass percent;
+    if (Outcome o = TransmitterClassTable().lookUp(f.sfsj, &percent); !o.ok)
+        return o;
     double low = 0, high = 0;
     if (Outcome o = ReadOutputRange(f.scz4, f.scz5, f.scz6, &low, &high); !o.ok)
         return o;
-    const TransmitterAllowance allowance = TransmitterAllowanceOf(f.sfsj, f.sz0, std::fabs(high - low));
+    const TransmitterAllowance allowance = TransmitterAllowanceOf(percent, f.sz0, std::fabs(high - low));
     const QString format = ValueFormat(f.xh1);
 
     // Every cell is read before anything is written.

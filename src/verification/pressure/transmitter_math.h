@@ -19,18 +19,26 @@ constexpr int kTransmitterColumns = 10;
 constexpr int kTransmitterErrorColumn = 8;
 constexpr int kTransmitterHysteresisColumn = 9;
 
+// A class's maximum permissible error and its hysteresis limit at first verification, both in
+// percent of the output span.
+struct TransmitterClass {
+    double mpe = 0;
+    double firstLimit = 0;
+};
+// "0.05级" {0.05, 0.04} … "2.5级" {2.5, 2.0}; another class is refused ("请选择准确度等级！").
+const gridtexts::ClassTable<TransmitterClass> &TransmitterClassTable();
 QStringList TransmitterClasses();    // "0.05级" … "2.5级"
 QStringList TransmitterCategories(); // "首次检定", "后续检定", "使用中检查"
 QStringList TransmitterOutputUnits(); // "mA", "V", "kPa"
 
 // The maximum permissible error and the hysteresis limit of a class over an output span, in
 // the output unit: class percentage × span / 100; the limit is 0.8 × MPE at first verification
-// (category "首次检定"), else the MPE. 0 for a class text the table does not list.
+// (category "首次检定"), else the MPE.
 struct TransmitterAllowance {
     double mpe = 0;
     double hysteresis = 0;
 };
-TransmitterAllowance TransmitterAllowanceOf(const QString &sfsj, const QString &sz0, double outputSpan);
+TransmitterAllowance TransmitterAllowanceOf(const TransmitterClass &percent, const QString &sz0, double outputSpan);
 
 // The output range text scz7 from scz4, scz5 and the unit scz6: "(4～20)mA".
 QString OutputRangeText(const QString &scz4, const QString &scz5, const QString &scz6);
@@ -43,10 +51,10 @@ struct TransmitterRange {
 };
 
 // "检定点设定" before its dialog: the cycle count (CheckCycleCount), the pressure range
-// (CheckRange), a pressure span (lc0 = lc1 maps no pressure onto the output:
-// "请输入正确的量程信息！"), then the output range: blank
-// "请输入正确的输出量程下限和上限，以及量程单位", not a number "量程数据请输入正确的数字！",
-// both on the first page.
+// (CheckRange: lc1 above lc0, points are proposed upwards), then the output range: blank
+// "请输入正确的输出量程下限和上限，以及量程单位", not a number "量程数据请输入正确的数字！", equal
+// limits (no output span) the first message again, all on the first page. The output may run
+// downwards (a reverse-acting transmitter, 20 to 4 mA).
 Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &range);
 
 // One row of the point table: the point (bzz) and its expected output (dlz), both in general
@@ -85,7 +93,7 @@ struct TransmitterResult {
 
 // "误差计算" on the grid as shown. Checks in order: cycle count, category
 // ("请选择基本信息中的类别（电动/气动）！"), resolution ("请选择分辨力!"), class
-// ("请选择准确度等级！"), the output range (blank, no number or no span, with the messages
+// ("请选择准确度等级！", also for a class the table does not hold), the output range (blank, no number or no span, with the messages
 // of CheckTransmitterPointSetting; the pressure range takes no part). Then each data row
 // with a nominal pressure: the expected output and the readings of the chosen cycles must be
 // numbers (a blank reading is not 0, "超量程" is no reading: either stops naming the cell);

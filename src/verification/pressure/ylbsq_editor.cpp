@@ -1,6 +1,7 @@
 #include "ylbsq_editor.h"
 
 #include "auto_pressure_run.h"
+#include "module_pages.h"
 #include "point_dialogs.h"
 #include "pressure_run.h"
 #include "publicfun.h"
@@ -174,7 +175,7 @@ Tfmylbsqbj::Tfmylbsqbj(VerificationEditor &editor)
     };
     onChange("jdff", &Tfmylbsqbj::ApplyMethod);
     onChange("xszbdl", &Tfmylbsqbj::SetCycles);
-    onChange("scz2", &Tfmylbsqbj::RenderGrid);
+    onChange("scz2", &Tfmylbsqbj::ChangeResolution);
     for (const char *column : {"scz4", "scz5", "scz6"})
         onChange(column, &Tfmylbsqbj::ComposeOutputRangeText);
 }
@@ -233,6 +234,18 @@ void Tfmylbsqbj::RenderGrid()
                           ResolutionFormat(), ValueFormat());
 }
 
+void Tfmylbsqbj::ChangeResolution()
+{
+    // The pressures are drawn again in the new resolution from the text each cell had when it
+    // was typed, run or drawn, so the readings taken since the points were set stay (and a
+    // resolution on its way to another rounds nothing away); the other columns keep the value
+    // format.
+    const QString resolution = ResolutionFormat(), format = ValueFormat();
+    ReformatCells(readingGrid(), kPrecisionHeaderRows, [&](int column, const QString &text) {
+        return gridtexts::ShownValue(column == 0 ? resolution : format, text);
+    });
+}
+
 bool Tfmylbsqbj::ReadGrid()
 {
     ReadTransmitterGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
@@ -249,24 +262,17 @@ void Tfmylbsqbj::SetPoints()
     range.scz5 = text("scz5");
     range.scz6 = text("scz6");
     if (const Outcome checked = CheckTransmitterPointSetting(cycleCount_, range); !checked.ok) {
-        refuse(checked);
+        showRefusal(checked, readingGrid());
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(range.lc0);
-    dialog.elc1->setText(range.lc1);
-    dialog.elcdw->setText(range.lcdw);
-    dialog.PointFormat = ValueFormat();
-    dialog.ejddf->setValue(kTransmitterSidePoints);
-    dialog.ejddz->setValue(kTransmitterSidePoints);
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
-    if (dialog.exec() != QDialog::Accepted)
+    const auto points = AskSidePoints(&editor(), {.lc0 = range.lc0, .lc1 = range.lc1, .lcdw = range.lcdw,
+                                                  .negativeCount = kTransmitterSidePoints,
+                                                  .positiveCount = kTransmitterSidePoints, .format = ValueFormat()});
+    if (!points)
         return;
-    const QList<double> points = dialog.Points();
     QList<TransmitterPoint> rows;
-    if (const Outcome outcome = TransmitterPoints(range, points, &rows); !outcome.ok) {
-        refuse(outcome);
+    if (const Outcome outcome = TransmitterPoints(range, *points, &rows); !outcome.ok) {
+        showRefusal(outcome, readingGrid());
         return;
     }
     MemoryTable *table = editor().memoryTable(QStringLiteral("r_temp4"));
@@ -289,7 +295,7 @@ void Tfmylbsqbj::RunProcess()
     input.outputUnit = text("scz6");
     const AutoRunResult result = RunAutomaticPressure(&editor(), readingGrid(), input);
     if (result.end == AutoRunEnd::Refused)
-        refuse(result.refusal);
+        showRefusal(result.refusal, readingGrid());
 }
 
 void Tfmylbsqbj::ComputeErrors()
@@ -310,7 +316,7 @@ void Tfmylbsqbj::ComputeErrors()
     Grid cells = GridCells(readingGrid());
     TransmitterResult result;
     if (const Outcome outcome = ComputeTransmitterErrors(fields, &cells, &result); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, readingGrid());
         return;
     }
     WriteGridCells(readingGrid(), cells);
@@ -320,9 +326,4 @@ void Tfmylbsqbj::ComputeErrors()
     };
     for (const auto &[column, value] : written)
         editor().setFieldText(QLatin1String(column), value);
-}
-
-void Tfmylbsqbj::refuse(const Outcome &outcome)
-{
-    showRefusal(outcome, readingGrid());
 }

@@ -29,6 +29,8 @@ public:
     void RunProcess();
     void ComputeErrors();
     void RenderGrid();
+    // "分辨力" changed: the grid's values in the new resolution, readings kept.
+    void ChangeResolution();
     bool ReadGrid();
     void ApplyMethod();
     void ComposeOutputRangeText();
@@ -46,7 +48,6 @@ protected:
     void renderPage(int) override { RenderGrid(); }
 
 private:
-    void refuse(const pressure::Outcome &outcome);
     // Field reactions wait until the record is in the controls, and never act on a record that
     // is only viewed.
     bool editing() const;

@@ -1,5 +1,6 @@
 #include "yljd_editor.h"
 
+#include "numtext.h"
 #include "point_cells.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
@@ -211,7 +212,7 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
                 ApplyMethod();
         });
     if (auto *duplex = qobject_cast<QCheckBox *>(editor.control(QStringLiteral("szsg"))))
-        connect(duplex, &QCheckBox::clicked, this, &Tfmyljdbj::renderOrdinary);
+        connect(duplex, &QCheckBox::clicked, this, &Tfmyljdbj::ChangeDuplex);
     connect(cycles_, &QSpinBox::valueChanged, this, [this] {
         if (live_)
             SetCycles();
@@ -294,7 +295,28 @@ void Tfmyljdbj::ApplyMethod()
 
 void Tfmyljdbj::SetCycles()
 {
+    // The grid is read back in the layout it has before it is drawn in the new one, so the
+    // readings of the cycles that remain stay (those of a cycle dropped go with it).
+    ReadPrecisionGrid(advs4_, editor().memoryTable(QStringLiteral("r_temp4")));
     renderPrecision();
+}
+
+void Tfmyljdbj::ChangeDuplex()
+{
+    QTableWidget *grid = gridOf(Indication);
+    // The layout the grid is drawn in now: the pointer column shows only for a duplex gauge.
+    const bool wasDuplex = !grid->isColumnHidden(1);
+    const bool duplex = text("szsg") == QLatin1String("1");
+    MemoryTable *rows = editor().memoryTable(QStringLiteral("r_temp"));
+    if (wasDuplex && !duplex && HasBlackPointerReadings(grid)
+        && !ConfirmYesNo(QStringLiteral("取消“双针双管”将丢弃黑指针的读数，确定要取消吗？"))) {
+        editor().setFieldText(QStringLiteral("szsg"), QStringLiteral("1"));
+        return;
+    }
+    // The red pointer's readings (a single pointer's) carry over to the other layout.
+    if (wasDuplex != duplex)
+        ReadOrdinaryGrid(grid, wasDuplex, rows);
+    renderOrdinary();
 }
 
 void Tfmyljdbj::RenderGrid(Page page)
@@ -393,24 +415,18 @@ void Tfmyljdbj::SetPoints()
         showRefusal(checked);
         return;
     }
-    Tfmyljlcbj dialog(&editor());
-    dialog.elc0->setText(text("lc0"));
-    dialog.elc1->setText(text("lc1"));
-    dialog.elcdw->setText(text("lcdw"));
-    dialog.UpdateSideCounts();
-    dialog.ComputePoints();
     // A precision gauge takes eight points a side; the proposal shown is recomputed only when
     // the operator presses "计算".
-    if (precisionShown()) {
-        dialog.ejddz->setValue(8);
-        dialog.ejddf->setValue(8);
-    }
-    if (dialog.exec() != QDialog::Accepted)
+    const int perSide = precisionShown() ? 8 : 0;
+    const auto points = AskSidePoints(&editor(), {.lc0 = text("lc0"), .lc1 = text("lc1"), .lcdw = text("lcdw"),
+                                                  .negativeCount = perSide, .positiveCount = perSide,
+                                                  .countsAfterProposal = true});
+    if (!points)
         return;
     MemoryTable *rows = editor().memoryTable(precisionShown() ? QStringLiteral("r_temp4") : QStringLiteral("r_temp"));
     rows->clearRows();
-    for (int i = 0; i < dialog.PointCount(); ++i)
-        rows->appendRow({dialog.PointText(i)});
+    for (double point : *points)
+        rows->appendRow({GeneralNumberText(point)});
     if (precisionShown())
         renderPrecision();
     else

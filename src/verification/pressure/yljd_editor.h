@@ -49,6 +49,8 @@ public:
     // --- operations -------------------------------------------------------------------------
     void ApplyMethod();
     void SetCycles();
+    // "双针双管" clicked: the ordinary grid in the other layout, with what it holds.
+    void ChangeDuplex();
     void GenerateSetPoints();
     void SetPoints();
     void ComputeErrors();

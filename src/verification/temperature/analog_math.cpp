@@ -120,6 +120,8 @@ Outcome ComputeAllowedErrors(const QString &lc0Text, const QString &lc1Text, con
     if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
         || !ParseDecimal(accuracyClass.trimmed(), &a))
         return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    if (Outcome o = indicator::CheckSpan(lc0, lc1); !o.ok)
+        return o;
     out->basic = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0));
     out->hysteresis = QStringLiteral("±") + GeneralNumberText(a * 0.005 * (lc1 - lc0));
     return {};
@@ -385,6 +387,8 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
     if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
         || !ParseDecimal(NumericCharsOnly(accuracyClass), &a))
         return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
+    if (Outcome o = indicator::CheckSpan(lc0, lc1); !o.ok)
+        return o;
     const Outcome blank = indicator::CheckSwitchingReadings(cells);
     if (!blank.ok)
         return blank;

@@ -132,6 +132,8 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
         return Outcome::fail(QStringLiteral("精度请输入有效的数字！"));
     if (!number(lc0, &low) || !number(lc1, &high))
         return Outcome::fail(QStringLiteral("量程数据请输入正确的数字！"));
+    if (Outcome o = indicator::CheckSpan(low, high); !o.ok)
+        return o;
     const double allowed = gridtexts::Clean(c * 0.01 * (high - low));
 
     NeededReadings needed;

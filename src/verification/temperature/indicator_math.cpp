@@ -129,6 +129,13 @@ bool Correction::apply(double t, double *corrected, QString *message) const
     return true;
 }
 
+Outcome CheckSpan(double lc0, double lc1)
+{
+    if (CompareDecimal(lc1, lc0) > 0)
+        return {};
+    return Outcome::fieldFailure(gridtexts::BadRangeMessage(), QStringLiteral("lc1"));
+}
+
 Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
 {
     if (IsBlank(in.mode))
@@ -148,6 +155,8 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
             return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
                                          bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
         }
+        if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+            return o;
         *text = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0) + resolution);
         return {};
     }
@@ -162,6 +171,8 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
         return Outcome::fieldFailure(QStringLiteral("量程数据、精度等级请输入正确的数字！"),
                                      bad.isEmpty() ? QStringLiteral("jddj") : bad);
     }
+    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+        return o;
     *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));
     return {};
 }
@@ -444,6 +455,8 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
         return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
                                      bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
     }
+    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+        return o;
     const Outcome blank = CheckSwitchingReadings(cells);
     if (!blank.ok)
         return blank;

@@ -44,6 +44,11 @@ struct Outcome {
     }
 };
 
+// An allowance is a share of the span lc1 − lc0 and the points run from lc0 up: a range whose
+// upper limit is not above its lower one is refused ("请输入正确的量程信息！") instead of giving
+// an allowance of 0 or a negative one.
+Outcome CheckSpan(double lc0, double lc1);
+
 // Converts a temperature through the sensor's reference table: the value is moved by e (mV
 // or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.
 class Correction {

@@ -88,11 +88,13 @@ void IndicatorTestPages::ApplyGraduation()
 bool IndicatorTestPages::checkBeforePoints()
 {
     QString message;
-    double value = 0;
+    double value = 0, upper = 0;
     if (IsBlank(text("lc0")) || IsBlank(text("lc1")) || IsBlank(text("lcdw")))
         message = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
-    else if (!ParseDecimal(text("lc0").trimmed(), &value) || !ParseDecimal(text("lc1").trimmed(), &value))
+    else if (!ParseDecimal(text("lc0").trimmed(), &value) || !ParseDecimal(text("lc1").trimmed(), &upper))
         message = QStringLiteral("量程数据请输入正确的数字！");
+    else if (const indicator::Outcome span = indicator::CheckSpan(value, upper); !span.ok)
+        message = span.message;
     else if (IsBlank(text("fdh")))
         message = QStringLiteral("请选择分度号!");
     else if (!editor().control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))

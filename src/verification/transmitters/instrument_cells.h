@@ -23,29 +23,12 @@ using gridtexts::Grid;
 using gridtexts::Outcome;
 using gridtexts::SetCell;
 
-// "被校点 16.7 的“第一次 上行程”没有读数，…": where is the point ("被校点 16.7"), what the
-// caption of the reading.
-QString BlankCellMessage(const QString &where, const QString &what);
+// The reader of the cells a computation needs is the framework's: a cell is named by its place,
+// the point ("被校点 16.7") and the caption of the reading ("第一次 上行程").
+using gridtexts::CellReader;
+
+// "被校点 16.7 的“第一次 上行程”中的“x”不是有效的数字！": the framework's wording for a place.
 QString BadNumberMessage(const QString &where, const QString &what, const QString &text);
-
-// Reads the cells a computation needs; the first that cannot be read leaves its reason in
-// failure().
-class CellReader {
-public:
-    explicit CellReader(const Grid &grid) : grid_(grid) {}
-
-    QString text(int row, int column) const { return Cell(grid_, row, column); }
-    bool blank(int row, int column) const;
-
-    // A number that must be there: blank and other text stop, named by where and what.
-    bool number(int row, int column, const QString &where, const QString &what, double *value);
-
-    const Outcome &failure() const { return failure_; }
-
-private:
-    const Grid &grid_;
-    Outcome failure_;
-};
 
 using gridtexts::Clean;
 using gridtexts::LargerMagnitude;

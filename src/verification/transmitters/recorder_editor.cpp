@@ -210,24 +210,6 @@ void Tfmgygcbj::computeOf(int page)
         ComputeAlarmErrors();
 }
 
-bool Tfmgygcbj::refuse(const Outcome &outcome, QTableWidget *grid)
-{
-    if (outcome.ok)
-        return true;
-    if (!outcome.message.isEmpty()) // an empty message: a lookup has told the user
-        ShowInfo(outcome.message);
-    if (outcome.firstPage)
-        showFirstPage();
-    if (grid && outcome.row >= 0) {
-        editor().pages()->setCurrentWidget(grid->parentWidget());
-        grid->setCurrentCell(outcome.row, outcome.column);
-    } else if (!outcome.field.isEmpty()) {
-        if (QWidget *control = editor().control(outcome.field))
-            control->setFocus();
-    }
-    return false;
-}
-
 void Tfmgygcbj::ApplyGraduation()
 {
     const QString fdh = text("fdh");
@@ -271,7 +253,7 @@ void Tfmgygcbj::ComputeRecorderAllowances()
         return;
     Allowances allowances;
     const AllowanceFields fields{text("lc0"), text("lc1"), text("sfsj"), text("jddj"), text("jdff")};
-    if (!refuse(recorder::ComputeRecorderAllowances(fields, rows, &allowances)))
+    if (!showRefusal(recorder::ComputeRecorderAllowances(fields, rows, &allowances)))
         return;
     editor().setFieldText(QStringLiteral("zdyxwc"), allowances.zdyxwc);
     editor().setFieldText(QStringLiteral("bd0"), allowances.bd0);
@@ -284,7 +266,7 @@ bool Tfmgygcbj::checkPointSetting()
     const QWidget *compensation = editor().control(QStringLiteral("bcfs"));
     const RangeFields fields{text("lc0"), text("lc1"), text("lcdw"), text("fdh"),
                              compensation && !compensation->isHidden(), text("bcfs")};
-    return refuse(CheckPointSetting(fields));
+    return showRefusal(CheckPointSetting(fields));
 }
 
 bool Tfmgygcbj::askPoints(PointDialog &dialog, QList<double> *points)
@@ -310,7 +292,7 @@ void Tfmgygcbj::SetReadingPoints()
     if (!askPoints(dialog, &points))
         return;
     QList<RecorderPoint> rows;
-    if (!refuse(ReadingPoints(points, transmitters::ReferenceLookup(transmitters::SplitGraduation(text("fdh"))), &rows)))
+    if (!showRefusal(ReadingPoints(points, transmitters::ReferenceLookup(transmitters::SplitGraduation(text("fdh"))), &rows)))
         return;
     StorePoints(*editor().memoryTable(kIndicationRows), rows);
     StorePoints(*editor().memoryTable(kRecordingRows), rows);
@@ -372,12 +354,12 @@ void Tfmgygcbj::runPart(Part part)
     QList<RecorderPoint> rows = PointsOf(table);
     const transmitters::RunContext context = runContext(!rows.isEmpty());
     const auto kind = part == Part::Indication ? transmitters::RunKind::Indication : transmitters::RunKind::Recording;
-    if (!refuse(transmitters::CheckRun(kind, context)))
+    if (!showRefusal(transmitters::CheckRun(kind, context)))
         return;
     StepTable steps = ReadingSteps(rows);
     if (!runCalibrator(false, &steps))
         return;
-    if (!refuse(ApplyReadingRun(steps, &rows)))
+    if (!showRefusal(ApplyReadingRun(steps, &rows)))
         return;
     StorePoints(table, rows);
     RenderGrid(Reading);
@@ -398,7 +380,7 @@ void Tfmgygcbj::ComputeReadingErrors()
     QTableWidget *grid = readingGrid();
     Grid cells = GridCells(grid);
     ReadingSummary summary;
-    if (!refuse(recorder::ComputeReadingErrors(ValueFormat(), &cells, &summary), grid))
+    if (!showRefusal(recorder::ComputeReadingErrors(ValueFormat(), &cells, &summary), grid))
         return;
     WriteGridCells(grid, cells);
     editor().setFieldText(QStringLiteral("sjzdwc"), summary.sjzdwc);
@@ -425,15 +407,15 @@ void Tfmgygcbj::RunAlarmPoints()
     MemoryTable &table = *editor().memoryTable(kAlarmRows);
     QList<AlarmRow> rows = AlarmRowsOf(table);
     const transmitters::RunContext context = runContext(!rows.isEmpty());
-    if (!refuse(transmitters::CheckRun(transmitters::RunKind::Alarm, context)))
+    if (!showRefusal(transmitters::CheckRun(transmitters::RunKind::Alarm, context)))
         return;
     const QString format = ValueFormat();
     StepTable steps;
-    if (!refuse(AlarmSteps(rows, format, &steps)))
+    if (!showRefusal(AlarmSteps(rows, format, &steps)))
         return;
     if (!runCalibrator(true, &steps))
         return;
-    if (!refuse(ApplyAlarmRun(steps, format, &rows)))
+    if (!showRefusal(ApplyAlarmRun(steps, format, &rows)))
         return;
     StoreAlarmRows(table, rows);
     RenderGrid(Alarm);
@@ -444,7 +426,7 @@ void Tfmgygcbj::ComputeAlarmErrors()
     QTableWidget *grid = alarmGrid();
     Grid cells = GridCells(grid);
     const AlarmFields fields{text("jdff"), text("fbl"), text("zdyxwc")};
-    if (!refuse(recorder::ComputeAlarmErrors(fields, ValueFormat(), &cells), grid))
+    if (!showRefusal(recorder::ComputeAlarmErrors(fields, ValueFormat(), &cells), grid))
         return;
     WriteGridCells(grid, cells);
 }

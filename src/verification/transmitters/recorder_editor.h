@@ -76,7 +76,6 @@ private:
     void runPart(recorder::Part part);
     // Shows the run window for the steps; true after "完成" with the recorded values in steps.
     bool runCalibrator(bool alarm, StepTable *steps);
-    bool refuse(const recorder::Outcome &outcome, QTableWidget *grid = nullptr);
 
     QPushButton *recordingRun_ = nullptr;
     QPushButton *allowance_ = nullptr;

@@ -37,15 +37,6 @@ QString *AlarmField(AlarmRow &row, const QString &column)
     return nullptr;
 }
 
-// A stored value as the grid shows it: a stroke not taken, and any text that is no number
-// (which the mask would replace by itself and so turn into a reading never taken), as stored.
-QString Shown(const QString &format, const QString &text)
-{
-    double value = 0;
-    if (text.trimmed() == kNoStroke || (!IsBlank(text) && !ParseDecimal(text.trimmed(), &value)))
-        return text;
-    return FormatNumberText(format, text);
-}
 
 // The part's caption down its first column: seven empty lines, then its four characters.
 QString PartCaption(const QString &characters)
@@ -63,10 +54,10 @@ void RenderPart(QTableWidget *grid, Part part, const QList<RecorderPoint> &rows,
     for (int k = 0; k < rows.size() && k < kMaxPartPoints; ++k) {
         const RecorderPoint &p = rows[k];
         const int r = BlockRow(part, k);
-        const auto shown = [&](const QString &text) { return indication ? Shown(format, text) : text; };
+        const auto shown = [&](const QString &text) { return indication ? gridtexts::ShownValue(format, text) : text; };
         SetGridText(grid, r, 1, indication ? FormatNumberText(format, p.bzz) : p.bzz, true);
         grid->setSpan(r, 1, kBlockRows, 1);
-        SetGridText(grid, r, 2, indication ? Shown(QStringLiteral("0.000"), p.dlz) : p.dlz);
+        SetGridText(grid, r, 2, indication ? gridtexts::ShownValue(QStringLiteral("0.000"), p.dlz) : p.dlz);
         const QString up[3] = {p.xz11, p.xz21, p.xz31};
         const QString down[3] = {p.xz12, p.xz22, p.xz32};
         for (int i = 0; i < kBlockRows; ++i) {
@@ -190,7 +181,7 @@ void RenderAlarmGrid(QTableWidget *grid, const QList<AlarmRow> &rows, const QStr
         const AlarmRow &row = rows[i];
         const QString cells[kAlarmColumns] = {row.sdd, row.qhz1, row.qhz2, row.wc, row.sjmaxz1, row.yxwc, row.sjmaxz2};
         for (int c = 0; c < kAlarmColumns; ++c)
-            SetGridText(grid, i + 1, c, c == 3 ? cells[c] : Shown(format, cells[c]));
+            SetGridText(grid, i + 1, c, c == 3 ? cells[c] : gridtexts::ShownValue(format, cells[c]));
     }
 }
 

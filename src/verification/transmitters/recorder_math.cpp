@@ -61,11 +61,13 @@ Outcome ComputeRecorderAllowances(const AllowanceFields &f, const QList<Allowanc
         if (IsBlank(text))
             return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限，精度等级，是否首检以及设备类型！"),
                                          QString::fromLatin1(name), true);
-    double lc0 = 0, lc1 = 0, accuracyClass = 0;
-    if (!ParseDecimal(f.lc0, &lc0))
-        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc0"), true);
-    if (!ParseDecimal(f.lc1, &lc1))
-        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc1"), true);
+    // Every allowance is a share of lc1 − lc0: a range whose upper limit is not above its lower
+    // one would give allowances of 0 or "±-3".
+    double span = 0, accuracyClass = 0;
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending,
+                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+        !o.ok)
+        return o;
     if (!ParseDecimal(f.jddj, &accuracyClass))
         return Outcome::fieldFailure(QStringLiteral("精度等级请输入正确的数字！"), QStringLiteral("jddj"), true);
     // The table is keyed by the texts as typed: class "1" is not the row of "1.0".
@@ -77,7 +79,6 @@ Outcome ComputeRecorderAllowances(const AllowanceFields &f, const QList<Allowanc
         }
     if (!found)
         return Outcome::fieldFailure(QStringLiteral("系统无法自动计算，请手工输入！"), QString());
-    const double span = lc1 - lc0;
     Allowances out;
     out.zdyxwc = QStringLiteral("±") + GeneralNumberText(Clean(found->zs * span / 100));
     out.bd0 = QStringLiteral("±") + GeneralNumberText(Clean(span * found->jl / 100));
@@ -103,11 +104,12 @@ Outcome CheckPointSetting(const RangeFields &f)
         if (IsBlank(text))
             return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限，以及量程单位"),
                                          QString::fromLatin1(name), true);
-    double value = 0;
-    if (!ParseDecimal(f.lc0, &value))
-        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc0"), true);
-    if (!ParseDecimal(f.lc1, &value))
-        return Outcome::fieldFailure(QStringLiteral("量程数据请输入正确的数字！"), QStringLiteral("lc1"), true);
+    // The points are spread from lc0 up to lc1.
+    double span = 0;
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending,
+                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+        !o.ok)
+        return o;
     if (IsBlank(f.fdh))
         return Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
     if (f.compensationShown && IsBlank(f.bcfs))
@@ -253,7 +255,7 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
                     const int row = r + i % 3, column = i < 3 ? 3 : 4;
                     if (cells.text(row, column).trimmed() == kNoStroke)
                         readings[i] = p;
-                    else if (!cells.number(row, column, where, (i < 3 ? kUp : kDown) + kNumerals[i % 3], &readings[i]))
+                    else if (!cells.number(row, column, {where, (i < 3 ? kUp : kDown) + kNumerals[i % 3]}, &readings[i]))
                         return cells.failure();
                 }
                 error = Clean(p - readings[0]);
@@ -318,8 +320,8 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
                                                          cells.text(r, 0)),
                                         r, 0);
         const QString where = QStringLiteral("设定点 ") + cells.text(r, 0).trimmed();
-        if (!cells.number(r, 1, where, QStringLiteral("上切换值"), &upper)
-            || !cells.number(r, 2, where, QStringLiteral("下切换值"), &lower))
+        if (!cells.number(r, 1, {where, QStringLiteral("上切换值")}, &upper)
+            || !cells.number(r, 2, {where, QStringLiteral("下切换值")}, &lower))
             return cells.failure();
         SetCell(&out, r, 3, setPointAllowance);
         SetCell(&out, r, 4, FormatFloat(format, Clean((upper + lower) / 2 - s)));

@@ -59,7 +59,8 @@ struct Allowances {
     QString zdyxwc, bd0, lmd, bd1;
 };
 
-// The checks in order, each with its message (and the first page), then the table row whose
+// The checks in order, each with its message (and the first page), lc1 above lc0 among them
+// ("请输入正确的量程信息！" naming lc1), then the table row whose
 // type and class texts equal the record's; without one "系统无法自动计算，请手工输入！" and
 // nothing is written. With span = lc1 − lc0: zdyxwc ±zs·span/100, bd0 ±jl·span/100; a first
 // verification takes lmd = zs·span/200 and bd1 = zs·span/100, a later one lmd = zs·span·0.008
@@ -90,7 +91,8 @@ struct RangeFields {
     bool compensationShown = false; // a thermocouple graduation
     QString bcfs;
 };
-// "检定点设定" of both pages before its dialog: range given, numbers, graduation, compensation.
+// "检定点设定" of both pages before its dialog: range given, numbers, lc1 above lc0
+// ("请输入正确的量程信息！"), graduation, compensation.
 Outcome CheckPointSetting(const RangeFields &fields);
 
 // The rows of a part for the confirmed points: bzz the point in general form, dlz the

@@ -30,6 +30,15 @@ QString PointText(const QString &bzz, const QString &mask)
     return ParseDecimal(bzz.trimmed(), &p) ? FormatFloat(mask, p) : bzz.trimmed();
 }
 
+// The temperature range runs from lc0 up: the points are spread upwards and the error's ℃
+// equivalent divides by it (equal limits would make every error 0.00 ℃). The output range may
+// run either way (a reverse-acting transmitter).
+Outcome CheckInputSpan(const QString &lc0, const QString &lc1)
+{
+    double span = 0;
+    return gridtexts::ReadSpan({lc0, lc1}, gridtexts::SpanRule::Ascending, kRangeNotNumber, true, &span);
+}
+
 } // namespace
 
 const QList<OutputRange> &OutputRanges()
@@ -77,6 +86,8 @@ Outcome CheckPointSetting(const PointFields &f, int *pointCount)
         if (!ParseDecimal(text, &value))
             return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(name), true);
     }
+    if (Outcome o = CheckInputSpan(f.lc0, f.lc1); !o.ok)
+        return o;
     if (IsBlank(f.fdh))
         return Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
     if (f.compensationShown && IsBlank(f.bcfs))
@@ -174,6 +185,8 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
     for (int i = 0; i < 4; ++i)
         if (!FieldNumber(fields[i].first, fields[i].second))
             return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(names[i]), true);
+    if (Outcome o = CheckInputSpan(range.lc0, range.lc1); !o.ok)
+        return o;
     if (SameDecimal(low, high))
         return Outcome::fieldFailure(QStringLiteral("输出量程的上限与下限相等，无法换算误差！"), QStringLiteral("yxwc"),
                                      true);
@@ -187,10 +200,10 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
         const QString where = QStringLiteral("被校点 ") + cells.text(kPointRow, c).trimmed();
         double theoretical = 0;
         double x[6];
-        if (!cells.number(kTheoreticalRow, c, where, QStringLiteral("理论输出值"), &theoretical))
+        if (!cells.number(kTheoreticalRow, c, {where, QStringLiteral("理论输出值")}, &theoretical))
             return cells.failure();
         for (int i = 0; i < 6; ++i)
-            if (!cells.number(kFirstReadingRow + i, c, where, QString::fromUtf8(kReadingCaptions[i]), &x[i]))
+            if (!cells.number(kFirstReadingRow + i, c, {where, QString::fromUtf8(kReadingCaptions[i])}, &x[i]))
                 return cells.failure();
         double sum = 0;
         for (double v : x)

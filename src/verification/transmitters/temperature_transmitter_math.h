@@ -64,8 +64,9 @@ struct PointFields {
     QString bcfs;                    // cold-junction mode
 };
 
-// "检定点设定" before its dialog: the checks in order, each with its message, then the number
-// of points proposed: 7 when the class is below 0.2, otherwise 5 (0.2 itself gives 5).
+// "检定点设定" before its dialog: the checks in order, each with its message (the input range
+// must run upwards, lc1 above lc0: "请输入正确的量程信息！"; the output range either way), then
+// the number of points proposed: 7 when the class is below 0.2, otherwise 5 (0.2 itself gives 5).
 Outcome CheckPointSetting(const PointFields &fields, int *pointCount);
 
 // One test point (a row of r_temp, a column of the grid).
@@ -111,7 +112,8 @@ struct RangeFields {
 // theoretical output L and the six readings: mean (÷ 6) into row 9, the error mean − L with
 // its ℃ equivalent through k = (lc1 − lc0) / (yxwc − fbl) into row 11 (error, "\r(", e × k
 // "0.00", "℃)"), s/√6 with s the sample deviation (÷ 5) into row 10. Range fields that are no
-// numbers and equal output limits stop before any cell changes; a needed cell that is blank or
+// numbers, an input range not running upwards and equal output limits stop before any cell
+// changes; a needed cell that is blank or
 // no number stops at its column, the columns to its left keeping their results.
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid);
 

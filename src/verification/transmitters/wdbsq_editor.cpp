@@ -197,16 +197,6 @@ void Tfmwdbsqbj::holdRows(const QList<bsq::PointRow> &rows)
     StoreRows(*editor().memoryTable(kWdbsqMemoryTable), rows, WdbsqPointField);
 }
 
-void Tfmwdbsqbj::refuse(const bsq::Outcome &outcome)
-{
-    if (outcome.firstPage)
-        showFirstPage();
-    if (outcome.row >= 0 && outcome.column >= 0)
-        grid()->setCurrentCell(outcome.row, outcome.column);
-    if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-        ShowInfo(outcome.message);
-}
-
 void Tfmwdbsqbj::reload()
 {
     live_ = false;
@@ -253,7 +243,7 @@ void Tfmwdbsqbj::SetPoints()
     fields.bcfs = text("bcfs");
     int count = 0;
     if (const bsq::Outcome outcome = bsq::CheckPointSetting(fields, &count); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, grid());
         return;
     }
 
@@ -277,7 +267,7 @@ void Tfmwdbsqbj::SetPoints()
         bsq::SetPoints(fields, points, transmitters::ReferenceLookup(transmitters::SplitGraduation(fields.fdh)),
                                &rows);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, grid());
         return;
     }
     // Earlier readings are discarded with the earlier points.
@@ -304,7 +294,7 @@ void Tfmwdbsqbj::RunProcess()
     for (int i = 0; graduation && i < graduation->count(); ++i)
         context.offered << graduation->itemText(i);
     if (const bsq::Outcome outcome = transmitters::CheckRun(transmitters::RunKind::Transmitter, context); !outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, grid());
         return;
     }
     // The graduation's item carries its output type's place in the link's list.
@@ -329,7 +319,7 @@ void Tfmwdbsqbj::RunProcess()
         return;
     const bsq::Outcome outcome = bsq::ApplyRunReadings(run.r_sub, bsq::ReadingFormat(unit()), &rows);
     if (!outcome.ok) {
-        refuse(outcome);
+        showRefusal(outcome, grid());
         return;
     }
     holdRows(rows);
@@ -344,7 +334,7 @@ void Tfmwdbsqbj::ComputeErrors()
     // The columns computed before a stop keep their results.
     WriteGridCells(grid(), cells);
     if (!outcome.ok)
-        refuse(outcome);
+        showRefusal(outcome, grid());
 }
 
 void Tfmwdbsqbj::RenderGrid()

@@ -50,7 +50,6 @@ private:
     QList<transmitter::PointRow> heldRows() const;
     void holdRows(const QList<transmitter::PointRow> &rows);
     // Tells the operator why a rule stopped and points at the page or cell.
-    void refuse(const transmitter::Outcome &outcome);
 
     QComboBox *rzc_ = nullptr;
     QLabel *uncertaintyLabel_ = nullptr;
