@@ -237,7 +237,7 @@ private Q_SLOTS:
                                      Line("200.0", {"+5", "0", "-5"}, {"205", "", "205", "200", "200", "200"},
                                           {"", "", "", "200", "200", "200", "195", "195", ""})}
             << 0.0 << QStringList{} << QStringList{} << ""
-            << "设定值 200.0 偏差值 +5 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！";
+            << "设定值 200.0 偏差值 +5 的“上行程 第2次”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("no lines") << QList<DeviationCells>{} << 0.0 << QStringList{} << QStringList{} << "0.00" << "";
         QTest::newRow("a reading that is no number")
             << QList<DeviationCells>{Line("200", marks, up, down),
@@ -283,7 +283,7 @@ private Q_SLOTS:
         FullRangeResult untouched;
         const Outcome blank = ComputeFullRangeErrors({cells.first(), {"200", {"200.1", "", "200"}, {"200", "200", "200"}}},
                                                      0, QStringLiteral("0.00"), &untouched);
-        QCOMPARE(blank.message, QStringLiteral("刻度值 200 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(blank.message, QStringLiteral("刻度值 200 的“上行程 第2次”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QVERIFY(untouched.errors.isEmpty());
 
         QVERIFY(ComputeFullRangeErrors({cells.first()}, 0.1, QStringLiteral("0.0"), &result).ok);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QTest::newRow("0..400 class 1.5") << "0" << "1.5" << "199.8" << "±6 | 3 | 0.20 0.80";
         QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "±6 | 3 | 0.20 0.80";
         QTest::newRow("blank reading stops") << "0" << "1.5" << ""
-                                             << "设定点 200 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！";
+                                             << "设定点 200 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("blank range limit") << "" << "1.5" << "199.8" << "请输入正确的量程下限和上限、精度等级！";
         QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "表格中的“199,4”不是有效的数字，请改正后再计算！";

@@ -187,7 +187,7 @@ private slots:
         DigitalResult result;
         Outcome o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QStringLiteral("1060"), &grid,
                                   QStringLiteral("0.00"), &result);
-        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("第2个检定点的“第一次压力循环反行程气压计示值”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(4, 4));
         QCOMPARE(grid[3][16], QStringLiteral("0.00"));
         QCOMPARE(result.fbl + u'|' + result.scz0, QStringLiteral("±1.0|"));
@@ -247,7 +247,7 @@ private slots:
         // A blank correction is no correction of 0: it is named.
         grid = MakeGrid(kAneroidHeaderRows, 6, QStringLiteral("1000||1000|30|1001;1000|0.3|1000|-10|998.5"));
         o = TemperatureCoefficient(QStringLiteral("800"), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
-        QCOMPARE(o.message, QStringLiteral("温度系数第1行的“修正值”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("温度系数第1行的“修正值”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 1));
 
         o = TemperatureCoefficient(QString(), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
@@ -379,7 +379,7 @@ private slots:
                  QStringLiteral("温度系数“0,01”不是有效的数字！"));
         // The blank temperature of row 2 is named; row 1 keeps its results.
         const Outcome o = IndicationErrors(QStringLiteral("0.01"), &grid, QStringLiteral("0.00"));
-        QCOMPARE(o.message, QStringLiteral("示值检定第2行的“温度值”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("示值检定第2行的“温度值”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(3, 3));
         QCOMPARE(grid[2][7], QStringLiteral("1.00"));
         QCOMPARE(grid[3][7], QString());

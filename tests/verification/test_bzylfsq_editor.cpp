@@ -182,7 +182,7 @@ private slots:
         typeGeneratorRows(grid, 4, {{"5", "", "", "5.02", "4.98"}});
         QTest::mouseClick(rig.part->button(Tfmbzylfsqbj::Indication, TestPages::Compute), Qt::LeftButton);
         QCOMPARE(env->seam.infos.size(), 1);
-        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("没有读数")), qPrintable(env->seam.infos.first()));
+        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未填写")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 4);
         QCOMPARE(grid->currentColumn(), 5);
         QCOMPARE(rig.get("scz3"), QString("±0.050"));

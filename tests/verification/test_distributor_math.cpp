@@ -251,7 +251,7 @@ private slots:
         Fill(&grid, 1, QStringLiteral("4|8|12|16|20"));
         Fill(&grid, 2, QStringLiteral("4|8|12||20"));
         Outcome o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
-        QCOMPARE(o.message, QStringLiteral("回路1在输入16mA处的“反行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("回路1在输入16mA处的“反行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 6));
         // The points before it have their results.
         QCOMPARE(Row(grid, 3), QStringLiteral("0.000|0.000|0.000||"));

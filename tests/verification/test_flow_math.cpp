@@ -601,12 +601,12 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("field");
         // Each message names the cell or field that holds what is missing or no number.
-        QTest::newRow("blank signal is not 0") << "blank" << "第2点的“流量信号”尚未输入，请输入后再计算！" << 1 << 0 << "";
+        QTest::newRow("blank signal is not 0") << "blank" << "第2点的“流量信号”尚未填写，请填写后再计算（空白不按 0 计）！" << 1 << 0 << "";
         QTest::newRow("typo in a pressure cell") << "typo" << "第2点的“压力值”中的“0,6”不是有效的数字！" << 1 << 1 << "";
-        QTest::newRow("heat without working pressure") << "nojyy" << "基本信息的“工况压力”尚未输入，请输入后再计算！" << -1
+        QTest::newRow("heat without working pressure") << "nojyy" << "基本信息的“工况压力”尚未填写，请填写后再计算（空白不按 0 计）！" << -1
                                                       << -1 << "jyy";
         QTest::newRow("orifice without differential pressure")
-            << "nojdff" << "基本信息的“差压上限”尚未输入，请输入后再计算！" << -1 << -1 << "jdff";
+            << "nojdff" << "基本信息的“差压上限”尚未填写，请填写后再计算（空白不按 0 计）！" << -1 << -1 << "jdff";
         QTest::newRow("typo in the coefficient") << "badk" << "基本信息的“仪表系数”中的“1OOO”不是有效的数字！" << -1 << -1
                                                 << "ybxs";
         QTest::newRow("typo in the atmospheric pressure")

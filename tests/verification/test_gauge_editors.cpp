@@ -527,7 +527,7 @@ private slots:
             // A blank reading is not a reading of 0: the computation stops naming it.
             typeRow(grid, 2, 2, {"0.1", "0.1", "0"});
             QTest::mouseClick(part->button(TestPages::Compute), Qt::LeftButton);
-            QCOMPARE(env->seam.infos, QStringList{"第1个检定点的“降压轻敲后”没有读数，请填写后再计算（空白不按 0 计）！"});
+            QCOMPARE(env->seam.infos, QStringList{"第1个检定点的“降压轻敲后”尚未填写，请填写后再计算（空白不按 0 计）！"});
             QCOMPARE(grid->currentRow(), 2);
             QCOMPARE(grid->currentColumn(), 5);
             QVERIFY(rig.get("scz0").isEmpty());

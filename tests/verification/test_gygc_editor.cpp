@@ -461,7 +461,7 @@ private Q_SLOTS:
         }
         pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
         QCOMPARE(env->seam.infos,
-                 QStringList{"记录部分 被检点 50 的“上行程第三次”没有读数，请填写后再计算（空白不按 0 计）！"});
+                 QStringList{"记录部分 被检点 50 的“上行程第三次”尚未填写，请填写后再计算（空白不按 0 计）！"});
         QCOMPARE(grid->currentRow(), 22);
         QCOMPARE(grid->currentColumn(), 3);
         QCOMPARE(cellText(grid, 2, 5), QString()); // nothing written

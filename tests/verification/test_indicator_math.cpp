@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("message");
-        const QString tail = QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
+        const QString tail = QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
         QTest::newRow("nominal") << "nominal" << QStringLiteral("被检点 50.00 的“Ⅰ 下行程”") + tail;
         QTest::newRow("transition") << "transition" << QStringLiteral("仪表显示值 200.00 的“Ⅱ A1'”") + tail;
         QTest::newRow("set point") << "setpoint" << QStringLiteral("设定点 90 的“上切换值”") + tail;

@@ -436,7 +436,7 @@ private Q_SLOTS:
         // of 0 (it would print errors of hundreds). The first blank cell is named.
         rig.click(M::Deviation, M::Compute);
         QCOMPARE(env.seam.infos.last(),
-                 QString("设定值 40.00 偏差值 20.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"));
+                 QString("设定值 40.00 偏差值 20.00 的“上行程 第1次”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(cellText(grid, 14, 5), QString());
         QCOMPARE(rig.get("sjzdwc"), QString());
 
@@ -480,7 +480,7 @@ private Q_SLOTS:
         typeCell(grid, 6, 2, "99.5");
         typeCell(grid, 6, 3, "100.2");
         rig.click(M::FullRange, M::Compute);
-        QCOMPARE(env.seam.infos, QStringList{"刻度值 0.00 的“上行程 第1次”没有读数，请填写后再计算（空白不按 0 计）！"});
+        QCOMPARE(env.seam.infos, QStringList{"刻度值 0.00 的“上行程 第1次”尚未填写，请填写后再计算（空白不按 0 计）！"});
         QCOMPARE(cellText(grid, 5, 4), QString());
         // The other scale lines read exactly.
         for (int line = 0; line < 5; ++line)
@@ -549,7 +549,7 @@ private Q_SLOTS:
         if (accuracyClass == QLatin1String("1.5")) {
             // The lower switching value of 40 was not taken: no reading of 0, named.
             QCOMPARE(env.seam.infos,
-                     QStringList{"设定点 40.00 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！"});
+                     QStringList{"设定点 40.00 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！"});
             QCOMPARE(cellText(grid, 2, 4), QString());
             typeCell(grid, 1, 2, "39.8");
             env.seam.infos.clear();

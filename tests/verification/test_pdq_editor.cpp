@@ -225,7 +225,7 @@ private Q_SLOTS:
             // The unrecorded step is named, never taken for its theoretical value.
             QTest::mouseClick(part->button(TestPages::Compute), Qt::LeftButton);
             QCOMPARE(env.seam.infos.size(), 1);
-            QVERIFY2(env.seam.infos.first().contains(QStringLiteral("回路1在输入16mA处的“反行程”没有读数")),
+            QVERIFY2(env.seam.infos.first().contains(QStringLiteral("回路1在输入16mA处的“反行程”尚未填写")),
                      qPrintable(env.seam.infos.first()));
             QCOMPARE(grid->currentRow(), 2);
             QCOMPARE(grid->currentColumn(), 6);

@@ -34,7 +34,7 @@ GaugeFields Fields(const QString &sfsj, const QString &lc0, const QString &lc1,
     return f;
 }
 
-const QString kBlank = QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
+const QString kBlank = QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
 
 } // namespace
 

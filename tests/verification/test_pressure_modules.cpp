@@ -267,12 +267,12 @@ private Q_SLOTS:
         // Refusals: nothing written, the earlier texts of columns 8 and 9 stay.
         QTest::newRow("blank reading of a chosen cycle")
             << "cycles=2" << "0|4|4.01|4.02|||||old|old"
-            << "old old ! 第1个检定点的“第二次正行程”没有读数，请填写后再计算（空白不按 0 计）！ @3,4" << "";
+            << "old old ! 第1个检定点的“第二次正行程”尚未填写，请填写后再计算（空白不按 0 计）！ @3,4" << "";
         QTest::newRow("over range text")
             << "" << "0|4|4.01|4.02|||||old|old;1|20|超量程|20.01"
             << "old old;  ! 第2个检定点的“第一次正行程”中的“超量程”不是有效的数字！ @4,2" << "";
         QTest::newRow("blank expected output")
-            << "" << "0||4.01|4.02" << "  ! 第1个检定点的“理论输出值”没有读数，请填写后再计算（空白不按 0 计）！ @3,1" << "";
+            << "" << "0||4.01|4.02" << "  ! 第1个检定点的“理论输出值”尚未填写，请填写后再计算（空白不按 0 计）！ @3,1" << "";
     }
     void errors()
     {
@@ -501,11 +501,11 @@ private Q_SLOTS:
         const QString record = QStringLiteral("0 1.6 MPa 0.000 0.5级 0.160");
         const QString full = QStringLiteral("0.19,1.45,0.17,1;0.20,1.46,0.17,1;0.21,1.44,0.17,1");
         QTest::newRow("partial group") << record << "0.19,1.45;0.20,1.46;0.21" << ""
-                                       << "设定点2（切换差调至最小）的“第3次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @4,2";
+                                       << "设定点2（切换差调至最小）的“第3次上切换值”尚未填写，请填写后再计算（空白不按 0 计）！ @4,2";
         QTest::newRow("first reading blank") << record << "0.19,1.45,0.17;0.20,1.46,0.17,1;0.21,1.44,0.17,1" << ""
-                                             << "设定点2（切换差调至最大）的“第1次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @2,4";
+                                             << "设定点2（切换差调至最大）的“第1次上切换值”尚未填写，请填写后再计算（空白不按 0 计）！ @2,4";
         QTest::newRow("lower group without upper") << record << "" << ",,0.1;,,0.1;,,0.1"
-                                                   << "设定点1（切换差调至最大）的“第1次上切换值”没有读数，请填写后再计算（空白不按 0 计）！ @2,3";
+                                                   << "设定点1（切换差调至最大）的“第1次上切换值”尚未填写，请填写后再计算（空白不按 0 计）！ @2,3";
         // Over range late in the grid: the earlier, complete columns are not written either.
         QTest::newRow("over range") << record << full << "0.15,1.40,0.00,1;0.15,1.41,0.01,超量程;0.15,1.42,0.02,1"
                                     << "设定点2（切换差调至最大）的“第2次下切换值”中的“超量程”不是有效的数字！ @8,4";

@@ -115,7 +115,7 @@ private slots:
         typeReducerRows(grid, {{"0.8", "0.82", "0.81", "", "0"}});
         QTest::mouseClick(rig.part->button(Tfmqtjyqbj::Low, TestPages::Compute), Qt::LeftButton);
         QCOMPARE(env->seam.infos.size(), 1);
-        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("没有读数")), qPrintable(env->seam.infos.first()));
+        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未填写")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 2);
         QCOMPARE(grid->currentColumn(), 3);
         QCOMPARE(rig.get("scz6"), QString("±0.04"));

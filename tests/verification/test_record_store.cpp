@@ -62,7 +62,7 @@ private slots:
         QVERIFY(!needed.need(QString(), {QStringLiteral("被检点 30"), QStringLiteral("Ⅱ 上行程")}));
         QVERIFY(needed.need(QStringLiteral("-"), {QStringLiteral("被检点 40"), QStringLiteral("Ⅱ 下行程")}));
         QVERIFY(!needed.complete());
-        QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(needed.message(), QStringLiteral("被检点 20 的“Ⅰ 下行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
     }
 
     // The one reader of needed cells every family's computations use, with one wording: a blank
@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("how"); // number, reading (standard 5), optional, optional with dash
         QTest::addColumn<QString>("expected");
-        const QString blank = QStringLiteral("第1个检定点的“正行程”没有读数，请填写后再计算（空白不按 0 计）！ @2,1");
+        const QString blank = QStringLiteral("第1个检定点的“正行程”尚未填写，请填写后再计算（空白不按 0 计）！ @2,1");
         QTest::newRow("number") << "1.25" << "number" << "1.25";
         QTest::newRow("blank") << "" << "number" << blank;
         QTest::newRow("spaces") << "  " << "number" << blank;

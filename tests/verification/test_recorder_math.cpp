@@ -468,7 +468,7 @@ private Q_SLOTS:
         ReadingSummary summary{QStringLiteral("keep")};
         Outcome o = ComputeReadingErrors(QStringLiteral("0.00"), &grid, &summary);
         QCOMPARE(o.message,
-                 QStringLiteral("记录部分 被检点 100 的“上行程第二次”没有读数，请填写后再计算（空白不按 0 计）！"));
+                 QStringLiteral("记录部分 被检点 100 的“上行程第二次”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(o.row, BlockRow(Part::Recording, 1) + 1);
         QCOMPARE(o.column, 3);
         QCOMPARE(grid, before);
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QVERIFY(!o.ok);
         // A blank switching value is no reading of 0: stopped, named, nothing written.
         o = ComputeAlarmErrors({kDigital, QString(), mpe}, QStringLiteral("0.00"), &grid);
-        QCOMPARE(o.message, QStringLiteral("设定点 90 的“下切换值”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("设定点 90 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(o.row, 2);
         QCOMPARE(o.column, 2);
         QCOMPARE(grid, before);

@@ -443,7 +443,7 @@ private Q_SLOTS:
         // A reading not taken is no reading of 0: named, nothing computed.
         QTest::newRow("blank reading stops")
             << QList<double>{40} << QStringList{"40", "", "40", "40"} << "0" << QStringList{""} << ""
-            << "被检点 40.00 的“Ⅰ 下行程”没有读数，请填写后再计算（空白不按 0 计）！";
+            << "被检点 40.00 的“Ⅰ 下行程”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("e on a type K reading of 100")
             << QList<double>{100} << QStringList{"100", "-", "100", "100"} << "0.1" << QStringList{"2.41"} << "2.41" << "";
         QTest::newRow("a reading that is no number")

@@ -363,7 +363,7 @@ private Q_SLOTS:
         // column to its left keeps its result, the one to its right is not computed.
         Grid grid = MakeGrid(good + QStringLiteral(";50|12|12|12||12|12|12;") + good);
         Outcome o = ComputeErrors(Range(), QStringLiteral("0.00"), &grid);
-        QCOMPARE(o.message, QStringLiteral("被校点 50 的“第二次 上行程”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("被校点 50 的“第二次 上行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(o.row, kFirstReadingRow + 2);
         QCOMPARE(o.column, kFirstPointColumn + 1);
         QCOMPARE(grid[kMeanRow][3], QStringLiteral("4.00"));
@@ -373,7 +373,7 @@ private Q_SLOTS:
         // So is a blank theoretical output.
         grid = MakeGrid(QStringLiteral("50||12|12|12|12|12|12"));
         o = ComputeErrors(Range(), QStringLiteral("0.00"), &grid);
-        QCOMPARE(o.message, QStringLiteral("被校点 50 的“理论输出值”没有读数，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(o.message, QStringLiteral("被校点 50 的“理论输出值”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(o.row, kTheoreticalRow);
 
         // A cell that is no number is quoted.

@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::newRow("larger magnitude") << "99.9" << "-0.40" << 100.4 << "";
         // A reading not taken is no reading of 0: named, nothing computed.
         QTest::newRow("blank reading stops") << "" << "" << 0.0
-                                             << "仪表示值 100.00 的“上行程 第2次”没有读数，请填写后再计算（空白不按 0 计）！";
+                                             << "仪表示值 100.00 的“上行程 第2次”尚未填写，请填写后再计算（空白不按 0 计）！";
     }
     void fullRangeErrors()
     {

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QTest::newRow("blank reading stops")
             << QList<double>{40, 60} << QStringList{"40", "40", "-", "40", "60", "60", "", "60"} << "0"
             << QStringList{"", ""} << QStringList{"", ""} << ""
-            << "被检点 60.00 的“第二次 上行程”没有读数，请填写后再计算（空白不按 0 计）！";
+            << "被检点 60.00 的“第二次 上行程”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("equal magnitudes: the earlier point")
             << QList<double>{10, 20} << QStringList{"10.3", "10.3", "10.3", "10.3", "19.7", "19.7", "19.7", "19.7"} << "0"
             << QStringList{"10.30", "19.70"} << QStringList{"0.30", "-0.30"} << "0.30" << "";

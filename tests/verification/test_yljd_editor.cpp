@@ -396,7 +396,7 @@ private slots:
         typeCell(grid, 2, 2, "0.82");
         QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
         QCOMPARE(env->seam.infos.size(), 1);
-        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("没有读数")), qPrintable(env->seam.infos.first()));
+        QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未填写")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 2);
         QCOMPARE(grid->currentColumn(), 3);
         QVERIFY(cellText(grid, 2, 6).isEmpty());

@@ -74,7 +74,7 @@ QString ShownValue(const QString &format, const QString &stored)
 
 QString NotEnteredMessage(const QString &cellName)
 {
-    return cellName + QStringLiteral("没有读数，请填写后再计算（空白不按 0 计）！");
+    return cellName + QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
 }
 
 QString NotANumberMessage(const QString &cellName, const QString &text)
