@@ -6,6 +6,7 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "sim_streams.h"
 #include "vf_rig.h"
 
 #include <QComboBox>
@@ -119,6 +120,9 @@ private Q_SLOTS:
                 click(w, "上一步"); // back into the first loop
             QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 15; }));
             sourced = named(rig.sim, "OS");
+            // The reading shown was taken at step 8: step 4 waits for its own.
+            QVERIFY(w.liveValue()->text().isEmpty());
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "0.998"; }));
             click(w, "提交数据");
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -149,13 +153,17 @@ private Q_SLOTS:
         QCOMPARE(int(rig.sim.received.size()), count);
     }
 
-    // The binary family: channels 1 and 4 fixed, the source type and remote-off, each step's
-    // value through command 1, the reading the calibrator reports shown as it comes (over range
-    // unchanged), and remote operation off on closing.
+    // The binary family: channels 1 and 4 fixed, the source type and remote operation on
+    // (command 14: the calibrator then reports its readings), each step's value through command
+    // 1, each step's own reading shown once it came after the step's value was acknowledged
+    // (over range as "超量程"), and on closing the source set to zero and remote operation off.
     void binaryFamily()
     {
         vftest::BinaryRig rig;
         QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.value = "4.012";
         rig.link.OwnOutputTypes() = {tdw{1, -10, 10, "0.0000", "V", "V"}, tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
         rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"},
                                       tdw{9, 0, 30, "0.000", "mA(24V)", "mA"}};
@@ -165,7 +173,7 @@ private Q_SLOTS:
         w.setSteps(steps);
         QList<int> setUpCodes;
         QStringList measured, values;
-        QString chosen;
+        QString chosen, stale;
         const int result = execWith(w, [&] {
             QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
             QCOMPARE(w.inputChannelBox()->currentText(), QString("1"));
@@ -173,31 +181,40 @@ private Q_SLOTS:
             QVERIFY(!w.inputChannelBox()->isEnabled());
             measured = items(w.measuredSignalBox());
             chosen = w.measuredSignalBox()->currentText();
-            QVERIFY(waitFor([&] { return rig.sim.received.size() == 5; }));
-            for (const auto &p : rig.sim.received)
+            QVERIFY(waitFor([&] { return rig.sim.received.size() >= 5; }));
+            for (const auto &p : rig.sim.received.mid(0, 5))
                 setUpCodes << p.code;
-            rig.link.MeasureValue = "4.012";
             QVERIFY(waitFor([&] { return w.liveValue()->text() == "4.012"; }));
             click(w, "记录");
+            stream.overRange = true;
             click(w, "下一步");
-            QVERIFY(waitFor([&] { return rig.sim.received.size() == 6; }));
-            rig.link.MeasureValue = "-99999";
-            QVERIFY(waitFor([&] { return w.liveValue()->text() == "-99999"; }));
+            stale = w.liveValue()->text(); // the step changed: step 1's reading is not shown
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "超量程"; }));
             click(w, "记录");
             for (const auto &p : rig.sim.received)
-                values << QString::fromLatin1(p.args.toHex(' '));
+                if (p.code == 1)
+                    values << QString::fromLatin1(p.args.toHex(' '));
             click(w, "关闭");
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(measured, (QStringList{"mA无源", "V"}));
         QCOMPARE(chosen, QString("mA无源"));
-        // Source type "mA无源" (code 4) on module 1, remote off, the value not yet shown (0), the
-        // measured type on module 4, then the steps' 4 and 20 mA: command 1 each time.
-        QCOMPARE(setUpCodes, (QList<int>{1, 25, 1, 1, 1}));
-        QCOMPARE(values, (QStringList{"01 04 00 00 00 00 00", "", "01 04 00 00 00 00 00", "04 04 00 00 00 00 00",
-                                      "01 04 00 00 00 04 00", "01 04 00 00 00 14 00"}));
-        QCOMPARE(readings(w).mid(0, 2), (QStringList{"4.012", "-99999"}));
-        QVERIFY(waitFor([&] { return rig.remote.switches.count(25) == 2; }));
+        // Source type "mA无源" (code 4) on module 1, remote operation on, the value not yet shown
+        // (0), the measured type on module 4, then the steps' 4 and 20 mA: command 1 each time.
+        QCOMPARE(setUpCodes, (QList<int>{1, 14, 1, 1, 1}));
+        QCOMPARE(values.mid(0, 5), (QStringList{"01 04 00 00 00 00 00", "01 04 00 00 00 00 00", "04 04 00 00 00 00 00",
+                                                "01 04 00 00 00 04 00", "01 04 00 00 00 14 00"}));
+        QCOMPARE(stale, QString());
+        QCOMPARE(readings(w).mid(0, 2), (QStringList{"4.012", "超量程"}));
+        // Closing: the source back to 0 (volts, module 1), then remote operation off.
+        QVERIFY(waitFor([&] { return rig.remote.switches == (QList<int>{14, 25}); }));
+        QCOMPARE(values.size(), 5);
+        QList<QByteArray> last;
+        for (const auto &p : rig.sim.received)
+            if (p.code == 1)
+                last << p.args.toHex(' ');
+        QCOMPARE(last.last(), QByteArray("01 01 00 00 00 00 01"));
+        QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
     // A multi-module calibrator whose module 1 measures: nothing is chosen or sourced until the

@@ -352,8 +352,8 @@ void Tfmpdqbj::SetPoints()
 void Tfmpdqbj::RunProcess()
 {
     TBjb &l = link ? *link : *dm->Link;
-    if (IsBlank(l.DeviceId)) {
-        ShowInfo(QStringLiteral("设备尚未联机，无法继续！"));
+    if (const Outcome linked = CheckRunLink(l.DeviceId, l.OldProtocol); !linked.ok) {
+        ShowInfo(linked.message);
         return;
     }
     ReadingRows rows = withTypedReadings();
