@@ -617,6 +617,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->part->button(Tfmcusckybbj::Nominal, 1), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList wanted;
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         for (const QString &value : expected)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);
@@ -771,6 +772,7 @@ private Q_SLOTS:
         editor->part->channelMenu()->actions().at(0)->trigger();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList wanted;
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         for (const QString &value : outputs)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);

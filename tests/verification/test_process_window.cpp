@@ -329,7 +329,8 @@ private Q_SLOTS:
             });
             QCOMPARE(result, int(QDialog::Rejected));
             qktest::wait(300);
-            QCOMPARE(outputs(rig.sim), before);
+            // Only the closing's zero (volts, module 1) followed: no step's value.
+            QCOMPARE(named(rig.sim, "OS").mid(before), QStringList{":OS:1:1:0.000000:"});
         }
         {
             Tfmsc window;
@@ -337,7 +338,8 @@ private Q_SLOTS:
             window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
             execWith(window, [&] {
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-                QVERIFY(waitFor([&] { return outputs(rig.sim) == 4; })); // the first window's two, then two
+                // The first window's two and its closing zero, then two.
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 5; }));
                 const int count = int(rig.sim.received.size());
                 rig.link.Connected = false;
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
@@ -442,10 +444,11 @@ private Q_SLOTS:
         QCOMPARE(window.r_sub.at(1).ds, QString("99.35"));
         QCOMPARE(window.r_sub.at(2).ds, QString("98.05"));
         QCOMPARE(rig.env.seam.infos, QStringList{"任务完成！"});
-        // Every start value and the nudge were output: 98, 99.35, 98, 98.05.
-        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 5; }));
-        QCOMPARE(outputs(rig.sim), 5);
-        QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(98.05));
+        // Every start value and the nudge were output: 98, 99.35, 98, 98.05; closing set the
+        // output to zero.
+        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 6; }));
+        QCOMPARE(outputs(rig.sim), 6);
+        QCOMPARE(named(rig.sim, "OS").mid(4), (QStringList{":OS:1:4:98.050:", ":OS:1:1:0.000000:"}));
     }
 };
 

@@ -414,6 +414,7 @@ private Q_SLOTS:
         QStringList wanted, readings;
         for (int s = 0; s < 24; ++s) {
             const int k = order.at(s % 8);
+            rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(points[k]));
             // Rising a little above the theoretical output, falling on it.
             const double value = lows.at(k).toDouble() + (s % 8 < 4 ? 0.02 : 0);

@@ -463,7 +463,8 @@ void Tfmsc2xh::PollReading()
     LastReading = reading;
     if (IsBlank(reading) || !stepSourced_) {
         clearLive();
-        if (IsBlank(reading))
+        // A lost link is said as such (the next poll stops), not as a calibrator that did not answer.
+        if (IsBlank(reading) && link_->Connected)
             noReading_.tell();
         return;
     }
