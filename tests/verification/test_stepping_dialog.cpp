@@ -6,6 +6,9 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "binary_family.h"
+#include "device_ops.h"
+#include "editor_steps.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
 
@@ -82,7 +85,6 @@ private Q_SLOTS:
         rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "DC V", "V"}};
         rig.link.OwnMeasureTypes() = {tdw{17, -200, 1300, "0.0", "热电偶 K", "℃"}, tdw{1, -30, 30, "0.0000", "DC V", "V"},
                                       tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
-        rig.link.Module(1).Kind = KindOutputModule;
         rig.state.measureReadings = {"1.002"};
         const QList<RunStep> steps = TwoLoopSteps();
         QCOMPARE(steps.size(), 8);
@@ -145,7 +147,8 @@ private Q_SLOTS:
         // Recorded: step 1, the over-range of step 6, and on submitting the current step 4;
         // the others were never recorded and stay blank.
         QCOMPARE(readings(w), (QStringList{"1.002", "", "", "0.998", "超量程", "", "", ""}));
-        // Closing set the output module to zero; nothing is asked of the calibrator afterwards.
+        // Closing set the single-module calibrator's source (module 1, which no module list
+        // names) to zero; nothing is asked of the calibrator afterwards.
         QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 16; }));
         QCOMPARE(named(rig.sim, "OS").last(), QString(":OS:1:1:0.000000:"));
         const int count = int(rig.sim.received.size());
@@ -267,6 +270,146 @@ private Q_SLOTS:
         const QStringList ms = named(rig.sim, "MS");
         QVERIFY(!ms.isEmpty());
         QVERIFY2(ms.first().startsWith(":MS:4:1:"), qPrintable(ms.first()));
+    }
+
+    // A full run of two loops (20 steps) on a single-module text calibrator whose answers are
+    // late or lost. The distributor under test gives 1 + (I − 4) / 4 V for the input I mA the
+    // calibrator sources. Each step waits up to 3 s (three polls) for a reading, then "记录". A
+    // step records the reading of its own input or nothing; an unanswered poll is said once; a
+    // late answer is never recorded into the step after the one it was asked for.
+    void fullRunWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        QTest::newRow("answers on time") << 0 << 0;
+        QTest::newRow("every answer 300 ms late") << 300 << 0;
+        QTest::newRow("every answer 1.3 s late") << 1300 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void fullRunWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureCode = "1";
+        rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+        ReadingRows rows;
+        QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
+        const QList<RunStep> steps = BuildRunSteps(rows);
+        QCOMPARE(steps.size(), 20);
+
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        const int result = execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            for (int i = 0; i < steps.size(); ++i) {
+                const QString sourced = QStringLiteral(":OS:1:4:%1.0000:").arg(steps.at(i).input);
+                QVERIFY(waitFor([&] { return named(rig.sim, "OS").last() == sourced; }));
+                waitFor([&] { return !w.liveValue()->text().isEmpty(); }, 3000);
+                click(w, "记录");
+                if (i + 1 < steps.size())
+                    click(w, "下一步");
+            }
+            click(w, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        const bool late = lateMs > 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString own = QString::number(1 + (steps.at(i).input.toDouble() - 4) / 4, 'f', 4);
+            const QString got = w.steps().at(i).reading;
+            QVERIFY2(late ? got.isEmpty() : got == own, qPrintable(QStringLiteral("step %1: %2").arg(i + 1).arg(got)));
+        }
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), late || loseEvery > 0 ? 1 : 0);
+    }
+
+    // Over range on a single-module text calibrator ("OVER" in its answer) is "超量程" in the
+    // live box and in the step, never 0.
+    void overRangeIsNoNumber()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureReadings = {"OVER"};
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "超量程"; }));
+            click(w, "记录");
+            click(w, "关闭");
+        });
+        QCOMPARE(w.steps().first().reading, QString("超量程"));
+    }
+
+    // The binary family whose answers (wake answers and acknowledgements) come 300 ms late: its
+    // commands go unacknowledged, which is said once, and no step whose value the calibrator
+    // did not confirm records a reading, though readings keep coming.
+    void binaryUnacknowledgedRecordsNothing()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.value = "12.5";
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        // Remote operation on before the answers turn late, so that readings come.
+        QVERIFY(SendBinaryCommand(rig.device, 14));
+        rig.sim.answerDelayMs = 300;
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
+            for (int i = 0; i < 4; ++i) {
+                qktest::wait(1200);
+                click(w, "记录");
+                click(w, "下一步");
+            }
+            click(w, "提交数据");
+        });
+        QVERIFY(rig.link.MeasureStamp.serial > 0); // readings did come
+        QCOMPARE(readings(w), (QStringList{"", "", "", "", "", "", "", ""}));
+        QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+    }
+
+    // A multi-module 086 offers input channel 1 (its output module) only: a channel typed that
+    // it does not offer is refused by name, and nothing is sourced on that absent module.
+    void typedChannelNotOfferedIsRefused()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "086A2024001", "086");
+        QVERIFY(rig.ok);
+        const SignalTypeList source{tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        const SignalTypeList measure{tdw{1, -30, 30, "0.0000", "V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.link.Module(1).Kind = KindOutputModule;
+        rig.link.Module(1).SignalTypes = source;
+        rig.link.Module(2).Kind = KindMeasureModule;
+        rig.link.Module(2).SignalTypes = measure;
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(TwoLoopSteps());
+        QStringList offered;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            offered = items(w.inputChannelBox());
+            w.outputChannelBox()->setCurrentText("2");
+            vftest::typeKeys(w.inputChannelBox(), "3");
+            click(w, "下一步");
+            qktest::wait(300);
+            click(w, "关闭");
+        });
+        QCOMPARE(offered, QStringList{"1"});
+        QVERIFY(rig.env.seam.infos.contains(QStringLiteral("输入的通道“3”不是可选的通道，请从列表中选择！")));
+        for (const QString &os : named(rig.sim, "OS"))
+            QVERIFY2(!os.startsWith(":OS:3:"), qPrintable(os));
     }
 
     // A lost link stops the polling with one message; nothing further is sent.

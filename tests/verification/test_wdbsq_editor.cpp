@@ -6,6 +6,7 @@
 // thermocouple (ITS-90 type K) and platinum resistance (IEC 60751) tables.
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_ops.h"
 #include "editor_steps.h"
 #include "record_store.h"
 #include "report_export.h"
@@ -438,6 +439,81 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 7, 5).toDouble(), lows.at(2).toDouble() + 0.02); // xz31 of 150 ℃
         QCOMPARE(cellText(grid, 1, 4).toDouble(), 3.1);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+    }
+
+    // The six series over four points, each step read with "读取" while the calibrator's
+    // answers are late or lost. The transmitter under test gives 4 + 16 × t / 300 mA for the
+    // t ℃ the calibrator simulates. A step gets the reading of its own output or stays blank
+    // with the message, said once: a late or lost answer never hands one step's reading to the
+    // next. The computation then names the first blank reading instead of taking it for 0.
+    void sixSeriesWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        QTest::newRow("answers on time") << 0 << 0;
+        QTest::newRow("every answer 300 ms late") << 300 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void sixSeriesWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig; // answers one byte at a time
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
+        QStringList taken;
+        QString failure;
+        QTimer::singleShot(0, [&] {
+            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+                failure = "no run window";
+                return;
+            }
+            for (int s = 0; s < 24 && failure.isEmpty(); ++s) {
+                if (!waitFor([&] { return named(rig.sim, "OS").size() == 2 + s; }, 3000))
+                    failure = QStringLiteral("no output at step %1").arg(s + 1);
+                QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+                taken << run->readingEdit()->text();
+                if (s < 23)
+                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+            }
+            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QStringList expected;
+        for (int s = 0; s < 24; ++s) {
+            const bool lost = lateMs > 0 || (loseEvery > 0 && (s + 1) % loseEvery == 0);
+            expected << (lost ? QString() : own.at(order.at(s % 8)));
+        }
+        QCOMPARE(taken, expected);
+        const bool faulty = lateMs > 0 || loseEvery > 0;
+        QCOMPARE(rig.env.seam.infos, faulty ? QStringList{NoReadingMessage()} : QStringList());
+
+        // The grid holds each step's own reading or nothing.
+        QTableWidget *grid = editor.part->grid();
+        for (int s = 0; s < 24; ++s) {
+            const int column = 3 + order.at(s % 8);
+            const int readingRow = 3 + s / 4;
+            const QString wanted = expected.at(s).isEmpty() ? QString() : QString::number(expected.at(s).toDouble(), 'f', 4);
+            QCOMPARE(cellText(grid, readingRow, column), wanted);
+        }
+        if (!faulty)
+            return;
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("没有读数")), qPrintable(rig.env.seam.infos.last()));
     }
 
     // A binary-family calibrator measures a current with code 4 (module 4); a run window
