@@ -523,6 +523,26 @@ private Q_SLOTS:
         QCOMPARE(p.args, bytes({1, 4, 0, 0, 0, 0, last}));
     }
 
+    // The line holds the program's bytes up to 30 ms, as a USB serial adapter's latency timer
+    // does: the wake byte and its repetition 25 ms later reach the instrument together, and it
+    // answers both at once ("F0 F0" in one read). That run of answers is the wake answer: the
+    // command goes through, acknowledged, and nothing is said.
+    void wakeBytesLeavingTogether()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.pty.holdProgramBytesMs = 30;
+        rig.pty.joinReads = true;
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(rig.link.SetOutputValue("20", "1", QString()));
+        QCOMPARE(rig.sim.wakesReceived, 2);
+        QCOMPARE(rig.sim.received.size(), 1);
+        QCOMPARE(rig.sim.received.first().args, bytes({1, 4}) + BinaryDevice::valueBytes("20") + bytes({0}));
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QVERIFY(dm->CommLog.contains("   R:F0"));
+    }
+
     void thermocoupleParksOutputFirst()
     {
         BinaryRig rig;

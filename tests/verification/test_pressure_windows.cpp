@@ -6,6 +6,8 @@
 #include "signal_params.h"
 #include "test_registry.h"
 #include "test_time.h"
+#include "binary_family.h"
+#include "device_ops.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
 
@@ -320,6 +322,36 @@ private Q_SLOTS:
         QCOMPARE(window.r_temp4.at(0), QString("812.5"));
         QVERIFY(waitFor([&] { return rig.remote.switches == (QList<int>{14, 25}); }));
         QCOMPARE(rig.sim.received.at(rig.sim.received.size() - 2).code, 1); // the source to zero
+    }
+
+    // The binary family leaves the measured signal's set-up unacknowledged: that is said once,
+    // and its reports (of whatever it measured before) are no reading of any step.
+    void binaryUnacknowledgedSignalRecordsNothing()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.value = "12.5";
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        rig.sim.ackPackets = false;
+        Tfmsc41x window;
+        fillSteps(window);
+        QString shown;
+        const int result = execWith(window, [&] {
+            qktest::wait(500);
+            window.signalCombo()->setCurrentIndex(0);
+            QVERIFY(waitFor([&] { return rig.env.seam.infos.contains(binproto::kNotAcknowledgedMessage); }));
+            qktest::wait(2000);
+            QVERIFY(rig.link.MeasureStamp.serial > 0); // the calibrator did report
+            shown = window.signalReading()->text();
+            click(window, "记录");
+            click(window, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(shown, QString());
+        QCOMPARE(window.r_temp4.at(0), QString());
+        QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
     }
 
     // With an auxiliary pressure device the binary family's pressure comes from it, asked on

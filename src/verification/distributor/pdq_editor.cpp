@@ -338,7 +338,7 @@ void Tfmpdqbj::SetPoints()
     dialog.ComputePoints();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QList<double> points = dialog.Points();
+    const QList<double> points = ExactPoints(dialog.Points(), low, high, dialog.PointFormat);
     ReadingRows rows;
     const Outcome built = RowsFromPoints(points, text("lcdw"), loops_->value(), &rows);
     if (!built.ok) {
