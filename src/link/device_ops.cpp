@@ -239,11 +239,6 @@ QString OverRangeMark()
     return QStringLiteral("-99999");
 }
 
-QString OverRangeText()
-{
-    return QStringLiteral("超量程");
-}
-
 bool IsOverRange(const QString &reading)
 {
     const QString t = reading.trimmed();

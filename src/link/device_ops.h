@@ -11,6 +11,8 @@
 // A link with no flag set (nothing identified yet) is treated as a single-module text model.
 // No operation waits for an answer: each sends, waits a fixed time pumping events, and the
 // reading operations return what the parser stored meanwhile.
+#include "publicfun.h"
+
 #include <QString>
 
 // Waits after the commands, as the instruments need them.
@@ -37,9 +39,9 @@ bool OutputNumber(const QString &text, double *value);
 QString MaskedReading(const QString &mask, const QString &reading);
 
 // Over range. Every family's parser stores an over-range reading as the mark "-99999"; every
-// window shows it, and every record keeps it, as "超量程", never as a number.
+// window shows it, and every record keeps it, as OverRangeText() ("超量程", publicfun.h), never
+// as a number.
 QString OverRangeMark();
-QString OverRangeText();
 // The mark, also as a mask wrote it ("-99999.000"), or the word itself.
 bool IsOverRange(const QString &reading);
 // What a window shows and a step records of a reading: "超量程" for over range, else the

@@ -516,6 +516,43 @@ private Q_SLOTS:
         QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("没有读数")), qPrintable(rig.env.seam.infos.last()));
     }
 
+    // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the
+    // grid as the word (never 0 and never refusing the run), and the computation names it.
+    void overRangeReadingStaysAWord()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) {
+            return qFuzzyCompare(t, 150) ? QStringLiteral("OVER") : QString::number(4 + 16 * t / 300, 'f', 4);
+        };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        QTimer::singleShot(0, [&] {
+            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000))
+                return;
+            for (int s = 0; s < 24; ++s) {
+                waitFor([&] { return named(rig.sim, "OS").size() == 2 + s; }, 3000);
+                QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+                if (s < 23)
+                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+            }
+            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QTableWidget *grid = editor.part->grid();
+        QCOMPARE(cellText(grid, 3, 5), QString("超量程")); // xz11 of 150 ℃
+        QCOMPARE(cellText(grid, 3, 4), QString("8.0000"));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QVERIFY2(rig.env.seam.infos.first().contains(QStringLiteral("超量程")), qPrintable(rig.env.seam.infos.first()));
+    }
+
     // A binary-family calibrator measures a current with code 4 (module 4); a run window
     // closed without "完成" leaves the readings as they were.
     void binaryFamilyMeasuresWithCodeFour()
