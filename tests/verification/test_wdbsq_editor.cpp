@@ -70,6 +70,28 @@ void describe(WdbsqRig &rig, const QString &lc1, const QString &graduation, cons
         QTest::keyClick(ranges, Qt::Key_Down);
 }
 
+// Once the run window is open: each of the steps, once its output went out, read with "读取"
+// (what the step then shows is noted), then "完成".
+void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringList *taken, QString *failure)
+{
+    QTimer::singleShot(0, [&sim, steps, taken, failure] {
+        auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+        if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+            *failure = QStringLiteral("no run window");
+            return;
+        }
+        for (int s = 0; s < steps && failure->isEmpty(); ++s) {
+            if (!waitFor([&] { return named(sim, "OS").size() == 2 + s; }, 3000))
+                *failure = QStringLiteral("no output at step %1").arg(s + 1);
+            QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+            *taken << run->readingEdit()->text();
+            if (s + 1 < steps)
+                QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+        }
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+    });
+}
+
 QStringList row(const QTableWidget *grid, int r)
 {
     QStringList texts;
@@ -474,22 +496,7 @@ private Q_SLOTS:
         const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
         QStringList taken;
         QString failure;
-        QTimer::singleShot(0, [&] {
-            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
-            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
-                failure = "no run window";
-                return;
-            }
-            for (int s = 0; s < 24 && failure.isEmpty(); ++s) {
-                if (!waitFor([&] { return named(rig.sim, "OS").size() == 2 + s; }, 3000))
-                    failure = QStringLiteral("no output at step %1").arg(s + 1);
-                QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
-                taken << run->readingEdit()->text();
-                if (s < 23)
-                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
-            }
-            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
-        });
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
         QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -531,19 +538,12 @@ private Q_SLOTS:
         editor.set("scz8", "0.0000");
         acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
         QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-        QTimer::singleShot(0, [&] {
-            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
-            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000))
-                return;
-            for (int s = 0; s < 24; ++s) {
-                waitFor([&] { return named(rig.sim, "OS").size() == 2 + s; }, 3000);
-                QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
-                if (s < 23)
-                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
-            }
-            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
-        });
+        QStringList taken;
+        QString failure;
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
         QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(taken.at(2), QString("超量程"));
         QTableWidget *grid = editor.part->grid();
         QCOMPARE(cellText(grid, 3, 5), QString("超量程")); // xz11 of 150 ℃
         QCOMPARE(cellText(grid, 3, 4), QString("8.0000"));
