@@ -615,6 +615,22 @@ private Q_SLOTS:
         QCOMPARE(rig.sim.records.size(), 1);
     }
 
+    // A run window closing leaves every analogue output channel at 0 ("10V" at 0 V), the input
+    // and switch channels untouched: eight output channels, two reports.
+    void outputsBackToZero()
+    {
+        ChannelRig rig;
+        rig.link.ResetOutputModules();
+        QVERIFY(waitFor([&] { return rig.sim.records.size() == 2; }));
+        QStringList records;
+        for (const QList<ChannelDevice::Record> &report : rig.sim.records)
+            for (const ChannelDevice::Record &r : report)
+                records << QStringLiteral("%1:%2:%3:%4").arg(r.channel).arg(r.command).arg(r.type).arg(
+                    QString::fromLatin1(r.value.toHex()));
+        QCOMPARE(records, (QStringList{"1:0:4:00000000", "2:0:4:00000000", "4:0:4:00000000", "6:0:4:00000000",
+                                       "9:0:4:00000000", "10:0:4:00000000", "11:0:4:00000000", "12:0:4:00000000"}));
+    }
+
     void frequencyOutputCarriesPulse()
     {
         ChannelRig rig;

@@ -277,6 +277,12 @@ void PressureSignalWindow::RecordStepValue()
     recorded_->setText(r_temp4.at(row));
 }
 
+void PressureSignalWindow::clearSignal()
+{
+    signalReading_->clear();
+    signalForStep_ = false;
+}
+
 void PressureSignalWindow::showPressure(const QString &text, int serial)
 {
     if (serial != stepSerial_ || closing_)
@@ -370,6 +376,7 @@ void Tfmsc386::ChooseTransmitterSignal()
 {
     if (!mayDrive())
         return;
+    clearSignal();
     link_->ModuleNo = QStringLiteral("2");
     link_->SignalCode = QString::number(signal_->currentIndex() + 1); // "开关" 1, "V" 2, "mA" 3, none 0
     link_->SetSignalType(0, QString(), 0);
@@ -454,6 +461,7 @@ void Tfmsc41x::ChooseTransmitterSignal()
     const tdw type = signalTypes_.at(index);
     link_->SignalCode = QString::number(type.Code);
     signalUnit_->setText(type.Unit);
+    clearSignal();
     if (!mayDrive())
         return;
     if (!link_->BinarySerial) {
@@ -463,7 +471,6 @@ void Tfmsc41x::ChooseTransmitterSignal()
     }
     link_->ModuleNo = QStringLiteral("4");
     signalSet_ = false;
-    signalReading_->clear();
     const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
     if (!setup || (TransmitterParameterMode(type.Name) && !mayDrive()))
         return;

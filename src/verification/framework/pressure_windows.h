@@ -121,6 +121,8 @@ protected:
     // the step was shown and after the measured signal's set-up was acknowledged.
     ReadingStamp stepShownAt() const { return stepShownAt_; }
     bool signalForStep() const { return signalForStep_; }
+    // Another signal chosen: the reading shown was of the one before.
+    void clearSignal();
     // A change of row two's signal drives the calibrator only once the window is up.
     bool live() const { return started_ && !closing_; }
     void setUnitCaptions(bool shown);
