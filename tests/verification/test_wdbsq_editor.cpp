@@ -520,7 +520,7 @@ private Q_SLOTS:
         if (!faulty)
             return;
         QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
-        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("没有读数")), qPrintable(rig.env.seam.infos.last()));
+        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
     }
 
     // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the
