@@ -95,12 +95,17 @@ double StrToFloatOrZero(const QString &text)
     return ParseDecimal(NumericCharsOnly(text), &value) ? value : 0.0;
 }
 
+QString OverRangeText()
+{
+    return QStringLiteral("超量程");
+}
+
 QString FormatNumberText(const QString &mask, const QString &text)
 {
     if (IsBlank(text))
         return QString();
     const QString trimmed = text.trimmed();
-    if (trimmed == QLatin1String("-") || trimmed == QLatin1String("/"))
+    if (trimmed == QLatin1String("-") || trimmed == QLatin1String("/") || trimmed == OverRangeText())
         return text;
     double value = 0;
     if (!ParseDecimal(trimmed, &value))

@@ -27,7 +27,11 @@ void PumpDelay(int milliseconds);
 
 // --- numbers and texts ------------------------------------------------------------------
 double StrToFloatOrZero(const QString &text);
+// The text of a number through the mask; blank stays blank, and the words that are no reading
+// ("-", "/", and OverRangeText()) stay as they are: never the mask, which would read as 0.
 QString FormatNumberText(const QString &mask, const QString &text);
+// The word every window shows, and every record keeps, for an over-range reading.
+QString OverRangeText();
 double InsertDecimalPoint(const QString &digits, int n);
 QString IntTo8Digits(int value);
 QString DecimalsMask(const QString &text);

@@ -3,6 +3,7 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "device_ops.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "uploads.h"
@@ -285,6 +286,10 @@ std::optional<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read,
         const bool ackThenWake = (byte(0) == kAcceptedIdle || byte(0) == kAccepted) && byte(1) == kWake;
         if (read.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle)))
             return Item{Item::Kind::ControlPair, read};
+        // Wake bytes that left the port together are answered together: a run of wake answers
+        // is the answer (no packet of the instrument counts 240 bytes).
+        if (read.count(char(kWakeAnswer)) == read.size())
+            return Item{Item::Kind::Control, read};
     }
     pending_ += read;
     const int count = static_cast<std::uint8_t>(pending_.at(0));
@@ -454,8 +459,6 @@ constexpr int kPacketOffset = kPacketInStart - 1;
 // The most packet positions the buffer holds.
 constexpr int kLastPosition = kPacketBufSize - 1 - kPacketOffset;
 
-const QString kOverRange = QStringLiteral("-99999");
-const QString kOverRangeText = QStringLiteral("超量程");
 const QString kReferencePrefix = QStringLiteral("参照值：");
 const QString kNoProbe = QStringLiteral("没有安装测温探头或转接盒，无法切档！");
 
@@ -549,8 +552,9 @@ bool realtimeOpen()
 
 void parseReading(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
 {
-    const QString value = p.at(kReadingOverRangeByte) > kOverRangeFlagLimit ? kOverRange : p.value(3, 4);
+    const QString value = p.at(kReadingOverRangeByte) > kOverRangeFlagLimit ? OverRangeMark() : p.value(3, 4);
     link.MeasureValue = value;
+    link.MeasureStamp = link.StampReading();
     link.MeasureCode = QString::number(p.at(2));
     const QString &unit = link.MeasureUnit;
     if (unit.isEmpty() || unit == QLatin1String("V") || unit == QLatin1String("mV")) {
@@ -562,7 +566,7 @@ void parseReading(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
     if (device.RtBinaryWindow && realtimeOpen()) {
         device.RtBinaryWindow->ShowMeasurement(value, link.MeasureUnit);
         AppendReadingLogRow(kBinaryReadingLog, {{QStringLiteral("sj"), ReadingLogTime()},
-                                          {QStringLiteral("f"), value == kOverRange ? kOverRangeText : value},
+                                          {QStringLiteral("f"), ShownReading(value)},
                                           {QStringLiteral("dw"), link.MeasureUnit}});
     }
 }
@@ -576,6 +580,7 @@ void parseReference(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
             device.RtBinaryWindow->ShowReference(kReferencePrefix + v);
     } else {
         link.SecondValue = v;
+        link.SecondStamp = link.StampReading();
         if (device.RtBinaryWindow)
             device.RtBinaryWindow->ShowSecondReference(kReferencePrefix + v);
     }
@@ -705,7 +710,7 @@ void parseNotebookPacket(DeviceLink &device, TBjb &link, const ReceivedPacket &p
             row.columns.insert(QStringLiteral("cl_dw"), type.Unit);
             row.columns.insert(QStringLiteral("cl_fz1"), QString());
             if (p.at(4) == kNotebookOverRange) {
-                row.columns.insert(QStringLiteral("cl_zt"), kOverRangeText);
+                row.columns.insert(QStringLiteral("cl_zt"), OverRangeText());
                 row.columns.insert(QStringLiteral("cl_f"), QStringLiteral("0"));
             } else {
                 row.columns.insert(QStringLiteral("cl_f"), p.value(5, 4));

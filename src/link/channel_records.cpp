@@ -342,6 +342,7 @@ void ParseChannelRecords(DeviceLink &device)
             } else {
                 continue;
             }
+            channel.Stamp = link.StampReading();
             showReading(device, n, channel);
         }
     }

@@ -515,8 +515,10 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
     using Kind = binproto::PacketGatherer::Item::Kind;
     switch (item->kind) {
     case Kind::Control: {
+        // One control byte, or a run of wake answers that arrived together.
         const quint8 b = byteAt(0);
-        logBinaryByte(b);
+        for (int i = 0; i < item->bytes.size(); ++i)
+            logBinaryByte(byteAt(i));
         switch (b) {
         case 0xF0:
             link_->WakeAcked = true;

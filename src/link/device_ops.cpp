@@ -234,6 +234,38 @@ bool OutputNumber(const QString &text, double *value)
     return false;
 }
 
+QString OverRangeMark()
+{
+    return QStringLiteral("-99999");
+}
+
+bool IsOverRange(const QString &reading)
+{
+    const QString t = reading.trimmed();
+    if (t == OverRangeText())
+        return true;
+    double value = 0;
+    return ParseDecimal(t, &value) && SameDecimal(value, -99999);
+}
+
+QString ShownReading(const QString &reading)
+{
+    return IsOverRange(reading) ? OverRangeText() : reading;
+}
+
+QString NoReadingMessage()
+{
+    return QStringLiteral("标准表没有应答，未取得读数！");
+}
+
+void NoReadingNotice::tell()
+{
+    if (told_)
+        return;
+    told_ = true;
+    ShowInfo(NoReadingMessage());
+}
+
 QString MaskedReading(const QString &mask, const QString &reading)
 {
     double value = 0;
@@ -308,31 +340,56 @@ bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, c
     return sent;
 }
 
-QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort)
+QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort,
+                             std::optional<ReadingStamp> since)
 {
     TBjb &main = mainOf(*this);
+    const bool binaryFamily = main.BinarySerial && !OldProtocol;
+    // Replies carry no request number: what arrives within this request's wait is its answer.
+    const ReadingStamp asked = ReadingMark();
+    bool sent = true;
     if (OldProtocol) {
         const QString line = moduleText == QLatin1String("2") ? QStringLiteral("1:R:MRMD:0:\n\r")
                                                              : QStringLiteral("1:R:MRMDD:0:\n\r");
-        send(*this, line, QString(), QString(), auxPort);
-    } else if (!main.BinarySerial) {
+        sent = send(*this, line, QString(), QString(), auxPort);
+    } else if (!binaryFamily) {
         // The binary family reports its readings by itself.
         ModuleNo = moduleText;
         if (!isModular(ModelCode))
             main.ModuleNo = QStringLiteral("2");
-        send(*this, QStringLiteral("ULM"));
+        sent = send(*this, QStringLiteral("ULM"));
     }
     PumpDelay(kReadMeasurementWaitMs);
-    if (OldProtocol && moduleText == QLatin1String("2"))
-        return SecondValue;
-    return MaskedReading(mask, MeasureValue);
+    if (!sent)
+        return QString();
+
+    // The modular models and the 12-channel model keep each module's reading apart: the
+    // module asked is the one read, whatever another module reported meanwhile.
+    const bool pressure = OldProtocol && moduleText == QLatin1String("2");
+    const bool perModule = !OldProtocol && !binaryFamily && (isModular(ModelCode) || main.IsMultiChannel);
+    const Ttd *module = perModule ? &Module(moduleText.toInt()) : nullptr;
+    const QString &value = pressure ? SecondValue : module ? module->ReadingText : MeasureValue;
+    const ReadingStamp &stamp = pressure ? SecondStamp : module ? module->Stamp : MeasureStamp;
+    const bool fresh = binaryFamily && since ? StoredAfter(stamp, *since)
+                                             : StoredAfter(stamp, asked, kReadMeasurementWaitMs);
+    if (!fresh)
+        return QString();
+    if (pressure)
+        return value;
+    if (IsOverRange(value))
+        return OverRangeMark();
+    return MaskedReading(mask, value);
 }
 
 QString TBjb::ReadOutputPressure()
 {
-    send(*this, QStringLiteral("UYL"), QStringLiteral("0:"));
+    TBjb &main = mainOf(*this);
+    const ReadingStamp asked = main.ReadingMark();
+    const bool sent = send(*this, QStringLiteral("UYL"), QStringLiteral("0:"));
     PumpDelay(kReadPressureWaitMs);
-    return mainOf(*this).OutputPressure;
+    if (!sent || !StoredAfter(main.OutputPressureStamp, asked, kReadPressureWaitMs))
+        return QString();
+    return main.OutputPressure;
 }
 
 void TBjb::ZeroChannel(int kind)
@@ -379,9 +436,34 @@ void TBjb::SetLoopPower(bool on)
 
 void TBjb::ResetOutputModules()
 {
-    for (int n = 1; n <= 4; ++n) {
-        if (Module(n).Kind != KindOutputModule)
-            continue;
+    TBjb &main = mainOf(*this);
+    // The old pressure modules source nothing.
+    if (OldProtocol)
+        return;
+    // The 12-channel model: every analogue output channel to 0 V in one send.
+    if (main.IsMultiChannel) {
+        ClearChannelRecords(*this);
+        bool any = false;
+        for (int n = 1; n <= kModuleCount; ++n) {
+            if (Module(n).Kind != KindAnalogOutputChannel)
+                continue;
+            any = AddChannelRecord(*this, n, kChannelZeroType, 0, 0) || any;
+        }
+        if (any)
+            sendChannelRecords(*this);
+        return;
+    }
+    // The modular models reset each output module; the single-module models (text or binary)
+    // have one source, module 1, which no module list names.
+    QList<int> outputs;
+    if (isModular(ModelCode)) {
+        for (int n = 1; n <= 4; ++n)
+            if (Module(n).Kind == KindOutputModule)
+                outputs << n;
+    } else {
+        outputs << 1;
+    }
+    for (int n : std::as_const(outputs)) {
         ModuleNo = QString::number(n);
         SignalCode = QStringLiteral("1");
         SetOutputValue(QStringLiteral("0"), ModuleNo, QString());

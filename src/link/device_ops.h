@@ -11,6 +11,8 @@
 // A link with no flag set (nothing identified yet) is treated as a single-module text model.
 // No operation waits for an answer: each sends, waits a fixed time pumping events, and the
 // reading operations return what the parser stored meanwhile.
+#include "publicfun.h"
+
 #include <QString>
 
 // Waits after the commands, as the instruments need them.
@@ -27,6 +29,7 @@ constexpr int kRemoteSwitchPauseMs = 200;     // between the two commands of a r
 constexpr int kLoopPowerWaitMs = 400;         // the loop supply reports its new state within this
 constexpr int kLoopPowerAttempts = 4;         // then the state is left as it is, silently
 constexpr int kResetModuleWaitMs = 100;       // between the output modules set back to zero
+constexpr int kChannelZeroType = 4;           // 12-channel: outputs go back to "10V" at 0
 
 // The number a user or a window typed, or a message naming the text and false. The output
 // operations refuse a text that is not a number before anything is sent.
@@ -34,3 +37,24 @@ bool OutputNumber(const QString &text, double *value);
 // A stored reading shown through a format mask; a text that is no number (nothing received
 // yet, an over-range word) comes back unchanged.
 QString MaskedReading(const QString &mask, const QString &reading);
+
+// Over range. Every family's parser stores an over-range reading as the mark "-99999"; every
+// window shows it, and every record keeps it, as OverRangeText() ("超量程", publicfun.h), never
+// as a number.
+QString OverRangeMark();
+// The mark, also as a mask wrote it ("-99999.000"), or the word itself.
+bool IsOverRange(const QString &reading);
+// What a window shows and a step records of a reading: "超量程" for over range, else the
+// reading as it stands.
+QString ShownReading(const QString &reading);
+
+// A reading asked for and not answered within its wait: the window shows no value and says
+// this, once.
+QString NoReadingMessage();
+class NoReadingNotice {
+public:
+    void tell();
+
+private:
+    bool told_ = false;
+};

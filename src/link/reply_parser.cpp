@@ -5,6 +5,7 @@
 #include "model_actions.h"
 
 #include "comm_log.h"
+#include "device_ops.h"
 #include "dblink.h"
 #include "device_link.h"
 #include "numtext.h"
@@ -230,7 +231,7 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
     if (f2 == QLatin1String("OTYPE"))
         handleOldIdentity(*link_, f);
     else if (old && f2 == QLatin1String("MRMDD"))
-        link_->MeasureValue = f.at(3);
+        storeElectrical(*link_, f);
     else if (f2 == QLatin1String("ORAN"))
         handleRange(*link_, f);
     else if (old && f2 == QLatin1String("MRMD"))
@@ -269,7 +270,7 @@ void ReplyParser::ParseAuxReply(const QByteArray &reply, int)
         if (name == QLatin1String("OTYPE"))
             handleOldIdentity(*aux_, f);
         else if (aux_->OldProtocol && name == QLatin1String("MRMDD"))
-            aux_->MeasureValue = f.at(3);
+            storeElectrical(*aux_, f);
         else if (name == QLatin1String("ORAN"))
             handleRange(*aux_, f);
         else if (aux_->OldProtocol && name == QLatin1String("MRMD"))
@@ -319,7 +320,7 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
     const QString value = f.at(3);
     QString unit = f.at(4);
     const QString reading = value.contains(QLatin1String("OVER"))
-        ? QStringLiteral("-99999")
+        ? OverRangeMark()
         : GeneralNumberText(number(KeepNumericChars(value)) / link.PressureScale);
     if (link.PressureScale == 1000)
         unit = QStringLiteral("MPa");
@@ -328,7 +329,15 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
     else if (unit == QLatin1String("PA"))
         unit = QStringLiteral("Pa");
     link.SecondValue = reading;
+    link.SecondStamp = link.StampReading();
     link.SecondUnit = unit;
+}
+
+void ReplyParser::storeElectrical(TBjb &link, const Reply &f)
+{
+    const QString value = f.at(3);
+    link.MeasureValue = value.contains(QLatin1String("OVER")) ? OverRangeMark() : value;
+    link.MeasureStamp = link.StampReading();
 }
 
 // --- identity of the text models -----------------------------------------------------------------
@@ -477,6 +486,7 @@ void ReplyParser::handleOutputPressure(const Reply &f)
     const QString value = f.at(3);
     const QString range = f.at(5);
     link_->OutputPressure = value;
+    link_->OutputPressureStamp = link_->StampReading();
     link_->OutputPressureUnit = QStringLiteral("kPa");
     double r = 0;
     double v = 0;
@@ -512,21 +522,30 @@ void ReplyParser::handleModularReading(const Reply &f)
     link_->ReplyModule = module;
     link_->MeasureCode = f.at(3);
     link_->MeasureUnit = link_->FindSignalType(t, false).Unit;
+    QString value;
     if (t < 17) {
-        link_->MeasureValue = f.at(4);
+        value = f.at(4);
         link_->SecondValue.clear();
     } else {
-        link_->MeasureValue = f.at(7);
+        value = f.at(7);
         if (t < 33)
             link_->MeasureCjcText = f.at(5) + QStringLiteral("℃");
         else
-            link_->MeasureValue = f.at(6);
+            value = f.at(6);
         link_->SecondValue = f.at(4);
     }
+    // A module over its range reports a word, which is no reading.
+    if (value.contains(QLatin1String("OVER")))
+        value = OverRangeMark();
+    const ReadingStamp stamp = link_->StampReading();
+    link_->MeasureValue = value;
+    link_->MeasureStamp = stamp;
+    link_->SecondStamp = stamp;
     Ttd &slot = link_->Module(n);
     slot.ReadingText = link_->MeasureValue;
     slot.SecondReadingText = link_->SecondValue;
-    appendReading(n, slot.ReadingText, link_->MeasureUnit);
+    slot.Stamp = stamp;
+    appendReading(n, ShownReading(slot.ReadingText), link_->MeasureUnit);
 
     RealtimeControls *window = dm && dm->RealtimeOpen ? RtModuleWindow : nullptr;
     if (!window)
@@ -559,7 +578,7 @@ void ReplyParser::handleModularReading(const Reply &f)
         if (!window->setText(reference, caption))
             return;
     }
-    QString shownValue = link_->MeasureValue;
+    QString shownValue = ShownReading(link_->MeasureValue);
     if (t == 9)
         shownValue.remove(QLatin1Char('-'));
     window->setText(QStringLiteral("esc") + number, shownValue);
@@ -578,7 +597,9 @@ void ReplyParser::handleSingleReading(const Reply &f)
     device_->RetryCount = 0;
     link_->MeasureCode = f.at(3);
     QString value = t < 17 ? f.at(4) : f.at(7);
-    if (value == QLatin1String("???") || value.contains(QLatin1String("OVER")))
+    // Over range is no reading: it is kept as the mark every window shows as "超量程".
+    const bool overRange = value.contains(QLatin1String("OVER"));
+    if (value == QLatin1String("???"))
         value = QStringLiteral("0");
     if (t >= 17) {
         if (t < 33)
@@ -589,12 +610,17 @@ void ReplyParser::handleSingleReading(const Reply &f)
     }
     if (t == 9)
         value.remove(QLatin1Char('-'));
+    if (overRange)
+        value = OverRangeMark();
     link_->MeasureValue = value;
+    link_->MeasureStamp = link_->StampReading();
+    if (t >= 17)
+        link_->SecondStamp = link_->MeasureStamp;
 
     RealtimeControls *window = dm && dm->RealtimeOpen ? RtWindow : nullptr;
     if (!window)
         return;
-    if (t == 12) {
+    if (t == 12 && !overRange) {
         double v = 0;
         if (ParseDecimal(link_->MeasureValue.trimmed(), &v)) {
             link_->MeasureUnit = link_->OutputPressureUnit;
@@ -610,7 +636,7 @@ void ReplyParser::handleSingleReading(const Reply &f)
             }
         }
     }
-    if (t == 11)
+    if (t == 11 && !overRange)
         link_->MeasureValue = link_->MeasureValue == QLatin1String("0") ? QStringLiteral("闭合") : QStringLiteral("断开");
     if (t == 1 || t == 2) {
         const std::optional<QString> shown = window->comboText(QStringLiteral("CCL"));
@@ -640,12 +666,12 @@ void ReplyParser::handleSingleReading(const Reply &f)
             }
         }
     }
-    if (!window->setText(QStringLiteral("ecl"), link_->MeasureValue))
+    if (!window->setText(QStringLiteral("ecl"), ShownReading(link_->MeasureValue)))
         return;
     const std::optional<QString> unit = window->text(QStringLiteral("lcldw"));
     if (!unit)
         return;
-    appendReading(kSingleModuleLog, link_->MeasureValue, *unit);
+    appendReading(kSingleModuleLog, ShownReading(link_->MeasureValue), *unit);
 }
 
 void ReplyParser::ParseBinaryPacket()

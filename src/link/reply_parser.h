@@ -100,6 +100,7 @@ private:
     void handleOldIdentity(TBjb &link, const Reply &f);
     void handleRange(TBjb &link, const Reply &f);
     void handlePressure(TBjb &link, const Reply &f);
+    void storeElectrical(TBjb &link, const Reply &f);
     void handleIdentity(const Reply &f);
     void handleModuleList(const Reply &f);
     void handleOutputState(const Reply &f);

@@ -1,6 +1,7 @@
 #include "tbjb.h"
 
 #include "dblink.h"
+#include "device_clock.h"
 #include "numtext.h"
 
 namespace {
@@ -50,6 +51,23 @@ TBjb::TBjb()
     PressureScale = 1.0;
     UseOwnSignalTypes();
     AwaitFirstByte = true;
+}
+
+bool StoredAfter(const ReadingStamp &reading, const ReadingStamp &mark, std::optional<int> withinMs)
+{
+    if (reading.serial <= mark.serial)
+        return false;
+    return !withinMs || reading.atMs - mark.atMs <= *withinMs;
+}
+
+ReadingStamp TBjb::StampReading()
+{
+    return {++readingSerial_, devclock::now()};
+}
+
+ReadingStamp TBjb::ReadingMark() const
+{
+    return {readingSerial_, devclock::now()};
 }
 
 void TBjb::UseOwnSignalTypes()

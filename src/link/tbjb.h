@@ -9,9 +9,21 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class DeviceLink;
 class Tdm;
+
+// When a reading was stored. Replies carry no request number, so a reading is told apart from
+// an earlier one by when it arrived: its place in the link's sequence of stored readings (two
+// replies can share a millisecond) and its time on the device clock. Serial 0: nothing stored.
+struct ReadingStamp {
+    quint64 serial = 0;
+    qint64 atMs = 0;
+};
+// True when the reading was stored after the mark and, when withinMs is given, no later than
+// that many ms after it.
+bool StoredAfter(const ReadingStamp &reading, const ReadingStamp &mark, std::optional<int> withinMs = std::nullopt);
 
 // One signal type: the code sent to the device, its range, display format, name and unit.
 struct tdw {
@@ -41,6 +53,7 @@ class Ttd {
 public:
     QString Id;                 // identity text; blank = empty slot
     QString ReadingText;        // last reading as display text
+    ReadingStamp Stamp;         // when ReadingText was stored
     QString SecondReadingText;  // raw mV or Ω behind a temperature reading
     bool Present = false;       // 12-channel model: the channel exists
     double Value = 0;           // last reading of an input channel
@@ -129,6 +142,14 @@ public:
     double PulseVoltage = 0;
     double PulseFrequency = 0;
     std::uint8_t LoopPowerState = 0;
+    // When MeasureValue, SecondValue and OutputPressure were last stored by a parser.
+    ReadingStamp MeasureStamp;
+    ReadingStamp SecondStamp;
+    ReadingStamp OutputPressureStamp;
+    // A new stamp for a reading a parser stores now.
+    ReadingStamp StampReading();
+    // Where the link's readings stand now: a reading stored later is newer than this mark.
+    ReadingStamp ReadingMark() const;
     // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
     QByteArray HidInBytes;
     std::uint8_t HidInByte(int k) const;
@@ -180,9 +201,16 @@ public:
     // False when nothing was sent: the value or pulse text is not a number (refused with a
     // message) or the link refused.
     bool SetOutputValue(const QString &valueText, const QString &moduleText, const QString &pulseText);
-    // The reading the parser stored during the 200 ms wait, formatted with the mask when it
-    // is a number. auxPort sends the old-protocol request to the auxiliary port.
-    QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false);
+    // The reading the calibrator sent for this request, formatted with the mask when it is a
+    // number ("-99999", over range, is returned as it is); blank when no answer arrived within
+    // the 200 ms wait: a later answer is late and is no reading of anything. The modular models
+    // give the reading of the module asked. auxPort sends the old-protocol request to the
+    // auxiliary port. The binary family is not asked, it reports by itself: its reading counts
+    // when it arrived after `since` (the moment the caller's step output was confirmed), or
+    // during the wait without one.
+    QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
+                            std::optional<ReadingStamp> since = std::nullopt);
+    // The output pressure the calibrator sent within the 100 ms wait; blank when none came.
     QString ReadOutputPressure();
     void ZeroChannel(int kind);
     void SwitchRemoteMode(const QString &name);
@@ -201,6 +229,7 @@ private:
     SignalTypeList ownOutputTypes_;
     SignalTypeList ownMeasureTypes_;
     Ttd scratchModule_;
+    quint64 readingSerial_ = 0;
 };
 
 // Empties the module's signal types and fills them by its kind.

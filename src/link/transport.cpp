@@ -122,7 +122,12 @@ bool SerialTransport::write(const QByteArray &bytes)
     }
     if (!port_->isOpen())
         return false;
-    return port_->write(bytes) == bytes.size();
+    if (port_->write(bytes) != bytes.size())
+        return false;
+    // Handed to the system now, not at the next turn of the event loop: a wake byte must leave
+    // on its own, before the next one is written, or the instrument answers both at once.
+    port_->flush();
+    return true;
 }
 
 void SerialTransport::close()

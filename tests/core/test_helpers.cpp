@@ -171,6 +171,8 @@ private Q_SLOTS:
         QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("abc")), QStringLiteral("0.00"));
         QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("-")), QStringLiteral("-"));
         QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("/")), QStringLiteral("/"));
+        // Over range is no reading: never the mask, which would read as 0.
+        QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("超量程")), QStringLiteral("超量程"));
         QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("  ")), QString());
         QCOMPARE(FormatNumberText(QStringLiteral("0.00"), QStringLiteral("3.14159")), QStringLiteral("3.14"));
         QCOMPARE(IntTo8Digits(0), QStringLiteral("00000000"));

@@ -270,30 +270,89 @@ private Q_SLOTS:
         QVERIFY(rig.env.seam.infos.first().contains(pulse.isEmpty() ? value : pulse));
     }
 
+    // The reading the calibrator answers, through the mask; over range is the mark, never a
+    // number of the mask; no answer is no reading.
     void readingThroughMask_data()
     {
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("answered"); // null: no answer
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("expected");
         QTest::newRow("number through mask") << "12.34567" << "0.00" << "12.35";
         QTest::newRow("blank mask: as stored") << "12.34567" << "" << "12.34567";
-        QTest::newRow("over-range value is a number") << "-99999" << "0.0" << "-99999.0";
-        QTest::newRow("nothing received yet") << "" << "0.00" << "";
-        QTest::newRow("over-range word stays a word") << "OVER" << "0.00" << "OVER";
+        QTest::newRow("over-range mark, not through the mask") << "-99999" << "0.0" << "-99999";
+        QTest::newRow("over-range word is the mark") << "OVER" << "0.00" << "-99999";
+        QTest::newRow("no answer") << QString() << "0.00" << "";
     }
     void readingThroughMask()
     {
-        QFETCH(QString, stored);
+        QFETCH(QString, answered);
         QFETCH(QString, mask);
         QFETCH(QString, expected);
         SerialRig rig;
         QVERIFY(rig.ok);
         rig.link.ModelCode = "416";
         rig.link.SignalCode = "1";
-        rig.link.MeasureValue = stored;
+        if (answered.isNull())
+            rig.sim.setNoReply("ULM");
+        else
+            rig.sim.setTextReply("ULM", "XMS", {"2", "1", answered});
         QCOMPARE(rig.link.ReadMeasurement(mask, "2"), expected);
         QCOMPARE(bodies(rig.sim), QStringList{":ULM:2:"});
         QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // Replies carry no request number: an answer later than its request's wait belongs to no
+    // request, so the next request that goes unanswered gets no reading either, on every read
+    // (a 300 ms late answer arrives after the 200 ms wait and before the next request).
+    void lateAnswerIsNoReading_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("text reading") << "text";
+        QTest::newRow("old module, electrical reading") << "old electrical";
+        QTest::newRow("old module, pressure") << "old pressure";
+        QTest::newRow("output pressure") << "output pressure";
+    }
+    void lateAnswerIsNoReading()
+    {
+        QFETCH(QString, read);
+        const bool old = read.startsWith("old");
+        SerialRig rig(old ? SimCalibrator::Protocol::OldAscii : SimCalibrator::Protocol::Text);
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = old;
+        rig.link.ModelCode = old ? "QK3866" : "416";
+        rig.sim.setTextReply("ULM", "XMS", {"2", "1", "12.5"});
+        rig.sim.setTextReply("UYL", "XYL", {"12", "50.0", "kPa", "100"});
+        rig.sim.setOldReply("MRMDD", {"12.5"});
+        rig.sim.setOldReply("MRMD", {"12.5", "KPA"});
+        rig.sim.replyDelayMs = 300;
+        const auto readOnce = [&] {
+            if (read == "output pressure")
+                return rig.link.ReadOutputPressure();
+            return rig.link.ReadMeasurement(QString(), read == "old pressure" ? "2" : "1");
+        };
+        QCOMPARE(readOnce(), QString());
+        qktest::wait(200); // the late answer arrives and is stored ...
+        const QString stored = read == "output pressure" ? rig.link.OutputPressure
+                             : read == "old pressure"    ? rig.link.SecondValue
+                                                         : rig.link.MeasureValue;
+        QVERIFY2(stored.startsWith("12.5") || stored.startsWith("50"), qPrintable(stored));
+        rig.sim.silent = true;
+        QCOMPARE(readOnce(), QString()); // ... but is no answer to the next request
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // A modular calibrator reports each module's readings: a request for module 4 answered
+    // by module 2's report only has no reading of module 4.
+    void modularReadsTheModuleAsked()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "026";
+        rig.sim.setTextReply("ULM", "XMS", {"2", "1", "7.5", "0", "0", "0"});
+        QCOMPARE(rig.link.ReadMeasurement("0.000", "4"), QString());
+        QCOMPARE(rig.link.Module(2).ReadingText, QStringLiteral("7.5"));
+        rig.sim.setTextReply("ULM", "XMS", {"4", "1", "3.25", "0", "0", "0"});
+        QCOMPARE(rig.link.ReadMeasurement("0.000", "4"), QStringLiteral("3.250"));
     }
 
     void zeroAndRemote_data()
@@ -416,7 +475,7 @@ private Q_SLOTS:
         SerialRig rig(SimCalibrator::Protocol::OldAscii);
         QVERIFY(rig.ok);
         rig.link.OldProtocol = true;
-        rig.link.SecondValue = "1.234567";
+        rig.sim.setOldReply("MRMD", {"1.234567", "KPA"});
         QCOMPARE(rig.link.ReadMeasurement("0.00", "2"), QStringLiteral("1.234567"));
     }
 
@@ -462,6 +521,26 @@ private Q_SLOTS:
         QVERIFY(p.checksumOk);
         // Module, type, the value 0 as four zero entries, the loop-supply field.
         QCOMPARE(p.args, bytes({1, 4, 0, 0, 0, 0, last}));
+    }
+
+    // The line holds the program's bytes up to 30 ms, as a USB serial adapter's latency timer
+    // does: the wake byte and its repetition 25 ms later reach the instrument together, and it
+    // answers both at once ("F0 F0" in one read). That run of answers is the wake answer: the
+    // command goes through, acknowledged, and nothing is said.
+    void wakeBytesLeavingTogether()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.pty.holdProgramBytesMs = 30;
+        rig.pty.joinReads = true;
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        QVERIFY(rig.link.SetOutputValue("20", "1", QString()));
+        QCOMPARE(rig.sim.wakesReceived, 2);
+        QCOMPARE(rig.sim.received.size(), 1);
+        QCOMPARE(rig.sim.received.first().args, bytes({1, 4}) + BinaryDevice::valueBytes("20") + bytes({0}));
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QVERIFY(dm->CommLog.contains("   R:F0"));
     }
 
     void thermocoupleParksOutputFirst()
@@ -534,6 +613,22 @@ private Q_SLOTS:
         rig.link.SetSignalType(0, QString(), 0);
         qktest::wait(60);
         QCOMPARE(rig.sim.records.size(), 1);
+    }
+
+    // A run window closing leaves every analogue output channel at 0 ("10V" at 0 V), the input
+    // and switch channels untouched: eight output channels, two reports.
+    void outputsBackToZero()
+    {
+        ChannelRig rig;
+        rig.link.ResetOutputModules();
+        QVERIFY(waitFor([&] { return rig.sim.records.size() == 2; }));
+        QStringList records;
+        for (const QList<ChannelDevice::Record> &report : rig.sim.records)
+            for (const ChannelDevice::Record &r : report)
+                records << QStringLiteral("%1:%2:%3:%4").arg(r.channel).arg(r.command).arg(r.type).arg(
+                    QString::fromLatin1(r.value.toHex()));
+        QCOMPARE(records, (QStringList{"1:0:4:00000000", "2:0:4:00000000", "4:0:4:00000000", "6:0:4:00000000",
+                                       "9:0:4:00000000", "10:0:4:00000000", "11:0:4:00000000", "12:0:4:00000000"}));
     }
 
     void frequencyOutputCarriesPulse()

@@ -224,7 +224,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::newRow("419 module 1 ignored") << "419" << "1" << "5" << "100.1" << "" << "" << "unchanged" << "";
         QTest::newRow("419 ???") << "419" << "2" << "5" << "???" << "" << "" << "0" << "";
-        QTest::newRow("416 OVER") << "416" << "2" << "4" << "OVER" << "" << "" << "0" << "";
+        // Over range is no reading: the mark every window shows as "超量程", never 0.
+        QTest::newRow("416 OVER") << "416" << "2" << "4" << "OVER" << "" << "" << "-99999" << "";
+        QTest::newRow("416 OVER with loop supply") << "416" << "2" << "9" << "-OVER-" << "" << "" << "-99999" << "";
         QTest::newRow("418 ignored") << "418" << "2" << "5" << "100.1" << "" << "" << "unchanged" << "";
         QTest::newRow("416 type 9") << "416" << "2" << "9" << "-12.5" << "" << "" << "12.5" << "";
         QTest::newRow("thermocouple") << "416" << "2" << "20" << "4.096" << "21.5" << "100.02" << "100.02" << "4.096";
@@ -380,6 +382,12 @@ private Q_SLOTS:
 
         QVERIFY(rig.deliver(replies::reading("2", "9", "-7")));
         QCOMPARE(esc->text(), QStringLiteral("7"));
+
+        // A module over its range: "超量程" shown and logged, the mark kept, never the word.
+        QVERIFY(rig.deliver(replies::reading("2", "9", "OVER")));
+        QCOMPARE(rig.link.Module(2).ReadingText, QStringLiteral("-99999"));
+        QCOMPARE(esc->text(), QStringLiteral("超量程"));
+        QCOMPARE(lastLogValue(2, "f"), QStringLiteral("超量程"));
 
         QVERIFY(rig.deliver(replies::outputState("1", "5")));
         QCOMPARE(lscfz1->text(), QString());

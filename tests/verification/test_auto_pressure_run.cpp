@@ -148,6 +148,9 @@ private Q_SLOTS:
             for (int i = 0; i < 5; ++i)
                 click(w, "下一步");
             QCOMPARE(w.currentStep(), 10);
+            // Step 5's reading is no reading of step 10: "提交数据" takes step 10's own.
+            QCOMPARE(w.signalReading()->text(), QString());
+            QVERIFY(waitFor([&] { return w.signalReading()->text() == "12.022"; }));
             click(w, "提交数据");
         });
         const AutoRunResult result = RunAutomaticPressure(nullptr, &grid, TransmitterInput(2, "mA"));

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QList<int> points;
         QStringList fields;
         for (const indicator::RunStep &s : custom::NominalRunSteps({"10", "20"}, false, "0.00")) {
-            points << s.point;
+            points << s.row;
             fields << s.field;
         }
         QCOMPARE(points, (QList<int>{0, 1, 1, 0, 0, 1, 1, 0}));
@@ -264,12 +264,12 @@ private Q_SLOTS:
         QList<int> rows;
         QStringList strokes;
         for (const indicator::RunStep &s : onOff) {
-            rows << s.point;
+            rows << s.row;
             strokes << s.stroke;
         }
         QCOMPARE(rows, (QList<int>{0, 0, 3, 3, 1, 1, 4, 4, 2, 2, 5, 5}));
         QCOMPARE(strokes.mid(0, 4), (QStringList{"上切换", "下切换", "上切换", "下切换"}));
-        QCOMPARE(onOff.at(2).value, QString("50.0"));
+        QCOMPARE(onOff.at(2).output, QString("50.0"));
     }
 
     // A new record is valid three months less a day; QDate clamps to the month's last day.
@@ -310,14 +310,14 @@ private Q_SLOTS:
         QStringList fields;
         const QList<indicator::RunStep> steps = ChannelSteps(rows, 2, false, "0.0");
         for (const indicator::RunStep &step : steps) {
-            order << step.point;
+            order << step.row;
             fields << step.field;
         }
         QCOMPARE(order, (QList<int>{10, 11, 12, 13, 14, 14, 13, 12, 11, 10, 15, 16, 17, 18, 19, 19, 18, 17, 16, 15}));
         QCOMPARE(fields.mid(3, 4), (QStringList{"w11", "w11", "w21", "w21"}));
         QCOMPARE(steps.at(0).stroke, QString("2通道记录:上行程"));
         QCOMPARE(steps.at(15).stroke, QString("2通道测量:下行程"));
-        QCOMPARE(steps.at(4).value, QString("200.0"));
+        QCOMPARE(steps.at(4).output, QString("200.0"));
         QCOMPARE(ChannelSteps(rows, 1, true, "0.0").at(5).field, QString("w41"));
         QVERIFY(ChannelSteps(rows, 3, false, "0.0").isEmpty());
     }
@@ -626,6 +626,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->part->button(Tfmcusckybbj::Nominal, 1), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList wanted;
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         for (const QString &value : expected)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);
@@ -780,6 +781,7 @@ private Q_SLOTS:
         editor->part->channelMenu()->actions().at(0)->trigger();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList wanted;
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         for (const QString &value : outputs)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);

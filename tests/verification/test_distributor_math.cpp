@@ -397,15 +397,13 @@ private slots:
         QTest::addColumn<QString>("measured");   // the measured names kept, the one for "V"
         QTest::addColumn<QString>("chosenInput"); // what the operator picks
         QTest::addColumn<QString>("source");     // the module the step's input is sourced on
-        QTest::addColumn<QString>("overRange");  // how "-99999" is shown
-        QTest::newRow("binary") << true << QString() << QList<int>{} << "1/4 1/4 fixed" << "mA无源,V V" << "1" << "1"
-                                << "-99999";
+        QTest::newRow("binary") << true << QString() << QList<int>{} << "1/4 1/4 fixed" << "mA无源,V V" << "1" << "1";
         QTest::newRow("text single module") << false << "2010001" << QList<int>{} << "1/2 1/2 fixed"
-                                            << "mA无源,DC V DC V" << "1" << "1" << "超量程";
+                                            << "mA无源,DC V DC V" << "1" << "1";
         // Multi-module: inputs are the output modules (kind 1), outputs the measuring ones
         // (kind 2); nothing chosen. The step is sourced on the chosen channel 3, not module 1.
         QTest::newRow("multi module") << false << "0860001" << QList<int>{2, 1, 1, 2} << "2,3/1,4 / free"
-                                      << "mA无源,V V" << "3" << "3" << "超量程";
+                                      << "mA无源,V V" << "3" << "3";
         // The 12-channel model: kinds 16 and 32.
         QList<int> twelve(12, 0);
         twelve[0] = 16;
@@ -413,7 +411,7 @@ private slots:
         twelve[1] = 32;
         twelve[11] = 32;
         QTest::newRow("12 channels") << false << "0960001" << twelve << "1,4/2,12 / free" << "mA无源,V V" << "4"
-                                     << "4" << "超量程";
+                                     << "4";
     }
     void families()
     {
@@ -424,7 +422,6 @@ private slots:
         QFETCH(QString, measured);
         QFETCH(QString, chosenInput);
         QFETCH(QString, source);
-        QFETCH(QString, overRange);
         const Family family = FamilyOf(binary, deviceId);
         const ChannelSetup setup = SetUpChannels(family, deviceId.left(3), kinds);
         QCOMPARE(setup.inputChannels.join(u',') + u'/' + setup.outputChannels.join(u',') + u' ' + setup.input + u'/'
@@ -434,8 +431,6 @@ private slots:
         QCOMPARE(names.join(u',') + u' ' + PreselectMeasured(QStringLiteral("V"), names), measured);
         QCOMPARE(PreselectMeasured(QStringLiteral("mA"), names), QStringLiteral("mA无源"));
         QCOMPARE(SourceModule(family, chosenInput), source);
-        QCOMPARE(ShownReading(family, QStringLiteral("-99999")), overRange);
-        QCOMPARE(ShownReading(family, QStringLiteral("12.003")), QStringLiteral("12.003"));
     }
 
     void nothingChosenSourcesNothing()
@@ -443,9 +438,15 @@ private slots:
         // Before the operator picks an input channel of a multi-module calibrator nothing is
         // sourced, and stepping is refused.
         QCOMPARE(SourceModule(Family::MultiModule, QString()), QString());
-        QCOMPARE(CheckChannels(QString(), QStringLiteral("2")).message, QStringLiteral("请选择输入的通道！"));
-        QCOMPARE(CheckChannels(QStringLiteral("1"), QString()).message, QStringLiteral("请选择输出的通道！"));
-        QVERIFY(CheckChannels(QStringLiteral("1"), QStringLiteral("2")).ok);
+        const QStringList in{"1"}, out{"2"};
+        QCOMPARE(CheckChannels(QString(), QStringLiteral("2"), in, out).message, QStringLiteral("请选择输入的通道！"));
+        QCOMPARE(CheckChannels(QStringLiteral("1"), QString(), in, out).message, QStringLiteral("请选择输出的通道！"));
+        QVERIFY(CheckChannels(QStringLiteral("1"), QStringLiteral("2"), in, out).ok);
+        // A channel typed that the list does not offer is refused by its name.
+        QCOMPARE(CheckChannels(QStringLiteral("3"), QStringLiteral("2"), in, out).message,
+                 QStringLiteral("输入的通道“3”不是可选的通道，请从列表中选择！"));
+        QCOMPARE(CheckChannels(QStringLiteral("1"), QStringLiteral(" 4"), in, out).message,
+                 QStringLiteral("输出的通道“4”不是可选的通道，请从列表中选择！"));
         QCOMPARE(PreselectMeasured(QStringLiteral("V"), {QStringLiteral("mA无源")}), QString());
     }
 

@@ -130,8 +130,9 @@ void driveGygcRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList &va
     });
 }
 
-QStringList gygcOutputs(const TBjb &link, const QStringList &values)
+QStringList gygcOutputs(TBjb &link, const QStringList &values)
 {
+    link.SignalCode = QStringLiteral("20"); // the run's type K (closing left the outputs at 0 V)
     QStringList frames;
     for (const QString &v : values)
         frames << QStringLiteral(":OS:1:20:%1:").arg(link.FormatOutputValue(v.toDouble()));

@@ -92,14 +92,14 @@ private Q_SLOTS:
         QCOMPARE(steps.size(), 16);
         QStringList values;
         for (int i = 0; i < 8; ++i)
-            values << steps[i].value;
+            values << steps[i].output;
         QCOMPARE(values.join(' '), QStringLiteral("25.0 50.0 75.0 100.0 75.0 50.0 25.0 0.0"));
         QCOMPARE(steps[0].field, QStringLiteral("w11"));
         QCOMPARE(steps[4].field, QStringLiteral("w12"));
         QCOMPARE(steps[4].stroke, QStringLiteral("下行程"));
         QCOMPARE(steps[8].field, QStringLiteral("w21"));
         QCOMPARE(steps[15].field, QStringLiteral("w22"));
-        QCOMPARE(steps[15].point, 0);
+        QCOMPARE(steps[15].row, 0);
         // A single point leaves nothing to run.
         QVERIFY(NominalSteps(NominalRows(Points({50}), [](double) { return 0.0; }, "0.0"), "0.0").isEmpty());
     }
@@ -200,7 +200,7 @@ private Q_SLOTS:
         const QList<RunStep> steps = TransitionSteps(rows, QStringLiteral("0.0"));
         QStringList order;
         for (const RunStep &s : steps)
-            order << QStringLiteral("%1:%2").arg(s.value, s.field);
+            order << QStringLiteral("%1:%2").arg(s.output, s.field);
         QCOMPARE(order.join(' '), QStringLiteral("0.0:bzd11 0.0:bzd21 100.0:bzd11 100.0:bzd21 "
                                                  "100.0:bzd41 100.0:bzd31 0.0:bzd41 0.0:bzd31 "
                                                  "0.0:bzd12 0.0:bzd22 100.0:bzd12 100.0:bzd22 "

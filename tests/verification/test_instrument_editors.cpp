@@ -347,6 +347,7 @@ private slots:
 
             // The run: three repetitions, each the four settings upwards, then downwards.
             dev.state.measureReadings = {"0.19"};
+            dev.state.pressureReadings = {"0.16"};
             QStringList pressures;
             onInstrumentRunWindow([&](PressureSignalWindow &w) {
                 pressures = w.r_temp3;

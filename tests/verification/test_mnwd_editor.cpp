@@ -686,6 +686,7 @@ private Q_SLOTS:
         editor->click(M::FullRange, M::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList wanted;
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         for (const QString &value : expected)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);

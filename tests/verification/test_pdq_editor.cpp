@@ -103,6 +103,59 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.last(), QString("设备尚未联机，无法继续！"));
     }
 
+    // An old pressure module sources no current and would read its pressure as the
+    // distributor's output: the run refuses it, naming why, and no run dialog opens.
+    void oldPressureModuleRefused()
+    {
+        SerialRig device(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(device.ok);
+        PdqRig rig(config, 0, 0);
+        rig.set("lcdw", "mA");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QVERIFY(rig.editor.memoryTable("r_temp4")->rowCount() > 0);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *run = qobject_cast<Tfmsc2xh *>(QApplication::activeModalWidget())) {
+                opened = true;
+                run->reject();
+            }
+        });
+        QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY(!opened);
+        QCOMPARE(device.env.seam.infos,
+                 QStringList{"联机的设备是压力模块，不能输出配电器的输入电流，无法进行配电器检定！"});
+        QVERIFY(device.sim.received.isEmpty());
+    }
+
+    // A 0 to 2.5 V distributor: the point dialog shows 0.63 for the 8 mA input, but its
+    // expected output stays 0.625 V, so a perfect reading has no error (class 0.5: allowance
+    // 2.5 × 0.5 % / 4 = 0.003125 V; a rounded expected value would give 0.005 and fail).
+    void expectedValuesKeepFullPrecision()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        rig.set("lcdw", "V");
+        rig.set("lc0", "0");
+        rig.set("lc1", "2.5");
+        rig.set("sfsj", "0.5级");
+        QString shown;
+        acceptPointDialogWhenOpen([&shown](PointDialog *dialog) { shown = dialog->PointText(1); });
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QCOMPARE(shown, QString("0.63")); // the dialog's own point, through its mask
+        QCOMPARE(rig.part->theoretical(), (QStringList{"0", "0.625", "1.25", "1.875", "2.5"}));
+        QTableWidget *grid = rig.part->readingGrid();
+        const QStringList perfect{"0.000", "0.625", "1.250", "1.875", "2.500"};
+        for (int c = 0; c < 5; ++c) {
+            typeCell(grid, 1, 3 + c, perfect.at(c));
+            typeCell(grid, 2, 3 + c, perfect.at(c));
+        }
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(gridRow(grid, 3), (QStringList{"0.000", "0.000", "0.000", "0.000", "0.000"}));
+        QCOMPARE(rig.get("sz6"), QString("合格"));
+    }
+
     // Every shipped binding names a control the editor has, in a cell of its template, one
     // binding a cell.
     void shippedBindingsFitTheEditor()

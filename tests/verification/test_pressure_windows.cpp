@@ -6,6 +6,9 @@
 #include "signal_params.h"
 #include "test_registry.h"
 #include "test_time.h"
+#include "binary_family.h"
+#include "device_ops.h"
+#include "sim_streams.h"
 #include "vf_rig.h"
 
 #include <QApplication>
@@ -170,6 +173,9 @@ private Q_SLOTS:
             stepLine = window.stepLine()->text();
             click(window, "下一步");
             QCOMPARE(window.currentStep(), 3);
+            // Step 1's reading is no reading of step 3: it waits for its own.
+            QCOMPARE(window.signalReading()->text(), QString());
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "12.5"; }));
             click(window, "提交数据");
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -235,6 +241,7 @@ private Q_SLOTS:
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
         QVERIFY(rig.ok);
         rig.state.pressureReadings = {"1"};
+        rig.state.measureReadings = {"4"};
         Tfmsc386 window;
         fillSteps(window);
         execWith(window, [&] {
@@ -302,20 +309,25 @@ private Q_SLOTS:
         QVERIFY(named(rig.sim, "MS").contains(":MS:2:4:"));
     }
 
-    // The binary family: no auxiliary device, so the pressure stays empty while the signal
-    // reading follows the link; a thermocouple asks for its compensation; closing sends 25.
+    // The binary family: remote operation on when shown (the calibrator then reports its
+    // readings), no auxiliary device, so the pressure stays empty while the signal reading
+    // follows the calibrator's reports; a thermocouple asks for its compensation; closing sets
+    // the source to zero and sends 25.
     void binaryFamily()
     {
         vftest::BinaryRig rig;
         QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.value = "812.5";
         rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}, tdw{14, -200, 1200, "0.0", "热电偶 J", "℃"}};
         Tfmsc41x window;
         fillSteps(window);
         QList<int> codesAfterChoice;
         bool dialogSeen = false;
         const int result = execWith(window, [&] {
-            qktest::wait(200);
-            QVERIFY(rig.sim.received.isEmpty()); // no pressure channel on the binary family
+            qktest::wait(300);
+            QCOMPARE(rig.sim.received.size(), 1); // remote on; no pressure channel on the binary family
+            QCOMPARE(rig.sim.received.first().code, 14);
             onNextModal([&](QWidget *modal) {
                 auto *dialog = qobject_cast<Tfmcssd *>(modal);
                 dialogSeen = dialog && dialog->Mode == 2;
@@ -325,10 +337,9 @@ private Q_SLOTS:
                 QTest::mouseClick(dialog->setButton(2), Qt::LeftButton);
             }, &window);
             window.signalCombo()->setCurrentIndex(1);
-            QVERIFY(waitFor([&] { return rig.sim.received.size() >= 2; }));
-            for (const auto &p : rig.sim.received)
+            QVERIFY(waitFor([&] { return rig.sim.received.size() >= 3; }));
+            for (const auto &p : rig.sim.received.mid(1))
                 codesAfterChoice << p.code;
-            rig.link.MeasureValue = "812.5";
             QVERIFY(waitFor([&] { return window.signalReading()->text() == "812.5"; }));
             QCOMPARE(window.pressureReading()->text(), QString());
             click(window, "记录");
@@ -338,7 +349,38 @@ private Q_SLOTS:
         QVERIFY(dialogSeen);
         QCOMPARE(codesAfterChoice, (QList<int>{1, 26})); // parked at -999, then the compensation
         QCOMPARE(window.r_temp4.at(0), QString("812.5"));
-        QVERIFY(waitFor([&] { return rig.remote.switches == QList<int>{25}; }));
+        QVERIFY(waitFor([&] { return rig.remote.switches == (QList<int>{14, 25}); }));
+        QCOMPARE(rig.sim.received.at(rig.sim.received.size() - 2).code, 1); // the source to zero
+    }
+
+    // The binary family leaves the measured signal's set-up unacknowledged: that is said once,
+    // and its reports (of whatever it measured before) are no reading of any step.
+    void binaryUnacknowledgedSignalRecordsNothing()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.value = "12.5";
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        rig.sim.ackPackets = false;
+        Tfmsc41x window;
+        fillSteps(window);
+        QString shown;
+        const int result = execWith(window, [&] {
+            qktest::wait(500);
+            window.signalCombo()->setCurrentIndex(0);
+            QVERIFY(waitFor([&] { return rig.env.seam.infos.contains(binproto::kNotAcknowledgedMessage); }));
+            qktest::wait(2000);
+            QVERIFY(rig.link.MeasureStamp.serial > 0); // the calibrator did report
+            shown = window.signalReading()->text();
+            click(window, "记录");
+            click(window, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(shown, QString());
+        QCOMPARE(window.r_temp4.at(0), QString());
+        QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
     }
 
     // With an auxiliary pressure device the binary family's pressure comes from it, asked on
@@ -372,7 +414,8 @@ private Q_SLOTS:
         });
         QCOMPARE(pressures, (QStringList{"1.250", "超量程"}));
         QVERIFY(named(auxSim, "MRMD").size() >= 2);
-        QVERIFY(rig.sim.received.size() <= 1); // the main instrument only got the remote-off
+        // The main instrument only got remote on, its source to zero and remote off.
+        QVERIFY(rig.sim.received.size() <= 3);
         rig.device.closeAuxSerial(); // before its pty goes
     }
 };

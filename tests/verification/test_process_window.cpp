@@ -8,6 +8,7 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "sim_streams.h"
 #include "vf_rig.h"
 
 #include <QCheckBox>
@@ -329,7 +330,8 @@ private Q_SLOTS:
             });
             QCOMPARE(result, int(QDialog::Rejected));
             qktest::wait(300);
-            QCOMPARE(outputs(rig.sim), before);
+            // Only the closing's zero (volts, module 1) followed: no step's value.
+            QCOMPARE(named(rig.sim, "OS").mid(before), QStringList{":OS:1:1:0.000000:"});
         }
         {
             Tfmsc window;
@@ -337,7 +339,8 @@ private Q_SLOTS:
             window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
             execWith(window, [&] {
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-                QVERIFY(waitFor([&] { return outputs(rig.sim) == 4; })); // the first window's two, then two
+                // The first window's two and its closing zero, then two.
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 5; }));
                 const int count = int(rig.sim.received.size());
                 rig.link.Connected = false;
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
@@ -442,10 +445,11 @@ private Q_SLOTS:
         QCOMPARE(window.r_sub.at(1).ds, QString("99.35"));
         QCOMPARE(window.r_sub.at(2).ds, QString("98.05"));
         QCOMPARE(rig.env.seam.infos, QStringList{"任务完成！"});
-        // Every start value and the nudge were output: 98, 99.35, 98, 98.05.
-        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 5; }));
-        QCOMPARE(outputs(rig.sim), 5);
-        QCOMPARE(rig.sim.received.last().fields.value(2), rig.link.FormatOutputValue(98.05));
+        // Every start value and the nudge were output: 98, 99.35, 98, 98.05; closing set the
+        // output to zero.
+        QVERIFY(waitFor([&] { return outputs(rig.sim) >= 6; }));
+        QCOMPARE(outputs(rig.sim), 6);
+        QCOMPARE(named(rig.sim, "OS").mid(4), (QStringList{":OS:1:4:98.050:", ":OS:1:1:0.000000:"}));
     }
 };
 
@@ -473,6 +477,45 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return rig.remote.switches.size() == 2; }));
         QCOMPARE(rig.remote.switches, (QList<int>{14, 25}));
         QVERIFY(!rig.remote.remote);
+        // Before remote operation ends, the source goes to 0 (volts, module 1).
+        const auto &last = rig.sim.received;
+        QCOMPARE(last.at(last.size() - 2).code, 1);
+        QCOMPARE(last.at(last.size() - 2).args.toHex(' '), QByteArray("01 01 00 00 00 00 01"));
+    }
+
+    // "读取" on the binary family, which reports by itself: a reading counts for the step only
+    // when it came after the step's output was acknowledged. At step 2 the calibrator leaves
+    // the output unacknowledged and goes on reporting what it measured before: no reading.
+    void readingFollowsAcknowledgedOutput()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.value = "4.021";
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.MeasureSignalCode = "4";
+        window.RzBitBtn7->show();
+        window.r_sub = {{"4", "4", "", "xz11", "上行程"}, {"8", "8", "", "xz11", "上行程"}};
+        QString first, second;
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            qktest::wait(1000);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            first = window.readingEdit()->text();
+            rig.sim.ackPackets = false;
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return rig.env.seam.infos.contains(binproto::kNotAcknowledgedMessage); }));
+            qktest::wait(1000);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            second = window.readingEdit()->text();
+            window.reject();
+        });
+        QCOMPARE(first, QString("4.021"));
+        QCOMPARE(second, QString());
+        QCOMPARE(window.r_sub.at(1).ds, QString());
+        QVERIFY(rig.env.seam.infos.contains(NoReadingMessage()));
     }
 
     // The calibrator stops acknowledging: after its retries the second step's output is

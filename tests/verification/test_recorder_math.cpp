@@ -294,7 +294,7 @@ private Q_SLOTS:
         QStringList got;
         for (const ProcessStep &s : steps) {
             QCOMPARE(s.jdd, s.bzd);
-            QCOMPARE(s.ds, QStringLiteral("0"));
+            QVERIFY(s.ds.isEmpty()); // no reading until one is read or typed: a skipped step is not 0
             got << s.xh + u' ' + s.bzd + u' ' + s.xc;
         }
         QCOMPARE(got.join(u','), order);

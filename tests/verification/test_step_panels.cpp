@@ -3,6 +3,8 @@
 // one byte at a time.
 #include "step_panels.h"
 
+#include "device_ops.h"
+
 #include "../control/control_rig.h"
 #include "test_registry.h"
 #include "test_time.h"
@@ -211,6 +213,50 @@ private slots:
         QCOMPARE(panel.row(4).value->text(), QStringLiteral("7.203100"));
         QTest::mouseClick(panel.submitButton, Qt::LeftButton);
         QCOMPARE(panel.set(4).at(0).dqz, QStringLiteral("7.203100"));
+    }
+
+    // The output-signal run over five steps, channel 4 read with "读取" at each: on show the
+    // measuring module is set up with its record's signal ("mA无源", code 4), the list being
+    // still blank; each step gets the reading the totalizer's output gives at that step, or,
+    // when the calibrator answers 300 ms late, no value (said once): never the step before's.
+    void outputSignalReadsEachStep_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::newRow("answers on time") << 0;
+        QTest::newRow("answers 300 ms late") << 300;
+    }
+    void outputSignalReadsEachStep()
+    {
+        QFETCH(int, lateMs);
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026scxh panel(rig.link);
+        const QStringList inputs{"4", "8", "12", "16", "20"};
+        for (const QString &input : inputs) {
+            panel.set(1) << Record(rig.link, 1, "mA无源", kFlowRole, input);
+            panel.set(4) << Record(rig.link, 4, "mA无源", QStringLiteral("流量变送输出"), QString());
+        }
+        panel.show();
+        const QStringList setUp = rig.take();
+        QVERIFY2(setUp.contains(":MS:4:4:"), qPrintable(setUp.join(' ')));
+        rig.sim.replyDelayMs = lateMs;
+        QStringList read;
+        for (int i = 0; i < inputs.size(); ++i) {
+            // The totalizer's transmitted output follows the step's input.
+            rig.realtime.setReading(4, {QStringLiteral("4"), QString::number(inputs.at(i).toDouble() + 0.01, 'f', 2)});
+            QTest::mouseClick(panel.readButton, Qt::LeftButton);
+            read << panel.row(4).value->text();
+            QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+            qktest::wait(500); // a late answer arrives meanwhile
+        }
+        if (lateMs > 0) {
+            QCOMPARE(read, (QStringList{"", "", "", "", ""}));
+            QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+        } else {
+            QCOMPARE(read, (QStringList{"4.010000", "8.010000", "12.010000", "16.010000", "20.010000"}));
+            QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
+        }
+        panel.reject();
     }
 
     void manualControl()

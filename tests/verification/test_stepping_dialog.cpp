@@ -6,6 +6,10 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "binary_family.h"
+#include "device_ops.h"
+#include "editor_steps.h"
+#include "sim_streams.h"
 #include "vf_rig.h"
 
 #include <QComboBox>
@@ -81,7 +85,6 @@ private Q_SLOTS:
         rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "DC V", "V"}};
         rig.link.OwnMeasureTypes() = {tdw{17, -200, 1300, "0.0", "热电偶 K", "℃"}, tdw{1, -30, 30, "0.0000", "DC V", "V"},
                                       tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
-        rig.link.Module(1).Kind = KindOutputModule;
         rig.state.measureReadings = {"1.002"};
         const QList<RunStep> steps = TwoLoopSteps();
         QCOMPARE(steps.size(), 8);
@@ -119,6 +122,9 @@ private Q_SLOTS:
                 click(w, "上一步"); // back into the first loop
             QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 15; }));
             sourced = named(rig.sim, "OS");
+            // The reading shown was taken at step 8: step 4 waits for its own.
+            QVERIFY(w.liveValue()->text().isEmpty());
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "0.998"; }));
             click(w, "提交数据");
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -141,7 +147,8 @@ private Q_SLOTS:
         // Recorded: step 1, the over-range of step 6, and on submitting the current step 4;
         // the others were never recorded and stay blank.
         QCOMPARE(readings(w), (QStringList{"1.002", "", "", "0.998", "超量程", "", "", ""}));
-        // Closing set the output module to zero; nothing is asked of the calibrator afterwards.
+        // Closing set the single-module calibrator's source (module 1, which no module list
+        // names) to zero; nothing is asked of the calibrator afterwards.
         QVERIFY(waitFor([&] { return named(rig.sim, "OS").size() == 16; }));
         QCOMPARE(named(rig.sim, "OS").last(), QString(":OS:1:1:0.000000:"));
         const int count = int(rig.sim.received.size());
@@ -149,13 +156,17 @@ private Q_SLOTS:
         QCOMPARE(int(rig.sim.received.size()), count);
     }
 
-    // The binary family: channels 1 and 4 fixed, the source type and remote-off, each step's
-    // value through command 1, the reading the calibrator reports shown as it comes (over range
-    // unchanged), and remote operation off on closing.
+    // The binary family: channels 1 and 4 fixed, the source type and remote operation on
+    // (command 14: the calibrator then reports its readings), each step's value through command
+    // 1, each step's own reading shown once it came after the step's value was acknowledged
+    // (over range as "超量程"), and on closing the source set to zero and remote operation off.
     void binaryFamily()
     {
         vftest::BinaryRig rig;
         QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.value = "4.012";
         rig.link.OwnOutputTypes() = {tdw{1, -10, 10, "0.0000", "V", "V"}, tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
         rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"},
                                       tdw{9, 0, 30, "0.000", "mA(24V)", "mA"}};
@@ -165,7 +176,7 @@ private Q_SLOTS:
         w.setSteps(steps);
         QList<int> setUpCodes;
         QStringList measured, values;
-        QString chosen;
+        QString chosen, stale;
         const int result = execWith(w, [&] {
             QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
             QCOMPARE(w.inputChannelBox()->currentText(), QString("1"));
@@ -173,31 +184,40 @@ private Q_SLOTS:
             QVERIFY(!w.inputChannelBox()->isEnabled());
             measured = items(w.measuredSignalBox());
             chosen = w.measuredSignalBox()->currentText();
-            QVERIFY(waitFor([&] { return rig.sim.received.size() == 5; }));
-            for (const auto &p : rig.sim.received)
+            QVERIFY(waitFor([&] { return rig.sim.received.size() >= 5; }));
+            for (const auto &p : rig.sim.received.mid(0, 5))
                 setUpCodes << p.code;
-            rig.link.MeasureValue = "4.012";
             QVERIFY(waitFor([&] { return w.liveValue()->text() == "4.012"; }));
             click(w, "记录");
+            stream.overRange = true;
             click(w, "下一步");
-            QVERIFY(waitFor([&] { return rig.sim.received.size() == 6; }));
-            rig.link.MeasureValue = "-99999";
-            QVERIFY(waitFor([&] { return w.liveValue()->text() == "-99999"; }));
+            stale = w.liveValue()->text(); // the step changed: step 1's reading is not shown
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "超量程"; }));
             click(w, "记录");
             for (const auto &p : rig.sim.received)
-                values << QString::fromLatin1(p.args.toHex(' '));
+                if (p.code == 1)
+                    values << QString::fromLatin1(p.args.toHex(' '));
             click(w, "关闭");
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(measured, (QStringList{"mA无源", "V"}));
         QCOMPARE(chosen, QString("mA无源"));
-        // Source type "mA无源" (code 4) on module 1, remote off, the value not yet shown (0), the
-        // measured type on module 4, then the steps' 4 and 20 mA: command 1 each time.
-        QCOMPARE(setUpCodes, (QList<int>{1, 25, 1, 1, 1}));
-        QCOMPARE(values, (QStringList{"01 04 00 00 00 00 00", "", "01 04 00 00 00 00 00", "04 04 00 00 00 00 00",
-                                      "01 04 00 00 00 04 00", "01 04 00 00 00 14 00"}));
-        QCOMPARE(readings(w).mid(0, 2), (QStringList{"4.012", "-99999"}));
-        QVERIFY(waitFor([&] { return rig.remote.switches.count(25) == 2; }));
+        // Source type "mA无源" (code 4) on module 1, remote operation on, the value not yet shown
+        // (0), the measured type on module 4, then the steps' 4 and 20 mA: command 1 each time.
+        QCOMPARE(setUpCodes, (QList<int>{1, 14, 1, 1, 1}));
+        QCOMPARE(values.mid(0, 5), (QStringList{"01 04 00 00 00 00 00", "01 04 00 00 00 00 00", "04 04 00 00 00 00 00",
+                                                "01 04 00 00 00 04 00", "01 04 00 00 00 14 00"}));
+        QCOMPARE(stale, QString());
+        QCOMPARE(readings(w).mid(0, 2), (QStringList{"4.012", "超量程"}));
+        // Closing: the source back to 0 (volts, module 1), then remote operation off.
+        QVERIFY(waitFor([&] { return rig.remote.switches == (QList<int>{14, 25}); }));
+        QCOMPARE(values.size(), 5);
+        QList<QByteArray> last;
+        for (const auto &p : rig.sim.received)
+            if (p.code == 1)
+                last << p.args.toHex(' ');
+        QCOMPARE(last.last(), QByteArray("01 01 00 00 00 00 01"));
+        QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
     // A multi-module calibrator whose module 1 measures: nothing is chosen or sourced until the
@@ -250,6 +270,146 @@ private Q_SLOTS:
         const QStringList ms = named(rig.sim, "MS");
         QVERIFY(!ms.isEmpty());
         QVERIFY2(ms.first().startsWith(":MS:4:1:"), qPrintable(ms.first()));
+    }
+
+    // A full run of two loops (20 steps) on a single-module text calibrator whose answers are
+    // late or lost. The distributor under test gives 1 + (I − 4) / 4 V for the input I mA the
+    // calibrator sources. Each step waits up to 3 s (three polls) for a reading, then "记录". A
+    // step records the reading of its own input or nothing; an unanswered poll is said once; a
+    // late answer is never recorded into the step after the one it was asked for.
+    void fullRunWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        QTest::newRow("answers on time") << 0 << 0;
+        QTest::newRow("every answer 300 ms late") << 300 << 0;
+        QTest::newRow("every answer 1.3 s late") << 1300 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void fullRunWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureCode = "1";
+        rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+        ReadingRows rows;
+        QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
+        const QList<RunStep> steps = BuildRunSteps(rows);
+        QCOMPARE(steps.size(), 20);
+
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        const int result = execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            for (int i = 0; i < steps.size(); ++i) {
+                const QString sourced = QStringLiteral(":OS:1:4:%1.0000:").arg(steps.at(i).input);
+                QVERIFY(waitFor([&] { return named(rig.sim, "OS").last() == sourced; }));
+                waitFor([&] { return !w.liveValue()->text().isEmpty(); }, 3000);
+                click(w, "记录");
+                if (i + 1 < steps.size())
+                    click(w, "下一步");
+            }
+            click(w, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        const bool late = lateMs > 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString own = QString::number(1 + (steps.at(i).input.toDouble() - 4) / 4, 'f', 4);
+            const QString got = w.steps().at(i).reading;
+            QVERIFY2(late ? got.isEmpty() : got == own, qPrintable(QStringLiteral("step %1: %2").arg(i + 1).arg(got)));
+        }
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), late || loseEvery > 0 ? 1 : 0);
+    }
+
+    // Over range on a single-module text calibrator ("OVER" in its answer) is "超量程" in the
+    // live box and in the step, never 0.
+    void overRangeIsNoNumber()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureReadings = {"OVER"};
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "超量程"; }));
+            click(w, "记录");
+            click(w, "关闭");
+        });
+        QCOMPARE(w.steps().first().reading, QString("超量程"));
+    }
+
+    // The binary family whose answers (wake answers and acknowledgements) come 300 ms late: its
+    // commands go unacknowledged, which is said once, and no step whose value the calibrator
+    // did not confirm records a reading, though readings keep coming.
+    void binaryUnacknowledgedRecordsNothing()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.value = "12.5";
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        // Remote operation on before the answers turn late, so that readings come.
+        QVERIFY(SendBinaryCommand(rig.device, 14));
+        rig.sim.answerDelayMs = 300;
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
+            for (int i = 0; i < 4; ++i) {
+                qktest::wait(1200);
+                click(w, "记录");
+                click(w, "下一步");
+            }
+            click(w, "提交数据");
+        });
+        QVERIFY(rig.link.MeasureStamp.serial > 0); // readings did come
+        QCOMPARE(readings(w), (QStringList{"", "", "", "", "", "", "", ""}));
+        QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+    }
+
+    // A multi-module 086 offers input channel 1 (its output module) only: a channel typed that
+    // it does not offer is refused by name, and nothing is sourced on that absent module.
+    void typedChannelNotOfferedIsRefused()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "086A2024001", "086");
+        QVERIFY(rig.ok);
+        const SignalTypeList source{tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        const SignalTypeList measure{tdw{1, -30, 30, "0.0000", "V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.link.Module(1).Kind = KindOutputModule;
+        rig.link.Module(1).SignalTypes = source;
+        rig.link.Module(2).Kind = KindMeasureModule;
+        rig.link.Module(2).SignalTypes = measure;
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(TwoLoopSteps());
+        QStringList offered;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            offered = items(w.inputChannelBox());
+            w.outputChannelBox()->setCurrentText("2");
+            vftest::typeKeys(w.inputChannelBox(), "3");
+            click(w, "下一步");
+            qktest::wait(300);
+            click(w, "关闭");
+        });
+        QCOMPARE(offered, QStringList{"1"});
+        QVERIFY(rig.env.seam.infos.contains(QStringLiteral("输入的通道“3”不是可选的通道，请从列表中选择！")));
+        for (const QString &os : named(rig.sim, "OS"))
+            QVERIFY2(!os.startsWith(":OS:3:"), qPrintable(os));
     }
 
     // A lost link stops the polling with one message; nothing further is sent.

@@ -6,6 +6,7 @@
 // thermocouple (ITS-90 type K) and platinum resistance (IEC 60751) tables.
 #include "action_registry.h"
 #include "dblink.h"
+#include "device_ops.h"
 #include "editor_steps.h"
 #include "record_store.h"
 #include "report_export.h"
@@ -67,6 +68,28 @@ void describe(WdbsqRig &rig, const QString &lc1, const QString &graduation, cons
     QComboBox *ranges = rig.part->outputRangeList();
     for (int i = 0; i < presses; ++i)
         QTest::keyClick(ranges, Qt::Key_Down);
+}
+
+// Once the run window is open: each of the steps, once its output went out, read with "读取"
+// (what the step then shows is noted), then "完成".
+void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringList *taken, QString *failure)
+{
+    QTimer::singleShot(0, [&sim, steps, taken, failure] {
+        auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+        if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+            *failure = QStringLiteral("no run window");
+            return;
+        }
+        for (int s = 0; s < steps && failure->isEmpty(); ++s) {
+            if (!waitFor([&] { return named(sim, "OS").size() == 2 + s; }, 3000))
+                *failure = QStringLiteral("no output at step %1").arg(s + 1);
+            QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+            *taken << run->readingEdit()->text();
+            if (s + 1 < steps)
+                QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+        }
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+    });
 }
 
 QStringList row(const QTableWidget *grid, int r)
@@ -415,6 +438,7 @@ private Q_SLOTS:
         QStringList wanted, readings;
         for (int s = 0; s < 24; ++s) {
             const int k = order.at(s % 8);
+            rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(points[k]));
             // Rising a little above the theoretical output, falling on it.
             const double value = lows.at(k).toDouble() + (s % 8 < 4 ? 0.02 : 0);
@@ -438,6 +462,96 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 7, 5).toDouble(), lows.at(2).toDouble() + 0.02); // xz31 of 150 ℃
         QCOMPARE(cellText(grid, 1, 4).toDouble(), 3.1);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+    }
+
+    // The six series over four points, each step read with "读取" while the calibrator's
+    // answers are late or lost. The transmitter under test gives 4 + 16 × t / 300 mA for the
+    // t ℃ the calibrator simulates. A step gets the reading of its own output or stays blank
+    // with the message, said once: a late or lost answer never hands one step's reading to the
+    // next. The computation then names the first blank reading instead of taking it for 0.
+    void sixSeriesWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        QTest::newRow("answers on time") << 0 << 0;
+        QTest::newRow("every answer 300 ms late") << 300 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void sixSeriesWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig; // answers one byte at a time
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
+        QStringList taken;
+        QString failure;
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QStringList expected;
+        for (int s = 0; s < 24; ++s) {
+            const bool lost = lateMs > 0 || (loseEvery > 0 && (s + 1) % loseEvery == 0);
+            expected << (lost ? QString() : own.at(order.at(s % 8)));
+        }
+        QCOMPARE(taken, expected);
+        const bool faulty = lateMs > 0 || loseEvery > 0;
+        QCOMPARE(rig.env.seam.infos, faulty ? QStringList{NoReadingMessage()} : QStringList());
+
+        // The grid holds each step's own reading or nothing.
+        QTableWidget *grid = editor.part->grid();
+        for (int s = 0; s < 24; ++s) {
+            const int column = 3 + order.at(s % 8);
+            const int readingRow = 3 + s / 4;
+            const QString wanted = expected.at(s).isEmpty() ? QString() : QString::number(expected.at(s).toDouble(), 'f', 4);
+            QCOMPARE(cellText(grid, readingRow, column), wanted);
+        }
+        if (!faulty)
+            return;
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
+    }
+
+    // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the
+    // grid as the word (never 0 and never refusing the run), and the computation names it.
+    void overRangeReadingStaysAWord()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) {
+            return qFuzzyCompare(t, 150) ? QStringLiteral("OVER") : QString::number(4 + 16 * t / 300, 'f', 4);
+        };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        QStringList taken;
+        QString failure;
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(taken.at(2), QString("超量程"));
+        QTableWidget *grid = editor.part->grid();
+        QCOMPARE(cellText(grid, 3, 5), QString("超量程")); // xz11 of 150 ℃
+        QCOMPARE(cellText(grid, 3, 4), QString("8.0000"));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        QVERIFY2(rig.env.seam.infos.first().contains(QStringLiteral("超量程")), qPrintable(rig.env.seam.infos.first()));
     }
 
     // A binary-family calibrator measures a current with code 4 (module 4); a run window

@@ -359,6 +359,7 @@ private Q_SLOTS:
         editor->click(Tfmwdmnbj::FullRange, IndicatorTestPages::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(sent.size(), marks.size());
+        rig.link.SignalCode = "20"; // the run's type K (closing left the outputs at 0 V)
         QCOMPARE(sent.first(), QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(50)));
         QTableWidget *grid = editor->grid(Tfmwdmnbj::FullRange);
         QCOMPARE(cellText(grid, 4, 2), QString("50.20"));

@@ -247,6 +247,8 @@ private slots:
                 QTest::mouseClick(w->button("记录"), Qt::LeftButton);
                 for (int i = 0; i < 19; ++i)
                     QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+                // The last step's own reading, not step 1's.
+                QVERIFY(waitFor([&] { return w->signalReading()->text() == "4.002"; }));
                 QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
             });
             QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);

@@ -98,6 +98,19 @@ void BinaryDevice::write(const QByteArray &bytes)
         output(bytes);
 }
 
+void BinaryDevice::answerPc(quint8 byte, int delayMs)
+{
+    if (loseEvery > 0 && ++answersCounted_ % loseEvery == 0) {
+        ++answersLost;
+        return;
+    }
+    const int delay = delayMs + answerDelayMs;
+    if (delay > 0)
+        DeviceTimer::singleShot(delay, this, [this, byte] { write(QByteArray(1, char(byte))); });
+    else
+        write(QByteArray(1, char(byte)));
+}
+
 void BinaryDevice::feed(const QByteArray &bytes)
 {
     for (char c : bytes)
@@ -142,10 +155,7 @@ void BinaryDevice::controlByte(quint8 b)
         if (silent)
             return;
         rx_ = Rx::Awake;
-        if (wakeAnswerDelayMs > 0)
-            DeviceTimer::singleShot(wakeAnswerDelayMs, this, [this] { write(QByteArray(1, char(kWakeAnswer))); });
-        else
-            write(QByteArray(1, char(kWakeAnswer)));
+        answerPc(kWakeAnswer, wakeAnswerDelayMs);
         return;
     }
     if (b == kWakeAnswer && tx_ == Tx::AwaitWakeAnswer) {
@@ -178,7 +188,7 @@ void BinaryDevice::packetDone()
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
     if (silent || !p.checksumOk || !ackPackets)
         return;
-    write(QByteArray(1, char(ackByte)));
+    answerPc(ackByte);
     answer(p);
 }
 

@@ -56,6 +56,9 @@ public:
     // Fault switches.
     bool silent = false;          // answers no wake byte, acknowledges nothing
     int wakeAnswerDelayMs = 0;    // the 0xF0 comes this late
+    int answerDelayMs = 0;        // every answer to the PC (0xF0 and acknowledgement) this late
+    int loseEvery = 0;            // > 0: every n-th answer to the PC is not sent
+    int answersLost = 0;
     quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
     bool ackPackets = true;       // false: still wakes, takes packets, acknowledges and does none
     bool sendNotebookEnd = true;  // false: a notebook's records come without the end packet
@@ -101,6 +104,8 @@ private:
     void wakePc();
     void timedOut();
     void write(const QByteArray &bytes);
+    // An answer to the PC (wake answer or acknowledgement), with the answer faults applied.
+    void answerPc(quint8 byte, int delayMs = 0);
 
     Rx rx_ = Rx::Idle;
     QByteArray packet_;
@@ -109,6 +114,7 @@ private:
     Tx tx_ = Tx::Idle;
     QQueue<QByteArray> outbox_;
     int attempt_ = 0;
+    int answersCounted_ = 0;
     DeviceTimer *timer_;
 };
 

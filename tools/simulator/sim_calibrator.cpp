@@ -171,6 +171,10 @@ void SimCalibrator::handleRequest(const Request &request)
 
 void SimCalibrator::sendRaw(const QByteArray &bytes)
 {
+    if (loseEvery > 0 && ++answersCounted_ % loseEvery == 0) {
+        ++answersLost;
+        return;
+    }
     QByteArray all = garbageBefore + bytes;
     garbageBefore.clear();
     if (chunkSize <= 0) {

@@ -59,6 +59,8 @@ public:
     QByteArray garbageBefore;      // sent once before the next answer
     int chunkSize = 0;             // > 0: answers go out in chunks of this many bytes ...
     int chunkGapMs = 0;            // ... this far apart
+    int loseEvery = 0;             // > 0: every n-th answer (scripted or reported) is lost
+    int answersLost = 0;
 
     // Sends bytes as they stand (after the reply delay, in chunks when asked).
     void sendRaw(const QByteArray &bytes);
@@ -93,6 +95,7 @@ private:
     QHash<QString, QByteArray> replies_;  // request name -> complete answer bytes
     QStringList noReply_;
     QByteArray rx_;
+    int answersCounted_ = 0;
 };
 
 } // namespace qksim

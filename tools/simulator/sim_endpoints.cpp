@@ -82,6 +82,17 @@ void SerialEndpoint::receiveFromProgram(const QByteArray &bytes)
         return;
     receivedBytes += bytes;
     writes.append(qMakePair(devclock::now(), bytes));
+    if (holdProgramBytesMs > 0) {
+        const bool first = held_.isEmpty();
+        held_ += bytes;
+        if (first)
+            DeviceTimer::singleShot(holdProgramBytesMs, this, [this] {
+                const QByteArray burst = std::exchange(held_, QByteArray());
+                if (open_ && feed_)
+                    feed_(burst);
+            });
+        return;
+    }
     if (feed_)
         feed_(bytes);
 }

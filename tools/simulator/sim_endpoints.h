@@ -44,6 +44,10 @@ public:
     void write(const QByteArray &bytes);
     // Writes made at one time reach the program as one read (several frames joined).
     bool joinReads = false;
+    // > 0: the line holds the program's bytes and hands them to the device together this long
+    // after the first of them, as a USB serial adapter's latency timer does: writes made
+    // within that time arrive as one burst.
+    int holdProgramBytesMs = 0;
 
     void receiveFromProgram(const QByteArray &bytes) override;
 
@@ -53,6 +57,7 @@ private:
     QString name_;
     bool open_ = true;
     QByteArray joined_;
+    QByteArray held_;
 };
 
 // An in-memory TCP server for the program's network link, on a port number of its own that no

@@ -26,6 +26,15 @@ void InstrumentState::onRequest()
         if (r.name == QLatin1String("RTCI") || r.name == QLatin1String("RTCO")) {
             remote = r.name == QLatin1String("RTCI");
             ++remoteSwitches;
+        } else if (r.name == QLatin1String("OS") && r.fields.value(0) == QLatin1String("1") && r.fields.size() >= 3) {
+            bool ok = false;
+            const double value = r.fields.at(2).toDouble(&ok);
+            if (ok)
+                lastOutput = value;
+        } else if (r.name == QLatin1String("ULM") && measureOf) {
+            ++measureRequests;
+            device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),
+                                  {QStringLiteral("2"), measureCode, measureOf(lastOutput)});
         } else if (r.name == QLatin1String("ULM") && !measureReadings.isEmpty()) {
             device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),
                                   {QStringLiteral("2"), measureCode, take(measureReadings, measureRequests)});

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qksim {
 
 class BinaryDevice;
@@ -22,6 +24,10 @@ public:
     // pressure ("OVER" for over range).
     QStringList measureReadings;
     QStringList pressureReadings;
+    // Text protocol: when set, "ULM" is answered with the reading of the instrument under test
+    // for the value output last ("OS" on module 1), instead of the list above.
+    std::function<QString(double output)> measureOf;
+    double lastOutput = 0;
     QString measureCode = QStringLiteral("4");   // type code reported with a text reading
     QString pressureRangeKpa = QStringLiteral("1000");
     int measureRequests = 0;

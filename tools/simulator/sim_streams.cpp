@@ -2,6 +2,9 @@
 
 #include "device_clock.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qksim {
 
 namespace {
@@ -11,6 +14,19 @@ constexpr int kReferencePacket = 15;
 constexpr int kReadOnce = 0x10;
 constexpr int kReadContinuously = 0x20;
 constexpr int kStreamRecordsPerReport = 6;
+constexpr int kSetOutput = 1;
+
+// The number in the instrument's four bytes: decimals + 1 in the low bits of the flag (+ 32
+// when negative), then the digits as a 24-bit integer.
+double valueOf4(const QByteArray &bytes)
+{
+    const int flag = quint8(bytes.at(0));
+    const double digits = double(quint32(quint8(bytes.at(1))) << 16 | quint32(quint8(bytes.at(2))) << 8
+                                 | quint32(quint8(bytes.at(3))));
+    const int decimals = std::max(0, (flag & 0x0F) - 1);
+    const double value = digits / std::pow(10.0, decimals);
+    return flag & 0x20 ? -value : value;
+}
 } // namespace
 
 BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
@@ -19,9 +35,13 @@ BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
     connect(timer_, &DeviceTimer::timeout, this, [this] {
         // One reading waits for the PC at a time, as the instrument keeps no queue of them.
         if (!device_->busy())
-            device_->sendReading(measureCode, value, overRange);
+            device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
     connect(device, &BinaryDevice::packetReceived, this, [this](int code) {
+        // Command 1 on module 1 with a value: module, signal, the value's four bytes, a flag.
+        const QByteArray args = device_->received.isEmpty() ? QByteArray() : device_->received.last().args;
+        if (code == kSetOutput && args.size() == 7 && args.at(0) == 1)
+            lastOutput = valueOf4(args.mid(2, 4));
         if (code == kEnterRealtime)
             timer_->start(intervalMs);
         else if (code == kLeaveRealtime)

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class DeviceTimer;
 
 namespace qksim {
@@ -26,6 +28,10 @@ public:
     QString value = QStringLiteral("1.2345");
     bool overRange = false;
     int intervalMs = 300;
+    // When set, the value reported is the reading of the instrument under test for the value
+    // the calibrator outputs (the last command 1 setting the source, module 1).
+    std::function<QString(double output)> valueOf;
+    double lastOutput = 0;
     bool streaming() const;
     // A reference packet: side 1 is the output side, any other the measurement side.
     void sendReference(int side, const QString &value);

@@ -1,5 +1,6 @@
 #include "monitor_rules.h"
 
+#include "device_ops.h"
 #include "numtext.h"
 #include "publicfun.h"
 
@@ -9,10 +10,11 @@ namespace {
 constexpr int kOldProtocolWaitMs = 250;  // the old calibrators answer each read within 250 ms
 constexpr int kChannelReadWaitMs = 100;  // a 12-channel read-once record is answered within 100 ms
 
-// "OVER" anywhere in the text means over range; a text that is no number is stored as such too.
+// "OVER" anywhere in the text, or the parsers' over-range mark, means over range; a text that is
+// no number is stored as such too.
 double ReadingValue(const QString &text)
 {
-    if (text.contains(QLatin1String("OVER")))
+    if (text.contains(QLatin1String("OVER")) || IsOverRange(text))
         return kOverRangeValue;
     double value = 0;
     return ParseDecimal(text.trimmed(), &value) ? value : kOverRangeValue;

@@ -2,6 +2,8 @@
 // Measurement monitoring without windows: unit conversion to a run's base unit, turning a
 // reading into a sample, extremes and masks, the automatic end, and what a tick asks of each
 // protocol family.
+#include "tbjb.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -28,6 +30,7 @@ struct MonitorReading {
     bool oldProtocol = false;
     QString secondValue;    // TBjb.SecondValue (old protocol)
     QString secondUnit;
+    ReadingStamp stamp;     // when the value was stored
 };
 
 struct MonitorSample {

@@ -60,6 +60,7 @@ MonitorReading MonitorReadingOf(const TBjb &link, bool switchSignal, bool manual
     const bool fromModule = link.IsMultiChannel
         || (manual ? Modular(link.ModelCode) : MultiModule(link.ModelCode));
     r.value = fromModule ? link.Module(link.OutputModule.toInt()).ReadingText : link.MeasureValue;
+    r.stamp = fromModule ? link.Module(link.OutputModule.toInt()).Stamp : link.MeasureStamp;
     r.code = link.MeasureCode;
     r.unit = link.MeasureUnit;
     r.switchSignal = switchSignal;
@@ -505,18 +506,35 @@ void Tfmcljcbj::BstartClick()
         jd_ = two;
         setColumnFormats(one, two);
     }
+    sampleSince_ = link_->ReadingMark();
     Timer1->start();
 }
 
 bool Tfmcljcbj::Timer1Timer()
 {
-    return ticker_.tick(link_->OldProtocol, link_->IsMultiChannel);
+    if (ticker_.busy())
+        return false;
+    // A sample is a reading stored for this tick: after its requests where the tick asks, else
+    // (the calibrator reports by itself) since the tick before. A late answer, or the last
+    // report of a calibrator that went silent, is no sample.
+    const bool asks = !MonitorTickRequests(link_->OldProtocol, link_->IsMultiChannel).isEmpty();
+    if (asks)
+        sampleSince_ = link_->ReadingMark();
+    QPointer<Tfmcljcbj> self(this);
+    const bool ran = ticker_.tick(link_->OldProtocol, link_->IsMultiChannel);
+    if (self && !asks)
+        sampleSince_ = link_->ReadingMark();
+    return ran;
 }
 
 void Tfmcljcbj::takeTimedSample()
 {
     const QString mask1 = run_.maskOne(), mask2 = run_.maskTwo();
     const MonitorReading reading = MonitorReadingOf(*link_, CSC->currentText() == kSwitchSignal, false);
+    if (!StoredAfter(reading.stamp, sampleSince_)) {
+        noReading_.tell();
+        return;
+    }
     const MonitorSample &sample = run_.appendTimed(reading, device_.now().time());
     if (run_.maskOne().size() > mask1.size())
         axisY1->setLabelFormat(AxisLabelFormat(run_.maskOne()));

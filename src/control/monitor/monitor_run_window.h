@@ -3,6 +3,7 @@
 // measurement signal, by timer or by hand, shows them in the grid and two charts, and writes
 // the run with its samples on "保存". The rules live in MonitorRun, AutoEnd and MonitorTicker;
 // the window wires them to its controls and to the calibrator.
+#include "device_ops.h"
 #include "monitor_model.h"
 #include "monitor_rules.h"
 #include "tbjb.h"
@@ -121,6 +122,8 @@ private:
     QString format1_, format2_;
     bool zeroToggle_ = false;
     bool closed_ = false;
+    ReadingStamp sampleSince_; // what a timed sample must be newer than
+    NoReadingNotice noReading_;
     double sum1_ = 0, sum2_ = 0;
     int count2_ = 0;
 };

@@ -25,8 +25,6 @@ constexpr int kPressureLog = 1;
 constexpr int kElectricalLog = 2;
 constexpr int kContinuousReadMs = 1000; // both sides read once a second while ticked
 constexpr int kCloseSettleMs = 100;     // a read still waiting finishes before the logs go
-const QString kPressureOverRange = QStringLiteral("-99999");
-const QString kPressureOverRangeText = QStringLiteral("超量程");
 const QString kPanelFormat = QStringLiteral("0.000000");
 // The panel shows these units of UnitFactors(), by index.
 constexpr int kPanelUnits[] = {1, 2, 3, 7, 8, 9, 10, 11, 12, 13};
@@ -208,8 +206,15 @@ void Tfmsskz386::readPressure()
     // Closed during the read's wait: its logs are closed, the reading belongs to no one.
     if (!alive || closed_)
         return;
-    if (value == kPressureOverRange) {
-        esc->setText(kPressureOverRangeText);
+    if (IsBlank(value)) {
+        // No answer within the read's wait: no value, and no row in the log.
+        esc->clear();
+        if (link_.Connected)
+            noReading_.tell();
+        return;
+    }
+    if (IsOverRange(value)) {
+        esc->setText(OverRangeText());
     } else {
         // Before the first reply there is no number to show: the field stays blank.
         bool ok = false;
@@ -224,13 +229,20 @@ void Tfmsskz386::readPressure()
     Convert();
 }
 
-void Tfmsskz386::readElectrical(bool overRangeText)
+void Tfmsskz386::readElectrical()
 {
     QPointer<Tfmsskz386> alive(this);
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("1"));
     if (!alive || closed_)
         return;
-    ecl->setText(overRangeText && value == kPressureOverRange ? kPressureOverRangeText : value);
+    if (IsBlank(value)) {
+        ecl->clear();
+        if (link_.Connected)
+            noReading_.tell();
+        return;
+    }
+    // Over range is "超量程" however the reading was asked for.
+    ecl->setText(ShownReading(value));
     AppendReadingLogRow(kElectricalLog, {{QStringLiteral("sj"), ReadingLogTime()},
                                          {QStringLiteral("f"), ecl->text()},
                                          {QStringLiteral("dw"), lcldw->text()}});
@@ -243,7 +255,7 @@ void Tfmsskz386::RzBitBtn1Click()
 
 void Tfmsskz386::RzBitBtn2Click()
 {
-    readElectrical(false);
+    readElectrical();
 }
 
 void Tfmsskz386::Timer2Timer()
@@ -252,7 +264,7 @@ void Tfmsskz386::Timer2Timer()
     if (RzCheckBox1->isChecked())
         readPressure();
     if (alive && !closed_ && RzCheckBox2->isChecked() && RzCheckBox2->isEnabled())
-        readElectrical(true);
+        readElectrical();
 }
 
 void Tfmsskz386::ContinuousChanged()

@@ -3,6 +3,7 @@
 // unit-conversion panel on the left, an electrical measurement with the 24 V loop supply on
 // the right (QK3866 has none). Both sides read on request or every second; nothing switches
 // the module into real-time control and the reply parser writes nothing into this window.
+#include "device_ops.h"
 #include "reading_log.h"
 #include "tbjb.h"
 
@@ -71,7 +72,7 @@ protected:
 private:
     void buildControls();
     void readPressure();
-    void readElectrical(bool overRangeText);
+    void readElectrical();
 
     TBjb &link_;
     SignalTypeList measureTypes_;
@@ -80,4 +81,5 @@ private:
     std::optional<ReadingLogUse> electricalLog_;
     bool shown_ = false;
     bool closed_ = false;
+    NoReadingNotice noReading_;
 };

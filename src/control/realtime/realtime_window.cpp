@@ -340,6 +340,8 @@ void Tfmsskz::Timer1Timer()
         return;
     esc->setText(pressure);
     inTick_ = false;
+    if (IsBlank(pressure) && link_.Connected)
+        noReading_.tell();
 }
 
 void Tfmsskz::Timer2Timer()

@@ -3,6 +3,7 @@
 // an output half that sets a type and value, a measurement half that shows what the
 // calibrator reports while it is in real-time control. The reply parser writes into the
 // controls by their names; this window registers them with the parser while it is open.
+#include "device_ops.h"
 #include "process_run.h"
 #include "reading_log.h"
 #include "realtime_rules.h"
@@ -101,4 +102,5 @@ private:
     bool shown_ = false;
     bool inTick_ = false;
     DriveCheck linkCheck_;
+    NoReadingNotice noReading_;
 };

@@ -148,6 +148,19 @@ Outcome ProposePoints(const QString &lc0, const QString &lc1, const QString &lcd
     return {};
 }
 
+QList<double> ExactPoints(const QList<double> &points, double lc0, double lc1, const QString &mask)
+{
+    if (points.size() != kPointCount)
+        return points;
+    QList<double> exact = points;
+    for (int k = 0; k < kPointCount; ++k) {
+        const double output = k == kPointCount - 1 ? lc1 : lc0 + k * (lc1 - lc0) / (kPointCount - 1);
+        if (FormatFloat(mask, output) == FormatFloat(mask, points.at(k)))
+            exact[k] = Clean(output);
+    }
+    return exact;
+}
+
 Outcome RowsFromPoints(const QList<double> &points, const QString &unit, int loops, ReadingRows *rows)
 {
     if (points.isEmpty())

@@ -97,6 +97,13 @@ using ReadingRows = QList<ReadingRow>;
 Outcome ProposePoints(const QString &lc0, const QString &lc1, const QString &lcdw, int negativeCount,
                       QList<double> *points);
 
+// The points the dialog confirmed, each replaced by the exact output of its input, lc0 + k ×
+// (lc1 − lc0) / 4 for k = 0..4, where it is that output as the dialog's mask shows it: the
+// dialog shows and keeps its points rounded (0.625 V as 0.63), the expected value of an input
+// keeps full precision. A point the operator changed stays as given; any other count of points
+// is returned as it is.
+QList<double> ExactPoints(const QList<double> &points, double lc0, double lc1, const QString &mask);
+
 // The detail rows of the confirmed points: per loop one upward row per point (bzz the point's
 // shortest text, xz112 the point × 4 for unit "V", × 1 otherwise), then the downward rows in
 // reverse order; the second loop repeats them. The grid holds exactly five points a loop:

@@ -329,8 +329,10 @@ void Tfmpdqbj::SetPoints()
                                                   .positiveCountFixed = true});
     if (!points)
         return;
+    // The dialog shows the points to two decimals; the expected outputs keep full precision.
+    const QList<double> exact = ExactPoints(*points, low, high, QStringLiteral("0.00"));
     ReadingRows rows;
-    const Outcome built = RowsFromPoints(*points, text("lcdw"), loops_->value(), &rows);
+    const Outcome built = RowsFromPoints(exact, text("lcdw"), loops_->value(), &rows);
     if (!built.ok) {
         showRefusal(built, readingGrid());
         return;
@@ -342,8 +344,8 @@ void Tfmpdqbj::SetPoints()
 void Tfmpdqbj::RunProcess()
 {
     TBjb &l = link ? *link : *dm->Link;
-    if (IsBlank(l.DeviceId)) {
-        ShowInfo(QStringLiteral("设备尚未联机，无法继续！"));
+    if (const Outcome linked = CheckRunLink(l.DeviceId, l.OldProtocol); !linked.ok) {
+        ShowInfo(linked.message);
         return;
     }
     ReadingRows rows = withTypedReadings();

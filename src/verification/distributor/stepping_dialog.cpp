@@ -26,8 +26,9 @@ namespace {
 constexpr int kPollMs = 1000;             // the live reading refreshes once a second
 constexpr int kSetUpWaitMs = 500;         // after the channels are set up, before the first step
 constexpr int kMeasureWaitMs = 500;       // after the measured list is refilled, before its set-up
+constexpr int kRemoteOnCode = 14;         // binary family: remote operation on, readings reported
 constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
-constexpr int kAfterRemoteOffMs = 150;    // binary family: after 25 when the output signal is set
+constexpr int kAfterRemoteOnMs = 150;     // binary family: after 14 when the output signal is set
 constexpr int kAfterOutputSignalMs = 200; // before the step's input is sourced again
 constexpr int kCloseWaitMs = 200;         // binary family: after 25 on closing
 const QString kSourceSignal = QStringLiteral("mA无源");
@@ -195,11 +196,22 @@ void Tfmsc2xh::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] { setUp(); });
 }
 
+QStringList Tfmsc2xh::choices(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
 void Tfmsc2xh::setUp()
 {
     QPointer<Tfmsc2xh> self(this);
     settingUp_ = true;
     family_ = FamilyOf(link_->BinarySerial, link_->DeviceId);
+    // A command the calibrator leaves unacknowledged is said once while the dialog is open.
+    if (family_ == Family::Binary)
+        new UnacknowledgedNotice(link_->Device, this);
     channelCount_ = distributor::ChannelCount(link_->ModelCode);
     QList<int> kinds;
     for (int n = 1; n <= kModuleCount; ++n)
@@ -240,6 +252,12 @@ void Tfmsc2xh::setUp()
 
 void Tfmsc2xh::ChooseInputChannel()
 {
+    // A channel typed that the list does not offer is no module of the calibrator: nothing is
+    // set up on it (stepping names it).
+    if (!ChannelOffered(inputChannel_->currentText(), choices(inputChannel_))) {
+        fillSignals(outputSignal_, &outputTypes_, {}, {});
+        return;
+    }
     fillSignals(outputSignal_, &outputTypes_, typesOf(true, inputChannel_->currentText()), {});
     {
         const QSignalBlocker quiet(outputSignal_);
@@ -251,6 +269,11 @@ void Tfmsc2xh::ChooseInputChannel()
 void Tfmsc2xh::ChooseOutputChannel()
 {
     QPointer<Tfmsc2xh> self(this);
+    clearLive();
+    if (!ChannelOffered(outputChannel_->currentText(), choices(outputChannel_))) {
+        fillSignals(measuredSignal_, &measuredTypes_, {}, {});
+        return;
+    }
     fillSignals(measuredSignal_, &measuredTypes_, typesOf(false, outputChannel_->currentText()),
                 MeasuredSignalNames(family_));
     QStringList names;
@@ -280,8 +303,9 @@ void Tfmsc2xh::ApplyOutputSignal()
             return;
     }
     if (family_ == Family::Binary) {
-        SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
-        PumpDelay(kAfterRemoteOffMs);
+        // Remote operation on: the calibrator then reports its readings by itself.
+        SendBinaryCommand(*link_->Device, kRemoteOnCode);
+        PumpDelay(kAfterRemoteOnMs);
     } else {
         link_->Device->SendDeviceCommand(QStringLiteral("RTCI"));
     }
@@ -299,6 +323,7 @@ void Tfmsc2xh::ApplyMeasuredSignal()
     const tdw type = *chosen;
     link_->SignalCode = QString::number(type.Code);
     measureUnitLabel_->setText(type.Unit);
+    clearLive();
     if (family_ != Family::Binary) {
         link_->ModuleNo = outputChannel_->currentText().trimmed();
         link_->SetSignalType(0, QString(), 0);
@@ -315,7 +340,12 @@ void Tfmsc2xh::ApplyMeasuredSignal()
         link_->ModuleNo = QStringLiteral("4");
         link_->SignalCode = QString::number(type.Code);
     }
+    // Readings of a measurement the calibrator never took are of another signal.
+    QPointer<Tfmsc2xh> self(this);
+    const int unacknowledged = UnacknowledgedCommands(*link_);
     link_->SetSignalType(setup->option, QString(), setup->value);
+    if (self)
+        measureSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
 }
 
 void Tfmsc2xh::sourceStep()
@@ -324,19 +354,36 @@ void Tfmsc2xh::sourceStep()
     // sourced where the operator said the distributor's input is, and not before a channel is
     // chosen. The poll sets the link's code to the measured type in between, so the output
     // type goes with every value.
+    stepSourced_ = false;
     const QString module = SourceModule(family_, inputChannel_->currentText());
-    if (module.isEmpty() || !mayDrive())
+    if (module.isEmpty() || !ChannelOffered(inputChannel_->currentText(), choices(inputChannel_)) || !mayDrive())
         return;
     if (const tdw *type = chosenType(outputSignal_, outputTypes_))
         link_->SignalCode = QString::number(type->Code);
     link_->ModuleNo = module;
     if (link_->IsMultiChannel)
         link_->OutputModule = module;
-    link_->SetOutputValue(inputValue_->text(), module, QString());
+    QPointer<Tfmsc2xh> self(this);
+    const int serial = stepSerial_;
+    const bool set = link_->SetOutputValue(inputValue_->text(), module, QString());
+    if (!self || serial != stepSerial_)
+        return;
+    stepSourced_ = set;
+    // The binary family reports by itself: what it reports after this is of this step.
+    stepConfirmed_ = link_->ReadingMark();
+}
+
+void Tfmsc2xh::clearLive()
+{
+    live_->clear();
+    liveForStep_ = false;
 }
 
 void Tfmsc2xh::ShowStep(const StepView &view)
 {
+    // The shown reading was taken for the step before: it is no reading of this one.
+    ++stepSerial_;
+    clearLive();
     stepNumber_->setText(QString::number(view.number));
     stepCount_->setText(QString::number(view.count));
     inputValue_->setText(view.input);
@@ -352,7 +399,8 @@ void Tfmsc2xh::ShowStep(const StepView &view)
 
 void Tfmsc2xh::move(bool forward)
 {
-    const distributor::Outcome checked = CheckChannels(inputChannel_->currentText(), outputChannel_->currentText());
+    const distributor::Outcome checked = CheckChannels(inputChannel_->currentText(), outputChannel_->currentText(),
+                                                       choices(inputChannel_), choices(outputChannel_));
     if (!checked.ok) {
         ShowInfo(checked.message);
         return;
@@ -367,10 +415,18 @@ void Tfmsc2xh::move(bool forward)
 
 void Tfmsc2xh::record(bool checkSignal)
 {
-    const distributor::Outcome recorded =
-        sequence_.record(live_->text(), !checkSignal || chosenType(measuredSignal_, measuredTypes_));
-    if (!recorded.ok)
-        ShowInfo(recorded.message);
+    const bool signal = chosenType(measuredSignal_, measuredTypes_) != nullptr;
+    if (checkSignal && !signal) {
+        ShowInfo(sequence_.record(QString(), false).message);
+        return;
+    }
+    // Nothing was read for the shown step: it keeps what it had, and is never given a value
+    // read for another step.
+    if (!liveForStep_ || IsBlank(live_->text())) {
+        noReading_.tell();
+        return;
+    }
+    sequence_.submit(live_->text());
 }
 
 void Tfmsc2xh::PollReading()
@@ -379,25 +435,41 @@ void Tfmsc2xh::PollReading()
     if (polling_ || !mayDrive())
         return;
     if (family_ == Family::Binary) {
-        // The binary family reports its readings by itself; nothing is asked.
-        live_->setText(ShownReading(family_, link_->MeasureValue));
+        // The binary family reports its readings by itself; nothing is asked. A reading is of
+        // the shown step when it arrived after the step's input was acknowledged.
+        if (stepSourced_ && measureSet_ && StoredAfter(link_->MeasureStamp, stepConfirmed_)) {
+            live_->setText(::ShownReading(link_->MeasureValue));
+            liveForStep_ = true;
+        } else {
+            clearLive();
+        }
         return;
     }
     const tdw *type = chosenType(measuredSignal_, measuredTypes_);
-    if (!type)
+    if (!type || !ChannelOffered(outputChannel_->currentText(), choices(outputChannel_)))
         return;
     polling_ = true;
     QPointer<Tfmsc2xh> self(this);
+    const int serial = stepSerial_;
     link_->ModuleNo = outputChannel_->currentText().trimmed();
     link_->SignalCode = QString::number(type->Code);
     const QString reading = link_->ReadMeasurement(QString(), link_->ModuleNo);
     if (!self)
         return;
     polling_ = false;
-    if (closing_)
+    // A step shown meanwhile is not the step this reading was asked for.
+    if (closing_ || serial != stepSerial_)
         return;
     LastReading = reading;
-    live_->setText(ShownReading(family_, reading));
+    if (IsBlank(reading) || !stepSourced_) {
+        clearLive();
+        // A lost link is said as such (the next poll stops), not as a calibrator that did not answer.
+        if (IsBlank(reading) && link_->Connected)
+            noReading_.tell();
+        return;
+    }
+    live_->setText(::ShownReading(reading));
+    liveForStep_ = true;
 }
 
 void Tfmsc2xh::done(int result)
@@ -407,14 +479,13 @@ void Tfmsc2xh::done(int result)
     closing_ = true;
     timer_->stop();
     QPointer<Tfmsc2xh> self(this);
-    // The calibrator stops sourcing: remote operation off on the binary family, the output
-    // modules set to zero on the others.
+    // The calibrator stops sourcing: its outputs back to zero on every family, and the binary
+    // family handed back to local operation.
     if (link_->Connected && link_->Device) {
-        if (link_->BinarySerial) {
+        link_->ResetOutputModules();
+        if (self && link_->BinarySerial) {
             SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
             PumpDelay(kCloseWaitMs);
-        } else {
-            link_->ResetOutputModules();
         }
     }
     if (self)

@@ -6,6 +6,7 @@
 // Caller contract: create, set OutputUnit ("mA" or "V"), setSteps(), exec(); on Accepted read
 // steps() (each step's reading, in the order given). Any other result leaves the caller's data
 // as it was.
+#include "device_ops.h"
 #include "process_run.h"
 #include "stepping_sequence.h"
 #include "tbjb.h"
@@ -66,8 +67,13 @@ private:
     void setUp();
     void move(bool forward);
     void record(bool checkSignal);
-    // Sources the shown step's input with the chosen output signal on the chosen input channel.
+    // Sources the shown step's input with the chosen output signal on the chosen input channel;
+    // notes whether it reached the calibrator (the binary family: was acknowledged).
     void sourceStep();
+    // The live box shows no value: nothing read for the shown step.
+    void clearLive();
+    // The offered channels of a channel list.
+    static QStringList choices(const QComboBox *box);
     // True while the dialog may drive the calibrator: not closing and the link up (a lost link
     // is said once and the polling stops).
     bool mayDrive();
@@ -96,6 +102,14 @@ private:
     QLabel *measureUnitLabel_ = nullptr;
     DeviceTimer *timer_ = nullptr;
     QString LastReading;
+    // Readings belong to the step they were asked for (binary family: that arrived) after its
+    // input was sourced; a step change makes the shown one no reading of the new step.
+    int stepSerial_ = 0;          // counts the steps shown
+    bool stepSourced_ = false;    // the shown step's input reached the calibrator
+    bool measureSet_ = true;      // the measured signal's set-up reached it
+    ReadingStamp stepConfirmed_;  // binary family: when the step's input was acknowledged
+    bool liveForStep_ = false;    // the live box holds a reading of the shown step
+    NoReadingNotice noReading_;
     bool started_ = false;
     bool settingUp_ = false;
     bool closing_ = false;

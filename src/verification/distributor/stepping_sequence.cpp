@@ -7,9 +7,6 @@
 namespace distributor {
 
 namespace {
-// Over-range reading of the text and old protocols.
-const QString kOverRangeReading = QStringLiteral("-99999");
-const QString kOverRangeText = QStringLiteral("超量程");
 const QString kFirstLoop = QStringLiteral("第一");
 } // namespace
 
@@ -81,19 +78,36 @@ QString SourceModule(Family family, const QString &inputChannel)
     return inputChannel.trimmed();
 }
 
-QString ShownReading(Family family, const QString &reading)
+bool ChannelOffered(const QString &channel, const QStringList &choices)
 {
-    if (family != Family::Binary && reading.trimmed() == kOverRangeReading)
-        return kOverRangeText;
-    return reading;
+    return choices.contains(channel.trimmed());
 }
 
-Outcome CheckChannels(const QString &inputChannel, const QString &outputChannel)
+Outcome CheckChannels(const QString &inputChannel, const QString &outputChannel, const QStringList &inputChoices,
+                      const QStringList &outputChoices)
 {
     if (IsBlank(inputChannel))
         return Outcome::fieldFailure(QStringLiteral("请选择输入的通道！"), QStringLiteral("input"));
+    if (!ChannelOffered(inputChannel, inputChoices))
+        return Outcome::fieldFailure(
+            QStringLiteral("输入的通道“%1”不是可选的通道，请从列表中选择！").arg(inputChannel.trimmed()),
+            QStringLiteral("input"));
     if (IsBlank(outputChannel))
         return Outcome::fieldFailure(QStringLiteral("请选择输出的通道！"), QStringLiteral("output"));
+    if (!ChannelOffered(outputChannel, outputChoices))
+        return Outcome::fieldFailure(
+            QStringLiteral("输出的通道“%1”不是可选的通道，请从列表中选择！").arg(outputChannel.trimmed()),
+            QStringLiteral("output"));
+    return {};
+}
+
+Outcome CheckRunLink(const QString &deviceId, bool oldProtocol)
+{
+    if (IsBlank(deviceId))
+        return Outcome::fieldFailure(QStringLiteral("设备尚未联机，无法继续！"), QString());
+    if (oldProtocol)
+        return Outcome::fieldFailure(QStringLiteral("联机的设备是压力模块，不能输出配电器的输入电流，无法进行配电器检定！"),
+                                     QString());
     return {};
 }
 

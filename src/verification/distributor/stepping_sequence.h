@@ -46,12 +46,18 @@ QString PreselectMeasured(const QString &outputUnit, const QStringList &names);
 // sourced then, since module "1" of a multi-module calibrator may be a measurement module.
 QString SourceModule(Family family, const QString &inputChannel);
 
-// A live reading as the dialog shows and records it: an over-range "-99999" of a text or old
-// protocol reads "超量程"; the binary family's value is shown unchanged.
-QString ShownReading(Family family, const QString &reading);
+// "上一步" and "下一步" need both channels: "请选择输入的通道！", "请选择输出的通道！"; a
+// channel typed into a list that does not offer it is refused by name (nothing is sourced on
+// or read from a module the calibrator does not have).
+Outcome CheckChannels(const QString &inputChannel, const QString &outputChannel,
+                      const QStringList &inputChoices, const QStringList &outputChoices);
+// Whether a channel text is one of the channels offered.
+bool ChannelOffered(const QString &channel, const QStringList &choices);
 
-// "上一步" and "下一步" need both channels: "请选择输入的通道！", "请选择输出的通道！".
-Outcome CheckChannels(const QString &inputChannel, const QString &outputChannel);
+// The run needs a calibrator that sources the input current: "设备尚未联机，无法继续！" without
+// one; an old pressure module sources nothing and reads its pressure as the output, so it is
+// refused.
+Outcome CheckRunLink(const QString &deviceId, bool oldProtocol);
 
 // What the dialog shows for a step.
 struct StepView {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -72,6 +73,18 @@ void ModulePanel::done(int result)
         link_.ResetOutputModules();
     }
     QDialog::done(result);
+}
+
+std::optional<QString> ModulePanel::readModule(int module)
+{
+    QPointer<ModulePanel> self(this);
+    link_.MeasureModule = QString::number(module);
+    const QString reading = link_.ReadMeasurement(QStringLiteral("0.000000"), QString::number(module));
+    if (!self || closing_)
+        return std::nullopt;
+    if (IsBlank(reading) && link_.Connected)
+        noReading_.tell();
+    return ShownReading(reading);
 }
 
 StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent)
@@ -177,8 +190,11 @@ void StepPanel::ApplyChannelSignal(int channel)
     if (record.tdid.trimmed().isEmpty())
         return;
     link_.ModuleNo = record.tdid.trimmed();
-    // Channels 1-3 keep their record's own type whatever the list shows.
-    const QString name = channel <= 3 ? record.xhmc : row(channel).signal->currentText();
+    // Channels 1-3 keep their record's own type whatever the list shows; the measuring channel
+    // takes the list's choice, and the record's own type while the list shows none yet (on
+    // show, before the first step has chosen it).
+    const QString listed = row(channel).signal->currentText();
+    const QString name = channel <= 3 || IsBlank(listed) ? record.xhmc : listed;
     link_.SignalCode = QString::number(FindSignalCode(link_.Module(record.tdid.toInt()), name));
     ApplySignalMode(link_, record.xhmc, record.tdlb, ColdJunction);
 }
@@ -248,8 +264,11 @@ void StepPanel::Submit()
 
 void StepPanel::ReadMeasuredChannel()
 {
-    link_.MeasureModule = QStringLiteral("4");
-    row(4).value->setText(link_.ReadMeasurement(QStringLiteral("0.000000"), QStringLiteral("4")));
+    // A step shown during the read's wait is not the step the reading was asked for.
+    const int step = StepNo;
+    const std::optional<QString> shown = readModule(4);
+    if (shown && StepNo == step)
+        row(4).value->setText(*shown);
 }
 
 
@@ -548,8 +567,8 @@ void Tfmsc026auto::SendOrReadChannel(int n)
 {
     Channel &c = channels[n - 1];
     if (!c.output) {
-        link_.MeasureModule = QString::number(n);
-        c.value->setText(link_.ReadMeasurement(QStringLiteral("0.000000"), QString::number(n)));
+        if (const std::optional<QString> shown = readModule(n))
+            c.value->setText(*shown);
         return;
     }
     double value = 0;

@@ -4,10 +4,14 @@
 // values to the output modules, the operator types what the totalizer shows, and the caller
 // reads the sets back when the panel returns OK. Every panel zeroes the output modules when
 // it closes. Tfmsc026auto is the free manual control of the four modules.
+#include "device_ops.h"
+
 #include <QDialog>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -44,7 +48,11 @@ class ModulePanel : public QDialog {
 protected:
     ModulePanel(TBjb &link, QWidget *parent);
     void done(int result) override;
+    // Reads a module's measurement as a value edit shows it: over range as "超量程", no answer
+    // as no value (said once). Nothing when the panel closed meanwhile.
+    std::optional<QString> readModule(int module);
     TBjb &link_;
+    NoReadingNotice noReading_;
 
 private:
     bool closing_ = false;

@@ -23,9 +23,9 @@ namespace {
 constexpr int kPollMs = 1000;           // both readings refresh once a second
 constexpr int kRemoteOffWaitMs = 200;   // after the binary family's remote-off on closing
 constexpr int kRemoteOffCode = 25;      // binary family: remote operation off
+constexpr int kRemoteOnCode = 14;       // binary family: remote operation on, readings reported
+constexpr int kRemoteOnWaitMs = 200;    // after it
 constexpr int kPressureCode = 12;       // the signal type "压力"
-constexpr double kOverRangeValue = -99999; // what the parser stores for an over-range reading
-const QString kOverRangeText = QStringLiteral("超量程");
 const QString kChooseSignal = QStringLiteral("请选择变送输出的信号类型！");
 
 QLabel *cell(const QString &text = QString(), const char *name = nullptr)
@@ -52,23 +52,11 @@ PressureWindowKind ChoosePressureWindow(const TBjb &link)
     return ChoosePressureWindow(link.DeviceId, link.OldProtocol);
 }
 
-namespace {
-// The parser keeps the over-range mark "-99999" as a number; some paths format it ("-99999.00").
-bool overRange(const QString &reading, double *value = nullptr)
-{
-    double v = 0;
-    const bool number = ParseDecimal(reading.trimmed(), &v);
-    if (value)
-        *value = v;
-    return number && SameDecimal(v, kOverRangeValue);
-}
-} // namespace
-
 QString PressureReadingText(const QString &reading, const QString &format)
 {
+    if (IsOverRange(reading))
+        return OverRangeText();
     double value = 0;
-    if (overRange(reading, &value))
-        return kOverRangeText;
     if (!ParseDecimal(reading.trimmed(), &value))
         return QString();
     return IsBlank(format) ? reading.trimmed() : FormatFloat(format, value);
@@ -76,7 +64,7 @@ QString PressureReadingText(const QString &reading, const QString &format)
 
 QString SignalReadingText(const QString &reading)
 {
-    return overRange(reading) ? kOverRangeText : reading;
+    return ShownReading(reading);
 }
 
 int TransmitterParameterMode(const QString &signalName)
@@ -262,6 +250,12 @@ void PressureSignalWindow::move(bool forward)
 
 void PressureSignalWindow::ShowStep()
 {
+    // The readings shown were taken for the step before.
+    ++stepSerial_;
+    stepShownAt_ = link_->ReadingMark();
+    pressureReading_->clear();
+    signalReading_->clear();
+    signalForStep_ = false;
     const int row = steps_.current() - 1;
     stepLine_->setText(QStringLiteral("当前 %1 步/共 %2 步").arg(steps_.current()).arg(r_temp3.size()));
     pressureValue_->setText(r_temp3.value(row));
@@ -274,8 +268,39 @@ void PressureSignalWindow::RecordStepValue()
     const int row = steps_.current() - 1;
     if (row < 0 || row >= r_temp4.size())
         return;
+    // Nothing was read for the shown step: it keeps what it had.
+    if (!signalForStep_ || IsBlank(signalReading_->text())) {
+        noReading_.tell();
+        return;
+    }
     r_temp4[row] = signalReading_->text();
     recorded_->setText(r_temp4.at(row));
+}
+
+void PressureSignalWindow::clearSignal()
+{
+    signalReading_->clear();
+    signalForStep_ = false;
+}
+
+void PressureSignalWindow::showPressure(const QString &text, int serial)
+{
+    if (serial != stepSerial_ || closing_)
+        return;
+    pressureReading_->setText(text);
+    // A lost link is said as such, not as a calibrator that did not answer.
+    if (IsBlank(text) && link_->Connected)
+        noReading_.tell();
+}
+
+void PressureSignalWindow::showSignal(const QString &reading, int serial)
+{
+    if (serial != stepSerial_ || closing_)
+        return;
+    signalReading_->setText(SignalReadingText(reading));
+    signalForStep_ = !IsBlank(reading);
+    if (!signalForStep_ && link_->Connected)
+        noReading_.tell();
 }
 
 bool PressureSignalWindow::mayDrive()
@@ -354,6 +379,7 @@ void Tfmsc386::ChooseTransmitterSignal()
 {
     if (!mayDrive())
         return;
+    clearSignal();
     link_->ModuleNo = QStringLiteral("2");
     link_->SignalCode = QString::number(signal_->currentIndex() + 1); // "开关" 1, "V" 2, "mA" 3, none 0
     link_->SetSignalType(0, QString(), 0);
@@ -362,17 +388,18 @@ void Tfmsc386::ChooseTransmitterSignal()
 void Tfmsc386::poll()
 {
     QPointer<Tfmsc386> self(this);
+    const int serial = stepSerial();
     const QString pressure = link_->ReadMeasurement(QString(), QStringLiteral("2"));
     if (!self || closing())
         return;
-    pressureReading_->setText(PressureReadingText(pressure, link_->PressureFormat));
+    showPressure(PressureReadingText(pressure, link_->PressureFormat), serial);
     pressureUnit_->setText(link_->SecondUnit);
     if (!mayDrive())
         return;
     const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
     if (!self || closing())
         return;
-    signalReading_->setText(SignalReadingText(signal));
+    showSignal(signal, serial);
 }
 
 void Tfmsc386::handBack()
@@ -394,6 +421,17 @@ Tfmsc41x::Tfmsc41x(QWidget *parent, TBjb *link, TBjb *auxLink)
 
 void Tfmsc41x::prepare()
 {
+    // A command the calibrator leaves unacknowledged is said once while the window is open. The
+    // binary family reports its readings only in remote operation: it is put into it here, as
+    // every window that reads it is.
+    if (link_->BinarySerial && link_->Device) {
+        new UnacknowledgedNotice(link_->Device, this);
+        QPointer<Tfmsc41x> self(this);
+        SendBinaryCommand(*link_->Device, kRemoteOnCode);
+        PumpDelay(kRemoteOnWaitMs);
+        if (!self || closing())
+            return;
+    }
     pressure_->clear();
     pressure_->addItem(QStringLiteral("压力"));
     pressure_->setCurrentIndex(0);
@@ -427,6 +465,7 @@ void Tfmsc41x::ChooseTransmitterSignal()
     const tdw type = signalTypes_.at(index);
     link_->SignalCode = QString::number(type.Code);
     signalUnit_->setText(type.Unit);
+    clearSignal();
     if (!mayDrive())
         return;
     if (!link_->BinarySerial) {
@@ -435,25 +474,38 @@ void Tfmsc41x::ChooseTransmitterSignal()
         return;
     }
     link_->ModuleNo = QStringLiteral("4");
+    signalSet_ = false;
     const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
     if (!setup || (TransmitterParameterMode(type.Name) && !mayDrive()))
         return;
+    // Readings of a measurement the calibrator never took are of another signal.
+    QPointer<Tfmsc41x> self(this);
+    const int unacknowledged = UnacknowledgedCommands(*link_);
     link_->SetSignalType(setup->option, QString(), setup->value);
+    if (!self)
+        return;
+    signalSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
+    signalSetAt_ = link_->ReadingMark();
 }
 
 void Tfmsc41x::poll()
 {
     QPointer<Tfmsc41x> self(this);
+    const int serial = stepSerial();
     if (link_->BinarySerial) {
         if (!IsBlank(aux_->DeviceId)) {
             const QString pressure = aux_->ReadMeasurement(QString(), QStringLiteral("2"), true);
             if (!self || closing())
                 return;
-            pressureReading_->setText(PressureReadingText(pressure, aux_->PressureFormat));
+            showPressure(PressureReadingText(pressure, aux_->PressureFormat), serial);
             pressureUnit_->setText(aux_->SecondUnit); // the auxiliary module's, MPa once scaled
         }
-        // The binary family reports its readings by itself; no request is sent for them.
-        signalReading_->setText(link_->MeasureValue);
+        // The binary family reports its readings by itself; no request is sent for them. One
+        // counts for the shown step when it came after the step was shown and after the
+        // measured signal was set.
+        const ReadingStamp &stamp = link_->MeasureStamp;
+        if (signalSet_ && StoredAfter(stamp, stepShownAt()) && StoredAfter(stamp, signalSetAt_))
+            showSignal(link_->MeasureValue, serial);
         return;
     }
     link_->ModuleNo = QStringLiteral("1");
@@ -461,7 +513,7 @@ void Tfmsc41x::poll()
     const QString pressure = link_->ReadOutputPressure();
     if (!self || closing())
         return;
-    pressureReading_->setText(SignalReadingText(pressure)); // already formatted by the parser
+    showPressure(SignalReadingText(pressure), serial); // already formatted by the parser
     pressureUnit_->setText(link_->OutputPressureUnit);
     const int index = signal_->currentIndex();
     if (index < 0 || index >= signalTypes_.size() || !mayDrive())
@@ -471,15 +523,15 @@ void Tfmsc41x::poll()
     const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
     if (!self || closing())
         return;
-    signalReading_->setText(SignalReadingText(signal));
+    showSignal(signal, serial);
 }
 
 void Tfmsc41x::handBack()
 {
-    if (link_->BinarySerial) {
+    QPointer<Tfmsc41x> self(this);
+    link_->ResetOutputModules();
+    if (self && link_->BinarySerial) {
         SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
         PumpDelay(kRemoteOffWaitMs);
-    } else {
-        link_->ResetOutputModules();
     }
 }

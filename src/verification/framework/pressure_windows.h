@@ -9,6 +9,7 @@
 // (theoretical output) and r_temp4 (the reading the caller's grid holds); for Tfmsc386
 // optionally preselect row two's signal; exec(). On QDialog::Accepted ("提交数据") read
 // r_temp4 from the first row, one value per step.
+#include "device_ops.h"
 #include "process_run.h"
 #include "tbjb.h"
 
@@ -111,6 +112,17 @@ protected:
     // said once and the polling stops).
     bool mayDrive();
     bool closing() const { return closing_; }
+    // Readings of the shown step. A step change clears both shown readings; a poll that was
+    // asked for another step shows nothing; an empty answer shows no value and is said once.
+    int stepSerial() const { return stepSerial_; }
+    void showPressure(const QString &text, int serial);
+    void showSignal(const QString &reading, int serial);
+    // The binary family reports by itself: a reading is of the shown step when it arrived after
+    // the step was shown and after the measured signal's set-up was acknowledged.
+    ReadingStamp stepShownAt() const { return stepShownAt_; }
+    bool signalForStep() const { return signalForStep_; }
+    // Another signal chosen: the reading shown was of the one before.
+    void clearSignal();
     // A change of row two's signal drives the calibrator only once the window is up.
     bool live() const { return started_ && !closing_; }
     void setUnitCaptions(bool shown);
@@ -137,6 +149,10 @@ private:
     bool closing_ = false;
     bool polling_ = false;
     DriveCheck driveCheck_;
+    int stepSerial_ = 0;
+    ReadingStamp stepShownAt_;
+    bool signalForStep_ = false;
+    NoReadingNotice noReading_;
 };
 
 class Tfmsc386 : public PressureSignalWindow {
@@ -167,4 +183,7 @@ protected:
 
 private:
     SignalTypeList signalTypes_; // the measurement types offered in row two
+    // Binary family: the measured signal's set-up was acknowledged, at this mark.
+    bool signalSet_ = false;
+    ReadingStamp signalSetAt_;
 };

@@ -39,6 +39,15 @@ QString LinkLostMessage()
     return QStringLiteral("标准表连接失败，无法发送指令！");
 }
 
+StepTable RunStepTable(const QList<PlannedStep> &steps)
+{
+    StepTable table;
+    for (const PlannedStep &step : steps)
+        table << ProcessStep{step.output, IsBlank(step.mark) ? step.output : step.mark, QString(), step.field,
+                             step.stroke};
+    return table;
+}
+
 QString StepNotOutputMessage()
 {
     return QStringLiteral("本检测点的输出未能设置，请重新输出后再继续！");

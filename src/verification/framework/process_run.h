@@ -10,7 +10,7 @@
 #include <functional>
 
 // One step of a run, in the caller's order of appending: value to output, nominal point,
-// reading ("0" until read), the caller's reading column ("w11", "bzd21") and the stroke text.
+// reading (blank until read), the caller's reading column ("w11", "bzd21") and the stroke text.
 struct ProcessStep {
     QString jdd;
     QString bzd;
@@ -19,6 +19,20 @@ struct ProcessStep {
     QString xc;
 };
 using StepTable = QList<ProcessStep>;
+
+// One step a module plans for the run window: the row of its grid the step reads for, the
+// column that receives the reading ("w11", "bzd21"), the stroke label, the value the
+// calibrator outputs, and the mark the run is to reach (blank: the output itself).
+struct PlannedStep {
+    int row = 0;
+    QString field;
+    QString stroke;
+    QString output;
+    QString mark;
+};
+// The run window's steps, one per planned step in order, none with a reading: a step the
+// operator never reads stays blank and is never taken for a reading of 0.
+StepTable RunStepTable(const QList<PlannedStep> &steps);
 
 // Messages the run shows.
 QString OutOfRangeMessage();  // "输出信号超出量程范围！"

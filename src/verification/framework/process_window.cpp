@@ -285,6 +285,7 @@ void Tfmsc::ShowStep()
 {
     if (run_.count() == 0)
         return;
+    ++stepSerial_;
     progress_->setText(run_.progressText());
     stroke_->setText(run_.step().xc);
     if (SearchMode && AutoOffset)
@@ -334,9 +335,14 @@ void Tfmsc::outputCurrentStep()
             return;
         }
     }
+    const int serial = stepSerial_;
     switch (OutputValue(*link_, outputEdit_->text(), settings(), chosenWiring())) {
     case OutputOutcome::Sent:
         run_.markOutput(true);
+        if (self && serial == stepSerial_) {
+            outputSerial_ = serial;
+            outputAt_ = link_->ReadingMark();
+        }
         break;
     case OutputOutcome::OutOfRange:
         break; // said; nothing was sent and the step stays as it was
@@ -437,11 +443,33 @@ void Tfmsc::ReadStepValue()
     if (run_.count() == 0 || closing_ || !link_->Connected)
         return;
     QPointer<Tfmsc> self(this);
-    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule);
+    // The binary family reports by itself: its reading is of this step only when it came after
+    // the step's output was acknowledged.
+    std::optional<ReadingStamp> since;
+    if (link_->BinarySerial) {
+        if (outputSerial_ != stepSerial_) {
+            noReading_.tell();
+            return;
+        }
+        since = outputAt_;
+    }
+    const int serial = stepSerial_;
+    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule, false, since);
+    // A step shown meanwhile is not the step this reading was asked for.
+    if (!self || closing_ || serial != stepSerial_)
+        return;
+    if (IsBlank(reading)) {
+        // Nothing answered: the step keeps its reading, and is given none of another's.
+        noReading_.tell();
+        return;
+    }
     double value = 0;
-    if (!self || closing_ || !ParseDecimal(reading.trimmed(), &value))
-        return; // nothing readable arrived: the step keeps its reading
-    run_.step().ds = GeneralNumberText(std::fabs(value));
+    if (IsOverRange(reading))
+        run_.step().ds = OverRangeText();
+    else if (ParseDecimal(reading.trimmed(), &value))
+        run_.step().ds = GeneralNumberText(std::fabs(value));
+    else
+        return;
     readingEdit_->setText(run_.step().ds);
 }
 
@@ -458,13 +486,19 @@ void Tfmsc::done(int result)
         return;
     closing_ = true;
     noLinkClose_->stop();
-    // The binary family is handed back to local operation.
-    if (link_->BinarySerial && link_->Connected && link_->Device) {
+    // Nothing is left sourcing: the outputs back to zero on every family (once the set-up
+    // reached the calibrator), and the binary family handed back to local operation.
+    if (link_->Connected && link_->Device && !IsBlank(link_->DeviceId)) {
         QPointer<Tfmsc> self(this);
-        SendBinaryCommand(*link_->Device, kProcessRemoteOffCode);
-        PumpDelay(kProcessRemoteOffWaitMs);
+        link_->ResetOutputModules();
         if (!self)
             return;
+        if (link_->BinarySerial) {
+            SendBinaryCommand(*link_->Device, kProcessRemoteOffCode);
+            PumpDelay(kProcessRemoteOffWaitMs);
+            if (!self)
+                return;
+        }
     }
     QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 // ResumeFromLast, LoopPower (StepCount, GraduationName, WiringText are the caller's own);
 // write the unit into ldw; append the steps to r_sub in run order; exec(). Only "完成" gives
 // QDialog::Accepted; then the caller reads ds of every step of r_sub.
+#include "device_ops.h"
 #include "process_run.h"
 
 #include <QDialog>
@@ -107,6 +108,12 @@ private:
     bool rangeSet_ = false; // the set-up reached the calibrator
     bool closing_ = false;
     DriveCheck driveCheck_;
+    // A reading is of the shown step: the binary family's when it arrived after the step's
+    // output was acknowledged.
+    int stepSerial_ = 0;       // counts the steps shown
+    int outputSerial_ = -1;    // the step shown when an output last reached the calibrator
+    ReadingStamp outputAt_;
+    NoReadingNotice noReading_;
 
     QLabel *linkLine_ = nullptr;
     QLineEdit *outputEdit_ = nullptr;

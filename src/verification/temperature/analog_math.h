@@ -68,16 +68,11 @@ Outcome ComputeAllowedErrors(const QString &lc0, const QString &lc1, const QStri
 
 // --- calibrator steps ---------------------------------------------------------------------------
 
-// One step of a run: the row (scale line or set point) it belongs to, the column that receives
-// the reading, the stroke label, the value the calibrator outputs first and the mark the
-// pointer is to reach (the same value unless the run searches from a neighbouring mark).
-struct AnalogStep {
-    int row = 0;
-    QString field;
-    QString stroke;
-    QString output;
-    QString mark;
-};
+// One step of a run, the framework's planned step: the row (scale line or set point) it
+// belongs to, the column that receives the reading, the stroke label, the value the calibrator
+// outputs first and the mark the pointer is to reach (the same value unless the run searches
+// from a neighbouring mark).
+using AnalogStep = PlannedStep;
 
 // --- deviation indication (szwd_submn1) --------------------------------------------------------
 

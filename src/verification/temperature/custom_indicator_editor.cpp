@@ -305,10 +305,7 @@ void Tfmcusckybbj::SetPoints(Page page)
 
 bool Tfmcusckybbj::runSteps(const QList<indicator::RunStep> &steps, bool search, QStringList *readings)
 {
-    StepTable table;
-    for (const indicator::RunStep &step : steps)
-        table << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
-    return runCalibrator(table, {search, search, false, int(steps.size())}, readings);
+    return runCalibrator(RunStepTable(steps), {search, search, false, int(steps.size())}, readings);
 }
 
 void Tfmcusckybbj::RunProcess(Page page)
@@ -332,7 +329,7 @@ void Tfmcusckybbj::RunProcess(Page page)
         if (!runSteps(steps, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
-            *rows[steps[i].point].field(steps[i].field) = readings.value(i);
+            *rows[steps[i].row].field(steps[i].field) = readings.value(i);
         custom::StoreNominalRows(table, rows);
     } else {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp1"));
@@ -358,7 +355,7 @@ void Tfmcusckybbj::RunProcess(Page page)
         if (!runSteps(steps, true, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
-            *rows[steps[i].point].field(steps[i].field) = readings.value(i);
+            *rows[steps[i].row].field(steps[i].field) = readings.value(i);
         custom::StoreSetPointRows(table, rows);
     }
     RenderGrid(page);

@@ -341,14 +341,11 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         ShowInfo(QStringLiteral("第%1通道没有检定点，请重新设定检定点！").arg(channel));
         return;
     }
-    StepTable stepTable;
-    for (const indicator::RunStep &step : steps)
-        stepTable << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
     QStringList readings;
-    if (!runCalibrator(stepTable, {false, false, false, int(steps.size())}, &readings))
+    if (!runCalibrator(RunStepTable(steps), {false, false, false, int(steps.size())}, &readings))
         return;
     for (int i = 0; i < steps.size(); ++i)
-        table.setValue(steps[i].point, steps[i].field, readings.value(i));
+        table.setValue(steps[i].row, steps[i].field, readings.value(i));
     RenderGrid();
 }
 

@@ -5,6 +5,7 @@
 // transition point, set point) as step tables and error rules over the grids' cell texts.
 // The editors only render and read the grids; everything a rule decides is here.
 #include "grid_texts.h"
+#include "process_run.h"
 
 #include <QList>
 #include <QString>
@@ -89,14 +90,10 @@ struct AllowedErrorInput {
 Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text);
 
 // --- a run of the calibrator -------------------------------------------------------------
-// One step: which point, which reading field it fills, the stroke label and the value the
-// calibrator outputs (the point formatted with the record's value format).
-struct RunStep {
-    int point = 0;
-    QString field;
-    QString stroke;
-    QString value;
-};
+// One step, the framework's planned step: the point's row, the reading field it fills, the
+// stroke label and the value the calibrator outputs (the point formatted with the record's
+// value format); the run window's steps come from RunStepTable.
+using RunStep = PlannedStep;
 
 // --- nominal electrical value method ------------------------------------------------------
 struct NominalRow {

@@ -30,13 +30,6 @@ const QString kModuleMessage = QStringLiteral("请退出本界面，重新选择
 const QString kFullRangeModuleMessage = QStringLiteral("请退出本准界面，重新选择通道后继续！");
 const QString kComputing = QStringLiteral("正在计算误差，请稍后....");
 
-StepTable stepTable(const QList<analog::AnalogStep> &steps)
-{
-    StepTable table;
-    for (const analog::AnalogStep &step : steps)
-        table << ProcessStep{step.output, step.mark, QStringLiteral("0"), step.field, step.stroke};
-    return table;
-}
 
 } // namespace
 
@@ -234,7 +227,7 @@ void Tfmmnwdbj::RunProcess(Method method)
             return;
         }
         // One count per scale line and cycle: four steps each.
-        if (!runCalibrator(stepTable(steps), {true, false, false, int(steps.size()) / 4}, &readings))
+        if (!runCalibrator(RunStepTable(steps), {true, false, false, int(steps.size()) / 4}, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -245,7 +238,7 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), false, kFullRangeModuleMessage))
             return;
         const QList<analog::AnalogStep> steps = fullRangeSteps(rows, format);
-        if (!runCalibrator(stepTable(steps), {true, false, false, int(steps.size())}, &readings))
+        if (!runCalibrator(RunStepTable(steps), {true, false, false, int(steps.size())}, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -256,13 +249,10 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), true, kModuleMessage))
             return;
         const QList<indicator::RunStep> steps = indicator::SetPointSteps(rows, format);
-        StepTable run;
-        for (const indicator::RunStep &step : steps)
-            run << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
-        if (!runCalibrator(run, {true, true, false, 2 * int(rows.size())}, &readings))
+        if (!runCalibrator(RunStepTable(steps), {true, true, false, 2 * int(rows.size())}, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i) {
-            indicator::SetPointRow &row = rows[steps[i].point];
+            indicator::SetPointRow &row = rows[steps[i].row];
             (steps[i].field == QLatin1String("bzd1") ? row.qhz1 : row.qhz2) = readings.value(i);
         }
         indicator::StoreSetPointRows(table, rows);

@@ -229,10 +229,7 @@ QList<NominalRow> Tfmszwdbj::newNominalRows(const QList<double> &points,
 
 bool Tfmszwdbj::run(const QList<RunStep> &steps, bool search, bool resume, QStringList *readings)
 {
-    StepTable table;
-    for (const RunStep &step : steps)
-        table << ProcessStep{step.value, step.value, QStringLiteral("0"), step.field, step.stroke};
-    return runCalibrator(table, {search, search, resume, int(steps.size())}, readings);
+    return runCalibrator(RunStepTable(steps), {search, search, resume, int(steps.size())}, readings);
 }
 
 void Tfmszwdbj::RunProcess(Method method)
@@ -248,7 +245,7 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!run(steps, false, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
-            *rows[steps[i].point].reading(steps[i].field) = readings.value(i);
+            *rows[steps[i].row].reading(steps[i].field) = readings.value(i);
         StoreNominalRows(table, rows);
     } else if (method == Transition) {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp3"));
@@ -259,7 +256,7 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!run(steps, true, true, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
-            *rows[steps[i].point].field(steps[i].field) = readings.value(i);
+            *rows[steps[i].row].field(steps[i].field) = readings.value(i);
         StoreTransitionRows(table, rows);
     } else {
         MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp1"));
@@ -270,7 +267,7 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!run(steps, true, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i) {
-            SetPointRow &row = rows[steps[i].point];
+            SetPointRow &row = rows[steps[i].row];
             (steps[i].field == QLatin1String("bzd1") ? row.qhz1 : row.qhz2) = readings.value(i);
         }
         StoreSetPointRows(table, rows);

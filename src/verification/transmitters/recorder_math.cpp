@@ -23,20 +23,20 @@ using transmitters::kRunSeries;
 using transmitters::RunSeries;
 
 // The steps of a reading run in order: the point each belongs to and its series.
-struct PlannedStep {
+struct SeriesStep {
     int point;
     const RunSeries *series;
 };
-QList<PlannedStep> RunPlan(const QList<RecorderPoint> &rows)
+QList<SeriesStep> RunPlan(const QList<RecorderPoint> &rows)
 {
-    QList<PlannedStep> plan;
+    QList<SeriesStep> plan;
     const int n = int(rows.size());
     for (const RunSeries &series : kRunSeries) {
         for (int k = 0; k < n; ++k) {
             const int i = series.rising ? k : n - 1 - k;
             const QString &marker = series.rising ? rows[i].xz11 : rows[i].xz12;
             if (marker.trimmed() != kNoStroke)
-                plan << PlannedStep{i, &series};
+                plan << SeriesStep{i, &series};
         }
     }
     return plan;
@@ -166,18 +166,16 @@ RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool al
 
 StepTable ReadingSteps(const QList<RecorderPoint> &rows)
 {
-    StepTable steps;
-    for (const PlannedStep &planned : RunPlan(rows)) {
-        const QString value = rows[planned.point].bzz.trimmed();
-        steps << ProcessStep{value, value, QStringLiteral("0"), QString::fromLatin1(planned.series->field),
-                             planned.series->rising ? kUp : kDown};
-    }
-    return steps;
+    QList<PlannedStep> steps;
+    for (const SeriesStep &planned : RunPlan(rows))
+        steps << PlannedStep{planned.point, QString::fromLatin1(planned.series->field),
+                             planned.series->rising ? kUp : kDown, rows[planned.point].bzz.trimmed()};
+    return RunStepTable(steps);
 }
 
 Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
 {
-    const QList<PlannedStep> plan = RunPlan(*rows);
+    const QList<SeriesStep> plan = RunPlan(*rows);
     if (plan.size() != steps.size())
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
@@ -198,7 +196,7 @@ Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
 
 Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable *steps)
 {
-    StepTable out;
+    QList<PlannedStep> out;
     for (int i = 0; i < rows.size(); ++i) {
         double s = 0;
         if (!ParseDecimal(rows[i].sdd, &s))
@@ -206,10 +204,10 @@ Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable
                 QStringLiteral("第%1个设定点“%2”不是有效的数字！").arg(i + 1).arg(rows[i].sdd.trimmed()),
                 QStringLiteral("sdd"));
         const QString value = FormatFloat(format, s);
-        out << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd1"), QStringLiteral("上切换")}
-            << ProcessStep{value, value, QStringLiteral("0"), QStringLiteral("bzd2"), QStringLiteral("下切换")};
+        out << PlannedStep{i, QStringLiteral("bzd1"), QStringLiteral("上切换"), value}
+            << PlannedStep{i, QStringLiteral("bzd2"), QStringLiteral("下切换"), value};
     }
-    *steps = out;
+    *steps = RunStepTable(out);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "run_series.h"
 
+#include "device_ops.h"
 #include "numtext.h"
 #include "publicfun.h"
 
@@ -33,6 +34,8 @@ Outcome ReadRunValues(const StepTable &steps, const std::function<QString(const 
         double value = 0;
         if (IsBlank(step.ds))
             out << QString();
+        else if (IsOverRange(step.ds))
+            out << OverRangeText(); // no reading, kept as the word: the computation names it
         else if (ParseDecimal(step.ds, &value))
             out << write(step.ds.trimmed(), value);
         else

@@ -55,8 +55,9 @@ Outcome CheckRun(RunKind kind, const RunContext &context);
 QString RunMismatchMessage();
 
 // The recorded values of a finished run, step by step, all read before any is written back:
-// a blank value stays blank (no reading), a number is written by write(text as typed, value),
-// anything else refuses the whole run with a message naming the step.
+// a blank value stays blank (no reading), over range stays "超量程" (no reading either), a
+// number is written by write(text as typed, value), anything else refuses the whole run with a
+// message naming the step.
 Outcome ReadRunValues(const StepTable &steps, const std::function<QString(const QString &, double)> &write,
                       QStringList *values);
 

@@ -142,17 +142,16 @@ QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily)
 
 StepTable RunSteps(const QList<PointRow> &rows)
 {
-    StepTable steps;
+    QList<PlannedStep> steps;
     const int n = int(rows.size());
     for (const transmitters::RunSeries &series : transmitters::kRunSeries) {
         for (int k = 0; k < n; ++k) {
-            const PointRow &row = rows[series.rising ? k : n - 1 - k];
-            const QString value = PointText(row.bzz, QStringLiteral("0.00"));
-            steps << ProcessStep{value, value, QStringLiteral("0"), QString::fromLatin1(series.field),
-                                 series.rising ? kUp : kDown};
+            const int i = series.rising ? k : n - 1 - k;
+            steps << PlannedStep{i, QString::fromLatin1(series.field), series.rising ? kUp : kDown,
+                                 PointText(rows[i].bzz, QStringLiteral("0.00"))};
         }
     }
-    return steps;
+    return RunStepTable(steps);
 }
 
 Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows)

@@ -35,6 +35,13 @@
 
 namespace {
 
+// The calibrator reports a reading: what the parser stores, and when.
+void Report(TBjb &link, const QString &value)
+{
+    link.MeasureValue = value;
+    link.MeasureStamp = link.StampReading();
+}
+
 // Device operations that record what a run asks of the calibrator and never wait.
 struct FakeDevice {
     QStringList sent;
@@ -326,7 +333,7 @@ private Q_SLOTS:
             QVERIFY(run->Timer1->isActive());
             QCOMPARE(run->Timer1->interval(), 500);
 
-            dm->Link->MeasureValue = "4.5";
+            Report(*dm->Link, "4.5");
             dm->Link->MeasureUnit = "mA";
             QVERIFY(run->Timer1Timer());
             QCOMPARE(Cell(run->DBGridEh1, 0, 0), QString("1"));
@@ -340,10 +347,10 @@ private Q_SLOTS:
             QCOMPARE(env.seam.infos.size(), 2);
             QTest::mouseClick(run->bpause, Qt::LeftButton);
 
-            dm->Link->MeasureValue = "OVER";
+            Report(*dm->Link, "OVER");
             QVERIFY(run->Timer1Timer());
             QVERIFY(run->Bend->isEnabled());
-            dm->Link->MeasureValue = "6";
+            Report(*dm->Link, "6");
             QVERIFY(run->Timer1Timer());
             // Ended by itself after the third sample.
             QVERIFY(!run->Timer1->isActive());
@@ -396,7 +403,7 @@ private Q_SLOTS:
             QTest::mouseClick(run->RzBitBtn5, Qt::LeftButton);
             QTest::mouseClick(run->Bstart, Qt::LeftButton); // manual
             QVERIFY(run->Bwrite->isEnabled());
-            dm->Link->MeasureValue = "11.5";
+            Report(*dm->Link, "11.5");
             dm->Link->MeasureUnit = "mA";
             QTest::mouseClick(run->Bwrite, Qt::LeftButton);
             QCOMPARE(Cell(run->DBGridEh1, 10, 0), QString("11"));
@@ -521,10 +528,10 @@ private Q_SLOTS:
         QTest::mouseClick(run.Bstart, Qt::LeftButton);
         dm->Link->MeasureCode = "4";
         dm->Link->MeasureUnit = "mV";
-        dm->Link->MeasureValue = "100";
+        Report(*dm->Link, "100");
         QVERIFY(run.Timer1Timer());
         dm->Link->MeasureUnit = "V";
-        dm->Link->MeasureValue = "0.5";
+        Report(*dm->Link, "0.5");
         QVERIFY(run.Timer1Timer());
         QCOMPARE(run.chartOne().points().at(1).y(), 500.0);
         QCOMPARE(run.Label5->text(), QString("Max:500 Min:100(mV)"));
@@ -537,13 +544,39 @@ private Q_SLOTS:
         ChooseSignal(run, "开关");
         QTest::mouseClick(run.RzDBCheckBox1, Qt::LeftButton); // manual again
         QTest::mouseClick(run.Bstart, Qt::LeftButton);
-        dm->Link->MeasureValue = "1";
+        Report(*dm->Link, "1");
         QTest::mouseClick(run.Bwrite, Qt::LeftButton);
-        dm->Link->MeasureValue = "0";
+        Report(*dm->Link, "0");
         QTest::mouseClick(run.Bwrite, Qt::LeftButton);
         QCOMPARE(Cell(run.DBGridEh1, 0, 0), QString("1"));
         QCOMPARE(Cell(run.DBGridEh1, 0, 3), QString("断开"));
         QCOMPARE(Cell(run.DBGridEh1, 1, 3), QString("闭合"));
+    }
+
+    // A calibrator that stops reporting: its last reading is not sampled again at each tick as
+    // if new; the run takes no sample, says once that the calibrator did not answer, and goes
+    // on when reports come again. An over-range report is stored as over range, not -99999.
+    void noReportNoSample()
+    {
+        TestEnv env;
+        LinkSingle(*dm->Link);
+        FakeDevice fake;
+        Tfmcljcbj run(0, 0, dm->Link, nullptr, fake.operations());
+        ChooseSignal(run, "mA无源");
+        QTest::mouseClick(run.RzDBCheckBox1, Qt::LeftButton);
+        QTest::mouseClick(run.Bstart, Qt::LeftButton);
+        dm->Link->MeasureUnit = "mA";
+        Report(*dm->Link, "4.5");
+        QVERIFY(run.Timer1Timer());
+        QVERIFY(run.Timer1Timer());
+        QVERIFY(run.Timer1Timer());
+        QCOMPARE(run.sampleModel()->rowCount(), 1);
+        QCOMPARE(env.seam.infos, QStringList{"标准表没有应答，未取得读数！"});
+        Report(*dm->Link, "-99999");
+        QVERIFY(run.Timer1Timer());
+        QCOMPARE(run.sampleModel()->rowCount(), 2);
+        QCOMPARE(run.run().samples().constLast().xssj, kOverRangeValue);
+        QCOMPARE(env.seam.infos.size(), 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "modal_step.h"
 #include "numtext.h"
 #include "pressure_units.h"
+#include "device_ops.h"
 #include "pressure_window.h"
 #include "realtime_opening.h"
 #include "test_time.h"
@@ -279,6 +280,28 @@ private Q_SLOTS:
         tick(window.RzCheckBox2);
         QVERIFY(!window.Timer2->isActive());
         QVERIFY(!window.RzBitBtn1->isHidden());
+        window.reject();
+    }
+
+    // The module answers 300 ms late: its late answer is no reading of the next request.
+    // Continuous reading shows no value, logs no row and says so once.
+    void lateAnswersAreNoReadings()
+    {
+        ControlRig rig(QStringLiteral("QK3886"));
+        QVERIFY(rig.ok);
+        pressureModule(rig, QStringLiteral("QK3886"));
+        rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("12.5"), QStringLiteral("KPA")});
+        rig.sim.replyDelayMs = 300;
+        Tfmsskz386 window(rig.link);
+        window.show();
+        qktest::wait(100);
+        tick(window.RzCheckBox1);
+        qktest::wait(3500);
+        QVERIFY(rig.link.SecondValue.startsWith(QStringLiteral("12.5"))); // the answers did come, late
+        QVERIFY(window.esc->text().isEmpty());
+        QCOMPARE(dm->rmcl(1)->rowCount(), 0);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+        tick(window.RzCheckBox1);
         window.reject();
     }
 
