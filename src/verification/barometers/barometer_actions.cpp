@@ -1,8 +1,8 @@
 #include "barometer_actions.h"
 
 #include "action_registry.h"
-#include "khqyb_editor.h"
-#include "qyj_editor.h"
+#include "aneroid_barometer_editor.h"
+#include "digital_barometer_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 

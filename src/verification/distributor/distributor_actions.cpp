@@ -1,7 +1,7 @@
 #include "distributor_actions.h"
 
 #include "action_registry.h"
-#include "pdq_editor.h"
+#include "distributor_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 

@@ -1,7 +1,7 @@
 #include "flow_actions.h"
 
 #include "action_registry.h"
-#include "lljs_editor.h"
+#include "totalizer_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
 

@@ -4,7 +4,7 @@
 #include "report_fields.h"
 #include "transmitter_math.h"
 #include "verification_editor.h"
-#include "yljd_editor.h"
+#include "pressure_gauge_editor.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,16 +1,16 @@
 #include "pressure_actions.h"
 
 #include "action_registry.h"
-#include "bzylfsq_editor.h"
+#include "generator_editor.h"
 #include "controller_editor.h"
-#include "jdcylb_editor.h"
-#include "qtjyq_editor.h"
+#include "locomotive_gauge_editor.h"
+#include "reducer_editor.h"
 #include "sensor_editor.h"
-#include "szylj_editor.h"
+#include "digital_gauge_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
-#include "ylbsq_editor.h"
-#include "yljd_editor.h"
+#include "transmitter_editor.h"
+#include "pressure_gauge_editor.h"
 
 namespace {
 

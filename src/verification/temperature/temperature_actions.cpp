@@ -3,12 +3,12 @@
 #include "action_registry.h"
 #include "custom_indicator_editor.h"
 #include "custom_recorder_editor.h"
-#include "mnwd_editor.h"
-#include "szwd_editor.h"
+#include "analog_indicator_editor.h"
+#include "indicator_editor.h"
 #include "verification_config.h"
 #include "verification_list.h"
-#include "wdmn_editor.h"
-#include "wdsz_editor.h"
+#include "analog_display_editor.h"
+#include "digital_display_editor.h"
 
 namespace {
 

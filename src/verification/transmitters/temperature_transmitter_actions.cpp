@@ -3,7 +3,7 @@
 #include "action_registry.h"
 #include "verification_config.h"
 #include "verification_list.h"
-#include "wdbsq_editor.h"
+#include "temperature_transmitter_editor.h"
 
 namespace {
 
