@@ -264,7 +264,58 @@ struct MainWindowRig {
     std::unique_ptr<Tfmmain> window;
 };
 
+// Each menu entry as the user chooses it, without a calibrator: the entries are walked by
+// three test classes, a third each, so that the walk does not hold up the parallel run.
+constexpr int kMenuParts = 3;
+
+void menuRows(int part)
+{
+    QTest::addColumn<QString>("action");
+    int index = 0;
+    for (const MenuGroupDef &group : MainMenuGroups())
+        for (const MenuItemDef &item : group.items) {
+            const ModuleAction *def = item.action ? FindModuleAction(item.action) : nullptr;
+            if (def && def->enabledAtDesign && !opensNoWindow(QString::fromLatin1(item.action))
+                && index++ % kMenuParts == part)
+                QTest::newRow(qPrintable(MenuCaption(def->caption))) << QString::fromLatin1(item.action);
+        }
+}
+
+void menuWindowFits()
+{
+    QFETCH(QString, action);
+    MainWindowRig rig;
+    QAction *entry = rig.window->action(action);
+    QVERIFY(entry->isEnabled());
+    const QString faults = rig.walk([entry] { entry->trigger(); });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
 } // namespace
+
+class TestMenuWindowsFitA : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void menuWindowsFit_data() { menuRows(0); }
+    void menuWindowsFit() { menuWindowFits(); }
+};
+
+class TestMenuWindowsFitB : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void menuWindowsFit_data() { menuRows(1); }
+    void menuWindowsFit() { menuWindowFits(); }
+};
+
+class TestMenuWindowsFitC : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Tfmmain::LoginStep = [] { return true; }; }
+    void menuWindowsFit_data() { menuRows(2); }
+    void menuWindowsFit() { menuWindowFits(); }
+};
 
 class TestWindowFit : public QObject {
     Q_OBJECT
@@ -272,27 +323,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Tfmmain::LoginStep = [] { return true; };
-    }
-
-    // Each menu entry as the user chooses it, without a calibrator.
-    void menuWindowsFit_data()
-    {
-        QTest::addColumn<QString>("action");
-        for (const MenuGroupDef &group : MainMenuGroups())
-            for (const MenuItemDef &item : group.items) {
-                const ModuleAction *def = item.action ? FindModuleAction(item.action) : nullptr;
-                if (def && def->enabledAtDesign && !opensNoWindow(QString::fromLatin1(item.action)))
-                    QTest::newRow(qPrintable(MenuCaption(def->caption))) << QString::fromLatin1(item.action);
-            }
-    }
-    void menuWindowsFit()
-    {
-        QFETCH(QString, action);
-        MainWindowRig rig;
-        QAction *entry = rig.window->action(action);
-        QVERIFY(entry->isEnabled());
-        const QString faults = rig.walk([entry] { entry->trigger(); });
-        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // The windows that open only on a linked calibrator, one row per family of windows; the
@@ -378,5 +408,8 @@ private Q_SLOTS:
     }
 };
 
+QK_TEST(TestMenuWindowsFitA)
+QK_TEST(TestMenuWindowsFitB)
+QK_TEST(TestMenuWindowsFitC)
 QK_TEST(TestWindowFit)
 #include "test_window_fit.moc"
