@@ -170,16 +170,12 @@ void DeviceTimer::singleShot(int milliseconds, QObject *context, std::function<v
 
 // --- VirtualClock ----------------------------------------------------------------------------------
 
-namespace {
-VirtualClock *suspendedBeneath = nullptr; // the clock a nested one replaced
-} // namespace
-
 VirtualClock::VirtualClock()
 {
     // Virtual time starts at 0, as the real clock does when the program starts, so that every
     // run of a test sees the same times; a clock installed over another continues its time.
     now_ = installed ? installed->now_ : 0;
-    suspendedBeneath = installed;
+    previous_ = installed;
     installed = this;
     DeviceTimerRegistry::moveAll();
 }
@@ -187,8 +183,7 @@ VirtualClock::VirtualClock()
 VirtualClock::~VirtualClock()
 {
     if (installed == this) {
-        installed = suspendedBeneath;
-        suspendedBeneath = nullptr;
+        installed = previous_;
         DeviceTimerRegistry::moveAll();
     }
 }

@@ -94,6 +94,7 @@ private:
     qint64 now_ = 0;
     quint64 order_ = 0;
     int depth_ = 0;
+    VirtualClock *previous_ = nullptr; // the clock this one stands over, back when it goes
 };
 
 // Real time for the few tests that need a real peer (a pseudo-terminal, a socket): while it
