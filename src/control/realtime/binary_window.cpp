@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 #include "device_link.h"
+#include "device_ops.h"
 #include "publicfun.h"
 #include "realtime_parts.h"
 #include "transmitter_mapping.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int kReadingLog = 2;
 // Measurement types from this code on show their electrical value behind the reading.
 constexpr int kFirstReferenceCode = 8;
-const QString kOverRange = QStringLiteral("-99999");
-const QString kOverRangeText = QStringLiteral("超量程");
 const QString kLoop = QStringLiteral("24V");
 } // namespace
 
@@ -26,8 +25,8 @@ Tfmsskz455::Tfmsskz455(TBjb &link, QWidget *parent) : Tfmsskz(link, parent)
     // No pulse count and no timed requests in this family.
     RzBitBtn2->hide();
     connect(ecl, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text == kOverRange)
-            ecl->setText(kOverRangeText);
+        if (text == OverRangeMark())
+            ecl->setText(OverRangeText());
     });
 }
 
