@@ -1,6 +1,7 @@
 #include "reftables.h"
 
 #include "dblink.h"
+#include "numtext.h"
 #include "publicfun.h"
 
 #include <QLoggingCategory>
@@ -137,33 +138,76 @@ QString GraduationOfSignal(const QString &signalName)
     return text;
 }
 
+ReferenceRows ShippedReferenceRows(const QString &graduation, bool thermocouple)
+{
+    const GraduationInfo *info = FindGraduation(graduation, thermocouple);
+    ReferenceRows rows;
+    rows.graduation = info ? info->name : graduation.trimmed();
+    rows.row = [graduation, thermocouple](qint64 temp, bool *failed) -> std::optional<double> {
+        bool found = false, ok = false;
+        const double value = ReferenceTableRow(graduation, thermocouple, temp, &found, &ok);
+        *failed = !ok;
+        if (!ok || !found)
+            return std::nullopt;
+        return value;
+    };
+    return rows;
+}
+
+QString OutsideTableMessage(double t, const QString &graduation)
+{
+    return QStringLiteral("温度 %1℃ 超出了 %2 分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t), graduation);
+}
+
+ReferenceTableResult LookUpReferenceValue(const ReferenceRows &rows, double t)
+{
+    ReferenceTableResult result;
+    // A sum like 40.1 + 19.9 must land on its whole degree, not just below it.
+    t = RoundDecimal(t, 10);
+    const double n = std::floor(t);
+    const auto outside = [&] {
+        result.status = ReferenceTableResult::Outside;
+        result.refusal = OutsideTableMessage(t, rows.graduation);
+        return result;
+    };
+    // Far outside every table (and never a whole number of a 64-bit row) there is no row.
+    constexpr double kNoTableBeyond = 1e6;
+    if (!std::isfinite(t) || std::fabs(n) > kNoTableBeyond)
+        return outside();
+    bool failed = false;
+    const std::optional<double> low = rows.row(qint64(n), &failed);
+    if (failed)
+        return result;
+    if (!low)
+        return outside();
+    if (t == n) {
+        result.status = ReferenceTableResult::Found;
+        result.value = *low;
+        return result;
+    }
+    const std::optional<double> high = rows.row(qint64(n) + 1, &failed);
+    if (failed)
+        return result;
+    if (!high)
+        return outside();
+    result.status = ReferenceTableResult::Found;
+    result.value = *low + (*high - *low) * (t - n);
+    return result;
+}
+
+ReferenceTableResult LookUpReferenceValue(const QString &graduation, bool thermocouple, double t)
+{
+    return LookUpReferenceValue(ShippedReferenceRows(graduation, thermocouple), t);
+}
+
 double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok)
 {
-    const QString table = beginLookup(graduation, thermocouple, t, ok);
-    if (table.isEmpty())
-        return 0;
-    const double n = std::floor(t);
-    // Far outside every table both rows are missing and read as 0.
-    constexpr double kNoTableBeyond = 1e6;
-    if (std::fabs(n) > kNoTableBeyond) {
-        if (ok)
-            *ok = true;
-        return 0;
-    }
-    const QString statement = QStringLiteral("select temp, v from %1 where temp=?").arg(table);
-    bool found = false;
-    double temp = 0, a = 0, b = 0;
-    if (!readRow(statement, qint64(n), found, temp, a))
-        return 0;
-    if (!found)
-        a = 0;
-    if (!readRow(statement, qint64(n) + 1, found, temp, b))
-        return 0;
-    if (!found)
-        b = 0;
+    const ReferenceTableResult v = LookUpReferenceValue(graduation, thermocouple, t);
     if (ok)
-        *ok = true;
-    return a + (b - a) * (t - n);
+        *ok = v.found();
+    if (v.status == ReferenceTableResult::Outside)
+        ShowInfo(v.refusal);
+    return v.found() ? v.value : 0;
 }
 
 double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 temp, bool *found, bool *ok)
@@ -205,4 +249,12 @@ double ReferenceTableTemperature(const QString &graduation, bool thermocouple, d
     if (!lowFound)
         return t1;
     return t0 + (t1 - t0) / (x1 - x0) * (x - x0);
+}
+
+QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t)
+{
+    const GraduationInfo *info = FindGraduation(graduation, thermocouple);
+    return QStringLiteral("电量值 %1%2 超出了 %3 分度表的范围，温度取分度表的端点 %4℃！")
+        .arg(GeneralNumberText(x), thermocouple ? QStringLiteral("mV") : QStringLiteral("Ω"),
+             info ? info->name : graduation.trimmed(), GeneralNumberText(t));
 }

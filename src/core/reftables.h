@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 struct GraduationInfo {
     QString name;      // the spelling used for the table: "K", "Wre5-26", "Pt100", "BA1"
     bool thermocouple; // true: "OO_" table in mV; false: "OZ_" table in Ω
@@ -32,9 +35,42 @@ QString ReferenceTableName(const QString &graduation, bool thermocouple);
 // and its space); a name without the kind word is returned trimmed.
 QString GraduationOfSignal(const QString &signalName);
 
-// The value at temperature t (℃): rows floor(t) and floor(t) + 1 of the table, linearly
-// interpolated; a missing row reads as 0. On an unknown graduation, one without a table or a
-// failed statement the user is told once, `ok` is set false and 0 is returned.
+// One whole-degree row of a reference table: its value, or nullopt when the table has no row
+// for that temperature. `failed` is set when the table could not be read at all (the user has
+// been told: unknown graduation, no table, failed statement).
+using ReferenceRowReader = std::function<std::optional<double>(qint64 temp, bool *failed)>;
+
+// A table as the checked lookup reads it, with the graduation that refusals name.
+struct ReferenceRows {
+    QString graduation; // "K", "Pt100"
+    ReferenceRowReader row;
+};
+
+// The shipped table of a graduation ("OO_" + graduation for thermocouples, "OZ_" + graduation
+// otherwise), named by its list spelling.
+ReferenceRows ShippedReferenceRows(const QString &graduation, bool thermocouple);
+
+// The outcome of the checked lookup of a value.
+struct ReferenceTableResult {
+    enum Status { Found, Outside, Failed };
+    Status status = Failed;
+    double value = 0;   // only when Found
+    QString refusal;    // Outside: the text the user is shown; Failed: empty (already told)
+    bool found() const { return status == Found; }
+};
+
+// "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！"
+QString OutsideTableMessage(double t, const QString &graduation);
+
+// The one checked lookup of a value at temperature t (℃): rows n = ⌊t⌋ and n + 1 of the table,
+// v(n) + (v(n + 1) − v(n)) × (t − n); row n + 1 is not needed at a whole degree (t is first
+// rounded to 10 decimals, so 40.1 + 19.9 lands on 60). A row the table lacks is never read as 0:
+// the temperature lies beyond the table and the lookup is refused, naming t and the graduation.
+ReferenceTableResult LookUpReferenceValue(const ReferenceRows &rows, double t);
+ReferenceTableResult LookUpReferenceValue(const QString &graduation, bool thermocouple, double t);
+
+// The same lookup for callers that only take a number: a temperature beyond the table is shown
+// to the user (its refusal) like every other failure; then `ok` is false and 0 returned.
 double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok = nullptr);
 
 // The value of the row of a whole temperature, for callers that must know whether the table
@@ -47,3 +83,7 @@ double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 te
 // extrapolation), with `inside` set false. Failures as for ReferenceTableValue.
 double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok = nullptr,
                                  bool *inside = nullptr);
+
+// What a caller shows beside a temperature that ReferenceTableTemperature clamped to the
+// table's end: "电量值 400Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 850℃！"
+QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t);

@@ -180,12 +180,12 @@ SuperheatedResult QuerySuperheated(const PressureTable &density, const PressureT
         temps.push_back(d.toDouble());
     Brackets b{};
     if (!steamtables::BracketIndexes(temps, t, b.tLow, b.tHigh))
-        return r; // no tabulated temperature on one side: nothing found, every field 0
+        return r; // no tabulated temperature on one side: nothing found
     if (steamtables::BracketIndexes(density.pressures, P, b.pLow, b.pHigh))
         r.density = interpolate(density, QStringLiteral("t"), temperatures, temps, b, P, t, true);
     Brackets pb = b;
     if (!steamtables::BracketIndexes(properties.pressures, P, pb.pLow, pb.pHigh))
-        return r; // nothing to read: the five stay 0
+        return r; // nothing to read: the five have no value
     for (int i = 0; i < kPropertyPrefixes.size(); ++i) {
         bool blank = false;
         const auto v = interpolate(properties, kPropertyPrefixes[i], temperatures, temps, pb, P, t, false, &blank);
@@ -194,12 +194,18 @@ SuperheatedResult QuerySuperheated(const PressureTable &density, const PressureT
             return r;
         }
         if (!v) {
-            r.properties.fill(0);
+            r.properties.fill(std::nullopt);
             return r;
         }
         r.properties[i] = *v;
     }
     return r;
+}
+
+QString NotInSteamTablesMessage(double P, double t)
+{
+    return QStringLiteral("过热蒸汽表中没有该状态（压力 %1 MPa，温度 %2 ℃）的数据，可能是饱和蒸汽或超出表中范围！")
+        .arg(GeneralNumberText(RoundDecimal(P, 10)), GeneralNumberText(RoundDecimal(t, 10)));
 }
 
 double GeneralGasDensity(double standardDensity, double t, double p)

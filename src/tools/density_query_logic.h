@@ -63,9 +63,13 @@ inline const QStringList kPropertyPrefixes = {QStringLiteral("bh"), QStringLiter
 struct SuperheatedResult {
     bool tableRan = false;            // t and the typed pressure lay inside the table limits
     std::optional<double> density;    // kg/m³; empty when (P, t) has no bracket in grzqmd
-    std::array<double, 5> properties{}; // enthalpy, entropy, speed of sound, exponent, viscosity
+    // enthalpy, entropy, speed of sound, exponent, viscosity; empty where the table has none
+    std::array<std::optional<double>, 5> properties{};
     QString message;                  // the blank-cell message, when one was met
 };
+// Said when the tables hold nothing for the state: "过热蒸汽表中没有该状态（压力 P MPa，温度 t ℃）
+// 的数据，可能是饱和蒸汽或超出表中范围！"
+QString NotInSteamTablesMessage(double P, double t);
 // P absolute MPa (gauge plus atmosphere), t ℃, typedPressure the pressure as typed.
 SuperheatedResult QuerySuperheated(const PressureTable &density, const PressureTable &properties,
                                    const QStringList &temperatures, double P, double t, double typedPressure);
@@ -103,10 +107,14 @@ struct RowName {
 };
 extern const std::array<RowName, kRows> kRowNames;
 
-// Said when no density inside the method's bracket gives the pressure (a liquid or a state far
-// from natural gas): Z would otherwise show as 0.
+// Said when the state lies inside the method's range but no density inside its bracket gives
+// the pressure (a liquid, a state far from natural gas, natural gas above about 60 MPa): Z
+// would otherwise show as 0.
 inline const char *const kAga8NotConverged =
-    "计算不收敛：该组分在此温度和压力下求不出压缩因子（超出AGA8方法的适用范围），请检查组分、温度和绝压！";
+    "计算不收敛：该组分在此温度和压力下求不出密度，请检查组分、温度和绝压！";
+// Said when the temperature or the pressure lies outside the method's range.
+inline const char *const kAga8OutOfRange =
+    "温度或绝压超出AGA8方法的适用范围（-130～400 ℃，绝压不大于280 MPa），无法计算！";
 // The refusal for a composition of the 17 rows (per cent or fractions), or empty when none is
 // negative and they sum to 1 (or 100 in per cent) within the tolerance of the composition check.
 QString CompositionFault(const std::array<double, kRows> &rows, bool percent);

@@ -340,7 +340,7 @@ QWidget *Tfmgrzqzh::buildSuperheated()
     ft.add(QStringLiteral("声速 m/s"), output(tableBox, QStringLiteral("shss")));
     ft.add(QStringLiteral("等熵指数"), output(tableBox, QStringLiteral("shds")));
     ft.add(QStringLiteral("黏度 10⁻⁶ Pa·s"), output(tableBox, QStringLiteral("shnd")));
-    ft.grid->addWidget(new QLabel(QStringLiteral("全部为0，则可能是饱和蒸汽或超出表中范围"), tableBox), ft.row, 0, 1, 2);
+    ft.grid->addWidget(new QLabel(QStringLiteral("全部为空，则可能是饱和蒸汽或超出表中范围"), tableBox), ft.row, 0, 1, 2);
     columns->addWidget(ifBox);
     columns->addWidget(tableBox);
     v->addLayout(columns);
@@ -362,19 +362,30 @@ void Tfmgrzqzh::QuerySuperheated()
     showIf97(QStringLiteral("sh"), w);
     static const QStringList masks = {QStringLiteral("0.0000"), QStringLiteral("0.0000"), QStringLiteral("0.00"),
                                       QStringLiteral("0.0000"), QStringLiteral("0.000")};
+    // The table fields start empty: a state the tables do not hold shows no number (a 0 would
+    // read as a density), nor the figures of an earlier state.
+    show(QStringLiteral("shDensity"), QString());
+    show(QStringLiteral("shVolume"), QString());
     for (int i = 0; i < densityquery::kPropertyPrefixes.size(); ++i)
-        show(QStringLiteral("sh") + densityquery::kPropertyPrefixes[i], FormatFloat(masks[i], 0));
+        show(QStringLiteral("sh") + densityquery::kPropertyPrefixes[i], QString());
     const densityquery::SuperheatedResult r =
         densityquery::QuerySuperheated(densityTable_, propertyTable_, temperatures_, P, t, p);
     if (!r.tableRan)
         return;
-    const double density = r.density.value_or(0);
-    show(QStringLiteral("shDensity"), FormatFloat(QStringLiteral("0.0000"), density));
-    show(QStringLiteral("shVolume"), FormatFloat(six, density > 0 ? 1.0 / density : 0.0));
+    if (r.density && *r.density > 0) {
+        show(QStringLiteral("shDensity"), FormatFloat(QStringLiteral("0.0000"), *r.density));
+        show(QStringLiteral("shVolume"), FormatFloat(six, 1.0 / *r.density));
+    }
+    bool anyProperty = false;
     for (int i = 0; i < densityquery::kPropertyPrefixes.size(); ++i)
-        show(QStringLiteral("sh") + densityquery::kPropertyPrefixes[i], FormatFloat(masks[i], r.properties[i]));
+        if (const auto &v = r.properties[size_t(i)]) {
+            show(QStringLiteral("sh") + densityquery::kPropertyPrefixes[i], FormatFloat(masks[i], *v));
+            anyProperty = true;
+        }
     if (!r.message.isEmpty())
         ShowInfo(r.message);
+    else if (!(r.density && *r.density > 0) && !anyProperty)
+        ShowInfo(densityquery::NotInSteamTablesMessage(P, t));
 }
 
 // ---- gases -------------------------------------------------------------------------------------
@@ -632,7 +643,8 @@ void Tfmgrzqzh::ComputeAga8()
         // Zeros would read as a result: the fields stay empty and the user is told why.
         for (const char *name : {"agaZ", "agaMolarDensity", "agaDensity"})
             findChild<QLineEdit *>(QLatin1String(name))->clear();
-        ShowInfo(QString::fromUtf8(densityquery::kAga8NotConverged));
+        ShowInfo(QString::fromUtf8(aga8::InRange(t + 273.15, p) ? densityquery::kAga8NotConverged
+                                                                : densityquery::kAga8OutOfRange));
         return;
     }
     const QString six = QStringLiteral("0.000000");

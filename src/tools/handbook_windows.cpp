@@ -164,6 +164,11 @@ Tfmrgbd::Tfmrgbd(QWidget *parent)
     values->addWidget(valueAt_, 1, 4);
     values->addWidget(valueAtUnit_, 1, 5);
     layout->addLayout(values);
+    // Says when a temperature shown is the table's end because the value lies beyond it.
+    notice_ = label(this, QString(), "tableNotice");
+    notice_->setStyleSheet(QStringLiteral("color: red"));
+    notice_->setWordWrap(true);
+    layout->addWidget(notice_);
 
     radioPanel_ = new QWidget(this);
     auto *radios = new QHBoxLayout(radioPanel_);
@@ -266,6 +271,17 @@ void Tfmrgbd::ConvertHandbook()
         !temperature_->readValue(&in.temperature) || !lead_->readValue(&in.leadResistance))
         return;
     const HandbookResult r = ::ConvertHandbook(in, ReferenceLookups(graduation_->currentText(), thermocouple()));
+    notice_->setText(r.notice);
+    if (!r.ok && !r.refusal.isEmpty()) {
+        // A temperature beyond the table has no value: what was computed from the one before
+        // is no longer shown.
+        const QSignalBlocker blockValue(value_), blockTemperature(temperature_);
+        valueAt_->clear();
+        (direction_ == HandbookDirection::FromTemperature ? value_ : temperature_)->clear();
+        outputTemperature_->clear();
+        ShowInfo(r.refusal);
+        return;
+    }
     if (!r.ok) {
         ShowInfo(QStringLiteral("请输入正确的数据！"));
         return;
@@ -382,9 +398,12 @@ void Tfmwdwcjsq::ShowElectricalValue()
     double t = 0;
     if (!listed_ || !hasGraduation() || !temperature_->readValue(&t))
         return;
-    const auto v = ReferenceLookups(graduation_->currentText(), thermocouple()).valueAt(t);
-    if (v)
-        value_->setValue(*v);
+    const ReferenceTableResult v = ReferenceLookups(graduation_->currentText(), thermocouple()).valueAt(t);
+    if (v.found())
+        value_->setValue(v.value);
+    else if (!v.refusal.isEmpty())
+        ShowInfo(v.refusal); // 电量值 keeps the value of a temperature inside the table
+
 }
 
 void Tfmwdwcjsq::ApplyAccuracyTable()
@@ -406,12 +425,20 @@ void Tfmwdwcjsq::ComputeCalibratorError()
     if (!value_->readValue(&a) || !reading_->readValue(&r) || !rangeError_->readValue(&c) || !temperature_->readValue(&t))
         return;
     const auto lookups = ReferenceLookups(graduation_->currentText(), thermocouple());
-    const auto noLookup = [](double) -> std::optional<double> { return std::nullopt; };
-    const CalibratorError e =
-        ::ComputeCalibratorError(a, r, c, t, hasGraduation() ? lookups.temperatureAt : noLookup);
+    // A band end beyond the table has only the table's end for a temperature: no error in ℃.
+    const bool listed = hasGraduation();
+    const auto inside = [&lookups, listed](double e) -> std::optional<double> {
+        if (!listed)
+            return std::nullopt;
+        const auto t = lookups.temperatureAt(e);
+        return t && !t->clamped ? std::optional<double>(t->celsius) : std::nullopt;
+    };
+    const CalibratorError e = ::ComputeCalibratorError(a, r, c, t, inside);
     actual_->setValue(e.electrical);
     if (e.ok)
         actualCelsius_->setValue(e.celsius);
+    else
+        actualCelsius_->clear();
 }
 
 void Tfmwdwcjsq::ComputeGeneralError()

@@ -66,7 +66,7 @@ private:
     QCheckBox *compensate_;
     NumericEdit *coldTemperature_, *value_, *temperature_, *valueAt_, *lead_, *outputTemperature_;
     QLineEdit *coldValue_;
-    QLabel *coldUnit_, *valueUnit_, *valueAtUnit_, *temperatureUnit_;
+    QLabel *coldUnit_, *valueUnit_, *valueAtUnit_, *temperatureUnit_, *notice_;
     QRadioButton *output_, *measure_;
 };
 

@@ -41,15 +41,17 @@ QString TableRangeText(const QString &graduation, bool thermocouple, int tempera
 HandbookLookups ReferenceLookups(const QString &graduation, bool thermocouple)
 {
     HandbookLookups l;
-    l.valueAt = [graduation, thermocouple](double t) -> std::optional<double> {
-        bool ok = false;
-        const double v = ReferenceTableValue(graduation, thermocouple, t, &ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    };
-    l.temperatureAt = [graduation, thermocouple](double e) -> std::optional<double> {
-        bool ok = false;
-        const double t = ReferenceTableTemperature(graduation, thermocouple, e, &ok);
-        return ok ? std::optional<double>(t) : std::nullopt;
+    l.valueAt = [graduation, thermocouple](double t) { return LookUpReferenceValue(graduation, thermocouple, t); };
+    l.temperatureAt = [graduation, thermocouple](double e) -> std::optional<TableTemperature> {
+        bool ok = false, inside = false;
+        TableTemperature t;
+        t.celsius = ReferenceTableTemperature(graduation, thermocouple, e, &ok, &inside);
+        if (!ok)
+            return std::nullopt;
+        t.clamped = !inside;
+        if (t.clamped)
+            t.notice = ClampedTemperatureMessage(e, graduation, thermocouple, t.celsius);
+        return t;
     };
     return l;
 }
@@ -63,10 +65,12 @@ HandbookResult ConvertHandbook(const HandbookInput &in, const HandbookLookups &l
     }
     double ecj = 0;
     if (in.compensate) {
-        const auto v = lookups.valueAt(converters::ToCelsius(in.unit, in.coldJunction));
-        if (!v)
+        const ReferenceTableResult v = lookups.valueAt(converters::ToCelsius(in.unit, in.coldJunction));
+        if (!v.found()) {
+            res.refusal = v.refusal;
             return res;
-        ecj = *v;
+        }
+        ecj = v.value;
         res.coldJunctionValue = ecj;
     }
     if (in.direction == HandbookDirection::FromValue) {
@@ -76,18 +80,22 @@ HandbookResult ConvertHandbook(const HandbookInput &in, const HandbookLookups &l
         if (!t)
             return res;
         res.valueAtTemperature = e;
-        res.temperature = converters::FromCelsius(in.unit, *t);
+        res.temperature = converters::FromCelsius(in.unit, t->celsius);
+        res.notice = t->notice;
     } else {
-        const auto e = lookups.valueAt(converters::ToCelsius(in.unit, in.temperature));
-        if (!e)
+        const ReferenceTableResult e = lookups.valueAt(converters::ToCelsius(in.unit, in.temperature));
+        if (!e.found()) {
+            res.refusal = e.refusal;
             return res;
-        res.valueAtTemperature = *e;
-        res.value = *e - ecj;
+        }
+        res.valueAtTemperature = e.value;
+        res.value = e.value - ecj;
         if (in.leadCompensation) {
             const auto t = lookups.temperatureAt(*res.value - in.leadResistance);
             if (!t)
                 return res;
-            res.outputTemperature = *t;
+            res.outputTemperature = t->celsius;
+            res.notice = t->notice;
         }
     }
     res.ok = true;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "reftables.h"
+
 #include <functional>
 #include <optional>
 
@@ -18,11 +20,18 @@ QStringList AvailableGraduations(const QStringList &databaseTables, bool thermoc
 // user has been told).
 QString TableRangeText(const QString &graduation, bool thermocouple, int temperatureUnit);
 
-// Value at a temperature in ℃ and temperature in ℃ at a value, of the chosen graduation;
-// empty on a failure.
+// A temperature in ℃ read back from a value; `clamped` when the value lies beyond the table and
+// the temperature is the table's end, which `notice` then says.
+struct TableTemperature {
+    double celsius = 0;
+    bool clamped = false;
+    QString notice;
+};
+// Value at a temperature in ℃ (the one checked lookup: beyond the table a refusal) and
+// temperature in ℃ at a value (empty on a failure), of the chosen graduation.
 struct HandbookLookups {
-    std::function<std::optional<double>(double)> valueAt;
-    std::function<std::optional<double>(double)> temperatureAt;
+    std::function<ReferenceTableResult(double)> valueAt;
+    std::function<std::optional<TableTemperature>(double)> temperatureAt;
 };
 // The lookups through the shipped reference table of a graduation.
 HandbookLookups ReferenceLookups(const QString &graduation, bool thermocouple);
@@ -42,6 +51,8 @@ struct HandbookInput {
 
 struct HandbookResult {
     bool ok = false;                       // false: a lookup failed, nothing is to be written
+    QString refusal;                       // not ok: a temperature beyond the table, named
+    QString notice;                        // ok: a temperature was clamped to the table's end
     std::optional<double> coldJunctionValue; // mV, when compensating
     double valueAtTemperature = 0;         // the table value at the temperature
     std::optional<double> value;           // new 电量值 (direction from the temperature)

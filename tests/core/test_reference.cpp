@@ -186,19 +186,106 @@ private Q_SLOTS:
         QVERIFY(env.seam.sqlErrors.isEmpty());
     }
 
-    // Beyond the table a missing row reads as 0.
-    void valueOutsideTable()
+    // Near and beyond a table's ends, with the published figures (IEC 60751 Pt100: 18.5201 Ω at
+    // −200 ℃, 390.1884 Ω at 849 ℃, 390.4811 Ω at 850 ℃; ITS-90 type K: −6.458 mV at −270 ℃,
+    // 54.852 mV at 1371 ℃, 54.886 mV at 1372 ℃). A temperature whose row the table lacks is
+    // refused, naming it and the graduation; a missing row is never read as 0.
+    void valueNearTableEnds_data()
     {
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<bool>("thermocouple");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("expected"); // unused when refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Pt100 inside, half a degree below the last row") << "Pt100" << false << 849.5 << 390.33475 << "";
+        QTest::newRow("Pt100 at the last row") << "Pt100" << false << 850.0 << 390.4811 << "";
+        QTest::newRow("Pt100 half a degree beyond") << "Pt100" << false << 850.5 << 0.0
+                                                    << "温度 850.5℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("Pt100 far beyond") << "Pt100" << false << 900.0 << 0.0
+                                          << "温度 900℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("Pt100 at the first row") << "Pt100" << false << -200.0 << 18.5201 << "";
+        QTest::newRow("Pt100 half a degree below") << "Pt100" << false << -200.5 << 0.0
+                                                   << "温度 -200.5℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("K inside, half a degree below the last row") << "K" << true << 1371.5 << 54.869 << "";
+        QTest::newRow("K at the last row") << "K" << true << 1372.0 << 54.886 << "";
+        QTest::newRow("K half a degree beyond") << "K" << true << 1372.5 << 0.0
+                                                << "温度 1372.5℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("K far beyond") << "K" << true << 1400.0 << 0.0
+                                      << "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("K at the first row") << "K" << true << -270.0 << -6.458 << "";
+        QTest::newRow("K below the first row") << "K" << true << -270.5 << 0.0
+                                               << "温度 -270.5℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("K beyond every table") << "K" << true << 5e6 << 0.0
+                                              << "温度 5000000℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("signal spelling names the graduation as listed") << "WR5-26" << true << 2400.0 << 0.0
+                                              << "温度 2400℃ 超出了 Wre5-26 分度表的范围，无法计算标称电量值！";
+    }
+    void valueNearTableEnds()
+    {
+        QFETCH(QString, graduation);
+        QFETCH(bool, thermocouple);
+        QFETCH(double, t);
+        QFETCH(double, expected);
+        QFETCH(QString, refusal);
         TestEnv env;
-        const double top = rowValue("OO_K", 1372);
-        QCOMPARE(ReferenceTableValue("K", true, 1372), top);
-        QCOMPARE(ReferenceTableValue("K", true, 1372.5), top / 2);
-        QCOMPARE(ReferenceTableValue("K", true, 1400), 0.0);
-        QCOMPARE(ReferenceTableValue("Pt100", false, -201), 0.0);
-        const double first = rowValue("OZ_Pt100", -200);
-        QCOMPARE(ReferenceTableValue("Pt100", false, -200.5), first / 2);
-        QCOMPARE(ReferenceTableValue("K", true, 1e300), 0.0);
-        QVERIFY(env.seam.infos.isEmpty());
+        const ReferenceTableResult r = LookUpReferenceValue(graduation, thermocouple, t);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.found(), refusal.isEmpty());
+        if (r.found())
+            QVERIFY2(std::fabs(r.value - expected) < 1e-9, qPrintable(QString::number(r.value, 'g', 17)));
+        else
+            QCOMPARE(r.status, ReferenceTableResult::Outside);
+        QVERIFY(env.seam.infos.isEmpty()); // the checked lookup leaves the telling to its caller
+        // The number-only form tells the user the same refusal, once, and gives no value.
+        bool ok = !r.found();
+        const double v = ReferenceTableValue(graduation, thermocouple, t, &ok);
+        QCOMPARE(ok, r.found());
+        if (ok)
+            QCOMPARE(v, r.value);
+        QCOMPARE(env.seam.infos, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
+    // The way back near the table's ends: beyond them the temperature is the end's and the
+    // conversion says it was clamped.
+    void temperatureNearTableEnds_data()
+    {
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<bool>("thermocouple");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<QString>("notice"); // empty: inside the table
+        QTest::newRow("Pt100 inside, half a degree below the last row") << "Pt100" << false << 390.33475 << 849.5 << "";
+        QTest::newRow("Pt100 at the last row") << "Pt100" << false << 390.4811 << 850.0 << "";
+        QTest::newRow("Pt100 just beyond") << "Pt100" << false << 390.5 << 850.0
+                                           << "电量值 390.5Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 850℃！";
+        QTest::newRow("Pt100 far beyond") << "Pt100" << false << 400.0 << 850.0
+                                          << "电量值 400Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 850℃！";
+        QTest::newRow("Pt100 at the first row") << "Pt100" << false << 18.5201 << -200.0 << "";
+        QTest::newRow("Pt100 below the first row") << "Pt100" << false << 18.0 << -200.0
+                                                   << "电量值 18Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 -200℃！";
+        QTest::newRow("K inside, half a degree below the last row") << "K" << true << 54.869 << 1371.5 << "";
+        QTest::newRow("K at the last row") << "K" << true << 54.886 << 1372.0 << "";
+        QTest::newRow("K beyond") << "K" << true << 60.0 << 1372.0
+                                  << "电量值 60mV 超出了 K 分度表的范围，温度取分度表的端点 1372℃！";
+        QTest::newRow("K below") << "K" << true << -7.0 << -270.0
+                                 << "电量值 -7mV 超出了 K 分度表的范围，温度取分度表的端点 -270℃！";
+    }
+    void temperatureNearTableEnds()
+    {
+        QFETCH(QString, graduation);
+        QFETCH(bool, thermocouple);
+        QFETCH(double, x);
+        QFETCH(double, t);
+        QFETCH(QString, notice);
+        TestEnv env;
+        bool ok = false, inside = false;
+        const double got = ReferenceTableTemperature(graduation, thermocouple, x, &ok, &inside);
+        QVERIFY(ok);
+        QVERIFY2(std::fabs(got - t) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
+        QCOMPARE(inside, notice.isEmpty());
+        if (!inside)
+            QCOMPARE(ClampedTemperatureMessage(x, graduation, thermocouple, got), notice);
     }
 
     void temperatureAtValue_data()

@@ -375,6 +375,65 @@ private Q_SLOTS:
                  qPrintable(text(w, QStringLiteral("agaDensity"))));
     }
 
+    // Natural gas (methane) inside the method's 280 MPa but above about 60 MPa: Z (about 1.6 at
+    // 100 MPa and 20 ℃) lies beyond the bisection's bracket (0.4 … 1.2), so no density is found;
+    // the window says that, not that the state lies outside the range. Beyond 280 MPa it does.
+    void aga8NoDensityInsideTheRange_data()
+    {
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("100 MPa: no density found") << "100" << QString::fromUtf8(densityquery::kAga8NotConverged);
+        QTest::newRow("300 MPa: outside the range") << "300" << QString::fromUtf8(densityquery::kAga8OutOfRange);
+    }
+    void aga8NoDensityInsideTheRange()
+    {
+        QFETCH(QString, pressure);
+        QFETCH(QString, message);
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        setField(w, QStringLiteral("mol5"), QStringLiteral("1")); // methane
+        setField(w, QStringLiteral("RzNumericEdit49"), QStringLiteral("20"));
+        setField(w, QStringLiteral("RzNumericEdit50"), pressure);
+        click(w, QStringLiteral("btAga8"));
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(QString::fromUtf8(densityquery::kAga8NotConverged).contains(QStringLiteral("超出")), false);
+        for (const char *name : {"agaZ", "agaMolarDensity", "agaDensity"})
+            QVERIFY2(text(w, QLatin1String(name)).isEmpty(), name);
+    }
+
+    // A state inside the tab's limits that no table row brackets (0.05 MPa lies below the first
+    // pressure, 0.1 MPa) shows no number in the table fields and says why; a 0 would read as a
+    // density.
+    void superheatedWithoutTableRows_data()
+    {
+        QTest::addColumn<QString>("t");
+        QTest::addColumn<QString>("p");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("below the first pressure") << "300" << "0.05"
+            << "过热蒸汽表中没有该状态（压力 0.05 MPa，温度 300 ℃）的数据，可能是饱和蒸汽或超出表中范围！";
+    }
+    void superheatedWithoutTableRows()
+    {
+        QFETCH(QString, t);
+        QFETCH(QString, p);
+        QFETCH(QString, message);
+        TestEnv env;
+        Tfmgrzqzh w;
+        showWindow(w);
+        // An earlier state's figures do not stay either.
+        setField(w, QStringLiteral("shT"), QStringLiteral("300"));
+        setField(w, QStringLiteral("shP"), QStringLiteral("1"));
+        click(w, QStringLiteral("btSuperheated"));
+        QVERIFY(!text(w, QStringLiteral("shDensity")).isEmpty());
+        setField(w, QStringLiteral("shT"), t);
+        setField(w, QStringLiteral("shP"), p);
+        click(w, QStringLiteral("btSuperheated"));
+        QCOMPARE(env.seam.infos, QStringList{message});
+        for (const char *name : {"shDensity", "shVolume", "shbh", "shbs", "shss", "shds", "shnd"})
+            QVERIFY2(text(w, QLatin1String(name)).isEmpty(), name);
+    }
+
     void aga8SaysWhenItDoesNotConverge()
     {
         TestEnv env;

@@ -122,6 +122,51 @@ private Q_SLOTS:
         QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), out);
     }
 
+    // Near and beyond the ends of the Pt100 table (IEC 60751: 390.1884 Ω at 849 ℃, 390.4811 Ω at
+    // 850 ℃, 18.5201 Ω at −200 ℃): a temperature beyond it is refused, naming it and the
+    // graduation, with nothing left in the value fields; a value beyond it gives the table's
+    // end, and the window says so.
+    void beyondThePt100Table()
+    {
+        TestEnv env;
+        Tfmrgbd w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
+        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        auto *value = child<NumericEdit>(w, "RzNumericEdit2");
+        auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
+        auto *valueAt = child<NumericEdit>(w, "RzNumericEdit4");
+        auto *notice = child<QLabel>(w, "tableNotice");
+
+        enterAndType(w, temperature, QStringLiteral("849.5"));
+        QCOMPARE(value->text(), QStringLiteral("390.3348")); // (390.1884 + 390.4811) / 2
+        QVERIFY(env.seam.infos.isEmpty());
+        enterAndType(w, temperature, QStringLiteral("850.5"));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 850.5℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！")});
+        QCOMPARE(value->text(), QString());
+        QCOMPARE(valueAt->text(), QString());
+        enterAndType(w, temperature, QStringLiteral("900"));
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("温度 900℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！"));
+        QCOMPARE(value->text(), QString());
+        enterAndType(w, temperature, QStringLiteral("850"));
+        QCOMPARE(value->text(), QStringLiteral("390.4811"));
+        QVERIFY(notice->text().isEmpty());
+
+        // The other way: 400 Ω lies beyond 390.4811 Ω, 10 Ω below 18.5201 Ω.
+        const qsizetype told = env.seam.infos.size();
+        enterAndType(w, value, QStringLiteral("400"));
+        QCOMPARE(temperature->text(), QStringLiteral("850.00"));
+        QCOMPARE(notice->text(), QStringLiteral("电量值 400Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 850℃！"));
+        enterAndType(w, value, QStringLiteral("390.33475"));
+        QCOMPARE(temperature->text(), QStringLiteral("849.50"));
+        QVERIFY(notice->text().isEmpty());
+        enterAndType(w, value, QStringLiteral("10"));
+        QCOMPARE(temperature->text(), QStringLiteral("-200.00"));
+        QCOMPARE(notice->text(), QStringLiteral("电量值 10Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 -200℃！"));
+        QCOMPARE(env.seam.infos.size(), told); // said beside the field, not in a box per keystroke
+    }
+
     void errorCalculatorQuery()
     {
         TestEnv env;

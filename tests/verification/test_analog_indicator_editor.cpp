@@ -411,7 +411,7 @@ private Q_SLOTS:
         // A range beyond the graduation's table says so and keeps the rows.
         rig.set("lc1", "1400");
         rig.points(M::FullRange);
-        QCOMPARE(env.seam.infos, QStringList{"温度 1400℃ 超出了分度表的范围，无法计算标称电量值！"});
+        QCOMPARE(env.seam.infos, QStringList{"温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！"});
         QCOMPARE(cellText(grid, 5, 0), QString("100.00"));
     }
 

@@ -18,14 +18,14 @@ namespace {
 // temperatures have no row.
 TableRow SmallTable(int *reads = nullptr)
 {
-    return [reads](qint64 t, bool *failed) -> std::optional<double> {
-        *failed = false;
-        if (reads)
-            ++*reads;
-        if (t < 0 || t > 100)
-            return std::nullopt;
-        return 0.04 * double(t) + double(t * t) / 10000;
-    };
+    return {QStringLiteral("X1"), [reads](qint64 t, bool *failed) -> std::optional<double> {
+                *failed = false;
+                if (reads)
+                    ++*reads;
+                if (t < 0 || t > 100)
+                    return std::nullopt;
+                return 0.04 * double(t) + double(t * t) / 10000;
+            }};
 }
 
 double V(int t)
@@ -33,9 +33,9 @@ double V(int t)
     return 0.04 * t + double(t * t) / 10000;
 }
 
-QString Outside(const char *t)
+QString Outside(const char *t, const char *graduation = "X1")
 {
-    return QStringLiteral("温度 %1℃ 超出了分度表的范围，无法计算标称电量值！").arg(QLatin1String(t));
+    return QStringLiteral("温度 %1℃ 超出了 %2 分度表的范围，无法计算标称电量值！").arg(QLatin1String(t), QLatin1String(graduation));
 }
 
 DeviationCells Line(const QString &s, const QStringList &marks, const QStringList &rising, const QStringList &falling)
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(NominalValue(ShippedTable(indicator::SensorOf(QStringLiteral("热电偶 K"))), 60, &value).ok);
         QCOMPARE(FormatFloat(QStringLiteral("0.000"), value), QStringLiteral("2.436"));
         const Outcome outside = NominalValue(ShippedTable(indicator::SensorOf(QStringLiteral("热电偶 K"))), 1400, &value);
-        QCOMPARE(outside.message, Outside("1400"));
+        QCOMPARE(outside.message, Outside("1400", "K"));
         const Outcome unknown = NominalValue(ShippedTable(indicator::SensorOf(QStringLiteral("热电偶 Z9"))), 60, &value);
         QVERIFY(!unknown.ok);
         QVERIFY(unknown.message.isEmpty()); // the lookup has told the operator, once
@@ -129,10 +129,11 @@ private Q_SLOTS:
     {
         QList<DeviationRow> rows;
         QVERIFY(DeviationRows({40, 200.0000000001}, 20, QStringLiteral("20"), MarkOrder::PlusFirst,
-                              [](qint64 t, bool *failed) -> std::optional<double> {
-                                  *failed = false;
-                                  return double(t) / 10;
-                              },
+                              TableRow{QStringLiteral("X2"),
+                                       [](qint64 t, bool *failed) -> std::optional<double> {
+                                           *failed = false;
+                                           return double(t) / 10;
+                                       }},
                               &rows)
                     .ok);
         QCOMPARE(rows.size(), 2);

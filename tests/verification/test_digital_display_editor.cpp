@@ -238,6 +238,50 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(!TFmwait::exists() || !TFmwait::instance()->isVisible()); // the popup went
     }
+
+    // A refusal brings what it names forward, as in every other family: the reading that is no
+    // number or not entered becomes the grid's current cell; a missing e gets the focus on the
+    // first page.
+    void refusalFocusesItsCell_data()
+    {
+        QTest::addColumn<QStringList>("readings"); // w11, w12, w21, w22 of points 10 and 20
+        QTest::addColumn<QString>("e");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        const QStringList all{"10", "10", "10", "10", "20", "20", "20", "20"};
+        QStringList typo = all, blank = all;
+        typo[4] = "2O";  // point 20, first time up: row 4, column 3
+        blank[6] = "";   // point 20, second time up: row 4, column 4
+        QTest::newRow("reading not a number") << typo << "0" << 4 << 3;
+        QTest::newRow("reading not entered") << blank << "0" << 4 << 4;
+        QTest::newRow("e not entered") << all << "" << -1 << -1;
+    }
+    void refusalFocusesItsCell()
+    {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, e);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        TestEnv env;
+        WdszRig rig;
+        rig.range();
+        rig.set("ezhi", e);
+        rig.points({10, 20});
+        QTableWidget *grid = rig.grid();
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 4; ++i)
+                typeCell(grid, 2 * k + 2 + i % 2, 3 + i / 2, readings.at(4 * k + i));
+        rig.click(Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos.size(), 1);
+        if (row >= 0) {
+            QVERIFY(grid->isVisible());
+            QCOMPARE(grid->currentRow(), row);
+            QCOMPARE(grid->currentColumn(), column);
+        } else {
+            QCOMPARE(rig.editor.pages()->currentIndex(), 0);
+            QCOMPARE(rig.editor.focusWidget(), rig.editor.control("ezhi"));
+        }
+    }
 };
 
 class TestWdszRecord : public QObject {

@@ -6,9 +6,11 @@
 #include "instantaneous_math.h"
 #include "totalizer_math.h"
 
+#include "dblink.h"
 #include "if97.h"
 #include "numtext.h"
 #include "reference_csv.h"
+#include "test_env.h"
 #include "test_registry.h"
 
 #include <QMap>
@@ -52,10 +54,14 @@ public:
         return gasDensity;
     }
     // A straight Pt100-like table: 100 Ω at 0 ℃, 0.385 Ω per degree.
-    double ReferenceTableValue(const QString &graduation, bool, double t, bool *ok) const override
+    ReferenceTableResult ReferenceValueAt(const QString &graduation, bool, double t) const override
     {
-        *ok = graduation == QLatin1String("Pt100");
-        return 100 + 0.385 * t;
+        ReferenceTableResult r;
+        if (graduation == QLatin1String("Pt100")) {
+            r.status = ReferenceTableResult::Found;
+            r.value = 100 + 0.385 * t;
+        }
+        return r;
     }
 };
 
@@ -125,6 +131,51 @@ QString Column(const Grid &g, int column)
 class TestTotalizerRoutines : public QObject {
     Q_OBJECT
 private slots:
+    // A sensor companion's signal through the shipped tables near and beyond their ends
+    // (IEC 60751 Pt100: 390.1884 Ω at 849 ℃, 390.4811 Ω at 850 ℃; ITS-90 type K: 54.886 mV at
+    // 1372 ℃). Beyond the table the point stops at its cell, naming the temperature and the
+    // graduation, instead of storing a signal of 0 or half a value.
+    void companionSignalNearTableEnds_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<QString>("expected"); // "0.0000"
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Pt100 inside") << "热电阻 Pt100" << 849.5 << "390.3348" << "";
+        QTest::newRow("Pt100 at the last row") << "热电阻 Pt100" << 850.0 << "390.4811" << "";
+        QTest::newRow("Pt100 half a degree beyond") << "热电阻 Pt100" << 850.5 << ""
+                                                    << "温度 850.5℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("Pt100 far beyond") << "热电阻 Pt100" << 900.0 << ""
+                                          << "温度 900℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+        QTest::newRow("K at the last row") << "热电偶 K" << 1372.0 << "54.8860" << "";
+        QTest::newRow("K far beyond") << "热电偶 K" << 1400.0 << ""
+                                      << "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+    }
+    void companionSignalNearTableEnds()
+    {
+        QFETCH(QString, signal);
+        QFETCH(double, t);
+        QFETCH(QString, expected);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        ProgramLookups lookups(*dm);
+        CompanionRange row;
+        row.row = 2;
+        row.signalName = signal;
+        double value = -1;
+        const Outcome o = CompensationSignalOf(row, kTemperatureOnly, t, lookups, 1, 4, &value);
+        QCOMPARE(o.message, refusal);
+        QCOMPARE(o.ok, refusal.isEmpty());
+        if (o.ok) {
+            QCOMPARE(FormatFloat(QStringLiteral("0.0000"), value), expected);
+        } else {
+            QCOMPARE(value, -1.0); // no signal written
+            QCOMPARE(o.row, 1);
+            QCOMPARE(o.column, 4);
+        }
+        QVERIFY(env.seam.infos.isEmpty()); // the editor shows the refusal at the cell
+    }
+
     void scaling_data()
     {
         QTest::addColumn<QString>("unit");
@@ -681,6 +732,11 @@ private slots:
         QTest::newRow("natural gas, 2500 ℃")
             << kGas << "0.6" << "2500" << int(kTemperature)
             << "第2点的“温度值”“2500”超出天然气物性（AGA 8）的计算范围（压力 0.701325 MPa，温度 2500 ℃），无法求得密度！";
+        // 100 MPa lies inside the 280 MPa of the method, but methane's Z there (about 1.6) lies
+        // beyond the density bracket (Z 0.4 … 1.2): no density found, not "outside the range".
+        QTest::newRow("natural gas, 100 MPa: inside the range, no density found")
+            << kGas << "100" << "20" << int(kPressure)
+            << "第2点的“压力值”“100”：天然气物性（AGA 8）在该状态（压力 100.101325 MPa，温度 20 ℃）下求不出密度！";
         QTest::newRow("natural gas, 600 MPa")
             << kGas << "600" << "20" << int(kPressure)
             << "第2点的“压力值”“600”超出天然气物性（AGA 8）的计算范围（压力 600.101325 MPa，温度 20 ℃），无法求得密度！";

@@ -398,7 +398,7 @@ private Q_SLOTS:
         acceptPointDialogWhenOpen();
         rig.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
         QCOMPARE(rig.grid(Tfmszwdbj::Nominal)->rowCount(), 3); // no point set
-        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 1400℃ 超出了分度表的范围，无法计算标称电量值！")});
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！")});
     }
 
     // Points 0, 25, 50, 75, 100 from the point dialog, with no up-stroke reading at the

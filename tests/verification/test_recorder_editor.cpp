@@ -336,7 +336,7 @@ private Q_SLOTS:
         rig.set("lc1", "1400");
         acceptPointDialogWhenOpen();
         pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
-        QCOMPARE(env->seam.infos, QStringList{"温度 1400℃ 超出了分度表的范围，无法计算标称电量值！"});
+        QCOMPARE(env->seam.infos, QStringList{"温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！"});
         QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | _ _ _ | _ _ _ | _ _"));
 
         // An electrical signal has no nominal values; the alarm points at 10, 50 and 90 %.

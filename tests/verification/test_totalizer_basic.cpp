@@ -59,10 +59,14 @@ public:
     double WaterEnthalpy(double, double t) const override { return enthalpy.value(t, 0); }
     double HeatCoefficient(double, double) const override { return 0; }
     double NaturalGasDensity(const aga8::Composition &, double, double) const override { return 0; }
-    double ReferenceTableValue(const QString &graduation, bool, double t, bool *ok) const override
+    ReferenceTableResult ReferenceValueAt(const QString &graduation, bool, double t) const override
     {
-        *ok = graduation == QLatin1String("Pt100") || graduation == QLatin1String("K");
-        return graduation == QLatin1String("K") ? 0.041 * t : 100 + 0.385 * t;
+        ReferenceTableResult r;
+        if (graduation == QLatin1String("Pt100") || graduation == QLatin1String("K")) {
+            r.status = ReferenceTableResult::Found;
+            r.value = graduation == QLatin1String("K") ? 0.041 * t : 100 + 0.385 * t;
+        }
+        return r;
     }
 };
 

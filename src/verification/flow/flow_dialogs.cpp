@@ -429,15 +429,22 @@ void Tfmptybbj::DeriveSignalRange()
         return;
     }
     const QString graduation = GraduationOfSignal(chosen);
-    bool ok = true;
-    const double a = ReferenceTableValue(graduation, !rtd, low, &ok);
-    if (!ok)
-        return;
-    const double b = ReferenceTableValue(graduation, !rtd, high, &ok);
-    if (!ok)
-        return;
-    s0->setText(FormatFloat(QStringLiteral("0.00"), a));
-    s1->setText(FormatFloat(QStringLiteral("0.00"), b));
+    // A range end beyond the table is refused at its field; neither signal end is written.
+    double ends[2] = {};
+    QLineEdit *const fields[2] = {lc0, lc1};
+    const double temperatures[2] = {low, high};
+    for (int i = 0; i < 2; ++i) {
+        const ReferenceTableResult r = LookUpReferenceValue(graduation, !rtd, temperatures[i]);
+        if (r.status == ReferenceTableResult::Outside) {
+            ShowInfo(r.refusal);
+            fields[i]->setFocus();
+        }
+        if (!r.found())
+            return;
+        ends[i] = r.value;
+    }
+    s0->setText(FormatFloat(QStringLiteral("0.00"), ends[0]));
+    s1->setText(FormatFloat(QStringLiteral("0.00"), ends[1]));
 }
 
 void Tfmptybbj::Save()

@@ -52,9 +52,9 @@ double ProgramLookups::NaturalGasDensity(const aga8::Composition &x, double T, d
     return ::NaturalGasDensity(x, T, p, 17);
 }
 
-double ProgramLookups::ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok) const
+ReferenceTableResult ProgramLookups::ReferenceValueAt(const QString &graduation, bool thermocouple, double t) const
 {
-    return ::ReferenceTableValue(graduation, thermocouple, t, ok);
+    return LookUpReferenceValue(graduation, thermocouple, t);
 }
 
 } // namespace flow

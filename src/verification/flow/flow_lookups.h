@@ -7,6 +7,7 @@
 // range, beyond its table or in a region it does not compute. The computations refuse such a
 // state instead of deriving a standard value from the 0.
 #include <aga8.h>
+#include <reftables.h>
 
 #include <QString>
 
@@ -30,8 +31,9 @@ public:
     // AGA 8 density of a composition of fractions (methane to n-octane take part), 0 outside
     // the method's range or without a solution.
     virtual double NaturalGasDensity(const aga8::Composition &x, double T, double p) const = 0;
-    // The sensor reference table of a graduation at t (℃); ok false when there is none.
-    virtual double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok) const = 0;
+    // The sensor reference table of a graduation at t (℃) by the one checked lookup: beyond
+    // the table a refusal naming t and the graduation, never a value.
+    virtual ReferenceTableResult ReferenceValueAt(const QString &graduation, bool thermocouple, double t) const = 0;
 };
 
 // The program's own routines; the steam and water tables are read through the data module.
@@ -45,7 +47,7 @@ public:
     double WaterEnthalpy(double p, double t) const override;
     double HeatCoefficient(double supply, double ret) const override;
     double NaturalGasDensity(const aga8::Composition &x, double T, double p) const override;
-    double ReferenceTableValue(const QString &graduation, bool thermocouple, double t, bool *ok) const override;
+    ReferenceTableResult ReferenceValueAt(const QString &graduation, bool thermocouple, double t) const override;
 
 private:
     Tdm &data_;

@@ -112,25 +112,32 @@ Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, dou
 {
     if (!row.found())
         return Outcome::fieldFailure(MissingRoleMessage(role), QStringLiteral("szwd_sublljspt"));
-    if (CompanionSignal(row, v, lookups, signal))
+    QString refusal;
+    if (CompanionSignal(row, v, lookups, signal, &refusal))
         return {};
-    // A sensor table that cannot be read has been reported by the table; a range without a
-    // span has no signal.
-    const QString message = row.bySensorTable()
-                                ? QStringLiteral("请输入正确的数字！")
+    // A quantity beyond the sensor table is refused by the table's lookup; a table that cannot
+    // be read has been reported by the table; a range without a span has no signal.
+    const QString message = !refusal.isEmpty()   ? refusal
+                            : row.bySensorTable() ? QStringLiteral("请输入正确的数字！")
                                 : (role == kPressureOnly || role == kSupplyRole ? QStringLiteral("请输入正确的压力补偿量程！")
                                                                                 : QStringLiteral("请输入正确的温度补偿量程！"));
     return point < 0 ? Outcome::fieldFailure(message, QStringLiteral("szwd_sublljspt"))
                      : Outcome::cellFailure(message, point, column);
 }
 
-bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal)
+bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal,
+                     QString *refusal)
 {
     if (row.bySensorTable()) {
-        bool ok = true;
-        *signal = lookups.ReferenceTableValue(GraduationOfSignal(row.signalName),
-                                              row.signalName.contains(QStringLiteral("热电偶")), v, &ok);
-        return ok;
+        const ReferenceTableResult r = lookups.ReferenceValueAt(
+            GraduationOfSignal(row.signalName), row.signalName.contains(QStringLiteral("热电偶")), v);
+        if (!r.found()) {
+            if (refusal)
+                *refusal = r.refusal;
+            return false;
+        }
+        *signal = r.value;
+        return true;
     }
     if (row.lc1 == row.lc0)
         return false;
@@ -350,7 +357,9 @@ StateProperty NaturalGasDensityAt(const FlowLookups &lookups, const aga8::Compos
 {
     const double T = t + 273.15;
     const double rho = lookups.NaturalGasDensity(x, T, p);
-    return valued(rho, rho > 0, !aga8::TemperatureInRange(T), kAga8);
+    StateProperty property = valued(rho, rho > 0, !aga8::TemperatureInRange(T), kAga8);
+    property.noSolution = !property.ok && aga8::InRange(T, p);
+    return property;
 }
 
 // The tables hold no enthalpy of exactly 0 (their first rows lie above it): 0 is no value.
@@ -376,6 +385,9 @@ StateProperty HeatCoefficientAt(const FlowLookups &lookups, double supply, doubl
 QString NoValueMessage(const QString &inputName, const QString &inputText, const StateProperty &property,
                        const QString &state, const QString &quantity)
 {
+    if (property.noSolution)
+        return QStringLiteral("%1“%2”：%3在该状态（%4）下求不出%5！")
+            .arg(inputName, inputText.trimmed(), property.source, state, quantity);
     return QStringLiteral("%1“%2”超出%3的计算范围（%4），无法求得%5！")
         .arg(inputName, inputText.trimmed(), property.source, state, quantity);
 }

@@ -119,8 +119,10 @@ Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, dou
                              int point, int column, double *signal);
 
 // The signal a companion gives for its quantity v: its sensor table for a "热电" signal, else
-// linear over its ranges. Fails on a table that cannot be read or a range without a span.
-bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal);
+// linear over its ranges. Fails on a table that cannot be read, a quantity beyond the sensor
+// table (then `refusal` names the quantity and the graduation) or a range without a span.
+bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal,
+                     QString *refusal = nullptr);
 
 // x in t/h (m3/h for a volumetric unit) into the flow unit: × 1000 for "kg", then ÷ 3600 for
 // a per-second unit.
@@ -166,6 +168,9 @@ struct StateProperty {
     double value = 0;
     bool ok = false;
     bool secondInput = false;
+    // Inside the routine's range but no value found for the state (AGA 8's density bracket
+    // holds no solution, as for natural gas above about 60 MPa): not "outside the range".
+    bool noSolution = false;
     QString source; // the routine as a message names it
 };
 // Densities (kg/m3): IAPWS-IF97; the steam tables (p = 0 saturated at t, t = 0 saturated at p,
@@ -185,6 +190,8 @@ StateProperty WaterTableEnthalpyAt(const FlowLookups &lookups, double p, double 
 StateProperty HeatCoefficientAt(const FlowLookups &lookups, double supply, double ret);
 // "第1点的“压力值”“600”超出水和水蒸气物性（IAPWS-IF97）的计算范围（压力 600.101325 MPa，
 // 温度 90 ℃），无法求得密度！": the input's name and text, the state as the routine took it.
+// For a state inside the range without a solution: "第1点的“压力值”“100”：天然气物性（AGA 8）
+// 在该状态（压力 100.101325 MPa，温度 20 ℃）下求不出密度！"
 QString NoValueMessage(const QString &inputName, const QString &inputText, const StateProperty &property,
                        const QString &state, const QString &quantity);
 // "压力 p MPa，温度 t ℃" and "供温 s ℃，回温 r ℃".

@@ -32,6 +32,14 @@ Outcome Outcome::fieldFailure(const QString &text, const QString &field, bool fi
     return o;
 }
 
+Outcome Outcome::failure(const QString &text)
+{
+    Outcome o;
+    o.ok = false;
+    o.message = text;
+    return o;
+}
+
 Outcome Outcome::cellFailure(const QString &text, int row, int column)
 {
     Outcome o;

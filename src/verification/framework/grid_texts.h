@@ -37,6 +37,8 @@ struct Outcome {
 
     static Outcome fieldFailure(const QString &text, const QString &field, bool firstPage = false);
     static Outcome cellFailure(const QString &text, int row, int column);
+    // A refusal about no one field or cell; an empty text when a lookup has told the operator.
+    static Outcome failure(const QString &text);
 };
 
 // A difference or mean of typed decimals without the noise of binary arithmetic (10.0125 − 10

@@ -98,8 +98,7 @@ void Tfmwdmnbj::ComputeErrors(Method method)
             display::WriteFullRangeResults(grid(FullRange), results);
     }
     HideWait();
-    if (!outcome.ok && !outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-        ShowInfo(outcome.message);
+    showRefusal(outcome, grid(method)); // an empty message: the table lookup has spoken
 }
 
 void Tfmwdmnbj::RenderGrid(Method method)

@@ -95,7 +95,7 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
         needed.need(c.rising[3], place(2, kUp, 2));
     }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
     double zero = 0;
     if (!cells.isEmpty()) {
         const Outcome outcome = analog::NominalValue(table, 0, &zero);
@@ -170,7 +170,7 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
                 needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)});
         }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
     QList<FullRangePointResult> out;
     for (const FullRangeCells &c : cells) {
         double t = 0, d = 0;

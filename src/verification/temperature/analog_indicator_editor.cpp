@@ -138,11 +138,8 @@ void Tfmmnwdbj::ComputeAllowedError()
     analog::AllowedErrors errors;
     const indicator::Outcome outcome =
         analog::ComputeAllowedErrors(text("lc0"), text("lc1"), text("fbl"), text("jddj"), &errors);
-    if (!outcome.ok) {
-        ShowInfo(outcome.message);
-        showFirstPage();
+    if (!showRefusal(outcome))
         return;
-    }
     editor().setFieldText(QStringLiteral("zdyxwc"), errors.basic);
     editor().setFieldText(QStringLiteral("yxwc"), errors.hysteresis);
 }
@@ -203,11 +200,8 @@ void Tfmmnwdbj::SetPoints(Method method)
             analog::StoreFullRangeRows(*editor().memoryTable(QStringLiteral("r_temp3")), rows);
         }
     }
-    if (!outcome.ok) {
-        if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-            ShowInfo(outcome.message);
+    if (!showRefusal(outcome)) // an empty message: the table lookup has spoken
         return;
-    }
     RenderGrid(method);
 }
 
@@ -221,11 +215,8 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), false, kModuleMessage))
             return;
         QList<analog::AnalogStep> steps;
-        const indicator::Outcome outcome = deviationSteps(rows, format, &steps);
-        if (!outcome.ok) {
-            ShowInfo(outcome.message);
+        if (!showRefusal(deviationSteps(rows, format, &steps), gridOf(Deviation)))
             return;
-        }
         // One count per scale line and cycle: four steps each.
         if (!runCalibrator(RunStepTable(steps), {true, false, false, int(steps.size()) / 4}, &readings))
             return;
@@ -268,10 +259,8 @@ void Tfmmnwdbj::ComputeErrors(Method method)
         const indicator::Outcome outcome =
             analog::ComputeOnOffErrors(indicator::SetPointGridCells(gridOf(OnOff)), text("zdyxwc"), text("lc0"),
                                        text("lc1"), text("jddj"), format, &result);
-        if (!outcome.ok) {
-            ShowInfo(outcome.message);
+        if (!showRefusal(outcome, gridOf(OnOff)))
             return;
-        }
         indicator::WriteSetPointResults(gridOf(OnOff), result);
         return;
     }
@@ -297,10 +286,8 @@ void Tfmmnwdbj::ComputeErrors(Method method)
         maxHysteresis = result.maxHysteresis;
     }
     HideWait();
-    if (!outcome.ok) {
-        ShowInfo(outcome.message);
+    if (!showRefusal(outcome, gridOf(method)))
         return;
-    }
     editor().setFieldText(QStringLiteral("sjzdwc"), maxError);
     editor().setFieldText(QStringLiteral("lmd"), maxHysteresis);
 }

@@ -42,42 +42,15 @@ QString Formatted(const QString &format, const QString &text)
 
 TableRow ShippedTable(const indicator::Sensor &sensor)
 {
-    return [sensor](qint64 temp, bool *failed) -> std::optional<double> {
-        bool found = false, ok = false;
-        const double value = ReferenceTableRow(sensor.code, sensor.thermocouple, temp, &found, &ok);
-        *failed = !ok;
-        if (!ok || !found)
-            return std::nullopt;
-        return value;
-    };
+    return ShippedReferenceRows(sensor.code, sensor.thermocouple);
 }
 
 Outcome NominalValue(const TableRow &row, double t, double *value)
 {
-    // A sum like 40.1 + 19.9 must land on its whole degree, not just below it.
-    t = RoundDecimal(t, 10);
-    const double n = std::floor(t);
-    const auto outside = [t] {
-        return Outcome::fail(QStringLiteral("温度 %1℃ 超出了分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t)));
-    };
-    if (!std::isfinite(t) || std::fabs(n) > 1e6)
-        return outside();
-    bool failed = false;
-    const std::optional<double> low = row(qint64(n), &failed);
-    if (failed)
-        return Outcome::fail(QString());
-    if (!low)
-        return outside();
-    if (t == n) {
-        *value = *low;
-        return {};
-    }
-    const std::optional<double> high = row(qint64(n) + 1, &failed);
-    if (failed)
-        return Outcome::fail(QString());
-    if (!high)
-        return outside();
-    *value = *low + (*high - *low) * (t - n);
+    const ReferenceTableResult v = LookUpReferenceValue(row, t);
+    if (!v.found())
+        return Outcome::failure(v.refusal);
+    *value = v.value;
     return {};
 }
 
@@ -91,7 +64,7 @@ Outcome CellNumber(const QString &text, double *value)
     }
     if (ParseDecimal(text.trimmed(), value))
         return {};
-    return Outcome::fail(QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(text.trimmed()));
+    return Outcome::failure(QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(text.trimmed()));
 }
 
 QString LargestMagnitudeText(const QStringList &texts, const QString &format)
@@ -114,13 +87,15 @@ QString LargestMagnitudeText(const QStringList &texts, const QString &format)
 Outcome ComputeAllowedErrors(const QString &lc0Text, const QString &lc1Text, const QString &resolution,
                              const QString &accuracyClass, AllowedErrors *out)
 {
-    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(resolution) || IsBlank(accuracyClass))
-        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、分辨力和精度等级！"));
+    // Every input lies on the first page, which comes forward with the field.
+    if (Outcome o = indicator::AskForBlank({{lc0Text, "lc0"}, {lc1Text, "lc1"}, {resolution, "fbl"}, {accuracyClass, "jddj"}},
+                                           QStringLiteral("请输入正确的量程下限和上限、分辨力和精度等级！"), true);
+        !o.ok)
+        return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
-        || !ParseDecimal(accuracyClass.trimmed(), &a))
-        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
-    if (Outcome o = indicator::CheckSpan(lc0, lc1); !o.ok)
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"}, false,
+                                            QStringLiteral("量程数据、精度等级请输入正确的数字！"), true, &lc0, &lc1, &a);
+        !o.ok)
         return o;
     out->basic = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0));
     out->hysteresis = QStringLiteral("±") + GeneralNumberText(a * 0.005 * (lc1 - lc0));
@@ -228,7 +203,7 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
                 needed.need(c.falling[k], {row, kFalling + cycle});
         }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
     // Every cell is read before anything is computed, so a typo stops with nothing written.
     struct Line {
         double s = 0, p[3] = {}, up[9] = {}, down[9] = {};
@@ -342,7 +317,7 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
             needed.need(c.falling[k], {row, kFalling + cycle});
         }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
     struct Line {
         double t = 0, up[3] = {}, down[3] = {};
     };
@@ -381,13 +356,14 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
                            const QString &lc0Text, const QString &lc1Text, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result)
 {
-    if (IsBlank(lc0Text) || IsBlank(lc1Text) || IsBlank(accuracyClass))
-        return Outcome::fail(QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+    if (Outcome o = indicator::AskForBlank({{lc0Text, "lc0"}, {lc1Text, "lc1"}, {accuracyClass, "jddj"}},
+                                           QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+        !o.ok)
+        return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (!ParseDecimal(lc0Text.trimmed(), &lc0) || !ParseDecimal(lc1Text.trimmed(), &lc1)
-        || !ParseDecimal(NumericCharsOnly(accuracyClass), &a))
-        return Outcome::fail(QStringLiteral("量程数据、精度等级请输入正确的数字！"));
-    if (Outcome o = indicator::CheckSpan(lc0, lc1); !o.ok)
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"}, true,
+                                            QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &a);
+        !o.ok)
         return o;
     const Outcome blank = indicator::CheckSwitchingReadings(cells);
     if (!blank.ok)

@@ -16,6 +16,7 @@
 // - "largest magnitude" compares values rounded to 10 decimals; the first one wins a tie;
 // - results are texts formatted with the record's ValueFormat unless a function says otherwise.
 #include "indicator_math.h"
+#include "reftables.h"
 
 #include <QList>
 #include <QString>
@@ -30,20 +31,18 @@ using indicator::Outcome;
 
 // --- nominal electrical value ref(T) ---------------------------------------------------------
 
-// One whole-degree row of a graduation's reference table: its value (mV or Ω), or nullopt when
-// the table has no row for that temperature. `failed` is set when the table could not be read
-// at all (the lookup has told the operator).
-using TableRow = std::function<std::optional<double>(qint64 temp, bool *failed)>;
+// A graduation's reference table as the one checked lookup reads it (tests pass small ones).
+using TableRow = ReferenceRows;
 
 // The shipped reference table of a graduation ("OO_" + code for thermocouples, "OZ_" + code
 // otherwise). An unknown graduation or one without a table is told by the lookup itself when
-// a row is first read, and reported through `failed`.
+// a row is first read.
 TableRow ShippedTable(const indicator::Sensor &sensor);
 
-// ref(T) = V(n) + (V(n + 1) − V(n)) × (T − n), n = ⌊T⌋. Row n + 1 is not needed when T is a
-// whole degree. A temperature whose rows the table lacks fails with a message naming it; the
-// value is never taken as 0. A table that could not be read fails with an empty message (the
-// lookup has told the operator).
+// ref(T) through the one checked lookup (LookUpReferenceValue): a temperature whose rows the
+// table lacks fails with the lookup's refusal naming it and the graduation; the value is never
+// taken as 0. A table that could not be read fails with an empty message (the operator has
+// been told).
 Outcome NominalValue(const TableRow &row, double t, double *value);
 
 // --- cells --------------------------------------------------------------------------------------

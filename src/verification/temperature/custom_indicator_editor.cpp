@@ -381,10 +381,8 @@ void Tfmcusckybbj::ComputeErrors(Page page)
         custom::SetPointComputation result;
         const indicator::Outcome outcome = custom::ComputeSetPoints(cells, ok ? std::clamp(cycles, 1, 3) : 3, text("jddj"), text("lc0"),
                                                  text("lc1"), format, &result);
-        if (!outcome.ok) {
-            ShowInfo(outcome.message);
+        if (!showRefusal(outcome, grid))
             return;
-        }
         for (int i = 0; i < cells.size(); ++i) {
             if (result.errors.at(i).isEmpty())
                 continue;
@@ -425,11 +423,8 @@ void Tfmcusckybbj::ComputeErrors(Page page)
     const indicator::Outcome outcome = custom::ComputeNominal(cells, indicator::Correction(indicator::SensorOf(text("fdh")), e), format,
                                            adjusted ? kCustomAsLeft : kCustomAsFound, &result);
     HideWait();
-    if (!outcome.ok) {
-        if (!outcome.message.isEmpty()) // empty: the table lookup has spoken
-            ShowInfo(outcome.message);
+    if (!showRefusal(outcome, grid)) // an empty message: the table lookup has spoken
         return;
-    }
     for (int i = 0; i < result.points.size(); ++i) {
         const custom::NominalPointResult &p = result.points.at(i);
         const int u = upperRows.at(i);

@@ -52,7 +52,7 @@ Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &
         std::array<double, 5> v{};
         const QString standard = c.standard.trimmed();
         if (!standard.isEmpty() && standard != kDash && !number(standard, &v[0]))
-            return Outcome::fail(notANumber(QStringLiteral("“%1”的标准值").arg(place), standard));
+            return Outcome::failure(notANumber(QStringLiteral("“%1”的标准值").arg(place), standard));
         for (int k = 0; k < 4; ++k) {
             const QString reading = c.readings[k].trimmed();
             if (reading == kDash) {
@@ -62,13 +62,13 @@ Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &
             if (!needed.need(reading, {place, readingsTitle + QLatin1Char(' ') + kReadingNames[k]}))
                 continue;
             if (!number(reading, &v[k + 1]))
-                return Outcome::fail(
+                return Outcome::failure(
                     notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading));
         }
         values << v;
     }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
 
     NominalComputation out;
     double largest = 0;
@@ -78,7 +78,7 @@ Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &
         for (int k = 0; k < 4; ++k) {
             QString why;
             if (!correction.apply(v[k + 1], &corrected[k], &why))
-                return Outcome::fail(why); // empty: the lookup has told the operator
+                return Outcome::failure(why); // empty: the lookup has told the operator
             errors[k] = gridtexts::Clean(v[0] - corrected[k]);
         }
         int worst = 0;
@@ -129,10 +129,9 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
     double c = 0, low = 0, high = 0;
     const QString classDigits = NumericCharsOnly(accuracyClass);
     if (!number(classDigits, &c))
-        return Outcome::fail(QStringLiteral("精度请输入有效的数字！"));
-    if (!number(lc0, &low) || !number(lc1, &high))
-        return Outcome::fail(QStringLiteral("量程数据请输入正确的数字！"));
-    if (Outcome o = indicator::CheckSpan(low, high); !o.ok)
+        return Outcome::fieldFailure(QStringLiteral("精度请输入有效的数字！"), QStringLiteral("jddj"));
+    if (Outcome o = indicator::ReadAscendingSpan(lc0, lc1, QStringLiteral("量程数据请输入正确的数字！"), false, &low, &high);
+        !o.ok)
         return o;
     const double allowed = gridtexts::Clean(c * 0.01 * (high - low));
 
@@ -151,7 +150,7 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
         }
         v.skipped = false;
         if (!number(point, &v.s))
-            return Outcome::fail(notANumber(QStringLiteral("设定点"), point));
+            return Outcome::failure(notANumber(QStringLiteral("设定点"), point));
         const QString place = QStringLiteral("设定点 ") + point;
         for (int j = 0; j < 3; ++j) {
             const QString cycle = QStringLiteral("第%1次").arg(j + 1);
@@ -166,13 +165,13 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
                 if (!needed.need(text, {place, name}))
                     continue;
                 if (!number(text, pairs[side].second))
-                    return Outcome::fail(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text));
+                    return Outcome::failure(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text));
             }
         }
         values << v;
     }
     if (!needed.complete())
-        return Outcome::fail(needed.message());
+        return Outcome::failure(needed.message());
 
     SetPointComputation out;
     out.allowedError = QStringLiteral("±") + FormatFloat(format, allowed);

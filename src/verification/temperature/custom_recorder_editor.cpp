@@ -365,11 +365,8 @@ void Tfmcusjlybj::ComputeErrors()
         customrecorder::ComputeRows(cells, indicator::Correction(indicator::SensorOf(text("fdh")), e), ValueFormat(),
                                     &results);
     HideWait();
-    if (!outcome.ok) {
-        if (!outcome.message.isEmpty())
-            ShowInfo(outcome.message);
+    if (!showRefusal(outcome, grid)) // an empty message: the table lookup has spoken
         return;
-    }
     for (int i = 0; i < results.size(); ++i) {
         const customrecorder::RowResult &result = results.at(i);
         if (result.error.isEmpty())

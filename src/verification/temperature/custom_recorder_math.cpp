@@ -65,7 +65,7 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
         std::array<double, 3> v{};
         const QString point = row.point.trimmed();
         if (!point.isEmpty() && point != dash && !ParseDecimal(point, &v[0]))
-            return indicator::Outcome::fail(gridtexts::NotANumberMessage(QStringLiteral("标准"), point));
+            return indicator::Outcome::failure(gridtexts::NotANumberMessage(QStringLiteral("标准"), point));
         const QString place = QStringLiteral("标准 ") + point;
         const QString *cells[2] = {&row.up, &row.down};
         const QString names[2] = {QStringLiteral("上行程显示值"), QStringLiteral("下行程显示值")};
@@ -78,13 +78,13 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
             if (!needed.need(text, {place, names[k]}))
                 continue;
             if (!ParseDecimal(text, &v[k + 1]))
-                return indicator::Outcome::fail(
+                return indicator::Outcome::failure(
                     gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, names[k]), text));
         }
         values << v;
     }
     if (!needed.complete())
-        return indicator::Outcome::fail(needed.message());
+        return indicator::Outcome::failure(needed.message());
     QList<RowResult> out;
     for (int i = 0; i < rows.size(); ++i) {
         RowResult result;
@@ -98,7 +98,7 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
             double corrected = 0;
             QString why;
             if (!correction.apply(v[k + 1], &corrected, &why))
-                return indicator::Outcome::fail(why);
+                return indicator::Outcome::failure(why);
             deviation[k] = gridtexts::Clean(v[0] - corrected);
         }
         const bool downLarger = gridtexts::LargerMagnitude(deviation[1], deviation[0]);

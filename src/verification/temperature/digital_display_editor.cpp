@@ -107,10 +107,7 @@ void Tfmwdszbj::ComputeErrors(Method method)
         WriteNominalResults(grid(Nominal), result.means, result.errors);
     // The popup goes before any message, also when a cell stopped the computation.
     HideWait();
-    if (!outcome.ok) {
-        if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-            ShowInfo(outcome.message);
+    if (!showRefusal(outcome, grid(Nominal))) // an empty message: the table lookup has spoken
         return;
-    }
     editor().setFieldText(QStringLiteral("sjzdwc"), result.maxError);
 }

@@ -168,7 +168,7 @@ void Tfmszwdbj::ComputeAllowedError()
     const Outcome outcome = indicator::ComputeAllowedError(in, &result);
     if (!outcome.ok) {
         // The input asked for comes forward: the mode on this page, the others on the first.
-        showRefusal(RefusalOf(outcome, GridKind::Nominal));
+        showRefusal(outcome);
         return;
     }
     yxwc_->setText(result);
@@ -184,11 +184,8 @@ bool Tfmszwdbj::referenceValues(const QList<double> &points, QList<double> *valu
     for (double p : points) {
         double value = 0;
         const Outcome outcome = analog::NominalValue(table, p, &value);
-        if (!outcome.ok) {
-            if (!outcome.message.isEmpty())
-                ShowInfo(outcome.message);
+        if (!showRefusal(outcome)) // a point beyond the table, or the lookup has spoken
             return false;
-        }
         *values << value;
     }
     return true;
@@ -292,7 +289,7 @@ void Tfmszwdbj::ComputeErrors(Method method)
         const Outcome outcome = ComputeSetPointErrors(SetPointGridCells(gridOf(SetPoint)), text("lc0"), text("lc1"),
                                                       text("fbl"), text("zdyxwc"), format, &result);
         if (!outcome.ok) {
-            showRefusal(RefusalOf(outcome, GridKind::SetPoint), gridOf(SetPoint));
+            showRefusal(outcome, gridOf(SetPoint));
             return;
         }
         WriteSetPointResults(gridOf(SetPoint), result);
@@ -319,9 +316,7 @@ void Tfmszwdbj::ComputeErrors(Method method)
     }
     HideWait();
     if (!outcome.ok) {
-        if (!outcome.message.isEmpty()) // an empty message: the table lookup has spoken
-            showRefusal(RefusalOf(outcome, method == Nominal ? GridKind::Nominal : GridKind::Transition),
-                        gridOf(method));
+        showRefusal(outcome, gridOf(method)); // an empty message: the table lookup has spoken
         return;
     }
     editor().setFieldText(QStringLiteral("sjzdwc"), maxError);

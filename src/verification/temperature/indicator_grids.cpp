@@ -332,29 +332,4 @@ void WriteSetPointResults(QTableWidget *grid, const SetPointResult &result)
     }
 }
 
-gridtexts::Outcome RefusalOf(const Outcome &outcome, GridKind kind)
-{
-    gridtexts::Outcome refusal;
-    refusal.ok = outcome.ok;
-    refusal.message = outcome.message;
-    refusal.field = outcome.field;
-    if (outcome.cell < 0 || outcome.reading < 0)
-        return refusal;
-    switch (kind) {
-    case GridKind::Nominal: // w11, w12, w21, w22: cycle I in column 3, cycle II in 4; up, then down
-        refusal.row = kNominalTitleRows + 2 * outcome.cell + outcome.reading % 2;
-        refusal.column = 3 + outcome.reading / 2;
-        break;
-    case GridKind::Transition: // A1, A2, A1', A2' one row each; cycle I in column 3, cycle II in 6
-        refusal.row = kTransitionTitleRows + 4 * outcome.cell + outcome.reading / 2;
-        refusal.column = outcome.reading % 2 == 0 ? 3 : 6;
-        break;
-    case GridKind::SetPoint: // upper switching value in column 1, lower in 2
-        refusal.row = 1 + outcome.cell;
-        refusal.column = 1 + outcome.reading;
-        break;
-    }
-    return refusal;
-}
-
 } // namespace indicator

@@ -23,7 +23,6 @@ using ::SetGridTitle;
 using ::StoreRows;
 
 // --- nominal electrical value grid (advs1): 2 title rows, two rows per point -------------------
-inline constexpr int kNominalTitleRows = 2;
 QList<NominalRow> NominalRowsOf(const MemoryTable &table);
 void StoreNominalRows(MemoryTable &table, const QList<NominalRow> &rows);
 // The indicator's titles ("Ⅰ"/"Ⅱ" readings, "调整值", "误差") or the display's ("仪表显示值(℃)"
@@ -40,7 +39,6 @@ void WriteNominalErrors(QTableWidget *grid, const QStringList &errors);
 void WriteNominalResults(QTableWidget *grid, const QStringList &means, const QStringList &errors);
 
 // --- transition-point grid (advs3): 3 title rows, four rows per point ----------------------------
-inline constexpr int kTransitionTitleRows = 3;
 QList<TransitionRow> TransitionRowsOf(const MemoryTable &table);
 void StoreTransitionRows(MemoryTable &table, const QList<TransitionRow> &rows);
 void RenderTransitionGrid(QTableWidget *grid, const QList<TransitionRow> &rows, const QString &format);
@@ -57,11 +55,5 @@ QList<SetPointRow> ReadSetPointGrid(const QTableWidget *grid);
 QList<SetPointCells> SetPointGridCells(const QTableWidget *grid);
 // Columns 3 to 6 of the rows with a set point.
 void WriteSetPointResults(QTableWidget *grid, const SetPointResult &result);
-
-// --- refusals ------------------------------------------------------------------------------------
-enum class GridKind { Nominal, Transition, SetPoint };
-// The framework's refusal (ShowRefusal) for an outcome of the rules: the field it names, or the
-// cell of the reading it names in a grid of that kind.
-gridtexts::Outcome RefusalOf(const Outcome &outcome, GridKind kind);
 
 } // namespace indicator

@@ -42,38 +42,67 @@ bool MagnitudeGreater(double a, double b)
     return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
 }
 
-// A typed input of a rule and the record column it is typed into.
-struct Input {
-    const QString &text;
-    const char *column;
-};
-
-// The column of the first blank input; empty when there is none.
-QString firstBlank(std::initializer_list<Input> inputs)
+// The inputs of a resolution-mode allowance: range, resolution and the coefficient "a" of the
+// maximum permissible error. A coefficient without digits cannot be converted either.
+Outcome readResolutionInputs(const QString &lc0Text, const QString &lc1Text, const QString &resolutionText,
+                             const QString &coefficient, double *lc0, double *lc1, double *resolution, double *a)
 {
-    for (const Input &in : inputs)
-        if (IsBlank(in.text))
-            return QString::fromLatin1(in.column);
-    return QString();
-}
-
-// The column of the first input that `readable` refuses; empty when there is none.
-template <typename Readable>
-QString firstUnreadable(std::initializer_list<Input> inputs, Readable readable)
-{
-    for (const Input &in : inputs)
-        if (!readable(in))
-            return QString::fromLatin1(in.column);
-    return QString();
-}
-
-bool isNumber(const Input &in)
-{
-    double v = 0;
-    return IsNumber(in.text, &v);
+    if (Outcome o = AskForBlank({{lc0Text, "lc0"}, {lc1Text, "lc1"}, {resolutionText, "fbl"}, {coefficient, "zdyxwc"}},
+                                QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
+        !o.ok)
+        return o;
+    const QString notNumber = QStringLiteral("量程数据、分辨力请输入正确的数字！");
+    for (const Input &limit : {Input{lc0Text, "lc0"}, Input{lc1Text, "lc1"}})
+        if (double v = 0; !IsNumber(limit.text, &v))
+            return Outcome::fieldFailure(notNumber, QString::fromLatin1(limit.column));
+    if (!IsNumber(resolutionText, resolution))
+        return Outcome::fieldFailure(notNumber, QStringLiteral("fbl"));
+    return ReadRangeAnd(lc0Text, lc1Text, {coefficient, "zdyxwc"}, true, notNumber, false, lc0, lc1, a);
 }
 
 } // namespace
+
+Outcome NominalReadingRefusal(const QString &text, int point, int reading)
+{
+    return Outcome::cellFailure(text, kNominalTitleRows + 2 * point + reading % 2, 3 + reading / 2);
+}
+
+Outcome TransitionReadingRefusal(const QString &text, int point, int transition, int cycle)
+{
+    return Outcome::cellFailure(text, kTransitionTitleRows + 4 * point + transition, cycle == 0 ? 3 : 6);
+}
+
+Outcome SetPointReadingRefusal(const QString &text, int setPoint, int which)
+{
+    return Outcome::cellFailure(text, 1 + setPoint, 1 + which);
+}
+
+Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing, bool firstPage)
+{
+    for (const Input &in : inputs)
+        if (IsBlank(in.text))
+            return Outcome::fieldFailure(missing, QString::fromLatin1(in.column), firstPage);
+    return {};
+}
+
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool digitsOnly,
+                     const QString &notNumber, bool firstPage, double *low, double *high, double *value)
+{
+    const Outcome span = ReadAscendingSpan(lc0, lc1, notNumber, firstPage, low, high);
+    if (!span.ok && span.message == notNumber)
+        return span;
+    if (!ParseDecimal(digitsOnly ? NumericCharsOnly(other.text) : other.text.trimmed(), value))
+        return Outcome::fieldFailure(notNumber, QString::fromLatin1(other.column), firstPage);
+    return span;
+}
+
+Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, const QString &notNumber, bool firstPage,
+                          double *low, double *high)
+{
+    double span = 0;
+    return gridtexts::ReadSpan({lc0.trimmed(), lc1.trimmed()}, gridtexts::SpanRule::Ascending, notNumber, firstPage,
+                               &span, low, high);
+}
 
 Sensor SensorOf(const QString &graduation)
 {
@@ -129,49 +158,27 @@ bool Correction::apply(double t, double *corrected, QString *message) const
     return true;
 }
 
-Outcome CheckSpan(double lc0, double lc1)
-{
-    if (CompareDecimal(lc1, lc0) > 0)
-        return {};
-    return Outcome::fieldFailure(gridtexts::BadRangeMessage(), QStringLiteral("lc1"));
-}
-
 Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
 {
     if (IsBlank(in.mode))
         return Outcome::fieldFailure(QStringLiteral("请选择计算方式！"), QStringLiteral("jiezhi"));
     double lc0 = 0, lc1 = 0;
-    const Input low{in.lc0, "lc0"}, high{in.lc1, "lc1"};
     if (in.mode.trimmed() == kByResolution) {
-        const Input resolutionIn{in.resolution, "fbl"}, coefficientIn{in.coefficient, "zdyxwc"};
-        const QString blank = firstBlank({low, high, resolutionIn, coefficientIn});
-        if (!blank.isEmpty())
-            return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"), blank);
         double resolution = 0, a = 0;
-        // A coefficient without digits cannot be converted either: the same message.
-        if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1) || !IsNumber(in.resolution, &resolution)
-            || !ParseDecimal(NumericCharsOnly(in.coefficient), &a)) {
-            const QString bad = firstUnreadable({low, high, resolutionIn}, isNumber);
-            return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
-                                         bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
-        }
-        if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+        if (Outcome o = readResolutionInputs(in.lc0, in.lc1, in.resolution, in.coefficient, &lc0, &lc1, &resolution, &a);
+            !o.ok)
             return o;
         *text = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0) + resolution);
         return {};
     }
-    const Input classIn{in.accuracyClass, "jddj"};
-    const QString blank = firstBlank({low, high, classIn});
-    if (!blank.isEmpty())
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、精度等级！"), blank);
+    if (Outcome o = AskForBlank({{in.lc0, "lc0"}, {in.lc1, "lc1"}, {in.accuracyClass, "jddj"}},
+                                QStringLiteral("请输入正确的量程下限和上限、精度等级！"));
+        !o.ok)
+        return o;
     double accuracyClass = 0;
-    if (!IsNumber(in.lc0, &lc0) || !IsNumber(in.lc1, &lc1)
-        || !ParseDecimal(NumericCharsOnly(in.accuracyClass), &accuracyClass)) {
-        const QString bad = firstUnreadable({low, high}, isNumber);
-        return Outcome::fieldFailure(QStringLiteral("量程数据、精度等级请输入正确的数字！"),
-                                     bad.isEmpty() ? QStringLiteral("jddj") : bad);
-    }
-    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+    if (Outcome o = ReadRangeAnd(in.lc0, in.lc1, {in.accuracyClass, "jddj"}, true,
+                                 QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &accuracyClass);
+        !o.ok)
         return o;
     *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));
     return {};
@@ -203,7 +210,33 @@ Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&n
                 cell = i;
                 reading = k;
             }
-    return needed.complete() ? Outcome{} : Outcome::readingFailure(needed.message(), cell, reading);
+    return needed.complete() ? Outcome{} : NominalReadingRefusal(needed.message(), cell, reading);
+}
+
+Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
+                      QList<std::array<double, 5>> *values)
+{
+    if (Outcome blank = CheckNominalReadings(cells, names); !blank.ok)
+        return blank;
+    values->clear();
+    for (int i = 0; i < cells.size(); ++i) {
+        const NominalCells &c = cells[i];
+        std::array<double, 5> v{};
+        if (!IsBlank(c.point) && !IsDash(c.point) && !IsNumber(c.point, &v[0]))
+            return Outcome::cellFailure(kBadNumber, kNominalTitleRows + 2 * i, 0);
+        for (int k = 0; k < 4; ++k)
+            if (!ReadingValue(c.readings[k], v[0], &v[k + 1]))
+                return NominalReadingRefusal(kBadNumber, i, k);
+        *values << v;
+    }
+    // Only then through the tables: a typo is named before any lookup speaks.
+    for (auto &v : *values)
+        for (int k = 1; k <= 4; ++k) {
+            QString why;
+            if (!correction.apply(v[k], &v[k], &why))
+                return Outcome::failure(why); // empty: the lookup has told the operator
+        }
+    return {};
 }
 
 QString *NominalRow::reading(const QString &field)
@@ -263,31 +296,14 @@ Outcome ComputeNominalErrors(const QList<NominalCells> &cells, const Correction 
 {
     static const QString names[4] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"), QStringLiteral("Ⅱ 上行程"),
                                      QStringLiteral("Ⅱ 下行程")};
-    const Outcome blank = CheckNominalReadings(cells, names);
-    if (!blank.ok)
-        return blank;
     // Every cell is checked before anything is written, so a typo loses no earlier result.
     QList<std::array<double, 5>> values;
-    for (const NominalCells &c : cells) {
-        std::array<double, 5> v{};
-        if (!IsBlank(c.point) && c.point.trimmed() != kDash && !IsNumber(c.point, &v[0]))
-            return Outcome::fail(kBadNumber);
-        for (int k = 0; k < 4; ++k)
-            if (!ReadingValue(c.readings[k], v[0], &v[k + 1]))
-                return Outcome::fail(kBadNumber);
-        values << v;
-    }
+    if (Outcome o = NominalValues(cells, names, correction, &values); !o.ok)
+        return o;
     NominalResult out;
     QList<double> pointErrors;
     for (const auto &v : values) {
-        QList<double> deviations;
-        for (int k = 1; k <= 4; ++k) {
-            double corrected = 0;
-            QString why;
-            if (!correction.apply(v[k], &corrected, &why))
-                return Outcome::fail(why); // empty: the lookup has told the operator
-            deviations << corrected - v[0];
-        }
+        const QList<double> deviations = {v[1] - v[0], v[2] - v[0], v[3] - v[0], v[4] - v[0]};
         const double error = LargestMagnitude(deviations);
         pointErrors << error;
         out.errors << FormatFloat(format, error);
@@ -367,25 +383,27 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
                     reading = 2 * t + cycle;
         if (!needed.complete()) {
             *result = out;
-            return Outcome::readingFailure(needed.message(), i, reading);
+            return TransitionReadingRefusal(needed.message(), i, reading / 2, reading % 2);
         }
         double x = 0;
         double a[4][2];
-        bool ok = IsNumber(c.point, &x);
-        for (int t = 0; ok && t < 4; ++t)
-            for (int cycle = 0; ok && cycle < 2; ++cycle)
-                ok = IsNumber(c.inputs[t][cycle], &a[t][cycle]);
-        if (!ok) {
-            // The points before keep their results; the maximum is not written.
+        // The points before keep their results; the maximum is not written.
+        if (!IsNumber(c.point, &x)) {
             *result = out;
-            return Outcome::fail(kBadNumber);
+            return Outcome::cellFailure(kBadNumber, kTransitionTitleRows + 4 * i, 0);
         }
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle)
+                if (!IsNumber(c.inputs[t][cycle], &a[t][cycle])) {
+                    *result = out;
+                    return TransitionReadingRefusal(kBadNumber, i, t, cycle);
+                }
         for (int t = 0; t < 4; ++t)
             for (int cycle = 0; cycle < 2; ++cycle) {
                 QString why;
                 if (!correction.apply(a[t][cycle], &a[t][cycle], &why)) {
                     *result = out;
-                    return Outcome::fail(why); // empty: the lookup has told the operator
+                    return Outcome::failure(why); // empty: the lookup has told the operator
                 }
             }
         TransitionPointResult r;
@@ -424,7 +442,7 @@ Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
             reading = upper ? 1 : 0; // 0 the upper switching value, 1 the lower
         }
     }
-    return needed.complete() ? Outcome{} : Outcome::readingFailure(needed.message(), cell, reading);
+    return needed.complete() ? Outcome{} : SetPointReadingRefusal(needed.message(), cell, reading);
 }
 
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
@@ -444,18 +462,8 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
                               SetPointResult *result)
 {
     double lc0 = 0, lc1 = 0, resolution = 0, a = 0;
-    const Input low{lc0Text, "lc0"}, high{lc1Text, "lc1"}, resolutionIn{resolutionText, "fbl"},
-        coefficientIn{coefficient, "zdyxwc"};
-    const QString missing = firstBlank({low, high, resolutionIn, coefficientIn});
-    if (!missing.isEmpty())
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"), missing);
-    if (!IsNumber(lc0Text, &lc0) || !IsNumber(lc1Text, &lc1) || !IsNumber(resolutionText, &resolution)
-        || !ParseDecimal(NumericCharsOnly(coefficient), &a)) {
-        const QString bad = firstUnreadable({low, high, resolutionIn}, isNumber);
-        return Outcome::fieldFailure(QStringLiteral("量程数据、分辨力请输入正确的数字！"),
-                                     bad.isEmpty() ? QStringLiteral("zdyxwc") : bad);
-    }
-    if (Outcome o = CheckSpan(lc0, lc1); !o.ok)
+    if (Outcome o = readResolutionInputs(lc0Text, lc1Text, resolutionText, coefficient, &lc0, &lc1, &resolution, &a);
+        !o.ok)
         return o;
     const Outcome blank = CheckSwitchingReadings(cells);
     if (!blank.ok)
@@ -471,8 +479,13 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
             continue;
         }
         double b = 0, up = 0, down = 0;
-        if (!IsNumber(c.setPoint, &b) || !IsNumber(c.upper, &up) || !IsNumber(c.lower, &down))
-            return Outcome::fail(kBadNumber);
+        const int row = int(&c - cells.constData());
+        if (!IsNumber(c.setPoint, &b))
+            return Outcome::cellFailure(kBadNumber, 1 + row, 0);
+        if (!IsNumber(c.upper, &up))
+            return SetPointReadingRefusal(kBadNumber, row, 0);
+        if (!IsNumber(c.lower, &down))
+            return SetPointReadingRefusal(kBadNumber, row, 1);
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
     }

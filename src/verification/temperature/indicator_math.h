@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace indicator {
@@ -27,28 +28,43 @@ Sensor SensorOf(const QString &graduation);
 // Number format of every test value: the record's precision text, "0.00" when blank.
 using gridtexts::ValueFormat;
 
-// A computation that stops on bad input says why; the message is the one the operator sees.
-// When the message asks for an input, the outcome names it so the editor can bring it forward:
-// a field by its record column, or a reading by its entry in the cell list and its place in
-// that entry (the order the cell structure lists them).
-struct Outcome {
-    bool ok = true;
-    QString message;
-    QString field;
-    int cell = -1;
-    int reading = -1;
-    static Outcome fail(const QString &text) { return {false, text}; }
-    static Outcome fieldFailure(const QString &text, const QString &field) { return {false, text, field}; }
-    static Outcome readingFailure(const QString &text, int cell, int reading)
-    {
-        return {false, text, QString(), cell, reading};
-    }
-};
+// A computation that stops on bad input says why through the framework's outcome, which the
+// editors show with ShowRefusal: the field it names (a record column) or the grid cell of the
+// reading it names comes forward. An empty message: a table lookup has told the operator.
+using Outcome = gridtexts::Outcome;
 
-// An allowance is a share of the span lc1 − lc0 and the points run from lc0 up: a range whose
-// upper limit is not above its lower one is refused ("请输入正确的量程信息！") instead of giving
-// an allowance of 0 or a negative one.
-Outcome CheckSpan(double lc0, double lc1);
+// Where the readings lie in the family's grids, so a refusal names the cell itself.
+// Nominal grid (advs1): 2 title rows, two rows per point; w11/w21 (cycle I/II up) on the first
+// row, w12/w22 (down) on the second, cycle I in column 3 and cycle II in column 4.
+inline constexpr int kNominalTitleRows = 2;
+// Transition grid (advs3): 3 title rows, four rows per point (A1, A2, A1', A2'); cycle I in
+// column 3, cycle II in column 6.
+inline constexpr int kTransitionTitleRows = 3;
+// The cell of reading k (w11, w12, w21, w22) of point i of the nominal grid.
+Outcome NominalReadingRefusal(const QString &text, int point, int reading);
+// The cell of input [transition][cycle] of point i of the transition grid.
+Outcome TransitionReadingRefusal(const QString &text, int point, int transition, int cycle);
+// The upper (0) or lower (1) switching value of set point i (1 title row; columns 1 and 2).
+Outcome SetPointReadingRefusal(const QString &text, int setPoint, int which);
+
+// A typed input of a rule and the record column it is typed into.
+struct Input {
+    QString text;
+    const char *column;
+};
+// The first blank input is asked for with `missing`, naming its field.
+Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing, bool firstPage = false);
+// The range of an allowance and one more number typed into `other` (a class, a coefficient;
+// with digitsOnly only its digits count, so "1.0级" reads 1.0): the limits first, then the
+// other, each naming its field with `notNumber`; then the span (lc1 above lc0).
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool digitsOnly,
+                     const QString &notNumber, bool firstPage, double *low, double *high, double *value);
+
+// The range limits of an allowance: both numbers (else `notNumber`, naming the limit) with the
+// upper above the lower (else "请输入正确的量程信息！" naming lc1); an allowance is a share of
+// lc1 − lc0 and the points run from lc0 up. The framework's span rule, ascending.
+Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, const QString &notNumber, bool firstPage,
+                          double *low, double *high);
 
 // Converts a temperature through the sensor's reference table: the value is moved by e (mV
 // or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.
@@ -119,6 +135,13 @@ struct NominalResult {
     QStringList errors; // one per point, formatted
     QString maxError;   // the record's actual maximum error, formatted
 };
+// The numbers of the nominal grid's cells ([point, w11, w12, w21, w22] per point), once
+// CheckNominalReadings has found every reading entered: a blank or "-" point counts 0, a
+// reading "-" counts the point. Any other text that is not a number stops with
+// "请输入合法的数字！" at its cell, before anything is computed; then each reading is moved by
+// the correction e (a reading beyond the table stops, named).
+Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
+                      QList<std::array<double, 5>> *values);
 // A blank reading is no reading: the first one stops the computation, named. "-" counts the
 // point; the error of a point is its deviation of largest magnitude (the first one wins
 // ties). Any other text that is not a number stops the computation before anything is

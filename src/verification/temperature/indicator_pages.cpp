@@ -87,23 +87,13 @@ void IndicatorTestPages::ApplyGraduation()
 
 bool IndicatorTestPages::checkBeforePoints()
 {
-    QString message;
-    double value = 0, upper = 0;
-    if (IsBlank(text("lc0")) || IsBlank(text("lc1")) || IsBlank(text("lcdw")))
-        message = QStringLiteral("请输入正确的量程下限和上限，以及量程单位");
-    else if (!ParseDecimal(text("lc0").trimmed(), &value) || !ParseDecimal(text("lc1").trimmed(), &upper))
-        message = QStringLiteral("量程数据请输入正确的数字！");
-    else if (const indicator::Outcome span = indicator::CheckSpan(value, upper); !span.ok)
-        message = span.message;
-    else if (IsBlank(text("fdh")))
-        message = QStringLiteral("请选择分度号!");
-    else if (!editor().control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
-        message = QStringLiteral("请选择补偿方式!");
-    if (message.isEmpty())
-        return true;
-    ShowInfo(message);
-    showFirstPage();
-    return false;
+    // Each check names its field on the first page.
+    gridtexts::Outcome outcome = gridtexts::CheckRange(text("lc0").trimmed(), text("lc1").trimmed(), text("lcdw"));
+    if (outcome.ok && IsBlank(text("fdh")))
+        outcome = gridtexts::Outcome::fieldFailure(QStringLiteral("请选择分度号!"), QStringLiteral("fdh"), true);
+    else if (outcome.ok && !editor().control(QStringLiteral("bcfs"))->isHidden() && IsBlank(text("bcfs")))
+        outcome = gridtexts::Outcome::fieldFailure(QStringLiteral("请选择补偿方式!"), QStringLiteral("bcfs"), true);
+    return showRefusal(outcome);
 }
 
 bool IndicatorTestPages::proposePoints(bool setPoints, QStringList *texts, QList<double> *values)
@@ -158,17 +148,11 @@ bool IndicatorTestPages::checkBeforeRun(int pointCount, bool emptyFirst, const Q
 bool IndicatorTestPages::readCorrection(double *e)
 {
     const QString typed = text("ezhi");
-    if (IsBlank(typed)) {
-        ShowInfo(QStringLiteral("请输入修正 e ！"));
-        showFirstPage();
-        if (QWidget *edit = editor().control(QStringLiteral("ezhi")))
-            edit->setFocus();
-        return false;
-    }
-    if (!ParseDecimal(typed.trimmed(), e)) {
-        ShowInfo(QStringLiteral("修正 e 请输入有效的数字！"));
-        return false;
-    }
+    if (IsBlank(typed))
+        return showRefusal(gridtexts::Outcome::fieldFailure(QStringLiteral("请输入修正 e ！"), QStringLiteral("ezhi"), true));
+    if (!ParseDecimal(typed.trimmed(), e))
+        return showRefusal(
+            gridtexts::Outcome::fieldFailure(QStringLiteral("修正 e 请输入有效的数字！"), QStringLiteral("ezhi"), true));
     return true;
 }
 

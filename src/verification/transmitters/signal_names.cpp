@@ -31,11 +31,8 @@ QStringList RecorderGraduations(const QStringList &signalNames)
 
 } // namespace transmitters
 
-#include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
-
-#include <cmath>
 
 namespace transmitters {
 
@@ -43,29 +40,15 @@ ReferenceValue ReferenceLookup(const GraduationParts &graduation)
 {
     if (!graduation.sensor())
         return {};
-    const QString code = graduation.code;
-    const bool thermocouple = graduation.thermocouple();
-    // Between the table's rows at ⌊t⌋ and ⌊t⌋ + 1. A temperature beyond the table is named
-    // and gives no value: its missing rows would read as 0 and make up a nominal value.
-    return [code, thermocouple](double t, bool *ok) {
-        *ok = false;
-        const double n = std::floor(t);
-        bool found = false, read = false;
-        const double low = ReferenceTableRow(code, thermocouple, qint64(n), &found, &read);
-        if (!read)
-            return 0.0; // the lookup has told the operator
-        double high = low;
-        if (found && t > n) {
-            high = ReferenceTableRow(code, thermocouple, qint64(n) + 1, &found, &read);
-            if (!read)
-                return 0.0;
-        }
-        if (!found) {
-            ShowInfo(QStringLiteral("温度 %1℃ 超出了分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t)));
-            return 0.0;
-        }
-        *ok = true;
-        return low + (high - low) * (t - n);
+    const ReferenceRows rows = ShippedReferenceRows(graduation.code, graduation.thermocouple());
+    // The one checked lookup: a temperature beyond the table is refused, naming it and the
+    // graduation; its missing rows never make up a nominal value.
+    return [rows](double t, bool *ok) {
+        const ::ReferenceTableResult v = LookUpReferenceValue(rows, t);
+        *ok = v.found();
+        if (v.status == ::ReferenceTableResult::Outside)
+            ShowInfo(v.refusal);
+        return v.found() ? v.value : 0.0;
     };
 }
 
