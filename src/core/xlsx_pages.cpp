@@ -40,51 +40,75 @@ bool isWide(QChar ch)
 
 } // namespace
 
-QStringList WrapCellText(const QString &text, double fontSize, double widthChars)
+namespace {
+
+// Where each line a text wraps into begins, as offsets into the text.
+QVector<qsizetype> lineStarts(const QString &text, double fontSize, double widthChars)
 {
     const double room = std::max(widthChars - kCellMargins, 1.0);
-    QStringList lines;
+    QVector<qsizetype> starts;
+    qsizetype base = 0;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
+        starts << base;
         double used = 0;
-        auto push = [&] {
-            while (!line.isEmpty() && line.back().isSpace())
-                line.chop(1);
-            lines << line;
-            line.clear();
+        bool empty = true;
+        const auto newLine = [&](qsizetype at) {
+            starts << base + at;
             used = 0;
+            empty = true;
         };
-        qsizetype i = 0;
-        while (i < paragraph.size()) {
+        for (qsizetype i = 0; i < paragraph.size();) {
             // The next piece that wraps as one: a Chinese character, a run of spaces or a word.
             qsizetype end = i + 1;
             const bool space = paragraph[i].isSpace();
             if (!isWide(paragraph[i]))
                 while (end < paragraph.size() && !isWide(paragraph[end]) && paragraph[end].isSpace() == space)
                     ++end;
-            const QStringView piece = QStringView(paragraph).mid(i, end - i);
-            const double w = textWidth(piece, fontSize);
-            i = end;
+            const double w = textWidth(QStringView(paragraph).mid(i, end - i), fontSize);
             if (used + w <= room) {
-                line += piece;
                 used += w;
-                continue;
+                empty = false;
+            } else if (space) { // spaces at a line's end take no room
+                if (!empty && end < paragraph.size())
+                    newLine(end);
+            } else {
+                if (!empty)
+                    newLine(i);
+                for (qsizetype k = i; k < end; ++k) { // a word wider than the cell breaks where it is full
+                    const double cw = charWidth(paragraph[k], fontSize);
+                    if (used + cw > room && !empty)
+                        newLine(k);
+                    used += cw;
+                    empty = false;
+                }
             }
-            if (space) { // spaces at a line's end take no room
-                if (!line.isEmpty())
-                    push();
-                continue;
-            }
-            if (!line.isEmpty())
-                push();
-            for (const QChar ch : piece) { // a word wider than the cell breaks where it is full
-                const double cw = charWidth(ch, fontSize);
-                if (used + cw > room && !line.isEmpty())
-                    push();
-                line += ch;
-                used += cw;
-            }
+            i = end;
         }
+        base += paragraph.size() + 1;
+    }
+    return starts;
+}
+
+// The text of lines first .. last - 1, without the line end that follows them.
+QString linesText(const QString &text, const QVector<qsizetype> &starts, qsizetype first, qsizetype last)
+{
+    const qsizetype end = last < starts.size() ? starts[last] : text.size();
+    QString part = text.mid(starts[first], end - starts[first]);
+    if (part.endsWith(QLatin1Char('\n')))
+        part.chop(1);
+    return part;
+}
+
+} // namespace
+
+QStringList WrapCellText(const QString &text, double fontSize, double widthChars)
+{
+    const QVector<qsizetype> starts = lineStarts(text, fontSize, widthChars);
+    QStringList lines;
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        QString line = linesText(text, starts, k, k + 1);
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
         lines << line;
     }
     return lines;
@@ -128,8 +152,8 @@ int SheetPages::printScale() const
     const XlsxTemplate::PageSetup page = book_.pageSetup();
     if (!page.fitToPage || page.fitWidth <= 0)
         return std::clamp(page.scale, 10, 400);
-    // Fitted to the page width: the scale at which the columns fill it, a point less so that
-    // no column runs onto a page of its own.
+    // Fitted to the page width: the scale at which the columns fill it, a point less for a
+    // program that finds them a little narrower (a page then holds fewer rows than it does).
     const double printable = page.paperWidth - (page.left + page.right) * 72;
     const double columns = columnsWidth(0, std::max(book_.columnCount(), 1) - 1) * kPointsPerWidthUnit;
     return std::clamp(int(std::floor(100 * printable * page.fitWidth / columns)) - 1, 10, 100);
@@ -146,13 +170,13 @@ double SheetPages::pageRoom() const
     return std::max(room, 100.0); // a page holds at least some rows, whatever its titles
 }
 
-double SheetPages::heightNeeded(const QPoint &cell, const QRect &block, QStringList *lines) const
+double SheetPages::heightNeeded(const QPoint &cell, const QRect &block, QVector<qsizetype> *lines) const
 {
     const XlsxTemplate::CellLook look = book_.cellLook(cell.x(), cell.y());
     const QString text = book_.cellText(cell.x(), cell.y());
     if (!look.wrap || text.isEmpty())
         return 0;
-    *lines = WrapCellText(text, look.fontSize, columnsWidth(block.left(), block.right()));
+    *lines = lineStarts(text, look.fontSize, columnsWidth(block.left(), block.right()));
     return CellTextHeight(int(lines->size()), look.fontSize);
 }
 
@@ -174,8 +198,9 @@ QVector<QPoint> SheetPages::fitTexts()
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     const double page = pageRoom();
     for (const QPoint &cell : std::as_const(cells)) {
-        QRect block = blockOf(cell.x(), cell.y());
-        QStringList lines;
+        const QRect block = blockOf(cell.x(), cell.y());
+        const QString text = book_.cellText(cell.x(), cell.y());
+        QVector<qsizetype> lines;
         const double need = heightNeeded(cell, block, &lines);
         const double size = book_.cellLook(cell.x(), cell.y()).fontSize;
         const double room = std::min(XlsxTemplate::kMaxRowHeight * block.height(), page);
@@ -197,9 +222,9 @@ QVector<QPoint> SheetPages::fitTexts()
         int perPiece = 1;
         while (CellTextHeight(perPiece + 3, size) <= room)
             ++perPiece;
-        QStringList pieces;
+        QStringList pieces; // cut where a line begins, so that each piece prints as the whole would
         for (qsizetype i = 0; i < lines.size(); i += perPiece)
-            pieces << lines.mid(i, perPiece).join(QLatin1Char('\n'));
+            pieces << linesText(text, lines, i, std::min(i + perPiece, lines.size()));
         // The caption left of the text, repeated beside each further piece.
         QString caption;
         if (block.left() > 0) {
@@ -236,12 +261,13 @@ QVector<QPoint> SheetPages::fitTexts()
             continue;
         }
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            const QString text = (i > 0 ? kContinued + QLatin1Char('\n') : QString()) + pieces[i]
-                                 + (i + 1 < pieces.size() ? QLatin1Char('\n') + kContinues : QString());
-            book_.setCellText(cell.x(), blocks[i].top(), text);
+            const QString piece = (i > 0 ? kContinued + QLatin1Char('\n') : QString()) + pieces[i]
+                                  + (i + 1 < pieces.size() ? QLatin1Char('\n') + kContinues : QString());
+            book_.setCellText(cell.x(), blocks[i].top(), piece);
             written_ << QPoint(cell.x(), blocks[i].top());
             writtenRows_.insert(blocks[i].top());
-            growTo(blocks[i], CellTextHeight(int(text.count(QLatin1Char('\n'))) + 1, size));
+            QVector<qsizetype> pieceLines;
+            growTo(blocks[i], heightNeeded(QPoint(cell.x(), blocks[i].top()), blocks[i], &pieceLines));
         }
     }
     return cutOff;
@@ -324,7 +350,5 @@ void SheetPages::breakPages()
     starts_ = starts;
     if (starts.isEmpty())
         return; // one page: as the template has it
-    if (page.fitToPage)
-        book_.setPrintScale(printScale());
     book_.setRowBreaks(starts);
 }

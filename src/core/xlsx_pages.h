@@ -47,7 +47,8 @@ public:
     // Sets the page breaks: a page ends before a row that would not fit on it, yet never
     // inside a merged block or a heading kept with its rows unless that is taller than a
     // page. A sheet that fits on one page is left as it is. A sheet fitted to the page width
-    // is printed at the scale that fitting gives, so that the breaks hold as set.
+    // stays so (spreadsheet programs keep manual breaks when the pages down are left free); its
+    // pages are reckoned at the scale that fitting gives.
     void breakPages();
     // The rows that begin a new page, as breakPages() set them.
     QVector<int> pageStarts() const { return starts_; }
@@ -58,7 +59,7 @@ public:
 private:
     double columnsWidth(int first, int last) const;
     bool isHeadingRow(int row) const;
-    double heightNeeded(const QPoint &cell, const QRect &block, QStringList *lines) const;
+    double heightNeeded(const QPoint &cell, const QRect &block, QVector<qsizetype> *lines) const;
     int printScale() const;
 
     XlsxTemplate &book_;

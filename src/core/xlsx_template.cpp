@@ -580,17 +580,6 @@ XlsxTemplate::PageSetup XlsxTemplate::pageSetup() const
     return page;
 }
 
-void XlsxTemplate::setPrintScale(int percent)
-{
-    pugi::xml_node fit = d->worksheet().child("sheetPr").child("pageSetUpPr");
-    fit.remove_attribute("fitToPage");
-    pugi::xml_node setup = d->sheetChild("pageSetup");
-    if (!setup.attribute("scale"))
-        setup.prepend_attribute("scale");
-    setup.attribute("scale") = std::clamp(percent, 10, 400);
-    d->sheetChanged = true;
-}
-
 std::pair<int, int> XlsxTemplate::printTitleRows() const
 {
     return d->namedRows("_xlnm.Print_Titles");

@@ -111,8 +111,6 @@ public:
         int fitWidth = 1, fitHeight = 1; // pages across and down when fitted; 0: as many as needed
     };
     PageSetup pageSetup() const;
-    // Prints at a fixed scale (10 to 400 percent) instead of fitting the sheet to pages.
-    void setPrintScale(int percent);
     // The rows printed again at the top of every page, 0-based; (-1, -1) when none.
     std::pair<int, int> printTitleRows() const;
     // The rows of the print area, 0-based; (-1, -1) when the sheet has none.

@@ -122,7 +122,6 @@ private slots:
         QVERIFY(book.setRowHeight(5, 40.5));
         QVERIFY(book.setRowHeight(70, 500)); // a row the sheet does not hold yet; at most 409
         book.setRowBreaks({30, 12, 30});
-        book.setPrintScale(87);
         QVERIFY(book.saveAs(saved));
 
         XlsxTemplate back;
@@ -131,8 +130,7 @@ private slots:
         QCOMPARE(back.rowHeight(70), XlsxTemplate::kMaxRowHeight);
         QCOMPARE(back.rowHeight(6), 15.0);
         QCOMPARE(back.rowBreaks(), (QVector<int>{12, 30}));
-        QVERIFY(!back.pageSetup().fitToPage);
-        QCOMPARE(back.pageSetup().scale, 87);
+        QVERIFY(back.pageSetup().fitToPage); // the page set-up stays as the template has it
         QVector<QStringList> rows; // still a workbook the reader takes
         QVERIFY(ReadXlsxSheet(saved, 0, &rows));
         QCOMPARE(rows.value(0).value(0), QStringLiteral("记录"));
