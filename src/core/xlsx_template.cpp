@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -303,8 +304,14 @@ struct XlsxTemplate::Data {
     pugi::xml_document workbook, rels, sheet, contentTypes, styles;
     QStringList shared;
     std::vector<bool> boldFonts;
+    std::vector<double> fontSizes; // points
     std::vector<QColor> fillColors;
-    std::vector<std::pair<int, int>> cellFormats; // font and fill of each cell format
+    // What each cell format says of its font, fill and how its text meets the cell's edges.
+    struct Format {
+        int font = -1, fill = -1;
+        bool wrap = false, shrink = false;
+    };
+    std::vector<Format> cellFormats;
     bool formulasInBook = false;
     bool formulasReset = false;
     std::string calcChainPart; // set while the workbook has a calculation chain
@@ -315,6 +322,7 @@ struct XlsxTemplate::Data {
     int thinBorder = -1;
     std::map<int, int> borderedFormats;
     QString sheetName;
+    int sheetIndex = 0; // position of the sheet in the workbook
     // Row nodes by 0-based row, kept in step with sheetData so that a cell is found without
     // walking every row before it.
     std::map<int, pugi::xml_node> rowIndex;
@@ -326,6 +334,12 @@ struct XlsxTemplate::Data {
 
     pugi::xml_node worksheet() const { return sheet.child("worksheet"); }
     pugi::xml_node findCell(int column, int row) const;
+    // The row's node, inserted in order when create is set and the sheet has none.
+    pugi::xml_node rowNode(int row, bool create);
+    // A child of the worksheet, inserted at its place in the part's order when missing.
+    pugi::xml_node sheetChild(const char *name);
+    // The rows of one of the sheet's own print names (_xlnm.Print_Titles, _xlnm.Print_Area).
+    std::pair<int, int> namedRows(const char *name) const;
     bool indexRows();
     QString textOf(const pugi::xml_node &cell) const;
     CellLook lookOf(const pugi::xml_node &cell) const;
@@ -452,6 +466,161 @@ void XlsxTemplate::Data::growDimension(int column, int row)
     ref = grown.toLatin1().constData();
 }
 
+pugi::xml_node XlsxTemplate::Data::rowNode(int row, bool create)
+{
+    const auto at = rowIndex.lower_bound(row);
+    if (at != rowIndex.end() && at->first == row)
+        return at->second;
+    if (!create)
+        return {};
+    pugi::xml_node data = worksheet().child("sheetData");
+    pugi::xml_node node = at != rowIndex.end() ? data.insert_child_before("row", at->second) : data.append_child("row");
+    node.append_attribute("r") = row + 1;
+    rowIndex.emplace_hint(at, row, node);
+    return node;
+}
+
+pugi::xml_node XlsxTemplate::Data::sheetChild(const char *name)
+{
+    // The order of a worksheet's parts.
+    static const char *const order[] = {
+        "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+        "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
+        "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
+        "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
+        "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF",
+        "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+    pugi::xml_node ws = worksheet();
+    if (pugi::xml_node existing = ws.child(name))
+        return existing;
+    const auto self = std::find_if(std::begin(order), std::end(order),
+                                   [name](const char *n) { return std::strcmp(n, name) == 0; });
+    for (auto later = self + 1; later < std::end(order); ++later)
+        if (pugi::xml_node next = ws.child(*later))
+            return ws.insert_child_before(name, next);
+    return ws.append_child(name);
+}
+
+std::pair<int, int> XlsxTemplate::Data::namedRows(const char *name) const
+{
+    for (pugi::xml_node n : workbook.child("workbook").child("definedNames").children("definedName")) {
+        if (std::strcmp(n.attribute("name").value(), name) != 0 || !n.attribute("localSheetId")
+            || n.attribute("localSheetId").as_int() != sheetIndex)
+            continue;
+        // "Sheet1!$13:$16", or areas joined by commas ("Sheet1!$A:$B,Sheet1!$1:$2"; "Sheet1!$A$1:$H$40").
+        for (const QString &area : QString::fromUtf8(n.text().get()).split(QLatin1Char(','))) {
+            const QString range = area.section(QLatin1Char('!'), -1);
+            const QStringList ends = range.split(QLatin1Char(':'));
+            bool fixed = false;
+            int first = 0, last = 0;
+            CellRef a, b;
+            if (ends.size() == 2 && parseRowRef(ends[0], &fixed, &first) && parseRowRef(ends[1], &fixed, &last))
+                return {first, last};
+            if (ends.size() == 2 && parseCellRef(ends[0], &a) && parseCellRef(ends[1], &b))
+                return {a.row, b.row};
+        }
+    }
+    return {-1, -1};
+}
+
+double XlsxTemplate::rowHeight(int row) const
+{
+    const pugi::xml_node node = d->rowNode(row, false);
+    if (node.attribute("hidden").as_bool())
+        return 0;
+    if (node.attribute("ht"))
+        return node.attribute("ht").as_double();
+    return d->worksheet().child("sheetFormatPr").attribute("defaultRowHeight").as_double(15);
+}
+
+bool XlsxTemplate::setRowHeight(int row, double points)
+{
+    if (!inSheet(0, row) || points < 0)
+        return false;
+    pugi::xml_node node = d->rowNode(row, true);
+    // Attributes in the order the format gives them: after r, spans and s.
+    for (const char *name : {"ht", "customHeight"})
+        node.remove_attribute(name);
+    pugi::xml_attribute after = node.attribute("r");
+    for (const char *name : {"spans", "s", "customFormat"})
+        if (node.attribute(name))
+            after = node.attribute(name);
+    pugi::xml_attribute ht = node.insert_attribute_after("ht", after);
+    ht = QString::number(std::min(points, kMaxRowHeight), 'f', 2).toLatin1().constData();
+    node.insert_attribute_after("customHeight", ht) = 1;
+    d->sheetChanged = true;
+    return true;
+}
+
+XlsxTemplate::PageSetup XlsxTemplate::pageSetup() const
+{
+    PageSetup page;
+    const pugi::xml_node ws = d->worksheet();
+    const pugi::xml_node setup = ws.child("pageSetup");
+    // Paper sizes in points by their number in the format; A4 stands in for the others.
+    switch (setup.attribute("paperSize").as_int(9)) {
+    case 1: page.paperWidth = 612, page.paperHeight = 792; break;        // Letter
+    case 5: page.paperWidth = 612, page.paperHeight = 1008; break;       // Legal
+    case 8: page.paperWidth = 841.9, page.paperHeight = 1190.6; break;   // A3
+    case 11: page.paperWidth = 419.5, page.paperHeight = 595.3; break;   // A5
+    case 13: page.paperWidth = 515.9, page.paperHeight = 728.5; break;   // B5 (JIS)
+    default: break;
+    }
+    if (std::string_view(setup.attribute("orientation").value()) == "landscape")
+        std::swap(page.paperWidth, page.paperHeight);
+    const pugi::xml_node margins = ws.child("pageMargins");
+    page.top = margins.attribute("top").as_double(page.top);
+    page.bottom = margins.attribute("bottom").as_double(page.bottom);
+    page.left = margins.attribute("left").as_double(page.left);
+    page.right = margins.attribute("right").as_double(page.right);
+    page.scale = setup.attribute("scale").as_int(100);
+    page.fitToPage = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
+    page.fitWidth = setup.attribute("fitToWidth").as_int(1);
+    page.fitHeight = setup.attribute("fitToHeight").as_int(1);
+    return page;
+}
+
+std::pair<int, int> XlsxTemplate::printTitleRows() const
+{
+    return d->namedRows("_xlnm.Print_Titles");
+}
+
+std::pair<int, int> XlsxTemplate::printAreaRows() const
+{
+    return d->namedRows("_xlnm.Print_Area");
+}
+
+QVector<int> XlsxTemplate::rowBreaks() const
+{
+    QVector<int> rows;
+    for (pugi::xml_node brk : d->worksheet().child("rowBreaks").children("brk"))
+        if (const int row = brk.attribute("id").as_int(); row > 0 && row < kMaxRows)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void XlsxTemplate::setRowBreaks(QVector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([](int row) { return row <= 0 || row >= kMaxRows; });
+    pugi::xml_node ws = d->worksheet();
+    ws.remove_child("rowBreaks");
+    d->sheetChanged = true;
+    if (rows.isEmpty())
+        return;
+    pugi::xml_node breaks = d->sheetChild("rowBreaks");
+    breaks.append_attribute("count") = int(rows.size());
+    breaks.append_attribute("manualBreakCount") = int(rows.size());
+    for (int row : rows) {
+        pugi::xml_node brk = breaks.append_child("brk");
+        brk.append_attribute("id") = row;
+        brk.append_attribute("max") = kMaxColumns - 1;
+        brk.append_attribute("man") = 1;
+    }
+}
+
 XlsxTemplate::XlsxTemplate() : d(std::make_unique<Data>()) {}
 XlsxTemplate::~XlsxTemplate() = default;
 
@@ -501,6 +670,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
     for (int i = 0; i < active && sheetEntry; ++i)
         sheetEntry = sheetEntry.next_sibling("sheet");
     d->sheetName = QString::fromUtf8(sheetEntry.attribute("name").value());
+    d->sheetIndex = active;
     if (d->sheetPart.empty() || !load(d->sheet, parts.read(d->sheetPart.c_str()))
         || !d->worksheet().child("sheetData"))
         return refuse(damaged);
@@ -519,6 +689,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
             pugi::xml_node b = font.child("b");
             const std::string_view val = b.attribute("val").value();
             d->boldFonts.push_back(b && val != "0" && val != "false");
+            d->fontSizes.push_back(font.child("sz").attribute("val").as_double(11));
         }
         for (pugi::xml_node fill : sheetStyles.child("fills").children("fill")) {
             pugi::xml_node pattern = fill.child("patternFill");
@@ -527,7 +698,9 @@ bool XlsxTemplate::open(const QString &path, QString *error)
                                         : QColor());
         }
         for (pugi::xml_node xf : sheetStyles.child("cellXfs").children("xf"))
-            d->cellFormats.emplace_back(xf.attribute("fontId").as_int(-1), xf.attribute("fillId").as_int(-1));
+            d->cellFormats.push_back({xf.attribute("fontId").as_int(-1), xf.attribute("fillId").as_int(-1),
+                                      xf.child("alignment").attribute("wrapText").as_bool(),
+                                      xf.child("alignment").attribute("shrinkToFit").as_bool()});
     }
 
     for (pugi::xml_node rel : d->rels.child("Relationships").children("Relationship"))
@@ -649,8 +822,7 @@ bool XlsxTemplate::setCellBorders(int column, int row)
         (copy.attribute("applyBorder") ? copy.attribute("applyBorder") : copy.append_attribute("applyBorder")) = 1;
         const int added = int(std::distance(formats.children("xf").begin(), formats.children("xf").end())) - 1;
         formats.attribute("count") ? formats.attribute("count") = added + 1 : formats.append_attribute("count") = added + 1;
-        d->cellFormats.push_back(style < int(d->cellFormats.size()) ? d->cellFormats[size_t(style)]
-                                                                    : std::pair<int, int>{-1, -1});
+        d->cellFormats.push_back(style < int(d->cellFormats.size()) ? d->cellFormats[size_t(style)] : Data::Format{});
         bordered = d->borderedFormats.emplace(style, added).first;
         d->stylesChanged = true;
     }
@@ -687,21 +859,13 @@ bool XlsxTemplate::mergeCells(const QRect &block)
 
 bool XlsxTemplate::setCellText(int column, int row, const QString &text)
 {
-    if (!inSheet(column, row))
+    if (!inSheet(column, row) || text.size() > kMaxCellText)
         return false;
     if (pugi::xml_node f = d->findCell(column, row).child("f");
         std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref"))
         return false;
     d->resetFormulas();
-    pugi::xml_node data = d->worksheet().child("sheetData");
-    pugi::xml_node rowNode;
-    if (const auto at = d->rowIndex.lower_bound(row); at != d->rowIndex.end() && at->first == row) {
-        rowNode = at->second;
-    } else {
-        rowNode = at != d->rowIndex.end() ? data.insert_child_before("row", at->second) : data.append_child("row");
-        rowNode.append_attribute("r") = row + 1;
-        d->rowIndex.emplace_hint(at, row, rowNode);
-    }
+    pugi::xml_node rowNode = d->rowNode(row, true);
     pugi::xml_node cell, cellAfter;
     for (pugi::xml_node c : rowNode.children("c")) {
         const int col = cellColumn(c);
@@ -1018,7 +1182,12 @@ XlsxTemplate::CellLook XlsxTemplate::Data::lookOf(const pugi::xml_node &cell) co
     const int format = cell.attribute("s").as_int(0);
     if (format < 0 || size_t(format) >= cellFormats.size())
         return look;
-    const auto [font, fill] = cellFormats[size_t(format)];
+    const auto [font, fill, wrap, shrink] = cellFormats[size_t(format)];
+    look.wrap = wrap;
+    look.shrink = shrink;
+    look.fontSize = font >= 0 && size_t(font) < fontSizes.size() ? fontSizes[size_t(font)]
+                    : fontSizes.empty()                         ? 11
+                                                                : fontSizes.front();
     look.bold = font >= 0 && size_t(font) < boldFonts.size() && boldFonts[size_t(font)];
     if (fill >= 0 && size_t(fill) < fillColors.size())
         look.fill = fillColors[size_t(fill)];
@@ -1040,6 +1209,15 @@ QVector<XlsxTemplate::ShownCell> XlsxTemplate::cellsWithin(int rows, int columns
                 cells << cell;
         }
     }
+    return cells;
+}
+
+QVector<XlsxTemplate::ShownCell> XlsxTemplate::rowCells(int row) const
+{
+    QVector<ShownCell> cells;
+    for (pugi::xml_node c : d->rowNode(row, false).children("c"))
+        if (const int column = cellColumn(c); column >= 0)
+            cells << ShownCell{column, row, d->textOf(c), d->lookOf(c)};
     return cells;
 }
 

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <memory>
+#include <utility>
 
 class XlsxTemplate {
 public:
@@ -29,13 +30,16 @@ public:
     static constexpr int kSheetRows = 1048576;
     // True when a 0-based (column, row) lies inside A1:XFD1048576.
     static bool inSheet(int column, int row);
+    // The longest text a cell holds, in characters.
+    static constexpr int kMaxCellText = 32767;
 
     // The cell's text as a spreadsheet shows it for text cells and plain values; empty for
     // a missing cell.
     QString cellText(int column, int row) const;
     // Writes text into a cell as text (never as a formula or number), keeping its style; a
     // new cell takes the style of its row or column. False, writing nothing, when the cell lies
-    // outside the sheet or holds the formula that a range of cells shares (they would lose it).
+    // outside the sheet, holds the formula that a range of cells shares (they would lose it) or
+    // the text is longer than a cell holds (kMaxCellText).
     bool setCellText(int column, int row, const QString &text);
 
     // Gives a cell thin borders on its four sides, keeping the rest of its look (a missing
@@ -66,6 +70,9 @@ public:
     struct CellLook {
         bool bold = false;
         QColor fill; // invalid when the cell has no solid fill
+        double fontSize = 11; // points
+        bool wrap = false;    // a long text goes on over further lines
+        bool shrink = false;  // a long text is drawn smaller to fit
     };
     // Rows and columns up to the last one holding a cell, a merged block or a column width.
     int rowCount() const;
@@ -84,6 +91,34 @@ public:
     // The cells inside the first rows x columns that have a text or a look, in sheet order;
     // the work follows the cells the sheet holds, not the size of the area.
     QVector<ShownCell> cellsWithin(int rows, int columns) const;
+    // Every cell the sheet holds in one row, in column order.
+    QVector<ShownCell> rowCells(int row) const;
+
+    // --- rows and pages as printed ---------------------------------------------------------
+    // A row's height in points: its own, or the sheet's default; 0 for a hidden row.
+    double rowHeight(int row) const;
+    // Gives a row its own height in points (at most the 409 a sheet allows); false outside the
+    // sheet.
+    bool setRowHeight(int row, double points);
+    static constexpr double kMaxRowHeight = 409;
+
+    struct PageSetup {
+        double paperWidth = 595.3, paperHeight = 841.9; // points, the page as printed (A4 unless
+                                                        // the sheet names another paper)
+        double top = 0.75, bottom = 0.75, left = 0.7, right = 0.7; // margins in inches
+        int scale = 100;                                            // percent
+        bool fitToPage = false;
+        int fitWidth = 1, fitHeight = 1; // pages across and down when fitted; 0: as many as needed
+    };
+    PageSetup pageSetup() const;
+    // The rows printed again at the top of every page, 0-based; (-1, -1) when none.
+    std::pair<int, int> printTitleRows() const;
+    // The rows of the print area, 0-based; (-1, -1) when the sheet has none.
+    std::pair<int, int> printAreaRows() const;
+    // The rows that begin a new page by a manual break, 0-based and ascending.
+    QVector<int> rowBreaks() const;
+    // Replaces the manual page breaks: each row listed begins a new page.
+    void setRowBreaks(QVector<int> rows);
 
 private:
     struct Data;

@@ -386,6 +386,34 @@ private slots:
         QVERIFY(env->seam.documents.isEmpty());
     }
 
+    // A text longer than a cell of the workbook holds (32,767 characters) is refused with the
+    // field's caption: nothing is written and no success is told. One that fits is exported.
+    void tooLongTextIsRefused_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("32,767 characters") << 32767 << true;
+        QTest::newRow("32,768 characters") << 32768 << false;
+    }
+    void tooLongTextIsRefused()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, exported);
+        bind(QStringLiteral("RzDBMemo2"), QStringLiteral("1|6"));
+        bind(QStringLiteral("RzDBEdit3"), QStringLiteral("0|3"));
+        editor->failures->setPlainText(QString(length, QChar(u'超')));
+        QCOMPARE(exporter->ExportRecord(kRecord), exported);
+        QCOMPARE(env->seam.infos.size(), 1);
+        if (exported) {
+            QCOMPARE(cellAt(exporter->lastFile(), 1, 6).size(), length);
+            return;
+        }
+        QVERIFY2(env->seam.infos.first().startsWith(QStringLiteral("导出失败：“不合格项”的内容有32768个字符")),
+                 qPrintable(env->seam.infos.first()));
+        QVERIFY(exportedFiles(*env).isEmpty());
+        QVERIFY(env->seam.documents.isEmpty());
+    }
+
     void blankBelowRule_data()
     {
         QTest::addColumn<bool>("rule");

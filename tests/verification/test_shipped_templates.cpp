@@ -3,17 +3,22 @@
 #include "test_env.h"
 #include "test_registry.h"
 #include "xlsx_book.h"
+#include "xlsx_pages.h"
 #include "xlsx_template.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +34,7 @@ struct BoundEditor {
     QWidget widget;
     QMap<QString, QStringList> gridColumns; // grid -> its bound columns (index or field)
     QList<ReportBinding> gridBindings;
+    QList<ReportBinding> plainBindings;
     QStringList plain;
 
     bool build(const QString &templateName, int rows)
@@ -43,16 +49,21 @@ struct BoundEditor {
             if (control.startsWith(QLatin1String("advs")) || control.startsWith(QLatin1String("DBGrid"))) {
                 gridColumns[control] << q.value(3).toString();
                 gridBindings << ReportBinding{control, q.value(2).toString(), q.value(3).toString()};
-            } else if (!plain.contains(control)) {
-                plain << control;
+            } else {
+                plainBindings << ReportBinding{control, q.value(2).toString(), q.value(3).toString()};
+                if (!plain.contains(control))
+                    plain << control;
             }
         }
         for (auto it = gridColumns.cbegin(); it != gridColumns.cend(); ++it) {
             if (it.key().startsWith(QLatin1String("advs"))) {
-                auto *grid = new QTableWidget(rows, 12, &widget);
+                int columns = 12;
+                for (const QString &column : it.value())
+                    columns = std::max(columns, column.toInt() + 1);
+                auto *grid = new QTableWidget(rows, columns, &widget);
                 grid->setObjectName(it.key());
                 for (int r = 0; r < rows; ++r)
-                    for (int c = 0; c < 12; ++c)
+                    for (int c = 0; c < columns; ++c)
                         grid->setItem(r, c, new QTableWidgetItem(gridValue(it.key(), QString::number(c), r)));
             } else {
                 auto *grid = new QTableView(&widget);
@@ -68,10 +79,25 @@ struct BoundEditor {
         }
         for (const QString &control : std::as_const(plain)) {
             QWidget *w = control.startsWith(QLatin1String("RzDBCheckBox")) ? static_cast<QWidget *>(new QCheckBox(&widget))
-                                                                            : new QLineEdit(control, &widget);
+                         : control.startsWith(QLatin1String("RzDBMemo"))
+                             ? static_cast<QWidget *>(new QPlainTextEdit(control, &widget))
+                             : new QLineEdit(control, &widget);
             w->setObjectName(control);
         }
         return !plain.isEmpty();
+    }
+    // Gives a bound text control a text; false when the template binds no such control.
+    bool setText(const QString &control, const QString &text)
+    {
+        if (auto *memo = widget.findChild<QPlainTextEdit *>(control)) {
+            memo->setPlainText(text);
+            return true;
+        }
+        if (auto *line = widget.findChild<QLineEdit *>(control)) {
+            line->setText(text);
+            return true;
+        }
+        return false;
     }
 };
 
@@ -84,6 +110,103 @@ QStringList cellsInOrder(const QVector<QStringList> &rows)
             if (!rows[r][c].isEmpty())
                 out << CellName(c, r) + QLatin1Char(' ') + rows[r][c];
     return out;
+}
+
+// How a filled sheet falls on its pages, from its page set-up as the file gives it: A4 and
+// its margins, the scale (for a sheet fitted to the page width, the scale at which its columns
+// of 7-pixel characters fill the width) and the manual breaks.
+struct PrintedPages {
+    double body = 0; // points of the sheet a page holds
+    QVector<int> starts;
+    std::pair<int, int> titles{-1, -1};
+    double titlesHeight = 0;
+
+    explicit PrintedPages(const XlsxTemplate &book)
+    {
+        const XlsxTemplate::PageSetup page = book.pageSetup();
+        double scale = page.scale / 100.0;
+        if (page.fitToPage) {
+            double columns = 0;
+            for (int c = 0; c < book.columnCount(); ++c)
+                columns += (book.columnWidth(c) < 0 ? 9.14 : book.columnWidth(c)) * 5.25;
+            scale = std::min(1.0, (page.paperWidth - (page.left + page.right) * 72) / columns);
+        }
+        body = (page.paperHeight - (page.top + page.bottom) * 72) / scale;
+        starts = book.rowBreaks();
+        titles = book.printTitleRows();
+        for (int r = titles.first; r >= 0 && r <= titles.second; ++r)
+            titlesHeight += book.rowHeight(r);
+    }
+    int pageOf(int row) const
+    {
+        return int(std::upper_bound(starts.begin(), starts.end(), row) - starts.begin());
+    }
+};
+
+bool rowHasFill(const XlsxTemplate &book, int row)
+{
+    for (const XlsxTemplate::ShownCell &cell : book.rowCells(row))
+        if (cell.look.fill.isValid())
+            return true;
+    return false;
+}
+
+// The merged block holding a cell, or the cell alone.
+QRect blockAt(const XlsxTemplate &book, int column, int row)
+{
+    for (const QRect &m : book.mergedBlocks())
+        if (m.contains(column, row))
+            return m;
+    return QRect(column, row, 1, 1);
+}
+
+// The row at or below `from` whose cell in `column` holds `text`; -1 when none does.
+int rowOfText(const QVector<QStringList> &rows, int column, const QString &text, int from = 0)
+{
+    for (int r = std::max(from, 0); r < rows.size(); ++r)
+        if (rows[r].value(column) == text)
+            return r;
+    return -1;
+}
+
+// A text the export may have cut into pieces, read from its first non-empty cell in `column`
+// at or below `row`: each piece but the first starts with "（续上页）" and a line end and begins
+// a page, each but the last ends with a line end and "（接下页）", and each lies on one page.
+// Returns the pieces' texts joined (a piece may end inside a line of the whole), and the number
+// of pieces and the rows of the last one in *pieces and *end; empty when a piece breaks these
+// rules.
+QString textPieces(const XlsxTemplate &book, const QVector<QStringList> &rows, const PrintedPages &pages, int column,
+                   int row, int *pieces, QRect *end)
+{
+    QString text;
+    *pieces = 0;
+    for (bool goesOn = true; goesOn; ++*pieces) {
+        while (row < rows.size() && rows[row].value(column).isEmpty())
+            ++row;
+        if (row >= rows.size())
+            return {};
+        QString piece = rows[row].value(column);
+        if (*pieces > 0) {
+            if (!piece.startsWith(QStringLiteral("（续上页）\n")) || !pages.starts.contains(row))
+                return {};
+            piece.remove(0, 6);
+        }
+        goesOn = piece.endsWith(QStringLiteral("\n（接下页）"));
+        if (goesOn)
+            piece.chop(6);
+        text += piece;
+        *end = blockAt(book, column, row);
+        if (pages.pageOf(end->top()) != pages.pageOf(end->bottom()))
+            return {};
+        row = end->bottom() + 1;
+    }
+    return text;
+}
+
+// A text without its line ends: what a reader finds in it whatever lines it takes.
+QString withoutLineEnds(QString text)
+{
+    return text.remove(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -269,9 +392,7 @@ private slots:
         QVERIFY(QFile::copy(source, ReportTemplateFolder() + QLatin1Char('/') + templateName));
         BoundEditor editor;
         QVERIFY(editor.build(templateName, 2));
-        auto *failed = editor.widget.findChild<QLineEdit *>(QStringLiteral("RzDBMemo2"));
-        QVERIFY(failed);
-        failed->setText(memo);
+        QVERIFY(editor.setText(QStringLiteral("RzDBMemo2"), memo));
         ReportExport exporter(&editor.widget);
         exporter.setBlankBelowRule(true, clearRows);
         QVERIFY(exporter.ExportRecord(templateName));
@@ -289,6 +410,191 @@ private slots:
         for (const QString &label : {QStringLiteral("检定所用标准器"), QStringLiteral("不合格项"), QStringLiteral("检定结果")})
             QVERIFY2(!cells.filter(QLatin1Char(' ') + label).isEmpty(), qPrintable(label));
         QVERIFY2(cells.filter(QStringLiteral("校准")).isEmpty(), qPrintable(cells.filter(QStringLiteral("校准")).join('|')));
+    }
+
+    // Every shipped template filled from a grown record (every grid beyond its rows, 14-line
+    // memos, long header values), read back from the produced file as it is printed: the rows
+    // repeated on each page are no grid's heading where the sheet holds more than one grid;
+    // each grid's heading is on the page of its first row; no page holds more rows than fit on
+    // it, so the breaks set are the ones printed; a memo's rows are tall enough for its 14 lines
+    // and on one page; a header value wider than its cell has rows for all its lines.
+    void grownRecordsPrintWhole_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        const QStringList names = QDir(QStringLiteral(QK_REPORT_TEMPLATE_DIR))
+                                      .entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 30);
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void grownRecordsPrintWhole()
+    {
+        QFETCH(QString, templateName);
+        constexpr int kRows = 40;
+        TestEnv env;
+        QVERIFY(QDir().mkpath(ReportTemplateFolder()));
+        QVERIFY(QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName,
+                            ReportTemplateFolder() + QLatin1Char('/') + templateName));
+        BoundEditor editor;
+        QVERIFY(editor.build(templateName, kRows));
+        QStringList failures;
+        for (int i = 1; i <= 14; ++i)
+            failures << QStringLiteral("第%1个检定点示值误差超差").arg(i);
+        const QString memo = failures.join(QLatin1Char('\n'));
+        // 36, 27 and 31 characters.
+        const QMap<QString, QString> headerValues{
+            {QStringLiteral("RzDBEdit4"), QStringLiteral("国家管网集团西南管道有限责任公司成都输油气分公司计量检定测试中心一实验室")},
+            {QStringLiteral("RzDBEdit8"), QStringLiteral("上海自动化仪表有限公司自动化仪表三厂第二分厂压力表车间")},
+            {QStringLiteral("RzDBEdit7"), QStringLiteral("DPI620G-IS-PM620-25MPa 智能型压力校验仪")}};
+        QCOMPARE(headerValues.value(QStringLiteral("RzDBEdit4")).size(), 36);
+        QCOMPARE(headerValues.value(QStringLiteral("RzDBEdit8")).size(), 27);
+        for (const QString &control : {QStringLiteral("RzDBMemo1"), QStringLiteral("RzDBMemo2")})
+            editor.setText(control, memo);
+        for (auto it = headerValues.cbegin(); it != headerValues.cend(); ++it)
+            editor.setText(it.key(), it.value());
+
+        ReportExport exporter(&editor.widget);
+        QVERIFY(exporter.ExportRecord(templateName));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出成功！")});
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+        const PrintedPages pages(book);
+
+        // Repeated rows hold no grid's heading, where a later grid would print under it.
+        QSet<QString> grids;
+        for (const ReportBinding &b : std::as_const(editor.gridBindings))
+            grids << b.control;
+        if (pages.titles.first >= 0 && grids.size() > 1)
+            for (int r = pages.titles.first; r <= pages.titles.second; ++r)
+                QVERIFY2(!rowHasFill(book, r), qPrintable(QStringLiteral("print titles reach row %1").arg(r + 1)));
+
+        // Each grid's heading (a filled row at most three rows above its first row) on the
+        // page of that row.
+        for (const ReportBinding &b : std::as_const(editor.gridBindings)) {
+            const QStringList cell = b.cell.split(QLatin1Char('|'));
+            const int column = cell[0].toInt();
+            const int first = rowOfText(rows, column, gridValue(b.control, b.detail, 0), cell[1].toInt());
+            QVERIFY2(first >= 0, qPrintable(b.control + QLatin1Char(' ') + b.cell));
+            for (int r = first - 1; r >= std::max(0, first - 3); --r)
+                if (rowHasFill(book, r)) {
+                    QVERIFY2(pages.pageOf(r) == pages.pageOf(first),
+                             qPrintable(QStringLiteral("%1: heading in row %2, first row %3 on the next page")
+                                            .arg(b.control)
+                                            .arg(r + 1)
+                                            .arg(first + 1)));
+                    break;
+                }
+        }
+
+        // Each page holds what fits on it.
+        const int lastRow = book.rowCount() - 1;
+        int top = 0;
+        for (int start : pages.starts + QVector<int>{lastRow + 1}) {
+            double height = top > pages.titles.second && pages.titles.first >= 0 ? pages.titlesHeight : 0;
+            for (int r = top; r < start; ++r)
+                height += book.rowHeight(r);
+            QVERIFY2(height <= pages.body,
+                     qPrintable(QStringLiteral("rows %1 to %2 take %3 pt of a page's %4")
+                                    .arg(top + 1)
+                                    .arg(start)
+                                    .arg(height)
+                                    .arg(pages.body)));
+            top = start;
+        }
+
+        // Memos: all 14 lines, in rows of 12 pt a line or more, on one page (or, in a cell too
+        // narrow for them on a page, in pieces that say they go on).
+        for (const QString &control : {QStringLiteral("RzDBMemo1"), QStringLiteral("RzDBMemo2")}) {
+            const auto binding = std::find_if(editor.plainBindings.cbegin(), editor.plainBindings.cend(),
+                                              [&](const ReportBinding &b) { return b.control == control; });
+            if (binding == editor.plainBindings.cend())
+                continue;
+            const int column = binding->cell.section(QLatin1Char('|'), 0, 0).toInt();
+            int row = 0;
+            while (row < rows.size() && !rows[row].value(column).startsWith(failures.first()))
+                ++row;
+            int pieces = 0;
+            QRect block;
+            QCOMPARE(withoutLineEnds(textPieces(book, rows, pages, column, row, &pieces, &block)), withoutLineEnds(memo));
+            if (pieces > 1)
+                continue;
+            double height = 0;
+            for (int r = block.top(); r <= block.bottom(); ++r)
+                height += book.rowHeight(r);
+            QVERIFY2(height >= 14 * 12.0, qPrintable(QStringLiteral("%1: %2 pt").arg(control).arg(height)));
+        }
+
+        // Header values: a value wider than its cell (Chinese characters 10 pt wide, others 5)
+        // has a row for every line, unless its cell shrinks it.
+        for (auto it = headerValues.cbegin(); it != headerValues.cend(); ++it) {
+            const auto binding = std::find_if(editor.plainBindings.cbegin(), editor.plainBindings.cend(),
+                                              [&](const ReportBinding &b) { return b.control == it.key(); });
+            if (binding == editor.plainBindings.cend())
+                continue;
+            const int column = binding->cell.section(QLatin1Char('|'), 0, 0).toInt();
+            const int row = rowOfText(rows, column, it.value());
+            QVERIFY2(row >= 0, qPrintable(it.key()));
+            if (book.cellLook(column, row).shrink)
+                continue;
+            const QRect block = blockAt(book, column, row);
+            double width = 0, text = 0, height = 0;
+            for (int c = block.left(); c <= block.right(); ++c)
+                width += (book.columnWidth(c) < 0 ? 9.14 : book.columnWidth(c)) * 5.25;
+            for (const QChar ch : it.value())
+                text += ch.unicode() >= 0x2000 ? 10 : 5;
+            for (int r = block.top(); r <= block.bottom(); ++r)
+                height += book.rowHeight(r);
+            const int lines = int(std::ceil(text / (width - 4)));
+            QVERIFY2(height >= lines * 12.0,
+                     qPrintable(QStringLiteral("%1: %2 lines in %3 pt").arg(it.key()).arg(lines).arg(height)));
+        }
+    }
+
+    // A memo longer than a page goes on over the pages that follow: each piece says that it
+    // goes on or where it comes from, begins its own page, and together they hold every line.
+    void longMemoGoesOn_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("record") << QStringLiteral("压力表检定记录.xlsx");
+        QTest::newRow("certificate") << QStringLiteral("压力表检定证书.xlsx");
+    }
+    void longMemoGoesOn()
+    {
+        QFETCH(QString, templateName);
+        TestEnv env;
+        QVERIFY(QDir().mkpath(ReportTemplateFolder()));
+        QVERIFY(QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName,
+                            ReportTemplateFolder() + QLatin1Char('/') + templateName));
+        BoundEditor editor;
+        QVERIFY(editor.build(templateName, 2));
+        QStringList lines;
+        for (int i = 1; i <= 90; ++i)
+            lines << QStringLiteral("第%1项：示值误差超差").arg(i);
+        QVERIFY(editor.setText(QStringLiteral("RzDBMemo2"), lines.join(QLatin1Char('\n'))));
+        ReportExport exporter(&editor.widget);
+        exporter.setBlankBelowRule(true);
+        QVERIFY(exporter.ExportRecord(templateName));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出成功！")});
+        XlsxTemplate book;
+        QVERIFY(book.open(exporter.lastFile()));
+        QVector<QStringList> rows;
+        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+        const PrintedPages pages(book);
+        const auto binding = std::find_if(editor.plainBindings.cbegin(), editor.plainBindings.cend(),
+                                          [](const ReportBinding &b) { return b.control == QLatin1String("RzDBMemo2"); });
+        QVERIFY(binding != editor.plainBindings.cend());
+        const int column = binding->cell.section(QLatin1Char('|'), 0, 0).toInt();
+        int pieces = 0;
+        QRect last;
+        QCOMPARE(withoutLineEnds(textPieces(book, rows, pages, column, binding->cell.section(QLatin1Char('|'), 1, 1).toInt(),
+                                            &pieces, &last)),
+                 withoutLineEnds(lines.join(QLatin1Char('\n'))));
+        QVERIFY(pieces > 1);
+        // The certificate's printed mark still ends it, after the memo's last piece.
+        if (templateName.contains(QStringLiteral("证书")))
+            QVERIFY(cellsInOrder(rows).last().endsWith(QStringLiteral(" 以下空白")));
     }
 
     // A record with more rows than every block of a shipped template: read back from the

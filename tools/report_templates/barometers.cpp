@@ -64,7 +64,7 @@ bool digitalBarometerRecord(const std::string &folder, std::vector<std::string> 
     s.pair(7, 9, 10, 11, kLast, "使用介质", "RzDBComboBox10");
     standards(s, 8);
     lxw_format *head = s.headFormat();
-    gridHeading(s, 13, 16, "示值误差、回程误差", "RzDBEdit14");
+    gridHeading(s, 13, "示值误差、回程误差", "RzDBEdit14");
     s.text(14, 0, 16, 0, "序号", head);
     s.text(14, 1, 14, 4, "第一次压力循环", head);
     s.text(14, 5, 14, 8, "第二次压力循环", head);
@@ -122,7 +122,7 @@ bool aneroidRecord(const std::string &folder, std::vector<std::string> &bindings
     s.pair(18, 4, 4, 5, 5, "温度系数", "RzDBEdit10");
     s.pair(18, 6, 6, 7, kLast, "温系结论", "RzDBComboBox8");
 
-    gridHeading(s, 19, 21, "示值检定", "RzDBEdit14");
+    gridHeading(s, 19, "示值检定", "RzDBEdit14");
     s.text(20, 0, 20, 2, "气压标准器", head);
     s.text(20, 3, 20, 3, "标准温度计", head);
     s.text(20, 4, 20, 6, "空盒气压表", head);

@@ -39,7 +39,7 @@ bool customIndicatorRecord(const std::string &folder, std::vector<std::string> &
     Sheet s(folder, "数字温度指示调节仪定制版检定记录.xlsx", bindings, kCustomIndicatorEditor);
     sheetTitle(s, {9, 9, 10, 10, 8, 9, 9, 9, 9, 8, 8, 8, 8, 8}, "数字温度指示调节仪检定记录（定制版）");
     customIndicatorHead(s);
-    s.repeatRows(0, 7); // each page: whose record, and the nominal grid's titles
+    s.repeatTitleRows(); // each page: whose record (the on-off grid has titles of its own)
     s.heading(6, 0, 13, "标称电量值法");
     const char *titles[] = {"限制说明", "检定点", "标准值", "要求精度", "行程", "调整前Ⅰ", "调整前Ⅱ",
                             "调整后Ⅰ", "调整后Ⅱ", "补偿(前)", "补偿(后)", "误差", "是否通过", "最大值"};

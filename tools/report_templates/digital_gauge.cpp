@@ -35,7 +35,7 @@ bool digitalGaugeRecord(const std::string &folder, std::vector<std::string> &bin
     s.pair(13, 6, 7, 8, 12, "检定次数", "RzDBSpinEdit1");
 
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 18, "周期稳定性、示值误差、回程误差", "RzDBEdit14");
+    gridHeading(s, 14, "周期稳定性、示值误差、回程误差", "RzDBEdit14");
     s.text(15, 0, 18, 0, "标准器\n示值", head);
     s.text(15, 1, 15, 4, "周期稳定性检定", head);
     const char *const stability[] = {"正行程\n示值", "反行程\n示值", "正行程\n示值误差", "反行程\n示值误差"};

@@ -39,7 +39,7 @@ bool distributorRecord(const std::string &folder, std::vector<std::string> &bind
     s.pair(13, 3, 3, 4, 4, "绝缘电阻", "RzDBEdit38");
     s.pair(13, 5, 5, 6, 7, "溯源机构", "RzDBEdit39");
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 15, "测量误差和回程误差", "RzDBEdit51");
+    gridHeading(s, 14, "测量误差和回程误差", "RzDBEdit51");
     s.text(15, 0, 15, 0, "序号", head);
     s.text(15, 1, 15, 2, "输入信号(mA)", head);
     const char *inputs[] = {"4", "8", "12", "16", "20"};

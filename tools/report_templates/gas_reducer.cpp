@@ -57,7 +57,7 @@ bool reducerRecord(const std::string &folder, std::vector<std::string> &bindings
     int top = 12;
     for (const GaugeSection &g : gauges) {
         if (&g == gauges)
-            gridHeading(s, top, top + 3, g.title, "RzDBEdit14");
+            gridHeading(s, top, g.title, "RzDBEdit14");
         else
             s.heading(top, 0, 7, g.title);
         s.pair(top + 1, 0, 0, 1, 1, "编号", g.number);

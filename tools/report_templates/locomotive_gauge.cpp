@@ -31,7 +31,7 @@ bool locomotiveGaugeRecord(const std::string &folder, std::vector<std::string> &
     standards(s, 8);
 
     lxw_format *head = s.headFormat();
-    gridHeading(s, 13, 15, "示值误差、回程误差、轻敲位移变动量(kPa)", "RzDBEdit14");
+    gridHeading(s, 13, "示值误差、回程误差、轻敲位移变动量(kPa)", "RzDBEdit14");
     s.text(14, 0, 15, 0, "标准压力", head);
     s.text(14, 1, 15, 1, "指针\n颜色", head);
     s.text(14, 2, 14, 3, "升压", head);

@@ -12,7 +12,7 @@ bool pressureRecord(const std::string &folder, std::vector<std::string> &binding
     Sheet s(folder, "压力表检定记录.xlsx", bindings, kPressureEditor);
     pressureRecordHead(s, "压力表检定原始记录");
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 16, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
+    gridHeading(s, 14, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
     s.text(15, 0, 16, 0, "标准器的\n压力值", head);
     s.text(15, 1, 16, 1, "指针", head);
     s.text(15, 2, 15, 3, "轻敲表壳后被检表示值", head);
@@ -55,7 +55,7 @@ bool precisionRecord(const std::string &folder, std::vector<std::string> &bindin
     Sheet s(folder, "精密压力表检定记录.xlsx", bindings, kPressureEditor);
     pressureRecordHead(s, "精密压力表检定原始记录");
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 17, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
+    gridHeading(s, 14, "示值误差、回程误差、轻敲位移", "RzDBEdit14");
     s.text(15, 0, 17, 0, "标准器的\n压力值", head);
     s.text(15, 1, 15, 2, "轻敲后被检仪表示值", head);
     s.text(15, 3, 15, 4, "轻敲位移", head);

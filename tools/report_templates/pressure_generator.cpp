@@ -29,7 +29,7 @@ bool generatorRecord(const std::string &folder, std::vector<std::string> &bindin
     s.pair(5, 6, 6, 7, 9, "外观", "RzDBEdit26");
     standards(s, 6);
 
-    gridHeading(s, 11, 15, "示值检定", "RzDBEdit14");
+    gridHeading(s, 11, "示值检定", "RzDBEdit14");
     s.text(12, 0, 15, 0, "标准器示值", head);
     s.text(12, 1, 12, 2, "周期稳定性检查", head);
     s.text(13, 1, 14, 2, "压力发生器示值", head);

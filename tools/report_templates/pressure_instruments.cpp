@@ -70,7 +70,7 @@ bool controllerRecord(const std::string &folder, std::vector<std::string> &bindi
     s.pair(13, 5, 5, 6, 6, "绝缘强度", "RzDBEdit39");
     s.pair(13, 7, 7, 8, 8, "切换差", "RzDBComboBox2");
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 16, "设定点偏差、重复性误差、切换差", "RzDBEdit14");
+    gridHeading(s, 14, "设定点偏差、重复性误差、切换差", "RzDBEdit14");
     s.text(15, 0, 16, 0, "设定点(值)", head);
     s.text(15, 1, 15, 2, "切换差调至最小(切换差不可调)", head);
     s.text(15, 3, 15, 4, "切换差调至最大", head);
@@ -120,7 +120,7 @@ bool sensorRecord(const std::string &folder, std::vector<std::string> &bindings)
     s.pair(13, 5, 5, 6, 6, "绝缘强度", "RzDBEdit39");
     s.pair(13, 7, 7, 8, 8, "循环次数", "RzDBComboBox13");
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 17, "实际输出值", "RzDBEdit14");
+    gridHeading(s, 14, "实际输出值", "RzDBEdit14");
     s.text(15, 0, 17, 0, "标准压力值", head);
     const char *cycles[] = {"第一次检定", "第二次检定", "第三次检定"};
     for (int k = 0; k < 3; ++k) {

@@ -36,7 +36,7 @@ bool transmitterRecord(const std::string &folder, std::vector<std::string> &bind
     s.pair(13, 8, 8, 9, 9, "密封性", "RzDBEdit35");
 
     lxw_format *head = s.headFormat();
-    gridHeading(s, 14, 17, "示值误差、回程误差", "RzDBEdit14");
+    gridHeading(s, 14, "示值误差、回程误差", "RzDBEdit14");
     s.text(15, 0, 17, 0, "实际压力值", head);
     s.text(15, 1, 17, 1, "理论输出值", head);
     s.text(15, 2, 16, 7, "实际输出值", head);

@@ -63,7 +63,7 @@ bool recorderRecord(const std::string &folder, std::vector<std::string> &binding
     s.pair(13, 3, 3, 4, 4, "绝缘电阻", "RzDBEdit38");
     s.pair(13, 5, 5, 6, 7, "绝缘强度", "RzDBEdit39");
 
-    gridHeading(s, 14, 16, "指示、记录部分", "RzDBEdit51");
+    gridHeading(s, 14, "指示、记录部分", "RzDBEdit51");
     int r = recorderReadingGrid(s, 15);
 
     s.heading(r, 0, 7, "位式控制");

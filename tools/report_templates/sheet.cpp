@@ -329,7 +329,7 @@ void pressureRecordFoot(Sheet &s, int r)
     s.pair(r + 3, 0, 0, 1, 8, "备注", "RzDBMemo1");
 }
 
-void gridHeading(Sheet &s, int row, int titlesEnd, const char *title, const char *recordNumber)
+void gridHeading(Sheet &s, int row, const char *title, const char *recordNumber)
 {
     // From the right: the number over at least 12 characters' width, its caption over at least 8.
     const int last = s.lastColumn();
@@ -342,7 +342,7 @@ void gridHeading(Sheet &s, int row, int titlesEnd, const char *title, const char
     s.heading(row, 0, caption - 1, title);
     s.label(row, caption, field - 1, "记录编号");
     s.field(row, field, last, recordNumber);
-    s.repeatRows(row, titlesEnd);
+    s.repeatTitleRows();
 }
 
 int pressureCertificateResults(Sheet &s, int top, bool environment)

@@ -79,6 +79,10 @@ public:
     void landscape() { worksheet_set_landscape(sheet_); }
     // Rows printed again at the top of every page.
     void repeatRows(int first, int last) { worksheet_repeat_rows(sheet_, lxw_row_t(first), lxw_row_t(last)); }
+    // A record's title (row 0) and its number (row 1) printed again at the top of every page.
+    // A grid's own titles are not: a sheet of several grids would print a later grid's rows
+    // under the first one's captions; the export keeps each grid's titles with its first rows.
+    void repeatTitleRows() { repeatRows(0, 1); }
     // Rows that hold nothing and are neither shown nor printed.
     void hideRows(int first, int last);
 
@@ -172,11 +176,10 @@ bool certificate(const std::string &folder, std::vector<std::string> &bindings, 
 void pressureRecordHead(Sheet &s, const char *title);
 // The indication results, then from the next row on the conclusion, persons, dates and remark.
 void pressureRecordFoot(Sheet &s, int r);
-// The heading of a record's main grid in row `row`, with the record's number at its right end;
-// the heading and the grid's column titles below it (to row titlesEnd) are printed again at the
-// top of every page the record runs onto, so each page says whose record it is and what the
-// columns hold.
-void gridHeading(Sheet &s, int row, int titlesEnd, const char *title, const char *recordNumber);
+// The heading of a record's main grid in row `row`, with the record's number at its right end.
+// The record's title and number rows are printed again at the top of every page the record runs
+// onto, so each page says whose record it is.
+void gridHeading(Sheet &s, int row, const char *title, const char *recordNumber);
 // The results part of a pressure-family certificate from row `top`: the standards used, the
 // results heading and, unless left out, its environment line (temperature, humidity,
 // appearance). Returns the row of its first result line.

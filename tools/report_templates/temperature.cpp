@@ -11,7 +11,7 @@ namespace {
 // third reading column and error span both rows of a point. Returns the row after the table.
 int nominalCells(Sheet &s)
 {
-    gridHeading(s, 14, 16, "示值误差（标称电量值法）", "RzDBEdit51");
+    gridHeading(s, 14, "示值误差（标称电量值法）", "RzDBEdit51");
     s.text(15, 0, 16, 0, "被检点温度\n(℃)", s.headFormat());
     s.text(15, 1, 16, 1, "标称电量值\n(mV,mA,Ω)", s.headFormat());
     s.text(15, 2, 16, 2, "行程", s.headFormat());
@@ -126,7 +126,7 @@ bool analogRecord(const std::string &folder, std::vector<std::string> &bindings)
     };
 
     // Deviation indication: three scale lines of nine rows.
-    gridHeading(s, 14, 16, "偏差指示", "RzDBEdit51");
+    gridHeading(s, 14, "偏差指示", "RzDBEdit51");
     s.text(15, 0, 15, 1, "被检表刻度线", head);
     s.text(15, 2, 15, 4, "标准器示值(℃)", head);
     s.text(15, 5, 16, 5, "基本误差\n(℃)", head);
@@ -197,7 +197,7 @@ bool taskRecord(const std::string &folder, std::vector<std::string> &bindings)
 
     standards(s, 7, "校准所用标准器");
 
-    gridHeading(s, 12, 13, "校准数据", "jlbh");
+    gridHeading(s, 12, "校准数据", "jlbh");
     s.label(13, 0, 1, "序号");
     s.label(13, 2, 3, "标准点");
     s.label(13, 4, 5, "上行程");
@@ -256,7 +256,7 @@ bool analogDisplayRecord(const std::string &folder, std::vector<std::string> &bi
     recordHead(s, "修正 e(℃)");
     lxw_format *head = s.headFormat();
 
-    gridHeading(s, 14, 16, "全量程指示", "RzDBEdit51");
+    gridHeading(s, 14, "全量程指示", "RzDBEdit51");
     s.text(15, 0, 15, 1, "被校点", head);
     s.text(15, 2, 15, 3, "标准器示值(℃)", head);
     s.text(15, 4, 15, 5, "误差(mV,Ω)", head);

@@ -14,7 +14,7 @@ const char *const kTransmitterEditor = "fmwdbsqbj";
 int transmitterReadingCells(Sheet &s, int top)
 {
     lxw_format *head = s.headFormat();
-    gridHeading(s, top, top, "测量数据", "RzDBEdit49");
+    gridHeading(s, top, "测量数据", "RzDBEdit49");
     const int t = top + 1;
     s.text(t, 0, t, 2, "被校点(℃)", head);
     s.text(t + 1, 0, t + 1, 2, "对应电量值(mV/Ω)", head);

@@ -5,6 +5,7 @@
 #include "report_fields.h"
 #include "ui_seam.h"
 #include "xlsx_book.h"
+#include "xlsx_pages.h"
 #include "xlsx_template.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPoint>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryFile>
@@ -122,6 +125,55 @@ bool isGrid(const QWidget *control)
     return kind == ControlKind::DataGrid || kind == ControlKind::StringGrid;
 }
 
+// The name the user knows a binding's field by: its label's caption, a grid's column title;
+// the control's name and cell when it has none.
+QString fieldName(QWidget *editor, QWidget *control, const ReportBinding &b)
+{
+    QString name;
+    if (KindOf(control) == ControlKind::StringGrid) {
+        bool ok = false;
+        const int column = b.detail.toInt(&ok);
+        if (ok)
+            name = GridColumnTitle(static_cast<QTableWidget *>(control), column);
+    } else if (KindOf(control) == ControlKind::DataGrid) {
+        auto *grid = static_cast<QTableView *>(control);
+        name = DataColumnTitle(grid, DataColumnOfField(grid, b.detail));
+    } else if (TagOf(control) > 0) {
+        name = TagCaption(editor, TagOf(control));
+    }
+    return name.trimmed().isEmpty() ? describe(b) : name.trimmed();
+}
+
+// The user's message for the first bound text longer than a cell holds; empty when every text
+// fits. Such a text is refused rather than cut: the record on paper would lack part of it.
+QString textTooLong(QWidget *editor, const QList<ReportBinding> &bindings, const ExportRules &rules,
+                    const QString &fileName)
+{
+    for (const ReportBinding &b : bindings) {
+        QWidget *control = FindComponent(editor, b.control);
+        if (!control || KindOf(control) == ControlKind::CheckBox)
+            continue;
+        QStringList texts;
+        QList<ExportCell> cells;
+        if (isGrid(control)) {
+            if (ruledCells(rules, control, b, fileName, &cells))
+                for (const ExportCell &cell : std::as_const(cells))
+                    texts << cell.text;
+            else
+                gridValues(control, b, &texts);
+        } else {
+            texts << ControlText(control);
+        }
+        for (const QString &text : std::as_const(texts))
+            if (text.size() > XlsxTemplate::kMaxCellText)
+                return QStringLiteral("“%1”的内容有%2个字符，超过了表格单元格能容纳的%3个字符，没有导出。请缩短后再导出。")
+                    .arg(fieldName(editor, control, b))
+                    .arg(text.size())
+                    .arg(XlsxTemplate::kMaxCellText);
+    }
+    return {};
+}
+
 // The rows a template holds for a grid: from the row of its bound cells down to the row
 // before the first that has a text or another binding in one of its bound columns, or to
 // the sheet's last row.
@@ -161,7 +213,7 @@ QString cannotGrow(const GridBlock &block, const QString &why)
 // written (the caller lists it).
 bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
           const QString &templateName, bool blankBelow, int blankClearRows, const ExportRules &rules,
-          const QString &fileName)
+          const QString &fileName, QVector<QPoint> *written)
 {
     int c = 0, r = 0;
     if (!ParseBindingCell(b.cell, &c, &r))
@@ -180,17 +232,21 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
         if (ruledCells(rules, control, b, fileName, &cells)) {
             // The block grew below its first run of rows: a rule's rows go on from the bound
             // cell into the inserted rows, as the skeleton's do.
-            for (const ExportCell &cell : cells)
+            for (const ExportCell &cell : cells) {
                 if (!book.setCellText(c + cell.columnOffset, row + cell.rowIndex, cell.text))
                     return false;
+                written->append(QPoint(c + cell.columnOffset, row + cell.rowIndex));
+            }
             return decorate();
         }
         QStringList values;
         if (!gridValues(control, b, &values))
             return false;
-        for (int i = 0; i < values.size(); ++i)
+        for (int i = 0; i < values.size(); ++i) {
             if (!book.setCellText(c, row + i, values[i]))
                 return false;
+            written->append(QPoint(c, row + i));
+        }
         return decorate();
     }
     if (KindOf(control) == ControlKind::CheckBox) {
@@ -205,6 +261,7 @@ bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const Rep
     const QString text = ControlText(control);
     if (!book.setCellText(c, row, text))
         return false;
+    written->append(QPoint(c, row));
     // The mark goes one row above and one column left of the memo's cell; a memo bound in the
     // sheet's first row or column has no such cell, and then gets no mark.
     if (blankBelow && templateName.contains(kCertificateMark) && b.control == kRemarkMemo && IsBlank(text) && c > 0
@@ -443,10 +500,15 @@ bool ReportExport::ExportRecord(const QString &templateName)
     QList<ReportBinding> bindings;
     if (!LoadReportBindings(editor_->objectName(), templateName, &bindings))
         return false;
+    const QString fileName = stem + name;
+    if (const QString refusal = textTooLong(editor_, bindings, rules_, fileName); !refusal.isEmpty()) {
+        HideWait();
+        ShowInfo(QStringLiteral("导出失败：") + refusal);
+        return false;
+    }
     // The template's grids grow to the record before anything is written; a template that
     // cannot hold the record is refused, never filled over its own texts.
     ReportRowPlacement placement;
-    const QString fileName = stem + name;
     if (!placement.grow(book, editor_, bindings, &error, rules_, fileName)) {
         HideWait();
         ShowInfo(error + QStringLiteral("，没有导出。"));
@@ -454,8 +516,9 @@ bool ReportExport::ExportRecord(const QString &templateName)
     }
     if (rules_.beforeFill)
         rules_.beforeFill(editor_, book, name, placement);
+    QVector<QPoint> written;
     for (const ReportBinding &b : bindings) {
-        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName)) {
+        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName, &written)) {
             lastSkipped_ << describe(b);
             continue;
         }
@@ -463,6 +526,21 @@ bool ReportExport::ExportRecord(const QString &templateName)
         if (rules_.afterBinding && ParseBindingCell(b.cell, &column, &row))
             rules_.afterBinding(editor_, book, name, b, column, placement.row(row));
     }
+    // On paper: every written text whole, each grid's heading on the page of its first rows.
+    SheetPages pages(book, written);
+    QStringList cutOff;
+    for (const QPoint &cell : pages.fitTexts())
+        cutOff << CellName(cell.x(), cell.y());
+    QSet<int> gridRows;
+    for (const ReportBinding &b : bindings) {
+        int column = 0, row = 0;
+        QWidget *control = FindComponent(editor_, b.control);
+        if (control && isGrid(control) && ParseBindingCell(b.cell, &column, &row))
+            gridRows.insert(pages.movedRow(placement.row(row)));
+    }
+    for (int row : std::as_const(gridRows))
+        pages.keepHeadingWith(row);
+    pages.breakPages();
 
     const QString folder = ReportOutputFolder();
     QDir().mkpath(folder);
@@ -522,6 +600,8 @@ bool ReportExport::ExportRecord(const QString &templateName)
                           : QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：") + target;
     if (!lastSkipped_.isEmpty())
         message += QStringLiteral("\n以下绑定未导出：") + lastSkipped_.join(QStringLiteral("、"));
+    if (!cutOff.isEmpty())
+        message += QStringLiteral("\n以下单元格的文字超出一页，打印时显示不全：") + cutOff.join(QStringLiteral("、"));
     ShowInfo(message);
     return true;
 }
