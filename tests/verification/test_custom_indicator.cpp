@@ -53,7 +53,7 @@ indicator::Correction linearCorrection(double e)
 {
     using L = indicator::Correction::Lookup;
     return indicator::Correction(
-        e, [](double t, double *x) { *x = t * 0.04; return L::Found; },
+        e, QStringLiteral("K"), [](double t, double *x) { *x = t * 0.04; return L::Found; },
         [](double x, double *t) { *t = x / 0.04; return L::Found; });
 }
 
