@@ -154,9 +154,16 @@ ReferenceRows ShippedReferenceRows(const QString &graduation, bool thermocouple)
     return rows;
 }
 
+QString BeyondTableMessage(const QString &subject, const QString &graduation, const QString &consequence)
+{
+    return subject + QStringLiteral("超出了 ") + graduation + QStringLiteral(" 分度表的范围，") + consequence
+           + QStringLiteral("！");
+}
+
 QString OutsideTableMessage(double t, const QString &graduation)
 {
-    return QStringLiteral("温度 %1℃ 超出了 %2 分度表的范围，无法计算标称电量值！").arg(GeneralNumberText(t), graduation);
+    return BeyondTableMessage(QStringLiteral("温度 %1℃ ").arg(GeneralNumberText(t)), graduation,
+                              QStringLiteral("无法计算标称电量值"));
 }
 
 ReferenceTableResult LookUpReferenceValue(const ReferenceRows &rows, double t)
@@ -254,7 +261,7 @@ double ReferenceTableTemperature(const QString &graduation, bool thermocouple, d
 QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t)
 {
     const GraduationInfo *info = FindGraduation(graduation, thermocouple);
-    return QStringLiteral("电量值 %1%2 超出了 %3 分度表的范围，温度取分度表的端点 %4℃！")
-        .arg(GeneralNumberText(x), thermocouple ? QStringLiteral("mV") : QStringLiteral("Ω"),
-             info ? info->name : graduation.trimmed(), GeneralNumberText(t));
+    return BeyondTableMessage(
+        QStringLiteral("电量值 %1%2 ").arg(GeneralNumberText(x), thermocouple ? QStringLiteral("mV") : QStringLiteral("Ω")),
+        info ? info->name : graduation.trimmed(), QStringLiteral("温度取分度表的端点 %1℃").arg(GeneralNumberText(t)));
 }

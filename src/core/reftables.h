@@ -59,6 +59,11 @@ struct ReferenceTableResult {
     bool found() const { return status == Found; }
 };
 
+// Every refusal of a figure beyond a graduation's table names the figure and the graduation:
+// subject + "超出了 " + graduation + " 分度表的范围，" + consequence + "！". The subject ends with
+// the space it needs before "超出了" ("温度 1400℃ ").
+QString BeyondTableMessage(const QString &subject, const QString &graduation, const QString &consequence);
+
 // "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！"
 QString OutsideTableMessage(double t, const QString &graduation);
 

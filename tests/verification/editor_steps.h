@@ -89,6 +89,21 @@ inline void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringL
             typeCell(grid, row, firstColumn + i, texts.at(i));
 }
 
+// Where a refusal leaves the operator: the field it names has the focus or, when it names no
+// field, the cell it names is current.
+inline void checkComesForward(VerificationEditor &editor, const QTableWidget *grid, const QString &focused, int row,
+                              int column)
+{
+    if (!focused.isEmpty()) {
+        QWidget *field = editor.control(focused);
+        QVERIFY(field);
+        QCOMPARE(editor.focusWidget(), field);
+    } else {
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->currentColumn(), column);
+    }
+}
+
 // Types a column of cells from a row on.
 inline void typeColumn(QTableWidget *grid, int firstRow, int column, const QStringList &texts)
 {

@@ -53,7 +53,7 @@ indicator::Correction linearCorrection(double e)
 {
     using L = indicator::Correction::Lookup;
     return indicator::Correction(
-        e, [](double t, double *x) { *x = t * 0.04; return L::Found; },
+        e, QStringLiteral("K"), [](double t, double *x) { *x = t * 0.04; return L::Found; },
         [](double x, double *t) { *t = x / 0.04; return L::Found; });
 }
 
@@ -65,6 +65,68 @@ custom::NominalPointCells point(const QString &s, const QStringList &readings)
     for (int k = 0; k < 4; ++k)
         c.readings[k] = readings.value(k);
     return c;
+}
+
+// Fields as "column=text"; a drop-down list given no text is left with nothing chosen, as a
+// record stored without the choice shows it.
+template <typename EditorRig>
+void setFields(EditorRig &rig, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const QString column = f.section('=', 0, 0), text = f.section('=', 1);
+        if (auto *box = qobject_cast<QComboBox *>(rig.editor.control(column)); box && text.isEmpty())
+            box->setCurrentIndex(-1);
+        else
+            rig.set(qPrintable(column), text);
+    }
+}
+
+// Cells as "row,column=text", typed as the operator types them; the operator then leaves the
+// grid, so no cell is current before the computation.
+void typeCells(QTableWidget *grid, const QStringList &cells)
+{
+    for (const QString &c : cells) {
+        const QString place = c.section('=', 0, 0);
+        typeCell(grid, place.section(',', 0, 0).toInt(), place.section(',', 1).toInt(), c.section('=', 1));
+    }
+    grid->setCurrentCell(-1, -1);
+}
+
+// A refusal of the editions' pages and where it leaves the operator: the columns of the test's
+// table after its own, the case read from them, and the check after the button.
+struct RefusalCase {
+    int step;
+    QStringList fields, cells; // cells over the readings all typed
+    QString message, focused;  // focused: the field named, else row and column of the cell
+    int row, column;
+};
+void addRefusalColumns()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+}
+RefusalCase fetchRefusal()
+{
+    QFETCH(int, step);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    return {step, fields, cells, message, focused, row, column};
+}
+void checkRefusal(const vftest::SerialRig &rig, VerificationEditor &editor, const QTableWidget *grid,
+                  const RefusalCase &c)
+{
+    QCOMPARE(rig.env.seam.infos, QStringList{c.message});
+    vftest::checkComesForward(editor, grid, c.focused, c.row, c.column);
+    QVERIFY(vftest::named(rig.sim, "OS").isEmpty()); // nothing was run
 }
 
 QDateTime day(const char *text)
@@ -465,6 +527,72 @@ private Q_SLOTS:
         QVERIFY(vftest::named(rig.sim, "OS").isEmpty());
     }
 
+    // Each refusal of the two pages brings forward what it names: the cell of the reading, the
+    // standard value or the set point, or the field to choose.
+    void refusalComesForward_data()
+    {
+        QTest::addColumn<int>("page");
+        addRefusalColumns(); // step: 1 过程执行, 2 误差计算
+        const int nominal = Tfmcusckybbj::Nominal, setPoint = Tfmcusckybbj::SetPoint;
+        const QString blank = QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
+        // Points 50 (rows 3-4) and 100 (rows 5-6); 调整前 in columns 5-6, 调整后 in 7-8.
+        QTest::newRow("标称电量值法: reading blank")
+            << nominal << 2 << QStringList{} << QStringList{"6,6="}
+            << "检定点 100.00 的“调整前 Ⅱ 下行程”" + blank << "" << 6 << 6;
+        QTest::newRow("标称电量值法: reading no number")
+            << nominal << 2 << QStringList{} << QStringList{"4,5=5O"}
+            << "“检定点 50.00”的调整前 Ⅰ 下行程中的“5O”不是有效的数字！" << "" << 4 << 5;
+        QTest::newRow("标称电量值法: as-left reading blank")
+            << nominal << 2 << QStringList{"bzbclfw=调整后"} << QStringList{"5,7="}
+            << "检定点 100.00 的“调整后 Ⅰ 上行程”" + blank << "" << 5 << 7;
+        QTest::newRow("标称电量值法: standard value no number")
+            << nominal << 2 << QStringList{} << QStringList{"3,2=abc"}
+            << "“检定点 50.00”的标准值中的“abc”不是有效的数字！" << "" << 3 << 2;
+        QTest::newRow("标称电量值法: reading beyond the table")
+            << nominal << 2 << QStringList{"ezhi=0.01"} << QStringList{"5,5=1400"}
+            << "读数 1400℃ 超出了 K 分度表的范围，无法按修正 e 换算！" << "" << 5 << 5;
+        QTest::newRow("标称电量值法: 是否调整 not chosen")
+            << nominal << 1 << QStringList{"bzbclfw="} << QStringList{} << "请选择是否调整!" << "bzbclfw" << -1 << -1;
+        // Set point 50 on rows 2-4, one per cycle; 上切换 in column 2, 下切换 in column 4.
+        QTest::newRow("位式控制: switching value blank")
+            << setPoint << 2 << QStringList{} << QStringList{"2,4="}
+            << "设定点 50.00 的“第1次下切换值”" + blank << "" << 2 << 4;
+        QTest::newRow("位式控制: set point no number")
+            << setPoint << 2 << QStringList{} << QStringList{"2,0=5O"} << "设定点中的“5O”不是有效的数字！" << "" << 2 << 0;
+        QTest::newRow("位式控制: 循环次数 not chosen")
+            << setPoint << 1 << QStringList{"bzbbh="} << QStringList{} << "请选择循环次数（1～3）!" << "bzbbh" << -1 << -1;
+    }
+    void refusalComesForward()
+    {
+        QFETCH(int, page);
+        const RefusalCase c = fetchRefusal();
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        Rig editor(CustomIndicatorConfig(), 0, 0);
+        setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "jddj=0.5", "ezhi=0"});
+        const auto p = Tfmcusckybbj::Page(page);
+        QTableWidget *grid = editor.part->grid(p);
+        QStringList typed;
+        if (p == Tfmcusckybbj::Nominal) {
+            QList<custom::NominalRow> rows(2);
+            rows[0].jdd = rows[0].bzz = "50";
+            rows[1].jdd = rows[1].bzz = "100";
+            custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
+            editor.part->RenderGrid(p);
+            for (int r = 3; r < 7; ++r)
+                for (int c = 5; c < 9; ++c)
+                    typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
+        } else {
+            custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
+            editor.part->RenderGrid(p);
+            typed << "2,2=50.4" << "2,4=49.8";
+        }
+        typeCells(grid, typed + c.cells);
+        setFields(editor, c.fields);
+        QTest::mouseClick(editor.part->button(p, c.step), Qt::LeftButton);
+        checkRefusal(rig, editor.editor, grid, c);
+    }
+
     void fillBlanksAndEmptyTable()
     {
         TestEnv env;
@@ -734,6 +862,58 @@ private Q_SLOTS:
 class TestCustomRecorderEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Each refusal brings forward what it names: the cell of the point or the reading, or the
+    // field to choose.
+    void refusalComesForward_data()
+    {
+        addRefusalColumns(); // step: 0 检定点设置, 1 过程执行 通道1, 2 误差计算
+        const QString blank = QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
+        // Channel 1's trace rows 2-6 (0, 25, 50, 75, 100), its reading rows 7-11; 调整前 upward
+        // and downward in columns 3-4, 调整后 in 5-6.
+        QTest::newRow("downward reading blank")
+            << 2 << QStringList{} << QStringList{"6,4="} << "标准 100.00 的“下行程显示值”" + blank << "" << 6 << 4;
+        QTest::newRow("as-left upward reading blank")
+            << 2 << QStringList{"bzbbh=调整后"} << QStringList{"3,5="} << "标准 25.00 的“上行程显示值”" + blank << ""
+            << 3 << 5;
+        QTest::newRow("reading no number")
+            << 2 << QStringList{} << QStringList{"4,3=5O"} << "“标准 50.00”的上行程显示值中的“5O”不是有效的数字！" << ""
+            << 4 << 3;
+        QTest::newRow("reading beyond the table")
+            << 2 << QStringList{"ezhi=0.01"} << QStringList{"6,3=1400"}
+            << "读数 1400℃ 超出了 K 分度表的范围，无法按修正 e 换算！" << "" << 6 << 3;
+        QTest::newRow("通道数 not chosen")
+            << 0 << QStringList{"bzbclfw="} << QStringList{} << "请先选择通道数！" << "bzbclfw" << -1 << -1;
+        QTest::newRow("是否调整 not chosen")
+            << 1 << QStringList{"bzbbh="} << QStringList{} << "请选择是否调整!" << "bzbbh" << -1 << -1;
+    }
+    void refusalComesForward()
+    {
+        const RefusalCase c = fetchRefusal();
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
+        setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "bzbclfw=1", "bzbbh=调整前", "ezhi=0"});
+        MemoryTable &table = *editor.editor.memoryTable("r_temp");
+        for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
+            const int r = table.appendRow();
+            table.setValue(r, "jdd", p.jdd);
+            table.setValue(r, "bz", p.bz);
+        }
+        editor.part->RenderGrid();
+        QTableWidget *grid = editor.part->grid();
+        QStringList typed;
+        for (int r = 2; r < 12; ++r)
+            for (int c = 3; c < 7; ++c)
+                typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
+        typeCells(grid, typed + c.cells);
+        setFields(editor, c.fields);
+        if (c.step == 1)
+            editor.part->channelMenu()->actions().at(0)->trigger();
+        else
+            QTest::mouseClick(editor.part->button(c.step), Qt::LeftButton);
+        checkRefusal(rig, editor.editor, grid, c);
+    }
+
     void channelRecord()
     {
         vftest::SerialRig rig;

@@ -338,14 +338,7 @@ private Q_SLOTS:
         }
         QCOMPARE(env.seam.infos.size(), 1);
         QCOMPARE(rig.editor.pages()->currentIndex(), page);
-        if (!focused.isEmpty()) {
-            QWidget *field = rig.editor.control(focused);
-            QVERIFY(field);
-            QCOMPARE(rig.editor.focusWidget(), field);
-        } else {
-            QCOMPARE(grid->currentRow(), row);
-            QCOMPARE(grid->currentColumn(), column);
-        }
+        vftest::checkComesForward(rig.editor, grid, focused, row, column);
     }
 
     // The checks before points, in their order, each ending on the first page.

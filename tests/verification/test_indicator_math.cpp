@@ -13,7 +13,7 @@ namespace {
 Correction Linear(double e)
 {
     return Correction(
-        e, [](double t, double *x) { *x = t * 0.04; return Correction::Lookup::Found; },
+        e, QStringLiteral("K"), [](double t, double *x) { *x = t * 0.04; return Correction::Lookup::Found; },
         [](double x, double *t) { *t = x / 0.04; return Correction::Lookup::Found; });
 }
 
@@ -259,27 +259,36 @@ private Q_SLOTS:
         QVERIFY(why.isEmpty());
     }
 
-    // Beyond the shipped K table (-270 to 1372 ℃) a reading is never read through rows of 0:
-    // the reading is named. Inside it, the last row's own value still converts.
+    // Beyond the shipped K table (-270 to 1372 ℃) and Pt100 table (-200 to 850 ℃) a reading is
+    // never read through rows of 0: the reading and the graduation are named. Inside, the last
+    // row's own value still converts.
     void correctionBeyondTheTable_data()
     {
+        QTest::addColumn<QString>("graduation");
         QTest::addColumn<double>("reading");
         QTest::addColumn<double>("e");
         QTest::addColumn<QString>("message");
-        QTest::newRow("reading past the last row") << 1372.5 << 0.01 << "读数 1372.5℃ 超出了分度表的范围，无法按修正 e 换算！";
+        QTest::newRow("reading past the last row")
+            << "热电偶 K" << 1372.5 << 0.01 << "读数 1372.5℃ 超出了 K 分度表的范围，无法按修正 e 换算！";
         QTest::newRow("corrected past the last row")
-            << 1372.0 << 0.01 << "读数 1372℃ 加上修正 e 后超出了分度表的范围，无法换算！";
+            << "热电偶 K" << 1372.0 << 0.01 << "读数 1372℃ 加上修正 e 后超出了 K 分度表的范围，无法换算！";
         QTest::newRow("corrected below the first row")
-            << -270.0 << -0.01 << "读数 -270℃ 加上修正 e 后超出了分度表的范围，无法换算！";
-        QTest::newRow("the last row itself") << 1371.0 << 0.0 << "";
+            << "热电偶 K" << -270.0 << -0.01 << "读数 -270℃ 加上修正 e 后超出了 K 分度表的范围，无法换算！";
+        QTest::newRow("the last row itself") << "热电偶 K" << 1371.0 << 0.0 << "";
+        QTest::newRow("Pt100: half a degree past the last row")
+            << "热电阻 Pt100" << 850.5 << 0.01 << "读数 850.5℃ 超出了 Pt100 分度表的范围，无法按修正 e 换算！";
+        // 390.481 Ω at 850 ℃ is the last row: 390.491 Ω lies beyond it.
+        QTest::newRow("Pt100: corrected past the last row")
+            << "热电阻 Pt100" << 850.0 << 0.01 << "读数 850℃ 加上修正 e 后超出了 Pt100 分度表的范围，无法换算！";
     }
     void correctionBeyondTheTable()
     {
+        QFETCH(QString, graduation);
         QFETCH(double, reading);
         QFETCH(double, e);
         QFETCH(QString, message);
         TestEnv env;
-        const Correction correction(SensorOf(QStringLiteral("热电偶 K")), e);
+        const Correction correction(SensorOf(graduation), e);
         double v = -1;
         QString why;
         QCOMPARE(correction.apply(reading, &v, &why), message.isEmpty());

@@ -319,7 +319,7 @@ void Tfmcusckybbj::RunProcess(Page page)
             return;
         const QString adjusted = text("bzbclfw").trimmed();
         if (adjusted.isEmpty()) {
-            ShowInfo(QStringLiteral("请选择是否调整!"));
+            showRefusal(indicator::Outcome::fieldFailure(QStringLiteral("请选择是否调整!"), QStringLiteral("bzbclfw")));
             return;
         }
         QStringList points;
@@ -339,13 +339,13 @@ void Tfmcusckybbj::RunProcess(Page page)
         bool ok = false;
         const int cycles = text("bzbbh").trimmed().toInt(&ok);
         if (!ok || cycles < 1 || cycles > 3) {
-            ShowInfo(QStringLiteral("请选择循环次数（1～3）!"));
+            showRefusal(indicator::Outcome::fieldFailure(QStringLiteral("请选择循环次数（1～3）!"), QStringLiteral("bzbbh")));
             return;
         }
         // Three rows a set point, one per cycle: a table that is not whole groups of three
         // was not made by the point setting and is refused rather than filled out of line.
         if (rows.size() % 3 != 0) {
-            ShowInfo(QStringLiteral("位式控制的设定点行数应为3的倍数，请重新设定检定点！"));
+            showRefusal(indicator::Outcome::failure(QStringLiteral("位式控制的设定点行数应为3的倍数，请重新设定检定点！")));
             return;
         }
         QStringList setPoints;
@@ -369,10 +369,11 @@ void Tfmcusckybbj::ComputeErrors(Page page)
         QList<custom::SetPointCycleCells> cells;
         for (int m = custom::kSetPointTitleRows; m + 2 < grid->rowCount(); m += 3) {
             custom::SetPointCycleCells c;
-            c.setPoint = custom::MergedText(grid, m, 0);
+            c.row = m;
+            c.setPoint = custom::MergedText(grid, m, custom::kSetPointColumn);
             for (int j = 0; j < 3; ++j) {
-                c.upper[j] = GridText(grid, m + j, 2);
-                c.lower[j] = GridText(grid, m + j, 4);
+                c.upper[j] = GridText(grid, m + j, custom::kUpperSwitchColumn);
+                c.lower[j] = GridText(grid, m + j, custom::kLowerSwitchColumn);
             }
             cells << c;
         }
@@ -401,15 +402,17 @@ void Tfmcusckybbj::ComputeErrors(Page page)
     if (!readCorrection(&e))
         return;
     const bool adjusted = text("bzbclfw").trimmed() == kCustomAsLeft;
-    const int first = adjusted ? 7 : 5;
+    const int first = adjusted ? custom::kAsLeftColumn : custom::kAsFoundColumn;
     QList<custom::NominalPointCells> cells;
     QList<int> upperRows;
     for (int u = custom::kNominalTitleRows; u + 1 < grid->rowCount(); u += 2) {
         // A pair without a point is no point (the empty row of an empty table).
-        if (IsBlank(GridText(grid, u, 1)))
+        if (IsBlank(GridText(grid, u, custom::kPointColumn)))
             continue;
         custom::NominalPointCells c;
-        c.point = GridText(grid, u, 1);
+        c.row = u;
+        c.readingColumn = first;
+        c.point = GridText(grid, u, custom::kPointColumn);
         c.standard = GridText(grid, u, custom::kStandardColumn);
         c.readings[0] = GridText(grid, u, first);
         c.readings[1] = GridText(grid, u + 1, first);

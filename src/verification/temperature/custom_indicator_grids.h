@@ -4,6 +4,7 @@
 // downward below) and the on-off control grid advs2 (8 columns, 2 title rows, three rows per
 // set point, one per cycle). Rendered from the rows, read back cell for cell; a cell inside a
 // merged block reads the block's text.
+#include "custom_indicator_math.h"
 #include "record_store.h"
 
 #include <QList>
@@ -13,10 +14,8 @@ class QTableWidget;
 
 namespace custom {
 
-inline constexpr int kNominalTitleRows = 3;
-inline constexpr int kSetPointTitleRows = 2;
-// Grid columns of advs1 that the computation and the export rules name.
-inline constexpr int kStandardColumn = 2;
+// Grid columns of advs1 that the computation and the export rules name (the title rows and the
+// columns of the readings are with the computations).
 inline constexpr int kRequiredColumn = 3;
 inline constexpr int kErrorColumn = 11;
 inline constexpr int kVerdictColumn = 12;

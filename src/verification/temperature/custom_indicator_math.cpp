@@ -30,6 +30,24 @@ QString notANumber(const QString &place, const QString &text)
 
 } // namespace
 
+Outcome NominalCellRefusal(const QString &text, const NominalPointCells &cells, int reading)
+{
+    if (cells.row < 0 || (reading >= 0 && cells.readingColumn < 0))
+        return Outcome::failure(text);
+    if (reading < 0)
+        return Outcome::cellFailure(text, cells.row, kStandardColumn);
+    return Outcome::cellFailure(text, cells.row + reading % 2, cells.readingColumn + reading / 2);
+}
+
+Outcome SetPointCellRefusal(const QString &text, const SetPointCycleCells &cells, int cycle, bool upper)
+{
+    if (cells.row < 0)
+        return Outcome::failure(text);
+    if (cycle < 0)
+        return Outcome::cellFailure(text, cells.row, kSetPointColumn);
+    return Outcome::cellFailure(text, cells.row + cycle, upper ? kUpperSwitchColumn : kLowerSwitchColumn);
+}
+
 double RequiredAccuracy(double v)
 {
     const double share = gridtexts::Clean(0.002 * v);
@@ -46,39 +64,47 @@ Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &
 {
     // Every cell is read before anything is computed, so a typo loses no earlier result.
     NeededReadings needed;
+    const NominalPointCells *blankPoint = nullptr;
+    int blankReading = -1;
     QList<std::array<double, 5>> values;
     for (const NominalPointCells &c : cells) {
         const QString place = QStringLiteral("检定点 ") + c.point.trimmed();
         std::array<double, 5> v{};
         const QString standard = c.standard.trimmed();
         if (!standard.isEmpty() && standard != kDash && !number(standard, &v[0]))
-            return Outcome::failure(notANumber(QStringLiteral("“%1”的标准值").arg(place), standard));
+            return NominalCellRefusal(notANumber(QStringLiteral("“%1”的标准值").arg(place), standard), c, -1);
         for (int k = 0; k < 4; ++k) {
             const QString reading = c.readings[k].trimmed();
             if (reading == kDash) {
                 v[k + 1] = v[0];
                 continue;
             }
-            if (!needed.need(reading, {place, readingsTitle + QLatin1Char(' ') + kReadingNames[k]}))
+            if (!needed.need(reading, {place, readingsTitle + QLatin1Char(' ') + kReadingNames[k]})) {
+                if (!blankPoint) {
+                    blankPoint = &c;
+                    blankReading = k;
+                }
                 continue;
+            }
             if (!number(reading, &v[k + 1]))
-                return Outcome::failure(
-                    notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading));
+                return NominalCellRefusal(
+                    notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading), c, k);
         }
         values << v;
     }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return NominalCellRefusal(needed.message(), *blankPoint, blankReading);
 
     NominalComputation out;
     double largest = 0;
-    for (const auto &v : values) {
+    for (int i = 0; i < values.size(); ++i) {
+        const auto &v = values.at(i);
         double corrected[4] = {};
         double errors[4] = {};
         for (int k = 0; k < 4; ++k) {
             QString why;
             if (!correction.apply(v[k + 1], &corrected[k], &why))
-                return Outcome::failure(why); // empty: the lookup has told the operator
+                return NominalCellRefusal(why, cells.at(i), k); // empty: the lookup has told the operator
             errors[k] = gridtexts::Clean(v[0] - corrected[k]);
         }
         int worst = 0;
@@ -136,6 +162,9 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
     const double allowed = gridtexts::Clean(c * 0.01 * (high - low));
 
     NeededReadings needed;
+    const SetPointCycleCells *blankSetPoint = nullptr;
+    int blankCycle = -1;
+    bool blankUpper = false;
     struct Values {
         bool skipped = true;
         double s = 0, upper[3] = {}, lower[3] = {};
@@ -150,7 +179,7 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
         }
         v.skipped = false;
         if (!number(point, &v.s))
-            return Outcome::failure(notANumber(QStringLiteral("设定点"), point));
+            return SetPointCellRefusal(notANumber(QStringLiteral("设定点"), point), cell, -1, false);
         const QString place = QStringLiteral("设定点 ") + point;
         for (int j = 0; j < 3; ++j) {
             const QString cycle = QStringLiteral("第%1次").arg(j + 1);
@@ -162,16 +191,23 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
                 *pairs[side].second = v.s;
                 if (text == kDash || (text.isEmpty() && j >= cycles))
                     continue;
-                if (!needed.need(text, {place, name}))
+                if (!needed.need(text, {place, name})) {
+                    if (!blankSetPoint) {
+                        blankSetPoint = &cell;
+                        blankCycle = j;
+                        blankUpper = side == 0;
+                    }
                     continue;
+                }
                 if (!number(text, pairs[side].second))
-                    return Outcome::failure(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text));
+                    return SetPointCellRefusal(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text), cell, j,
+                                               side == 0);
             }
         }
         values << v;
     }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return SetPointCellRefusal(needed.message(), *blankSetPoint, blankCycle, blankUpper);
 
     SetPointComputation out;
     out.allowedError = QStringLiteral("±") + FormatFloat(format, allowed);

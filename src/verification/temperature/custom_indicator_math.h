@@ -22,15 +22,38 @@ double RequiredAccuracy(double v);
 // "±" + the required accuracy formatted.
 QString RequiredAccuracyText(double v, const QString &format);
 
+// --- where the cells lie ------------------------------------------------------------------
+// A refusal about a cell points at it in its grid, so the operator finds it current.
+// advs1: 3 title rows, a point on two rows (upward stroke above, downward below); the point in
+// column 1 and its standard value in column 2, each over both rows; cycle Ⅰ's readings in
+// column 5 (调整前) or 7 (调整后), cycle Ⅱ's beside them.
+inline constexpr int kNominalTitleRows = 3;
+inline constexpr int kPointColumn = 1;
+inline constexpr int kStandardColumn = 2;
+inline constexpr int kAsFoundColumn = 5;
+inline constexpr int kAsLeftColumn = 7;
+// advs2: 2 title rows, a set point on three rows (one per cycle); the set point in column 0
+// over the three, the upper and lower switching values of a cycle in columns 2 and 4 of its row.
+inline constexpr int kSetPointTitleRows = 2;
+inline constexpr int kSetPointColumn = 0;
+inline constexpr int kUpperSwitchColumn = 2;
+inline constexpr int kLowerSwitchColumn = 4;
+
 // --- nominal electrical value page ----------------------------------------------------------
 
 // The cells of one point as the grid shows them: the point (column 1), the standard value
-// (column 2) and the four readings in the order cycle Ⅰ up, Ⅰ down, Ⅱ up, Ⅱ down.
+// (column 2) and the four readings in the order cycle Ⅰ up, Ⅰ down, Ⅱ up, Ⅱ down; row and
+// readingColumn place them (the point's first row, cycle Ⅰ's column). Unplaced (-1), a refusal
+// names the cell in words only.
 struct NominalPointCells {
     QString point;
     QString standard;
     QString readings[4];
+    int row = -1;
+    int readingColumn = -1;
 };
+// A refusal at the standard value of a point (reading -1) or at its reading k.
+Outcome NominalCellRefusal(const QString &text, const NominalPointCells &cells, int reading);
 struct NominalPointResult {
     QString required;   // "±" + A
     QString error;      // E, formatted
@@ -59,12 +82,16 @@ QList<RunStep> NominalRunSteps(const QStringList &points, bool adjusted, const Q
 
 // --- on-off control page --------------------------------------------------------------------
 
-// One set point and its three cycles of upper (column 2) and lower (column 4) switching values.
+// One set point and its three cycles of upper (column 2) and lower (column 4) switching values;
+// row: the set point's first grid row (-1: unplaced).
 struct SetPointCycleCells {
     QString setPoint;
     QString upper[3];
     QString lower[3];
+    int row = -1;
 };
+// A refusal at the set point (cycle -1) or at a switching value of a cycle (0..2), upper or lower.
+Outcome SetPointCellRefusal(const QString &text, const SetPointCycleCells &cells, int cycle, bool upper);
 struct SetPointComputation {
     QString allowedError;      // scz0: "±" + C × 0.01 × span
     QString allowedDifferential; // scz2: C × 0.01 × span

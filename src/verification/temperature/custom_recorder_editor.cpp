@@ -222,7 +222,7 @@ void Tfmcusjlybj::SetPoints()
     bool ok = false;
     const int channels = text("bzbclfw").trimmed().toInt(&ok);
     if (IsBlank(text("bzbclfw")) || !ok || channels < 1) {
-        ShowInfo(QStringLiteral("请先选择通道数！"));
+        showRefusal(indicator::Outcome::fieldFailure(QStringLiteral("请先选择通道数！"), QStringLiteral("bzbclfw")));
         return;
     }
     QStringList points;
@@ -325,9 +325,7 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         return;
     const QString adjusted = text("bzbbh").trimmed();
     if (adjusted.isEmpty()) {
-        ShowInfo(QStringLiteral("请选择是否调整!"));
-        if (QWidget *box = editor().control(QStringLiteral("bzbbh")))
-            box->setFocus();
+        showRefusal(indicator::Outcome::fieldFailure(QStringLiteral("请选择是否调整!"), QStringLiteral("bzbbh")));
         return;
     }
     QList<customrecorder::PointRow> rows;
@@ -338,7 +336,7 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         customrecorder::ChannelSteps(rows, channel, adjusted == kRecorderAsLeft, format);
     // A channel added after the points were set has no rows: no run, and no other row changes.
     if (steps.isEmpty()) {
-        ShowInfo(QStringLiteral("第%1通道没有检定点，请重新设定检定点！").arg(channel));
+        showRefusal(indicator::Outcome::failure(QStringLiteral("第%1通道没有检定点，请重新设定检定点！").arg(channel)));
         return;
     }
     QStringList readings;
@@ -358,7 +356,8 @@ void Tfmcusjlybj::ComputeErrors()
     const int up = text("bzbbh").trimmed() == kRecorderAsLeft ? 5 : 3;
     QList<customrecorder::RowCells> cells;
     for (int r = kTitleRows; r < grid->rowCount(); ++r)
-        cells << customrecorder::RowCells{GridText(grid, r, 1), GridText(grid, r, up), GridText(grid, r, up + 1)};
+        cells << customrecorder::RowCells{GridText(grid, r, customrecorder::kPointColumn), GridText(grid, r, up),
+                                          GridText(grid, r, up + 1), r, up};
     ShowWait(QStringLiteral("正在计算误差，请稍后...."));
     QList<customrecorder::RowResult> results;
     const indicator::Outcome outcome =

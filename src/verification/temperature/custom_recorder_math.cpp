@@ -55,17 +55,26 @@ QList<indicator::RunStep> ChannelSteps(const QList<PointRow> &rows, int channel,
     return steps;
 }
 
+indicator::Outcome RowCellRefusal(const QString &text, const RowCells &cells, int reading)
+{
+    if (cells.row < 0 || (reading >= 0 && cells.upColumn < 0))
+        return indicator::Outcome::failure(text);
+    return indicator::Outcome::cellFailure(text, cells.row, reading < 0 ? kPointColumn : cells.upColumn + reading);
+}
+
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
                                const QString &format, QList<RowResult> *results)
 {
     const QString dash = QStringLiteral("-");
     NeededReadings needed;
+    const RowCells *blankRow = nullptr;
+    int blankReading = -1;
     QList<std::array<double, 3>> values;
     for (const RowCells &row : rows) {
         std::array<double, 3> v{};
         const QString point = row.point.trimmed();
         if (!point.isEmpty() && point != dash && !ParseDecimal(point, &v[0]))
-            return indicator::Outcome::failure(gridtexts::NotANumberMessage(QStringLiteral("标准"), point));
+            return RowCellRefusal(gridtexts::NotANumberMessage(QStringLiteral("标准"), point), row, -1);
         const QString place = QStringLiteral("标准 ") + point;
         const QString *cells[2] = {&row.up, &row.down};
         const QString names[2] = {QStringLiteral("上行程显示值"), QStringLiteral("下行程显示值")};
@@ -75,16 +84,21 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
                 v[k + 1] = v[0];
                 continue;
             }
-            if (!needed.need(text, {place, names[k]}))
+            if (!needed.need(text, {place, names[k]})) {
+                if (!blankRow) {
+                    blankRow = &row;
+                    blankReading = k;
+                }
                 continue;
+            }
             if (!ParseDecimal(text, &v[k + 1]))
-                return indicator::Outcome::failure(
-                    gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, names[k]), text));
+                return RowCellRefusal(
+                    gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, names[k]), text), row, k);
         }
         values << v;
     }
     if (!needed.complete())
-        return indicator::Outcome::failure(needed.message());
+        return RowCellRefusal(needed.message(), *blankRow, blankReading);
     QList<RowResult> out;
     for (int i = 0; i < rows.size(); ++i) {
         RowResult result;
@@ -98,7 +112,7 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
             double corrected = 0;
             QString why;
             if (!correction.apply(v[k + 1], &corrected, &why))
-                return indicator::Outcome::failure(why);
+                return RowCellRefusal(why, rows.at(i), k); // empty: the lookup has told the operator
             deviation[k] = gridtexts::Clean(v[0] - corrected);
         }
         const bool downLarger = gridtexts::LargerMagnitude(deviation[1], deviation[0]);

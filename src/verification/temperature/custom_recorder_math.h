@@ -28,9 +28,17 @@ QList<PointRow> PointRows(int channels, const QStringList &points, const QString
 // the channel.
 QList<indicator::RunStep> ChannelSteps(const QList<PointRow> &rows, int channel, bool adjusted, const QString &format);
 
+// A point row's cells as the grid shows them: the point (column 1) and its upward and downward
+// readings; row and upColumn place them (the grid row; the upward reading's column, 3 调整前 or
+// 5 调整后, the downward one beside it). Unplaced (-1), a refusal names the cell in words only.
+inline constexpr int kPointColumn = 1;
 struct RowCells {
     QString point, up, down;
+    int row = -1;
+    int upColumn = -1;
 };
+// A refusal at a row's point (reading -1), its upward (0) or its downward (1) reading.
+indicator::Outcome RowCellRefusal(const QString &text, const RowCells &cells, int reading);
 struct RowResult {
     QString required; // "±" + A
     QString error;

@@ -115,6 +115,7 @@ Sensor SensorOf(const QString &graduation)
 
 Correction::Correction(const Sensor &sensor, double e)
     : e_(e),
+      graduation_(analog::ShippedTable(sensor).graduation),
       toValue_([table = analog::ShippedTable(sensor)](double t, double *x) {
           // The rows of both whole degrees around t must exist: one beyond the table never
           // reads as 0.
@@ -129,8 +130,8 @@ Correction::Correction(const Sensor &sensor, double e)
 {
 }
 
-Correction::Correction(double e, ToValue toValue, ToTemperature toTemperature)
-    : e_(e), toValue_(std::move(toValue)), toTemperature_(std::move(toTemperature))
+Correction::Correction(double e, const QString &graduation, ToValue toValue, ToTemperature toTemperature)
+    : e_(e), graduation_(graduation), toValue_(std::move(toValue)), toTemperature_(std::move(toTemperature))
 {
 }
 
@@ -146,12 +147,14 @@ bool Correction::apply(double t, double *corrected, QString *message) const
     double x = 0, v = 0;
     Lookup found = toValue_(t, &x);
     if (found == Lookup::Outside && message)
-        *message = QStringLiteral("读数 %1℃ 超出了分度表的范围，无法按修正 e 换算！").arg(reading);
+        *message = BeyondTableMessage(QStringLiteral("读数 %1℃ ").arg(reading), graduation_,
+                                      QStringLiteral("无法按修正 e 换算"));
     if (found != Lookup::Found)
         return false;
     found = toTemperature_(x + e_, &v);
     if (found == Lookup::Outside && message)
-        *message = QStringLiteral("读数 %1℃ 加上修正 e 后超出了分度表的范围，无法换算！").arg(reading);
+        *message = BeyondTableMessage(QStringLiteral("读数 %1℃ 加上修正 e 后").arg(reading), graduation_,
+                                      QStringLiteral("无法换算"));
     if (found != Lookup::Found)
         return false;
     *corrected = v;

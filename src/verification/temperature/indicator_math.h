@@ -75,21 +75,22 @@ public:
     // operator).
     enum class Lookup { Found, Outside, Failed };
     // Lookups default to the shipped reference tables, checked (a temperature the table lacks
-    // is never read as 0); tests may give their own.
+    // is never read as 0); tests may give their own, with the graduation their refusals name.
     using ToValue = std::function<Lookup(double t, double *x)>;
     using ToTemperature = std::function<Lookup(double x, double *t)>;
 
     Correction(const Sensor &sensor, double e);
-    Correction(double e, ToValue toValue, ToTemperature toTemperature);
+    Correction(double e, const QString &graduation, ToValue toValue, ToTemperature toTemperature);
 
     double e() const { return e_; }
     // False when the reading or the reading moved by e lies beyond the table (`message`
-    // names the reading) or the table could not be read (`message` empty: the lookup has
-    // told the operator).
+    // names the reading and the graduation) or the table could not be read (`message` empty:
+    // the lookup has told the operator).
     bool apply(double t, double *corrected, QString *message = nullptr) const;
 
 private:
     double e_ = 0;
+    QString graduation_; // as the graduation list spells it ("K", "Pt100")
     ToValue toValue_;
     ToTemperature toTemperature_;
 };
