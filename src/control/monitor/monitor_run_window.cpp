@@ -53,6 +53,13 @@ bool Modular(const QString &model)
     return model == QLatin1String("026") || model == QLatin1String("086");
 }
 
+// "???" (the calibrator has no valid measurement) or a text that is no number: no sample. An
+// over-range word is a sample of its own kind.
+bool noValidReading(const QString &value)
+{
+    return !IsCleanReading(value) && !value.contains(QLatin1String("OVER"));
+}
+
 } // namespace
 
 MonitorReading MonitorReadingOf(const TBjb &link, bool switchSignal, bool manual)
@@ -539,7 +546,7 @@ void Tfmcljcbj::takeTimedSample()
         return;
     }
     // "???": the calibrator has no valid measurement, which is no sample.
-    if (!IsCleanReading(reading.value)) {
+    if (noValidReading(reading.value)) {
         noReading_.tell(ReadingFault::NoValidReading);
         return;
     }
@@ -620,7 +627,7 @@ void Tfmcljcbj::BwriteClick()
         noReading_.tell();
         return;
     }
-    if (!IsCleanReading(reading.value)) {
+    if (noValidReading(reading.value)) {
         noReading_.tell(ReadingFault::NoValidReading);
         return;
     }
