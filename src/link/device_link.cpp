@@ -131,6 +131,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     mainFrames_.clear();
     mainOldReplies_.clear();
     packets_.clear();
+    link_->Requests = {}; // nothing asked on an earlier connection is answered on this one
     link_->SerialLink = true;
     link_->NetLink = false;
     link_->PortName = portName;
@@ -145,6 +146,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
     auxPort_.pending.clear();
     auxFrames_.clear();
     auxOldReplies_.clear();
+    aux_->Requests = {};
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -180,6 +182,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->SerialLink = false;
     link_->NetLink = true;
     netFrames_.clear();
+    link_->Requests = {};
     net_->connectTo(host, port);
     link_->Connected = true;
 }
