@@ -284,14 +284,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
+        QTest::addColumn<int>("tickMs");
         for (int late = 0; late <= 3000; late += 100)
-            QTest::addRow("every answer %d ms late", late) << late << 0;
-        QTest::newRow("every third answer lost") << 0 << 3;
+            QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3 << 0;
+        // An instrument that answers when its next once-a-second measurement completes.
+        QTest::newRow("answers with the next measurement") << 0 << 0 << 1000;
     }
     void fullRunWithLateOrLostAnswers()
     {
         QFETCH(int, lateMs);
         QFETCH(int, loseEvery);
+        QFETCH(int, tickMs);
         vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
         QVERIFY(rig.ok);
         rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
@@ -300,6 +304,7 @@ private Q_SLOTS:
         rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
         rig.sim.replyDelayMs = lateMs;
         rig.sim.loseEvery = loseEvery;
+        rig.sim.measureTickMs = tickMs;
         ReadingRows rows;
         QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
         const QList<RunStep> steps = BuildRunSteps(rows);
@@ -331,7 +336,7 @@ private Q_SLOTS:
         // On time, every step has its reading and nothing is said; a missing one (or a poll
         // that got none) is said, once.
         const int said = int(rig.env.seam.infos.count(NoReadingMessage()));
-        if (lateMs == 0 && loseEvery == 0) {
+        if (lateMs == 0 && loseEvery == 0 && tickMs == 0) {
             QCOMPARE(blank, 0);
             QCOMPARE(said, 0);
         }
