@@ -270,41 +270,54 @@ bool isControlByte(std::uint8_t b)
 }
 } // namespace
 
-std::optional<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 nowMs, int maxGapMs)
+QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 nowMs, int maxGapMs)
 {
+    QList<Item> items;
     if (read.isEmpty())
-        return std::nullopt;
+        return items;
     if (!pending_.isEmpty() && nowMs - lastMs_ > maxGapMs)
         drop(std::exchange(pending_, QByteArray()), "packet shorter than its count");
     lastMs_ = nowMs;
-    if (pending_.isEmpty()) {
-        const auto byte = [&read](int i) { return static_cast<std::uint8_t>(read.at(i)); };
-        if (read.size() == 1 && isControlByte(byte(0)))
-            return Item{Item::Kind::Control, read};
+    QByteArray rest = read;
+    while (pending_.isEmpty() && !rest.isEmpty()) {
+        const auto byte = [&rest](int i) { return static_cast<std::uint8_t>(rest.at(i)); };
+        if (rest.size() == 1 && isControlByte(byte(0))) {
+            items << Item{Item::Kind::Control, rest};
+            return items;
+        }
         // An acknowledgement and the instrument's wake-up for its own packet, joined by the
         // read (0x0F then 0x55 cannot start a packet: the instrument has no command 0x55).
         const bool ackThenWake = (byte(0) == kAcceptedIdle || byte(0) == kAccepted) && byte(1) == kWake;
-        if (read.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle)))
-            return Item{Item::Kind::ControlPair, read};
-        // Wake bytes that left the port together are answered together: a run of wake answers
-        // is the answer (no packet of the instrument counts 240 bytes).
-        if (read.count(char(kWakeAnswer)) == read.size())
-            return Item{Item::Kind::Control, read};
+        if (rest.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle))) {
+            items << Item{Item::Kind::ControlPair, rest};
+            return items;
+        }
+        // Wake bytes at the head of a read are wake bytes, whatever follows them: no packet of
+        // the instrument counts 240 or 85 bytes. When both sides wake at once, the answer to
+        // the program's wake and the instrument's own wake arrive together, in either order,
+        // perhaps with more behind them.
+        if (byte(0) != kWake && byte(0) != kWakeAnswer)
+            break;
+        items << Item{Item::Kind::Control, rest.left(1)};
+        rest.remove(0, 1);
     }
-    pending_ += read;
+    if (rest.isEmpty())
+        return items;
+    pending_ += rest;
     const int count = static_cast<std::uint8_t>(pending_.at(0));
     if (count == 0) {
         drop(std::exchange(pending_, QByteArray()), "packet without a command code");
-        return std::nullopt;
+        return items;
     }
     const int size = count + 2;
     if (pending_.size() < size)
-        return std::nullopt;
+        return items;
     if (pending_.size() > size) {
         drop(std::exchange(pending_, QByteArray()), "more bytes than the packet's count");
-        return std::nullopt;
+        return items;
     }
-    return Item{Item::Kind::Packet, std::exchange(pending_, QByteArray())};
+    items << Item{Item::Kind::Packet, std::exchange(pending_, QByteArray())};
+    return items;
 }
 
 void PacketGatherer::drop(const QByteArray &bytes, const char *why)

@@ -10,6 +10,7 @@
 // it send commands through the device link and parse what the link received into the main
 // calibrator's TBjb, the reading log and the notebook tables.
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -90,7 +91,9 @@ constexpr int kPacketGapMs = 50;
 
 // Gathers the serial reads of a binary-family link into what they carry. A read that comes
 // while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or an
-// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control. Anything else starts a packet: its count byte says
+// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control; wake bytes
+// (0x55, 0xF0) at its head are each a control, whatever follows them in the read. Anything
+// else starts a packet: its count byte says
 // how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
 // once all of them are there. A packet is thrown away, never handed on, when
 //  - its count is 0 (no command code),
@@ -100,12 +103,12 @@ constexpr int kPacketGapMs = 50;
 class PacketGatherer {
 public:
     struct Item {
-        enum class Kind { Control, ControlPair, Packet } kind;
+        enum class Kind { Control, ControlPair, Packet } kind = Kind::Control;
         QByteArray bytes;
     };
-    // What the read completes, if anything. nowMs is a steady clock; maxGapMs the time the
-    // rest of a packet may take.
-    std::optional<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs);
+    // What the read completes, in order: control bytes, then at most one packet. nowMs is a
+    // steady clock; maxGapMs the time the rest of a packet may take.
+    QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs);
     void clear() { pending_.clear(); }
     // The packet gathered so far.
     const QByteArray &pending() const { return pending_; }

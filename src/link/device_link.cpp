@@ -1,5 +1,6 @@
 #include "device_link.h"
 
+#include "channel_records.h"
 #include "comm_log.h"
 #include "dblink.h"
 #include "device_clock.h"
@@ -130,6 +131,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     mainFrames_.clear();
     mainOldReplies_.clear();
     packets_.clear();
+    link_->Requests = {}; // nothing asked on an earlier connection is answered on this one
     link_->SerialLink = true;
     link_->NetLink = false;
     link_->PortName = portName;
@@ -144,6 +146,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
     auxPort_.pending.clear();
     auxFrames_.clear();
     auxOldReplies_.clear();
+    aux_->Requests = {};
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -179,6 +182,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->SerialLink = false;
     link_->NetLink = true;
     netFrames_.clear();
+    link_->Requests = {};
     net_->connectTo(host, port);
     link_->Connected = true;
 }
@@ -310,7 +314,9 @@ void DeviceLink::handleHidReport(const QByteArray &report)
         std::fill(link_->ChannelInBuf.begin(), link_->ChannelInBuf.begin() + 64, 0);
         const int n = int(std::min<qsizetype>(report.size(), 64));
         std::memcpy(link_->ChannelInBuf.data(), report.constData(), size_t(n));
-        link_->ChannelInLen = textproto::ChannelRecordsLength(link_->ChannelInBuf.data());
+        // Only whole records count: the zero padding after a short report is no record's rest.
+        const int whole = n / kRecordSize * kRecordSize;
+        link_->ChannelInLen = std::min(textproto::ChannelRecordsLength(link_->ChannelInBuf.data()), whole);
         try {
             handler_->ParseChannelRecords();
         } catch (const std::exception &e) {
@@ -507,46 +513,42 @@ void DeviceLink::logBinaryByte(quint8 byte)
 void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
     // A packet cut by the read is gathered first; the reply delay stretches its gaps.
-    const std::optional<binproto::PacketGatherer::Item> item =
+    const QList<binproto::PacketGatherer::Item> items =
         packets_.take(chunk, devclock::now(), binproto::kPacketGapMs + std::max(0, ReplyDelay));
-    if (!item)
-        return;
-    const auto byteAt = [&item](int i) { return static_cast<quint8>(item->bytes.at(i)); };
-    using Kind = binproto::PacketGatherer::Item::Kind;
-    switch (item->kind) {
-    case Kind::Control: {
-        // One control byte, or a run of wake answers that arrived together.
-        const quint8 b = byteAt(0);
-        for (int i = 0; i < item->bytes.size(); ++i)
-            logBinaryByte(byteAt(i));
-        switch (b) {
-        case 0xF0:
-            link_->WakeAcked = true;
+    for (const binproto::PacketGatherer::Item &item : items) {
+        const auto byteAt = [&item](int i) { return static_cast<quint8>(item.bytes.at(i)); };
+        using Kind = binproto::PacketGatherer::Item::Kind;
+        switch (item.kind) {
+        case Kind::Control:
+            logBinaryByte(byteAt(0));
+            switch (byteAt(0)) {
+            case 0xF0:
+                link_->WakeAcked = true;
+                break;
+            case 0x0F:
+                link_->CommandAcked = true;
+                break;
+            case 0xA0:
+                link_->CommandAcked = true;
+                link_->WakeAcked = false;
+                break;
+            case 0x55:
+                SendWakeAck(); // the instrument wants to send
+                break;
+            default:
+                break;
+            }
             break;
-        case 0x0F:
+        case Kind::ControlPair:
+            logBinaryByte(byteAt(0));
+            logBinaryByte(byteAt(1));
             link_->CommandAcked = true;
+            SendWakeAck();
             break;
-        case 0xA0:
-            link_->CommandAcked = true;
-            link_->WakeAcked = false;
-            break;
-        case 0x55:
-            SendWakeAck(); // the instrument wants to send
-            break;
-        default:
+        case Kind::Packet:
+            handleBinaryPacket(item.bytes);
             break;
         }
-        return;
-    }
-    case Kind::ControlPair:
-        logBinaryByte(byteAt(0));
-        logBinaryByte(byteAt(1));
-        link_->CommandAcked = true;
-        SendWakeAck();
-        return;
-    case Kind::Packet:
-        handleBinaryPacket(item->bytes);
-        return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "channel_records.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcOps, "link.operations", QtWarningMsg)
 
@@ -258,12 +260,18 @@ QString NoReadingMessage()
     return QStringLiteral("标准表没有应答，未取得读数！");
 }
 
-void NoReadingNotice::tell()
+QString NoValidReadingMessage()
 {
-    if (told_)
+    return QStringLiteral("标准表没有给出有效读数，未取得读数！");
+}
+
+void NoReadingNotice::tell(ReadingFault fault)
+{
+    bool &told = fault == ReadingFault::NoValidReading ? toldInvalid_ : toldNoAnswer_;
+    if (fault == ReadingFault::None || told)
         return;
-    told_ = true;
-    ShowInfo(NoReadingMessage());
+    told = true;
+    ShowInfo(fault == ReadingFault::NoValidReading ? NoValidReadingMessage() : NoReadingMessage());
 }
 
 QString MaskedReading(const QString &mask, const QString &reading)
@@ -340,56 +348,200 @@ bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, c
     return sent;
 }
 
+namespace {
+// What a reading request asked for: the main reading, an old module's pressure, the output
+// pressure, or a module's (channel's) own reading.
+constexpr int kMainSlot = 0;
+constexpr int kPressureSlot = -1;
+constexpr int kOutputPressureSlot = -2;
+
+const ReadingStamp &slotStamp(const TBjb &link, int slot)
+{
+    switch (slot) {
+    case kMainSlot:
+        return link.MeasureStamp;
+    case kPressureSlot:
+        return link.SecondStamp;
+    case kOutputPressureSlot:
+        return link.OutputPressureStamp;
+    default:
+        return link.Module(slot).Stamp;
+    }
+}
+
+QString slotValue(const TBjb &link, int slot)
+{
+    switch (slot) {
+    case kMainSlot:
+        return link.MeasureValue;
+    case kPressureSlot:
+        return link.SecondValue;
+    case kOutputPressureSlot:
+        return link.OutputPressure;
+    default:
+        return link.Module(slot).ReadingText;
+    }
+}
+
+// The outstanding request of the line: answered when a reading of what it asked for was stored
+// after it was sent (its answer waits to be handed out), given up once the guard time passed.
+void settleRequest(TBjb &line)
+{
+    ReadingRequests &r = line.Requests;
+    if (!r.open)
+        return;
+    if (StoredAfter(slotStamp(line, r.slot), r.asked)) {
+        r.open = false;
+        r.answered = true;
+        r.answerSlot = r.slot;
+        r.answerAsked = r.asked;
+        r.answer = slotValue(line, r.slot);
+    } else if (r.slot > 0 && StoredAfter(line.MeasureStamp, r.asked)) {
+        // A modular calibrator answered with another module's reading: the request is answered,
+        // with no reading of the module asked.
+        r.open = false;
+    } else if (devclock::now() - r.sentMs >= kLateReplyGuardMs) {
+        r.open = false;
+        qCInfo(lcOps) << "reading request unanswered after" << kLateReplyGuardMs << "ms: given up";
+    }
+}
+
+// Sends a reading request unless one is outstanding; false when the link refused it.
+bool askOnce(TBjb &line, int slot, const std::function<bool()> &sendRequest)
+{
+    settleRequest(line);
+    ReadingRequests &r = line.Requests;
+    if (r.open)
+        return true; // the line waits for the earlier request's answer
+    const ReadingStamp asked = line.ReadingMark();
+    if (!sendRequest())
+        return false;
+    r.open = true;
+    r.slot = slot;
+    r.asked = asked;
+    r.sentMs = asked.atMs;
+    return true;
+}
+
+// The answer not handed out yet to a request for the slot sent after `since`; an answer to a
+// request sent before `since` is of an earlier step (or call) and is dropped.
+std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &since)
+{
+    settleRequest(line);
+    ReadingRequests &r = line.Requests;
+    if (!r.answered || r.answerSlot != slot)
+        return std::nullopt;
+    r.answered = false;
+    if (r.answerAsked.serial <= since.serial)
+        return std::nullopt;
+    return r.answer;
+}
+} // namespace
+
+QString NoValidReadingMark()
+{
+    return QStringLiteral("???");
+}
+
+std::optional<QString> StoredReading(const QString &value)
+{
+    if (value.contains(QLatin1String("OVER")))
+        return OverRangeMark();
+    if (value.trimmed() == NoValidReadingMark())
+        return NoValidReadingMark();
+    double number = 0;
+    if (ParseDecimal(value.trimmed(), &number))
+        return value;
+    return std::nullopt;
+}
+
+bool IsCleanReading(const QString &reading)
+{
+    double value = 0;
+    return IsOverRange(reading) || ParseDecimal(reading.trimmed(), &value);
+}
+
 QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort,
                              std::optional<ReadingStamp> since)
 {
     TBjb &main = mainOf(*this);
     const bool binaryFamily = main.BinarySerial && !OldProtocol;
-    // Replies carry no request number: what arrives within this request's wait is its answer.
-    const ReadingStamp asked = ReadingMark();
-    bool sent = true;
-    if (OldProtocol) {
-        const QString line = moduleText == QLatin1String("2") ? QStringLiteral("1:R:MRMD:0:\n\r")
-                                                             : QStringLiteral("1:R:MRMDD:0:\n\r");
-        sent = send(*this, line, QString(), QString(), auxPort);
-    } else if (!binaryFamily) {
-        // The binary family reports its readings by itself.
-        ModuleNo = moduleText;
-        if (!isModular(ModelCode))
-            main.ModuleNo = QStringLiteral("2");
-        sent = send(*this, QStringLiteral("ULM"));
+    LastReadingFault = ReadingFault::NoAnswer;
+    // Without a step to count for, only the answer to a request this call sends is a reading:
+    // a late answer to an earlier call is of an earlier moment.
+    const ReadingStamp called = ReadingMark();
+    if (binaryFamily) {
+        // The binary family reports its readings by itself: nothing is asked.
+        PumpDelay(kReadMeasurementWaitMs);
+        const bool fresh = since ? StoredAfter(MeasureStamp, *since)
+                                 : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
+        if (!fresh)
+            return QString();
+        const QString value = MeasureValue;
+        if (IsOverRange(value)) {
+            LastReadingFault = ReadingFault::None;
+            return OverRangeMark();
+        }
+        if (!IsCleanReading(value)) {
+            LastReadingFault = ReadingFault::NoValidReading;
+            return QString();
+        }
+        LastReadingFault = ReadingFault::None;
+        return MaskedReading(mask, value);
     }
-    PumpDelay(kReadMeasurementWaitMs);
-    if (!sent)
-        return QString();
 
     // The modular models and the 12-channel model keep each module's reading apart: the
     // module asked is the one read, whatever another module reported meanwhile.
     const bool pressure = OldProtocol && moduleText == QLatin1String("2");
-    const bool perModule = !OldProtocol && !binaryFamily && (isModular(ModelCode) || main.IsMultiChannel);
-    const Ttd *module = perModule ? &Module(moduleText.toInt()) : nullptr;
-    const QString &value = pressure ? SecondValue : module ? module->ReadingText : MeasureValue;
-    const ReadingStamp &stamp = pressure ? SecondStamp : module ? module->Stamp : MeasureStamp;
-    const bool fresh = binaryFamily && since ? StoredAfter(stamp, *since)
-                                             : StoredAfter(stamp, asked, kReadMeasurementWaitMs);
-    if (!fresh)
-        return QString();
+    const bool perModule = !OldProtocol && (isModular(ModelCode) || main.IsMultiChannel);
+    int slot = kMainSlot;
     if (pressure)
-        return value;
-    if (IsOverRange(value))
-        return OverRangeMark();
-    return MaskedReading(mask, value);
+        slot = kPressureSlot;
+    else if (perModule) {
+        // A number outside 1..12 names the scratch module, which nothing answers.
+        const int n = moduleText.toInt();
+        slot = n >= 1 && n <= kModuleCount ? n : kModuleCount + 1;
+    }
+    if (!OldProtocol) {
+        ModuleNo = moduleText;
+        if (!isModular(ModelCode))
+            main.ModuleNo = QStringLiteral("2");
+    }
+    const bool sent = askOnce(*this, slot, [&] {
+        if (OldProtocol) {
+            const QString line = pressure ? QStringLiteral("1:R:MRMD:0:\n\r") : QStringLiteral("1:R:MRMDD:0:\n\r");
+            return send(*this, line, QString(), QString(), auxPort);
+        }
+        return send(*this, QStringLiteral("ULM"));
+    });
+    PumpDelay(kReadMeasurementWaitMs);
+    if (!sent)
+        return QString();
+    const std::optional<QString> answer = takeAnswer(*this, slot, since.value_or(called));
+    if (!answer)
+        return QString();
+    const QString &value = *answer;
+    if (IsOverRange(value)) {
+        LastReadingFault = ReadingFault::None;
+        return pressure ? value : OverRangeMark();
+    }
+    if (!IsCleanReading(value)) {
+        LastReadingFault = ReadingFault::NoValidReading;
+        return QString();
+    }
+    LastReadingFault = ReadingFault::None;
+    return pressure ? value : MaskedReading(mask, value);
 }
 
-QString TBjb::ReadOutputPressure()
+QString TBjb::ReadOutputPressure(std::optional<ReadingStamp> since)
 {
     TBjb &main = mainOf(*this);
-    const ReadingStamp asked = main.ReadingMark();
-    const bool sent = send(*this, QStringLiteral("UYL"), QStringLiteral("0:"));
+    const ReadingStamp called = main.ReadingMark();
+    const bool sent = askOnce(main, kOutputPressureSlot, [&] { return send(*this, QStringLiteral("UYL"), QStringLiteral("0:")); });
     PumpDelay(kReadPressureWaitMs);
-    if (!sent || !StoredAfter(main.OutputPressureStamp, asked, kReadPressureWaitMs))
+    if (!sent)
         return QString();
-    return main.OutputPressure;
+    return takeAnswer(main, kOutputPressureSlot, since.value_or(called)).value_or(QString());
 }
 
 void TBjb::ZeroChannel(int kind)

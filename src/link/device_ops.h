@@ -9,11 +9,14 @@
 // - binary serial family: SendBinaryCommand with a code and up to three texts;
 // - 12-channel model: channel records.
 // A link with no flag set (nothing identified yet) is treated as a single-module text model.
-// No operation waits for an answer: each sends, waits a fixed time pumping events, and the
-// reading operations return what the parser stored meanwhile.
+// No operation waits for an answer beyond its fixed time pumping events; the reading
+// operations return the answer to their request (ReadingRequests, tbjb.h).
 #include "publicfun.h"
+#include "tbjb.h"
 
 #include <QString>
+
+#include <optional>
 
 // Waits after the commands, as the instruments need them.
 constexpr int kOldWorkWaitMs = 200;           // old module: after switching its working type
@@ -24,6 +27,9 @@ constexpr int kBinaryCjcWaitMs = 300;         // binary: between a thermocouple'
 constexpr int kBinaryTypeSettleMs = 100;      // binary: after every type change
 constexpr int kPressureCheckWaitMs = 100;     // after "UYL", so the output pressure is fresh
 constexpr int kReadMeasurementWaitMs = 200;   // the reading arrives within this
+// A reading request that got no answer stays outstanding this long: what arrives meanwhile is
+// its late answer. Longer than any reply delay an instrument shows (up to 3 s) and a poll.
+constexpr int kLateReplyGuardMs = 4000;
 constexpr int kReadPressureWaitMs = 100;
 constexpr int kRemoteSwitchPauseMs = 200;     // between the two commands of a remote switch
 constexpr int kLoopPowerWaitMs = 400;         // the loop supply reports its new state within this
@@ -48,13 +54,27 @@ bool IsOverRange(const QString &reading);
 // reading as it stands.
 QString ShownReading(const QString &reading);
 
-// A reading asked for and not answered within its wait: the window shows no value and says
-// this, once.
+// What the parsers store for a reading the calibrator has no valid value for: its own "???".
+QString NoValidReadingMark();
+// The reading as a parser stores it: the over-range mark for a value with "OVER", "???" as it
+// is, the value when it is a clean number; nothing for any other text (stray characters among
+// the digits), whose reply is dropped.
+std::optional<QString> StoredReading(const QString &value);
+// A reading that is a number or the over-range mark; "???" (the calibrator has no valid
+// measurement) and any value with other characters are no reading.
+bool IsCleanReading(const QString &reading);
+
+// A reading asked for and not answered: the window shows no value and says this, once.
 QString NoReadingMessage();
+// The calibrator answered that it has no valid measurement ("???", or a garbled value): the
+// window shows no value and says this, once.
+QString NoValidReadingMessage();
 class NoReadingNotice {
 public:
-    void tell();
+    // Says the fault's message the first time it occurs; None says nothing.
+    void tell(ReadingFault fault = ReadingFault::NoAnswer);
 
 private:
-    bool told_ = false;
+    bool toldNoAnswer_ = false;
+    bool toldInvalid_ = false;
 };

@@ -63,6 +63,23 @@ int code(const QString &text)
     return value;
 }
 
+// A reading as it is stored (StoredReading); a reply whose value is no clean number, nor
+// "OVER" nor "???", is dropped.
+QString readingOrDrop(const QString &value)
+{
+    const std::optional<QString> stored = StoredReading(value);
+    if (!stored)
+        throw Dropped{"reading not a number"};
+    return *stored;
+}
+
+// Type 9 is reported without its sign: only a leading "-" goes, an exponent keeps its own.
+QString WithoutSign(const QString &value)
+{
+    const QString t = value.trimmed();
+    return t.startsWith(QLatin1Char('-')) && !IsOverRange(t) ? t.mid(1) : value;
+}
+
 void appendReading(int log, const QString &value, const QString &unit)
 {
     AppendReadingLogRow(log, {{QStringLiteral("sj"), ReadingLogTime()}, {QStringLiteral("f"), value}, {QStringLiteral("dw"), unit}});
@@ -319,9 +336,11 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
 {
     const QString value = f.at(3);
     QString unit = f.at(4);
-    const QString reading = value.contains(QLatin1String("OVER"))
-        ? OverRangeMark()
-        : GeneralNumberText(number(KeepNumericChars(value)) / link.PressureScale);
+    // A value with stray characters inside is no number: its digits are not pulled together.
+    QString reading = readingOrDrop(value);
+    double pressure = 0;
+    if (!IsOverRange(reading) && ParseDecimal(reading.trimmed(), &pressure))
+        reading = GeneralNumberText(pressure / link.PressureScale);
     if (link.PressureScale == 1000)
         unit = QStringLiteral("MPa");
     if (unit.trimmed() == QLatin1String("KPA"))
@@ -335,8 +354,7 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
 
 void ReplyParser::storeElectrical(TBjb &link, const Reply &f)
 {
-    const QString value = f.at(3);
-    link.MeasureValue = value.contains(QLatin1String("OVER")) ? OverRangeMark() : value;
+    link.MeasureValue = readingOrDrop(f.at(3));
     link.MeasureStamp = link.StampReading();
 }
 
@@ -519,24 +537,19 @@ void ReplyParser::handleModularReading(const Reply &f)
     const int t = code(f.at(3));
     f.require(t < 17 ? 4 : 7);
 
+    // A module over its range reports a word, which is no reading; "???" is none either, and a
+    // garbled value drops the reply.
+    const QString value = readingOrDrop(t < 17 ? f.at(4) : (t < 33 ? f.at(7) : f.at(6)));
     link_->ReplyModule = module;
     link_->MeasureCode = f.at(3);
     link_->MeasureUnit = link_->FindSignalType(t, false).Unit;
-    QString value;
     if (t < 17) {
-        value = f.at(4);
         link_->SecondValue.clear();
     } else {
-        value = f.at(7);
         if (t < 33)
             link_->MeasureCjcText = f.at(5) + QStringLiteral("℃");
-        else
-            value = f.at(6);
         link_->SecondValue = f.at(4);
     }
-    // A module over its range reports a word, which is no reading.
-    if (value.contains(QLatin1String("OVER")))
-        value = OverRangeMark();
     const ReadingStamp stamp = link_->StampReading();
     link_->MeasureValue = value;
     link_->MeasureStamp = stamp;
@@ -580,7 +593,7 @@ void ReplyParser::handleModularReading(const Reply &f)
     }
     QString shownValue = ShownReading(link_->MeasureValue);
     if (t == 9)
-        shownValue.remove(QLatin1Char('-'));
+        shownValue = WithoutSign(shownValue);
     window->setText(QStringLiteral("esc") + number, shownValue);
 }
 
@@ -594,24 +607,21 @@ void ReplyParser::handleSingleReading(const Reply &f)
     const int t = code(f.at(3));
     f.require(t < 17 ? 4 : 7);
 
+    // Over range is no reading: it is kept as the mark every window shows as "超量程"; "???"
+    // (no valid measurement) stays no reading, never 0; a garbled value drops the reply.
+    // Resistance thermometers report the temperature in field 6.
+    const QString raw = t < 17 ? f.at(4) : f.at(7);
+    const bool overRange = raw.contains(QLatin1String("OVER"));
+    QString value = overRange ? OverRangeMark() : readingOrDrop(t >= 33 ? f.at(6) : raw);
     device_->RetryCount = 0;
     link_->MeasureCode = f.at(3);
-    QString value = t < 17 ? f.at(4) : f.at(7);
-    // Over range is no reading: it is kept as the mark every window shows as "超量程".
-    const bool overRange = value.contains(QLatin1String("OVER"));
-    if (value == QLatin1String("???"))
-        value = QStringLiteral("0");
     if (t >= 17) {
         if (t < 33)
             link_->MeasureCjcText = f.at(6) + QStringLiteral("℃");
-        else
-            value = f.at(6); // resistance thermometers report the temperature there
         link_->SecondValue = f.at(4);
     }
     if (t == 9)
-        value.remove(QLatin1Char('-'));
-    if (overRange)
-        value = OverRangeMark();
+        value = WithoutSign(value);
     link_->MeasureValue = value;
     link_->MeasureStamp = link_->StampReading();
     if (t >= 17)

@@ -7,7 +7,9 @@
 // upload replies are written into the database by UploadWriter.
 //
 // Replies are never matched to requests. A reply with too few fields or a field that is not
-// the number it must be changes nothing: it is logged ("   R: ") and dropped.
+// the number it must be changes nothing: it is logged ("   R: ") and dropped; so is a reading
+// with stray characters among its digits. A reading "???" (no valid measurement) is stored as
+// "???", never as a number.
 #include "reply_handler.h"
 #include "uploads.h"
 

@@ -60,14 +60,19 @@ bool StoredAfter(const ReadingStamp &reading, const ReadingStamp &mark, std::opt
     return !withinMs || reading.atMs - mark.atMs <= *withinMs;
 }
 
+namespace {
+// One sequence for every link: the main and the auxiliary link's readings and marks compare.
+quint64 gReadingSerial = 0;
+} // namespace
+
 ReadingStamp TBjb::StampReading()
 {
-    return {++readingSerial_, devclock::now()};
+    return {++gReadingSerial, devclock::now()};
 }
 
 ReadingStamp TBjb::ReadingMark() const
 {
-    return {readingSerial_, devclock::now()};
+    return {++gReadingSerial, devclock::now()};
 }
 
 void TBjb::UseOwnSignalTypes()

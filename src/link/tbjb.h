@@ -14,9 +14,11 @@
 class DeviceLink;
 class Tdm;
 
-// When a reading was stored. Replies carry no request number, so a reading is told apart from
-// an earlier one by when it arrived: its place in the link's sequence of stored readings (two
-// replies can share a millisecond) and its time on the device clock. Serial 0: nothing stored.
+// When a reading was stored, or a mark taken. Replies carry no request number, so a reading is
+// told apart from an earlier one by when it arrived: its place in the program's one sequence of
+// stored readings and marks (two replies can share a millisecond; readings of the main and the
+// auxiliary link compare with marks of either) and its time on the device clock. Serial 0:
+// nothing stored.
 struct ReadingStamp {
     quint64 serial = 0;
     qint64 atMs = 0;
@@ -24,6 +26,29 @@ struct ReadingStamp {
 // True when the reading was stored after the mark and, when withinMs is given, no later than
 // that many ms after it.
 bool StoredAfter(const ReadingStamp &reading, const ReadingStamp &mark, std::optional<int> withinMs = std::nullopt);
+
+// Why the last ReadMeasurement gave no reading.
+enum class ReadingFault {
+    None,
+    NoAnswer,       // nothing answered a request sent for the caller's step
+    NoValidReading, // the calibrator answered "???" or a value that is no clean number
+};
+
+// The reading requests of a line that is asked for its readings (text and old protocols).
+// Replies carry no request number, so at most one request is outstanding: while it is, no other
+// is sent, and the next reading stored for what it asked is its answer, however late, until
+// the guard time has passed. An answer is handed out once, together with when its request was
+// sent, so a caller counts it only for the step that was set before that.
+struct ReadingRequests {
+    bool open = false;      // a request is outstanding
+    int slot = 0;           // what it asked for (device_ops.cpp)
+    ReadingStamp asked;     // the mark taken as it was sent
+    qint64 sentMs = 0;
+    bool answered = false;  // an answer not handed out yet
+    int answerSlot = 0;
+    ReadingStamp answerAsked;
+    QString answer;
+};
 
 // One signal type: the code sent to the device, its range, display format, name and unit.
 struct tdw {
@@ -148,8 +173,12 @@ public:
     ReadingStamp OutputPressureStamp;
     // A new stamp for a reading a parser stores now.
     ReadingStamp StampReading();
-    // Where the link's readings stand now: a reading stored later is newer than this mark.
+    // A mark of this moment: a reading stored later is newer than it, one stored earlier older,
+    // and a mark taken later is later.
     ReadingStamp ReadingMark() const;
+    // Kept by ReadMeasurement and ReadOutputPressure.
+    ReadingRequests Requests;
+    ReadingFault LastReadingFault = ReadingFault::None;
     // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
     QByteArray HidInBytes;
     std::uint8_t HidInByte(int k) const;
@@ -201,17 +230,20 @@ public:
     // False when nothing was sent: the value or pulse text is not a number (refused with a
     // message) or the link refused.
     bool SetOutputValue(const QString &valueText, const QString &moduleText, const QString &pulseText);
-    // The reading the calibrator sent for this request, formatted with the mask when it is a
-    // number ("-99999", over range, is returned as it is); blank when no answer arrived within
-    // the 200 ms wait: a later answer is late and is no reading of anything. The modular models
-    // give the reading of the module asked. auxPort sends the old-protocol request to the
-    // auxiliary port. The binary family is not asked, it reports by itself: its reading counts
-    // when it arrived after `since` (the moment the caller's step output was confirmed), or
-    // during the wait without one.
+    // The reading the calibrator sent, formatted with the mask ("-99999", over range, is
+    // returned as it is); blank when there is none, LastReadingFault saying why. A request is
+    // sent unless an earlier one is still outstanding (ReadingRequests), then the 200 ms wait:
+    // the answer that came meanwhile, to this request or a late one to the earlier, is
+    // returned once, and only when its request was sent after `since` (the moment the caller's
+    // step output was set; without it, the request must be this call's own). The modular models give the reading of the module asked. auxPort
+    // sends the old-protocol request to the auxiliary port. The binary family is not asked, it
+    // reports by itself: its reading counts when it arrived after `since`, or during the wait
+    // without one. "???" and a value that is no clean number are no reading.
     QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
                             std::optional<ReadingStamp> since = std::nullopt);
-    // The output pressure the calibrator sent within the 100 ms wait; blank when none came.
-    QString ReadOutputPressure();
+    // The output pressure the calibrator sent ("UYL", the 100 ms wait), one request at a time as
+    // ReadMeasurement asks; blank when none came.
+    QString ReadOutputPressure(std::optional<ReadingStamp> since = std::nullopt);
     void ZeroChannel(int kind);
     void SwitchRemoteMode(const QString &name);
     void SetLoopPower(bool on);
@@ -229,7 +261,6 @@ private:
     SignalTypeList ownOutputTypes_;
     SignalTypeList ownMeasureTypes_;
     Ttd scratchModule_;
-    quint64 readingSerial_ = 0;
 };
 
 // Empties the module's signal types and fills them by its kind.

@@ -342,7 +342,8 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return pty.receivedBytes == QByteArray::fromHex("F0"); }));
         rig.device.handleMainChunk(QByteArray::fromHex("A055"));
         QVERIFY(rig.link.CommandAcked);
-        // Two bytes that are no control pair start a packet; its rest never comes.
+        // A wake byte at the head of a read is a wake byte; what follows it starts a packet,
+        // whose rest never comes.
         rig.device.handleMainChunk(QByteArray::fromHex("55AA"));
         qktest::wait(binproto::kPacketGapMs + 20);
         rig.device.handleMainChunk(QByteArray::fromHex("042701020331"));
@@ -350,12 +351,13 @@ private Q_SLOTS:
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart]), 0x27);
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart + 3]), 0x03);
         QCOMPARE(rig.handler.packets, 1);
-        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:04 27 01 02 03 31", "S:A0"}));
+        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:55", "S:F0",
+                                       "   R:04 27 01 02 03 31", "S:A0"}));
         // A read far longer than its count says is dropped, not acknowledged.
         rig.device.handleMainChunk(QByteArray(3000, '\x11'));
         QCOMPARE(rig.handler.packets, 1);
         QCOMPARE(rig.log.last(), QStringLiteral("S:A0"));
-        QCOMPARE(rig.log.size(), 7);
+        QCOMPARE(rig.log.size(), 9);
     }
 
     void portGoneIsReported()

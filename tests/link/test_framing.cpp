@@ -314,16 +314,17 @@ private Q_SLOTS:
         QCOMPARE(full.size(), 14);
         for (int cut = 1; cut < full.size(); ++cut) {
             binproto::PacketGatherer g;
-            QVERIFY(!g.take(full.left(cut), 0, binproto::kPacketGapMs));
-            const auto item = g.take(full.mid(cut), 10, binproto::kPacketGapMs);
+            QVERIFY(g.take(full.left(cut), 0, binproto::kPacketGapMs).isEmpty());
+            const auto items = g.take(full.mid(cut), 10, binproto::kPacketGapMs);
             // A first read of the single byte 0x0C is no control byte: it starts the packet.
-            QVERIFY2(item && item->kind == binproto::PacketGatherer::Item::Kind::Packet, QByteArray::number(cut));
-            QCOMPARE(item->bytes, full);
+            QVERIFY2(items.size() == 1 && items.first().kind == binproto::PacketGatherer::Item::Kind::Packet,
+                     QByteArray::number(cut));
+            QCOMPARE(items.first().bytes, full);
         }
         binproto::PacketGatherer g;
-        QCOMPARE(g.take(hex("A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::Control);
-        QCOMPARE(g.take(hex("55A0"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
-        QCOMPARE(g.take(hex("0F55"), 0, 50)->kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("A0"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::Control);
+        QCOMPARE(g.take(hex("55A0"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("0F55"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
     }
 
     void badPacketsDropped_data()
@@ -343,10 +344,10 @@ private Q_SLOTS:
         QFETCH(int, laterMs);
         QFETCH(QByteArray, second);
         binproto::PacketGatherer g;
-        QVERIFY(!g.take(first, 0, binproto::kPacketGapMs));
-        const auto item = g.take(second, laterMs, binproto::kPacketGapMs);
-        QVERIFY(item);
-        QCOMPARE(item->bytes, second);
+        QVERIFY(g.take(first, 0, binproto::kPacketGapMs).isEmpty());
+        const auto items = g.take(second, laterMs, binproto::kPacketGapMs);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().bytes, second);
         QCOMPARE(g.droppedPackets(), 1);
     }
 
@@ -407,8 +408,9 @@ private Q_SLOTS:
                     QVERIFY(MdataRecordBytes(reply).size() == 0 || MdataRecordBytes(reply).size() == kMdataRecordSize);
             QVERIFY(replies.pending().size() <= 64);
             binproto::PacketGatherer packets;
-            if (const auto item = packets.take(bytes, 0, 50); item && item->kind == binproto::PacketGatherer::Item::Kind::Packet)
-                QCOMPARE(item->bytes.size(), static_cast<std::uint8_t>(bytes.at(0)) + 2);
+            for (const auto &item : packets.take(bytes, 0, 50))
+                if (item.kind == binproto::PacketGatherer::Item::Kind::Packet)
+                    QCOMPARE(item.bytes.size(), static_cast<std::uint8_t>(item.bytes.at(0)) + 2);
             QByteArray report;
             PutFrameInHidReport(report, bytes);
             QCOMPARE(report.size(), 65);

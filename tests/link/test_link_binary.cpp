@@ -365,6 +365,37 @@ private Q_SLOTS:
         QCOMPARE(rig.sim.received.first().code, 42);
     }
 
+    // Both sides wake at once: the instrument, with a reading to send, answers the program's
+    // wake and wakes the program itself at the same moment, both bytes in one read, in either
+    // order. The program takes both as wake bytes: the command is delivered at its first
+    // attempt and the reading too.
+    void simultaneousWakesDeliverBoth_data()
+    {
+        QTest::addColumn<bool>("ownWakeFirst");
+        QTest::newRow("55 F0") << true;
+        QTest::newRow("F0 55") << false;
+    }
+    void simultaneousWakesDeliverBoth()
+    {
+        QFETCH(bool, ownWakeFirst);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.pty.joinReads = true;
+        rig.sim.sendGapMs = 1000; // the reading waits to go when the program wakes the instrument
+        rig.sim.wakeCollisions = 1;
+        rig.sim.ownWakeFirst = ownWakeFirst;
+        rig.sim.sendReading(1, "2.5");
+        rig.link->ModuleNo = "1";
+        rig.link->SignalCode = "4";
+        QVERIFY(SendBinaryCommand(rig.device, 1, "0", "0", "1"));
+        QCOMPARE(rig.sim.wakesReceived, 1);
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QVERIFY(waitFor([&] { return rig.sim.delivered.size() == 1; }));
+        QCOMPARE(rig.sim.received.size(), 1);
+        QCOMPARE(rig.sim.received.first().code, 1);
+        QCOMPARE(rig.link->MeasureValue, QString("2.5"));
+    }
+
     void sendOnceWithoutAnAnswer()
     {
         BinaryRig rig;
@@ -804,6 +835,23 @@ private Q_SLOTS:
             QCOMPARE(log->item(0, int(fields.indexOf("f2")))->text(), QStringLiteral("0"));
             QCOMPARE(log->item(0, int(fields.indexOf("f16")))->text(), QStringLiteral("1"));
         }
+    }
+
+    // A report shorter than its records: the cut record is no reading (the zero padding after
+    // it is not its value); the whole records before it are read.
+    void recordCutByAShortReportIsNoReading()
+    {
+        ChannelRig rig;
+        for (int n : {1, 3}) {
+            rig.link->Module(n).Kind = 32;
+            rig.link->Module(n).Present = true;
+            rig.link->Module(n).ValueFormat = "0.00000";
+        }
+        const QByteArray whole = ChannelDevice::inputReading(3, 2, 100000);
+        rig.device.handleHidReport(whole + ChannelDevice::inputReading(1, 2, 250000).left(6));
+        QCOMPARE(rig.link->Module(3).ReadingText, QString("10.00000"));
+        QCOMPARE(rig.link->Module(1).Stamp.serial, quint64(0));
+        QCOMPARE(rig.link->Module(1).ReadingText, QString());
     }
 
     void recordsOfAbsentOrUnknownChannelsAreIgnored()

@@ -11,6 +11,7 @@
 #include "reply_parser.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
+#include "sim_readings.h"
 #include "tbjb.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -282,6 +283,7 @@ private Q_SLOTS:
         QTest::newRow("over-range mark, not through the mask") << "-99999" << "0.0" << "-99999";
         QTest::newRow("over-range word is the mark") << "OVER" << "0.00" << "-99999";
         QTest::newRow("no answer") << QString() << "0.00" << "";
+        QTest::newRow("no valid measurement") << "???" << "0.00" << "";
     }
     void readingThroughMask()
     {
@@ -339,6 +341,76 @@ private Q_SLOTS:
         rig.sim.silent = true;
         QCOMPARE(readOnce(), QString()); // ... but is no answer to the next request
         QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // Replies carry no request number, so one reading request is outstanding at a time. An
+    // answer 300 ms late (after the 200 ms wait) is the late answer of its request: the next
+    // read sends no request while it is awaited, and takes it only when its request was sent
+    // after the caller's step was set. The calibrator answers each request with the reading of
+    // the output set when the request came (a new value each time).
+    void lateAnswerCountsOnlyForItsStep_data()
+    {
+        QTest::addColumn<bool>("stepChanged");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same step: its late answer") << false << "1";
+        QTest::newRow("step changed: no reading") << true << "";
+    }
+    void lateAnswerCountsOnlyForItsStep()
+    {
+        QFETCH(bool, stepChanged);
+        QFETCH(QString, second);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        qksim::InstrumentState state(&rig.sim);
+        state.measureCode = "1";
+        state.measureReadings = {"1", "2", "3"};
+        rig.sim.replyDelayMs = 300;
+        const ReadingStamp stepSet = rig.link.ReadingMark();
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, stepSet), QString());
+        QCOMPARE(rig.link.LastReadingFault, ReadingFault::NoAnswer);
+        // The next step's output is set before the late answer arrives.
+        const ReadingStamp next = stepChanged ? rig.link.ReadingMark() : stepSet;
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, next), second);
+        QCOMPARE(bodies(rig.sim), QStringList{":ULM:2:"}); // none sent while the first was awaited
+        // The line is free again: the next request goes out, and its answer is taken by the read
+        // after it (which asks again).
+        qktest::wait(300);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, next), QString());
+        qktest::wait(300);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, next), QString("2"));
+        QCOMPARE(bodies(rig.sim).size(), 3);
+    }
+
+    // A request nothing answers stays outstanding for the guard time only; then the line asks
+    // again.
+    void unansweredRequestIsGivenUpAfterTheGuard()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        rig.sim.setNoReply("ULM");
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString());
+        qktest::wait(kLateReplyGuardMs - 500);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString());
+        QCOMPARE(bodies(rig.sim).size(), 1);
+        rig.sim.setTextReply("ULM", "XMS", {"2", "1", "4.5"});
+        qktest::wait(500);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString("4.5"));
+        QCOMPARE(bodies(rig.sim).size(), 2);
+    }
+
+    // The single-module calibrator's "???" (no valid measurement) is no reading, said as such.
+    void noValidMeasurementIsNoReading()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        qksim::InstrumentState state(&rig.sim);
+        state.noValidMeasurement = true;
+        QCOMPARE(rig.link.ReadMeasurement("0.000", "2"), QString());
+        QCOMPARE(rig.link.LastReadingFault, ReadingFault::NoValidReading);
+        QCOMPARE(rig.link.MeasureValue, QString("???"));
     }
 
     // A modular calibrator reports each module's readings: a request for module 4 answered

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("over range") << "0" << "100" << "OVER" << "KPA" << 1.0 << "0.000" << "-99999" << "kPa";
         QTest::newRow("PA") << "0" << "5" << "3" << "PA" << 1.0 << "0.00000" << "3" << "Pa";
         QTest::newRow("PA with a blank") << "0" << "5" << "3" << " PA" << 1.0 << "0.00000" << "3" << " PA";
+        // Stray characters among the digits: no number (never 12.35), the reply changes nothing.
+        QTest::newRow("stray character") << "0" << "100" << "12.3?5" << "KPA" << 1.0 << "0.000" << "" << "";
     }
     void pressureRangeThenReading()
     {
@@ -223,12 +225,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("measured");
         QTest::addColumn<QString>("second");
         QTest::newRow("419 module 1 ignored") << "419" << "1" << "5" << "100.1" << "" << "" << "unchanged" << "";
-        QTest::newRow("419 ???") << "419" << "2" << "5" << "???" << "" << "" << "0" << "";
+        // "???": the calibrator has no valid measurement, which is no reading and never 0.
+        QTest::newRow("419 ???") << "419" << "2" << "5" << "???" << "" << "" << "???" << "";
         // Over range is no reading: the mark every window shows as "超量程", never 0.
         QTest::newRow("416 OVER") << "416" << "2" << "4" << "OVER" << "" << "" << "-99999" << "";
         QTest::newRow("416 OVER with loop supply") << "416" << "2" << "9" << "-OVER-" << "" << "" << "-99999" << "";
         QTest::newRow("418 ignored") << "418" << "2" << "5" << "100.1" << "" << "" << "unchanged" << "";
         QTest::newRow("416 type 9") << "416" << "2" << "9" << "-12.5" << "" << "" << "12.5" << "";
+        // Type 9 loses its sign only: an exponent's sign stays (1.5e-3, not 1500).
+        QTest::newRow("416 type 9 with exponent") << "416" << "2" << "9" << "-1.5e-3" << "" << "" << "1.5e-3" << "";
+        // A value that is no clean number is no reading: the reply changes nothing.
+        QTest::newRow("416 stray character") << "416" << "2" << "4" << "12.3?5" << "" << "" << "unchanged" << "";
         QTest::newRow("thermocouple") << "416" << "2" << "20" << "4.096" << "21.5" << "100.02" << "100.02" << "4.096";
         QTest::newRow("resistance") << "419" << "2" << "35" << "138.51" << "99.98" << "0" << "99.98" << "138.51";
     }

@@ -177,6 +177,7 @@ private Q_SLOTS:
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
         QVERIFY(rig.ok);
         rig.state.measureReadings = {"7.5"};
+        rig.state.pressureReadings = {"50"}; // the module answers its pressure too
         QTableWidget grid;
         FillTransmitterGrid(&grid);
         const QStringList before = DataCells(&grid);

@@ -260,6 +260,86 @@ private Q_SLOTS:
         QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
+    // A transmitter run of six steps, "读取" pressed about 1.3 s apart, on a calibrator whose
+    // answers are late by every delay from 0 to 3 s in steps of 100 ms. The transmitter under
+    // test gives 1 + (I − 4) / 4 V for the I mA sourced; the calibrator answers each request
+    // with what it measures when the request comes. Each step holds the reading of its own
+    // output or nothing, and nothing is said once.
+    void sixStepsReadWithLateAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        for (int late = 0; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late;
+    }
+    void sixStepsReadWithLateAnswers()
+    {
+        QFETCH(int, lateMs);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "1";
+        rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
+        rig.sim.replyDelayMs = lateMs;
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.MeasureSignalCode = "1";
+        window.RzBitBtn7->show();
+        const QStringList inputs{"4", "7", "10", "13", "16", "19"};
+        for (const QString &input : inputs)
+            window.r_sub.append({input, input, "", "xz11", "上行程"});
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            qktest::DeviceStopwatch pace;
+            for (int i = 0; i < inputs.size(); ++i) {
+                const QString value = rig.link.FormatOutputValue(inputs.at(i).toDouble());
+                QVERIFY(waitFor([&] { return rig.sim.received.last().name == "OS" && rig.sim.received.last().fields.value(2) == value; }));
+                if (i > 0)
+                    qktest::wait(int(std::max<qint64>(0, 1300 - pace.elapsed())));
+                pace.start();
+                QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+                if (i + 1 < inputs.size())
+                    QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            }
+            window.reject();
+        });
+        int blank = 0;
+        for (int i = 0; i < inputs.size(); ++i) {
+            const QString got = window.r_sub.at(i).ds;
+            const double own = 1 + (inputs.at(i).toDouble() - 4) / 4;
+            blank += got.isEmpty() ? 1 : 0;
+            QVERIFY2(got.isEmpty() || SameDecimal(got.toDouble(), own),
+                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got).arg(own)));
+        }
+        if (lateMs < kReadMeasurementWaitMs)
+            QCOMPARE(blank, 0);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), blank > 0 ? 1 : 0);
+    }
+
+    // "???" from a single-module calibrator is no reading: "读取" leaves the step blank and the
+    // window says once that the calibrator gave no valid reading.
+    void noValidMeasurementIsNoReading()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.state.noValidMeasurement = true;
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.MeasureSignalCode = "1";
+        window.RzBitBtn7->show();
+        window.r_sub = {{"4", "4", "", "xz11", "上行程"}, {"8", "8", "", "xz11", "上行程"}};
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 3; }));
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            window.reject();
+        });
+        QCOMPARE(window.r_sub.at(0).ds, QString());
+        QCOMPARE(window.r_sub.at(1).ds, QString());
+        QCOMPARE(rig.env.seam.infos, QStringList{NoValidReadingMessage()});
+    }
+
     // Values outside the type's limits, or no number, never reach the wire; the limits do.
     void outputRefusals()
     {

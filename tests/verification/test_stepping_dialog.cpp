@@ -8,6 +8,7 @@
 #include "test_time.h"
 #include "binary_family.h"
 #include "device_ops.h"
+#include "numtext.h"
 #include "editor_steps.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
@@ -273,23 +274,28 @@ private Q_SLOTS:
     }
 
     // A full run of two loops (20 steps) on a single-module text calibrator whose answers are
-    // late or lost. The distributor under test gives 1 + (I − 4) / 4 V for the input I mA the
-    // calibrator sources. Each step waits up to 3 s (three polls) for a reading, then "记录". A
-    // step records the reading of its own input or nothing; an unanswered poll is said once; a
-    // late answer is never recorded into the step after the one it was asked for.
+    // late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The distributor under test
+    // gives 1 + (I − 4) / 4 V for the input I mA the calibrator sources; the calibrator answers
+    // each request with what it measures when the request comes. Each step waits up to 3 s
+    // (three polls) for a reading, then "记录". A step records the reading of its own input or
+    // nothing, and nothing is said once; a late answer is never recorded into the step after
+    // the one it was asked for.
     void fullRunWithLateOrLostAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
-        QTest::newRow("answers on time") << 0 << 0;
-        QTest::newRow("every answer 300 ms late") << 300 << 0;
-        QTest::newRow("every answer 1.3 s late") << 1300 << 0;
-        QTest::newRow("every third answer lost") << 0 << 3;
+        QTest::addColumn<int>("tickMs");
+        for (int late = 0; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3 << 0;
+        // An instrument that answers when its next once-a-second measurement completes.
+        QTest::newRow("answers with the next measurement") << 0 << 0 << 1000;
     }
     void fullRunWithLateOrLostAnswers()
     {
         QFETCH(int, lateMs);
         QFETCH(int, loseEvery);
+        QFETCH(int, tickMs);
         vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
         QVERIFY(rig.ok);
         rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
@@ -298,6 +304,7 @@ private Q_SLOTS:
         rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
         rig.sim.replyDelayMs = lateMs;
         rig.sim.loseEvery = loseEvery;
+        rig.sim.measureTickMs = tickMs;
         ReadingRows rows;
         QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
         const QList<RunStep> steps = BuildRunSteps(rows);
@@ -319,13 +326,87 @@ private Q_SLOTS:
             click(w, "提交数据");
         });
         QCOMPARE(result, int(QDialog::Accepted));
-        const bool late = lateMs > 0;
+        int blank = 0;
         for (int i = 0; i < steps.size(); ++i) {
             const QString own = QString::number(1 + (steps.at(i).input.toDouble() - 4) / 4, 'f', 4);
             const QString got = w.steps().at(i).reading;
-            QVERIFY2(late ? got.isEmpty() : got == own, qPrintable(QStringLiteral("step %1: %2").arg(i + 1).arg(got)));
+            blank += got.isEmpty() ? 1 : 0;
+            QVERIFY2(got.isEmpty() || got == own, qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got, own)));
         }
-        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), late || loseEvery > 0 ? 1 : 0);
+        // On time, every step has its reading and nothing is said; a missing one (or a poll
+        // that got none) is said, once.
+        const int said = int(rig.env.seam.infos.count(NoReadingMessage()));
+        if (lateMs == 0 && loseEvery == 0 && tickMs == 0) {
+            QCOMPARE(blank, 0);
+            QCOMPARE(said, 0);
+        }
+        QCOMPARE(said, blank > 0 || loseEvery > 0 ? 1 : said);
+        QVERIFY(said <= 1);
+    }
+
+    // A single-module calibrator without a valid measurement answers "???": no step records a
+    // value (never 0), and the window says once that the calibrator gave no valid reading.
+    void noValidMeasurementRecordsNothing()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.noValidMeasurement = true;
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        QStringList live;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(waitFor([&] { return rig.state.measureRequests > i; }, 3000));
+                qktest::wait(300);
+                live << w.liveValue()->text();
+                click(w, "记录");
+                click(w, "下一步");
+            }
+            click(w, "提交数据");
+        });
+        QCOMPARE(live, (QStringList{"", "", ""}));
+        QCOMPARE(readings(w).mid(0, 4), (QStringList{"", "", "", ""}));
+        QCOMPARE(rig.env.seam.infos.count(NoValidReadingMessage()), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
+    }
+
+    // The binary family reports once a second, and only reports after a step's input was
+    // acknowledged are of that step: "记录" pressed before the step's first report waits for it
+    // (up to one report interval) and records it, on a healthy link at every step.
+    void binaryRecordWaitsForTheStepsFirstReport()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 4;
+        stream.intervalMs = 1000;
+        stream.valueOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 3); };
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
+        const QList<RunStep> steps = TwoLoopSteps();
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }, 10000));
+            qktest::wait(1300);
+            for (int i = 0; i < 6; ++i) {
+                click(w, "记录");
+                click(w, "下一步");
+                qktest::wait(1300 + 170 * i); // the operator's pace varies against the reports'
+            }
+            click(w, "关闭");
+        });
+        for (int i = 0; i < 6; ++i) {
+            const QString got = readings(w).at(i);
+            QVERIFY2(!got.isEmpty() && SameDecimal(got.toDouble(), 1 + (steps.at(i).input.toDouble() - 4) / 4),
+                     qPrintable(QStringLiteral("step %1: %2").arg(i + 1).arg(got)));
+        }
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
     }
 
     // Over range on a single-module text calibrator ("OVER" in its answer) is "超量程" in the

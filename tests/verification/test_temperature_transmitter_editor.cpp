@@ -465,16 +465,19 @@ private Q_SLOTS:
     }
 
     // The six series over four points, each step read with "读取" while the calibrator's
-    // answers are late or lost. The transmitter under test gives 4 + 16 × t / 300 mA for the
-    // t ℃ the calibrator simulates. A step gets the reading of its own output or stays blank
-    // with the message, said once: a late or lost answer never hands one step's reading to the
-    // next. The computation then names the first blank reading instead of taking it for 0.
+    // answers are late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The
+    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
+    // and the calibrator answers each request with what it measures when the request comes. A
+    // step gets the reading of its own output or stays blank with the message, said once: a
+    // late or lost answer never hands one step's reading to the next (a lost one holds the line
+    // for its guard time, so the steps read meanwhile stay blank). The computation then names
+    // the first blank reading instead of taking it for 0.
     void sixSeriesWithLateOrLostAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
-        QTest::newRow("answers on time") << 0 << 0;
-        QTest::newRow("every answer 300 ms late") << 300 << 0;
+        for (int late = 0; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0;
         QTest::newRow("every third answer lost") << 0 << 3;
     }
     void sixSeriesWithLateOrLostAnswers()
@@ -501,13 +504,19 @@ private Q_SLOTS:
         QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        QStringList expected;
+        QCOMPARE(taken.size(), 24);
+        int blank = 0;
         for (int s = 0; s < 24; ++s) {
-            const bool lost = lateMs > 0 || (loseEvery > 0 && (s + 1) % loseEvery == 0);
-            expected << (lost ? QString() : own.at(order.at(s % 8)));
+            blank += taken.at(s).isEmpty() ? 1 : 0;
+            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
+                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
         }
-        QCOMPARE(taken, expected);
-        const bool faulty = lateMs > 0 || loseEvery > 0;
+        // Answers within the read's wait: every step has its reading. Lost ones are missed.
+        if (lateMs < kReadMeasurementWaitMs && loseEvery == 0)
+            QCOMPARE(blank, 0);
+        if (loseEvery > 0)
+            QVERIFY(blank > 0);
+        const bool faulty = blank > 0;
         QCOMPARE(rig.env.seam.infos, faulty ? QStringList{NoReadingMessage()} : QStringList());
 
         // The grid holds each step's own reading or nothing.
@@ -515,7 +524,7 @@ private Q_SLOTS:
         for (int s = 0; s < 24; ++s) {
             const int column = 3 + order.at(s % 8);
             const int readingRow = 3 + s / 4;
-            const QString wanted = expected.at(s).isEmpty() ? QString() : QString::number(expected.at(s).toDouble(), 'f', 4);
+            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
             QCOMPARE(cellText(grid, readingRow, column), wanted);
         }
         if (!faulty)

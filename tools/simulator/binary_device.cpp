@@ -155,6 +155,17 @@ void BinaryDevice::controlByte(quint8 b)
         if (silent)
             return;
         rx_ = Rx::Awake;
+        if (wakeCollisions > 0 && !outbox_.isEmpty() && (tx_ == Tx::Idle || tx_ == Tx::Gap)) {
+            --wakeCollisions;
+            if (ownWakeFirst) {
+                wakePc();
+                answerPc(kWakeAnswer, wakeAnswerDelayMs);
+            } else {
+                answerPc(kWakeAnswer, wakeAnswerDelayMs);
+                wakePc();
+            }
+            return;
+        }
         answerPc(kWakeAnswer, wakeAnswerDelayMs);
         return;
     }
@@ -259,7 +270,10 @@ void BinaryDevice::startNext()
         return;
     tx_ = Tx::Gap;
     attempt_ = 0;
-    DeviceTimer::singleShot(sendGapMs, this, [this] { wakePc(); });
+    DeviceTimer::singleShot(sendGapMs, this, [this] {
+        if (tx_ == Tx::Gap) // not woken already by a collision
+            wakePc();
+    });
 }
 
 void BinaryDevice::wakePc()

@@ -65,6 +65,11 @@ public:
     int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet
     int answerTimeoutMs = 300;    // waits this long for the PC's 0xF0 or 0xA0 ...
     int sendAttempts = 3;         // ... and tries a packet this often
+    // Both sides wake at once: while a packet of its own waits to go, the next this many wake
+    // bytes of the PC are answered together with the instrument's own wake, written at the
+    // same moment (its wake first, or its answer first).
+    int wakeCollisions = 0;
+    bool ownWakeFirst = true;
 
     // What happened.
     QList<Packet> received;       // packets from the PC, bad checksums included

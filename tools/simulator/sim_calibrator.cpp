@@ -177,15 +177,20 @@ void SimCalibrator::sendRaw(const QByteArray &bytes)
     }
     QByteArray all = garbageBefore + bytes;
     garbageBefore.clear();
+    int late = replyDelayMs;
+    if (measureTickMs > 0) {
+        const qint64 now = devclock::now();
+        late += int(measureTickMs - now % measureTickMs);
+    }
     if (chunkSize <= 0) {
-        if (replyDelayMs > 0)
-            DeviceTimer::singleShot(replyDelayMs, this, [this, all] { deliver(all); });
+        if (late > 0)
+            DeviceTimer::singleShot(late, this, [this, all] { deliver(all); });
         else
             deliver(all);
         return;
     }
     int at = 0;
-    int delay = replyDelayMs;
+    int delay = late;
     while (at < all.size()) {
         const QByteArray piece = all.mid(at, chunkSize);
         at += chunkSize;

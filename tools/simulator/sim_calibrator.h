@@ -54,6 +54,8 @@ public:
 
     // Fault switches.
     int replyDelayMs = 0;          // every answer comes this late
+    int measureTickMs = 0;         // > 0: an answer waits for the instrument's next measurement,
+                                   // which completes at every multiple of this on the clock
     int dropNextReplies = 0;       // this many answers are swallowed
     bool silent = false;           // answers nothing at all
     QByteArray garbageBefore;      // sent once before the next answer

@@ -31,6 +31,10 @@ void InstrumentState::onRequest()
             const double value = r.fields.at(2).toDouble(&ok);
             if (ok)
                 lastOutput = value;
+        } else if (r.name == QLatin1String("ULM") && noValidMeasurement) {
+            ++measureRequests;
+            device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),
+                                  {QStringLiteral("2"), measureCode, QStringLiteral("???")});
         } else if (r.name == QLatin1String("ULM") && measureOf) {
             ++measureRequests;
             device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),
@@ -47,6 +51,9 @@ void InstrumentState::onRequest()
     }
     if (r.verb == QLatin1String("W") && r.name == QLatin1String("WORK")) {
         workCode = r.fields.value(0);
+    } else if (r.name == QLatin1String("MRMDD") && noValidMeasurement) {
+        ++measureRequests;
+        device_->setOldReply(QStringLiteral("MRMDD"), {QStringLiteral("???")});
     } else if (r.name == QLatin1String("MRMDD") && !measureReadings.isEmpty()) {
         device_->setOldReply(QStringLiteral("MRMDD"), {take(measureReadings, measureRequests)});
     } else if (r.name == QLatin1String("MRMD") && !pressureReadings.isEmpty()) {

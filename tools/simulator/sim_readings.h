@@ -29,6 +29,9 @@ public:
     std::function<QString(double output)> measureOf;
     double lastOutput = 0;
     QString measureCode = QStringLiteral("4");   // type code reported with a text reading
+    // The instrument has no valid measurement: every reading request is answered "???", the
+    // single-module models' word for it (text "XMS", old protocol "MRMDD").
+    bool noValidMeasurement = false;
     QString pressureRangeKpa = QStringLiteral("1000");
     int measureRequests = 0;
     int pressureRequests = 0;

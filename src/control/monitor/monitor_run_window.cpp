@@ -39,6 +39,9 @@ constexpr int kSlowMinDelayMs = 1000;   // old-protocol and binary calibrators: 
 constexpr int kMaxDelayMs = 10000000;
 constexpr int kMaxEndAmount = 100000000;
 const QString kSwitchSignal = QStringLiteral("开关");
+// A manual sample takes a reading no older than two of the calibrator's reports (about one a
+// second): an older one is the last word of a calibrator that went silent.
+constexpr int kManualSampleFreshMs = 2000;
 
 bool MultiModule(const QString &model)
 {
@@ -48,6 +51,13 @@ bool MultiModule(const QString &model)
 bool Modular(const QString &model)
 {
     return model == QLatin1String("026") || model == QLatin1String("086");
+}
+
+// "???" (the calibrator has no valid measurement) or a text that is no number: no sample. An
+// over-range word is a sample of its own kind.
+bool noValidReading(const QString &value)
+{
+    return !IsCleanReading(value) && !value.contains(QLatin1String("OVER"));
 }
 
 } // namespace
@@ -535,6 +545,12 @@ void Tfmcljcbj::takeTimedSample()
         noReading_.tell();
         return;
     }
+    // "???": the calibrator has no valid measurement, which is no sample.
+    if (noValidReading(reading.value)) {
+        noReading_.tell(ReadingFault::NoValidReading);
+        return;
+    }
+    lastSampleAt_ = link_->ReadingMark();
     const MonitorSample &sample = run_.appendTimed(reading, device_.now().time());
     if (run_.maskOne().size() > mask1.size())
         axisY1->setLabelFormat(AxisLabelFormat(run_.maskOne()));
@@ -588,7 +604,34 @@ void Tfmcljcbj::showAverages()
 
 void Tfmcljcbj::BwriteClick()
 {
+    if (manualBusy_ || ticker_.busy())
+        return;
+    QPointer<Tfmcljcbj> self(this);
+    // A manual sample is a reading newer than the previous sample and fresh. Where the
+    // calibrator is asked for its readings, it is asked now, and only the answer counts.
+    ReadingStamp since = lastSampleAt_;
+    const QList<MonitorRequest> requests = MonitorTickRequests(link_->OldProtocol, link_->IsMultiChannel);
+    if (!requests.isEmpty()) {
+        manualBusy_ = true;
+        since = link_->ReadingMark();
+        for (const MonitorRequest &request : requests) {
+            ticker_.send(request);
+            device_.wait(request.waitMs);
+            if (!self)
+                return;
+        }
+        manualBusy_ = false;
+    }
     const MonitorReading reading = MonitorReadingOf(*link_, CSC->currentText() == kSwitchSignal, true);
+    if (!StoredAfter(reading.stamp, since) || devclock::now() - reading.stamp.atMs > kManualSampleFreshMs) {
+        noReading_.tell();
+        return;
+    }
+    if (noValidReading(reading.value)) {
+        noReading_.tell(ReadingFault::NoValidReading);
+        return;
+    }
+    lastSampleAt_ = link_->ReadingMark();
     charted(run_.appendManual(reading, device_.now().time()));
 }
 

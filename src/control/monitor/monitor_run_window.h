@@ -123,6 +123,8 @@ private:
     bool zeroToggle_ = false;
     bool closed_ = false;
     ReadingStamp sampleSince_; // what a timed sample must be newer than
+    ReadingStamp lastSampleAt_; // when the last sample was taken: a manual one must be newer
+    bool manualBusy_ = false;   // a manual sample waits for its requests' answers
     NoReadingNotice noReading_;
     double sum1_ = 0, sum2_ = 0;
     int count2_ = 0;

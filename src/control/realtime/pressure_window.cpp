@@ -207,10 +207,10 @@ void Tfmsskz386::readPressure()
     if (!alive || closed_)
         return;
     if (IsBlank(value)) {
-        // No answer within the read's wait: no value, and no row in the log.
+        // No answer, or no valid reading: no value, and no row in the log.
         esc->clear();
         if (link_.Connected)
-            noReading_.tell();
+            noReading_.tell(link_.LastReadingFault);
         return;
     }
     if (IsOverRange(value)) {
@@ -238,7 +238,7 @@ void Tfmsskz386::readElectrical()
     if (IsBlank(value)) {
         ecl->clear();
         if (link_.Connected)
-            noReading_.tell();
+            noReading_.tell(link_.LastReadingFault);
         return;
     }
     // Over range is "超量程" however the reading was asked for.

@@ -31,6 +31,8 @@ constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
 constexpr int kAfterRemoteOnMs = 150;     // binary family: after 14 when the output signal is set
 constexpr int kAfterOutputSignalMs = 200; // before the step's input is sourced again
 constexpr int kCloseWaitMs = 200;         // binary family: after 25 on closing
+constexpr int kBinaryReportIntervalMs = 1000; // binary family: readings are reported once a second
+constexpr int kBinaryReportPollMs = 50;   // "记录" looks for the step's first report this often
 const QString kSourceSignal = QStringLiteral("mA无源");
 
 QLineEdit *readOnlyBox(const char *name)
@@ -369,7 +371,7 @@ void Tfmsc2xh::sourceStep()
     if (!self || serial != stepSerial_)
         return;
     stepSourced_ = set;
-    // The binary family reports by itself: what it reports after this is of this step.
+    // What is asked for after this (the binary family: reported) is of this step.
     stepConfirmed_ = link_->ReadingMark();
 }
 
@@ -420,10 +422,13 @@ void Tfmsc2xh::record(bool checkSignal)
         ShowInfo(sequence_.record(QString(), false).message);
         return;
     }
+    // The binary family reports once a second: a step's first report may still be on its way.
+    if (family_ == Family::Binary && !liveForStep_)
+        awaitBinaryReading();
     // Nothing was read for the shown step: it keeps what it had, and is never given a value
     // read for another step.
-    if (!liveForStep_ || IsBlank(live_->text())) {
-        noReading_.tell();
+    if (closing_ || !liveForStep_ || IsBlank(live_->text())) {
+        noReading_.tell(lastFault_);
         return;
     }
     sequence_.submit(live_->text());
@@ -437,12 +442,7 @@ void Tfmsc2xh::PollReading()
     if (family_ == Family::Binary) {
         // The binary family reports its readings by itself; nothing is asked. A reading is of
         // the shown step when it arrived after the step's input was acknowledged.
-        if (stepSourced_ && measureSet_ && StoredAfter(link_->MeasureStamp, stepConfirmed_)) {
-            live_->setText(::ShownReading(link_->MeasureValue));
-            liveForStep_ = true;
-        } else {
-            clearLive();
-        }
+        showBinaryReading();
         return;
     }
     const tdw *type = chosenType(measuredSignal_, measuredTypes_);
@@ -453,7 +453,9 @@ void Tfmsc2xh::PollReading()
     const int serial = stepSerial_;
     link_->ModuleNo = outputChannel_->currentText().trimmed();
     link_->SignalCode = QString::number(type->Code);
-    const QString reading = link_->ReadMeasurement(QString(), link_->ModuleNo);
+    // Only an answer to a request sent after the step's input was sourced is of this step.
+    const bool sourced = stepSourced_;
+    const QString reading = sourced ? link_->ReadMeasurement(QString(), link_->ModuleNo, false, stepConfirmed_) : QString();
     if (!self)
         return;
     polling_ = false;
@@ -463,13 +465,44 @@ void Tfmsc2xh::PollReading()
     LastReading = reading;
     if (IsBlank(reading) || !stepSourced_) {
         clearLive();
+        lastFault_ = sourced ? link_->LastReadingFault : ReadingFault::NoAnswer;
         // A lost link is said as such (the next poll stops), not as a calibrator that did not answer.
-        if (IsBlank(reading) && link_->Connected)
-            noReading_.tell();
+        if (sourced && link_->Connected)
+            noReading_.tell(lastFault_);
         return;
     }
     live_->setText(::ShownReading(reading));
     liveForStep_ = true;
+}
+
+void Tfmsc2xh::showBinaryReading()
+{
+    // A reading is of the shown step when it arrived after the step's input was acknowledged.
+    if (!stepSourced_ || !measureSet_ || !StoredAfter(link_->MeasureStamp, stepConfirmed_)) {
+        clearLive();
+        lastFault_ = ReadingFault::NoAnswer;
+        return;
+    }
+    if (!IsCleanReading(link_->MeasureValue)) {
+        clearLive();
+        lastFault_ = ReadingFault::NoValidReading;
+        return;
+    }
+    live_->setText(::ShownReading(link_->MeasureValue));
+    liveForStep_ = true;
+}
+
+void Tfmsc2xh::awaitBinaryReading()
+{
+    QPointer<Tfmsc2xh> self(this);
+    const int serial = stepSerial_;
+    const qint64 until = devclock::now() + kBinaryReportIntervalMs;
+    while (self && !closing_ && serial == stepSerial_ && stepSourced_ && measureSet_ && !liveForStep_
+           && devclock::now() < until) {
+        PumpDelay(kBinaryReportPollMs);
+        if (self && !closing_ && serial == stepSerial_)
+            showBinaryReading();
+    }
 }
 
 void Tfmsc2xh::done(int result)

@@ -72,6 +72,10 @@ private:
     void sourceStep();
     // The live box shows no value: nothing read for the shown step.
     void clearLive();
+    // Binary family: the live box shows the last report when it is of the shown step.
+    void showBinaryReading();
+    // Binary family: waits up to one report interval for the shown step's first report.
+    void awaitBinaryReading();
     // The offered channels of a channel list.
     static QStringList choices(const QComboBox *box);
     // True while the dialog may drive the calibrator: not closing and the link up (a lost link
@@ -109,6 +113,7 @@ private:
     bool measureSet_ = true;      // the measured signal's set-up reached it
     ReadingStamp stepConfirmed_;  // binary family: when the step's input was acknowledged
     bool liveForStep_ = false;    // the live box holds a reading of the shown step
+    ReadingFault lastFault_ = ReadingFault::NoAnswer; // why the live box holds none
     NoReadingNotice noReading_;
     bool started_ = false;
     bool settingUp_ = false;

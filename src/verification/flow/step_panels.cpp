@@ -79,12 +79,19 @@ std::optional<QString> ModulePanel::readModule(int module)
 {
     QPointer<ModulePanel> self(this);
     link_.MeasureModule = QString::number(module);
-    const QString reading = link_.ReadMeasurement(QStringLiteral("0.000000"), QString::number(module));
+    // Only an answer to a request sent after the panel last set its outputs is of what they
+    // source now.
+    const QString reading = link_.ReadMeasurement(QStringLiteral("0.000000"), QString::number(module), false, outputsSetAt_);
     if (!self || closing_)
         return std::nullopt;
     if (IsBlank(reading) && link_.Connected)
-        noReading_.tell();
+        noReading_.tell(link_.LastReadingFault);
     return ShownReading(reading);
+}
+
+void ModulePanel::noteOutputsSet()
+{
+    outputsSetAt_ = link_.ReadingMark();
 }
 
 StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent)
@@ -229,6 +236,7 @@ void StepPanel::ShowStep()
         link_.SignalCode = QString::number(record.xhid);
         link_.SetOutputValue(record.dqz, record.tdid.trimmed(), QString());
     }
+    noteOutputsSet();
 }
 
 bool StepPanel::sends(const StepRecord &record) const
@@ -483,6 +491,7 @@ void Tfmsc026scxh::SendChannelOutput(int channel)
     link_.ModuleNo = record.tdid.trimmed();
     link_.SignalCode = QString::number(record.xhid);
     link_.SetOutputValue(row(channel).value->text(), record.tdid.trimmed(), QString());
+    noteOutputsSet();
 }
 
 void Tfmsc026scxh::StoreStepReadings()
@@ -579,6 +588,7 @@ void Tfmsc026auto::SendOrReadChannel(int n)
     link_.ModuleNo = QString::number(n);
     link_.SignalCode = QString::number(c.code);
     link_.SetOutputValue(c.value->text().trimmed(), QString::number(n), QString());
+    noteOutputsSet();
 }
 
 void Tfmsc026auto::NudgeChannel(int n, int direction)

@@ -51,11 +51,14 @@ protected:
     // Reads a module's measurement as a value edit shows it: over range as "超量程", no answer
     // as no value (said once). Nothing when the panel closed meanwhile.
     std::optional<QString> readModule(int module);
+    // The panel set its outputs: readings asked for before this are of other values.
+    void noteOutputsSet();
     TBjb &link_;
     NoReadingNotice noReading_;
 
 private:
     bool closing_ = false;
+    ReadingStamp outputsSetAt_;
 };
 
 class StepPanel : public ModulePanel {

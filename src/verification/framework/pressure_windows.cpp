@@ -283,24 +283,24 @@ void PressureSignalWindow::clearSignal()
     signalForStep_ = false;
 }
 
-void PressureSignalWindow::showPressure(const QString &text, int serial)
+void PressureSignalWindow::showPressure(const QString &text, int serial, ReadingFault fault)
 {
     if (serial != stepSerial_ || closing_)
         return;
     pressureReading_->setText(text);
     // A lost link is said as such, not as a calibrator that did not answer.
     if (IsBlank(text) && link_->Connected)
-        noReading_.tell();
+        noReading_.tell(fault);
 }
 
-void PressureSignalWindow::showSignal(const QString &reading, int serial)
+void PressureSignalWindow::showSignal(const QString &reading, int serial, ReadingFault fault)
 {
     if (serial != stepSerial_ || closing_)
         return;
     signalReading_->setText(SignalReadingText(reading));
     signalForStep_ = !IsBlank(reading);
     if (!signalForStep_ && link_->Connected)
-        noReading_.tell();
+        noReading_.tell(fault);
 }
 
 bool PressureSignalWindow::mayDrive()
@@ -389,17 +389,18 @@ void Tfmsc386::poll()
 {
     QPointer<Tfmsc386> self(this);
     const int serial = stepSerial();
-    const QString pressure = link_->ReadMeasurement(QString(), QStringLiteral("2"));
+    // Only answers to requests sent after the step was shown are of this step.
+    const QString pressure = link_->ReadMeasurement(QString(), QStringLiteral("2"), false, stepShownAt());
     if (!self || closing())
         return;
-    showPressure(PressureReadingText(pressure, link_->PressureFormat), serial);
+    showPressure(PressureReadingText(pressure, link_->PressureFormat), serial, link_->LastReadingFault);
     pressureUnit_->setText(link_->SecondUnit);
     if (!mayDrive())
         return;
-    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
+    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"), false, stepShownAt());
     if (!self || closing())
         return;
-    showSignal(signal, serial);
+    showSignal(signal, serial, link_->LastReadingFault);
 }
 
 void Tfmsc386::handBack()
@@ -494,10 +495,10 @@ void Tfmsc41x::poll()
     const int serial = stepSerial();
     if (link_->BinarySerial) {
         if (!IsBlank(aux_->DeviceId)) {
-            const QString pressure = aux_->ReadMeasurement(QString(), QStringLiteral("2"), true);
+            const QString pressure = aux_->ReadMeasurement(QString(), QStringLiteral("2"), true, stepShownAt());
             if (!self || closing())
                 return;
-            showPressure(PressureReadingText(pressure, aux_->PressureFormat), serial);
+            showPressure(PressureReadingText(pressure, aux_->PressureFormat), serial, aux_->LastReadingFault);
             pressureUnit_->setText(aux_->SecondUnit); // the auxiliary module's, MPa once scaled
         }
         // The binary family reports its readings by itself; no request is sent for them. One
@@ -510,7 +511,7 @@ void Tfmsc41x::poll()
     }
     link_->ModuleNo = QStringLiteral("1");
     link_->SignalCode = QString::number(kPressureCode);
-    const QString pressure = link_->ReadOutputPressure();
+    const QString pressure = link_->ReadOutputPressure(stepShownAt());
     if (!self || closing())
         return;
     showPressure(SignalReadingText(pressure), serial); // already formatted by the parser
@@ -520,10 +521,10 @@ void Tfmsc41x::poll()
         return;
     link_->ModuleNo = QStringLiteral("2");
     link_->SignalCode = QString::number(signalTypes_.at(index).Code);
-    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"));
+    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"), false, stepShownAt());
     if (!self || closing())
         return;
-    showSignal(signal, serial);
+    showSignal(signal, serial, link_->LastReadingFault);
 }
 
 void Tfmsc41x::handBack()

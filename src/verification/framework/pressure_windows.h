@@ -115,8 +115,8 @@ protected:
     // Readings of the shown step. A step change clears both shown readings; a poll that was
     // asked for another step shows nothing; an empty answer shows no value and is said once.
     int stepSerial() const { return stepSerial_; }
-    void showPressure(const QString &text, int serial);
-    void showSignal(const QString &reading, int serial);
+    void showPressure(const QString &text, int serial, ReadingFault fault = ReadingFault::NoAnswer);
+    void showSignal(const QString &reading, int serial, ReadingFault fault = ReadingFault::NoAnswer);
     // The binary family reports by itself: a reading is of the shown step when it arrived after
     // the step was shown and after the measured signal's set-up was acknowledged.
     ReadingStamp stepShownAt() const { return stepShownAt_; }

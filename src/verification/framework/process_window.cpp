@@ -443,24 +443,21 @@ void Tfmsc::ReadStepValue()
     if (run_.count() == 0 || closing_ || !link_->Connected)
         return;
     QPointer<Tfmsc> self(this);
-    // The binary family reports by itself: its reading is of this step only when it came after
-    // the step's output was acknowledged.
-    std::optional<ReadingStamp> since;
-    if (link_->BinarySerial) {
-        if (outputSerial_ != stepSerial_) {
-            noReading_.tell();
-            return;
-        }
-        since = outputAt_;
+    // A reading is of this step only when it was asked for (the binary family: reported) after
+    // the step's output was set: before that the calibrator sourced another step's value.
+    if (outputSerial_ != stepSerial_) {
+        noReading_.tell();
+        return;
     }
     const int serial = stepSerial_;
-    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule, false, since);
+    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule, false, outputAt_);
     // A step shown meanwhile is not the step this reading was asked for.
     if (!self || closing_ || serial != stepSerial_)
         return;
     if (IsBlank(reading)) {
-        // Nothing answered: the step keeps its reading, and is given none of another's.
-        noReading_.tell();
+        // Nothing answered for this step, or no valid reading: the step keeps its reading, and
+        // is given none of another's.
+        noReading_.tell(link_->LastReadingFault);
         return;
     }
     double value = 0;

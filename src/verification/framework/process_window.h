@@ -108,8 +108,8 @@ private:
     bool rangeSet_ = false; // the set-up reached the calibrator
     bool closing_ = false;
     DriveCheck driveCheck_;
-    // A reading is of the shown step: the binary family's when it arrived after the step's
-    // output was acknowledged.
+    // A reading is of the shown step when it was asked for (the binary family: reported) after
+    // the step's output reached the calibrator (the binary family: was acknowledged).
     int stepSerial_ = 0;       // counts the steps shown
     int outputSerial_ = -1;    // the step shown when an output last reached the calibrator
     ReadingStamp outputAt_;

@@ -5,6 +5,7 @@
 #include "channel_device.h"
 #include "control_actions.h"
 #include "control_rig.h"
+#include "device_ops.h"
 #include "hid_backend.h"
 #include "modal_step.h"
 #include "monitor_list.h"
@@ -198,6 +199,46 @@ private Q_SLOTS:
         QCOMPARE(rig.names(), QStringList({"RTCO", "COMI"}));
         QVERIFY(!rig.realtime.remote());
         delete run;
+    }
+
+    // "记录" by hand takes only a fresh reading: with the calibrator silent, its last report is
+    // no sample 1.5 to 3.5 s later; "???" (no valid measurement) is no sample by hand or by
+    // timer, said once, never 0.
+    void manualSampleTakesOnlyAFreshValidReading()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        rig.realtime.setReading(2, qksim::SimReading{QStringLiteral("4"), QStringLiteral("12.345")});
+        FakeDevice fake;
+        MonitorDevice device = fake.operations();
+        device.command = [&](const QString &name, const QString &fields) { rig.device.SendDeviceCommand(name, fields); };
+        Tfmcljcbj run(0, 0, &rig.link, nullptr, device);
+        QVERIFY(qktest::waitFor([&] { return rig.link.MeasureValue == QLatin1String("12.345"); }, 3000));
+        ChooseSignal(run, "mA无源");
+        QTest::mouseClick(run.Bstart, Qt::LeftButton); // manual recording
+        QTest::mouseClick(run.Bwrite, Qt::LeftButton);
+        QCOMPARE(run.sampleModel()->rowCount(), 1);
+        QCOMPARE(run.run().samples().constLast().xssj, 12.345);
+        rig.sim.silent = true;
+        for (int late : {1500, 1000, 1000}) {
+            qktest::wait(late);
+            QTest::mouseClick(run.Bwrite, Qt::LeftButton);
+        }
+        QCOMPARE(run.sampleModel()->rowCount(), 1);
+        QCOMPARE(rig.env.seam.infos, QStringList{NoReadingMessage()});
+        rig.sim.silent = false;
+        rig.realtime.setReading(2, qksim::SimReading{QStringLiteral("4"), QStringLiteral("???")});
+        QVERIFY(qktest::waitFor([&] { return rig.link.MeasureValue == QLatin1String("???"); }, 3000));
+        QTest::mouseClick(run.Bwrite, Qt::LeftButton);
+        QTest::mouseClick(run.Bend, Qt::LeftButton);
+        QTest::mouseClick(run.RzDBCheckBox1, Qt::LeftButton); // timed now
+        QTest::mouseClick(run.Bstart, Qt::LeftButton);
+        qktest::wait(200);
+        QVERIFY(run.Timer1Timer());
+        QCOMPARE(run.sampleModel()->rowCount(), 1);
+        QCOMPARE(rig.env.seam.infos, (QStringList{NoReadingMessage(), NoValidReadingMessage()}));
+        run.reject();
     }
 
     // The binary family: 25 when the window opens, 14 on "开始", 25 on "终止" and on closing.
