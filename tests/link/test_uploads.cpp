@@ -594,6 +594,10 @@ private Q_SLOTS:
         QVERIFY(rig.deliver(chunk, 1));
         QVERIFY(rig.deliver(first + first + first, 3));
         qktest::wait(50);
+        // The records are stored once the end record says the notebook is whole.
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+        QVERIFY(rig.deliver(QByteArrayLiteral("1:F:MDATA:") + qksim::SimUploads::mdataEndRecord() + ':', 1));
+        qktest::wait(50);
         QCOMPARE(dbRows("select xh, rq, cl_f from jlbsub order by id"),
                  (QList<QStringList>{{"1", "2020-01-01 00:01:00", "5"},
                                      {"2", "2020-01-01 00:01:00", "5"},
