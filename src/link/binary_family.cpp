@@ -402,8 +402,12 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
 {
     TBjb &link = *device.link();
     QString text;
-    if (!prepareCommand(device, code, value, argA, argB, text))
+    if (!prepareCommand(device, code, value, argA, argB, text)) {
+        // The port is closed (its line failed): nothing goes out, and the user hears of it as
+        // of a text command on a lost link.
+        ShowInfo(DeviceLink::NotConnectedMessage());
         return false;
+    }
     QPointer<DeviceLink> alive(&device);
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
@@ -849,13 +853,15 @@ int FindOrAppendNotebook(const QString &calibratorId, const QString &deviceNumbe
                         QStringLiteral("insert into jlb (fid,sbbh) values (?,?)"), {calibrator, deviceNumber});
 }
 
-QStringList ListNotebookDevices(DeviceLink &device, int waitMs)
+QStringList ListNotebookDevices(DeviceLink &device, int waitMs, bool *acknowledged)
 {
     TBjb &link = *device.link();
     link.DeviceNumbers.clear();
     QPointer<DeviceLink> alive(&device);
-    SendBinaryCommand(device, 5);
-    if (!alive)
+    const bool taken = SendBinaryCommand(device, 5);
+    if (acknowledged)
+        *acknowledged = taken;
+    if (!alive || !taken)
         return QStringList();
     PumpDelay(waitMs);
     return link.DeviceNumbers;

@@ -165,8 +165,10 @@ void ParseBinaryPacket(DeviceLink &device);
 // calibrator (jlysb) and the notebook when they are new; 0 when the database failed.
 int FindOrAppendNotebook(const QString &calibratorId, const QString &deviceNumber);
 // Asks for the notebook device numbers (command 5) and collects them for waitMs; they are
-// in TBjb.DeviceNumbers afterwards.
-QStringList ListNotebookDevices(DeviceLink &device, int waitMs = binproto::kNotebookListWaitMs);
+// in TBjb.DeviceNumbers afterwards. acknowledged (when given) tells whether the calibrator took
+// the command; when it did not, nothing is collected and nothing waited for.
+QStringList ListNotebookDevices(DeviceLink &device, int waitMs = binproto::kNotebookListWaitMs,
+                                bool *acknowledged = nullptr);
 // Starts the download of one notebook into the jlb row notebookId: sets Tdm.ImportNotebookId
 // and the download state, then sends command 8 with the device number. The records arrive
 // as packets; at the end marker the notebook's rows are replaced in one transaction and its

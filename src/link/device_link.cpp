@@ -353,6 +353,11 @@ bool DeviceLink::SendHidReport()
 
 // --- commands --------------------------------------------------------------------------------------
 
+QString DeviceLink::NotConnectedMessage()
+{
+    return kNotConnected;
+}
+
 bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, const QString &suffix, bool aux)
 {
     if (!link_->Connected) {

@@ -101,6 +101,8 @@ public:
     // not connected. True when something was written.
     bool SendDeviceCommand(const QString &name, const QString &fields = QString(),
                            const QString &suffix = QString(), bool aux = false);
+    // What a command is refused with while the link cannot carry it.
+    static QString NotConnectedMessage();
     // Bytes written to the main serial port as they stand and not logged (the answers to the
     // chunks of a notebook memory dump). True when written.
     bool WriteMainSerialRaw(const QByteArray &bytes);

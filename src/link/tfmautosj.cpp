@@ -193,6 +193,10 @@ void Tfmautosj::onPacketSent(int block, int packet)
 
 void Tfmautosj::onFailed(const QString &message)
 {
+    // Stopped while the calibrator was still clearing: the clearing progress only counted
+    // time, and nothing of the file went over.
+    if (Timer1->isActive())
+        RzProgressBar2->setValue(0);
     Timer1->stop();
     Label5->show();
     Label5->setText(message);

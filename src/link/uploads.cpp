@@ -88,6 +88,11 @@ QString NotebookShortMessage(const QString &number, int expected, int stored)
         .arg(stored);
 }
 
+QString TaskShortMessage(const QString &name)
+{
+    return QStringLiteral("校准任务 %1 的数据不完整，未能保存，请重新上传！").arg(name.trimmed());
+}
+
 const QString kNotebookDownloadStoppedMessage = QStringLiteral("记录本数据下载中断，请重新下载！");
 
 void DropUnfilledNotebook(int notebookId)
@@ -356,6 +361,8 @@ void UploadWriter::uploadStopped()
     // What arrived stays; the windows show it as after an end record.
     if (running_ == Running::Notebook)
         checkNotebookCount();
+    if (running_ == Running::Task)
+        finishTask();
     entryOpen_ = false;
     LoggerGroupOpen = false;
     current_ = Current::None;
@@ -488,7 +495,11 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
 void UploadWriter::taskRecord(int sub, const QStringList &v)
 {
     if (sub == TaskHeader) {
+        finishTask(); // the task before it is complete
         current_ = Current::None;
+        taskPoints_.clear();
+        taskSettingsDone_ = false;
+        taskDropsAtStart_ = device_->DroppedReceives();
         if (!beginHeader(v))
             return;
         QSqlQuery query(dm->ADOC);
@@ -557,22 +568,46 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
         if (v.size() < 3 || !toInt(v.at(1), &number) || number < 0 || number > kLastTaskSetting)
             return;
         header_.insert(QString::fromLatin1(kTaskSettings[number]), v.at(2));
+        // The points follow the last setting.
         if (number == kLastTaskSetting)
-            (void)postTask();
+            taskSettingsDone_ = true;
         return;
     }
     case TaskEnd:
+        finishTask();
         Q_EMIT taskUploadEnded();
         HideWait();
         return;
     default:
-        if (headerPosted_)
+        if (taskSettingsDone_)
             taskPoint(sub, v);
         return;
     }
 }
 
-bool UploadWriter::postTask()
+void UploadWriter::finishTask()
+{
+    if (current_ != Current::Task)
+        return;
+    current_ = Current::None;
+    const QList<QVariantMap> points = std::exchange(taskPoints_, {});
+    // Whole: every part of its header came (device, date and ambient, both signals, the nine
+    // settings) and nothing received meanwhile had to be thrown away. A task that is not whole
+    // is not stored at all; one stored before keeps what it held.
+    bool whole = taskSettingsDone_ && device_->DroppedReceives() == taskDropsAtStart_;
+    for (const char *part : {"sbbh", "rq", "cl_xh", "sc_xh"})
+        whole = whole && header_.contains(QString::fromLatin1(part));
+    for (const char *setting : kTaskSettings)
+        whole = whole && header_.contains(QString::fromLatin1(setting));
+    if (!whole) {
+        qCWarning(lcUploads) << "task" << header_.value(QStringLiteral("name")) << "incomplete; not stored";
+        shortfalls_ << uploads::TaskShortMessage(header_.value(QStringLiteral("name")).toString());
+        return;
+    }
+    (void)postTask(points);
+}
+
+bool UploadWriter::postTask(const QList<QVariantMap> &points)
 {
     if (IsBlank(header_.value(QStringLiteral("bh")).toString())) {
         const QString bh = dm->NextDatedCode(QStringLiteral("JZ"), QStringLiteral("taskjl"), QStringLiteral("bh"), 3,
@@ -580,11 +615,11 @@ bool UploadWriter::postTask()
         if (!bh.isEmpty())
             header_.insert(QStringLiteral("bh"), bh);
     }
-    // The points are sent after the settings and replace the ones stored before.
-    return postHeader(QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"));
+    // The points replace the ones stored before.
+    return postHeader(QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"), points);
 }
 
-bool UploadWriter::postHeader(const QString &table, const QString &children)
+bool UploadWriter::postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows)
 {
     DbTransaction tx(dm->ADOC);
     int id = headerId_;
@@ -596,6 +631,11 @@ bool UploadWriter::postHeader(const QString &table, const QString &children)
     }
     if (!dm->ExecSql(QStringLiteral("delete from %1 where fid=?").arg(quoted(children)), {id}))
         return false;
+    for (QVariantMap row : rows) {
+        row.insert(QStringLiteral("fid"), id);
+        if (!insertRow(children, row))
+            return false;
+    }
     if (tx.active() && !tx.commit())
         return false;
     headerId_ = id;
@@ -603,13 +643,13 @@ bool UploadWriter::postHeader(const QString &table, const QString &children)
     return true;
 }
 
-int UploadWriter::pointRowId(int number)
+QVariantMap &UploadWriter::taskPointRow(int number)
 {
-    QSqlQuery query(dm->ADOC);
-    if (dm->OpenQuery(query, QStringLiteral("select id from taskjl_sub where fid=? and xh=? order by id"), {headerId_, number})
-        && query.next())
-        return query.value(0).toInt();
-    return 0;
+    for (QVariantMap &row : taskPoints_)
+        if (row.value(QStringLiteral("xh")).toInt() == number)
+            return row;
+    taskPoints_.append({{QStringLiteral("xh"), number}});
+    return taskPoints_.last();
 }
 
 void UploadWriter::taskPoint(int sub, const QStringList &v)
@@ -620,16 +660,10 @@ void UploadWriter::taskPoint(int sub, const QStringList &v)
         return;
     }
     if (sub == TaskUpErrors || sub == TaskDownErrors) {
-        // One error per point, in the order the points were stored.
+        // One error per point, in the order the points came.
         const QString column = sub == TaskUpErrors ? QStringLiteral("wc1") : QStringLiteral("wc2");
-        QSqlQuery query(dm->ADOC);
-        if (!dm->OpenQuery(query, QStringLiteral("select id from taskjl_sub where fid=? order by id"), {headerId_}))
-            return;
-        QList<int> rows;
-        while (query.next())
-            rows << query.value(0).toInt();
-        for (int i = 0; i < rows.size() && i + 1 < v.size(); ++i)
-            (void)updateRow(QStringLiteral("taskjl_sub"), rows.at(i), {{column, v.at(i + 1)}});
+        for (int i = 0; i < taskPoints_.size() && i + 1 < v.size(); ++i)
+            taskPoints_[i].insert(column, v.at(i + 1));
         return;
     }
     const char *column = nullptr;
@@ -648,15 +682,7 @@ void UploadWriter::taskPoint(int sub, const QStringList &v)
     // Points beyond the task's point count are not stored.
     if (!toInt(header_.value(QStringLiteral("b_ds")).toString(), &count) || count < point + 1)
         return;
-    const QVariantMap change{{QString::fromLatin1(column), v.at(2)}};
-    if (const int id = pointRowId(point + 1))
-        (void)updateRow(QStringLiteral("taskjl_sub"), id, change);
-    else {
-        QVariantMap row = change;
-        row.insert(QStringLiteral("fid"), headerId_);
-        row.insert(QStringLiteral("xh"), point + 1);
-        (void)insertRow(QStringLiteral("taskjl_sub"), row);
-    }
+    taskPointRow(point + 1).insert(QString::fromLatin1(column), v.at(2));
 }
 
 void UploadWriter::switchPoint(const QStringList &v)
@@ -682,23 +708,22 @@ void UploadWriter::switchPoint(const QStringList &v)
     case 7: change.insert(QStringLiteral("wc2"), flag); break;
     default: break;
     }
-    if (const int id = pointRowId(p + 1)) {
-        if (!change.isEmpty())
-            (void)updateRow(QStringLiteral("taskjl_sub"), id, change);
-        return;
+    const bool labelled = std::any_of(taskPoints_.cbegin(), taskPoints_.cend(), [p](const QVariantMap &row) {
+        return row.value(QStringLiteral("xh")).toInt() == p + 1;
+    });
+    QVariantMap &row = taskPointRow(p + 1);
+    if (!labelled) {
+        switch (p) {
+        case 0: row.insert(QStringLiteral("f22"), QStringLiteral("标准点 ") + unit); break;
+        case 1: row.insert(QStringLiteral("f22"), QStringLiteral("切换值 ") + unit); break;
+        case 2: row.insert(QStringLiteral("f22"), QStringLiteral("开关状态 ")); break;
+        case 4: row.insert(QStringLiteral("f22"), QStringLiteral("切换差 ") + unit); break;
+        case 5: row.insert(QStringLiteral("f22"), QStringLiteral("切换误差(%FS) ")); break;
+        default: break;
+        }
     }
-    QVariantMap row = change;
-    row.insert(QStringLiteral("fid"), headerId_);
-    row.insert(QStringLiteral("xh"), p + 1);
-    switch (p) {
-    case 0: row.insert(QStringLiteral("f22"), QStringLiteral("标准点 ") + unit); break;
-    case 1: row.insert(QStringLiteral("f22"), QStringLiteral("切换值 ") + unit); break;
-    case 2: row.insert(QStringLiteral("f22"), QStringLiteral("开关状态 ")); break;
-    case 4: row.insert(QStringLiteral("f22"), QStringLiteral("切换差 ") + unit); break;
-    case 5: row.insert(QStringLiteral("f22"), QStringLiteral("切换误差(%FS) ")); break;
-    default: break;
-    }
-    (void)insertRow(QStringLiteral("taskjl_sub"), row);
+    for (auto it = change.cbegin(); it != change.cend(); ++it)
+        row.insert(it.key(), it.value());
 }
 
 // --- notebooks of the text models --------------------------------------------------------------------
@@ -842,7 +867,9 @@ void UploadWriter::MdataRecord(const QByteArray &reply)
     const int size = int(record.size());
     const quint32 seconds = uploads::BytesToInt(b, size, 0, 4);
     if (seconds == kMdataEndMark) {
-        finishNotebookDownload();
+        // Only now is the notebook whole: its records are stored together or not at all.
+        if (storeMdataRows())
+            finishNotebookDownload();
         dm->ImportRecordNo = 1;
         return;
     }
@@ -871,8 +898,32 @@ void UploadWriter::MdataRecord(const QByteArray &reply)
         row.insert(QStringLiteral("sc_dw"), QStringLiteral("0通1断"));
         row.insert(QStringLiteral("sc_f"), QString::number(output));
     }
-    if (insertRow(QStringLiteral("jlbsub"), row))
-        ++dm->ImportRecordNo;
+    // Kept until the end record: a download cut short stores none of it.
+    mdataRows_.append(row);
+    ++dm->ImportRecordNo;
+}
+
+bool UploadWriter::storeMdataRows()
+{
+    const QList<QVariantMap> rows = std::exchange(mdataRows_, {});
+    bool stored = true;
+    {
+        DbTransaction tx(dm->ADOC);
+        for (const QVariantMap &row : rows)
+            if (!insertRow(QStringLiteral("jlbsub"), row)) {
+                stored = false;
+                break;
+            }
+        stored = stored && (!tx.active() || tx.commit());
+    }
+    if (stored)
+        return true;
+    // The database refused (and said so): the notebook row made for the download goes too.
+    uploads::DropUnfilledNotebook(dm->ImportNotebookId);
+    HideWait();
+    Q_EMIT notebookUploadEnded();
+    Q_EMIT notebookDownloadEnabled(true);
+    return false;
 }
 
 // --- QK386 memory dump ----------------------------------------------------------------------------------
@@ -883,6 +934,7 @@ void UploadWriter::ResetDumpBuffer()
     std::fill(dumpFilled_.begin(), dumpFilled_.end(), false);
     DumpLen = 0;
     dumpPending_.clear();
+    mdataRows_.clear();
     dumpStarted_ = false;
     dumpOutside_ = false;
 }
@@ -974,6 +1026,7 @@ void UploadWriter::AbandonNotebookDownload()
     dm->DumpImporting = false;
     dm->ImportRecordNo = 1;
     dumpPending_.clear();
+    mdataRows_.clear();
     uploads::DropUnfilledNotebook(dm->ImportNotebookId);
 }
 

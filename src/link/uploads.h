@@ -4,8 +4,8 @@
 // taskjl_sub), notebooks with their entries (jlb, jlbsub) from the text models, the QK388's
 // notebook records and the QK386's notebook memory dump.
 //
-// A row is written only once it is complete: a task header waits for its last setting, a
-// notebook entry for its keyed-in value. A run, task or notebook that the calibrator sends
+// A row is written only once it is complete: a task with its points once the task is whole, a
+// notebook entry for its keyed-in value, a QK388 notebook's records at its end record. A run, task or notebook that the calibrator sends
 // again is found by its start time, name or number and stored once. Every received value
 // enters SQL as a bound parameter.
 #include <QByteArray>
@@ -54,6 +54,9 @@ extern const QString kUploadStoppedMessage;
 // A notebook that did not arrive whole: its number, the count its header gave and the count
 // stored (-1 when its header never became complete).
 QString NotebookShortMessage(const QString &number, int expected, int stored);
+// A calibration task that did not arrive whole (a part of its header missing, or received data
+// thrown away while it came): none of it is stored.
+QString TaskShortMessage(const QString &name);
 // A notebook download that stopped before its end (nothing of it is stored).
 extern const QString kNotebookDownloadStoppedMessage;
 // Removes a notebook row that a download made and never filled (no entries, no count yet).
@@ -145,19 +148,25 @@ private:
     // Starts the header of a task or notebook upload; false when the record is too short or
     // the calibrator's row cannot be had.
     bool beginHeader(const QStringList &v);
-    bool postTask();
+    // Stores the task once it ended, when it came whole; otherwise notes it as not stored.
+    void finishTask();
+    bool postTask(const QList<QVariantMap> &points);
     bool postNotebook(const QString &count);
-    // Writes the task or notebook header (a new row or the one it replaces) and deletes the
-    // rows under it, in one transaction.
-    bool postHeader(const QString &table, const QString &children);
+    // Writes the task or notebook header (a new row or the one it replaces), deletes the rows
+    // under it and writes the given ones there, in one transaction.
+    bool postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows = {});
     bool insertRow(const QString &table, const QVariantMap &row, int *newId = nullptr);
     bool updateRow(const QString &table, int id, const QVariantMap &row);
-    int pointRowId(int number);
+    // The point of the running task with this number, added when new.
+    QVariantMap &taskPointRow(int number);
     Lookup typeByCode(const QString &code, bool byOutputCode);
     QString unitByCode(const QString &code, const Lookup &type);
     QString graduationByCode(const QString &code, const Lookup &type);
     QString codeLookup(const QString &statement, const QString &code, const Lookup &type);
     void finishNotebookDownload();
+    // Writes the QK388 records kept so far in one transaction; false (the download ended,
+    // nothing stored) when the database refused.
+    bool storeMdataRows();
     // The end of an upload: its record came (or it stopped sending); the user hears of what
     // was lost.
     void finishUpload(bool stopped);
@@ -176,6 +185,11 @@ private:
     QVariantMap header_;
     int headerId_ = 0;     // its row once written (or the row it replaces)
     bool headerPosted_ = false;
+    // The running task's points, in the order they came, and whether its settings are done
+    // (points follow them); drops on the link are counted from its header.
+    QList<QVariantMap> taskPoints_;
+    bool taskSettingsDone_ = false;
+    int taskDropsAtStart_ = 0;
     // The notebook entry being received.
     QVariantMap entry_;
     bool entryOpen_ = false;
@@ -195,4 +209,6 @@ private:
     std::vector<bool> dumpFilled_;
     bool dumpStarted_ = false;
     bool dumpOutside_ = false;
+    // QK388 records of the running download, stored at its end record.
+    QList<QVariantMap> mdataRows_;
 };

@@ -367,6 +367,33 @@ private Q_SLOTS:
         QCOMPARE(rig.window.Label5->text(), message);
     }
 
+    // The per-file bar after a stop shows how much of the file went over: nothing when the
+    // calibrator never accepted the start (however long its clearing seemed to run), the
+    // blocks sent when it stopped mid-file.
+    void progressAfterAStop_data()
+    {
+        QTest::addColumn<int>("answered"); // data packets answered; -1: the start is not
+        QTest::addColumn<int>("filePercent");
+        QTest::newRow("start never accepted") << -1 << 0;
+        QTest::newRow("mid-file, in block 2 of 4") << 20 << 50;
+    }
+    void progressAfterAStop()
+    {
+        QFETCH(int, answered);
+        QFETCH(int, filePercent);
+        Rig rig;
+        rig.sim.answerPackets = std::max(answered, 0);
+        rig.sim.ignoreStart = answered < 0;
+        rig.window.updater()->setPromptTimeout(200);
+        // Long enough for the clearing bar to fill while the start goes unanswered.
+        rig.window.updater()->setStartAnswerTimeout(2500, 0);
+        const QString path = rig.writeFile("update3.bin", FileBytes(1024 * 4));
+        QVERIFY(rig.becomeReady());
+        rig.choose({path});
+        QVERIFY(rig.waitForInfos(1, 8000));
+        QCOMPARE(rig.window.RzProgressBar2->value(), filePercent);
+    }
+
     void promptPastTheBlockStops()
     {
         // A calibrator that asks for a 19th packet of a block gets nothing more.

@@ -176,6 +176,83 @@ private Q_SLOTS:
                                      {"6", "切换误差(%FS) ", "", "", "0.25"}}));
     }
 
+    // The case: the lines of the date, the signals and the points are lost on the
+    // way. The upload says the task is incomplete and stores nothing of it.
+    void incompleteTaskStoresNothing()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        CalibrationTask task;
+        task.name = "T1";
+        task.settings[6] = "2";
+        task.points = {{"22", "0", "4"}, {"22", "1", "20"}};
+        rig.records.tasks = {task};
+        // Frames: 0 header, 1 device, 2 date and ambient, 3 and 4 the signals, 5..13 the
+        // settings, 14 and 15 the points, 16 the end.
+        rig.records.lostFrames = {2, 3, 4, 14, 15};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from taskjl_sub").toInt(), 0);
+        QCOMPARE(rig.env.seam.infos, QStringList{uploads::TaskShortMessage("T1")});
+    }
+
+    // Two tasks uploaded whole, then again with new point values and lines lost: a task that
+    // came whole is replaced, one that did not keeps what it held; the other task is not
+    // touched by its neighbour's loss.
+    void eachTaskWholeOrUnchanged_data()
+    {
+        QTest::addColumn<QList<int>>("lost");
+        QTest::addColumn<QStringList>("replaced");
+        // Frames of each task: header, device, date and ambient, the two signals, nine
+        // settings, two points; the first task at 0..15, the second at 16..31, the end at 32.
+        QTest::newRow("first task's date and ambient") << QList<int>{2} << QStringList{"PB02"};
+        QTest::newRow("first task's setting 3") << QList<int>{8} << QStringList{"PB02"};
+        QTest::newRow("second task's output signal") << QList<int>{20} << QStringList{"PB01"};
+        QTest::newRow("second task's device number") << QList<int>{17} << QStringList{"PB01"};
+        QTest::newRow("nothing lost") << QList<int>{} << QStringList{"PB01", "PB02"};
+    }
+    void eachTaskWholeOrUnchanged()
+    {
+        QFETCH(QList<int>, lost);
+        QFETCH(QStringList, replaced);
+        ParserRig rig;
+        useCalibrator(rig);
+        CalibrationTask first;
+        first.name = "PB01";
+        first.settings[6] = "2";
+        first.points = {{"22", "0", "old"}, {"22", "1", "old"}};
+        CalibrationTask second = first;
+        second.name = "PB02";
+        rig.records.tasks = {first, second};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        const QList<QStringList> before = dbRows("select id, name, rq, sbbh from taskjl order by name");
+        QCOMPARE(before.size(), 2);
+
+        for (CalibrationTask &task : rig.records.tasks) {
+            task.date = "20240601";
+            task.points = {{"22", "0", "new"}, {"22", "1", "new"}};
+        }
+        rig.records.lostFrames = lost;
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QList<QStringList> expected;
+        for (const QString name : {"PB01", "PB02"}) {
+            const QString value = replaced.contains(name) ? "new" : "old";
+            expected << QStringList{name, "1", value} << QStringList{name, "2", value};
+        }
+        QCOMPARE(dbRows("select t.name, s.xh, s.f22 from taskjl t join taskjl_sub s on s.fid=t.id order by t.name, s.xh"),
+                 expected);
+        QCOMPARE(dbRows("select name, rq from taskjl order by name"),
+                 (QList<QStringList>{{"PB01", replaced.contains("PB01") ? "2024-06-01" : "2024-05-01"},
+                                     {"PB02", replaced.contains("PB02") ? "2024-06-01" : "2024-05-01"}}));
+        QCOMPARE(dbRows("select id, name from taskjl order by name"),
+                 (QList<QStringList>{before.at(0).mid(0, 2), before.at(1).mid(0, 2)}));
+        QStringList messages;
+        for (const QString name : {"PB01", "PB02"})
+            if (!replaced.contains(name))
+                messages << uploads::TaskShortMessage(name);
+        QCOMPARE(rig.env.seam.infos, messages.isEmpty() ? QStringList() : QStringList{messages.join('\n')});
+    }
+
     void pointsBeforeTheSettingsAreDropped()
     {
         ParserRig rig;
@@ -516,6 +593,10 @@ private Q_SLOTS:
         // The short reply waits for its rest; the next header shows it was given up.
         QVERIFY(rig.deliver(chunk, 1));
         QVERIFY(rig.deliver(first + first + first, 3));
+        qktest::wait(50);
+        // The records are stored once the end record says the notebook is whole.
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+        QVERIFY(rig.deliver(QByteArrayLiteral("1:F:MDATA:") + qksim::SimUploads::mdataEndRecord() + ':', 1));
         qktest::wait(50);
         QCOMPARE(dbRows("select xh, rq, cl_f from jlbsub order by id"),
                  (QList<QStringList>{{"1", "2020-01-01 00:01:00", "5"},

@@ -97,6 +97,8 @@ QList<QByteArray> SimUploads::mdataChunks() const
     for (const MdataRecordData &r : mdataRecords)
         records << mdataRecordBytes(r);
     records << mdataEndRecord();
+    if (mdataCutAfter >= 0)
+        records = records.mid(0, std::min<qsizetype>(mdataCutAfter, mdataRecords.size()));
     QList<QByteArray> chunks;
     for (int i = 0; i < records.size(); i += mdataPerChunk) {
         QByteArray chunk;

@@ -123,6 +123,8 @@ public:
     // lost on the way; without the end frame the upload simply stops.
     QList<int> lostFrames;
     bool sendEndFrame = true;
+    // QK388: the module stops after this many records (>= 0); its end record never comes.
+    int mdataCutAfter = -1;
 
     // What the program answered to the dump chunks.
     int chunksAccepted = 0;

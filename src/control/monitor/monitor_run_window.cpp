@@ -262,6 +262,7 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
     };
     ticker_.wait = [this](int ms) { device_.wait(ms); };
     ticker_.takeSample = [this] { takeTimedSample(); };
+    linkCheck_.watch(*link_, this, [this] { StopMonitoring(); });
 
     // A command the calibrator leaves unacknowledged is said once while the window is open.
     if (link_->BinarySerial)
@@ -522,6 +523,10 @@ void Tfmcljcbj::BstartClick()
 
 bool Tfmcljcbj::Timer1Timer()
 {
+    if (!linkCheck_.stillLinked()) {
+        StopMonitoring();
+        return false;
+    }
     if (ticker_.busy())
         return false;
     // A sample is a reading stored for this tick: after its requests where the tick asks, else
@@ -653,7 +658,7 @@ void Tfmcljcbj::StopMonitoring()
 void Tfmcljcbj::BendClick()
 {
     StopMonitoring();
-    if (link_->BinarySerial)
+    if (link_->BinarySerial && !linkCheck_.lost())
         device_.binaryCommand(kBinaryRemoteOff);
 }
 
@@ -714,7 +719,8 @@ void Tfmcljcbj::done(int result)
 {
     Timer1->stop();
     // Real-time reports off, once, however the window ends.
-    if (!closed_) {
+    // With the link lost nothing can reach the calibrator.
+    if (!closed_ && !linkCheck_.lost()) {
         closed_ = true;
         if (link_->BinarySerial) {
             device_.binaryCommand(kBinaryRemoteOff);

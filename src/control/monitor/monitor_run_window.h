@@ -6,6 +6,7 @@
 #include "device_ops.h"
 #include "monitor_model.h"
 #include "monitor_rules.h"
+#include "process_run.h"
 #include "tbjb.h"
 
 #include <QDateTime>
@@ -118,6 +119,8 @@ private:
     ChartFeed *feed2_ = nullptr;
     AutoEnd autoEnd_;
     MonitorTicker ticker_;
+    // With the link lost the run stops and the loss is said once.
+    DriveCheck linkCheck_;
     QString dwmc_, dwh_, jd1_, jd_;
     QString format1_, format2_;
     bool zeroToggle_ = false;

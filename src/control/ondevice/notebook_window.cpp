@@ -343,10 +343,20 @@ void Tfmjlb::binaryDownload()
         return;
     }
     QPointer<Tfmjlb> alive(this);
-    const QStringList numbers = ListNotebookDevices(*link->Device);
+    QPointer<DeviceLink> device = link->Device;
+    const int unacknowledged = device->UnacknowledgedCommands();
+    bool listed = false;
+    const QStringList numbers = ListNotebookDevices(*device, binproto::kNotebookListWaitMs, &listed);
     HideWait();
-    if (!alive)
+    if (!alive || !device)
         return;
+    if (!listed) {
+        // The calibrator did not take the request: there is nothing to choose from. A closed
+        // port was said by the link already.
+        if (device->UnacknowledgedCommands() != unacknowledged)
+            ShowInfo(binproto::kNotAcknowledgedMessage);
+        return;
+    }
     Tfmjlbsel chooser(numbers, this);
     if (chooser.exec() != QDialog::Accepted || !alive || chooser.chosen() < 0)
         return;
@@ -358,8 +368,12 @@ void Tfmjlb::binaryDownload()
     // The end of the download is reported to the link's notebook view, not by the upload writer.
     binaryDevice_ = link->Device;
     link->Device->NotebookWindow = this;
-    if (!StartBinaryNotebookDownload(*link->Device, notebook, number))
-        HideWait();
+    const int unacknowledgedBefore = link->Device->UnacknowledgedCommands();
+    if (StartBinaryNotebookDownload(*link->Device, notebook, number))
+        return;
+    HideWait();
+    if (binaryDevice_ && binaryDevice_->UnacknowledgedCommands() != unacknowledgedBefore)
+        ShowInfo(binproto::kNotAcknowledgedMessage);
 }
 
 void OpenNotebookWindow()

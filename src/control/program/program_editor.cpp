@@ -150,6 +150,10 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
     // A command the calibrator leaves unacknowledged is said once while the window is open.
     if (link_->BinarySerial)
         new UnacknowledgedNotice(link_->Device, this);
+    linkCheck_.watch(*link_, this, [this] {
+        if (runner_)
+            haltRun();
+    });
     if (link_->BinarySerial && output.binaryCommand) {
         output.binaryCommand(kRemoteOnCode);
         output.wait(kBinaryWaitMs);
@@ -218,12 +222,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
     connect(Bend, &QPushButton::clicked, this, [this] {
         if (!runner_)
             return;
-        ++startSerial_; // a start still in its wait does not begin
-        runner_->stop();
-        Timer1->stop();
-        setIdleButtons();
-        for (QLabel *l : {lbz, lsc, ldw, lys})
-            l->clear();
+        haltRun();
         output.setOutputValue(QStringLiteral("0"), link_->OutputModule,
                               link_->IsMultiChannel ? fz2->text() : QString());
     });
@@ -246,6 +245,17 @@ void Tfmckscbj::setIdleButtons()
     Bstart->setEnabled(true);
     for (QPushButton *b : {bpause, Bend, Btop, Bnext})
         b->setEnabled(false);
+}
+
+void Tfmckscbj::haltRun()
+{
+    ++startSerial_; // a start still in its wait does not begin
+    runner_->stop();
+    Timer1->stop();
+    setIdleButtons();
+    DBGridEh1->setEnabled(true);
+    for (QLabel *l : {lbz, lsc, ldw, lys})
+        l->clear();
 }
 
 void Tfmckscbj::CSCChange()
@@ -385,6 +395,10 @@ void Tfmckscbj::Timer1Timer()
 {
     if (!runner_)
         return;
+    if (!linkCheck_.stillLinked()) {
+        haltRun();
+        return;
+    }
     runner_->mode = loopMode();
     apply(runner_->tick());
 }
@@ -436,7 +450,7 @@ void Tfmckscbj::done(int result)
 {
     ++startSerial_;
     Timer1->stop();
-    if (!closedOnce_ && link_->BinarySerial && output.binaryCommand) {
+    if (!closedOnce_ && link_->BinarySerial && output.binaryCommand && !linkCheck_.lost()) {
         closedOnce_ = true;
         output.binaryCommand(kRemoteOffCode);
         output.wait(kBinaryWaitMs);

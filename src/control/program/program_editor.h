@@ -1,6 +1,7 @@
 #pragma once
 // "程控输出编辑": the modal editor of one programmed output (EditMode 0 new or copy, 1 edit),
 // and in run mode (99) the runner that plays it on the linked calibrator.
+#include "process_run.h"
 #include "program_rules.h"
 #include "tbjb.h"
 
@@ -81,6 +82,8 @@ private:
     void BstartClick();
     void apply(const RunnerAction &action);
     void setIdleButtons();
+    // The run ends where it is: timer off, buttons idle, the step shown cleared.
+    void haltRun();
     QList<ProgramStep> steps() const;
     void updateRange();
     LoopMode loopMode() const;
@@ -91,5 +94,7 @@ private:
     tdw type_;
     std::unique_ptr<ProgramRunner> runner_;
     bool closedOnce_ = false;
+    // With the link lost the run halts and the loss is said once.
+    DriveCheck linkCheck_;
     int startSerial_ = 0; // counts starts; "终止" and closing count too, so a waiting start yields
 };

@@ -81,7 +81,7 @@ void Tfmsskz455::FormClose()
         dm->RealtimeOpen = false;
     QPointer<DeviceLink> device = device_;
     detachFromDevice();
-    if (open_ && device) {
+    if (open_ && device && !linkLost()) {
         QPointer<Tfmsskz455> alive(this);
         SendBinaryCommand(*device, kBinaryLeaveRealtime);
         PumpDelay(kRealtimeSwitchWaitMs);

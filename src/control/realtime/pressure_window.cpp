@@ -128,6 +128,7 @@ void Tfmsskz386::buildControls()
     connect(RzCheckBox4, &QCheckBox::toggled, RzPanel1, &QWidget::setVisible);
     connect(CCL, &QComboBox::currentIndexChanged, this, &Tfmsskz386::CCLChange);
     connect(Timer2, &DeviceTimer::timeout, this, &Tfmsskz386::Timer2Timer);
+    linkCheck_.watch(link_, this, [this] { stopOnLostLink(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ShowReadingLog(kPressureLog, this); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { ShowReadingLog(kElectricalLog, this); });
     connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::reject);
@@ -258,8 +259,22 @@ void Tfmsskz386::RzBitBtn2Click()
     readElectrical();
 }
 
+void Tfmsskz386::stopOnLostLink()
+{
+    Timer2->stop();
+    esc->clear();
+    ecl->clear();
+    for (QLineEdit *edit : panelEdits)
+        if (edit)
+            edit->clear();
+}
+
 void Tfmsskz386::Timer2Timer()
 {
+    if (!linkCheck_.stillLinked()) {
+        stopOnLostLink();
+        return;
+    }
     QPointer<Tfmsskz386> alive(this);
     if (RzCheckBox1->isChecked())
         readPressure();

@@ -4,6 +4,7 @@
 // the right (QK3866 has none). Both sides read on request or every second; nothing switches
 // the module into real-time control and the reply parser writes nothing into this window.
 #include "device_ops.h"
+#include "process_run.h"
 #include "reading_log.h"
 #include "tbjb.h"
 
@@ -74,8 +75,12 @@ private:
     void readPressure();
     void readElectrical();
 
+    // The link is lost: the continuous read stops and the readings shown are cleared.
+    void stopOnLostLink();
+
     TBjb &link_;
     SignalTypeList measureTypes_;
+    DriveCheck linkCheck_;
     // The two reading logs, open while the window is.
     std::optional<ReadingLogUse> pressureLog_;
     std::optional<ReadingLogUse> electricalLog_;

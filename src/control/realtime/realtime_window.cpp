@@ -47,6 +47,7 @@ Tfmsskz::Tfmsskz(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), co
     connect(RzBitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &DeviceTimer::timeout, this, &Tfmsskz::Timer1Timer);
     connect(Timer2, &DeviceTimer::timeout, this, &Tfmsskz::Timer2Timer);
+    linkCheck_.watch(link_, this, [this] { stopOnLostLink(); });
 }
 
 Tfmsskz::~Tfmsskz()
@@ -156,7 +157,8 @@ void Tfmsskz::FormClose()
     if (dm)
         dm->RealtimeOpen = false;
     detachFromParser();
-    if (open_) {
+    // With the link lost the calibrator cannot be taken out of real-time control.
+    if (open_ && !linkLost()) {
         QPointer<Tfmsskz> alive(this);
         SendNamedCommand(link_, QStringLiteral("RTCO"));
         PumpDelay(kRealtimeSwitchWaitMs);
@@ -323,9 +325,18 @@ bool Tfmsskz::linkStillThere()
     if (linkCheck_(link_, closed_))
         return true;
     // Lost (the serial port gone): no more polling, and the loss is said once.
+    stopOnLostLink();
+    return false;
+}
+
+void Tfmsskz::stopOnLostLink()
+{
     Timer1->stop();
     Timer2->stop();
-    return false;
+    // What the boxes showed was measured on a link that is gone: it is no reading any more.
+    ecl->clear();
+    if (esc->isReadOnly())
+        esc->clear();
 }
 
 void Tfmsskz::Timer1Timer()

@@ -81,6 +81,8 @@ protected:
     void applyOutputOutcome(const ParamOutcome &out);
     // "校零" for the measurement module: the chosen type is used, the zero kind alternates.
     void pressZero(const QString &module);
+    // The link was found lost (said once): nothing more is sent, closing commands neither.
+    bool linkLost() const { return linkCheck_.lost(); }
 
     TBjb &link_;
     SignalTypeList outputTypes_;
@@ -96,6 +98,8 @@ private:
     void detachFromParser();
     // Whether the timed requests may go on; with the link lost they stop.
     bool linkStillThere();
+    // The link is lost: the timers stop and the readings shown are cleared.
+    void stopOnLostLink();
 
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;

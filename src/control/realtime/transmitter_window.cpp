@@ -160,6 +160,7 @@ void Tfmbsq::buildControls()
     connect(Bend, &QPushButton::clicked, this, &Tfmbsq::BendClick);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfmbsq::ActcancelExecute);
     connect(Timer1, &DeviceTimer::timeout, this, &Tfmbsq::Timer1Timer);
+    linkCheck_.watch(link_, this, [this] { BendClick(); });
 }
 
 void Tfmbsq::showEvent(QShowEvent *event)
@@ -266,7 +267,7 @@ void Tfmbsq::BstartClick()
 void Tfmbsq::BendClick()
 {
     Timer1->stop();
-    if (!link_.BinarySerial)
+    if (!link_.BinarySerial && !linkCheck_.lost())
         link_.SwitchRemoteMode(QStringLiteral("COMI"));
     Bend->setEnabled(false);
     Bstart->setEnabled(true);
@@ -274,6 +275,10 @@ void Tfmbsq::BendClick()
 
 void Tfmbsq::Timer1Timer()
 {
+    if (!linkCheck_.stillLinked()) {
+        BendClick();
+        return;
+    }
     // The range fields stay editable during a run: the start of each range is read again;
     // a field emptied meanwhile skips the tick.
     const std::optional<double> r1 = RangeFieldValue(e1->text());
@@ -327,7 +332,7 @@ void Tfmbsq::done(int result)
         BendClick();
         if (!alive)
             return;
-        if (link_.BinarySerial && link_.Device) {
+        if (link_.BinarySerial && link_.Device && !linkCheck_.lost()) {
             SendBinaryCommand(*link_.Device, kLeaveRealtime);
             PumpDelay(kLeaveWaitMs);
             if (!alive)

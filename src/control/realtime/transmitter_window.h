@@ -2,6 +2,7 @@
 // "变送器计算": the calibrator as an analog transmitter. Every 500 ms the reading the link last
 // stored is mapped from the input range onto the output range and output; each mapped
 // reading is listed with its output value, with their averages below.
+#include "process_run.h"
 #include "tbjb.h"
 #include "transmitter_mapping.h"
 
@@ -67,6 +68,8 @@ private:
     SignalTypeList measureTypes_;
     bool shown_ = false;
     bool closing_ = false;
+    // With the link lost the run stops and the loss is said once.
+    DriveCheck linkCheck_;
 };
 
 // "模拟变送器": on "026"/"086" the modules and their signal types are those the menu's module

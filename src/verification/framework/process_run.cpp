@@ -60,6 +60,41 @@ void DriveCheck::reportLost()
     reported_ = true;
 }
 
+void DriveCheck::watch(const TBjb &link, QObject *owner, std::function<void()> onLost)
+{
+    watched_ = &link;
+    onLost_ = std::move(onLost);
+    DeviceLink *device = link.Device;
+    if (!device || !owner)
+        return;
+    // Queued: the loss is said after the transport has finished its own handling. A failing
+    // auxiliary port leaves the main link connected and is no loss here.
+    const auto failed = [this] {
+        if (watched_ && !watched_->Connected)
+            lose();
+    };
+    QObject::connect(device, &DeviceLink::transportFailed, owner, failed, Qt::QueuedConnection);
+    QObject::connect(device, &DeviceLink::hidDeviceRemoved, owner, failed, Qt::QueuedConnection);
+}
+
+bool DriveCheck::stillLinked()
+{
+    // Without a device link there is nothing that could be lost (the window drives stand-ins).
+    if (!lostRun_ && watched_ && watched_->Device && !watched_->Connected)
+        lose();
+    return !lostRun_;
+}
+
+void DriveCheck::lose()
+{
+    if (lostRun_)
+        return;
+    lostRun_ = true;
+    reportLost();
+    if (onLost_)
+        onLost_();
+}
+
 bool DriveCheck::operator()(const TBjb &link, bool closing)
 {
     if (closing)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QObject;
+
 // One step of a run, in the caller's order of appending: value to output, nominal point,
 // reading (blank until read), the caller's reading column ("w11", "bzd21") and the stroke text.
 struct ProcessStep {
@@ -62,8 +64,23 @@ public:
     // A command the link did not write: said once, as a lost link.
     void reportLost();
 
+    // For a window that drives the calibrator by itself (timers, a run, a live reading): the
+    // moment the link's transport fails (or its USB device goes) the loss is said, once, and
+    // onLost runs while owner lives: the window stops its timers and clears its readings.
+    void watch(const TBjb &link, QObject *owner, std::function<void()> onLost);
+    // Before a timed command of a watching window: false once the link is lost, also when it
+    // was lost before the watch began (reported and onLost run then, once).
+    bool stillLinked();
+    // The link was found lost: the window sends nothing more, not even its closing commands.
+    bool lost() const { return reported_; }
+
 private:
+    void lose();
+
     bool reported_ = false;
+    const TBjb *watched_ = nullptr;
+    std::function<void()> onLost_;
+    bool lostRun_ = false;
 };
 
 // What the run window's caller chose, as far as the calibrator is concerned.

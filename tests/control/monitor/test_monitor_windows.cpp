@@ -175,6 +175,30 @@ private Q_SLOTS:
         QCOMPARE(rig.sim.received.size(), 2); // closing sends nothing either
     }
 
+    // The line to an old pressure module breaks during a timed run: the run stops and the loss
+    // is said once, not at every tick; closing says nothing more.
+    void lostLineStopsTheRun()
+    {
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.state.measureReadings = QStringList{"1.2345"};
+        rig.state.pressureReadings = QStringList{"250.5"};
+        Tfmcljcbj run(0, 0, &rig.link);
+        ChooseSignal(run, run.CSC->itemText(0));
+        run.RzDBCheckBox1->setChecked(true);
+        QTest::mouseClick(run.Bstart, Qt::LeftButton);
+        QVERIFY(run.Timer1->isActive());
+        QK_TRY_VERIFY_WITH_TIMEOUT(!run.run().samples().isEmpty(), 5000);
+        rig.pty.close();
+        qktest::wait(4000);
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(!run.Timer1->isActive());
+        QVERIFY(run.Bstart->isEnabled());
+        QVERIFY(!run.Bwrite->isEnabled());
+        run.reject();
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
     // A text-protocol calibrator reports by itself in real-time mode: a tick sends nothing and
     // takes the last "XMS" reading.
     void textFamilyReportsItself()

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
 using qksim::DumpRecordData;
 using qksim::Notebook;
 using qksim::NotebookEntry;
@@ -55,6 +57,58 @@ QStringList captions(QTreeWidgetItem *parent)
         texts << parent->child(i)->text(0);
     return texts;
 }
+
+// A binary-family calibrator (486) with two notebooks on a serial line, linked and identified.
+struct BinaryNotebookRig {
+    BinaryNotebookRig()
+    {
+        device.setReplyHandler(&parser);
+        sim.output = [this](const QByteArray &bytes) { pty.write(bytes); };
+        link.AwaitFirstByte = false;
+        ok = device.openSerial(pty.portPath());
+        link.BinarySerial = true;
+        link.DeviceId = "486A2024001";
+        link.ModelCode = "486";
+        link.BuildModelSignalTypes();
+        sim.deviceNumbers = {"12AB", "7"};
+        const qksim::BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
+        qksim::BinaryDevice::NotebookEntry second = first;
+        second.number = 2;
+        sim.notebooks.insert("12AB", {first, second});
+    }
+    // The chooser, when it opens, gets the first number chosen (or is closed when it offers
+    // none); what it offered is kept. The step acts only while the test that set it runs.
+    void chooseFirstOffered()
+    {
+        onNextModal([this, live = live](QWidget *modal) {
+            auto *chooser = qobject_cast<Tfmjlbsel *>(modal);
+            if (!*live || !chooser)
+                return;
+            chooserShown = true;
+            const QList<QRadioButton *> items = chooser->RzRadioGroup1->findChildren<QRadioButton *>();
+            for (QRadioButton *item : items)
+                offered << item->text();
+            if (items.isEmpty()) {
+                QTest::mouseClick(chooser->RzBitBtn2, Qt::LeftButton);
+                return;
+            }
+            QTest::mouseClick(items.at(0), Qt::LeftButton, {}, QPoint(6, items.at(0)->height() / 2));
+            QTest::mouseClick(chooser->RzBitBtn1, Qt::LeftButton);
+        });
+    }
+    ~BinaryNotebookRig() { *live = false; }
+
+    TestEnv env;
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    qksim::BinaryDevice sim;
+    qksim::SerialEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    TBjb &link = *dm->Link;
+    std::shared_ptr<bool> live = std::make_shared<bool>(true);
+    QStringList offered;
+    bool chooserShown = false;
+    bool ok = false;
+};
 } // namespace
 
 class TestNotebookWindow : public QObject {
@@ -153,50 +207,83 @@ private Q_SLOTS:
     // (another calibrator's notebook of that number is left as it was).
     void binaryDownload()
     {
-        TestEnv env;
-        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
-        ReplyParser parser{&device};
-        device.setReplyHandler(&parser);
-        qksim::BinaryDevice sim;
-        qksim::SerialEndpoint pty{[&sim](const QByteArray &bytes) { sim.feed(bytes); }};
-        sim.output = [&pty](const QByteArray &bytes) { pty.write(bytes); };
-        TBjb &link = *dm->Link;
-        link.AwaitFirstByte = false;
-        QVERIFY(device.openSerial(pty.portPath()));
-        link.BinarySerial = true;
-        link.DeviceId = "486A2024001";
-        link.ModelCode = "486";
-        link.BuildModelSignalTypes();
-        sim.deviceNumbers = {"12AB", "7"};
-        const qksim::BinaryDevice::NotebookEntry first{1, 1, "12.5", 2, "-0.05", false, "3", 2024, 3, 5, 10, 30};
-        qksim::BinaryDevice::NotebookEntry second = first;
-        second.number = 2;
-        sim.notebooks.insert("12AB", {first, second});
+        BinaryNotebookRig rig;
+        QVERIFY(rig.ok);
+        TBjb &link = rig.link;
         QVERIFY(dm->ExecSql("insert into jlysb (id, jqbh) values (9, 'OTHER')"));
         QVERIFY(dm->ExecSql("insert into jlb (id, fid, sbbh, zs) values (20, 9, '12AB', 1)"));
         QVERIFY(dm->ExecSql("insert into jlbsub (fid, xh, keyz) values (20, 1, 'kept')"));
 
         Tfmjlb *w = openNotebooks();
-        QStringList offered;
-        onNextModal([&offered](QWidget *modal) {
-            auto *chooser = qobject_cast<Tfmjlbsel *>(modal);
-            if (!chooser)
-                return;
-            const QList<QRadioButton *> items = chooser->RzRadioGroup1->findChildren<QRadioButton *>();
-            for (QRadioButton *item : items)
-                offered << item->text();
-            QTest::mouseClick(items.at(0), Qt::LeftButton, {}, QPoint(6, items.at(0)->height() / 2));
-            QTest::mouseClick(chooser->RzBitBtn1, Qt::LeftButton);
-        });
+        rig.chooseFirstOffered();
         QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
-        QCOMPARE(env.seam.questions, QStringList{"确定要下载记录本中的数据吗？"});
-        QCOMPARE(offered, (QStringList{"12AB", "7"}));
+        QCOMPARE(rig.env.seam.questions, QStringList{"确定要下载记录本中的数据吗？"});
+        QCOMPARE(rig.offered, (QStringList{"12AB", "7"}));
         QK_TRY_VERIFY_WITH_TIMEOUT(!link.NotebookDownload, 8000);
         QTreeWidgetItem *linked = topItem(w->ET, "486A2024001");
         QVERIFY(linked);
         QCOMPARE(captions(linked), QStringList{"12AB [2]"});
         QCOMPARE(dbRows("select keyz from jlbsub where fid=20"), (QList<QStringList>{{"kept"}}));
         QCOMPARE(dbValue("select count(*) from jlbsub where fid<>20").toInt(), 2);
+    }
+
+    // The calibrator leaves the list request (5) or the download request (8) unacknowledged:
+    // the user is told, as in the other binary windows; nothing is offered for an unanswered
+    // list and nothing is stored.
+    void binaryCommandNotAcknowledged_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("list request") << 5 << QStringList();
+        QTest::newRow("download request") << 8 << QStringList{"12AB", "7"};
+    }
+    void binaryCommandNotAcknowledged()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, offered);
+        BinaryNotebookRig rig;
+        QVERIFY(rig.ok);
+        QObject::connect(&rig.sim, &qksim::BinaryDevice::packetReceived, &rig.sim,
+                         [&rig, code](int received) { rig.sim.ackPackets = received != code; });
+        Tfmjlb *w = openNotebooks();
+        rig.chooseFirstOffered();
+        QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
+        QCOMPARE(rig.offered, offered);
+        QCOMPARE(rig.chooserShown, !offered.isEmpty());
+        QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
+        QVERIFY(!rig.link.NotebookDownload);
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+        QVERIFY(w->RzToolButton3->isEnabled());
+    }
+
+    // A QK3886 that stops after two of its three records: the download is reported as cut and
+    // nothing of it stays; downloaded again whole, it is the one notebook with three entries.
+    void cutQk388DownloadStoresNothing()
+    {
+        ParserRig rig;
+        QVERIFY(rig.identifyOld("388A0001"));
+        rig.device.ReplyDelay = 20;
+        rig.records.gapMs = 80;
+        rig.records.mdataPerChunk = 1;
+        rig.records.mdataRecords = {currentOutputRecord(), currentOutputRecord(), currentOutputRecord()};
+        rig.records.mdataCutAfter = 2;
+        Tfmjlb *w = openNotebooks();
+        w->idleLimitMs = 1000;
+        QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
+        QVERIFY(!w->RzToolButton3->isEnabled());
+        QK_TRY_VERIFY_WITH_TIMEOUT(w->RzToolButton3->isEnabled(), 5000);
+        QCOMPARE(rig.env.seam.infos, QStringList{"记录本数据下载中断，请重新下载！"});
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 0);
+        QCOMPARE(dbValue("select count(*) from jlbsub").toInt(), 0);
+
+        rig.records.mdataCutAfter = -1;
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        QTest::mouseClick(w->RzToolButton3, Qt::LeftButton);
+        QVERIFY(qktest::waitForSignal(ended, 5000));
+        QCOMPARE(dbRows("select zs from jlb"), (QList<QStringList>{{"3"}}));
+        QCOMPARE(dbRows("select xh from jlbsub order by xh"), (QList<QStringList>{{"1"}, {"2"}, {"3"}}));
+        QCOMPARE(rig.env.seam.infos.size(), 1);
     }
 
     void deleteRules()

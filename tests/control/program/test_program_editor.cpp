@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 struct Rig {
     TestEnv env;
@@ -287,6 +289,56 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos, QStringList{binproto::kNotAcknowledgedMessage});
         rig.sim.ackPackets = true;
         editor.reject();
+    }
+
+    // The line breaks while a program plays: the run halts where it is and the loss is said
+    // once, on the binary and the text family alike; no step counts on into the dead line
+    // and closing says nothing more.
+    void lostLineHaltsTheRun_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("binary family") << true;
+        QTest::newRow("text family") << false;
+    }
+    void lostLineHaltsTheRun()
+    {
+        QFETCH(bool, binary);
+        std::optional<vftest::BinaryRig> binaryRig;
+        std::optional<vftest::SerialRig> textRig;
+        if (binary)
+            binaryRig.emplace();
+        else
+            textRig.emplace();
+        TBjb &link = binary ? binaryRig->link : textRig->link;
+        qksim::SerialEndpoint &line = binary ? binaryRig->pty : textRig->pty;
+        const QStringList &infos = binary ? binaryRig->env.seam.infos : textRig->env.seam.infos;
+        QVERIFY(binary ? binaryRig->ok : textRig->ok);
+        link.UseOwnSignalTypes();
+        link.BuildModelSignalTypes();
+        link.OutputModule = QStringLiteral("1");
+        int voltage = 0;
+        for (const tdw &t : *link.OutputTypes)
+            if (t.Name == QLatin1String("V"))
+                voltage = t.Code;
+        QVERIFY(voltage != 0);
+        const int id = ProgramStore::Save(0,
+                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
+                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
+                                          {{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}});
+        Tfmckscbj editor(99, id, &link);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+        QK_TRY_COMPARE_WITH_TIMEOUT(editor.lbz->text(), QStringLiteral("1/4"), 3000);
+        QVERIFY(infos.isEmpty());
+        line.close();
+        qktest::wait(4000);
+        QCOMPARE(infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(!editor.Timer1->isActive());
+        QVERIFY(editor.Bstart->isEnabled());
+        QVERIFY(editor.lbz->text().isEmpty());
+        editor.reject();
+        QCOMPARE(infos.size(), 1);
     }
 
     void refusedWithoutTheSignal()

@@ -283,6 +283,28 @@ private Q_SLOTS:
         window.reject();
     }
 
+    // The line breaks during the continuous read: the reading stops, the values shown are
+    // cleared, and the loss is said once, not at every read.
+    void lostLineStopsTheContinuousRead()
+    {
+        ControlRig rig(QStringLiteral("QK3886"));
+        QVERIFY(rig.ok);
+        pressureModule(rig, QStringLiteral("QK3886"));
+        rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("12.5"), QStringLiteral("KPA")});
+        Tfmsskz386 window(rig.link);
+        window.show();
+        qktest::wait(100);
+        tick(window.RzCheckBox1);
+        QK_TRY_COMPARE_WITH_TIMEOUT(window.esc->text(), QStringLiteral("12.500"), 3500);
+        rig.pty.close();
+        qktest::wait(4000);
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(!window.Timer2->isActive());
+        QVERIFY(window.esc->text().isEmpty());
+        window.reject();
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
     // The module answers 300 ms late: its late answer is no reading of the next request.
     // Continuous reading shows no value, logs no row and says so once.
     void lateAnswersAreNoReadings()
@@ -428,6 +450,42 @@ private Q_SLOTS:
         ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
         QVERIFY(checked);
         QK_TRY_COMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
+    }
+
+    // The line breaks during a run: the run stops and the loss is said once, not at every
+    // tick; closing says nothing more and sends nothing.
+    void lostLineStopsTheRun()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        rig.link.MeasureValue = QStringLiteral("250");
+        QStringList infosAtClose;
+        bool checked = false;
+        onNextModal([&](QWidget *w) {
+            auto *window = qobject_cast<Tfmbsq *>(w);
+            QVERIFY(window);
+            window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
+            typeInto(window->e1, "0");
+            typeInto(window->e2, "500");
+            typeInto(window->e3, "4");
+            typeInto(window->e4, "20");
+            QTest::mouseClick(window->Bstart, Qt::LeftButton);
+            QVERIFY(window->Timer1->isActive());
+            qktest::wait(700);
+            rig.pty.close();
+            qktest::wait(4000);
+            infosAtClose = rig.env.seam.infos;
+            QVERIFY(!window->Timer1->isActive());
+            QVERIFY(window->Bstart->isEnabled());
+            QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+            checked = true;
+        });
+        RegisterControlActions();
+        ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
+        QVERIFY(checked);
+        QCOMPARE(infosAtClose, QStringList{"标准表连接失败，无法发送指令！"});
+        QCOMPARE(rig.env.seam.infos, infosAtClose);
     }
 
     // On the two-module models the menu's own step runs the one module picker with both

@@ -459,6 +459,33 @@ private Q_SLOTS:
         open.window.reject();
     }
 
+    // The line breaks while the window shows readings: the loss is said at once, the reading is
+    // cleared; "输出" is answered with the same words instead of going nowhere unsaid, and
+    // closing sends nothing into the dead line and says nothing more.
+    void lostLineSaidAndReadingCleared()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.readings.value = QStringLiteral("-2.5");
+        rig.readings.measureCode = 2;
+        BinaryOpen open(rig);
+        QVERIFY(open.ok);
+        QVERIFY(choose(open.window.CCL, QStringLiteral("V")));
+        QVERIFY(choose(open.window.CSC, QStringLiteral("mA无源")));
+        QK_TRY_COMPARE_WITH_TIMEOUT(open.window.ecl->text(), QStringLiteral("-2.5"), 3000);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        rig.pty.close();
+        QK_TRY_COMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QVERIFY(open.window.ecl->text().isEmpty());
+        qktest::wait(1500);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        typeInto(open.window.esc, QStringLiteral("12"));
+        QTest::mouseClick(open.window.RzBitBtn1, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos, (QStringList{"标准表连接失败，无法发送指令！", "标准表连接失败，无法发送指令！"}));
+        open.window.reject();
+        QCOMPARE(rig.env.seam.infos.size(), 2);
+    }
+
     void transmitterOnTheBinaryFamily_data() { familyChunkRows(); }
     void transmitterOnTheBinaryFamily()
     {
