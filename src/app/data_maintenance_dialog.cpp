@@ -2,7 +2,7 @@
 
 #include "data_maintenance.h"
 #include "dialog_parts.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
 
 #include <QFormLayout>

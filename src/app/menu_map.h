@@ -4,7 +4,7 @@
 // opened and what the action does before opening. Kept as data so the main menu, the
 // navigation page and the tests read one table; an area that builds a window registers the
 // action's opener in the ActionRegistry and the action comes alive.
-#include "fmico.h"
+#include "icons.h"
 
 #include <QString>
 #include <QStringList>

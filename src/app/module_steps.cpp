@@ -1,7 +1,7 @@
 #include "module_steps.h"
 
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QLoggingCategory>
 

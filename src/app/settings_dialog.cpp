@@ -3,7 +3,7 @@
 #include "accounts.h"
 #include "dblink.h"
 #include "dialog_parts.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
 
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "startup.h"
 
 #include "dblink.h"
-#include "fmico.h"
-#include "fmwait.h"
-#include "formfirst.h"
-#include "formmain.h"
-#include "tbjb.h"
+#include "icons.h"
+#include "wait_popup.h"
+#include "splash.h"
+#include "main_window.h"
+#include "calibrator_state.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

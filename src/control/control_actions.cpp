@@ -8,7 +8,7 @@
 #include "program_list.h"
 #include "realtime_opening.h"
 #include "task_window.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "transmitter_window.h"
 #include "ui_seam.h"
 

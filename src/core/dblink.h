@@ -6,7 +6,7 @@
 // every value enters SQL as a bound parameter.
 #include "code_use.h"
 #include "ini_file.h"
-#include "tbglb.h"
+#include "item_record.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the login, account, settings and confirmation dialogs share.
-#include "fmico.h"
+#include "icons.h"
 
 #include <QString>
 

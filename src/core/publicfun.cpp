@@ -1,7 +1,7 @@
 #include "publicfun.h"
 
 #include "device_clock.h"
-#include "fmwait.h"
+#include "wait_popup.h"
 #include "ini_file.h"
 #include "numtext.h"
 #include "ui_seam.h"

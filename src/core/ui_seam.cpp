@@ -1,6 +1,6 @@
 #include "ui_seam.h"
 
-#include "fmerror.h"
+#include "sql_error_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>

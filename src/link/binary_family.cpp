@@ -8,7 +8,7 @@
 #include "publicfun.h"
 #include "uploads.h"
 #include "reading_log.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "text_codec.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "device_link.h"
 #include "numtext.h"
 #include "reading_log.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "text_codec.h"
 
 #include <QHash>

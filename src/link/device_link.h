@@ -7,7 +7,7 @@
 // Exchanges follow one pattern: a caller writes a command, then waits with a
 // message-pumping delay; replies arriving meanwhile are parsed into the link object, and
 // the caller reads the stored state after its wait. Replies carry no request number; the
-// reading operations keep one reading request outstanding per line (ReadingRequests, tbjb.h).
+// reading operations keep one reading request outstanding per line (ReadingRequests, calibrator_state.h).
 #include "binary_family.h"
 #include "hid_backend.h"
 #include "reply_handler.h"

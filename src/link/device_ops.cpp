@@ -6,7 +6,7 @@
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QLoggingCategory>
 

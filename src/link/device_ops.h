@@ -1,7 +1,7 @@
 #pragma once
 // The operations the verification and instrument windows drive the calibrator with (set a
 // signal type, output a value, read, zero, remote mode, loop supply, outputs back to zero).
-// They are members of TBjb (tbjb.h) and reach the transports through TBjb::Device, which the
+// They are members of TBjb (calibrator_state.h) and reach the transports through TBjb::Device, which the
 // device link sets for the two links it serves. Each operation looks at the link's protocol
 // flags and builds the command of the identified family:
 // - text protocol: named commands through DeviceLink::SendDeviceCommand;
@@ -10,9 +10,9 @@
 // - 12-channel model: channel records.
 // A link with no flag set (nothing identified yet) is treated as a single-module text model.
 // No operation waits for an answer beyond its fixed time pumping events; the reading
-// operations return the answer to their request (ReadingRequests, tbjb.h).
+// operations return the answer to their request (ReadingRequests, calibrator_state.h).
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QString>
 

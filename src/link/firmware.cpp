@@ -2,7 +2,7 @@
 
 #include "device_clock.h"
 #include "device_link.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QFile>
 #include <QFileInfo>

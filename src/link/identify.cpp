@@ -5,7 +5,7 @@
 #include "dblink.h"
 #include "device_link.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // Making a link: what the user chose in the connection dialog, opening the chosen
 // transports, identifying the auxiliary and the main device (TBjb::IdentifyDevice) and
 // turning the outcome into the status texts and the model's menu row. Window-free; the
-// dialog (tfmcon.h) and the main window's connect action call these steps in order.
+// dialog (connection_dialog.h) and the main window's connect action call these steps in order.
 #include "model_actions.h"
 
 #include <QString>

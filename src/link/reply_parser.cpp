@@ -11,7 +11,7 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "reading_log.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "text_codec.h"
 
 #include <QComboBox>

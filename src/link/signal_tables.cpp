@@ -1,7 +1,7 @@
 // The signal types each calibrator family and each module kind offers. Kept as tables in
 // one place: the rows are what the instruments' firmware accepts, and the order is the
 // order of the type combos the operator sees.
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QStringView>
 

@@ -5,7 +5,7 @@
 #include "device_link.h"
 #include "numtext.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "text_codec.h"
 
 #include <QDateTime>

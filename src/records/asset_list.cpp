@@ -2,7 +2,7 @@
 
 #include "asset_editor.h"
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "list_grid.h"
 #include "lookup_lists.h"
 #include "picture_viewer.h"

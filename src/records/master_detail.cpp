@@ -1,7 +1,7 @@
 #include "master_detail.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "list_grid.h"
 #include "publicfun.h"
 

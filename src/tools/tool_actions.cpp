@@ -3,9 +3,9 @@
 #include "action_registry.h"
 #include "calculator_windows.h"
 #include "converter_windows.h"
-#include "fmgrzqzh.h"
-#include "fmwnl.h"
-#include "fmwxjs.h"
+#include "density_query_window.h"
+#include "calendar_window.h"
+#include "natural_gas_window.h"
 #include "handbook_windows.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "realtime_params.h"
 #include "reminders.h"
 #include "signal_params.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 

@@ -3,13 +3,13 @@
 // and borders around it, and shows the titles of its lists' columns whole.
 #include "action_registry.h"
 #include "dblink.h"
-#include "formdh.h"
-#include "formfirst.h"
-#include "formmain.h"
+#include "navigation_page.h"
+#include "splash.h"
+#include "main_window.h"
 #include "login.h"
 #include "menu_map.h"
 #include "modules.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 

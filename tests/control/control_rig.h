@@ -8,7 +8,7 @@
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
 #include "sim_realtime.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_time.h"
 

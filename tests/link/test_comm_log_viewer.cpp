@@ -1,10 +1,10 @@
 // The communication-log viewer "通讯指令": views, refresh, clear and export.
 #include "action_registry.h"
 #include "recording_seam.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_registry.h"
 #include "test_time.h"
-#include "tfmtxzl.h"
+#include "comm_log_window.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "recording_seam.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "test_time.h"

@@ -8,10 +8,10 @@
 #include "menu_map.h"
 #include "recording_seam.h"
 #include "sim_firmware.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_registry.h"
 #include "test_time.h"
-#include "tfmautosj.h"
+#include "firmware_window.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "reading_log.h"
 #include "recording_seam.h"
 #include "sim_endpoints.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "test_time.h"

@@ -7,18 +7,18 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
-#include "formdh.h"
-#include "formmain.h"
+#include "navigation_page.h"
+#include "main_window.h"
 #include "hid_backend.h"
 #include "identify.h"
 #include "reply_parser.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "test_time.h"
-#include "tfmcon.h"
+#include "connection_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Signal types per model family and module kind, their look-ups, the display formats and
 // the bit texts.
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_registry.h"
 
 #include <QTest>

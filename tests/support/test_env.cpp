@@ -1,6 +1,6 @@
 #include "test_env.h"
 
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include "dblink.h"
 #include "publicfun.h"

@@ -2,7 +2,7 @@
 // typed months that do not wrap, and the month grid with lunar dates. Also the tool actions:
 // every tool of the menu has a window behind it.
 #include "action_registry.h"
-#include "fmwnl.h"
+#include "calendar_window.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "tool_actions.h"

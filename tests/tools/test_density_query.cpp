@@ -1,7 +1,7 @@
 // The density query window through a user's path: the tab it opens on, the composition kept
 // in section "JL", the water, steam, gas and AGA 8 tabs with their messages.
 #include "dblink.h"
-#include "fmgrzqzh.h"
+#include "density_query_window.h"
 #include "ini_file.h"
 #include "numtext.h"
 #include "reference_csv.h"

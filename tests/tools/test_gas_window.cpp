@@ -1,8 +1,8 @@
 // The natural-gas property window and its component picker: the summation-factor results on a
 // fixture composition, the warning on a fraction sum other than 1, and the picker's rules.
 #include "dblink.h"
-#include "fmgassel.h"
-#include "fmwxjs.h"
+#include "gas_component_picker.h"
+#include "natural_gas_window.h"
 #include "action_registry.h"
 #include "gas_summation.h"
 #include "numtext.h"

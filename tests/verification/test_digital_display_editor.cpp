@@ -4,7 +4,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "editor_steps.h"
-#include "fmwait.h"
+#include "wait_popup.h"
 #include "indicator_grids.h"
 #include "process_window.h"
 #include "report_fields.h"

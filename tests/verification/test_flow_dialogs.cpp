@@ -2,7 +2,7 @@
 // show and what they leave in the record.
 #include "flow_dialogs.h"
 
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 

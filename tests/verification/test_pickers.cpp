@@ -4,7 +4,7 @@
 #include "history_picker.h"
 #include "module_picker.h"
 #include "signal_params.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "vf_rig.h"

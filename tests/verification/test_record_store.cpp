@@ -5,7 +5,7 @@
 #include "numtext.h"
 #include "needed_readings.h"
 #include "record_store.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "verification_list.h"

@@ -2,7 +2,7 @@
 // the list's buttons and search bar, the editor's fields, boxes and buttons.
 #include "dblink.h"
 #include "single_window.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "verification_editor.h"

@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build-rel/hosttools/bench_control
 #include "device_clock.h"
 #include "monitor_run_window.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QApplication>
 #include <QCheckBox>

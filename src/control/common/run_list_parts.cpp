@@ -1,7 +1,7 @@
 #include "run_list_parts.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "dialog_parts.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QButtonGroup>
 #include <QFont>

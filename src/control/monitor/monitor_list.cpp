@@ -1,12 +1,12 @@
 #include "monitor_list.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "monitor_store.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "run_list_parts.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QChartView>
 #include <QGroupBox>

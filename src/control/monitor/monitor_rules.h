@@ -2,7 +2,7 @@
 // Measurement monitoring without windows: unit conversion to a run's base unit, turning a
 // reading into a sample, extremes and masks, the automatic end, and what a tick asks of each
 // protocol family.
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "monitor_model.h"
 #include "monitor_rules.h"
 #include "process_run.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDateTime>
 #include <QDialog>

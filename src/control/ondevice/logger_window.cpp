@@ -7,8 +7,8 @@
 #include "record_tree.h"
 #include "reply_parser.h"
 #include "single_window.h"
-#include "tbglb.h"
-#include "tbjb.h"
+#include "item_record.h"
+#include "calibrator_state.h"
 #include "uploads.h"
 
 #include <QAction>

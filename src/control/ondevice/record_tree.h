@@ -2,7 +2,7 @@
 // Parts shared by the on-device record windows: tree nodes that carry their Tbglb (id,
 // parent id, level, caption) and read their children when first opened, the chosen node,
 // and the export of a grid whose query is read as it scrolls.
-#include "tbglb.h"
+#include "item_record.h"
 
 #include <QStyle>
 

@@ -3,7 +3,7 @@
 // and in run mode (99) the runner that plays it on the linked calibrator.
 #include "process_run.h"
 #include "program_rules.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 #include <QPointer>

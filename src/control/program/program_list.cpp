@@ -1,12 +1,12 @@
 #include "program_list.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "program_editor.h"
 #include "program_store.h"
 #include "publicfun.h"
 #include "run_list_parts.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

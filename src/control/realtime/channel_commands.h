@@ -2,7 +2,7 @@
 // What the 12-channel real-time window sends, apart from its widgets: the channel records of
 // each row action (added through the link's AddChannelRecord), the sampling-rate record the
 // window writes itself, and the batch limit of one send.
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "channel_commands.h"
 #include "channel_records.h"
 #include "reading_log.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "device_ops.h"
 #include "process_run.h"
 #include "reading_log.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 

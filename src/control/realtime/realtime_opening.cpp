@@ -8,7 +8,7 @@
 #include "pressure_window.h"
 #include "publicfun.h"
 #include "realtime_window.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the real-time windows share: type combos, the reading logs, the parser they register
 // with, the named commands they send, and their layout.
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QString>
 

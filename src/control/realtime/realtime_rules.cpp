@@ -2,7 +2,7 @@
 
 #include "numtext.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 namespace {
 

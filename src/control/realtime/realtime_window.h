@@ -8,7 +8,7 @@
 #include "reading_log.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 #include <QPointer>

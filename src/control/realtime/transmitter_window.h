@@ -3,7 +3,7 @@
 // stored is mapped from the input range onto the output range and output; each mapped
 // reading is listed with its output value, with their averages below.
 #include "process_run.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "transmitter_mapping.h"
 
 #include <QDialog>

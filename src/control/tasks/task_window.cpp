@@ -7,7 +7,7 @@
 #include "single_window.h"
 #include "task_editor.h"
 #include "task_records.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "uploads.h"
 
 #include <QDateEdit>

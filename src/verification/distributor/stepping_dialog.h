@@ -9,7 +9,7 @@
 #include "device_ops.h"
 #include "process_run.h"
 #include "stepping_sequence.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 

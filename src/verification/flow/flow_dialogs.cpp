@@ -6,7 +6,7 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "device_clock.h"
 #include "numtext.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "totalizer_math.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "flow_dialogs.h"
 #include "totalizer_grids.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "totalizer_runs.h"
 #include "verification_editor.h"
 

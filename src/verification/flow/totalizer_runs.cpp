@@ -3,7 +3,7 @@
 #include "accumulated_math.h"
 
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QLabel>
 

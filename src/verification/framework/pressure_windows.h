@@ -11,7 +11,7 @@
 // r_temp4 from the first row, one value per step.
 #include "device_ops.h"
 #include "process_run.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The logic of the run window "检定过程" without the window: the step table, moving through
 // it, the start values of the search mode, the range test of an output value, and the set-up
 // and output commands the calibrator gets.
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QList>
 #include <QString>

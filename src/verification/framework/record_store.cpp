@@ -3,7 +3,7 @@
 #include "dblink.h"
 #include "publicfun.h"
 #include "report_fields.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QLoggingCategory>
 #include <QSqlField>

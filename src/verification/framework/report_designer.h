@@ -7,7 +7,7 @@
 // ReportDesign holds the logic (field list, binding lists, captions, saving) and needs no
 // screen; ReportDesigner is the panel. The editor follows the contract of report_fields.h.
 #include "report_fields.h"
-#include "tbglb.h"
+#include "item_record.h"
 
 #include <QList>
 #include <QString>

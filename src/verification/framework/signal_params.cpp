@@ -1,7 +1,7 @@
 #include "signal_params.h"
 
 #include "dblink.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>

@@ -1,10 +1,10 @@
 #include "verification_editor.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
 #include "report_fields.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_pages.h"
 #include "verification_hooks.h"
 

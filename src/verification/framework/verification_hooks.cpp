@@ -5,7 +5,7 @@
 #include "pickers.h"
 #include "report_designer.h"
 #include "report_export.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
 #include "verification_list.h"
 
 #include "dblink.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
 

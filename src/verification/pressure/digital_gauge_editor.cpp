@@ -5,7 +5,7 @@
 #include "point_dialogs.h"
 #include "publicfun.h"
 #include "record_store.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 #include "pressure_gauge_editor.h"
 

@@ -6,7 +6,7 @@
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 
 #include <QComboBox>

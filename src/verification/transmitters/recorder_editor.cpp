@@ -7,7 +7,7 @@
 #include "publicfun.h"
 #include "record_store.h"
 #include "recorder_grids.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 
 #include <QComboBox>

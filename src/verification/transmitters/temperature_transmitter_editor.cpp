@@ -6,7 +6,7 @@
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_fields.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "verification_editor.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 #include "program_list.h"
 #include "program_store.h"
 #include "realtime_params.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "test_time.h"

@@ -7,7 +7,7 @@
 #include "modal_step.h"
 #include "task_module_picker.h"
 #include "reading_log_viewer.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "xlsx_book.h"

@@ -18,7 +18,7 @@
 #include "sim_endpoints.h"
 #include "sim_readings.h"
 #include "sim_streams.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "test_time.h"

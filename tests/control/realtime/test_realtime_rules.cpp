@@ -5,7 +5,7 @@
 #include "task_module_picker.h"
 #include "reading_log_viewer.h"
 #include "realtime_rules.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "test_registry.h"
 
 #include <QStandardItemModel>

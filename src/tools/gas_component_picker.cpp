@@ -1,4 +1,4 @@
-#include "fmgassel.h"
+#include "gas_component_picker.h"
 
 #include "dblink.h"
 #include "gas_summation.h"

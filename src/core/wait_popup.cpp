@@ -1,6 +1,6 @@
-#include "fmwait.h"
+#include "wait_popup.h"
 
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
 #include "ui_seam.h"
 

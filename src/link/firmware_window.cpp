@@ -1,4 +1,4 @@
-#include "tfmautosj.h"
+#include "firmware_window.h"
 
 #include "action_registry.h"
 #include "dblink.h"
@@ -6,7 +6,7 @@
 #include "device_link.h"
 #include "firmware.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "ui_seam.h"
 
 #include <QGridLayout>

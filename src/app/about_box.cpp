@@ -1,6 +1,6 @@
-#include "formabout.h"
+#include "about_box.h"
 
-#include "fmico.h"
+#include "icons.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "fmerror.h"
+#include "sql_error_dialog.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "fmgrzqzh.h"
+#include "density_query_window.h"
 
 #include "dblink.h"
 #include "numtext.h"

@@ -1,11 +1,11 @@
-#include "tfmtxzl.h"
+#include "comm_log_window.h"
 
 #include "action_registry.h"
 #include "comm_log.h"
 #include "dblink.h"
 #include "device_clock.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 #include "ui_seam.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "fmwnl.h"
+#include "calendar_window.h"
 
 #include "tool_widgets.h"
 

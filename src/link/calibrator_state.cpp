@@ -1,4 +1,4 @@
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include "dblink.h"
 #include "device_clock.h"

@@ -1,4 +1,4 @@
-#include "formfirst.h"
+#include "splash.h"
 
 #include <QLinearGradient>
 #include <QPainter>

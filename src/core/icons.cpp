@@ -1,4 +1,4 @@
-#include "fmico.h"
+#include "icons.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "formdh.h"
+#include "navigation_page.h"
 
 #include "dblink.h"
-#include "fmico.h"
-#include "formmain.h"
+#include "icons.h"
+#include "main_window.h"
 #include "menu_map.h"
 #include "publicfun.h"
 #include "single_window.h"

@@ -1,10 +1,10 @@
-#include "tfmcon.h"
+#include "connection_dialog.h"
 
 #include "dblink.h"
 #include "device_link.h"
-#include "fmico.h"
+#include "icons.h"
 #include "publicfun.h"
-#include "tbjb.h"
+#include "calibrator_state.h"
 
 #include <QAction>
 #include <QButtonGroup>

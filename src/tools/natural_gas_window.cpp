@@ -1,7 +1,7 @@
-#include "fmwxjs.h"
+#include "natural_gas_window.h"
 
 #include "dblink.h"
-#include "fmgassel.h"
+#include "gas_component_picker.h"
 #include "numtext.h"
 #include "publicfun.h"
 
