@@ -441,8 +441,8 @@ const UpgradeColumn kUpgradeColumns[] = {
 // The database's user_version from which the running numbers are stored without blanks
 // around them; an older one has its stored numbers trimmed by the upgrade.
 constexpr int kNumbersTrimmedVersion = 1;
-// The running numbers an operator can type.
-const char *const kTypedNumbers[][2] = {{"szwd", "zsbh"}, {"szwd", "jlbh"}};
+// The running numbers an operator can type, all in szwd.
+const char *const kTypedNumbers[] = {"zsbh", "jlbh"};
 
 QString textColumn(sqlite3_stmt *statement, int column)
 {
@@ -605,10 +605,16 @@ bool Tdm::upgradeStatements(QStringList &statements) const
     // Numbers typed with blanks around them before they were trimmed on saving: the draw and the
     // check of a typed number compare them exactly.
     if (userVersion(db) < kNumbersTrimmedVersion) {
+        // One pass over the records for all of them.
         const QString blanks = sqlBlankCharacters();
-        for (const auto &[table, column] : kTypedNumbers)
-            statements << QStringLiteral("UPDATE %1 SET %2 = trim(%2, %3) WHERE %2 <> trim(%2, %3)")
-                              .arg(QString::fromLatin1(table), QString::fromLatin1(column), blanks);
+        QStringList sets, changed;
+        for (const char *column : kTypedNumbers) {
+            const QString trimmed = QStringLiteral("trim(%1, %2)").arg(QString::fromLatin1(column), blanks);
+            sets << QString::fromLatin1(column) + QStringLiteral(" = ") + trimmed;
+            changed << QString::fromLatin1(column) + QStringLiteral(" <> ") + trimmed;
+        }
+        statements << QStringLiteral("UPDATE szwd SET %1 WHERE %2")
+                          .arg(sets.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")));
         statements << QStringLiteral("PRAGMA user_version = %1").arg(kNumbersTrimmedVersion);
     }
     return true;

@@ -108,6 +108,29 @@ const QStringList kOlderDatabase{
     QStringLiteral("ALTER TABLE czy DROP COLUMN token"),
 };
 
+// The schema (tables with their columns, indexes), the user_version, the counters and the
+// stored numbers of a database, one line each.
+QStringList databaseDump(QSqlDatabase db)
+{
+    QStringList lines;
+    QSqlQuery q(db);
+    q.exec("select type, name from sqlite_master where name not like 'sqlite_%' order by type, name");
+    QList<QPair<QString, QString>> objects;
+    while (q.next())
+        objects.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto &[type, name] : objects)
+        lines << type + QLatin1Char(' ') + name
+                     + (type == QLatin1String("table") ? QLatin1Char(' ') + columnsOf(db, name).join(QLatin1Char(',')) : QString());
+    lines << QStringLiteral("user_version ") + valueOf(db, "PRAGMA user_version").toString();
+    for (const char *statement : {"select tbl || '|' || col || '|' || head || '|' || last from code_counter order by 1",
+                                  "select zsbh || '|' || jlbh from szwd order by id"}) {
+        q.exec(QString::fromLatin1(statement));
+        while (q.next())
+            lines << q.value(0).toString();
+    }
+    return lines;
+}
+
 // What every completed upgrade of kOlderDatabase must have made, as a list of failures.
 QStringList upgradeIncomplete(QSqlDatabase db)
 {
@@ -608,13 +631,14 @@ private Q_SLOTS:
              {"CREATE TABLE code_counter", "INSERT INTO code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
               "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "UPDATE szwd SET zsbh",
-              "UPDATE szwd SET jlbh", "PRAGMA user_version"})
+              "PRAGMA user_version"})
             QTest::newRow(statement) << QString::fromLatin1(statement);
     }
     void upgradeCutOffIsCompletedByTheNextStart()
     {
         QFETCH(QString, statement);
         QTemporaryDir killed; // what a program killed right after that statement leaves on disk
+        QStringList uninterrupted; // the database as the start that ran to its end left it
         {
             TestEnv env(TestEnv::NotStarted);
             QVERIFY(prepareDatabase(env.path("DB.db"), kOlderDatabase));
@@ -631,13 +655,15 @@ private Q_SLOTS:
                 QVERIFY(env.startDataModule());
             }
             QVERIFY2(cut, "the upgrade ran no such statement");
-            QCOMPARE(upgradeIncomplete(env.data()->ADOC), QStringList());
+            uninterrupted = databaseDump(env.data()->ADOC);
         }
         TestEnv next(TestEnv::NotStarted);
         QVERIFY(QFile::remove(next.path("DB.db")));
         for (const QString &file : QDir(killed.path()).entryList(QDir::Files))
             QVERIFY(QFile::copy(killed.filePath(file), next.path(file)));
         QVERIFY(next.startDataModule());
+        // The next start leaves what an uninterrupted one leaves, and that is the whole upgrade.
+        QCOMPARE(databaseDump(next.data()->ADOC), uninterrupted);
         QCOMPARE(upgradeIncomplete(next.data()->ADOC), QStringList());
         QCOMPARE(next.seam.infos, QStringList());
         QCOMPARE(next.seam.sqlErrors, QStringList());
