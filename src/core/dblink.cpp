@@ -295,13 +295,13 @@ QStandardItemModel *Tdm::rmcl(int channel) const
     return channel >= 1 && channel <= 12 ? readingLogs_[size_t(channel - 1)] : nullptr;
 }
 
-bool Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path)
+Tdm::OpenResult Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path)
 {
     // Only an existing database file is opened: SQLite would silently create a missing one.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
         qCWarning(lcDb) << "database missing:" << path;
-        return false;
+        return OpenResult::Failed;
     }
     QString name = baseName;
     for (int n = 2; QSqlDatabase::contains(name); ++n)
@@ -311,19 +311,22 @@ bool Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, const QString 
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs_));
     if (!db.open()) {
         qCWarning(lcDb) << "cannot open" << path << db.lastError().text();
-        return false;
+        return OpenResult::Failed;
     }
-    // A file that is not a database opens, then fails on its first statement.
+    // A file that is not a database opens, then fails on its first statement; one that another
+    // program holds locked through the busy wait fails there too, for another reason.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        qCWarning(lcDb) << "not a database:" << path << probe.lastError().text();
+        const int code = sqliteCode(probe.lastError(), db);
+        qCWarning(lcDb) << "database unusable:" << path << probe.lastError().text();
+        probe = QSqlQuery();
         db.close();
-        return false;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? OpenResult::Busy : OpenResult::Failed;
     }
-    return true;
+    return OpenResult::Opened;
 }
 
 QString Tdm::writeProblem() const
@@ -357,15 +360,20 @@ bool Tdm::DataModuleCreate()
     if (!path.isEmpty() && QFileInfo(path).isRelative())
         path = ExeDir() + QLatin1Char('/') + path;
     databasePath_ = path;
-    if (!openDatabase(ADOC, QStringLiteral("ADOC"), path)) {
-        ShowInfo(QStringLiteral("数据库连接出错，系统自动退出"));
+    const OpenResult opened = openDatabase(ADOC, QStringLiteral("ADOC"), path);
+    if (opened != OpenResult::Opened) {
+        ShowInfo(opened == OpenResult::Busy ? QString::fromUtf8(kStartBusy).arg(QDir::toNativeSeparators(path))
+                                            : QStringLiteral("数据库连接出错，系统自动退出"));
         InitOk = false;
         return false;
     }
     const QString copyPath = ExeDir() + QStringLiteral("/copy.db");
-    if (!openDatabase(adoccopy, QStringLiteral("adoccopy"), copyPath)) {
-        ShowInfo(QStringLiteral("数据库连接出错，系统自动退出\n无法打开第二数据库“copy.db”（%1）")
-                     .arg(QDir::toNativeSeparators(copyPath)));
+    const OpenResult copyOpened = openDatabase(adoccopy, QStringLiteral("adoccopy"), copyPath);
+    if (copyOpened != OpenResult::Opened) {
+        ShowInfo(copyOpened == OpenResult::Busy
+                     ? QString::fromUtf8(kStartBusy).arg(QDir::toNativeSeparators(copyPath))
+                     : QStringLiteral("数据库连接出错，系统自动退出\n无法打开第二数据库“copy.db”（%1）")
+                           .arg(QDir::toNativeSeparators(copyPath)));
         InitOk = false;
         return false;
     }
@@ -408,18 +416,48 @@ bool Tdm::DataModuleCreate()
                      QStringLiteral("kgf/cm2"), QStringLiteral("mmH2O"), QStringLiteral("inH2O"),
                      QStringLiteral("mmHg"),  QStringLiteral("inHg")};
 
-    upgradeOldDatabase();
+    if (!upgradeOldDatabase())
+        InitOk = false;
     return InitOk;
 }
 
-QStringList Tdm::createMissingTables()
+namespace {
+
+// Columns that came after the first databases; each is added on its own when missing.
+struct UpgradeColumn {
+    const char *table;
+    const char *column;
+    const char *type;
+};
+const UpgradeColumn kUpgradeColumns[] = {
+    {"szwd_sublljs1", "bzzrs", "VARCHAR(20)"}, {"szwd_sublljs1", "xszrs", "VARCHAR(20)"},
+    {"szwd_sublljs1", "wcrs", "VARCHAR(20)"},  {"szwd_sublljs1", "md1", "VARCHAR(20)"},
+    {"szwd_sublljs1", "xsz1", "VARCHAR(20)"},  {"szwd_sublljs1", "bzz1", "VARCHAR(20)"},
+    {"szwd", "bssrxh", "VARCHAR(50)"},         {"szwd", "bssrxx", "VARCHAR(50)"},
+    {"szwd", "bssrsx", "VARCHAR(50)"},         {"szwd", "bsscxh", "VARCHAR(50)"},
+    {"czy", "token", "TEXT"},
+};
+
+// The database's user_version from which the running numbers are stored without blanks
+// around them; an older one has its stored numbers trimmed by the upgrade.
+constexpr int kNumbersTrimmedVersion = 1;
+// The running numbers an operator can type, all in szwd.
+const char *const kTypedNumbers[] = {"zsbh", "jlbh"};
+
+QString textColumn(sqlite3_stmt *statement, int column)
 {
-    // The shipped schema, built in memory, names every table with its statement; a table the
-    // database lacks is made by that statement, with its indexes, in one transaction.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The shipped schema, built in memory from the schema files; nullptr when they cannot be read.
+sqlite3 *openShippedSchema()
+{
     sqlite3 *shipped = nullptr;
-    auto closeShipped = qScopeGuard([&shipped] { sqlite3_close(shipped); });
-    if (sqlite3_open(":memory:", &shipped) != SQLITE_OK)
-        return {};
+    if (sqlite3_open(":memory:", &shipped) != SQLITE_OK) {
+        sqlite3_close(shipped);
+        return nullptr;
+    }
     const QStringList files = QDir(QString::fromLatin1(kSchemaFolder)).entryList(QDir::Files, QDir::Name);
     for (const QString &name : files) {
         QFile file(QString::fromLatin1(kSchemaFolder) + QLatin1Char('/') + name);
@@ -428,66 +466,215 @@ QStringList Tdm::createMissingTables()
             || sqlite3_exec(shipped, file.readAll().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             qCWarning(lcDb) << "shipped schema unusable:" << name << (error ? error : "");
             sqlite3_free(error);
-            return {};
+            sqlite3_close(shipped);
+            return nullptr;
         }
     }
-    sqlite3_stmt *objects = nullptr;
-    sqlite3_prepare_v2(shipped,
-                       "SELECT type, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid",
-                       -1, &objects, nullptr);
-    sqlite3 *db = SqliteHandle(ADOC);
-    QStringList created, statements;
-    while (objects && sqlite3_step(objects) == SQLITE_ROW) {
-        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 0)));
-        const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 1)));
-        const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(objects, 2)));
-        if (type == QLatin1String("table") && !hasColumn(db, table.toUtf8().constData(), nullptr))
-            created << table;
-        if ((type == QLatin1String("table") || type == QLatin1String("index")) && created.contains(table))
-            statements << sql;
-    }
-    sqlite3_finalize(objects);
-    if (created.isEmpty())
-        return {};
-    DbTransaction transaction(ADOC);
-    for (const QString &sql : std::as_const(statements))
-        if (!transaction.active() || !ExecSql(sql))
-            return {};
-    if (!transaction.commit())
-        return {};
-    qCInfo(lcDb) << "created tables an older database lacked:" << created;
-    return created;
+    return shipped;
 }
 
-void Tdm::upgradeOldDatabase()
+int userVersion(sqlite3 *db)
 {
-    // Older databases lack these columns; each group is recognised by its first column.
-    struct Group {
-        const char *table;
-        const char *probeColumn;
-        const char *type;
-        QStringList columns;
-    };
-    const Group groups[] = {
-        {"szwd_sublljs1", "bzzrs", "VARCHAR(20)", {"bzzrs", "xszrs", "wcrs"}},
-        {"szwd_sublljs1", "md1", "VARCHAR(20)", {"md1", "xsz1", "bzz1"}},
-        {"szwd", "bssrxh", "VARCHAR(50)", {"bssrxh", "bssrxx", "bssrsx", "bsscxh"}},
-        {"czy", "token", "TEXT", {"token"}},
-    };
-    // Tables came later too (the counters of the running numbers, the newer modules' tables):
-    // they are made first, as a new database has them, so the columns below find them.
-    createMissingTables();
-    for (const Group &group : groups) {
-        const QString table = QString::fromLatin1(group.table);
-        if (!OpenQuery(q_show, QStringLiteral("select * from %1 where id=0").arg(table)))
-            continue;
-        if (q_show.record().indexOf(QString::fromLatin1(group.probeColumn)) >= 0)
-            continue;
-        for (const QString &column : group.columns)
-            (void)ExecSql(QStringLiteral("ALTER TABLE %1 ADD %2 %3 NULL").arg(table, column, QString::fromLatin1(group.type)));
+    sqlite3_stmt *statement = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+// The columns of a shipped index, or empty for an index the upgrade does not make (a unique
+// one, which rows stored without it could break, or one on an expression).
+QStringList indexColumns(sqlite3 *shipped, const QString &index)
+{
+    sqlite3_stmt *statement = nullptr;
+    QStringList columns;
+    const QByteArray name = index.toUtf8();
+    if (sqlite3_prepare_v2(shipped, "SELECT name FROM pragma_index_info(?)", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+                columns.clear();
+                break;
+            }
+            columns << textColumn(statement, 0);
+        }
     }
-    q_show.finish();
+    sqlite3_finalize(statement);
+    return columns;
+}
+
+// SQL's char() of the characters StoredNumber removes.
+QString sqlBlankCharacters()
+{
+    QStringList codes;
+    for (const QChar c : NumberBlankCharacters())
+        codes << QString::number(c.unicode());
+    return QStringLiteral("char(%1)").arg(codes.join(QStringLiteral(", ")));
+}
+
+// The text of a failed upgrade's cause.
+QString failureText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+QString StoredNumber(const QString &typed)
+{
+    return typed.trimmed();
+}
+
+QString NumberBlankCharacters()
+{
+    // What QString::trimmed removes: the Unicode separators and the ASCII controls of white space.
+    QString blanks;
+    for (char16_t c = 0; c < 0x3001; ++c)
+        if (QChar(c).isSpace())
+            blanks += QChar(c);
+    return blanks;
+}
+
+bool Tdm::upgradeStatements(QStringList &statements) const
+{
+    statements.clear();
+    sqlite3 *shipped = openShippedSchema();
+    if (!shipped)
+        return false;
+    auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
+    sqlite3 *db = SqliteHandle(ADOC);
+    // The shipped schema names every table and index with its statement: a table the database
+    // lacks is made by it, with its indexes; an index it lacks on a table it has is made once the
+    // columns below are there.
+    sqlite3_stmt *objects = nullptr;
+    sqlite3_prepare_v2(shipped,
+                       "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid",
+                       -1, &objects, nullptr);
+    QStringList created, tableStatements, indexStatements;
+    QList<QStringList> laterIndexColumns;
+    QStringList laterIndexTables;
+    while (objects && sqlite3_step(objects) == SQLITE_ROW) {
+        const QString type = textColumn(objects, 0), name = textColumn(objects, 1);
+        const QString table = textColumn(objects, 2), sql = textColumn(objects, 3);
+        if (type == QLatin1String("table") && !hasColumn(db, table.toUtf8().constData(), nullptr)) {
+            created << table;
+            tableStatements << sql;
+        } else if (type == QLatin1String("index") && created.contains(table)) {
+            tableStatements << sql;
+        } else if (type == QLatin1String("index")) {
+            QSqlQuery probe(ADOC);
+            probe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+            probe.addBindValue(name);
+            const QStringList columns = indexColumns(shipped, name);
+            if (probe.exec() && !probe.next() && !columns.isEmpty()) {
+                indexStatements << sql;
+                laterIndexColumns << columns;
+                laterIndexTables << table;
+            }
+        }
+    }
+    sqlite3_finalize(objects);
+    statements << tableStatements;
+    if (created.contains(QString::fromLatin1(kCodeCounterTable))) {
+        // Until now this database was numbered above its largest stored codes: the periods that
+        // began by today go on that way until their first number is drawn.
+        statements << QStringLiteral("INSERT INTO %1 (tbl, col, head, last) VALUES ('', '', '', %2)")
+                          .arg(QString::fromLatin1(kCodeCounterTable), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    }
+    // Each column on its own: a database that got some of a group's columns gets the rest.
+    QStringList added;
+    for (const UpgradeColumn &c : kUpgradeColumns) {
+        if (hasColumn(db, c.table, c.column))
+            continue;
+        const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
+        statements << QStringLiteral("ALTER TABLE %1 ADD %2 %3 NULL").arg(table, column, QString::fromLatin1(c.type));
+        added << table + QLatin1Char('.') + column;
+    }
+    for (qsizetype i = 0; i < indexStatements.size(); ++i) {
+        bool columnsThere = hasColumn(db, laterIndexTables.at(i).toUtf8().constData(), nullptr);
+        for (const QString &column : laterIndexColumns.at(i))
+            columnsThere = columnsThere
+                           && (hasColumn(db, laterIndexTables.at(i).toUtf8().constData(), column.toUtf8().constData())
+                               || added.contains(laterIndexTables.at(i) + QLatin1Char('.') + column));
+        if (columnsThere)
+            statements << indexStatements.at(i);
+    }
+    // Numbers typed with blanks around them before they were trimmed on saving: the draw and the
+    // check of a typed number compare them exactly.
+    if (userVersion(db) < kNumbersTrimmedVersion) {
+        // One pass over the records for all of them.
+        const QString blanks = sqlBlankCharacters();
+        QStringList sets, changed;
+        for (const char *column : kTypedNumbers) {
+            const QString trimmed = QStringLiteral("trim(%1, %2)").arg(QString::fromLatin1(column), blanks);
+            sets << QString::fromLatin1(column) + QStringLiteral(" = ") + trimmed;
+            changed << QString::fromLatin1(column) + QStringLiteral(" <> ") + trimmed;
+        }
+        statements << QStringLiteral("UPDATE szwd SET %1 WHERE %2")
+                          .arg(sets.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")));
+        statements << QStringLiteral("PRAGMA user_version = %1").arg(kNumbersTrimmedVersion);
+    }
+    return true;
+}
+
+bool Tdm::upgradeOldDatabase()
+{
+    const QString path = QDir::toNativeSeparators(databasePath_);
+    const auto stop = [&](const QString &why) {
+        ShowInfo(QStringLiteral("数据库“%1”升级失败：%2。本系统没有对它作任何改动。系统自动退出").arg(path, why));
+        return false;
+    };
+    QStringList statements;
+    if (!upgradeStatements(statements))
+        return stop(QStringLiteral("程序自带的数据库结构无法读取"));
+    if (statements.isEmpty())
+        return true; // a look without a lock: nothing to add, nothing written
+    // One transaction: a start that is cut off half-way leaves the database as it was, and the
+    // next start does all of it. The write lock is taken first (waiting out another writer),
+    // and what is missing is decided again under it, so a program that upgraded meanwhile
+    // leaves nothing to do.
+    QSqlQuery query(ADOC);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const int code = sqliteCode(query.lastError(), ADOC);
+        qCWarning(lcDb) << "upgrade cannot begin:" << query.lastError().text();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            ShowInfo(QString::fromUtf8(kStartBusy).arg(path));
+            return false;
+        }
+        return stop(failureText(query.lastError()));
+    }
+    auto rollback = qScopeGuard([&] { QSqlQuery(ADOC).exec(QStringLiteral("ROLLBACK")); });
+    // Reading the schema table under the lock brings the connection's picture of the schema up
+    // to date with what another program committed.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return stop(failureText(query.lastError()));
+    query.finish();
+    if (!upgradeStatements(statements))
+        return stop(QStringLiteral("程序自带的数据库结构无法读取"));
+    for (const QString &statement : std::as_const(statements)) {
+        if (!query.exec(statement)) {
+            qCWarning(lcDb) << "upgrade statement failed:" << query.lastError().text() << statement;
+            if (sqliteCode(query.lastError(), ADOC) == SQLITE_FULL)
+                return stop(QString::fromUtf8(kDiskFull).section(QStringLiteral("，"), 0, 0));
+            return stop(failureText(query.lastError()) + QStringLiteral("（") + statement + QStringLiteral("）"));
+        }
+        query.finish();
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const int code = sqliteCode(query.lastError(), ADOC);
+        qCWarning(lcDb) << "upgrade cannot commit:" << query.lastError().text();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            ShowInfo(QString::fromUtf8(kStartBusy).arg(path));
+            return false;
+        }
+        return stop(failureText(query.lastError()));
+    }
+    rollback.dismiss();
+    qCInfo(lcDb) << "upgraded an older database:" << statements;
+    return true;
 }
 
 void Tdm::reportSqlError(const QSqlQuery &query, const QString &statement)
@@ -501,6 +688,7 @@ void Tdm::reportSqlError(const QSqlQuery &query, const QString &statement)
 
 void Tdm::SetBusyWait(int milliseconds)
 {
+    busyWaitMs_ = milliseconds;
     for (const QSqlDatabase &db : {ADOC, adoccopy})
         if (sqlite3 *handle = SqliteHandle(db))
             sqlite3_busy_timeout(handle, milliseconds);
@@ -566,17 +754,33 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
     if (query.next()) {
         counter = query.value(0).toLongLong() + 1;
     } else {
-        // Nothing drawn for this period yet (or numbered before the counters were kept): start
-        // above the largest stored code while there is room above it, else from the bottom.
-        const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
-                                      .arg(QuoteIdentifier(table), QuoteIdentifier(column));
-        if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
+        // Nothing drawn for this period yet: from 1, the lowest free number. Only a period that
+        // began before an older database got its counters was numbered the old way, above the
+        // largest stored code; it goes on above it while there is room.
+        if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl='' and col='' and head=''").arg(counterTable)))
             return QString();
-        const QString largest = query.next() ? query.value(0).toString() : QString();
-        if (!IsBlank(largest)) {
-            const qint64 above = DigitsOnly(largest.right(width)).toLongLong() + 1;
-            if (above < capacity)
-                counter = above;
+        bool numberedTheOldWay = false;
+        if (query.next()) {
+            const QDate countersBegan = QDate::fromString(query.value(0).toString(), QStringLiteral("yyyyMMdd"));
+            // The first day of the period: the day, month or year the date part names.
+            QDate periodStart = today;
+            if (!dateFormat.contains(QStringLiteral("dd")))
+                periodStart = QDate(periodStart.year(), periodStart.month(), 1);
+            if (!dateFormat.contains(QStringLiteral("mm")))
+                periodStart = QDate(periodStart.year(), 1, 1);
+            numberedTheOldWay = dateFormat.isEmpty() || !countersBegan.isValid() || periodStart <= countersBegan;
+        }
+        if (numberedTheOldWay) {
+            const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
+                                          .arg(QuoteIdentifier(table), QuoteIdentifier(column));
+            if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
+                return QString();
+            const QString largest = query.next() ? query.value(0).toString() : QString();
+            if (!IsBlank(largest)) {
+                const qint64 above = DigitsOnly(largest.right(width)).toLongLong() + 1;
+                if (above < capacity)
+                    counter = above;
+            }
         }
     }
     query.finish();

@@ -78,6 +78,18 @@ inline const char *const kDatabaseBusy =
 inline const char *const kDiskFull =
     "磁盘空间已满，无法写入数据库。本次没有保存任何内容，窗口中的数据仍在，请腾出磁盘空间后再试！";
 inline const char *const kSaveFailedText = "数据保存出错，请和开发人员联系！";
+// Said when the start cannot use the database (%1) because another program holds it through
+// the busy wait; the start ends without having changed anything.
+inline const char *const kStartBusy =
+    "数据库“%1”正被其他程序占用，等待数秒后仍无法使用，本系统没有对它作任何改动。请关闭占用它的程序（或等它的操作完成）后重新启动本系统。系统自动退出";
+
+// A running number (certificate or record number) as it is stored and compared: without the
+// blanks around it that typing or pasting leaves, so "JDZ240305003 " names the same record as
+// "JDZ240305003" and an exact comparison can use the column's index.
+QString StoredNumber(const QString &typed);
+// The characters StoredNumber removes, as the second argument of SQL's trim(), for the
+// numbers stored before they were trimmed.
+QString NumberBlankCharacters();
 
 // Tells the user that a save failed: kSaveFailedText, unless the reason has been said already
 // since the save's transaction began (a busy database, a full disk, a full counter).
@@ -103,7 +115,8 @@ private:
 };
 
 // The table that keeps the last counter drawn per numbered column, prefix and period; older
-// databases get it at start.
+// databases get it at start. An older database, numbered by its largest stored code until
+// then, also gets the row ('', '', '', yyyymmdd) there: the day its counters began.
 inline constexpr const char *kCodeCounterTable = "code_counter";
 
 class Tdm : public QObject {
@@ -124,9 +137,11 @@ public:
 
     // --- running numbers ------------------------------------------------------------------
     // prefix + date part + zero-padded counter: the lowest number above the last one drawn for
-    // that prefix and period that no stored code holds (nothing drawn yet: above the largest
-    // stored code while there is room, else from 1), so a code typed by hand, the last of the
-    // series included, never stops the numbering. Propose
+    // that prefix and period that no stored code holds, so a code typed by hand, the last of the
+    // series included, never stops the numbering. A period with nothing drawn yet starts at 1
+    // and takes the lowest free number; only a period that began before the database had its
+    // counters (an older database's, numbered by the largest stored code) starts above the
+    // largest stored code while there is room above it. Propose
     // only looks (an editor shows the number when it opens); Draw also records the counter, so
     // the number is never handed out again, even after its record is deleted: call it inside
     // the transaction that stores the number. An empty result means the counter has no room
@@ -156,8 +171,8 @@ public:
     QStandardItemModel *rmcl(int channel) const;
     static QStringList ReadingLogFields();
 
-    // How long a statement waits for another connection's lock before it fails (5 s from the
-    // start; tests shorten it).
+    // How long a statement waits for another connection's lock before it fails (5 s unless
+    // set; tests shorten it, also before DataModuleCreate, whose upgrade waits as long).
     void SetBusyWait(int milliseconds);
 
     // True when the name is a plain identifier usable as a table or column name.
@@ -202,17 +217,23 @@ public:
     QString DatabasePath() const { return databasePath_; }
 
 private:
-    bool openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path);
+    enum class OpenResult { Opened, Failed, Busy };
+    OpenResult openDatabase(QSqlDatabase &db, const QString &baseName, const QString &path);
     // Why the main database cannot be written, or empty when it can.
     QString writeProblem() const;
-    void upgradeOldDatabase();
-    // Creates the tables of the shipped schema that the database lacks, with their indexes;
-    // returns their names (empty when none was missing or the creation failed and was rolled
-    // back, after the statement's error was shown).
-    QStringList createMissingTables();
+    // Brings an older database to the shipped schema in one transaction: the tables it lacks
+    // (with their indexes), each column it lacks, the indexes of its tables it lacks, and the
+    // running numbers stored with blanks around them trimmed. What is missing is decided inside
+    // the transaction, so a second program starting at the same time finds it done. False
+    // (after telling the user why) when it could not be done; nothing is changed then.
+    bool upgradeOldDatabase();
+    // The statements that bring the main database as it is now to the shipped schema; empty
+    // when nothing is missing. False when the shipped schema cannot be read.
+    bool upgradeStatements(QStringList &statements) const;
     void reportSqlError(const QSqlQuery &query, const QString &statement);
 
     QString databasePath_;
+    int busyWaitMs_ = 5000;
     QStringList connectionNames_;
     std::array<QStandardItemModel *, 12> readingLogs_{};
     // Owners of Link and AuxLink; the deleters come from where the objects were made.

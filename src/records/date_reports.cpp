@@ -120,6 +120,11 @@ bool DateReportWindow::runQuery()
         ShowInfo(QString::fromUtf8(kRangeRefused));
         return false;
     }
+    // A typed filter text is a search keyword, held to the keyword limit as in every list.
+    for (QWidget *filter : std::as_const(filters)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(filter); edit && !KeywordFits(edit->text()))
+            return false;
+    }
     ShowWait();
     grid->horizontalHeader()->setSortIndicatorShown(false);
     const FilterValues values = filterValues();

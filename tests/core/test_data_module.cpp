@@ -9,11 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 QStringList columnsOf(QSqlDatabase db, const QString &table)
@@ -24,6 +31,134 @@ QStringList columnsOf(QSqlDatabase db, const QString &table)
     while (q.next())
         names << q.value(1).toString();
     return names;
+}
+
+QVariant valueOf(QSqlDatabase db, const QString &statement)
+{
+    QSqlQuery q(db);
+    return q.exec(statement) && q.next() ? q.value(0) : QVariant();
+}
+
+// Runs statements on the database file through a connection of its own, as another program or
+// a tool would; false (with a warning) when one fails.
+bool prepareDatabase(const QString &path, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepare"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &statement : statements) {
+            if (ok && !q.exec(statement)) {
+                qWarning() << statement << q.lastError().text();
+                ok = false;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+    return ok;
+}
+
+// Every statement that finishes on a connection opened while it is installed is shown to
+// `onStatement` (its text and whether it is the start of a statement or its end), so a test can
+// act at a chosen point of the start: cut it off there, or let another program run.
+class StatementWatch {
+public:
+    using Handler = std::function<void(const QString &sql, bool finished)>;
+    explicit StatementWatch(Handler handler)
+    {
+        handler_ = std::move(handler);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementWatch::install));
+    }
+    ~StatementWatch()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementWatch::install));
+        handler_ = nullptr;
+    }
+
+private:
+    static int install(sqlite3 *db, char **, const void *)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementWatch::trace, nullptr);
+        return SQLITE_OK;
+    }
+    static int trace(unsigned type, void *, void *statement, void *)
+    {
+        if (handler_)
+            handler_(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))), type == SQLITE_TRACE_PROFILE);
+        return 0;
+    }
+    static inline Handler handler_;
+};
+
+// A database as an installation older than the counters, the barometer modules and the
+// numbers' trimming left it: the shipped one less the counter table, one newer module's table
+// and one index, with numbers typed with blanks around them; the shipped database lacks the
+// columns the start adds as it is.
+const QStringList kOlderDatabase{
+    QStringLiteral("DROP TABLE code_counter"),
+    QStringLiteral("DROP TABLE szwd_qyj"),
+    QStringLiteral("DROP INDEX idx_szwd_jlbh"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007')"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
+        + QStringLiteral("', 'J24030008\t')"),
+    QStringLiteral("ALTER TABLE czy DROP COLUMN token"),
+};
+
+// The schema (tables with their columns, indexes), the user_version, the counters and the
+// stored numbers of a database, one line each.
+QStringList databaseDump(QSqlDatabase db)
+{
+    QStringList lines;
+    QSqlQuery q(db);
+    q.exec("select type, name from sqlite_master where name not like 'sqlite_%' order by type, name");
+    QList<QPair<QString, QString>> objects;
+    while (q.next())
+        objects.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto &[type, name] : objects)
+        lines << type + QLatin1Char(' ') + name
+                     + (type == QLatin1String("table") ? QLatin1Char(' ') + columnsOf(db, name).join(QLatin1Char(',')) : QString());
+    lines << QStringLiteral("user_version ") + valueOf(db, "PRAGMA user_version").toString();
+    for (const char *statement : {"select tbl || '|' || col || '|' || head || '|' || last from code_counter order by 1",
+                                  "select zsbh || '|' || jlbh from szwd order by id"}) {
+        q.exec(QString::fromLatin1(statement));
+        while (q.next())
+            lines << q.value(0).toString();
+    }
+    return lines;
+}
+
+// What every completed upgrade of kOlderDatabase must have made, as a list of failures.
+QStringList upgradeIncomplete(QSqlDatabase db)
+{
+    QStringList missing;
+    const QStringList sub = columnsOf(db, "szwd_sublljs1"), master = columnsOf(db, "szwd");
+    for (const char *c : {"bzzrs", "xszrs", "wcrs", "md1", "xsz1", "bzz1"})
+        if (sub.count(c) != 1)
+            missing << QStringLiteral("szwd_sublljs1.") + c;
+    for (const char *c : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
+        if (master.count(c) != 1)
+            missing << QStringLiteral("szwd.") + c;
+    if (columnsOf(db, "czy").count("token") != 1)
+        missing << "czy.token";
+    if (columnsOf(db, "code_counter") != QStringList{"tbl", "col", "head", "last"})
+        missing << "code_counter";
+    if (valueOf(db, "select count(*) from code_counter where tbl='' and col='' and head=''").toInt() != 1)
+        missing << "code_counter start";
+    if (columnsOf(db, "szwd_qyj").size() < 5)
+        missing << "szwd_qyj";
+    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh"})
+        if (valueOf(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index)).toInt() != 1)
+            missing << index;
+    if (valueOf(db, "select group_concat(zsbh || '|' || jlbh, ',') from (select zsbh, jlbh from szwd order by id)").toString()
+        != QStringLiteral("JDZ240305003|J24030007,JDZ240305004|J24030008"))
+        missing << "numbers trimmed";
+    if (valueOf(db, "PRAGMA user_version").toInt() != 1)
+        missing << "user_version";
+    return missing;
 }
 } // namespace
 
@@ -47,10 +182,13 @@ private Q_SLOTS:
         QVERIFY(!env.data()->rmcl(13));
     }
 
+    // The numbering of an older database whose counters began on 2024-04-01: its periods up to
+    // then were numbered above the largest stored code, and go on that way until a number is drawn.
     void runningNumbers()
     {
         TestEnv env;
         Tdm *d = env.data();
+        QVERIFY(d->ExecSql("insert into code_counter (tbl, col, head, last) values ('', '', '', 20240401)"));
         const QDate day(2024, 3, 5);
         QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305001"));
         QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24030001"));
@@ -135,6 +273,41 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.size(), 1);
         QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
         QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
+    // A period with no counter row yet starts at 001 and takes the lowest free number, whatever
+    // was typed before the first draw; only a period that began before an older database got
+    // its counters starts above the largest stored code.
+    void periodWithoutCounterStartsAtTheLowestFree_data()
+    {
+        QTest::addColumn<QString>("countersBegan"); // the older database's start row; empty: none
+        QTest::addColumn<QStringList>("typed");     // counters typed by hand on 2024-03-05
+        QTest::addColumn<QStringList>("drawn");     // the counters drawn next, in order
+        QTest::newRow("first of the day typed near the end") << "" << QStringList{"998"} << QStringList{"001", "002", "003"};
+        QTest::newRow("first of the day typed in the middle") << "" << QStringList{"340"} << QStringList{"001", "002"};
+        QTest::newRow("the last of the series typed") << "" << QStringList{"999"} << QStringList{"001", "002"};
+        QTest::newRow("the first ones typed") << "" << QStringList{"001", "002", "004"} << QStringList{"003", "005"};
+        QTest::newRow("older database, the period its counters began") << "20240305" << QStringList{"340"} << QStringList{"341", "342"};
+        QTest::newRow("older database, a later period") << "20240304" << QStringList{"340"} << QStringList{"001", "002"};
+    }
+    void periodWithoutCounterStartsAtTheLowestFree()
+    {
+        QFETCH(QString, countersBegan);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, drawn);
+        TestEnv env;
+        Tdm *d = env.data();
+        if (!countersBegan.isEmpty())
+            QVERIFY(d->ExecSql("insert into code_counter (tbl, col, head, last) values ('', '', '', ?)", {countersBegan.toInt()}));
+        for (const QString &counter : typed)
+            QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305" + counter}));
+        for (const QString &counter : drawn) {
+            const QString code = d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", QDate(2024, 3, 5), CodeUse::Draw);
+            QCOMPARE(code, "JDZ240305" + counter);
+            QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {code}));
+        }
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(env.seam.sqlErrors, QStringList());
     }
 
     void nextIdAndCopy()
@@ -444,6 +617,144 @@ private Q_SLOTS:
     }
 };
 
+// The start's upgrade of an older database is one transaction: cut off anywhere, the next start
+// does all of it; a second program starting at the same moment finds it done; a database held
+// by another program stops the start with a message that says so.
+class TestDatabaseUpgrade : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void upgradeCutOffIsCompletedByTheNextStart_data()
+    {
+        // Each statement the upgrade of kOlderDatabase runs, by a text it holds.
+        QTest::addColumn<QString>("statement");
+        for (const char *statement :
+             {"CREATE TABLE code_counter", "INSERT INTO code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
+              "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
+              "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "UPDATE szwd SET zsbh",
+              "PRAGMA user_version"})
+            QTest::newRow(statement) << QString::fromLatin1(statement);
+    }
+    void upgradeCutOffIsCompletedByTheNextStart()
+    {
+        QFETCH(QString, statement);
+        QTemporaryDir killed; // what a program killed right after that statement leaves on disk
+        QStringList uninterrupted; // the database as the start that ran to its end left it
+        {
+            TestEnv env(TestEnv::NotStarted);
+            QVERIFY(prepareDatabase(env.path("DB.db"), kOlderDatabase));
+            bool cut = false;
+            {
+                StatementWatch watch([&](const QString &sql, bool finished) {
+                    if (cut || !finished || !sql.contains(statement))
+                        return;
+                    cut = true;
+                    for (const QString &file : {QStringLiteral("DB.db"), QStringLiteral("DB.db-journal")})
+                        if (QFile::exists(env.path(file)))
+                            QVERIFY(QFile::copy(env.path(file), killed.filePath(file)));
+                });
+                QVERIFY(env.startDataModule());
+            }
+            QVERIFY2(cut, "the upgrade ran no such statement");
+            uninterrupted = databaseDump(env.data()->ADOC);
+        }
+        TestEnv next(TestEnv::NotStarted);
+        QVERIFY(QFile::remove(next.path("DB.db")));
+        for (const QString &file : QDir(killed.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(killed.filePath(file), next.path(file)));
+        QVERIFY(next.startDataModule());
+        // The next start leaves what an uninterrupted one leaves, and that is the whole upgrade.
+        QCOMPARE(databaseDump(next.data()->ADOC), uninterrupted);
+        QCOMPARE(upgradeIncomplete(next.data()->ADOC), QStringList());
+        QCOMPARE(next.seam.infos, QStringList());
+        QCOMPARE(next.seam.sqlErrors, QStringList());
+    }
+
+    // Another program starting at the same moment upgrades the database while this start waits
+    // for the write lock: this one finds it done instead of making a table a second time.
+    void secondProgramFindsTheUpgradeDone()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(prepareDatabase(env.path("DB.db"), kOlderDatabase));
+        QStringList others{QStringLiteral("BEGIN IMMEDIATE")};
+        {
+            QSqlDatabase shipped = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shipped"));
+            shipped.setDatabaseName(TestEnv::templateDir() + QStringLiteral("/DB.db"));
+            QVERIFY(shipped.open());
+            QSqlQuery q(shipped);
+            QVERIFY(q.exec("select sql from sqlite_master where name in ('code_counter', 'szwd_qyj', 'idx_szwd_qyj_fid') "
+                           "order by type='index'"));
+            while (q.next())
+                others << q.value(0).toString();
+            q.finish();
+            shipped.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("shipped"));
+        QCOMPARE(others.size(), 4);
+        others << QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', 20240305)");
+        for (const char *column : {"bzzrs", "xszrs", "wcrs", "md1", "xsz1", "bzz1"})
+            others << QStringLiteral("ALTER TABLE szwd_sublljs1 ADD %1 VARCHAR(20) NULL").arg(column);
+        for (const char *column : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
+            others << QStringLiteral("ALTER TABLE szwd ADD %1 VARCHAR(50) NULL").arg(column);
+        others << QStringLiteral("ALTER TABLE czy ADD token TEXT NULL") << QStringLiteral("COMMIT");
+
+        bool otherRan = false;
+        {
+            StatementWatch watch([&](const QString &sql, bool finished) {
+                if (otherRan || finished || !sql.startsWith(QStringLiteral("BEGIN")))
+                    return;
+                otherRan = true;
+                sqlite3 *other = nullptr;
+                QCOMPARE(sqlite3_open_v2(env.path("DB.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                sqlite3_busy_timeout(other, 5000);
+                for (const QString &statement : std::as_const(others))
+                    QVERIFY2(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
+                             sqlite3_errmsg(other));
+                sqlite3_close(other);
+            });
+            QVERIFY(env.startDataModule());
+        }
+        QVERIFY(otherRan);
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(upgradeIncomplete(env.data()->ADOC), QStringList());
+        QCOMPARE(valueOf(env.data()->ADOC, "select last from code_counter where tbl=''").toInt(), 20240305);
+    }
+
+    // A database another program holds through the busy wait: the start ends with a message
+    // saying so and changes nothing; once it is free, the next start upgrades it.
+    void heldDatabaseStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("another program writing") << "BEGIN IMMEDIATE";
+        QTest::newRow("another program committing") << "BEGIN EXCLUSIVE";
+    }
+    void heldDatabaseStopsTheStart()
+    {
+        QFETCH(QString, lock);
+        TestEnv env(TestEnv::NotStarted);
+        const QString path = env.path("DB.db");
+        QVERIFY(prepareDatabase(path, kOlderDatabase));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+        QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            Tdm held;
+            dm = &held;
+            held.SetBusyWait(150);
+            QVERIFY(!held.DataModuleCreate());
+            QVERIFY(!held.InitOk);
+        }
+        QCOMPARE(env.seam.infos, QStringList{QString::fromUtf8(kStartBusy).arg(path)});
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        env.seam.clear();
+        QVERIFY(env.startDataModule());
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(upgradeIncomplete(env.data()->ADOC), QStringList());
+    }
+};
+
 class TestGridExport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -568,5 +879,6 @@ private Q_SLOTS:
 
 QK_TEST(TestDataModule)
 QK_TEST(TestDataModuleStart)
+QK_TEST(TestDatabaseUpgrade)
 QK_TEST(TestGridExport)
 #include "test_data_module.moc"

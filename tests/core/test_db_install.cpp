@@ -5,10 +5,13 @@
 #include "test_registry.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -94,6 +97,41 @@ private Q_SLOTS:
             db.close();
         }
         QSqlDatabase::removeDatabase(connection);
+    }
+
+    // The program is saving when the update installs: the install waits for its write lock, as
+    // the program waits for another writer, instead of failing the build; the save is kept.
+    void installWaitsForAProgramThatIsSaving()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        const QByteArray target = env.path(QStringLiteral("DB.db")).toUtf8();
+        sqlite3 *program = nullptr;
+        QCOMPARE(sqlite3_open_v2(target.constData(), &program, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto closeProgram = qScopeGuard([&] { sqlite3_close(program); });
+        QCOMPARE(sqlite3_exec(program, "DROP TABLE szwd_qyj", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(program, "BEGIN IMMEDIATE; INSERT INTO szwd (zsbh) VALUES ('JDZ240305001')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QProcess install;
+        install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        install.start(QStringLiteral(QK_DBBUILD), {QStringLiteral("install"), TestEnv::templateDir() + QStringLiteral("/DB.db"),
+                                                   QString::fromUtf8(target)});
+        QVERIFY(install.waitForStarted());
+        // While the program holds the write lock the install cannot have finished.
+        QVERIFY2(!install.waitForFinished(500), install.readAllStandardOutput().constData());
+        QCOMPARE(sqlite3_exec(program, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(install.waitForFinished(60000));
+        QCOMPARE(install.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(install.exitCode(), 0);
+        sqlite3_stmt *check = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(program,
+                                    "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'szwd_qyj'), "
+                                    "(SELECT count(*) FROM szwd WHERE zsbh = 'JDZ240305001')",
+                                    -1, &check, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_step(check), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(check, 0), 1);
+        QCOMPARE(sqlite3_column_int(check, 1), 1);
+        sqlite3_finalize(check);
     }
 };
 

@@ -429,6 +429,49 @@ private Q_SLOTS:
         QTest::newRow("order lines") << "jdddsub";
         QTest::newRow("order header") << "jddd";
     }
+    // A typed filter of the statistics windows is a search keyword: one longer than the limit
+    // is refused with the keyword message before any statement runs, and the list keeps its rows.
+    void statisticsFiltersHoldTheKeywordLimit_data()
+    {
+        QTest::addColumn<int>("report"); // 0 invoices, 1 receipts, 2 execution table
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("开票统计 开户单位") << 0 << "khmc";
+        QTest::newRow("收款统计 收款账户") << 1 << "skzh";
+        QTest::newRow("收款统计 开户单位") << 1 << "fkdw";
+        QTest::newRow("订单执行表 送检单位") << 2 << "khmc";
+    }
+    void statisticsFiltersHoldTheKeywordLimit()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, filter);
+        TestEnv env;
+        const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+        const int order = addOrder("DD1", "甲", now);
+        addLine(order, 1, "A");
+        settle(Settlement::Invoice, {1}, now);
+        settle(Settlement::Receipt, {1}, now);
+        DateReportWindow window(report == 0 ? InvoiceStatisticsReport() : report == 1 ? ReceiptStatisticsReport() : ExecutionReport());
+        window.show();
+        QCOMPARE(window.model->rowCount(), 1);
+        auto *edit = qobject_cast<QLineEdit *>(window.filters.value(filter));
+        QVERIFY(edit);
+        auto *query = window.findChild<QPushButton *>("queryButton");
+        for (const int length : {101, 20000}) {
+            env.seam.clear();
+            edit->setText(QString(length, QChar(0x6C5F))); // 江…
+            query->click();
+            QCOMPARE(env.seam.infos, QStringList{"关键字太长（最多100个字符），请缩短后再查找！"});
+            QCOMPARE(env.seam.sqlErrors, QStringList());
+            QCOMPARE(window.model->rowCount(), 1);
+        }
+        env.seam.clear();
+        edit->setText(QString(100, QChar(0x6C5F)));
+        query->click();
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+        QCOMPARE(window.model->rowCount(), 0);
+    }
+
     void injectedFailuresChangeNothing()
     {
         QFETCH(QString, broken);

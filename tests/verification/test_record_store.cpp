@@ -399,6 +399,78 @@ private slots:
         QVERIFY(env->seam.sqlErrors.isEmpty());
     }
 
+    // A number typed with blanks around it is stored without them, so the next number to be
+    // drawn, typed that way, is seen as taken by the draw too: the records after it draw on
+    // instead of being refused one after the other.
+    void typedNumberWithBlanksDoesNotBlockTheSeries_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString ideographic(QChar(0x3000));
+        QTest::newRow("certificate number, blank after") << "zsbh" << "" << " ";
+        QTest::newRow("certificate number, blank before") << "zsbh" << " " << "";
+        QTest::newRow("certificate number, tab after") << "zsbh" << "" << "\t";
+        QTest::newRow("certificate number, ideographic space") << "zsbh" << ideographic << ideographic;
+        QTest::newRow("record number, blank after") << "jlbh" << "" << " ";
+        QTest::newRow("record number, blanks around") << "jlbh" << "  " << "  ";
+    }
+    void typedNumberWithBlanksDoesNotBlockTheSeries()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const auto series = [&](int n) {
+            return column == QLatin1String("zsbh") ? QStringLiteral("JDZ240229%1").arg(n, 3, 10, QLatin1Char('0'))
+                                                   : QStringLiteral("J2402%1").arg(n, 4, 10, QLatin1Char('0'));
+        };
+        RecordStore store(TestModuleConfig());
+        for (int n = 1; n <= 2; ++n)
+            QVERIFY(saveSampleRecord(store, now) > 0);
+        VerificationRecord typed;
+        QVERIFY(store.LoadRecord(typed, 0, 0, now, kDefaults));
+        QCOMPARE(typed.text(column), series(3));
+        typed.setText(column, before + series(3) + after);
+        QVERIFY(store.SaveRecord(typed));
+        QCOMPARE(Scalar(QStringLiteral("select %1 from szwd where id=?").arg(column), {typed.id()}).toString(), series(3));
+        for (int n = 4; n <= 6; ++n) {
+            VerificationRecord next;
+            QVERIFY(store.LoadRecord(next, 0, 0, now, kDefaults));
+            StoreFailure failure = StoreFailure::None;
+            QVERIFY(store.SaveRecord(next, &failure));
+            QCOMPARE(next.text(column), series(n));
+        }
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+    }
+
+    // A value set on a column the table lacks (a database whose upgrade did not add it) is
+    // refused before anything is written, never dropped while the save reports success; an
+    // empty one loses nothing.
+    void valueForAMissingColumnIsRefused()
+    {
+        QVERIFY(Exec("ALTER TABLE szwd DROP COLUMN bssrxx"));
+        RecordStore store(TestModuleConfig());
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
+        record.setText("sbmc", "热量积算仪");
+        record.setText("bssrxh", "温度/回温");
+        record.setText("bssrxx", "4");
+        const QStringList before = DumpRecordTables();
+        StoreFailure failure = StoreFailure::None;
+        QVERIFY(!store.SaveRecord(record, &failure));
+        QCOMPARE(failure, StoreFailure::MissingColumns);
+        QCOMPARE(DumpRecordTables(), before);
+        QVERIFY(record.isNew);
+        QCOMPARE(MissingColumnsText(record), QStringLiteral("数据库的表 szwd 缺少字段：bssrxx，本次没有保存任何内容，窗口中的数据仍在。"
+                                                            "请重新启动本系统以完成数据库升级后再保存！"));
+
+        VerificationRecord empty;
+        QVERIFY(store.LoadRecord(empty, 0, 0, now, kDefaults));
+        empty.setText("bssrxx", "");
+        QVERIFY(store.SaveRecord(empty));
+        QVERIFY(env->seam.sqlErrors.isEmpty());
+    }
+
     // Two editors on one database, both given the same free number by hand: the first to save
     // keeps it, the second is refused instead of storing a twin.
     void twoEditorsTypingOneNumber()

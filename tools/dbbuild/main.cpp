@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long the install waits for a program that is writing the target database, as the program
+// itself waits for another writer.
+constexpr int kBusyWaitMs = 5000;
+
 [[noreturn]] void fail(const std::string &what)
 {
     std::cerr << "dbbuild: " << what << '\n';
@@ -217,6 +221,7 @@ int install(const fs::path &templ, const fs::path &target)
         return 0;
     }
     sqlite3 *db = openDb(target, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     sqlite3_stmt *attach = nullptr;
     sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS tpl", -1, &attach, nullptr);
     const std::string templPath = templ.string();
@@ -225,7 +230,9 @@ int install(const fs::path &templ, const fs::path &target)
         fail("cannot attach " + templPath + ": " + sqlite3_errmsg(db));
     sqlite3_finalize(attach);
 
-    exec(db, "BEGIN", "begin");
+    // The write lock first (waiting out a program that is saving), then what is missing is
+    // decided under it.
+    exec(db, "BEGIN IMMEDIATE", "begin (the database stayed busy for " + std::to_string(kBusyWaitMs / 1000) + " s)");
     sqlite3_stmt *missing = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT t.type, t.name, t.sql FROM tpl.sqlite_master t "

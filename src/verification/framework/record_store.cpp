@@ -253,14 +253,27 @@ QString VerificationRecord::text(const QString &column) const
 
 void VerificationRecord::setText(const QString &column, const QString &text)
 {
-    if (master.indexOf(column) >= 0)
-        master.setValue(column, text);
+    setValue(column, text);
 }
 
 void VerificationRecord::setValue(const QString &column, const QVariant &value)
 {
-    if (master.indexOf(column) >= 0)
+    if (master.indexOf(column) >= 0) {
         master.setValue(column, value);
+        return;
+    }
+    // Nothing is lost by an empty value; any other would be, so the save is refused.
+    if (value.isNull() || value.toString().isEmpty() || unstoredColumns.contains(column))
+        return;
+    qCWarning(lcStore) << "value for a column szwd lacks:" << column;
+    unstoredColumns << column;
+}
+
+QString MissingColumnsText(const VerificationRecord &record)
+{
+    return QStringLiteral("数据库的表 szwd 缺少字段：%1，本次没有保存任何内容，窗口中的数据仍在。"
+                          "请重新启动本系统以完成数据库升级后再保存！")
+        .arg(record.unstoredColumns.join(QStringLiteral("、")));
 }
 
 MemoryTable *VerificationRecord::reading(const QString &memoryName, const VerificationConfig &config) const
@@ -409,6 +422,7 @@ bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editM
     if (!dm->OpenQuery(query, QStringLiteral("select * from szwd where id=?"), {recordId}))
         return false;
     record.master = query.record();
+    record.unstoredColumns.clear();
     const bool found = query.next();
     if (found)
         record.master = query.record();
@@ -503,7 +517,7 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
 {
     // Numbers are proposed when the editor opens but only drawn here, inside the save: when
     // another record has taken a proposed number meanwhile, the next free one is drawn, and a
-    // drawn number is never handed out again. A number the operator typed is kept as typed.
+    // drawn number is never handed out again. A number the operator typed is kept (as stored).
     struct Scheme {
         const char *column;
         const char *prefix;
@@ -530,8 +544,9 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
 
 bool RecordStore::numbersFree(const VerificationRecord &record, StoreFailure *why) const
 {
-    // Numbers are compared as texts without surrounding blanks, across every module: a
-    // certificate number names one record whichever module made it.
+    // Numbers are stored and compared without surrounding blanks (StoredNumber), across every
+    // module: a certificate number names one record whichever module made it. Stored that way,
+    // the comparison is exact and uses the column's index.
     struct Number {
         const char *column;
         StoreFailure taken;
@@ -552,10 +567,10 @@ bool RecordStore::numbersFree(const VerificationRecord &record, StoreFailure *wh
     }
     for (const Number &number : numbers) {
         const QString column = QLatin1String(number.column);
-        const QString text = record.text(column).trimmed();
-        if (text.isEmpty() || (!stored.isEmpty() && stored.value(column).toString().trimmed() == text))
+        const QString text = StoredNumber(record.text(column));
+        if (text.isEmpty() || (!stored.isEmpty() && StoredNumber(stored.value(column).toString()) == text))
             continue;
-        const QString statement = QStringLiteral("select count(*) from szwd where trim(%1)=? and id<>?").arg(column);
+        const QString statement = QStringLiteral("select exists (select 1 from szwd where %1=? and id<>?)").arg(column);
         if (!dm->OpenQuery(query, statement, {text, record.isNew ? 0 : record.id()}) || !query.next()) {
             *why = StoreFailure::Database;
             return false;
@@ -692,7 +707,18 @@ bool RecordStore::SaveRecord(VerificationRecord &record, StoreFailure *why) cons
 {
     if (!record.standards)
         PrepareTables(record);
+    if (!record.unstoredColumns.isEmpty()) {
+        if (why)
+            *why = StoreFailure::MissingColumns;
+        return false;
+    }
     const QSqlRecord before = record.master;
+    // A typed number is stored as the draw and the checks compare it.
+    for (const char *column : {"zsbh", "jlbh"}) {
+        const QString name = QLatin1String(column);
+        if (record.master.indexOf(name) >= 0 && !record.master.isNull(name))
+            record.master.setValue(name, StoredNumber(record.text(name)));
+    }
     DbTransaction transaction(dm->ADOC);
     bool ok = transaction.active();
     int id = 0;

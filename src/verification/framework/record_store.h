@@ -116,6 +116,9 @@ struct VerificationRecord {
     QString proposedZsbh;
     QString proposedJlbh;
     QDate proposedOn;
+    // Columns given a value that the szwd table does not have: the save refuses the record
+    // instead of dropping the values (a database whose upgrade did not run).
+    QStringList unstoredColumns;
     std::unique_ptr<MemoryTable> standards;
     std::vector<std::unique_ptr<MemoryTable>> readings; // same order as the module's detail tables
 
@@ -157,7 +160,11 @@ enum class StoreFailure {
     RecordGone, // the record is no longer in the table (deleted elsewhere)
     CertificateNumberTaken, // the typed zsbh is another record's
     RecordNumberTaken,      // the typed jlbh is another record's
+    MissingColumns,         // a value was set on a column szwd lacks (unstoredColumns)
 };
+
+// What the user is told when a record holds values for columns the database lacks.
+QString MissingColumnsText(const VerificationRecord &record);
 
 class RecordStore {
 public:
@@ -181,7 +188,9 @@ public:
     // statement's error dialog, the caller says what it means (`why`). An edited record whose
     // row has gone meanwhile is such a failure: nothing is written under a missing record. So
     // is a certificate or record number that another record already holds (a record keeps its
-    // own; a new number is drawn free).
+    // own; a new number is drawn free). Typed numbers are stored without blanks around them.
+    // A value set on a column the table lacks is refused (MissingColumns) before anything is
+    // written.
     [[nodiscard]] bool SaveRecord(VerificationRecord &record, StoreFailure *why = nullptr) const;
 
     // Deletes the record with its reading rows and standards in one transaction; a record

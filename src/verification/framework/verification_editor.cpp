@@ -611,6 +611,8 @@ bool VerificationEditor::SaveRecord()
         // Rolled back: the database is as before and the operator's data stays in the editor.
         if (why == StoreFailure::RecordGone) {
             ShowInfo(kRecordGoneOnSave);
+        } else if (why == StoreFailure::MissingColumns) {
+            ShowInfo(MissingColumnsText(record_));
         } else if (why == StoreFailure::CertificateNumberTaken || why == StoreFailure::RecordNumberTaken) {
             const bool certificate = why == StoreFailure::CertificateNumberTaken;
             const QString column = certificate ? QStringLiteral("zsbh") : QStringLiteral("jlbh");

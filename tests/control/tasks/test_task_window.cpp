@@ -295,7 +295,7 @@ private Q_SLOTS:
     void numbers_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("expected"); // "" : the next JDZ number of today
+        QTest::addColumn<QString>("expected"); // "" : the first free JDZ number of today
         QTest::newRow("uploaded number kept") << "JZ240501007" << "JZ240501007";
         QTest::newRow("blank numbered") << "" << "";
     }
@@ -318,7 +318,8 @@ private Q_SLOTS:
             QTest::mouseClick(editor->act_ok, Qt::LeftButton);
         });
         QTest::mouseClick(w->act_edit, Qt::LeftButton);
-        const QString number = expected.isEmpty() ? "JDZ" + day + "005" : expected;
+        // Nothing drawn today yet: the day starts at 001, whatever number a task already holds.
+        const QString number = expected.isEmpty() ? "JDZ" + day + "001" : expected;
         const QString record = "J" + QDate::currentDate().toString("yyMM") + "0001";
         QCOMPARE(shownNumber, number);
         QCOMPARE(shownRecord, record);
