@@ -218,6 +218,30 @@ private Q_SLOTS:
         });
     }
 
+    // A text-protocol link before leaves the output's type code ("1") where the old module's
+    // pressure unit goes: until the module reports a pressure the window shows no unit.
+    void oldModuleUnitOnlyWithReading()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = false;
+        rig.parser.ParseDeviceReply(qksim::SimCalibrator::textFrame("XOS", {"1", "1"}), 0);
+        rig.link.OldProtocol = true;
+        rig.link.PressureFormat = "0.000";
+        Tfmsc386 window;
+        fillSteps(window);
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return named(rig.sim, "MRMD").size() > 1; }));
+            qktest::wait(300);
+            QCOMPARE(window.pressureReading()->text(), QString());
+            QCOMPARE(window.pressureUnit()->text(), QString());
+            rig.state.pressureReadings = {"250"};
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "250.000"; }));
+            QCOMPARE(window.pressureUnit()->text(), QString("kPa"));
+            window.reject();
+        });
+    }
+
     void closeKeepsCallerValues()
     {
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
