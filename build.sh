@@ -140,7 +140,7 @@ run_on_virtual_screen() {
 
   # A window manager gives windows their title bars: dragged to move, clicked to raise, closed by
   # their button. Started alone (not as a session), it starts no programs of its own.
-  openbox --sm-disable >"$SCREEN_DIR/openbox.log" 2>&1 &
+  DISPLAY=":$display" openbox --sm-disable >"$SCREEN_DIR/openbox.log" 2>&1 &
   WM_PID=$!
 
   # x11vnc reads the password file and removes it as it starts.
@@ -163,6 +163,13 @@ run_on_virtual_screen() {
     sleep 0.1
     waited=$((waited + 1))
   done
+
+  # Without it the program still runs, its windows without title bars.
+  if ! kill -0 "$WM_PID" 2>/dev/null; then
+    echo "The window manager (openbox) did not start; windows cannot be moved:" >&2
+    cat "$SCREEN_DIR/openbox.log" >&2
+    WM_PID=""
+  fi
 
   echo
   echo "No desktop session found: the program runs on a virtual screen (1366x768)."
