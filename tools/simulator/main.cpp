@@ -171,6 +171,11 @@ int main(int argc, char *argv[])
     // Its readings follow its output; the pressure is the one typed here.
     QList<qksim::LoopBack *> pressureSides{new qksim::LoopBack(&device, &realtime)};
     QObject::connect(&device, &qksim::SimCalibrator::requestReceived, [](const QString &name) {
+        // The reading requests a window repeats every second would bury the pressures typed.
+        static const QStringList polls{QStringLiteral("ULM"), QStringLiteral("UYL"), QStringLiteral("MRMD"),
+                                       QStringLiteral("MRMDD")};
+        if (polls.contains(name))
+            return;
         std::printf("request %s\n", qPrintable(name));
         std::fflush(stdout);
     });
