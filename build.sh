@@ -12,8 +12,51 @@ PACKAGES=(g++ lld cmake ninja-build pkg-config ccache
   qt6-translations-l10n libsqlite3-dev libhidapi-dev libxlsxwriter-dev libzip-dev libpugixml-dev
   xvfb xauth fonts-wqy-microhei)
 
-# Only `run` without a desktop session needs these: the virtual screen is served over VNC.
-RUN_PACKAGES=(x11vnc)
+# Only `run` without a desktop session needs these: the virtual screen is served over VNC, with
+# a small window manager on it so that windows can be moved, raised and closed.
+RUN_PACKAGES=(x11vnc openbox)
+
+# The locks of the package tools. Another package manager (a second terminal, an update that
+# runs by itself in the background) holds them while it works.
+PACKAGE_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+  /var/cache/apt/archives/lock)
+LOCK_WAIT_SECONDS=3600
+
+# The process holding one of the locks ("1234 (unattended-upgr)"), nothing when all are free.
+# /proc/locks names each lock's holder and file by device and inode, and anyone may read it.
+package_lock_holder() {
+  local file id pid
+  for file in "${PACKAGE_LOCKS[@]}"; do
+    [ -e "$file" ] || continue
+    id=$(stat -L -c '%Hd %Ld %i' "$file" 2>/dev/null) || continue
+    # shellcheck disable=SC2086
+    id=$(printf '%02x:%02x:%s' $id)
+    pid=$(awk -v id="$id" '$6 == id { print $5; exit }' /proc/locks 2>/dev/null)
+    if [ -n "$pid" ]; then
+      echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "?"))"
+      return
+    fi
+  done
+}
+
+# Waits while another package manager works, saying so once, as apt itself can wait.
+wait_for_package_lock() {
+  local holder waited=0
+  holder=$(package_lock_holder)
+  [ -z "$holder" ] && return 0
+  echo "Another package manager is at work (process $holder): waiting for it to finish"
+  echo "(up to $((LOCK_WAIT_SECONDS / 60)) minutes; Ctrl-C stops)..."
+  while [ -n "$holder" ]; do
+    if [ "$waited" -ge "$LOCK_WAIT_SECONDS" ]; then
+      echo "The package manager (process $holder) still holds its lock; try again when it is done." >&2
+      exit 1
+    fi
+    sleep 2
+    waited=$((waited + 2))
+    holder=$(package_lock_holder)
+  done
+  echo "The package manager is done; installing."
+}
 
 install_packages() {
   local missing=()
@@ -24,8 +67,15 @@ install_packages() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  wait_for_package_lock
+  # apt waits by itself for the lock of the package database (not for that of the lists); the
+  # waits cover a package manager that starts in between.
+  $sudo apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" update -qq || {
+    wait_for_package_lock
+    $sudo apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" update -qq
+  }
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" install -y -qq \
+    --no-install-recommends "${missing[@]}"
 }
 
 BUILD_DIR=${BUILD_DIR:-build}
@@ -37,25 +87,27 @@ build() {
   cmake --build "$BUILD_DIR"
 }
 
-# Without a desktop session the program runs on a virtual screen (Xvfb, 1366x768) that x11vnc
-# serves on this machine only (localhost), with a password made for this run. Closing the
-# program, Ctrl-C or a closed terminal ends the program, the VNC server and the screen.
+# Without a desktop session the program runs on a virtual screen (Xvfb, 1366x768) with a window
+# manager (openbox) that x11vnc serves on this machine only (localhost), with a password made
+# for this run. Closing the program, Ctrl-C or a closed terminal ends the program, the VNC
+# server, the window manager and the screen.
 SCREEN_DIR=""
 XVFB_PID=""
 VNC_PID=""
+WM_PID=""
 APP_PID=""
 
 stop_virtual_screen() {
   trap - EXIT INT TERM HUP
   local pid
-  for pid in "$APP_PID" "$VNC_PID" "$XVFB_PID"; do
+  for pid in "$APP_PID" "$VNC_PID" "$WM_PID" "$XVFB_PID"; do
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   done
-  for pid in "$APP_PID" "$VNC_PID" "$XVFB_PID"; do
+  for pid in "$APP_PID" "$VNC_PID" "$WM_PID" "$XVFB_PID"; do
     if [ -n "$pid" ]; then wait "$pid" 2>/dev/null || true; fi
   done
   if [ -n "$SCREEN_DIR" ]; then rm -rf "$SCREEN_DIR"; fi
-  echo "The virtual screen and the VNC server are stopped."
+  echo "The virtual screen, its window manager and the VNC server are stopped."
 }
 
 run_on_virtual_screen() {
@@ -86,6 +138,11 @@ run_on_virtual_screen() {
     waited=$((waited + 1))
   done
 
+  # A window manager gives windows their title bars: dragged to move, clicked to raise, closed by
+  # their button. Started alone (not as a session), it starts no programs of its own.
+  DISPLAY=":$display" openbox --sm-disable >"$SCREEN_DIR/openbox.log" 2>&1 &
+  WM_PID=$!
+
   # x11vnc reads the password file and removes it as it starts.
   local password
   password=$(head -c 6 /dev/urandom | base64 | tr '/+' 'xy')
@@ -107,12 +164,21 @@ run_on_virtual_screen() {
     waited=$((waited + 1))
   done
 
+  # Without it the program still runs, its windows without title bars.
+  if ! kill -0 "$WM_PID" 2>/dev/null; then
+    echo "The window manager (openbox) did not start; windows cannot be moved:" >&2
+    cat "$SCREEN_DIR/openbox.log" >&2
+    WM_PID=""
+  fi
+
   echo
   echo "No desktop session found: the program runs on a virtual screen (1366x768)."
   echo "  See it with a VNC viewer on this machine:  vncviewer localhost::$port"
   echo "  From another machine, tunnel first:        ssh -L $port:localhost:$port $(id -un)@$(hostname)"
   echo "                                             then there: vncviewer localhost::$port"
   echo "  VNC password for this run:                 $password"
+  echo "  Windows have title bars (openbox): drag one to move it, click it to raise it; Alt-Tab,"
+  echo "  or the middle mouse button on the free screen, lists the windows."
   echo "  The VNC server listens on this machine only (localhost)."
   echo "  To stop: close the program (系统设置 > 关闭) or press Ctrl-C here; the screen and the"
   echo "  VNC server stop with it."

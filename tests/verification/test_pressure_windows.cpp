@@ -8,6 +8,7 @@
 #include "test_time.h"
 #include "binary_family.h"
 #include "device_ops.h"
+#include "sim_loopback.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
 
@@ -216,6 +217,70 @@ private Q_SLOTS:
             QCOMPARE(window.pressureUnit()->text(), unit);
             window.reject();
         });
+    }
+
+    // A text-protocol link before leaves the output's type code ("1") where the old module's
+    // pressure unit goes: until the module reports a pressure the window shows no unit.
+    void oldModuleUnitOnlyWithReading()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = false;
+        rig.parser.ParseDeviceReply(qksim::SimCalibrator::textFrame("XOS", {"1", "1"}), 0);
+        rig.link.OldProtocol = true;
+        rig.link.PressureFormat = "0.000";
+        Tfmsc386 window;
+        fillSteps(window);
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return named(rig.sim, "MRMD").size() > 1; }));
+            qktest::wait(300);
+            QCOMPARE(window.pressureReading()->text(), QString());
+            QCOMPARE(window.pressureUnit()->text(), QString());
+            rig.state.pressureReadings = {"250"};
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "250.000"; }));
+            QCOMPARE(window.pressureUnit()->text(), QString("kPa"));
+            window.reject();
+        });
+    }
+
+    // The simulator a newcomer tries a JJG 882 run with (qksim --old): the pressure applied by
+    // hand is what the module reads, and its mA input a 0-1 MPa transmitter on that pressure
+    // (4 + 16 × p / 1 MPa: 4, 12, 20 mA at 0, 0.5, 1 MPa). The module's range (-0.1 to 2.5
+    // MPa) has the readings shown in MPa.
+    void oldModuleLoopBack()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
+        QVERIFY(rig.ok);
+        rig.sim.pressureRange = {"-100", "2500"};
+        rig.link.PressureScale = 1000; // as the module's range reply sets it
+        rig.link.PressureFormat = "0.000";
+        qksim::LoopBack loop(&rig.sim, nullptr);
+        loop.setTransmitterRange(0, 1000);
+        Tfmsc386 window;
+        window.r_temp3 = {"0.000", "0.500", "1.000"};
+        window.r_temp5 = {"4.000", "12.000", "20.000"};
+        window.r_temp4 = {"", "", ""};
+        const QStringList pressures{"0", "500", "1000"};
+        QStringList shown;
+        const int result = execWith(window, [&] {
+            window.signalCombo()->setCurrentIndex(2); // "mA"
+            QVERIFY(waitFor([&] { return rig.state.workCode == "3"; }));
+            for (int step = 0; step < 3; ++step) {
+                loop.setPressure(pressures.at(step).toDouble());
+                const QString expected = window.r_temp5.at(step) + "0";
+                QVERIFY2(waitFor([&] { return window.signalReading()->text() == expected; }),
+                         qPrintable(window.signalReading()->text()));
+                shown << window.pressureReading()->text() + " " + window.pressureUnit()->text();
+                click(window, "记录");
+                if (step < 2)
+                    click(window, "下一步");
+            }
+            click(window, "提交数据");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(shown, (QStringList{"0.000 MPa", "0.500 MPa", "1.000 MPa"}));
+        QCOMPARE(window.r_temp4, (QStringList{"4.0000", "12.0000", "20.0000"}));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
     }
 
     void closeKeepsCallerValues()

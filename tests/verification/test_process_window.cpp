@@ -8,6 +8,8 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "sim_loopback.h"
+#include "sim_realtime.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
 
@@ -340,6 +342,35 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos, QStringList{NoValidReadingMessage()});
     }
 
+    // The simulator a newcomer tries a run with (qksim) wired to itself: "读取" at each step
+    // reads the value the window put out for that step.
+    void loopBackSimulator()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        qksim::RealtimeDevice realtime(&rig.sim);
+        realtime.setReading(2, {});
+        qksim::LoopBack loop(&rig.sim, &realtime);
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.RzBitBtn7->show();
+        window.r_sub = {{"4", "4", "", "xz11", "上行程"}, {"12.5", "12.5", "", "xz12", "上行程"}};
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+            qktest::wait(600);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            QVERIFY(waitFor([&] { return outputs(rig.sim) == 3; }));
+            qktest::wait(600);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            window.reject();
+        });
+        QCOMPARE(window.r_sub.at(0).ds, QString("4"));
+        QCOMPARE(window.r_sub.at(1).ds, QString("12.5"));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+    }
+
     // Values outside the type's limits, or no number, never reach the wire; the limits do.
     void outputRefusals()
     {
@@ -596,6 +627,32 @@ private Q_SLOTS:
         QCOMPARE(second, QString());
         QCOMPARE(window.r_sub.at(1).ds, QString());
         QVERIFY(rig.env.seam.infos.contains(NoReadingMessage()));
+    }
+
+    // The simulator's binary-family instrument wired to itself: in real-time control it
+    // reports the value it puts out, so each step reads its own output.
+    void loopBackSimulator()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::LoopBack loop(&rig.sim);
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.MeasureSignalCode = "4";
+        window.RzBitBtn7->show();
+        window.r_sub = {{"4", "4", "", "xz11", "上行程"}, {"8", "8", "", "xz11", "上行程"}};
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            qktest::wait(2000);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            qktest::wait(2000);
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+            window.reject();
+        });
+        QCOMPARE(window.r_sub.at(0).ds, QString("4"));
+        QCOMPARE(window.r_sub.at(1).ds, QString("8"));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
     }
 
     // The calibrator stops acknowledging: after its retries the second step's output is

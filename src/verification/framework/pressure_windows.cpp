@@ -393,8 +393,12 @@ void Tfmsc386::poll()
     const QString pressure = link_->ReadMeasurement(QString(), QStringLiteral("2"), false, stepShownAt());
     if (!self || closing())
         return;
-    showPressure(PressureReadingText(pressure, link_->PressureFormat), serial, link_->LastReadingFault);
-    pressureUnit_->setText(link_->SecondUnit);
+    const QString shown = PressureReadingText(pressure, link_->PressureFormat);
+    showPressure(shown, serial, link_->LastReadingFault);
+    // The unit is the one the module sent with this reading; without a reading there is none
+    // (the link's unit may still be a type code left by an earlier text-protocol link).
+    if (serial == stepSerial())
+        pressureUnit_->setText(IsBlank(shown) ? QString() : link_->SecondUnit);
     if (!mayDrive())
         return;
     const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"), false, stepShownAt());
