@@ -232,12 +232,14 @@ private Q_SLOTS:
         Tfmsc386 window;
         fillSteps(window);
         execWith(window, [&] {
-            QVERIFY(waitFor([&] { return named(rig.sim, "MRMD").size() > 1; }));
+            // An unanswered pressure request is given up only after the link's guard time, so
+            // the second request and the answered one each come a guard time later.
+            QVERIFY(waitFor([&] { return named(rig.sim, "MRMD").size() > 1; }, 10000));
             qktest::wait(300);
             QCOMPARE(window.pressureReading()->text(), QString());
             QCOMPARE(window.pressureUnit()->text(), QString());
             rig.state.pressureReadings = {"250"};
-            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "250.000"; }));
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "250.000"; }, 10000));
             QCOMPARE(window.pressureUnit()->text(), QString("kPa"));
             window.reject();
         });
