@@ -27,7 +27,8 @@ enum Sub : int {
     TaskHeader = 16, TaskDevice = 17, TaskAmbient = 18, TaskMeasure = 19, TaskOutput = 20, TaskSetting = 21,
     TaskUpStd = 22, TaskUpRaw = 23, TaskDownRaw = 24, TaskEnd = 26, TaskUpConv = 27, TaskDownConv = 28,
     TaskUpErrors = 29, TaskDownErrors = 30,
-    NoteHeader = 32, NoteCount = 33, NoteEntry = 34, NoteMeasure = 35, NoteOutput = 36, NoteKey = 37, NoteEnd = 39,
+    NoteHeader = 32, NoteCount = 33, NoteEntry = 34, NoteMeasure = 35, NoteOutput = 36, NoteKey = 37,
+    NoteSeparator = 38, NoteEnd = 39,
 };
 
 // The nine task settings in the order of their numbers "0".."8"; "8" completes the header.
@@ -76,16 +77,11 @@ QString yesNoState(const QString &flag)
 namespace uploads {
 
 const QString kRecordsLostMessage = QStringLiteral("上传的数据在接收时有丢失，部分记录未能保存，请重新上传！");
-const QString kUploadStoppedMessage = QStringLiteral("上传未正常结束（设备已停止发送），已收到的记录已保存，请检查后重新上传！");
+const QString kUploadStoppedMessage = QStringLiteral("上传未正常结束（设备已停止发送），完整收到的记录已保存，请检查后重新上传！");
 
-QString NotebookShortMessage(const QString &number, int expected, int stored)
+QString NotebookShortMessage(const QString &number)
 {
-    if (expected < 0)
-        return QStringLiteral("记录本 %1 的数据不完整，未能保存，请重新上传！").arg(number.trimmed());
-    return QStringLiteral("记录本 %1 应有 %2 条记录，只保存了 %3 条，请重新上传！")
-        .arg(number.trimmed())
-        .arg(expected)
-        .arg(stored);
+    return QStringLiteral("记录本 %1 的数据不完整，未能保存，请重新上传！").arg(number.trimmed());
 }
 
 QString TaskShortMessage(const QString &name)
@@ -257,7 +253,6 @@ bool UploadWriter::beginHeader(const QStringList &v)
     ShowWait();
     header_.clear();
     headerId_ = 0;
-    headerPosted_ = false;
     return true;
 }
 
@@ -358,11 +353,10 @@ void UploadWriter::uploadStopped()
     if (!uploadRunning_)
         return;
     qCWarning(lcUploads) << "upload sent nothing for" << UploadIdleLimitMs << "ms; ended without its end record";
-    // What arrived stays; the windows show it as after an end record.
-    if (running_ == Running::Notebook)
-        checkNotebookCount();
-    if (running_ == Running::Task)
-        finishTask();
+    // What arrived whole stays; a task or notebook cut off is not stored. The windows show
+    // what was stored as after an end record.
+    finishNotebook(false);
+    finishTask();
     entryOpen_ = false;
     LoggerGroupOpen = false;
     current_ = Current::None;
@@ -375,26 +369,6 @@ void UploadWriter::uploadStopped()
     }
     if (alive)
         finishUpload(true);
-}
-
-void UploadWriter::checkNotebookCount()
-{
-    if (current_ != Current::Notebook)
-        return;
-    const QString number = header_.value(QStringLiteral("sbbh")).toString();
-    if (!headerPosted_) {
-        shortfalls_ << uploads::NotebookShortMessage(number, -1, 0);
-        return;
-    }
-    int expected = 0;
-    if (!toInt(header_.value(QStringLiteral("zs")).toString(), &expected))
-        return; // a count that is no number promises nothing
-    QSqlQuery query(dm->ADOC);
-    if (!dm->OpenQuery(query, QStringLiteral("select count(*) from jlbsub where fid=?"), {headerId_}) || !query.next())
-        return;
-    const int stored = query.value(0).toInt();
-    if (stored != expected)
-        shortfalls_ << uploads::NotebookShortMessage(number, expected, stored);
 }
 
 // Values: v[0] = the sub-code (f3), v[1] = f4, ...
@@ -497,9 +471,9 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
     if (sub == TaskHeader) {
         finishTask(); // the task before it is complete
         current_ = Current::None;
-        taskPoints_.clear();
+        heldRows_.clear();
         taskSettingsDone_ = false;
-        taskDropsAtStart_ = device_->DroppedReceives();
+        headerDropsAtStart_ = device_->DroppedReceives();
         if (!beginHeader(v))
             return;
         QSqlQuery query(dm->ADOC);
@@ -589,34 +563,45 @@ void UploadWriter::finishTask()
 {
     if (current_ != Current::Task)
         return;
-    current_ = Current::None;
-    const QList<QVariantMap> points = std::exchange(taskPoints_, {});
     // Whole: every part of its header came (device, date and ambient, both signals, the nine
-    // settings) and nothing received meanwhile had to be thrown away. A task that is not whole
-    // is not stored at all; one stored before keeps what it held.
-    bool whole = taskSettingsDone_ && device_->DroppedReceives() == taskDropsAtStart_;
+    // settings) and nothing received meanwhile had to be thrown away.
+    bool whole = taskSettingsDone_ && receivedIntact();
     for (const char *part : {"sbbh", "rq", "cl_xh", "sc_xh"})
         whole = whole && header_.contains(QString::fromLatin1(part));
     for (const char *setting : kTaskSettings)
         whole = whole && header_.contains(QString::fromLatin1(setting));
-    if (!whole) {
-        qCWarning(lcUploads) << "task" << header_.value(QStringLiteral("name")) << "incomplete; not stored";
-        shortfalls_ << uploads::TaskShortMessage(header_.value(QStringLiteral("name")).toString());
-        return;
-    }
-    (void)postTask(points);
+    if (whole)
+        numberTask();
+    // The points replace the ones stored before.
+    (void)storeHeld(whole, QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"),
+                    uploads::TaskShortMessage(header_.value(QStringLiteral("name")).toString()));
 }
 
-bool UploadWriter::postTask(const QList<QVariantMap> &points)
+void UploadWriter::numberTask()
 {
-    if (IsBlank(header_.value(QStringLiteral("bh")).toString())) {
-        const QString bh = dm->NextDatedCode(QStringLiteral("JZ"), QStringLiteral("taskjl"), QStringLiteral("bh"), 3,
-                                             QStringLiteral("yymmdd"));
-        if (!bh.isEmpty())
-            header_.insert(QStringLiteral("bh"), bh);
+    if (!IsBlank(header_.value(QStringLiteral("bh")).toString()))
+        return;
+    const QString bh = dm->NextDatedCode(QStringLiteral("JZ"), QStringLiteral("taskjl"), QStringLiteral("bh"), 3,
+                                         QStringLiteral("yymmdd"));
+    if (!bh.isEmpty())
+        header_.insert(QStringLiteral("bh"), bh);
+}
+
+bool UploadWriter::receivedIntact() const
+{
+    return device_->DroppedReceives() == headerDropsAtStart_;
+}
+
+bool UploadWriter::storeHeld(bool whole, const QString &table, const QString &children, const QString &shortMessage)
+{
+    current_ = Current::None;
+    const QList<QVariantMap> rows = std::exchange(heldRows_, {});
+    if (!whole) {
+        qCWarning(lcUploads) << table << "upload incomplete; nothing of it stored:" << shortMessage;
+        shortfalls_ << shortMessage;
+        return false;
     }
-    // The points replace the ones stored before.
-    return postHeader(QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"), points);
+    return postHeader(table, children, rows);
 }
 
 bool UploadWriter::postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows)
@@ -639,17 +624,16 @@ bool UploadWriter::postHeader(const QString &table, const QString &children, con
     if (tx.active() && !tx.commit())
         return false;
     headerId_ = id;
-    headerPosted_ = true;
     return true;
 }
 
 QVariantMap &UploadWriter::taskPointRow(int number)
 {
-    for (QVariantMap &row : taskPoints_)
+    for (QVariantMap &row : heldRows_)
         if (row.value(QStringLiteral("xh")).toInt() == number)
             return row;
-    taskPoints_.append({{QStringLiteral("xh"), number}});
-    return taskPoints_.last();
+    heldRows_.append({{QStringLiteral("xh"), number}});
+    return heldRows_.last();
 }
 
 void UploadWriter::taskPoint(int sub, const QStringList &v)
@@ -662,8 +646,8 @@ void UploadWriter::taskPoint(int sub, const QStringList &v)
     if (sub == TaskUpErrors || sub == TaskDownErrors) {
         // One error per point, in the order the points came.
         const QString column = sub == TaskUpErrors ? QStringLiteral("wc1") : QStringLiteral("wc2");
-        for (int i = 0; i < taskPoints_.size() && i + 1 < v.size(); ++i)
-            taskPoints_[i].insert(column, v.at(i + 1));
+        for (int i = 0; i < heldRows_.size() && i + 1 < v.size(); ++i)
+            heldRows_[i].insert(column, v.at(i + 1));
         return;
     }
     const char *column = nullptr;
@@ -708,7 +692,7 @@ void UploadWriter::switchPoint(const QStringList &v)
     case 7: change.insert(QStringLiteral("wc2"), flag); break;
     default: break;
     }
-    const bool labelled = std::any_of(taskPoints_.cbegin(), taskPoints_.cend(), [p](const QVariantMap &row) {
+    const bool labelled = std::any_of(heldRows_.cbegin(), heldRows_.cend(), [p](const QVariantMap &row) {
         return row.value(QStringLiteral("xh")).toInt() == p + 1;
     });
     QVariantMap &row = taskPointRow(p + 1);
@@ -730,10 +714,16 @@ void UploadWriter::switchPoint(const QStringList &v)
 
 void UploadWriter::notebookRecord(int sub, const QStringList &v)
 {
+    if (sub == NoteSeparator)
+        return; // follows each entry and carries nothing
     if (sub == NoteHeader) {
-        checkNotebookCount(); // the notebook before it is complete
+        finishNotebook(true); // the next header closes the notebook before it
         current_ = Current::None;
+        heldRows_.clear();
+        notebookCounted_ = false;
+        notebookBroken_ = false;
         entryOpen_ = false;
+        headerDropsAtStart_ = device_->DroppedReceives();
         if (!beginHeader(v))
             return;
         QSqlQuery query(dm->ADOC);
@@ -748,74 +738,97 @@ void UploadWriter::notebookRecord(int sub, const QStringList &v)
         return;
     }
     if (sub == NoteEnd) {
-        checkNotebookCount();
-        current_ = Current::None;
+        finishNotebook(true);
         entryOpen_ = false;
         HideWait();
         Q_EMIT notebookUploadEnded();
         return;
     }
     if (current_ != Current::Notebook) {
-        orphanRecords_ = true; // its notebook header was lost or refused
+        // Its notebook header was lost or refused, or the notebook before it was complete
+        // already: these records belong to a notebook whose header never came.
+        orphanRecords_ = true;
         return;
     }
+    // A record that cannot be read, or one out of its place (a second count, an entry before
+    // the count, a side or keyed value without its entry, a new entry before the last one got
+    // its keyed value, an entry lacking a side): records of the notebook were lost.
+    const auto broken = [this, &v](const char *what) {
+        qCInfo(lcUploads) << "notebook record dropped:" << what << v;
+        notebookBroken_ = true;
+    };
     switch (sub) {
     case NoteCount:
-        if (v.size() >= 2)
-            (void)postNotebook(v.at(1));
+        if (v.size() < 2 || notebookCounted_)
+            return broken("count");
+        header_.insert(QStringLiteral("zs"), v.at(1));
+        notebookCounted_ = true;
+        notebookProgress(); // a notebook of no entries is complete now
         return;
     case NoteEntry: {
-        entryOpen_ = false;
-        if (!headerPosted_ || v.size() < 3)
-            return;
+        const bool wasOpen = std::exchange(entryOpen_, false);
+        if (wasOpen || !notebookCounted_ || v.size() < 3)
+            return broken("entry start");
         const QString date = eightDigitDate(v.at(1).trimmed());
         const QString time = entryTimeText(v.at(2).trimmed());
-        if (date.isEmpty() || time.isEmpty()) {
-            qCInfo(lcUploads) << "notebook entry with a bad date or time dropped" << v;
-            return;
-        }
-        entry_ = {{QStringLiteral("xh"), entryNo_++},
-                  {QStringLiteral("fid"), headerId_},
-                  {QStringLiteral("rq"), date + QLatin1Char(' ') + time}};
+        if (date.isEmpty() || time.isEmpty())
+            return broken("entry with a bad date or time");
+        entry_ = {{QStringLiteral("rq"), date + QLatin1Char(' ') + time}};
         entryOpen_ = true;
         return;
     }
     case NoteMeasure:
     case NoteOutput:
-        if (entryOpen_)
-            fillEntrySide(sub == NoteMeasure ? QStringLiteral("cl_") : QStringLiteral("sc_"), v);
+        if (!entryOpen_ || !fillEntrySide(sub == NoteMeasure ? QStringLiteral("cl_") : QStringLiteral("sc_"), v))
+            return broken("entry side");
         return;
     case NoteKey:
-        if (!entryOpen_ || v.size() < 2)
-            return;
+        if (!std::exchange(entryOpen_, false) || v.size() < 2 || !entry_.contains(QStringLiteral("cl_xh"))
+            || !entry_.contains(QStringLiteral("sc_xh")))
+            return broken("keyed value");
         entry_.insert(QStringLiteral("keyz"), v.at(1));
-        entryOpen_ = false;
-        (void)insertRow(QStringLiteral("jlbsub"), entry_);
+        // Entries are numbered 1, 2, 3 ... in the order they came.
+        entry_.insert(QStringLiteral("xh"), int(heldRows_.size()) + 1);
+        heldRows_.append(entry_);
+        notebookProgress();
         return;
     default:
         return;
     }
 }
 
-bool UploadWriter::postNotebook(const QString &count)
+void UploadWriter::notebookProgress()
 {
-    header_.insert(QStringLiteral("zs"), count);
-    // The entries that follow replace the ones stored before.
-    if (!postHeader(QStringLiteral("jlb"), QStringLiteral("jlbsub")))
-        return false;
-    entryNo_ = 1;
-    return true;
+    int expected = 0;
+    if (current_ == Current::Notebook && notebookCounted_
+        && toInt(header_.value(QStringLiteral("zs")).toString(), &expected) && heldRows_.size() == expected)
+        finishNotebook(false);
 }
 
-void UploadWriter::fillEntrySide(const QString &side, const QStringList &v)
+void UploadWriter::finishNotebook(bool closed)
+{
+    if (current_ != Current::Notebook)
+        return;
+    // Whole: its count came, no record of it was lost or unreadable, nothing received meanwhile
+    // was thrown away, and it holds as many entries as its count says; a count that is no
+    // number promises none, and such a notebook is whole only when its end closed it.
+    int expected = 0;
+    const bool numbered = toInt(header_.value(QStringLiteral("zs")).toString(), &expected);
+    const bool whole = notebookCounted_ && !notebookBroken_ && !entryOpen_ && receivedIntact()
+        && (numbered ? heldRows_.size() == expected : closed);
+    entryOpen_ = false;
+    // The entries replace the ones stored before.
+    (void)storeHeld(whole, QStringLiteral("jlb"), QStringLiteral("jlbsub"),
+                    uploads::NotebookShortMessage(header_.value(QStringLiteral("sbbh")).toString()));
+}
+
+bool UploadWriter::fillEntrySide(const QString &side, const QStringList &v)
 {
     // v[1] type, v[2] unit, v[3] value, then the graduation (temperature types only), the
     // mode code and a further parameter; v[7] is "1" when the measurement was over range or
     // the output off.
-    if (v.size() < 8) {
-        qCInfo(lcUploads) << "notebook entry side dropped" << v;
-        return;
-    }
+    if (v.size() < 8)
+        return false;
     const Lookup type = typeByCode(v.at(1), false);
     QVariantMap part{{side + QStringLiteral("xh"), type.name}, {side + QStringLiteral("dw"), unitByCode(v.at(2), type)}};
     const auto mode = [&type](const QString &code) {
@@ -843,6 +856,7 @@ void UploadWriter::fillEntrySide(const QString &side, const QStringList &v)
     }
     for (auto it = part.cbegin(); it != part.cend(); ++it)
         entry_.insert(it.key(), it.value());
+    return true;
 }
 
 // --- QK388 notebook records ---------------------------------------------------------------------------

@@ -4,9 +4,10 @@
 // taskjl_sub), notebooks with their entries (jlb, jlbsub) from the text models, the QK388's
 // notebook records and the QK386's notebook memory dump.
 //
-// A row is written only once it is complete: a task with its points once the task is whole, a
-// notebook entry for its keyed-in value, a QK388 notebook's records at its end record. A run, task or notebook that the calibrator sends
-// again is found by its start time, name or number and stored once. Every received value
+// A task or notebook is written only once it is complete, with its points or entries, in one
+// transaction; one cut short stores nothing and leaves a copy stored before as it was. So are
+// a QK388 notebook's records, at its end record. A run, task or notebook that the calibrator
+// sends again is found by its start time, name or number and stored once. Every received value
 // enters SQL as a bound parameter.
 #include <QByteArray>
 #include <QObject>
@@ -49,11 +50,11 @@ extern const QString kRecordsLostMessage;
 // The calibrator sends an upload's records a few milliseconds apart; an upload that has sent
 // nothing for this long will not send its end record any more.
 constexpr int kUploadIdleLimitMs = 10000;
-// Shown when an upload ended that way (its records received so far are kept).
+// Shown when an upload ended that way (what arrived whole is kept).
 extern const QString kUploadStoppedMessage;
-// A notebook that did not arrive whole: its number, the count its header gave and the count
-// stored (-1 when its header never became complete).
-QString NotebookShortMessage(const QString &number, int expected, int stored);
+// A notebook that did not arrive whole (entries or a part of its header missing, or received
+// data thrown away while it came): none of it is stored.
+QString NotebookShortMessage(const QString &number);
 // A calibration task that did not arrive whole (a part of its header missing, or received data
 // thrown away while it came): none of it is stored.
 QString TaskShortMessage(const QString &name);
@@ -143,18 +144,31 @@ private:
     void taskPoint(int sub, const QStringList &v);
     void switchPoint(const QStringList &v);
     void notebookRecord(int sub, const QStringList &v);
-    void fillEntrySide(const QString &side, const QStringList &v);
+    // Puts one side of a notebook entry into the entry being received; false when the record
+    // cannot be read.
+    bool fillEntrySide(const QString &side, const QStringList &v);
     bool findCalibrator();
     // Starts the header of a task or notebook upload; false when the record is too short or
     // the calibrator's row cannot be had.
     bool beginHeader(const QStringList &v);
     // Stores the task once it ended, when it came whole; otherwise notes it as not stored.
     void finishTask();
-    bool postTask(const QList<QVariantMap> &points);
-    bool postNotebook(const QString &count);
+    // Gives a task to be stored its running number ("JZ" + date + count) unless it has one.
+    void numberTask();
+    // Stores the notebook being received once it holds the entries its count gives.
+    void notebookProgress();
+    // Ends the notebook being received: closed by its end record or the next header, or cut
+    // off (the upload stopped, or it became complete). Stored when whole; otherwise noted.
+    void finishNotebook(bool closed);
+    // Nothing received was thrown away on the link since the current header came.
+    bool receivedIntact() const;
+    // Ends the task or notebook being received: when whole, its header and the rows held under
+    // it are written in one transaction (postHeader); otherwise nothing of it is stored, a
+    // copy stored before keeps what it held, and the user is told with shortMessage.
+    bool storeHeld(bool whole, const QString &table, const QString &children, const QString &shortMessage);
     // Writes the task or notebook header (a new row or the one it replaces), deletes the rows
     // under it and writes the given ones there, in one transaction.
-    bool postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows = {});
+    bool postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows);
     bool insertRow(const QString &table, const QVariantMap &row, int *newId = nullptr);
     bool updateRow(const QString &table, int id, const QVariantMap &row);
     // The point of the running task with this number, added when new.
@@ -171,8 +185,6 @@ private:
     // was lost.
     void finishUpload(bool stopped);
     void uploadStopped();
-    // Compares the entries stored for the current notebook with its header's count.
-    void checkNotebookCount();
     void dumpChunk(const QByteArray &chunk);
     void answerDumpChunk(bool accepted);
 
@@ -181,19 +193,21 @@ private:
     int calibratorId_ = 0;
     int runId_ = 0;
     Current current_ = Current::None;
-    // The task or notebook header being received, written when complete.
+    // The task or notebook header being received and the rows under it (task points or
+    // notebook entries, in the order they came), held until it is complete and written
+    // together; drops on the link are counted from its header.
     QVariantMap header_;
-    int headerId_ = 0;     // its row once written (or the row it replaces)
-    bool headerPosted_ = false;
-    // The running task's points, in the order they came, and whether its settings are done
-    // (points follow them); drops on the link are counted from its header.
-    QList<QVariantMap> taskPoints_;
+    int headerId_ = 0;     // the row it replaces (or its row once written)
+    QList<QVariantMap> heldRows_;
+    int headerDropsAtStart_ = 0;
+    // Whether the running task's settings are done (points follow them).
     bool taskSettingsDone_ = false;
-    int taskDropsAtStart_ = 0;
-    // The notebook entry being received.
+    // The notebook being received: whether its count came, and whether a record of it was
+    // lost or could not be read (it is then not stored). The entry being received.
+    bool notebookCounted_ = false;
+    bool notebookBroken_ = false;
     QVariantMap entry_;
     bool entryOpen_ = false;
-    int entryNo_ = 1;
     // An XMPC upload runs from its first start record to its end record; drops of received
     // data on the link are counted from its start.
     bool uploadRunning_ = false;

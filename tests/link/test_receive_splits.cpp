@@ -210,6 +210,66 @@ private Q_SLOTS:
                  (QList<QStringList>{{"0.5"}, {"1.5"}, {"3.5"}, {"4.5"}, {"5.5"}}));
         QCOMPARE(rig.env.seam.infos, QStringList{uploads::kRecordsLostMessage});
     }
+
+    // A two-entry notebook upload cut at every byte position. Sent on in a second read, it is
+    // stored whole, once. Stopping there, it is stored only when its last keyed value came
+    // whole; otherwise nothing of it is: the copy stored before stays as it was, and once its
+    // header came the user is told.
+    void notebookCutAtEveryByte()
+    {
+        SplitRig split{Wire::Pty};
+        ParserRig &rig = split.rig;
+        rig.link.DeviceId = "416A2024001";
+        rig.link.ModelCode = "416";
+        rig.parser.uploads().UploadIdleLimitMs = 300;
+        // Keyed values of one width, so every stream has the same frames and length.
+        const auto framesOf = [&rig](const QString &tag) {
+            qksim::NotebookEntry first;
+            first.keyed = tag + "a";
+            qksim::NotebookEntry second;
+            second.keyed = tag + "b";
+            rig.records.notebooks = {qksim::Notebook{"NB1", {first, second}}};
+            return rig.records.notebookFrames();
+        };
+        const auto tagOf = [](char phase, int cut) { return QStringLiteral("%1%2").arg(phase).arg(cut, 4, 10, QLatin1Char('0')); };
+        const auto stored = [] { return dbRows("select xh, keyz from jlbsub order by xh"); };
+        const auto rowsOf = [](const QString &tag) { return QList<QStringList>{{"1", tag + "a"}, {"2", tag + "b"}}; };
+        // Frames: 0 header, 1 count, 2..6 the first entry, 7..11 the second (10 its keyed
+        // value), 12 the end.
+        const QList<QByteArray> shape = framesOf(tagOf('J', 0));
+        QCOMPARE(shape.size(), 13);
+        const qsizetype headerEnd = shape.at(0).size();
+        qsizetype keyedEnd = 0;
+        for (int i = 0; i <= 10; ++i)
+            keyedEnd += shape.at(i).size();
+        const QString shortMessage = uploads::kUploadStoppedMessage + '\n' + "记录本 NB1 的数据不完整，未能保存，请重新上传！";
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
+        for (int cut = 1; cut < shape.join().size(); ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            const QString joined = tagOf('J', cut);
+            QByteArray stream = framesOf(joined).join();
+            rig.env.seam.infos.clear();
+            ended.clear();
+            split.send(stream.left(cut));
+            qktest::wait(8); // read on its own
+            split.send(stream.mid(cut));
+            QVERIFY2(qktest::waitFor([&] { return ended.size() == 1; }, 2000), qPrintable(where));
+            QVERIFY2(stored() == rowsOf(joined), qPrintable(where));
+            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(where + ": " + rig.env.seam.infos.join('|')));
+
+            const QString cutOff = tagOf('S', cut);
+            stream = framesOf(cutOff).join();
+            rig.env.seam.infos.clear();
+            split.send(stream.left(cut));
+            qktest::wait(400); // the upload stops
+            QVERIFY2(stored() == rowsOf(cut >= keyedEnd ? cutOff : joined), qPrintable(where));
+            const QStringList said = cut < headerEnd  ? QStringList()
+                                     : cut < keyedEnd ? QStringList{shortMessage}
+                                                      : QStringList{uploads::kUploadStoppedMessage};
+            QVERIFY2(rig.env.seam.infos == said, qPrintable(where + ": " + rig.env.seam.infos.join('|')));
+        }
+        QCOMPARE(dbValue("select count(*) from jlb").toInt(), 1);
+    }
 };
 
 // Old-protocol replies over the serial ports of a pressure module (the old protocol is

@@ -311,18 +311,18 @@ private Q_SLOTS:
         QCOMPARE(dbRows("select xh, cl_f from jlbsub"), (QList<QStringList>{{"1", "4.002"}}));
     }
 
-    // Frames of a two-entry notebook lost on the way: what was stored is compared with the
-    // header's count and the user is told. Frame positions: 0 header, 1 count, 2..6 the
+    // Frames of a two-entry notebook lost on the way: a notebook missing any of its records
+    // stores nothing, and the user is told. Frame positions: 0 header, 1 count, 2..6 the
     // first entry (start, measurement, output, keyed value, 38), 7..11 the second, 12 end.
     void lostEntriesAreReported_data()
     {
         QTest::addColumn<QList<int>>("lost");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("message");
-        QTest::newRow("second entry's keyed value") << QList<int>{10} << 1
-                                                   << "记录本 NB1 应有 2 条记录，只保存了 1 条，请重新上传！";
+        QTest::newRow("second entry's keyed value") << QList<int>{10} << 0
+                                                   << "记录本 NB1 的数据不完整，未能保存，请重新上传！";
         QTest::newRow("both entries' starts") << QList<int>{2, 7} << 0
-                                              << "记录本 NB1 应有 2 条记录，只保存了 0 条，请重新上传！";
+                                              << "记录本 NB1 的数据不完整，未能保存，请重新上传！";
         QTest::newRow("the count") << QList<int>{1} << 0 << "记录本 NB1 的数据不完整，未能保存，请重新上传！";
         QTest::newRow("the header") << QList<int>{0} << 0 << uploads::kRecordsLostMessage;
         QTest::newRow("nothing lost") << QList<int>{} << 2 << QString();
@@ -341,8 +341,85 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // Two notebooks uploaded whole, then again with new keyed values and lines lost on the way
+    // or the upload stopping: a notebook that came whole replaces its copy; one that did not
+    // stores nothing and its copy keeps what it held; the user hears which. Frames of each
+    // notebook: header, count, then per entry its start, measurement, output, keyed value and
+    // 38; the first notebook at 0..11, the second at 12..23, the end at 24.
+    void eachNotebookWholeOrUnchanged_data()
+    {
+        QTest::addColumn<QList<int>>("lost");
+        QTest::addColumn<bool>("stops"); // the end frame never comes
+        QTest::addColumn<QStringList>("replaced");
+        QTest::addColumn<QStringList>("messages");
+        const QString short1 = "记录本 NB1 的数据不完整，未能保存，请重新上传！";
+        const QString short2 = "记录本 NB2 的数据不完整，未能保存，请重新上传！";
+        QTest::newRow("first notebook's second keyed value")
+            << QList<int>{10} << false << QStringList{"NB2"} << QStringList{short1};
+        QTest::newRow("first notebook's first entry start")
+            << QList<int>{2} << false << QStringList{"NB2"} << QStringList{short1};
+        QTest::newRow("first notebook's first measurement")
+            << QList<int>{3} << false << QStringList{"NB2"} << QStringList{short1};
+        QTest::newRow("second notebook's count") << QList<int>{13} << false << QStringList{"NB1"} << QStringList{short2};
+        QTest::newRow("second notebook's last output")
+            << QList<int>{21} << false << QStringList{"NB1"} << QStringList{short2};
+        // Its records follow a notebook that is complete: they belong to none.
+        QTest::newRow("second notebook's header")
+            << QList<int>{12} << false << QStringList{"NB1"} << QStringList{uploads::kRecordsLostMessage};
+        QTest::newRow("a 38 record") << QList<int>{11} << false << QStringList{"NB1", "NB2"} << QStringList{};
+        QTest::newRow("stops before the second notebook's last keyed value")
+            << QList<int>{22, 23} << true << QStringList{"NB1"}
+            << QStringList{uploads::kUploadStoppedMessage, short2};
+        QTest::newRow("stops after the second notebook's last keyed value")
+            << QList<int>{23} << true << QStringList{"NB1", "NB2"} << QStringList{uploads::kUploadStoppedMessage};
+        QTest::newRow("nothing lost") << QList<int>{} << false << QStringList{"NB1", "NB2"} << QStringList{};
+    }
+    void eachNotebookWholeOrUnchanged()
+    {
+        QFETCH(QList<int>, lost);
+        QFETCH(bool, stops);
+        QFETCH(QStringList, replaced);
+        QFETCH(QStringList, messages);
+        ParserRig rig;
+        useCalibrator(rig);
+        rig.parser.uploads().UploadIdleLimitMs = 400;
+        const auto keyed = [&rig](const QString &version) {
+            rig.records.notebooks.clear();
+            for (const QString name : {"NB1", "NB2"}) {
+                NotebookEntry first;
+                first.keyed = name + "-1-" + version;
+                NotebookEntry second;
+                second.time = "101112";
+                second.keyed = name + "-2-" + version;
+                rig.records.notebooks << Notebook{name, {first, second}};
+            }
+        };
+        keyed("old");
+        QVERIFY(upload(rig, "URECO", SIGNAL(notebookUploadEnded())));
+        const QList<QStringList> before = dbRows("select id, sbbh, zs from jlb order by sbbh");
+        QCOMPARE(before.size(), 2);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+
+        keyed("new");
+        rig.records.lostFrames = lost;
+        rig.records.sendEndFrame = !stops;
+        QVERIFY(upload(rig, "URECO", SIGNAL(notebookUploadEnded())));
+        QList<QStringList> expected;
+        for (const QString name : {"NB1", "NB2"}) {
+            const QString version = replaced.contains(name) ? "new" : "old";
+            expected << QStringList{name, "1", "2024-05-01 09:30:05", name + "-1-" + version}
+                     << QStringList{name, "2", "2024-05-01 10:11:12", name + "-2-" + version};
+        }
+        QCOMPARE(dbRows("select j.sbbh, s.xh, s.rq, s.keyz from jlb j join jlbsub s on s.fid=j.id "
+                        "order by j.sbbh, s.xh"),
+                 expected);
+        // The same rows, counts unchanged.
+        QCOMPARE(dbRows("select id, sbbh, zs from jlb order by sbbh"), before);
+        QCOMPARE(rig.env.seam.infos, messages.isEmpty() ? QStringList() : QStringList{messages.join('\n')});
+    }
+
     // An upload whose end record never comes ends after a bounded wait with a message; what
-    // arrived stays and the window is refreshed as after an end.
+    // arrived whole stays and the window is refreshed as after an end.
     void uploadWithoutEnd_data()
     {
         QTest::addColumn<QString>("command");

@@ -72,6 +72,7 @@ Tfmsskz0::Tfmsskz0(TBjb &link, QWidget *parent) : QDialog(parent), link_(link), 
     parser_ = ParserOf(link_);
     if (parser_)
         parser_->RtModuleWindow = &controls_;
+    linkCheck_.watch(link_, this, [this] { clearReadings(); });
 }
 
 Tfmsskz0::~Tfmsskz0()
@@ -138,6 +139,17 @@ void Tfmsskz0::detachFromParser()
     if (parser_ && parser_->RtModuleWindow == &controls_)
         parser_->RtModuleWindow = nullptr;
     parser_ = nullptr;
+}
+
+void Tfmsskz0::clearReadings()
+{
+    for (Panel &p : panels_) {
+        // A measurement panel's value and every panel's reference value came from the
+        // calibrator; an output panel's value is the user's own and stays.
+        if (p.kind == KindMeasureModule)
+            p.esc->clear();
+        p.lscfz->clear();
+    }
 }
 
 void Tfmsskz0::CSCChange(int n)

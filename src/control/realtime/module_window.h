@@ -2,7 +2,9 @@
 // "QK02X/086 实时控制": one panel per module slot of the multi-module calibrators ("026" with
 // four slots, "086" with two). Output panels set a type and value for their module,
 // measurement panels show the module's readings, zero it and keep its reading log. The reply
-// parser writes into the panels' controls by name ("esc" + n, "lscfz" + n, ...).
+// parser writes into the panels' controls by name ("esc" + n, "lscfz" + n, ...). A lost link
+// is said once and the readings it showed are cleared.
+#include "process_run.h"
 #include "reading_log.h"
 #include "realtime_rules.h"
 #include "reply_parser.h"
@@ -67,9 +69,12 @@ public:
 private:
     void buildPanel(int n);
     void detachFromParser();
+    // The link is gone: what the panels showed as read from it is no reading any more.
+    void clearReadings();
 
     TBjb &link_;
     std::array<Panel, kPanels> panels_;
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;
+    DriveCheck linkCheck_;
 };

@@ -9,6 +9,7 @@
 #include "numtext.h"
 #include "realtime_opening.h"
 #include "realtime_window.h"
+#include "sim_uploads.h"
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 constexpr qint64 kRemotePauseMs = 200;
@@ -77,6 +80,29 @@ struct PressurePolling {
         return rig;
     }
     GenericOpen open;
+    bool ok = false;
+};
+
+// An 086 whose measurement module (slot 2) reports -0.5 V, the frames cut as chunkRows says,
+// its window open with "V" chosen in panel 2; ok once the reading shows.
+struct ModuleReadingShown {
+    explicit ModuleReadingShown(int chunk = 0)
+    {
+        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
+        if (!rig.ok || !rig.identify())
+            return;
+        rig.sim.chunkSize = chunk;
+        rig.sim.chunkGapMs = chunk ? 1 : 0;
+        rig.realtime.setReading(2, {QStringLiteral("1"), QStringLiteral("-0.5")});
+        window.emplace(rig.link);
+        dm->RealtimeOpen = true; // as the opening action does around the modal show
+        window->show();
+        ok = choose(window->panel(2).CSC, QStringLiteral("V"))
+            && qktest::waitFor([this] { return window->panel(2).esc->text() == QLatin1String("-0.5"); }, 3000);
+    }
+    ~ModuleReadingShown() { dm->RealtimeOpen = false; }
+    ControlRig rig{QStringLiteral("086A2023001")};
+    std::optional<Tfmsskz0> window;
     bool ok = false;
 };
 } // namespace
@@ -430,23 +456,38 @@ private Q_SLOTS:
     void readingsArrive()
     {
         QFETCH(int, chunk);
-        ControlRig rig(QStringLiteral("086A2023001"));
-        QVERIFY(rig.ok);
-        rig.realtime.setModules({QStringLiteral("A1001"), QStringLiteral("B2002")});
-        QVERIFY(rig.identify());
-        rig.sim.chunkSize = chunk;
-        rig.sim.chunkGapMs = chunk ? 1 : 0;
-        rig.realtime.setReading(2, {QStringLiteral("1"), QStringLiteral("-0.5")});
-        Tfmsskz0 window(rig.link);
-        dm->RealtimeOpen = true; // as the opening action does around the modal show
-        window.show();
-        QVERIFY(choose(window.panel(2).CSC, QStringLiteral("V")));
-        QK_TRY_COMPARE_WITH_TIMEOUT(window.panel(2).esc->text(), QStringLiteral("-0.5"), 3000);
+        ModuleReadingShown shown(chunk);
+        QVERIFY(shown.ok);
         QK_TRY_VERIFY(dm->rmcl(2)->rowCount() >= 1);
-        window.reject();
+        shown.window->reject();
         dm->RealtimeOpen = false;
         // The rows stay after the window.
         QVERIFY(dm->rmcl(2)->rowCount() >= 1);
+    }
+
+    // The serial port lost while a measurement panel shows its module's reading and the output
+    // panel its reference value: the loss is said once and both go; the value typed into the
+    // output panel stays.
+    void readingClearedWhenTheSerialLinkIsLost()
+    {
+        ModuleReadingShown shown;
+        QVERIFY(shown.ok);
+        ControlRig &rig = shown.rig;
+        Tfmsskz0 &window = *shown.window;
+        // The output module reports its thermocouple output's millivolts.
+        rig.sim.sendRaw(qksim::replies::outputState("1", "20", "25.0", "0", "1.203"));
+        QK_TRY_COMPARE(window.panel(1).lscfz->text(), QStringLiteral("参照值：1.203 mV"));
+        window.panel(1).esc->setText(QStringLiteral("2.5"));
+        rig.env.seam.clear();
+        rig.pty.close(); // the adapter pulled
+        if (!qktest::waitFor([&rig] { return !rig.link.Connected; }, 1500))
+            QSKIP("this kernel reports no error on a closed pty");
+        qktest::wait(3000);
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        QCOMPARE(window.panel(2).esc->text(), QString());
+        QCOMPARE(window.panel(1).lscfz->text(), QString());
+        QCOMPARE(window.panel(1).esc->text(), QStringLiteral("2.5"));
+        window.reject();
     }
 
     void zeroAlternatesForTheWindowsLife()
