@@ -542,20 +542,28 @@ bool Tfmcljcbj::Timer1Timer()
     return ran;
 }
 
+// A reading becomes a sample only when it is new enough for it and valid ("???": the
+// calibrator has no valid measurement); otherwise the window says so once.
+bool Tfmcljcbj::takesSample(const MonitorReading &reading, bool newEnough)
+{
+    if (!newEnough) {
+        noReading_.tell();
+        return false;
+    }
+    if (noValidReading(reading.value)) {
+        noReading_.tell(ReadingFault::NoValidReading);
+        return false;
+    }
+    lastSampleAt_ = link_->ReadingMark();
+    return true;
+}
+
 void Tfmcljcbj::takeTimedSample()
 {
     const QString mask1 = run_.maskOne(), mask2 = run_.maskTwo();
     const MonitorReading reading = MonitorReadingOf(*link_, CSC->currentText() == kSwitchSignal, false);
-    if (!StoredAfter(reading.stamp, sampleSince_)) {
-        noReading_.tell();
+    if (!takesSample(reading, StoredAfter(reading.stamp, sampleSince_)))
         return;
-    }
-    // "???": the calibrator has no valid measurement, which is no sample.
-    if (noValidReading(reading.value)) {
-        noReading_.tell(ReadingFault::NoValidReading);
-        return;
-    }
-    lastSampleAt_ = link_->ReadingMark();
     const MonitorSample &sample = run_.appendTimed(reading, device_.now().time());
     if (run_.maskOne().size() > mask1.size())
         axisY1->setLabelFormat(AxisLabelFormat(run_.maskOne()));
@@ -628,15 +636,8 @@ void Tfmcljcbj::BwriteClick()
         manualBusy_ = false;
     }
     const MonitorReading reading = MonitorReadingOf(*link_, CSC->currentText() == kSwitchSignal, true);
-    if (!StoredAfter(reading.stamp, since) || devclock::now() - reading.stamp.atMs > kManualSampleFreshMs) {
-        noReading_.tell();
+    if (!takesSample(reading, StoredAfter(reading.stamp, since) && devclock::now() - reading.stamp.atMs <= kManualSampleFreshMs))
         return;
-    }
-    if (noValidReading(reading.value)) {
-        noReading_.tell(ReadingFault::NoValidReading);
-        return;
-    }
-    lastSampleAt_ = link_->ReadingMark();
     charted(run_.appendManual(reading, device_.now().time()));
 }
 

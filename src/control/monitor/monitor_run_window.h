@@ -104,6 +104,7 @@ private:
     void RzBitBtn3Click();
     void act_okExecute();
     void takeTimedSample();
+    bool takesSample(const MonitorReading &reading, bool newEnough);
     void charted(const MonitorSample &sample);
     void showAverages();
     void showRanges();
