@@ -461,6 +461,25 @@ bool IsCleanReading(const QString &reading)
     return IsOverRange(reading) || ParseDecimal(reading.trimmed(), &value);
 }
 
+namespace {
+// What a stored value gives as a step's reading: over range is the mark, a value that is no clean
+// number ("???", garbage) is no reading and the fault is kept for the window to say; a raw value
+// (an old module's pressure) is handed on unmasked.
+QString acceptedReading(ReadingFault &fault, const QString &value, const QString &mask, bool raw)
+{
+    if (IsOverRange(value)) {
+        fault = ReadingFault::None;
+        return raw ? value : OverRangeMark();
+    }
+    if (!IsCleanReading(value)) {
+        fault = ReadingFault::NoValidReading;
+        return QString();
+    }
+    fault = ReadingFault::None;
+    return raw ? value : MaskedReading(mask, value);
+}
+} // namespace
+
 QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort,
                              std::optional<ReadingStamp> since)
 {
@@ -477,17 +496,7 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
                                  : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
         if (!fresh)
             return QString();
-        const QString value = MeasureValue;
-        if (IsOverRange(value)) {
-            LastReadingFault = ReadingFault::None;
-            return OverRangeMark();
-        }
-        if (!IsCleanReading(value)) {
-            LastReadingFault = ReadingFault::NoValidReading;
-            return QString();
-        }
-        LastReadingFault = ReadingFault::None;
-        return MaskedReading(mask, value);
+        return acceptedReading(LastReadingFault, MeasureValue, mask, false);
     }
 
     // The modular models and the 12-channel model keep each module's reading apart: the
@@ -520,17 +529,7 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
     const std::optional<QString> answer = takeAnswer(*this, slot, since.value_or(called));
     if (!answer)
         return QString();
-    const QString &value = *answer;
-    if (IsOverRange(value)) {
-        LastReadingFault = ReadingFault::None;
-        return pressure ? value : OverRangeMark();
-    }
-    if (!IsCleanReading(value)) {
-        LastReadingFault = ReadingFault::NoValidReading;
-        return QString();
-    }
-    LastReadingFault = ReadingFault::None;
-    return pressure ? value : MaskedReading(mask, value);
+    return acceptedReading(LastReadingFault, *answer, mask, pressure);
 }
 
 QString TBjb::ReadOutputPressure(std::optional<ReadingStamp> since)
