@@ -51,6 +51,9 @@ int main(int argc, char *argv[])
     }
     int failed = 0;
     for (const auto &[name, factory] : classes) {
+        // Children of a test run only when named: they hang or work long on purpose.
+        if (name.rfind("Child", 0) == 0)
+            continue;
         auto test = factory();
         failed += QTest::qExec(test.get(), argc, argv) != 0;
     }

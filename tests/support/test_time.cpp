@@ -19,6 +19,9 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 namespace {
 // What the watchdog reports: kept up to date by the GUI thread, read by the watchdog's own.
 std::mutex noteLock;
@@ -150,12 +153,61 @@ void startWatchdog()
     });
     watch->start(50);
 
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(kWatchdogSeconds));
+    // The program's thread does the work: its processor time says whether it works, also when a
+    // loaded machine gives it little of it.
+    clockid_t workClock{};
+    const bool haveWorkClock = pthread_getcpuclockid(pthread_self(), &workClock) == 0;
+    // QK_TEST_STALL_SECONDS shortens the stall window for the watchdog's own test.
+    const int stallSeconds = qEnvironmentVariableIntValue("QK_TEST_STALL_SECONDS") > 0
+        ? qEnvironmentVariableIntValue("QK_TEST_STALL_SECONDS")
+        : kStallSeconds;
+    std::thread([workClock, haveWorkClock, stallSeconds] {
+        using namespace std::chrono;
+        // Less work than this in a whole stall window is idling: the watch timer and a blinking
+        // cursor cost a few milliseconds a minute, where a test given a sliver of a loaded
+        // machine still does far more.
+        const nanoseconds workPerStall = duration_cast<nanoseconds>(seconds(stallSeconds)) / 120;
+        const auto workDone = [&]() -> nanoseconds {
+            timespec t{};
+            if (!haveWorkClock || clock_gettime(workClock, &t) != 0)
+                return {};
+            return seconds(t.tv_sec) + nanoseconds(t.tv_nsec);
+        };
+        const auto started = steady_clock::now();
+        auto progressAt = started;
+        auto workAtProgress = workDone();
+        std::string testAtProgress;
+        const char *why = nullptr;
+        int bound = 0;
+        while (!why) {
+            std::this_thread::sleep_for(seconds(1));
+            const auto now = steady_clock::now();
+            const nanoseconds work = workDone();
+            {
+                const std::lock_guard<std::mutex> guard(noteLock);
+                if (testNote != testAtProgress) {
+                    testAtProgress = testNote;
+                    progressAt = now;
+                    workAtProgress = work;
+                }
+            }
+            if (work - workAtProgress >= workPerStall) {
+                progressAt = now;
+                workAtProgress = work;
+            }
+            if (now - started >= seconds(kWatchdogSeconds)) {
+                why = "its time bound";
+                bound = kWatchdogSeconds;
+            } else if (haveWorkClock && now - progressAt >= seconds(stallSeconds)) {
+                why = "no progress";
+                bound = stallSeconds;
+            }
+        }
         const std::lock_guard<std::mutex> guard(noteLock);
         std::fprintf(stderr,
-                     "\nFAIL: the test program stopped itself after %d s.\n  test: %s\n  waiting: %s\n  modal window: %s\n",
-                     kWatchdogSeconds, testNote.empty() ? "(none)" : testNote.c_str(),
+                     "\nFAIL: the test program stopped itself (%s: %d s).\n  test: %s\n  waiting: %s\n  modal window: %s\n",
+                     why, bound,
+                     testNote.empty() ? "(none)" : testNote.c_str(),
                      waitNote.empty() ? "(not in a test wait: a modal window or a busy loop)" : waitNote.c_str(),
                      modalNote.empty() ? "(none)" : modalNote.c_str());
         std::fflush(stderr);

@@ -47,9 +47,13 @@ private:
     qint64 started_ = 0;
 };
 
-// A test program stops itself after this long, saying which test ran and what it waited on,
-// well before the test runner's own time-out.
-constexpr int kWatchdogSeconds = 60;
+// A test program that hangs stops itself, saying which test ran and what it waited on. A hang is
+// no progress: for kStallSeconds the program's thread neither moved on to another test nor did
+// any work of its own (an idle modal window nobody closes, a wait nobody ends). A slow machine
+// only makes a program slower, so it is never stopped for that; a busy loop that never ends is
+// stopped after kWatchdogSeconds, before the test runner's own time-out.
+constexpr int kStallSeconds = 60;
+constexpr int kWatchdogSeconds = 280;
 void startWatchdog();
 } // namespace qktest
 
