@@ -72,6 +72,17 @@ QList<ProcessStep> stepsOfRun(const std::function<void()> &start)
     return steps;
 }
 
+// One set value, 200 with the marks −20, 0 and +20, in the deviation rows.
+void storeSetValue200(WdmnRig &rig)
+{
+    QList<analog::DeviationRow> rows(1);
+    rows[0].bzz = "200";
+    rows[0].pc[0] = "-20";
+    rows[0].pc[1] = "0";
+    rows[0].pc[2] = "+20";
+    analog::StoreDeviationRows(*rig.editor.memoryTable("r_temp"), rows);
+}
+
 QString ref(const QString &code, bool thermocouple, double t)
 {
     return GeneralNumberText(ReferenceTableValue(code, thermocouple, t));
@@ -162,12 +173,7 @@ private Q_SLOTS:
         TestEnv env;
         WdmnRig rig;
         rig.range("400", graduation);
-        QList<analog::DeviationRow> rows(1);
-        rows[0].bzz = "200";
-        rows[0].pc[0] = "-20";
-        rows[0].pc[1] = "0";
-        rows[0].pc[2] = "+20";
-        analog::StoreDeviationRows(*rig.editor.memoryTable("r_temp"), rows);
+        storeSetValue200(rig);
         rig.part->RenderGrid(Tfmwdmnbj::Deviation);
         QTableWidget *grid = rig.grid(Tfmwdmnbj::Deviation);
         typeCell(grid, 4, 3, "199.6");  // rising at 0, cycles 1 and 2
@@ -304,12 +310,7 @@ private Q_SLOTS:
         QTableWidget *grid = rig.grid(m);
         QList<std::pair<int, int>> readings;
         if (m == Tfmwdmnbj::Deviation) {
-            QList<analog::DeviationRow> rows(1);
-            rows[0].bzz = "200";
-            rows[0].pc[0] = "-20";
-            rows[0].pc[1] = "0";
-            rows[0].pc[2] = "+20";
-            analog::StoreDeviationRows(*rig.editor.memoryTable("r_temp"), rows);
+            storeSetValue200(rig);
             for (int k = 0; k < 4; ++k)
                 readings << std::pair{4 + k, 3} << std::pair{2 + k, 5};
         } else {
