@@ -1,6 +1,6 @@
 // The thermal handbook through its window on the shipped reference tables: cold-junction and
 // lead compensation, nothing computed before a field is entered, the range label following
-// the unit; and the error calculator's query on a table value.
+// the unit; and the error calculator's query on a table value and its refusal beyond the table.
 #include "dblink.h"
 #include "handbook_windows.h"
 #include "numtext.h"
