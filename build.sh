@@ -12,9 +12,12 @@ PACKAGES=(g++ lld cmake ninja-build pkg-config ccache
   qt6-translations-l10n libsqlite3-dev libhidapi-dev libxlsxwriter-dev libzip-dev libpugixml-dev
   xvfb xauth fonts-wqy-microhei)
 
-# Only `run` without a desktop session needs these: the virtual screen is served over VNC, with
-# a small window manager on it so that windows can be moved, raised and closed.
-RUN_PACKAGES=(x11vnc openbox)
+# `run` needs the desktop's file opener (xdg-open): an export opens its workbook through it, and
+# without it no spreadsheet program is found, installed or not.
+RUN_PACKAGES=(xdg-utils)
+# Only `run` without a desktop session needs these too: the virtual screen is served over VNC,
+# with a small window manager on it so that windows can be moved, raised and closed.
+SCREEN_PACKAGES=(x11vnc openbox)
 
 # The locks of the package tools. Another package manager (a second terminal, an update that
 # runs by itself in the background) holds them while it works.
@@ -194,9 +197,9 @@ run_on_virtual_screen() {
 case "${1:-}" in
   run)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      install_packages "${RUN_PACKAGES[@]}"
+      install_packages "${RUN_PACKAGES[@]}" "${SCREEN_PACKAGES[@]}"
     else
-      install_packages
+      install_packages "${RUN_PACKAGES[@]}"
     fi
     build
     cd "$BUILD_DIR/bin"

@@ -160,10 +160,14 @@ QString BeyondTableMessage(const QString &subject, const QString &graduation, co
            + QStringLiteral("！");
 }
 
-QString OutsideTableMessage(double t, const QString &graduation)
+QString OutsideTableMessage(double t, const QString &graduation, const QString &consequence)
 {
-    return BeyondTableMessage(QStringLiteral("温度 %1℃ ").arg(GeneralNumberText(t)), graduation,
-                              QStringLiteral("无法计算标称电量值"));
+    return BeyondTableMessage(QStringLiteral("温度 %1℃ ").arg(GeneralNumberText(t)), graduation, consequence);
+}
+
+QString ReferenceTableResult::refusalSaying(const QString &consequence) const
+{
+    return status == Outside ? OutsideTableMessage(temperature, graduation, consequence) : refusal;
 }
 
 ReferenceTableResult LookUpReferenceValue(const ReferenceRows &rows, double t)
@@ -174,6 +178,8 @@ ReferenceTableResult LookUpReferenceValue(const ReferenceRows &rows, double t)
     const double n = std::floor(t);
     const auto outside = [&] {
         result.status = ReferenceTableResult::Outside;
+        result.temperature = t;
+        result.graduation = rows.graduation;
         result.refusal = OutsideTableMessage(t, rows.graduation);
         return result;
     };

@@ -56,7 +56,13 @@ struct ReferenceTableResult {
     Status status = Failed;
     double value = 0;   // only when Found
     QString refusal;    // Outside: the text the user is shown; Failed: empty (already told)
+    // Outside: the temperature and the graduation the refusal names.
+    double temperature = 0;
+    QString graduation;
     bool found() const { return status == Found; }
+    // Outside: the refusal with what the caller cannot do instead of the nominal value ("无法计算
+    // 实际误差"), so each window says its own consequence; otherwise `refusal`.
+    QString refusalSaying(const QString &consequence) const;
 };
 
 // Every refusal of a figure beyond a graduation's table names the figure and the graduation:
@@ -64,8 +70,9 @@ struct ReferenceTableResult {
 // the space it needs before "超出了" ("温度 1400℃ ").
 QString BeyondTableMessage(const QString &subject, const QString &graduation, const QString &consequence);
 
-// "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！"
-QString OutsideTableMessage(double t, const QString &graduation);
+// "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！", or another consequence.
+QString OutsideTableMessage(double t, const QString &graduation,
+                            const QString &consequence = QStringLiteral("无法计算标称电量值"));
 
 // The one checked lookup of a value at temperature t (℃): rows n = ⌊t⌋ and n + 1 of the table,
 // v(n) + (v(n + 1) − v(n)) × (t − n); row n + 1 is not needed at a whole degree (t is first

@@ -112,6 +112,11 @@ bool UiSeam::openDocument(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool UiSeam::hasDocumentOpener()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+}
+
 void UiSeam::exitProgram(int code)
 {
     // Queued, so the handler that decided to end finishes first.

@@ -28,6 +28,9 @@ public:
     virtual void sqlError(const QString &statement);
     // Opens a document with the desktop's program for it; false when none could open it.
     virtual bool openDocument(const QString &path);
+    // Whether the desktop's file opener (xdg-open) is installed: without it no program is
+    // found for any document, whatever programs the machine has.
+    virtual bool hasDocumentOpener();
     // Ends the program (after the current event finishes).
     virtual void exitProgram(int code);
 };

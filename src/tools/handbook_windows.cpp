@@ -393,17 +393,34 @@ void Tfmwdwcjsq::ShowTableRange()
     ShowElectricalValue();
 }
 
-void Tfmwdwcjsq::ShowElectricalValue()
+std::optional<ReferenceTableResult> Tfmwdwcjsq::lookUpTemperature() const
 {
     double t = 0;
     if (!listed_ || !hasGraduation() || !temperature_->readValue(&t))
-        return;
-    const ReferenceTableResult v = ReferenceLookups(graduation_->currentText(), thermocouple()).valueAt(t);
-    if (v.found())
-        value_->setValue(v.value);
-    else if (!v.refusal.isEmpty())
-        ShowInfo(v.refusal); // 电量值 keeps the value of a temperature inside the table
+        return std::nullopt;
+    return ReferenceLookups(graduation_->currentText(), thermocouple()).valueAt(t);
+}
 
+void Tfmwdwcjsq::clearComputedValues()
+{
+    value_->clear();
+    actual_->clear();
+    actualCelsius_->clear();
+}
+
+void Tfmwdwcjsq::ShowElectricalValue()
+{
+    const std::optional<ReferenceTableResult> v = lookUpTemperature();
+    if (!v)
+        return;
+    if (v->found()) {
+        value_->setValue(v->value);
+    } else if (v->status == ReferenceTableResult::Outside) {
+        // A temperature beyond the table has no value: nothing computed from the one before
+        // stays to be queried.
+        clearComputedValues();
+        ShowInfo(v->refusal);
+    }
 }
 
 void Tfmwdwcjsq::ApplyAccuracyTable()
@@ -420,6 +437,13 @@ void Tfmwdwcjsq::ApplyAccuracyTable()
 
 void Tfmwdwcjsq::ComputeCalibratorError()
 {
+    // The 电量值 may have been typed: the temperature it is judged against must still lie in
+    // the table, or there is no error to give.
+    if (const auto v = lookUpTemperature(); v && v->status == ReferenceTableResult::Outside) {
+        clearComputedValues();
+        ShowInfo(v->refusalSaying(QStringLiteral("无法计算实际误差")));
+        return;
+    }
     ApplyAccuracyTable();
     double a = 0, r = 0, c = 0, t = 0;
     if (!value_->readValue(&a) || !reading_->readValue(&r) || !rangeError_->readValue(&c) || !temperature_->readValue(&t))

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class NumericEdit;
 class QCheckBox;
 class QComboBox;
@@ -85,6 +87,11 @@ protected:
 
 private:
     void ShowElectricalValue();
+    // The table value of the temperature typed; none while nothing can be looked up (no
+    // graduation yet, a temperature still being typed).
+    std::optional<ReferenceTableResult> lookUpTemperature() const;
+    // 电量值 and both 实际误差: what was computed from the temperature.
+    void clearComputedValues();
 
     bool listed_ = false;
     QComboBox *model_, *class_;

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -339,6 +340,23 @@ private Q_SLOTS:
         QVERIFY(asked.open(QIODevice::ReadOnly));
         QCOMPARE(asked.readAll().trimmed(),
                  QByteArray("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    }
+
+    // The desktop's file opener is looked for where programs are found.
+    void openerOnThePath()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(dir.path()));
+        UiSeam seam;
+        QVERIFY(!seam.hasDocumentOpener());
+        QFile script(dir.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(seam.hasDocumentOpener());
     }
 };
 

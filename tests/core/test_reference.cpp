@@ -235,6 +235,10 @@ private Q_SLOTS:
             QVERIFY2(std::fabs(r.value - expected) < 1e-9, qPrintable(QString::number(r.value, 'g', 17)));
         else
             QCOMPARE(r.status, ReferenceTableResult::Outside);
+        // A caller that computes something else says its own consequence, naming the same.
+        QString own = refusal;
+        own.replace(QStringLiteral("无法计算标称电量值"), QStringLiteral("无法计算实际误差"));
+        QCOMPARE(r.refusalSaying(QStringLiteral("无法计算实际误差")), own);
         QVERIFY(env.seam.infos.isEmpty()); // the checked lookup leaves the telling to its caller
         // The number-only form tells the user the same refusal, once, and gives no value.
         bool ok = !r.found();

@@ -20,6 +20,7 @@ public:
     QString existingDirectory(const QString &caption, const QString &dir) override;
     void sqlError(const QString &statement) override;
     bool openDocument(const QString &path) override;
+    bool hasDocumentOpener() override { return documentOpener; }
     void exitProgram(int code) override;
 
     QStringList infos;       // texts of information boxes, in order
@@ -30,6 +31,7 @@ public:
     QStringList dialogCaptions;
     QList<int> exits;
     bool documentsOpen = true; // what openDocument answers
+    bool documentOpener = true; // what hasDocumentOpener answers
 
     QQueue<bool> answers;    // answers to questions; true when empty
     QQueue<QString> fileNames; // answers to file dialogs; cancel when empty

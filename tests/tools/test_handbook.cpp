@@ -1,6 +1,6 @@
 // The thermal handbook through its window on the shipped reference tables: cold-junction and
 // lead compensation, nothing computed before a field is entered, the range label following
-// the unit; and the error calculator's query on a table value.
+// the unit; and the error calculator's query on a table value and its refusal beyond the table.
 #include "dblink.h"
 #include "handbook_windows.h"
 #include "numtext.h"
@@ -165,6 +165,57 @@ private Q_SLOTS:
         QCOMPARE(temperature->text(), QStringLiteral("-200.00"));
         QCOMPARE(notice->text(), QStringLiteral("电量值 10Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 -200℃！"));
         QCOMPARE(env.seam.infos.size(), told); // said beside the field, not in a box per keystroke
+    }
+
+    // A temperature beyond the Pt100 table (850 ℃ its last row) has no 电量值: what the last
+    // keystroke inside the table gave ("90" → 134.71 Ω) is cleared, and 查询 refuses while the
+    // temperature stays beyond, also over a 电量值 typed by hand, instead of an error in ℃
+    // between 900 ℃ and the temperature of a stale resistance.
+    void errorCalculatorBeyondTheTable()
+    {
+        TestEnv env;
+        Tfmwdwcjsq w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
+        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
+        auto *value = child<NumericEdit>(w, "RzNumericEdit2");
+        auto *actual = child<NumericEdit>(w, "RzNumericEdit6");
+        auto *actualCelsius = child<NumericEdit>(w, "RzNumericEdit5");
+        auto *query = child<QPushButton>(w, "RzBitBtn1");
+
+        enterAndType(w, temperature, QStringLiteral("800"));
+        // IEC 60751: R(800 ℃) = 100·(1 + 3.9083e-3·800 − 5.775e-7·800²) = 375.704 Ω.
+        QVERIFY(std::abs(number(value) - 375.704) < 0.0006);
+        QTest::mouseClick(query, Qt::LeftButton);
+        QVERIFY(!actual->text().isEmpty());
+        QVERIFY(!actualCelsius->text().isEmpty());
+        QVERIFY(env.seam.infos.isEmpty());
+
+        enterAndType(w, temperature, QStringLiteral("900"));
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 900℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！")});
+        QCOMPARE(value->text(), QString());
+        QCOMPARE(actual->text(), QString());
+        QCOMPARE(actualCelsius->text(), QString());
+        const QString refused = QStringLiteral("温度 900℃ 超出了 Pt100 分度表的范围，无法计算实际误差！");
+        QTest::mouseClick(query, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), refused);
+        QCOMPARE(actual->text(), QString());
+        QCOMPARE(actualCelsius->text(), QString());
+        enterAndType(w, value, QStringLiteral("390"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.last(), refused);
+        QCOMPARE(actual->text(), QString());
+        QCOMPARE(actualCelsius->text(), QString());
+
+        // Back inside: the last row, 390.4811 Ω, and 查询 computes again.
+        const qsizetype told = env.seam.infos.size();
+        enterAndType(w, temperature, QStringLiteral("850"));
+        QCOMPARE(value->text(), QStringLiteral("390.48110"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), told);
+        QVERIFY(!actual->text().isEmpty());
     }
 
     void errorCalculatorQuery()

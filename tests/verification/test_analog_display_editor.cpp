@@ -72,6 +72,17 @@ QList<ProcessStep> stepsOfRun(const std::function<void()> &start)
     return steps;
 }
 
+// One set value, 200 with the marks −20, 0 and +20, in the deviation rows.
+void storeSetValue200(WdmnRig &rig)
+{
+    QList<analog::DeviationRow> rows(1);
+    rows[0].bzz = "200";
+    rows[0].pc[0] = "-20";
+    rows[0].pc[1] = "0";
+    rows[0].pc[2] = "+20";
+    analog::StoreDeviationRows(*rig.editor.memoryTable("r_temp"), rows);
+}
+
 QString ref(const QString &code, bool thermocouple, double t)
 {
     return GeneralNumberText(ReferenceTableValue(code, thermocouple, t));
@@ -162,12 +173,7 @@ private Q_SLOTS:
         TestEnv env;
         WdmnRig rig;
         rig.range("400", graduation);
-        QList<analog::DeviationRow> rows(1);
-        rows[0].bzz = "200";
-        rows[0].pc[0] = "-20";
-        rows[0].pc[1] = "0";
-        rows[0].pc[2] = "+20";
-        analog::StoreDeviationRows(*rig.editor.memoryTable("r_temp"), rows);
+        storeSetValue200(rig);
         rig.part->RenderGrid(Tfmwdmnbj::Deviation);
         QTableWidget *grid = rig.grid(Tfmwdmnbj::Deviation);
         typeCell(grid, 4, 3, "199.6");  // rising at 0, cycles 1 and 2
@@ -275,6 +281,59 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 4, 4), FormatFloat("0.000", dlz - ReferenceTableValue("K", true, reading)));
         QCOMPARE(cellText(grid, 4, 5), QString("-")); // no falling stroke ends at the last point
         QCOMPARE(cellText(grid, 2, 4), QString("-"));
+    }
+
+    // A reading not taken stops the computation at its cell, the grid's current cell.
+    void blankReadingComesForward_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");
+        // Set value 200 (rows 2-7): falling at 0, cycle 2 (column 5, row b + 3).
+        QTest::newRow("偏差指示") << int(Tfmwdmnbj::Deviation) << 5 << 5
+                              << "设定值 200.00 偏差值 0 的“下行程 第2次”尚未填写，请填写后再计算（空白不按 0 计）！";
+        // Scale point 100 (rows 4-5): falling, cycle 1.
+        QTest::newRow("全量程指示") << int(Tfmwdmnbj::FullRange) << 4 << 3
+                               << "仪表示值 100.00 的“下行程 第1次”尚未填写，请填写后再计算（空白不按 0 计）！";
+    }
+    void blankReadingComesForward()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, message);
+        TestEnv env;
+        WdmnRig rig;
+        rig.range("400");
+        const auto m = Tfmwdmnbj::Method(method);
+        QTableWidget *grid = rig.grid(m);
+        QList<std::pair<int, int>> readings;
+        if (m == Tfmwdmnbj::Deviation) {
+            storeSetValue200(rig);
+            for (int k = 0; k < 4; ++k)
+                readings << std::pair{4 + k, 3} << std::pair{2 + k, 5};
+        } else {
+            rig.set("jdff", "全量程指示");
+            QList<analog::FullRangeRow> rows(3);
+            for (int i = 0; i < 3; ++i) {
+                rows[i].bzz = QString::number(100 * i);
+                rows[i].dlz = ref("K", true, 100 * i);
+            }
+            display::MarkFullRangeEnds(rows);
+            analog::StoreFullRangeRows(*rig.editor.memoryTable("r_temp3"), rows);
+            readings << std::pair{2, 3} << std::pair{3, 3} << std::pair{4, 2} << std::pair{5, 2} << std::pair{4, 3}
+                     << std::pair{5, 3} << std::pair{6, 2} << std::pair{7, 2};
+        }
+        rig.part->RenderGrid(m);
+        for (const auto &[r, c] : readings)
+            if (r != row || c != column)
+                typeCell(grid, r, c, "200");
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        rig.click(m, IndicatorTestPages::Compute);
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        checkComesForward(rig.editor, grid, QString(), row, column);
     }
 
     // What keeps a run from starting: the refusal and no run window.

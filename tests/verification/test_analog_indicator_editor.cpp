@@ -499,6 +499,80 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.size(), 1);
     }
 
+    // A reading not taken or one that is no number stops the computation at its cell: the
+    // grid's current cell, as in the other temperature modules. Every other reading is taken.
+    void refusalComesForward_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text"); // typed into that cell; "" leaves it blank
+        QTest::addColumn<QString>("message");
+        const QString blank = QStringLiteral("尚未填写，请填写后再计算（空白不按 0 计）！");
+        // Set value 200 (rows 11-19), mark 0 (rows 14-16): its falling reading of cycle 2.
+        QTest::newRow("偏差指示: reading not taken")
+            << int(M::Deviation) << 15 << 4 << "" << "设定值 200.00 偏差值 0.00 的“下行程 第2次”" + blank;
+        QTest::newRow("偏差指示: reading no number")
+            << int(M::Deviation) << 21 << 3 << "38O" << "表格中的“38O”不是有效的数字，请改正后再计算！";
+        // Scale value 200 (rows 8-10), cycle 2.
+        QTest::newRow("全量程指示: reading not taken")
+            << int(M::FullRange) << 9 << 3 << "" << "刻度值 200.00 的“下行程 第2次”" + blank;
+        QTest::newRow("全量程指示: reading no number")
+            << int(M::FullRange) << 9 << 2 << "2OO" << "表格中的“2OO”不是有效的数字，请改正后再计算！";
+        QTest::newRow("位式控制: switching value not taken")
+            << int(M::OnOff) << 2 << 1 << "" << "设定点 200.00 的“上切换值”" + blank;
+        QTest::newRow("位式控制: switching value no number")
+            << int(M::OnOff) << 3 << 2 << "36O" << "表格中的“36O”不是有效的数字，请改正后再计算！";
+    }
+    void refusalComesForward()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestEnv env;
+        MnwdRig rig;
+        rig.range();
+        rig.set("ezhi", "0");
+        rig.set("jddj", "1.5");
+        const auto m = M::Method(method);
+        if (m == M::FullRange)
+            rig.set("jdff", "全量程指示");
+        rig.points(m);
+        QTableWidget *grid = rig.grid(m);
+        // The reading cells of each method, each typed with its line's point.
+        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
+        const int firstRow = m == M::OnOff ? 1 : 2;
+        const auto pointOf = [&](int r) { return cellText(grid, r - (r - firstRow) % perLine, 0); };
+        QList<std::pair<int, int>> readings;
+        if (m == M::Deviation) {
+            for (int r = 2; r < grid->rowCount(); ++r) {
+                const int k = (r - 2) % 9;
+                if (k < 6)
+                    readings.append({r, 3});
+                if (k >= 3)
+                    readings.append({r, 4});
+            }
+        } else if (m == M::FullRange) {
+            for (int r = 2; r < grid->rowCount(); ++r)
+                readings << std::pair{r, 2} << std::pair{r, 3};
+        } else {
+            for (int r = 1; r < grid->rowCount(); ++r)
+                readings << std::pair{r, 1} << std::pair{r, 2};
+        }
+        for (const auto &[r, c] : readings)
+            if (r != row || c != column)
+                typeCell(grid, r, c, pointOf(r));
+        if (!text.isEmpty())
+            typeCell(grid, row, column, text);
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        rig.click(m, M::Compute);
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+    }
+
     // Computing on a tab without rows writes nothing and sets the summaries to 0; the on-off
     // tab sets neither.
     void emptyTabs()

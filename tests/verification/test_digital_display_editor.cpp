@@ -240,8 +240,8 @@ private Q_SLOTS:
     }
 
     // A refusal brings what it names forward, as in every other family: the reading that is no
-    // number or not entered becomes the grid's current cell; a missing e gets the focus on the
-    // first page.
+    // number, not entered or beyond the table once moved by e becomes the grid's current cell; a
+    // missing e gets the focus on the first page.
     void refusalFocusesItsCell_data()
     {
         QTest::addColumn<QStringList>("readings"); // w11, w12, w21, w22 of points 10 and 20
@@ -250,10 +250,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         const QStringList all{"10", "10", "10", "10", "20", "20", "20", "20"};
         QStringList typo = all, blank = all;
+        QStringList beyond = all;
         typo[4] = "2O";  // point 20, first time up: row 4, column 3
         blank[6] = "";   // point 20, second time up: row 4, column 4
+        beyond[5] = "1400"; // point 20, first time down: row 5, column 3; type K ends at 1372 ℃
         QTest::newRow("reading not a number") << typo << "0" << 4 << 3;
         QTest::newRow("reading not entered") << blank << "0" << 4 << 4;
+        QTest::newRow("reading beyond the table under e") << beyond << "0.1" << 5 << 3;
         QTest::newRow("e not entered") << all << "" << -1 << -1;
     }
     void refusalFocusesItsCell()

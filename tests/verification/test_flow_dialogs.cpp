@@ -168,6 +168,38 @@ private slots:
         QCOMPARE(heatDialog.role->itemText(0), kSupplyRole);
         QCOMPARE(heatDialog.role->itemText(1), kReturnRole);
     }
+
+    // A range end beyond the table (Pt100 ends at 850 ℃) has no signal: the refusal names it and
+    // what cannot be done, the field comes forward, and the signal range derived for the earlier
+    // range is cleared, so that 保存 does not store it with the new range.
+    void companionRangeBeyondTheTable()
+    {
+        TestEnv env;
+        TBjb link;
+        link.Module(1).SignalTypes = {tdw{7, 0, 0, {}, QStringLiteral("热电阻 Pt100"), QStringLiteral("Ω")}};
+        Companion c;
+        c.lc0 = QStringLiteral("0"), c.lc1 = QStringLiteral("100"), c.lcdw = QStringLiteral("℃");
+        c.td = QStringLiteral("1"), c.tdxh = QStringLiteral("热电阻 Pt100"), c.scxhlcdw = QStringLiteral("Ω");
+        c.lx = kTemperatureOnly;
+        Tfmptybbj dialog(c, false, &link);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.signal->currentText(), QStringLiteral("热电阻 Pt100"));
+        QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+        QCOMPARE(dialog.s1->text(), QStringLiteral("138.51")); // IEC 60751: 138.5055 Ω at 100 ℃
+        dialog.lc1->selectAll();
+        QTest::keyClicks(dialog.lc1, QStringLiteral("900"));
+        dialog.name->setFocus();
+        QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("温度 900℃ 超出了 Pt100 分度表的范围，无法获取输出信号范围！")});
+        QCOMPARE(dialog.s0->text(), QString());
+        QCOMPARE(dialog.s1->text(), QString());
+        QCOMPARE(dialog.focusWidget(), dialog.lc1);
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(c.lc1, QStringLiteral("900"));
+        QCOMPARE(c.scxhlc0, QString());
+        QCOMPARE(c.scxhlc1, QString());
+    }
 };
 
 QK_TEST(TestFlowDialogs)

@@ -133,8 +133,9 @@ class TestTotalizerRoutines : public QObject {
 private slots:
     // A sensor companion's signal through the shipped tables near and beyond their ends
     // (IEC 60751 Pt100: 390.1884 Ω at 849 ℃, 390.4811 Ω at 850 ℃; ITS-90 type K: 54.886 mV at
-    // 1372 ℃). Beyond the table the point stops at its cell, naming the temperature and the
-    // graduation, instead of storing a signal of 0 or half a value.
+    // 1372 ℃). Beyond the table the point stops at its cell, naming the temperature, the
+    // graduation and that no compensation signal can be computed, instead of storing a signal
+    // of 0 or half a value.
     void companionSignalNearTableEnds_data()
     {
         QTest::addColumn<QString>("signal");
@@ -144,12 +145,12 @@ private slots:
         QTest::newRow("Pt100 inside") << "热电阻 Pt100" << 849.5 << "390.3348" << "";
         QTest::newRow("Pt100 at the last row") << "热电阻 Pt100" << 850.0 << "390.4811" << "";
         QTest::newRow("Pt100 half a degree beyond") << "热电阻 Pt100" << 850.5 << ""
-                                                    << "温度 850.5℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+                                                    << "温度 850.5℃ 超出了 Pt100 分度表的范围，无法计算补偿信号！";
         QTest::newRow("Pt100 far beyond") << "热电阻 Pt100" << 900.0 << ""
-                                          << "温度 900℃ 超出了 Pt100 分度表的范围，无法计算标称电量值！";
+                                          << "温度 900℃ 超出了 Pt100 分度表的范围，无法计算补偿信号！";
         QTest::newRow("K at the last row") << "热电偶 K" << 1372.0 << "54.8860" << "";
         QTest::newRow("K far beyond") << "热电偶 K" << 1400.0 << ""
-                                      << "温度 1400℃ 超出了 K 分度表的范围，无法计算标称电量值！";
+                                      << "温度 1400℃ 超出了 K 分度表的范围，无法计算补偿信号！";
     }
     void companionSignalNearTableEnds()
     {

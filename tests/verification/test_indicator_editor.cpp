@@ -88,6 +88,28 @@ QList<NominalRow> nominalPoints(const QList<double> &points)
     return NominalRows(points, [](double) { return 0.0; }, QStringLiteral("0.00"));
 }
 
+// The nominal grid of the points 0, 50 and 100, or the transition grid of the point 100, each
+// reading taken at its point but the one at (row, column).
+void readingsTaken(EditorRig &rig, Tfmszwdbj::Method m, int row, int column)
+{
+    QTableWidget *grid = rig.grid(m);
+    if (m == Tfmszwdbj::Nominal) {
+        StoreNominalRows(*rig.editor.memoryTable("r_temp"), ::nominalPoints({0, 50, 100}));
+        rig.part->RenderGrid(m);
+        for (int r = 2; r < 8; ++r)
+            for (int c = 3; c < 5; ++c)
+                if (cellText(grid, r, c).isEmpty() && !(r == row && c == column))
+                    typeCell(grid, r, c, cellText(grid, r - r % 2, 0));
+    } else {
+        StoreTransitionRows(*rig.editor.memoryTable("r_temp3"), TransitionRows({100}, [](double) { return 0.0; }, "0.00"));
+        rig.part->RenderGrid(m);
+        for (int r = 3; r < 7; ++r)
+            for (int c : {3, 6})
+                if (!(r == row && c == column))
+                    typeCell(grid, r, c, "100");
+    }
+}
+
 } // namespace
 
 // The grids rendered from their rows and read back.
@@ -311,24 +333,12 @@ private Q_SLOTS:
         if (m == Tfmszwdbj::Transition)
             rig.set("jdff", "寻找转换点法");
         QTableWidget *grid = rig.grid(m);
-        if (m == Tfmszwdbj::Nominal) {
-            StoreNominalRows(*rig.editor.memoryTable("r_temp"), ::nominalPoints({0, 50, 100}));
-            rig.part->RenderGrid(m);
-            for (int r = 2; r < 8; ++r)
-                for (int c = 3; c < 5; ++c)
-                    if (cellText(grid, r, c).isEmpty() && !(r == 4 && c == 4))
-                        typeCell(grid, r, c, cellText(grid, r - r % 2, 0));
-        } else if (m == Tfmszwdbj::SetPoint) {
+        if (m == Tfmszwdbj::Nominal)
+            readingsTaken(rig, m, 4, 4);
+        else if (m == Tfmszwdbj::SetPoint)
             RenderSetPointGrid(grid, {SetPointRow{"50", "50.4", "", "", "", "", ""}}, "0.00");
-        } else {
-            StoreTransitionRows(*rig.editor.memoryTable("r_temp3"), TransitionRows({100}, [](double) { return 0.0; }, "0.00"));
-            rig.part->RenderGrid(m);
-            for (int i = 0; i < 4; ++i) {
-                typeCell(grid, 3 + i, 3, "100");
-                if (i != 2)
-                    typeCell(grid, 3 + i, 6, "100");
-            }
-        }
+        else
+            readingsTaken(rig, m, 5, 6);
         rig.editor.pages()->setCurrentWidget(rig.part->page(m));
         if (allowedError) {
             rig.part->modeBox()->setCurrentText(mode);
@@ -339,6 +349,41 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.size(), 1);
         QCOMPARE(rig.editor.pages()->currentIndex(), page);
         vftest::checkComesForward(rig.editor, grid, focused, row, column);
+    }
+
+    // A reading beyond the table once moved by e (type K ends at 1372 ℃) stops the computation
+    // at its cell, named, with nothing written.
+    void readingBeyondTheTableComesForward_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        // Point 50 of 0, 50, 100: its cycle II up-stroke reading.
+        QTest::newRow("标称电量值法") << int(Tfmszwdbj::Nominal) << 4 << 4;
+        // Point 100: cycle II A2.
+        QTest::newRow("寻找转换点法") << int(Tfmszwdbj::Transition) << 4 << 6;
+    }
+    void readingBeyondTheTableComesForward()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        TestEnv env;
+        EditorRig rig;
+        rig.range();
+        rig.set("ezhi", "0.1");
+        const auto m = Tfmszwdbj::Method(method);
+        if (m == Tfmszwdbj::Transition)
+            rig.set("jdff", "寻找转换点法");
+        readingsTaken(rig, m, row, column);
+        QTableWidget *grid = rig.grid(m);
+        typeCell(grid, row, column, "1400");
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        rig.click(m, Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos, QStringList{"读数 1400℃ 超出了 K 分度表的范围，无法按修正 e 换算！"});
+        QCOMPARE(rig.get("sjzdwc"), QString());
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
     }
 
     // The checks before points, in their order, each ending on the first page.

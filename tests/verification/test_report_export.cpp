@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QMenu>
@@ -547,12 +548,25 @@ private slots:
         QVERIFY(env->seam.documents.isEmpty());
     }
 
+    // A workbook no program opened: the message names what is missing and where the file is.
+    void unopenedWorkbookTellsWhereItIs_data()
+    {
+        QTest::addColumn<bool>("opener"); // the desktop's file opener is installed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no program for .xlsx") << true << QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：");
+        QTest::newRow("no file opener")
+            << false
+            << QStringLiteral("导出成功！本机没有安装桌面的文件打开程序 xdg-open（Debian 软件包 xdg-utils），无法打开文件，文件已保存到：");
+    }
     void unopenedWorkbookTellsWhereItIs()
     {
+        QFETCH(bool, opener);
+        QFETCH(QString, message);
         env->seam.documentsOpen = false;
+        env->seam.documentOpener = opener;
         QVERIFY(exporter->ExportRecord(kRecord));
-        QCOMPARE(env->seam.infos.last(),
-                 QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：") + exporter->lastFile());
+        QCOMPARE(env->seam.infos.last(), message + exporter->lastFile());
+        QVERIFY(QFileInfo::exists(exporter->lastFile()));
     }
 
     // The user's path: open the "打印" drop-down, see the bound templates only, choose one.

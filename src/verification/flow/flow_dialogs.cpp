@@ -429,14 +429,17 @@ void Tfmptybbj::DeriveSignalRange()
         return;
     }
     const QString graduation = GraduationOfSignal(chosen);
-    // A range end beyond the table is refused at its field; neither signal end is written.
+    // A range end beyond the table is refused at its field. The range has no signal range then:
+    // the ends of an earlier one are cleared, so that 保存 cannot store them with this range.
     double ends[2] = {};
     QLineEdit *const fields[2] = {lc0, lc1};
     const double temperatures[2] = {low, high};
     for (int i = 0; i < 2; ++i) {
         const ReferenceTableResult r = LookUpReferenceValue(graduation, !rtd, temperatures[i]);
         if (r.status == ReferenceTableResult::Outside) {
-            ShowInfo(r.refusal);
+            s0->clear();
+            s1->clear();
+            ShowInfo(r.refusalSaying(QStringLiteral("无法获取输出信号范围")));
             fields[i]->setFocus();
         }
         if (!r.found())

@@ -133,7 +133,7 @@ bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &loo
             GraduationOfSignal(row.signalName), row.signalName.contains(QStringLiteral("热电偶")), v);
         if (!r.found()) {
             if (refusal)
-                *refusal = r.refusal;
+                *refusal = r.refusalSaying(QStringLiteral("无法计算补偿信号"));
             return false;
         }
         *signal = r.value;

@@ -120,7 +120,8 @@ Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, dou
 
 // The signal a companion gives for its quantity v: its sensor table for a "热电" signal, else
 // linear over its ranges. Fails on a table that cannot be read, a quantity beyond the sensor
-// table (then `refusal` names the quantity and the graduation) or a range without a span.
+// table (then `refusal` names the quantity and the graduation: "…无法计算补偿信号！") or a range
+// without a span.
 bool CompanionSignal(const CompanionRange &row, double v, const FlowLookups &lookups, double *signal,
                      QString *refusal = nullptr);
 

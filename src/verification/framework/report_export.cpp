@@ -595,9 +595,15 @@ bool ReportExport::ExportRecord(const QString &templateName)
     // The spreadsheet program took the front; the outcome is told on the editor.
     editor_->window()->raise();
     editor_->window()->activateWindow();
-    QString message = opened
-                          ? QStringLiteral("导出成功！")
-                          : QStringLiteral("导出成功！没有可以打开.xlsx文件的程序，文件已保存到：") + target;
+    // Without the desktop's file opener no program is found for the workbook, whether a
+    // spreadsheet program is installed or not: what is missing is named.
+    QString message = QStringLiteral("导出成功！");
+    if (!opened && !Ui().hasDocumentOpener())
+        message += QStringLiteral("本机没有安装桌面的文件打开程序 xdg-open（Debian 软件包 xdg-utils），无法打开文件，"
+                                  "文件已保存到：")
+                   + target;
+    else if (!opened)
+        message += QStringLiteral("没有可以打开.xlsx文件的程序，文件已保存到：") + target;
     if (!lastSkipped_.isEmpty())
         message += QStringLiteral("\n以下绑定未导出：") + lastSkipped_.join(QStringLiteral("、"));
     if (!cutOff.isEmpty())

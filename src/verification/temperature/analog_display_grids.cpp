@@ -123,12 +123,13 @@ QList<DeviationCells> DeviationGridCells(const QTableWidget *grid)
     QList<DeviationCells> cells;
     for (int b = kAnalogTitleRows; b + 5 < grid->rowCount(); b += 6) {
         DeviationCells c;
+        c.row = b;
         c.bzz = GridText(grid, b, 0);
         for (int m = 0; m < 3; ++m)
             c.pc[m] = GridText(grid, b + 2 * m, 1);
         for (int k = 0; k < 4; ++k) {
-            c.rising[k] = GridText(grid, b + 2 + k, 3);
-            c.falling[k] = GridText(grid, b + k, 5);
+            c.rising[k] = GridText(grid, b + 2 + k, kDeviationRisingColumn);
+            c.falling[k] = GridText(grid, b + k, kDeviationFallingColumn);
         }
         cells << c;
     }
@@ -215,11 +216,12 @@ QList<FullRangeCells> FullRangeGridCells(const QTableWidget *grid)
     QList<FullRangeCells> cells;
     for (int a = kAnalogTitleRows; a + 1 < grid->rowCount(); a += 2) {
         FullRangeCells c;
-        c.bzz = GridText(grid, a, 0);
-        c.dlz = GridText(grid, a, 1);
+        c.row = a;
+        c.bzz = GridText(grid, a, kFullRangePointColumn);
+        c.dlz = GridText(grid, a, kFullRangeValueColumn);
         for (int k = 0; k < 2; ++k) {
-            c.rising[k] = GridText(grid, a + k, 2);
-            c.falling[k] = GridText(grid, a + k, 3);
+            c.rising[k] = GridText(grid, a + k, kFullRangeRisingColumn);
+            c.falling[k] = GridText(grid, a + k, kFullRangeFallingColumn);
         }
         cells << c;
     }

@@ -79,23 +79,29 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
 {
     // The readings in grid order: rows b, b + 1 falling at −d; b + 2, b + 3 rising and falling at
     // 0; b + 4, b + 5 rising at +d.
-    NeededReadings needed;
+    analog::NeededCells needed;
     for (const DeviationCells &c : cells) {
         const auto place = [&c](int mark, const QString &stroke, int cycle) {
             return ReadingPlace{QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ") + c.pc[mark].trimmed(),
                                 stroke + QStringLiteral(" 第%1次").arg(cycle)};
         };
-        needed.need(c.falling[0], place(0, kDown, 1));
-        needed.need(c.falling[1], place(0, kDown, 2));
-        needed.need(c.rising[0], place(1, kUp, 1));
-        needed.need(c.falling[2], place(1, kDown, 1));
-        needed.need(c.rising[1], place(1, kUp, 2));
-        needed.need(c.falling[3], place(1, kDown, 2));
-        needed.need(c.rising[2], place(2, kUp, 1));
-        needed.need(c.rising[3], place(2, kUp, 2));
+        const auto falling = [&](int k, int mark, int cycle) {
+            needed.need(c.falling[k], place(mark, kDown, cycle), c.row, k, kDeviationFallingColumn);
+        };
+        const auto rising = [&](int k, int mark, int cycle) {
+            needed.need(c.rising[k], place(mark, kUp, cycle), c.row, 2 + k, kDeviationRisingColumn);
+        };
+        falling(0, 0, 1);
+        falling(1, 0, 2);
+        rising(0, 1, 1);
+        falling(2, 1, 1);
+        rising(1, 1, 2);
+        falling(3, 1, 2);
+        rising(2, 2, 1);
+        rising(3, 2, 2);
     }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return needed.refusal();
     double zero = 0;
     if (!cells.isEmpty()) {
         const Outcome outcome = analog::NominalValue(table, 0, &zero);
@@ -160,23 +166,25 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                const analog::TableRow &table, QList<FullRangePointResult> *results)
 {
-    NeededReadings needed;
+    analog::NeededCells needed;
     for (const FullRangeCells &c : cells)
         for (int k = 0; k < 2; ++k) {
             const QString row = QStringLiteral("仪表示值 ") + c.bzz.trimmed();
             if (c.rising[0].trimmed() != QLatin1String("-"))
-                needed.need(c.rising[k], {row, kUp + QStringLiteral(" 第%1次").arg(k + 1)});
+                needed.need(c.rising[k], {row, kUp + QStringLiteral(" 第%1次").arg(k + 1)}, c.row, k,
+                            kFullRangeRisingColumn);
             if (c.falling[0].trimmed() != QLatin1String("-"))
-                needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)});
+                needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)}, c.row, k,
+                            kFullRangeFallingColumn);
         }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return needed.refusal();
     QList<FullRangePointResult> out;
     for (const FullRangeCells &c : cells) {
         double t = 0, d = 0;
-        Outcome outcome = analog::CellNumber(c.bzz, &t);
+        Outcome outcome = analog::LineCellNumber(c.bzz, &t, c.row, 0, kFullRangePointColumn);
         if (outcome.ok)
-            outcome = analog::CellNumber(c.dlz, &d);
+            outcome = analog::LineCellNumber(c.dlz, &d, c.row, 0, kFullRangeValueColumn);
         if (!outcome.ok)
             return outcome;
         // The errors of one stroke: of each kind the one of larger magnitude.

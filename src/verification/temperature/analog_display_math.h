@@ -7,6 +7,19 @@
 
 namespace display {
 
+// --- where the cells lie ----------------------------------------------------------------------
+// A refusal about a cell points at it in the display's grids. Deviation grid (advs1): six rows
+// per set value from row b, the rising readings in column 3 (rows b + 2 to b + 5), the falling
+// ones in column 5 (rows b to b + 3). Full-range grid (advs3): two rows per scale point from
+// row a, the point in column 0 and its value in column 1 (each over both rows), the readings
+// of the rising stroke in column 2 and of the falling in column 3.
+inline constexpr int kDeviationRisingColumn = 3;
+inline constexpr int kDeviationFallingColumn = 5;
+inline constexpr int kFullRangePointColumn = 0;
+inline constexpr int kFullRangeValueColumn = 1;
+inline constexpr int kFullRangeRisingColumn = 2;
+inline constexpr int kFullRangeFallingColumn = 3;
+
 // --- deviation indication ------------------------------------------------------------------------
 
 // Cycle by cycle (two), set value by set value, four steps each, each rising step starting at
@@ -15,12 +28,14 @@ namespace display {
 //   B + p3 → B + p2 into xz23 (xz24), B + p2 → B + p1 into xz21 (xz22), falling.
 QList<analog::AnalogStep> DeviationSteps(const QList<analog::DeviationRow> &rows, const QString &format);
 
-// The cells of one set value (grid rows b to b + 5) as the computation reads them.
+// The cells of one set value (grid rows b to b + 5) as the computation reads them; row: b
+// (-1: unplaced, a refusal names the cell in words only).
 struct DeviationCells {
     QString bzz;
     QString pc[3];
     QString rising[4];  // column 3, rows b + 2 to b + 5: mark 0 (two cycles), mark +d (two)
     QString falling[4]; // column 5, rows b to b + 3: mark −d (two cycles), mark 0 (two)
+    int row = -1;
 };
 struct DeviationPointResult {
     // Column 4 rows b + 2 and b + 4, column 6 rows b and b + 2.
@@ -30,8 +45,9 @@ struct DeviationPointResult {
 };
 // The electrical equivalent of an error: ref(error) − ref(0) of the graduation's table, so a
 // resistance thermometer's 0.3 ℃ reads about 0.117 Ω, not its resistance near 0 ℃.
-// A blank reading is no reading: the first one stops the computation, named. Any other cell
-// that is blank or not a number counts 0. Fails otherwise only when the table lacks a row.
+// A blank reading is no reading: the first one stops the computation, named at its cell. Any
+// other cell that is blank or not a number counts 0. Fails otherwise only when the table lacks
+// a row.
 indicator::Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<DeviationPointResult> *results);
 
@@ -48,6 +64,7 @@ struct FullRangeCells {
     QString bzz, dlz;
     QString rising[2];  // column 2, rows a and a + 1
     QString falling[2]; // column 3
+    int row = -1;       // a (-1: unplaced)
 };
 struct FullRangePointResult {
     bool rising = false, falling = false; // a stroke marked "-" has no result
@@ -56,9 +73,9 @@ struct FullRangePointResult {
 };
 // Of the two readings of a stroke the electrical error dlz − ref(r) and the temperature error
 // point − r of larger magnitude are taken, each on its own (the first on a tie). A blank
-// reading of a stroke not marked "-" stops the computation, named; a blank point or value
-// counts 0; a reading that is not a number gives errors of 0; a point or value that is not a
-// number stops with a message.
+// reading of a stroke not marked "-" stops the computation, named at its cell; a blank point or
+// value counts 0; a reading that is not a number gives errors of 0; a point or value that is not
+// a number stops with a message at its cell.
 indicator::Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<FullRangePointResult> *results);
 

@@ -122,12 +122,13 @@ QList<analog::DeviationCells> DeviationGridCells(const QTableWidget *grid)
     for (int i = 0; i < deviationLines(grid); ++i) {
         const int r = kTitleRows + kDeviationRowsPerLine * i;
         analog::DeviationCells c;
-        c.bzz = GridText(grid, r, 0);
+        c.row = r;
+        c.bzz = GridText(grid, r, analog::kSetValueColumn);
         for (int band = 0; band < 3; ++band)
-            c.pc[band] = GridText(grid, r + 3 * band, 1);
+            c.pc[band] = GridText(grid, r + 3 * band, analog::kMarkColumn);
         for (int k = 0; k < kDeviationRowsPerLine; ++k) {
-            c.rising[k] = k < 6 ? GridText(grid, r + k, 3) : QString();
-            c.falling[k] = k >= 3 ? GridText(grid, r + k, 4) : QString();
+            c.rising[k] = k < 6 ? GridText(grid, r + k, analog::kDeviationRisingColumn) : QString();
+            c.falling[k] = k >= 3 ? GridText(grid, r + k, analog::kDeviationFallingColumn) : QString();
         }
         cells << c;
     }
@@ -207,10 +208,11 @@ QList<analog::FullRangeCells> FullRangeGridCells(const QTableWidget *grid)
     for (int i = 0; i < fullRangeLines(grid); ++i) {
         const int r = kTitleRows + kFullRangeRowsPerLine * i;
         analog::FullRangeCells c;
-        c.bzz = GridText(grid, r, 0);
+        c.row = r;
+        c.bzz = GridText(grid, r, analog::kSetValueColumn);
         for (int k = 0; k < kFullRangeRowsPerLine; ++k) {
-            c.rising[k] = GridText(grid, r + k, 2);
-            c.falling[k] = GridText(grid, r + k, 3);
+            c.rising[k] = GridText(grid, r + k, analog::kFullRangeRisingColumn);
+            c.falling[k] = GridText(grid, r + k, analog::kFullRangeFallingColumn);
         }
         cells << c;
     }

@@ -67,6 +67,30 @@ Outcome CellNumber(const QString &text, double *value)
     return Outcome::failure(QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(text.trimmed()));
 }
 
+Outcome LineCellRefusal(const QString &text, int lineRow, int offset, int column)
+{
+    return lineRow < 0 ? Outcome::failure(text) : Outcome::cellFailure(text, lineRow + offset, column);
+}
+
+Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offset, int column)
+{
+    const Outcome outcome = CellNumber(text, value);
+    return outcome.ok ? outcome : LineCellRefusal(outcome.message, lineRow, offset, column);
+}
+
+void NeededCells::need(const QString &text, const ReadingPlace &place, int lineRow, int offset, int column)
+{
+    if (!needed_.need(text, place) && !placed_) {
+        placed_ = true;
+        lineRow_ = lineRow, offset_ = offset, column_ = column;
+    }
+}
+
+Outcome NeededCells::refusal() const
+{
+    return LineCellRefusal(needed_.message(), lineRow_, offset_, column_);
+}
+
 QString LargestMagnitudeText(const QStringList &texts, const QString &format)
 {
     double kept = 0;
@@ -191,19 +215,19 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
                                DeviationResult *result)
 {
     // Rising rows 0-5 and falling rows 3-8 of every scale line are readings, in grid order.
-    NeededReadings needed;
+    NeededCells needed;
     for (const DeviationCells &c : cells)
         for (int k = 0; k < 9; ++k) {
             const QString row = QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ")
                                 + c.pc[k / 3].trimmed();
             const QString cycle = QStringLiteral(" 第%1次").arg(k % 3 + 1);
             if (k < 6)
-                needed.need(c.rising[k], {row, kRising + cycle});
+                needed.need(c.rising[k], {row, kRising + cycle}, c.row, k, kDeviationRisingColumn);
             if (k >= 3)
-                needed.need(c.falling[k], {row, kFalling + cycle});
+                needed.need(c.falling[k], {row, kFalling + cycle}, c.row, k, kDeviationFallingColumn);
         }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return needed.refusal();
     // Every cell is read before anything is computed, so a typo stops with nothing written.
     struct Line {
         double s = 0, p[3] = {}, up[9] = {}, down[9] = {};
@@ -211,12 +235,13 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
     QList<Line> lines;
     for (const DeviationCells &c : cells) {
         Line line;
-        Outcome outcome = Numbers({{&c.bzz, &line.s}, {&c.pc[0], &line.p[0]}, {&c.pc[1], &line.p[1]},
-                                   {&c.pc[2], &line.p[2]}});
+        Outcome outcome = LineCellNumber(c.bzz, &line.s, c.row, 0, kSetValueColumn);
+        for (int b = 0; outcome.ok && b < 3; ++b)
+            outcome = LineCellNumber(c.pc[b], &line.p[b], c.row, 3 * b, kMarkColumn);
         for (int k = 0; outcome.ok && k < 6; ++k)
-            outcome = CellNumber(c.rising[k], &line.up[k]);
+            outcome = LineCellNumber(c.rising[k], &line.up[k], c.row, k, kDeviationRisingColumn);
         for (int k = 3; outcome.ok && k < 9; ++k)
-            outcome = CellNumber(c.falling[k], &line.down[k]);
+            outcome = LineCellNumber(c.falling[k], &line.down[k], c.row, k, kDeviationFallingColumn);
         if (!outcome.ok)
             return outcome;
         lines << line;
@@ -308,25 +333,28 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
                                FullRangeResult *result)
 {
-    NeededReadings needed;
+    NeededCells needed;
     for (const FullRangeCells &c : cells)
         for (int k = 0; k < 3; ++k) {
             const QString row = QStringLiteral("刻度值 ") + c.bzz.trimmed();
             const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
-            needed.need(c.rising[k], {row, kRising + cycle});
-            needed.need(c.falling[k], {row, kFalling + cycle});
+            needed.need(c.rising[k], {row, kRising + cycle}, c.row, k, kFullRangeRisingColumn);
+            needed.need(c.falling[k], {row, kFalling + cycle}, c.row, k, kFullRangeFallingColumn);
         }
     if (!needed.complete())
-        return Outcome::failure(needed.message());
+        return needed.refusal();
     struct Line {
         double t = 0, up[3] = {}, down[3] = {};
     };
     QList<Line> lines;
     for (const FullRangeCells &c : cells) {
         Line line;
-        Outcome outcome = CellNumber(c.bzz, &line.t);
-        for (int k = 0; outcome.ok && k < 3; ++k)
-            outcome = Numbers({{&c.rising[k], &line.up[k]}, {&c.falling[k], &line.down[k]}});
+        Outcome outcome = LineCellNumber(c.bzz, &line.t, c.row, 0, kSetValueColumn);
+        for (int k = 0; outcome.ok && k < 3; ++k) {
+            outcome = LineCellNumber(c.rising[k], &line.up[k], c.row, k, kFullRangeRisingColumn);
+            if (outcome.ok)
+                outcome = LineCellNumber(c.falling[k], &line.down[k], c.row, k, kFullRangeFallingColumn);
+        }
         if (!outcome.ok)
             return outcome;
         lines << line;
@@ -377,8 +405,15 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
             out.switchingDifferences << QString();
             continue;
         }
+        // The set-point grid: one title row, the set point in column 0, the switching values in
+        // columns 1 and 2.
+        const int row = int(&c - cells.constData());
         double s = 0, up = 0, down = 0;
-        const Outcome outcome = Numbers({{&c.setPoint, &s}, {&c.upper, &up}, {&c.lower, &down}});
+        Outcome outcome = LineCellNumber(c.setPoint, &s, 1 + row, 0, 0);
+        if (outcome.ok && !(outcome = CellNumber(c.upper, &up)).ok)
+            outcome = indicator::SetPointReadingRefusal(outcome.message, row, 0);
+        if (outcome.ok && !(outcome = CellNumber(c.lower, &down)).ok)
+            outcome = indicator::SetPointReadingRefusal(outcome.message, row, 1);
         if (!outcome.ok)
             return outcome;
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - s);

@@ -16,6 +16,7 @@
 // - "largest magnitude" compares values rounded to 10 decimals; the first one wins a tie;
 // - results are texts formatted with the record's ValueFormat unless a function says otherwise.
 #include "indicator_math.h"
+#include "needed_readings.h"
 #include "reftables.h"
 
 #include <QList>
@@ -45,10 +46,44 @@ TableRow ShippedTable(const indicator::Sensor &sensor);
 // been told).
 Outcome NominalValue(const TableRow &row, double t, double *value);
 
+// --- where the cells lie ----------------------------------------------------------------------
+// A refusal about a cell points at it in the analog indicator's grids, so the operator finds it
+// current. Deviation grid (advs1): nine rows per scale line, the set value in column 0 over the
+// nine, each mark in column 1 over its three rows, the rising readings in column 3 (rows 0-5)
+// and the falling ones in column 4 (rows 3-8). Full-range grid (advs3): three rows per scale
+// line, the scale value in column 0, the rising readings in column 2 and the falling in 3.
+inline constexpr int kSetValueColumn = 0;
+inline constexpr int kMarkColumn = 1;
+inline constexpr int kDeviationRisingColumn = 3;
+inline constexpr int kDeviationFallingColumn = 4;
+inline constexpr int kFullRangeRisingColumn = 2;
+inline constexpr int kFullRangeFallingColumn = 3;
+
 // --- cells --------------------------------------------------------------------------------------
 
 // Blank counts 0; a number is its value; any other text fails with a message quoting it.
 Outcome CellNumber(const QString &text, double *value);
+
+// A refusal at the cell `offset` rows below the first grid row of a line (a scale line, a set
+// value), in `column`; in words only when the line is unplaced (lineRow -1).
+Outcome LineCellRefusal(const QString &text, int lineRow, int offset, int column);
+// CellNumber of a cell of a line, refused at that cell.
+Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offset, int column);
+
+// The readings a computation needs (NeededReadings), each with its cell, so the first blank one
+// is refused at its cell.
+class NeededCells {
+public:
+    void need(const QString &text, const ReadingPlace &place, int lineRow, int offset, int column);
+    bool complete() const { return needed_.complete(); }
+    // The message naming the first blank reading, at its cell.
+    Outcome refusal() const;
+
+private:
+    NeededReadings needed_;
+    bool placed_ = false;
+    int lineRow_ = -1, offset_ = 0, column_ = -1;
+};
 
 // The value of largest magnitude among the non-blank texts, formatted; "0" in the format when
 // there is none. Texts must be numbers (the caller has written them).
@@ -104,12 +139,14 @@ Outcome DeviationRows(const QList<double> &points, double d, const QString &dTex
 // A set value or mark that is not a number stops with a message.
 Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, QList<AnalogStep> *steps);
 
-// The grid cells of one scale line (nine rows: mark pc1 rows 0-2, pc2 rows 3-5, pc3 rows 6-8).
+// The grid cells of one scale line (nine rows: mark pc1 rows 0-2, pc2 rows 3-5, pc3 rows 6-8);
+// row: the line's first grid row (-1: unplaced, a refusal names the cell in words only).
 struct DeviationCells {
     QString bzz;
     QString pc[3];
     QString rising[9];  // column 3 rows 0-8 ("/" rows are never read)
     QString falling[9]; // column 4 rows 0-8
+    int row = -1;
 };
 struct DeviationResult {
     QStringList errors;      // 9 per scale line, formatted
@@ -117,6 +154,7 @@ struct DeviationResult {
     QString maxError;        // sjzdwc
     QString maxHysteresis;   // lmd
 };
+// A blank reading or a cell that is no number stops at its cell.
 // Rising rows 0-5: error = (s + p) − (rising + e); falling rows 3-8: (s + p) − (falling + e),
 // rows 6-8 take it, rows 3-5 only when its magnitude exceeds the rising one; hysteresis = the
 // largest |falling − rising| over rows 3-5. Summary over all scale lines, 0 when there is none.
@@ -146,6 +184,7 @@ struct FullRangeCells {
     QString bzz;
     QString rising[3];  // column 2, cycles 1-3
     QString falling[3]; // column 3, cycles 1-3
+    int row = -1;       // the line's first grid row (-1: unplaced)
 };
 struct FullRangeResult {
     QStringList errors;     // 3 per scale line, formatted
@@ -153,6 +192,7 @@ struct FullRangeResult {
     QString maxError;       // sjzdwc, signed
     QString maxHysteresis;  // lmd, signed
 };
+// A blank reading or a cell that is no number stops at its cell.
 // Error of a cycle = t − (u + e), unless |t − (w + e)| is larger (rising wins a tie);
 // hysteresis = the signed (u + e) − (w + e) of largest magnitude over the cycles, from 0.
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
@@ -163,7 +203,8 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
 // The rows and steps are those of the digital modules (indicator::SetPointRow, SetPointSteps).
 // Column 3 = allowedBasic as stored; column 4 = (q1 + q2) / 2 − s; column 5 = class × 0.005 ×
 // span in general format (class = its digits, sign and point); column 6 = |q1 − q2|. A blank
-// range limit or a class without digits fails with a message.
+// range limit or a class without digits fails with a message; a blank switching value or a cell
+// that is no number stops at its cell of the set-point grid.
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);

@@ -233,11 +233,12 @@ Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4
         *values << v;
     }
     // Only then through the tables: a typo is named before any lookup speaks.
-    for (auto &v : *values)
+    for (int i = 0; i < values->size(); ++i)
         for (int k = 1; k <= 4; ++k) {
+            double &v = (*values)[i][k];
             QString why;
-            if (!correction.apply(v[k], &v[k], &why))
-                return Outcome::failure(why); // empty: the lookup has told the operator
+            if (!correction.apply(v, &v, &why))
+                return NominalReadingRefusal(why, i, k - 1); // empty: the lookup has told the operator
         }
     return {};
 }
@@ -406,7 +407,7 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
                 QString why;
                 if (!correction.apply(a[t][cycle], &a[t][cycle], &why)) {
                     *result = out;
-                    return Outcome::failure(why); // empty: the lookup has told the operator
+                    return TransitionReadingRefusal(why, i, t, cycle); // empty: the lookup has told the operator
                 }
             }
         TransitionPointResult r;
