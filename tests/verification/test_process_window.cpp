@@ -331,7 +331,11 @@ private Q_SLOTS:
         QFETCH(QString, value);
         SerialRig rig;
         QVERIFY(rig.ok);
-        rig.state.measureReadings = {value};
+        // "???" is the simulated instrument's own word for no valid measurement.
+        if (value == QLatin1String("???"))
+            rig.state.noValidMeasurement = true;
+        else
+            rig.state.measureReadings = {value};
         Tfmsc window;
         window.SignalType = currentType();
         window.MeasureSignalCode = "1";
