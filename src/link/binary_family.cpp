@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -312,11 +313,20 @@ QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 
     const int size = count + 2;
     if (pending_.size() < size)
         return items;
-    if (pending_.size() > size) {
+    // Behind a whole packet, in the same read, only wake bytes may follow: the instrument waking
+    // the program for its next packet (55), or answering the program's wake (F0) that crossed
+    // its packet on the line. Anything else means the count is wrong.
+    const QByteArray behind = pending_.mid(size);
+    const bool wakesBehind = std::all_of(behind.begin(), behind.end(), [](char c) {
+        return static_cast<std::uint8_t>(c) == kWake || static_cast<std::uint8_t>(c) == kWakeAnswer;
+    });
+    if (!wakesBehind) {
         drop(std::exchange(pending_, QByteArray()), "more bytes than the packet's count");
         return items;
     }
-    items << Item{Item::Kind::Packet, std::exchange(pending_, QByteArray())};
+    items << Item{Item::Kind::Packet, std::exchange(pending_, QByteArray()).left(size)};
+    for (char c : behind)
+        items << Item{Item::Kind::Control, QByteArray(1, c)};
     return items;
 }
 

@@ -97,8 +97,9 @@ constexpr int kPacketGapMs = 50;
 // how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
 // once all of them are there. A packet is thrown away, never handed on, when
 //  - its count is 0 (no command code),
-//  - the read that ends it brings more bytes than the count says (the instrument sends one
-//    packet and then waits for its acknowledgement, so the count is wrong), or
+//  - the read that ends it brings more bytes than the count says, other than wake bytes (the
+//    instrument sends one packet and then waits for its acknowledgement, so the count is
+//    wrong); wake bytes (0x55, 0xF0) behind a whole packet are each a control, after it, or
 //  - its rest does not follow in time (see kPacketGapMs).
 class PacketGatherer {
 public:
@@ -106,8 +107,8 @@ public:
         enum class Kind { Control, ControlPair, Packet } kind = Kind::Control;
         QByteArray bytes;
     };
-    // What the read completes, in order: control bytes, then at most one packet. nowMs is a
-    // steady clock; maxGapMs the time the rest of a packet may take.
+    // What the read completes, in order: control bytes, at most one packet, then the wake
+    // bytes behind it. nowMs is a steady clock; maxGapMs the time the rest of a packet may take.
     QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs);
     void clear() { pending_.clear(); }
     // The packet gathered so far.

@@ -497,10 +497,17 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
                     handler_->ParseDeviceReply(replies.at(i), i);
             return;
         }
-        // Text frames are handed over once whole; bytes outside them may be an old pressure
-        // module's answer to the identity request, handed over once whole too.
+        // Text frames are handed over once whole. Bytes outside them are no reply of a text
+        // calibrator (the parser only logs them). Only while the line's instrument is not
+        // known yet may they be an old pressure module's answer to the identity request,
+        // handed over once whole too; a text calibrator's damaged frame ending in "1" or "1:"
+        // is never held back as the start of one.
+        const bool mayBeOldModule = IsBlank(link_->DeviceId);
+        if (!mayBeOldModule)
+            mainOldReplies_.clear();
         for (const QByteArray &piece : mainFrames_.take(chunk)) {
-            const QList<QByteArray> replies = piece.startsWith('{') ? QList<QByteArray>{piece} : mainOldReplies_.take(piece);
+            const QList<QByteArray> replies = piece.startsWith('{') || !mayBeOldModule ? QList<QByteArray>{piece}
+                                                                                       : mainOldReplies_.take(piece);
             for (const QByteArray &reply : replies)
                 if (!textproto::IsBlankBytes(reply))
                     handler_->ParseDeviceReply(reply, 0);

@@ -58,7 +58,7 @@ QString ShownReading(const QString &reading);
 QString NoValidReadingMark();
 // The reading as a parser stores it: the over-range mark for a value with "OVER", "???" as it
 // is, the value when it is a clean number; nothing for any other text (stray characters among
-// the digits), whose reply is dropped.
+// the digits), which the parsers store as "???": an answer without a valid reading.
 std::optional<QString> StoredReading(const QString &value);
 // A reading that is a number or the over-range mark; "???" (the calibrator has no valid
 // measurement) and any value with other characters are no reading.

@@ -63,14 +63,23 @@ int code(const QString &text)
     return value;
 }
 
-// A reading as it is stored (StoredReading); a reply whose value is no clean number, nor
-// "OVER" nor "???", is dropped.
-QString readingOrDrop(const QString &value)
+// A reading as it is stored (StoredReading). A value that is no clean number, nor "OVER" nor
+// "???", was damaged on its way: the calibrator answered, but gave no valid reading, and that
+// is what is stored (so the request counts as answered and the window says so).
+QString readingOf(const QString &value)
 {
     const std::optional<QString> stored = StoredReading(value);
     if (!stored)
-        throw Dropped{"reading not a number"};
-    return *stored;
+        qCInfo(lcParser) << "reading not a number, stored as no valid reading:" << value;
+    return stored.value_or(NoValidReadingMark());
+}
+
+// Whether a reading reply was damaged on its way: its reading, or for a temperature type (17
+// and up) the millivolts or ohms in field 4 too, is no value StoredReading takes. None of the
+// values of such a reply is a reading.
+bool damagedReading(const QString &reading, int type, const QString &field4)
+{
+    return !StoredReading(reading) || (type >= 17 && !StoredReading(field4));
 }
 
 // Type 9 is reported without its sign: only a leading "-" goes, an exponent keeps its own.
@@ -102,6 +111,9 @@ public:
             valueEnd_ -= 2;
     }
     int size() const { return int(fields_.size()); }
+    // A text frame begins with its "{": bytes that lost it (or came with others before it)
+    // are no reply of a text calibrator, whatever names and values they hold.
+    bool isFrame() const { return !fields_.isEmpty() && fields_.first() == QLatin1String("{"); }
     bool has(int n) const { return n >= 0 && n < valueEnd_; }
     // Field n, or "" when the reply has fewer.
     QString operator[](int n) const { return has(n) ? fields_.at(n) : QString(); }
@@ -257,6 +269,8 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
         link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
     else if (old && f2 == QLatin1String("MDATA"))
         uploads_.MdataRecord(reply);
+    else if (!f.isFrame())
+        qCInfo(lcParser) << "no text frame, not read:" << reply;
     else if (f1 == QLatin1String("XIDN"))
         handleIdentity(f);
     else if (f1 == QLatin1String("XID"))
@@ -337,7 +351,7 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
     const QString value = f.at(3);
     QString unit = f.at(4);
     // A value with stray characters inside is no number: its digits are not pulled together.
-    QString reading = readingOrDrop(value);
+    QString reading = readingOf(value);
     double pressure = 0;
     if (!IsOverRange(reading) && ParseDecimal(reading.trimmed(), &pressure))
         reading = GeneralNumberText(pressure / link.PressureScale);
@@ -354,7 +368,7 @@ void ReplyParser::handlePressure(TBjb &link, const Reply &f)
 
 void ReplyParser::storeElectrical(TBjb &link, const Reply &f)
 {
-    link.MeasureValue = readingOrDrop(f.at(3));
+    link.MeasureValue = readingOf(f.at(3));
     link.MeasureStamp = link.StampReading();
 }
 
@@ -501,15 +515,17 @@ void ReplyParser::handleOutputState(const Reply &f)
 
 void ReplyParser::handleOutputPressure(const Reply &f)
 {
-    const QString value = f.at(3);
+    // The value is a reading as every other: over range is the mark, and a value that is no
+    // clean number ("1XMS01.325") is no valid reading, never a text to show.
+    const QString value = readingOf(f.at(3));
     const QString range = f.at(5);
     link_->OutputPressure = value;
     link_->OutputPressureStamp = link_->StampReading();
     link_->OutputPressureUnit = QStringLiteral("kPa");
     double r = 0;
     double v = 0;
-    if (!ParseDecimal(range.trimmed(), &r) || !ParseDecimal(value.trimmed(), &v)) {
-        // An unreadable range or value is shown as it came, in kPa.
+    if (IsOverRange(value) || !ParseDecimal(range.trimmed(), &r) || !ParseDecimal(value.trimmed(), &v)) {
+        // An unreadable range, or no number to scale, leaves the value as stored, in kPa.
         link_->PressureFormat = QStringLiteral("0.000");
         return;
     }
@@ -537,18 +553,21 @@ void ReplyParser::handleModularReading(const Reply &f)
     const int t = code(f.at(3));
     f.require(t < 17 ? 4 : 7);
 
-    // A module over its range reports a word, which is no reading; "???" is none either, and a
-    // garbled value drops the reply.
-    const QString value = readingOrDrop(t < 17 ? f.at(4) : (t < 33 ? f.at(7) : f.at(6)));
+    // A module over its range reports a word, which is no reading; "???" is none either. A
+    // reply with a value that is no clean number (the reading, or the millivolts or ohms of a
+    // temperature) was damaged: none of its values is a reading.
+    const QString reading = t < 17 ? f.at(4) : (t < 33 ? f.at(7) : f.at(6));
+    const bool damaged = damagedReading(reading, t, f.at(4));
+    const QString value = damaged ? NoValidReadingMark() : readingOf(reading);
     link_->ReplyModule = module;
     link_->MeasureCode = f.at(3);
     link_->MeasureUnit = link_->FindSignalType(t, false).Unit;
     if (t < 17) {
         link_->SecondValue.clear();
     } else {
-        if (t < 33)
+        if (t < 33 && !damaged)
             link_->MeasureCjcText = f.at(5) + QStringLiteral("℃");
-        link_->SecondValue = f.at(4);
+        link_->SecondValue = damaged ? NoValidReadingMark() : f.at(4);
     }
     const ReadingStamp stamp = link_->StampReading();
     link_->MeasureValue = value;
@@ -608,17 +627,20 @@ void ReplyParser::handleSingleReading(const Reply &f)
     f.require(t < 17 ? 4 : 7);
 
     // Over range is no reading: it is kept as the mark every window shows as "超量程"; "???"
-    // (no valid measurement) stays no reading, never 0; a garbled value drops the reply.
-    // Resistance thermometers report the temperature in field 6.
+    // (no valid measurement) stays no reading, never 0. A reply with a value that is no clean
+    // number (the reading, or the millivolts or ohms of a temperature: "1.2M0") was damaged:
+    // none of its values is a reading. Resistance thermometers report the temperature in field 6.
     const QString raw = t < 17 ? f.at(4) : f.at(7);
     const bool overRange = raw.contains(QLatin1String("OVER"));
-    QString value = overRange ? OverRangeMark() : readingOrDrop(t >= 33 ? f.at(6) : raw);
+    const QString reading = overRange ? raw : (t >= 33 ? f.at(6) : raw);
+    const bool damaged = damagedReading(reading, t, f.at(4));
+    QString value = damaged ? NoValidReadingMark() : overRange ? OverRangeMark() : readingOf(reading);
     device_->RetryCount = 0;
     link_->MeasureCode = f.at(3);
     if (t >= 17) {
-        if (t < 33)
+        if (t < 33 && !damaged)
             link_->MeasureCjcText = f.at(6) + QStringLiteral("℃");
-        link_->SecondValue = f.at(4);
+        link_->SecondValue = damaged ? NoValidReadingMark() : f.at(4);
     }
     if (t == 9)
         value = WithoutSign(value);
@@ -646,7 +668,7 @@ void ReplyParser::handleSingleReading(const Reply &f)
             }
         }
     }
-    if (t == 11 && !overRange)
+    if (t == 11 && !overRange && IsCleanReading(link_->MeasureValue))
         link_->MeasureValue = link_->MeasureValue == QLatin1String("0") ? QStringLiteral("闭合") : QStringLiteral("断开");
     if (t == 1 || t == 2) {
         const std::optional<QString> shown = window->comboText(QStringLiteral("CCL"));

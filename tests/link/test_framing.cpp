@@ -327,6 +327,39 @@ private Q_SLOTS:
         QCOMPARE(g.take(hex("0F55"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
     }
 
+    // Wake bytes behind a whole packet in the same read (the instrument waking the program for
+    // its next packet, or answering the program's wake that crossed its packet on the line):
+    // the packet is handed on, then each wake byte, wherever a read cuts them.
+    void wakeBytesBehindAPacket_data()
+    {
+        QTest::addColumn<QByteArray>("behind");
+        QTest::newRow("F0") << hex("F0");
+        QTest::newRow("55") << hex("55");
+        QTest::newRow("55 F0") << hex("55F0");
+        QTest::newRow("F0 55") << hex("F055");
+    }
+    void wakeBytesBehindAPacket()
+    {
+        QFETCH(QByteArray, behind);
+        const QByteArray packet = binproto::WithChecksum(hex("0C27") + "486A2024001");
+        const QByteArray stream = packet + behind;
+        using Kind = binproto::PacketGatherer::Item::Kind;
+        for (int cut = 0; cut < stream.size(); ++cut) {
+            binproto::PacketGatherer g;
+            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, binproto::kPacketGapMs);
+            items += g.take(stream.mid(cut), 10, binproto::kPacketGapMs);
+            QVERIFY2(items.size() == 1 + behind.size(), QByteArray::number(cut));
+            QCOMPARE(items.first().kind, Kind::Packet);
+            QCOMPARE(items.first().bytes, packet);
+            for (int i = 0; i < behind.size(); ++i) {
+                QCOMPARE(items.at(1 + i).kind, Kind::Control);
+                QCOMPARE(items.at(1 + i).bytes, behind.mid(i, 1));
+            }
+            QCOMPARE(g.droppedPackets(), 0);
+            QVERIFY(g.pending().isEmpty());
+        }
+    }
+
     void badPacketsDropped_data()
     {
         QTest::addColumn<QByteArray>("first");

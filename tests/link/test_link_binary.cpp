@@ -460,6 +460,48 @@ private Q_SLOTS:
         QCOMPARE(rig.log->filter("   R:0C 27").size(), packet.size() - 1);
     }
 
+    // A reading packet and a wake byte behind it in one read, cut at every byte: the reading
+    // is stored and acknowledged, then the wake byte acted on: the instrument's own wake (55)
+    // is answered F0, the answer to the program's wake (F0) marks the instrument awake.
+    void wakeByteBehindAPacket_data()
+    {
+        QTest::addColumn<QByteArray>("behind");
+        QTest::addColumn<QByteArray>("answered");
+        QTest::addColumn<bool>("awake");
+        QTest::newRow("55") << hex("55") << hex("A0F0") << false;
+        QTest::newRow("F0") << hex("F0") << hex("A0") << true;
+        QTest::newRow("55 F0") << hex("55F0") << hex("A0F0") << true;
+    }
+    void wakeByteBehindAPacket()
+    {
+        QFETCH(QByteArray, behind);
+        QFETCH(QByteArray, answered);
+        QFETCH(bool, awake);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        // A reading of type 1 (V): command 2, the type, the value 12.345, no over-range flag.
+        const QByteArray body = QByteArray(1, char(2)) + char(1) + BinaryDevice::valueBytes("12.345") + char(0) + char(0);
+        const QByteArray packet = binproto::WithChecksum(QByteArray(1, char(body.size())) + body);
+        const QByteArray stream = packet + behind;
+        for (int cut = 0; cut < stream.size(); ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            rig.link->MeasureValue.clear();
+            rig.link->WakeAcked = false;
+            rig.pty.receivedBytes.clear();
+            if (cut > 0) {
+                rig.pty.write(stream.left(cut));
+                qktest::wait(10);
+            }
+            rig.pty.write(stream.mid(cut));
+            QVERIFY2(waitFor([&] { return rig.pty.receivedBytes.size() >= answered.size(); }, 1000), qPrintable(where));
+            qktest::wait(10);
+            QVERIFY2(rig.link->MeasureValue == QLatin1String("12.345"), qPrintable(where + ": " + rig.link->MeasureValue));
+            QVERIFY2(rig.pty.receivedBytes == answered, qPrintable(where + ": " + rig.pty.receivedBytes.toHex(' ')));
+            QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where));
+        }
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+
     // The instrument's identity cut short ("0C 27 34 38 36 32 33" once gave "48623"): never
     // taken nor acknowledged; the packet it sends again is.
     void shortPacketNotAcknowledged()

@@ -413,6 +413,46 @@ private Q_SLOTS:
         QCOMPARE(rig.link.MeasureValue, QString("???"));
     }
 
+    // A reading whose value was damaged on its way ("12.3?5", a resistance's ohms "1.2M0") is
+    // the calibrator's answer without a valid reading: no reading, and the fault is that, not
+    // a calibrator that did not answer. Its request is answered: the next read asks again at
+    // once and takes the clean reading that comes.
+    void damagedValueIsNoValidReading_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("text reading") << "text" << QStringList{"2", "1", "12.3?5"};
+        QTest::newRow("text resistance, its ohms") << "text" << QStringList{"2", "35", "1.2M0", "0", "99.98", "0"};
+        QTest::newRow("old module, electrical") << "old electrical" << QStringList{"4.0O12"};
+        QTest::newRow("old module, pressure") << "old pressure" << QStringList{"12.3?5", "KPA"};
+    }
+    void damagedValueIsNoValidReading()
+    {
+        QFETCH(QString, read);
+        QFETCH(QStringList, fields);
+        const bool old = read.startsWith("old");
+        SerialRig rig(old ? SimCalibrator::Protocol::OldAscii : SimCalibrator::Protocol::Text);
+        QVERIFY(rig.ok);
+        rig.link.OldProtocol = old;
+        rig.link.ModelCode = old ? "QK3866" : "416";
+        const QString request = read == "text" ? "ULM" : read == "old pressure" ? "MRMD" : "MRMDD";
+        if (old)
+            rig.sim.setOldReply(request, fields);
+        else
+            rig.sim.setTextReply(request, "XMS", fields);
+        const QString module = read == "old pressure" ? "2" : "1";
+        QCOMPARE(rig.link.ReadMeasurement(QString(), module), QString());
+        QCOMPARE(rig.link.LastReadingFault, ReadingFault::NoValidReading);
+        if (old)
+            rig.sim.setOldReply(request, read == "old pressure" ? QStringList{"4.5", "KPA"} : QStringList{"4.5"});
+        else
+            rig.sim.setTextReply(request, "XMS", {"2", "1", "4.5"});
+        QCOMPARE(rig.link.ReadMeasurement(QString(), module), QString("4.5"));
+        QCOMPARE(rig.link.LastReadingFault, ReadingFault::None);
+        QCOMPARE(rig.sim.received.size(), 2);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
     // A modular calibrator reports each module's readings: a request for module 4 answered
     // by module 2's report only has no reading of module 4.
     void modularReadsTheModuleAsked()

@@ -104,6 +104,52 @@ private Q_SLOTS:
         }
     }
 
+    // A reading frame that lost its "{" is no reply, however the reads cut it, on the serial
+    // line and on the network: never a piece of it a reading. Its bytes are logged as they
+    // came: none is held back on a text calibrator's line as the start of an old-protocol reply
+    // (a first read ending in "1" once stored "12.341" as 12.34; a value before ":F:", "06.1",
+    // as "06."). The frame after it is read.
+    void frameWithoutItsBraceCutAtEveryByte_data()
+    {
+        QTest::addColumn<int>("wire");
+        QTest::addColumn<QByteArray>("damaged");
+        const QByteArray endsInOne = qksim::replies::reading("2", "5", "12.341").mid(1);
+        const QByteArray beforeF = qksim::SimCalibrator::textFrame("XMS", {"2", "5", "06.1", "F"}).mid(1);
+        QTest::newRow("pty, value ending in 1") << int(Wire::Pty) << endsInOne;
+        QTest::newRow("pty, value before F") << int(Wire::Pty) << beforeF;
+        QTest::newRow("tcp, value ending in 1") << int(Wire::Tcp) << endsInOne;
+        QTest::newRow("tcp, value before F") << int(Wire::Tcp) << beforeF;
+    }
+    void frameWithoutItsBraceCutAtEveryByte()
+    {
+        QFETCH(int, wire);
+        QFETCH(QByteArray, damaged);
+        SplitRig split{Wire(wire)};
+        QVERIFY(split.connected);
+        TBjb &link = split.rig.link;
+        link.ModelCode = "416";
+        link.DeviceId = "416A2024001";
+        const QByteArray good = qksim::replies::outputPressure("1234", "1600");
+        const QByteArray stream = damaged + good;
+        for (int cut = 1; cut < stream.size(); ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            link.MeasureValue = "keep";
+            link.OutputPressure.clear();
+            const qsizetype before = dm->CommLog.size();
+            split.send(stream.left(cut));
+            qktest::wait(8); // read on its own
+            split.send(stream.mid(cut));
+            QVERIFY2(qktest::waitFor([&] { return link.OutputPressure == QLatin1String("1.2340"); }, 2000), qPrintable(where));
+            QVERIFY2(link.MeasureValue == QLatin1String("keep"), qPrintable(where + ": " + link.MeasureValue));
+            QStringList logged;
+            for (const QByteArray &read : cut < damaged.size() ? QList<QByteArray>{damaged.left(cut), damaged.mid(cut)}
+                                                                : QList<QByteArray>{damaged})
+                logged << commlog::ReplyLine(read);
+            logged << commlog::ReplyLine(good);
+            QCOMPARE(dm->CommLog.mid(before), logged);
+        }
+    }
+
     // The identity reply cut at every byte: never a piece of it as the identity.
     void identityCutAtEveryByte()
     {

@@ -69,8 +69,9 @@ private Q_SLOTS:
         QTest::newRow("over range") << "0" << "100" << "OVER" << "KPA" << 1.0 << "0.000" << "-99999" << "kPa";
         QTest::newRow("PA") << "0" << "5" << "3" << "PA" << 1.0 << "0.00000" << "3" << "Pa";
         QTest::newRow("PA with a blank") << "0" << "5" << "3" << " PA" << 1.0 << "0.00000" << "3" << " PA";
-        // Stray characters among the digits: no number (never 12.35), the reply changes nothing.
-        QTest::newRow("stray character") << "0" << "100" << "12.3?5" << "KPA" << 1.0 << "0.000" << "" << "";
+        // Stray characters among the digits: no number (never 12.35), but an answer without a
+        // valid reading.
+        QTest::newRow("stray character") << "0" << "100" << "12.3?5" << "KPA" << 1.0 << "0.000" << "???" << "kPa";
     }
     void pressureRangeThenReading()
     {
@@ -234,8 +235,8 @@ private Q_SLOTS:
         QTest::newRow("416 type 9") << "416" << "2" << "9" << "-12.5" << "" << "" << "12.5" << "";
         // Type 9 loses its sign only: an exponent's sign stays (1.5e-3, not 1500).
         QTest::newRow("416 type 9 with exponent") << "416" << "2" << "9" << "-1.5e-3" << "" << "" << "1.5e-3" << "";
-        // A value that is no clean number is no reading: the reply changes nothing.
-        QTest::newRow("416 stray character") << "416" << "2" << "4" << "12.3?5" << "" << "" << "unchanged" << "";
+        // A value that is no clean number is no reading: the answer has no valid reading.
+        QTest::newRow("416 stray character") << "416" << "2" << "4" << "12.3?5" << "" << "" << "???" << "";
         QTest::newRow("thermocouple") << "416" << "2" << "20" << "4.096" << "21.5" << "100.02" << "100.02" << "4.096";
         QTest::newRow("resistance") << "419" << "2" << "35" << "138.51" << "99.98" << "0" << "99.98" << "138.51";
     }
@@ -302,6 +303,9 @@ private Q_SLOTS:
 
         QVERIFY(rig.deliver(replies::reading("2", "11", "0")));
         QCOMPARE(ecl->text(), QStringLiteral("闭合"));
+        // No valid reading is no switch state either.
+        QVERIFY(rig.deliver(replies::reading("2", "11", "0?")));
+        QCOMPARE(ecl->text(), QStringLiteral("???"));
 
         // With the other numbering the cold junction of an output comes in field 6.
         QVERIFY(rig.deliver(replies::outputState("1", "20", "20.1", "22.3", "4.0960")));
@@ -426,7 +430,6 @@ private Q_SLOTS:
         QTest::newRow("ORAN one end") << QByteArray("1:F:ORAN:-1600:") << true;
         QTest::newRow("ORAN not numbers") << QByteArray("1:F:ORAN:a:b:") << true;
         QTest::newRow("MRMD without unit") << QByteArray("1:F:MRMD:OVER:") << true;
-        QTest::newRow("MRMD not a number") << QByteArray("1:F:MRMD:abc:KPA:") << true;
         QTest::newRow("OTYPE without identity") << QByteArray("1:F:OTYPE:") << true;
         QTest::newRow("XMPC without kind") << QByteArray("{:XMPC:1:}") << false;
     }
@@ -459,6 +462,93 @@ private Q_SLOTS:
         QCOMPARE(rig.link.OutputPressure, QStringLiteral("keep"));
         QCOMPARE(rig.link.ReferenceText, QStringLiteral("keep"));
         QCOMPARE(dbValue("select count(*) from jlysb").toInt(), 0);
+    }
+
+    // A reading reply with a value that is no clean number was damaged on its way: the
+    // calibrator answered, but gave no valid reading. No text of it is stored as a value, nor
+    // any other value of the same reply (a temperature's millivolts or ohms, its reading); the
+    // mark "???" is, as for the calibrator's own "???". The output pressure and the old
+    // modules' readings follow the same rule.
+    void damagedValuesAreNoValidReading_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("measured");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("pressure");
+        const QString keep = "keep";
+        QTest::newRow("416 reading") << replies::reading("2", "4", "12.3?5") << "416" << "???" << keep << keep;
+        QTest::newRow("416 resistance, its ohms") << replies::reading("2", "35", "1.2M0", "0", "99.98", "0") << "416"
+                                                  << "???" << "???" << keep;
+        QTest::newRow("416 resistance, its temperature") << replies::reading("2", "35", "138.51", "0", "9x.98", "0")
+                                                         << "416" << "???" << "???" << keep;
+        QTest::newRow("416 thermocouple, its millivolts") << replies::reading("2", "20", "4.0-96", "0", "21.5", "100.02")
+                                                          << "416" << "???" << "???" << keep;
+        QTest::newRow("086 reading") << replies::reading("2", "1", "1.2.3") << "086" << "???" << "" << keep;
+        QTest::newRow("086 resistance, its ohms") << replies::reading("2", "34", "1.2M0", "20.0", "100.0", "0") << "086"
+                                                  << "???" << "???" << keep;
+        QTest::newRow("output pressure, two replies run together")
+            << replies::outputPressure("1XMS01.325", "1600") << "416" << keep << keep << "???";
+        QTest::newRow("output pressure over range") << replies::outputPressure("OVER", "1600") << "416" << keep << keep
+                                                    << "-99999";
+        QTest::newRow("old module, electrical") << QByteArray("1:F:MRMDD:4.0O12:") << "QK3866" << "???" << keep << keep;
+        QTest::newRow("old module, pressure") << QByteArray("1:F:MRMD:abc:KPA:") << "QK3866" << keep << "???" << keep;
+    }
+    void damagedValuesAreNoValidReading()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, model);
+        QFETCH(QString, measured);
+        QFETCH(QString, second);
+        QFETCH(QString, pressure);
+        ParserRig rig;
+        const bool old = model.startsWith("QK");
+        if (old) {
+            QVERIFY(rig.identifyOld("386B0002"));
+        } else if (model == "086") {
+            QVERIFY(rig.identify("086X01", {"M1A", "M2B"}));
+            rig.link.MeasureTypes = &rig.link.Module(2).SignalTypes;
+        } else {
+            rig.link.ModelCode = model;
+        }
+        rig.link.MeasureValue = "keep";
+        rig.link.SecondValue = "keep";
+        rig.link.OutputPressure = "keep";
+        rig.link.MeasureCjcText = "keep";
+        const ReadingStamp before = rig.link.ReadingMark();
+        // An old-protocol reply is handed over once the next reply begins.
+        if (old)
+            QVERIFY(rig.deliver(reply + replies::loopPower("0"), 2));
+        else
+            QVERIFY(rig.deliver(reply));
+        QCOMPARE(rig.link.MeasureValue, measured);
+        QCOMPARE(rig.link.SecondValue, second);
+        QCOMPARE(rig.link.OutputPressure, pressure);
+        // The cold junction of a damaged reply is not taken either.
+        QCOMPARE(rig.link.MeasureCjcText, QStringLiteral("keep"));
+        // Stored as an answer: a request waiting for it counts as answered.
+        if (measured != QLatin1String("keep"))
+            QVERIFY(StoredAfter(rig.link.MeasureStamp, before));
+        if (model == "086")
+            QCOMPARE(rig.link.Module(2).ReadingText, measured);
+        if (pressure != QLatin1String("keep"))
+            QCOMPARE(rig.link.OutputPressureUnit, QStringLiteral("kPa"));
+    }
+
+    // Bytes of a text frame that lost its "{" are no reply, whatever they hold; the frame
+    // after them is read.
+    void frameWithoutItsBraceIsNoReply()
+    {
+        ParserRig rig;
+        rig.link.ModelCode = "416";
+        rig.link.DeviceId = "416A2024001";
+        rig.link.MeasureValue = "keep";
+        QVERIFY(rig.deliver(replies::reading("2", "4", "12.341").mid(1)));
+        QCOMPARE(rig.link.MeasureValue, QStringLiteral("keep"));
+        QVERIFY(rig.deliver(QByteArray("{junk") + replies::reading("2", "4", "12.5").mid(1)));
+        QCOMPARE(rig.link.MeasureValue, QStringLiteral("keep"));
+        QVERIFY(rig.deliver(replies::reading("2", "4", "7.5")));
+        QCOMPARE(rig.link.MeasureValue, QStringLiteral("7.5"));
     }
 
     void auxiliaryPressureDevice()

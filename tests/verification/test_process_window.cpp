@@ -316,13 +316,26 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), blank > 0 ? 1 : 0);
     }
 
-    // "???" from a single-module calibrator is no reading: "读取" leaves the step blank and the
-    // window says once that the calibrator gave no valid reading.
+    // "???" from a single-module calibrator is no reading, and so is a value damaged on its
+    // way: "读取" leaves the step blank and the window says once that the calibrator gave no
+    // valid reading, never that it did not answer.
+    void noValidMeasurementIsNoReading_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("???") << "???";
+        QTest::newRow("stray character") << "12.3?5";
+        QTest::newRow("two replies run together") << "1XMS01.325";
+    }
     void noValidMeasurementIsNoReading()
     {
+        QFETCH(QString, value);
         SerialRig rig;
         QVERIFY(rig.ok);
-        rig.state.noValidMeasurement = true;
+        // "???" is the simulated instrument's own word for no valid measurement.
+        if (value == QLatin1String("???"))
+            rig.state.noValidMeasurement = true;
+        else
+            rig.state.measureReadings = {value};
         Tfmsc window;
         window.SignalType = currentType();
         window.MeasureSignalCode = "1";
@@ -340,6 +353,8 @@ private Q_SLOTS:
         QCOMPARE(window.r_sub.at(0).ds, QString());
         QCOMPARE(window.r_sub.at(1).ds, QString());
         QCOMPARE(rig.env.seam.infos, QStringList{NoValidReadingMessage()});
+        // Each answer answered its request: the second step asked anew.
+        QCOMPARE(rig.state.measureRequests, 2);
     }
 
     // The simulator a newcomer tries a run with (qksim) wired to itself: "读取" at each step

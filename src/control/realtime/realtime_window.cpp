@@ -349,7 +349,8 @@ void Tfmsskz::Timer1Timer()
     const QString pressure = link_.ReadOutputPressure();
     if (!alive)
         return;
-    esc->setText(pressure);
+    // Over range is "超量程" here as in every window.
+    esc->setText(ShownReading(pressure));
     inTick_ = false;
     if (IsBlank(pressure) && link_.Connected)
         noReading_.tell();
