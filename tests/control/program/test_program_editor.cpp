@@ -57,6 +57,23 @@ struct Rig {
         return 0;
     }
 };
+
+// A program "P" of voltage steps, stored for the link's own output types; 0 when the link has
+// no voltage output.
+int savedVoltageProgram(TBjb &link, const QList<ProgramStep> &steps)
+{
+    link.OutputModule = QStringLiteral("1");
+    int voltage = 0;
+    for (const tdw &t : *link.OutputTypes)
+        if (t.Name == QLatin1String("V"))
+            voltage = t.Code;
+    if (voltage == 0)
+        return 0;
+    return ProgramStore::Save(0,
+                              RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0}, {"fz2", 0},
+                                        {"lcmin", -10}, {"lcmax", 24}},
+                              steps);
+}
 } // namespace
 
 class TestProgramEditor : public QObject {
@@ -316,16 +333,8 @@ private Q_SLOTS:
         QVERIFY(binary ? binaryRig->ok : textRig->ok);
         link.UseOwnSignalTypes();
         link.BuildModelSignalTypes();
-        link.OutputModule = QStringLiteral("1");
-        int voltage = 0;
-        for (const tdw &t : *link.OutputTypes)
-            if (t.Name == QLatin1String("V"))
-                voltage = t.Code;
-        QVERIFY(voltage != 0);
-        const int id = ProgramStore::Save(0,
-                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
-                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
-                                          {{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}});
+        const int id = savedVoltageProgram(link, {{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}});
+        QVERIFY(id > 0);
         Tfmckscbj editor(99, id, &link);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -354,16 +363,8 @@ private Q_SLOTS:
         QVERIFY(rig.identify());
         rig.single(QStringLiteral("416"));
         TBjb &link = rig.link;
-        link.OutputModule = QStringLiteral("1");
-        int voltage = 0;
-        for (const tdw &t : *link.OutputTypes)
-            if (t.Name == QLatin1String("V"))
-                voltage = t.Code;
-        QVERIFY(voltage != 0);
-        const int id = ProgramStore::Save(0,
-                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
-                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
-                                          {{"5", 1}, {"10", 1}, {"20", 1}});
+        const int id = savedVoltageProgram(link, {{"5", 1}, {"10", 1}, {"20", 1}});
+        QVERIFY(id > 0);
         Tfmckscbj editor(99, id, &link);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));

@@ -48,6 +48,16 @@ void pressureModule(ControlRig &rig, const QString &model)
     rig.link.BuildModelSignalTypes();
 }
 
+// The transmitter's ranges as a user types them: input 0..500 onto output 4..20, on "mA无源".
+void typeRanges(Tfmbsq *window)
+{
+    window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
+    typeInto(window->e1, "0");
+    typeInto(window->e2, "500");
+    typeInto(window->e3, "4");
+    typeInto(window->e4, "20");
+}
+
 // "读取" as a user presses it again while the shown value is not yet the device's answer: a
 // loaded machine can deliver a byte-cut reply after the read's fixed wait.
 bool readUntilShown(Tfmsskz386 &window, const QString &expected)
@@ -501,11 +511,7 @@ private Q_SLOTS:
         onNextModal([&](QWidget *w) {
             auto *window = qobject_cast<Tfmbsq *>(w);
             QVERIFY(window);
-            window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
-            typeInto(window->e1, "0");
-            typeInto(window->e2, "500");
-            typeInto(window->e3, "4");
-            typeInto(window->e4, "20");
+            typeRanges(window);
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
             QVERIFY(window->Timer1->isActive());
             qktest::wait(700);
@@ -551,11 +557,7 @@ private Q_SLOTS:
             auto *window = qobject_cast<Tfmbsq *>(w);
             [&] {
                 QVERIFY(window);
-                window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
-                typeInto(window->e1, "0");
-                typeInto(window->e2, "500");
-                typeInto(window->e3, "4");
-                typeInto(window->e4, "20");
+                typeRanges(window);
                 QTest::mouseClick(window->Bstart, Qt::LeftButton);
                 QK_TRY_VERIFY(window->r_temp2->rowCount() >= 2);
                 QVERIFY(rig.env.seam.infos.isEmpty());

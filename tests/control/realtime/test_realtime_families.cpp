@@ -157,6 +157,19 @@ struct BinaryOpen {
     bool ok = false;
 };
 
+// The simulated transmitter set up as a user does: "V" measured, "mA无源" output, 0..500
+// onto 4..20; true once the instrument's reading of 250 has arrived.
+bool setUpTransmitter(Tfmbsq *window, BinaryRig &rig)
+{
+    if (!choose(window->ccl, QStringLiteral("V")) || !choose(window->csc, QStringLiteral("mA无源")))
+        return false;
+    typeInto(window->e1, "0");
+    typeInto(window->e2, "500");
+    typeInto(window->e3, "4");
+    typeInto(window->e4, "20");
+    return qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000);
+}
+
 // The 12-channel calibrator behind the fake HID backend; identify() asks it for its
 // identity, channel list and channel identities as the link does when it is plugged.
 struct ChannelRig {
@@ -502,13 +515,7 @@ private Q_SLOTS:
                 auto *window = qobject_cast<Tfmbsq *>(w);
                 [&] {
                     QVERIFY(window);
-                    QVERIFY(choose(window->ccl, QStringLiteral("V")));
-                    QVERIFY(choose(window->csc, QStringLiteral("mA无源")));
-                    typeInto(window->e1, "0");
-                    typeInto(window->e2, "500");
-                    typeInto(window->e3, "4");
-                    typeInto(window->e4, "20");
-                    QVERIFY(qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000));
+                    QVERIFY(setUpTransmitter(window, rig));
                     rig.settle();
                     // The calibrator takes the output and the line dies before it can acknowledge.
                     connect(&rig.sim, &qksim::BinaryDevice::packetReceived, &rig.sim, [&rig](int code) {
@@ -550,13 +557,7 @@ private Q_SLOTS:
             [&] {
             auto *window = qobject_cast<Tfmbsq *>(w);
             QVERIFY(window);
-            QVERIFY(choose(window->ccl, QStringLiteral("V")));
-            QVERIFY(choose(window->csc, QStringLiteral("mA无源")));
-            typeInto(window->e1, "0");
-            typeInto(window->e2, "500");
-            typeInto(window->e3, "4");
-            typeInto(window->e4, "20");
-            QVERIFY(qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000));
+            QVERIFY(setUpTransmitter(window, rig));
             rig.settle();
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
             QVERIFY(qktest::waitFor([window] { return window->r_temp2->rowCount() >= 2; }, 3000));
