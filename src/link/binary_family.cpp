@@ -419,10 +419,18 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         return false;
     }
     QPointer<DeviceLink> alive(&device);
+    // The line failed during a wait: the command is lost with it, which is said as the loss
+    // of the link, not as a calibrator that did not acknowledge.
+    const auto lineGone = [&device] {
+        if (device.serialOpen())
+            return false;
+        qCInfo(lcBinary) << "line failed during a command";
+        return true;
+    };
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
         PumpDelay(binproto::kWakeWaitMs);
-        if (!alive)
+        if (!alive || lineGone())
             return false;
         if (!link.WakeAcked)
             continue;
@@ -434,6 +442,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
             return false;
         if (link.CommandAcked)
             return !text.isEmpty();
+        if (lineGone())
+            return false;
     }
     qCInfo(lcBinary) << "command" << code << "not acknowledged";
     if (!text.isEmpty())

@@ -82,13 +82,9 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
         aux_->Connected = false;
         Q_EMIT transportFailed(reason);
     });
-    // A socket error reconnects; the peer's close also forgets the identity first.
-    connect(net_, &Transport::failed, this, [this] { reconnect(); });
-    connect(net_, &Transport::closedByPeer, this, [this] {
-        link_->DeviceId.clear();
-        Q_EMIT networkLost();
-        reconnect();
-    });
+    // A socket error or the peer's close loses the link; it then reconnects.
+    connect(net_, &Transport::failed, this, [this] { networkFailed(false); });
+    connect(net_, &Transport::closedByPeer, this, [this] { networkFailed(true); });
 
     hidPollTimer_->setInterval(kHidPollMs);
     connect(hidPollTimer_, &DeviceTimer::timeout, this, &DeviceLink::pollHidDevices);
@@ -136,6 +132,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     link_->NetLink = false;
     link_->PortName = portName;
     link_->Connected = true;
+    lossSaid_ = false;
     return true;
 }
 
@@ -185,6 +182,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->Requests = {};
     net_->connectTo(host, port);
     link_->Connected = true;
+    lossSaid_ = false;
 }
 
 void DeviceLink::closeNetwork()
@@ -360,7 +358,11 @@ QString DeviceLink::NotConnectedMessage()
 
 bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, const QString &suffix, bool aux)
 {
-    if (!link_->Connected) {
+    // A reconnecting network link carries nothing but the reconnection's identity request.
+    const bool reconnectIdentity = reconnectIdentityPass_ && link_->NetLink && name == QLatin1String("IDN");
+    if (reconnectIdentity)
+        reconnectIdentityPass_ = false;
+    if (!link_->Connected && !reconnectIdentity) {
         ShowInfo(kNotConnected);
         return false;
     }
@@ -629,17 +631,38 @@ void DeviceLink::defaultIdentify()
     PumpDelay(kIdentifyWaitMs);
 }
 
+void DeviceLink::noteLossSaid()
+{
+    lossSaid_ = true;
+}
+
+void DeviceLink::networkFailed(bool closedByPeer)
+{
+    // A lost connection is not live while it reconnects: commands are refused with a message
+    // instead of going into a dead socket, and the loss is reported once, now, as a serial
+    // line's is; a window's work does not resume by itself when the reconnection succeeds.
+    const bool wasLive = link_->Connected;
+    link_->Connected = false;
+    link_->DeviceId.clear();
+    if (wasLive)
+        lossSaid_ = false;
+    if (closedByPeer)
+        Q_EMIT networkLost();
+    if (wasLive)
+        Q_EMIT transportFailed(QStringLiteral("network"));
+    reconnect();
+}
+
 void DeviceLink::giveUpNetwork()
 {
-    // No calibrator answers on the network any more: the link is not connected, so every
-    // later command is refused with a message instead of vanishing into a closed socket.
+    // No calibrator answers on the network any more: the link stays not connected, so every
+    // later command is refused with a message instead of vanishing into a closed socket. The
+    // user hears of it unless a window said the loss already.
     net_->close();
-    const bool wasConnected = link_->Connected;
     link_->Connected = false;
     qCWarning(lcLink) << "network reconnection given up after" << RetryCount << "identifications";
-    ShowInfo(QStringLiteral("连接失败！"));
-    if (wasConnected)
-        Q_EMIT transportFailed(QStringLiteral("network"));
+    if (!std::exchange(lossSaid_, true))
+        ShowInfo(QStringLiteral("连接失败！"));
 }
 
 void DeviceLink::reconnect()
@@ -660,7 +683,7 @@ void DeviceLink::reconnect()
         }
         net_->close();
         link_->NetLink = true;
-        link_->Connected = true;
+        link_->Connected = false;
         PumpDelay(RetryCount * reconnectStepMs_ + reconnectStepMs_);
         if (!alive)
             return;
@@ -668,16 +691,22 @@ void DeviceLink::reconnect()
         Memo2.append(QStringLiteral("1. ") + QDateTime::currentDateTime().toString(
                          locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat)));
         netFrames_.clear();
+        link_->Requests = {}; // nothing asked on the lost connection is answered on this one
         net_->connectTo(netHost_, netPort_);
+        reconnectIdentityPass_ = true;
         identify();
         if (!alive)
             return;
+        reconnectIdentityPass_ = false;
         PumpDelay(kReconnectSettleMs);
         if (!alive)
             return;
         if (!IsBlank(link_->DeviceId)) {
+            // Identified again: live from now on.
+            link_->Connected = true;
             RetryCount = 0;
             reconnectPending_ = false;
+            lossSaid_ = false;
             Q_EMIT networkIdentified(link_->DeviceId);
         } else if (RetryCount >= kMaxIdentifications) {
             // The last identification went unanswered: the link is given up now, not at

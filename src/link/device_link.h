@@ -129,6 +129,9 @@ public:
     int UnacknowledgedCommands() const { return unacknowledged_; }
     // Counts a command given up unacknowledged and says so (commandNotAcknowledged).
     void noteUnacknowledged(int code);
+    // A window said the loss of the main link: a network reconnection that gives up says
+    // nothing more. A new connection forgets it.
+    void noteLossSaid();
 
     // Received text frames, old-protocol replies and binary packets thrown away so far on
     // every path (unfinished beyond their bound, replaced, short, over-long). An upload compares it at its start and end.
@@ -167,12 +170,13 @@ Q_SIGNALS:
     void hidDeviceTaken(bool multiChannel);
     // The calibrator's HID device was removed: "联机：失败  ", caption "联机".
     void hidDeviceRemoved();
-    // The network peer closed: "设备：失败       ", caption "联机".
+    // The network peer closed: "设备：失败       ", caption "联机". The link is not connected
+    // while it reconnects.
     void networkLost();
     // A reconnection identified the calibrator again: "设备：" + identity.
     void networkIdentified(const QString &identity);
-    // A serial port failed (removed adapter), or the network reconnection gave up; the link
-    // it served is no longer connected.
+    // A serial port failed (removed adapter), or the network connection was lost (it then
+    // reconnects); the link it served is no longer connected. Once per loss.
     void transportFailed(const QString &reason);
     // A binary-family command went unacknowledged after every attempt: what it was to set
     // is not set.
@@ -195,6 +199,8 @@ private:
     void handleBinaryChunk(const QByteArray &chunk);
     void handleBinaryPacket(const QByteArray &packet);
     void logBinaryByte(quint8 byte);
+    // The network connection failed or its peer closed it: the link is lost and reconnects.
+    void networkFailed(bool closedByPeer);
     void reconnect();
     void giveUpNetwork();
     void defaultIdentify();
@@ -237,5 +243,9 @@ private:
     int unacknowledged_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
+    // The reconnection's identity request may go out on the link that is not connected.
+    bool reconnectIdentityPass_ = false;
+    // The loss of the main link was said by a window.
+    bool lossSaid_ = false;
     int reconnectStepMs_ = kReconnectStepMs;
 };

@@ -356,7 +356,7 @@ void UploadWriter::uploadStopped()
     // What arrived whole stays; a task or notebook cut off is not stored. The windows show
     // what was stored as after an end record.
     finishNotebook(false);
-    finishTask();
+    finishTask(false);
     entryOpen_ = false;
     LoggerGroupOpen = false;
     current_ = Current::None;
@@ -469,7 +469,9 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
 void UploadWriter::taskRecord(int sub, const QStringList &v)
 {
     if (sub == TaskHeader) {
-        finishTask(); // the task before it is complete
+        // The calibrator ends only its last task with the end record: the next header closes
+        // the task before it.
+        finishTask(true);
         current_ = Current::None;
         heldRows_.clear();
         taskSettingsDone_ = false;
@@ -548,7 +550,7 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
         return;
     }
     case TaskEnd:
-        finishTask();
+        finishTask(true);
         Q_EMIT taskUploadEnded();
         HideWait();
         return;
@@ -559,22 +561,36 @@ void UploadWriter::taskRecord(int sub, const QStringList &v)
     }
 }
 
-void UploadWriter::finishTask()
+void UploadWriter::finishTask(bool closed)
 {
     if (current_ != Current::Task)
         return;
-    // Whole: every part of its header came (device, date and ambient, both signals, the nine
-    // settings) and nothing received meanwhile had to be thrown away.
-    bool whole = taskSettingsDone_ && receivedIntact();
+    // Whole: closed by its end record (or the next task's header), every part of its header
+    // came (device, date and ambient, both signals, the nine settings), it holds the points
+    // its point count "b_ds" gives, and nothing received meanwhile had to be thrown away. A
+    // task cut off (the upload stopped) is not whole however much of it came: its later
+    // records (points, their errors) may be missing.
+    bool whole = closed && taskSettingsDone_ && receivedIntact();
     for (const char *part : {"sbbh", "rq", "cl_xh", "sc_xh"})
         whole = whole && header_.contains(QString::fromLatin1(part));
     for (const char *setting : kTaskSettings)
         whole = whole && header_.contains(QString::fromLatin1(setting));
+    whole = whole && taskPointsComplete();
     if (whole)
         numberTask();
     // The points replace the ones stored before.
     (void)storeHeld(whole, QStringLiteral("taskjl"), QStringLiteral("taskjl_sub"),
                     uploads::TaskShortMessage(header_.value(QStringLiteral("name")).toString()));
+}
+
+bool UploadWriter::taskPointsComplete() const
+{
+    // A switch task's readings fall on its labelled rows, which its point count does not give.
+    if (header_.value(QStringLiteral("cl_xh")).toString() == kSwitchType)
+        return true;
+    // Points are numbered 1..b_ds (those beyond were not kept): all of them came.
+    int count = 0;
+    return toInt(header_.value(QStringLiteral("b_ds")).toString(), &count) && heldRows_.size() == count;
 }
 
 void UploadWriter::numberTask()

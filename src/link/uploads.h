@@ -5,7 +5,9 @@
 // notebook records and the QK386's notebook memory dump.
 //
 // A task or notebook is written only once it is complete, with its points or entries, in one
-// transaction; one cut short stores nothing and leaves a copy stored before as it was. So are
+// transaction; one cut short stores nothing and leaves a copy stored before as it was. A task is
+// complete once closed by its end record (or the next task's header) holding the points its
+// count gives; a notebook once it holds the entries its count gives. So are
 // a QK388 notebook's records, at its end record. A run, task or notebook that the calibrator
 // sends again is found by its start time, name or number and stored once. Every received value
 // enters SQL as a bound parameter.
@@ -151,8 +153,11 @@ private:
     // Starts the header of a task or notebook upload; false when the record is too short or
     // the calibrator's row cannot be had.
     bool beginHeader(const QStringList &v);
-    // Stores the task once it ended, when it came whole; otherwise notes it as not stored.
-    void finishTask();
+    // Ends the task being received: closed by its end record or the next task's header, or cut
+    // off (the upload stopped). Stored when closed and whole; otherwise noted as not stored.
+    void finishTask(bool closed);
+    // The task being received holds every point its point count "b_ds" gives.
+    bool taskPointsComplete() const;
     // Gives a task to be stored its running number ("JZ" + date + count) unless it has one.
     void numberTask();
     // Stores the notebook being received once it holds the entries its count gives.

@@ -1,6 +1,7 @@
 #pragma once
 // A started data module whose main link is on an in-memory serial line to the simulated text-protocol
-// calibrator with its real-time side, parsed by the program's reply parser.
+// calibrator with its real-time side, parsed by the program's reply parser; or, once moved there,
+// on the network link to the same calibrator.
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
@@ -14,6 +15,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 struct ControlRig {
     explicit ControlRig(const QString &identity)
     {
@@ -23,6 +26,15 @@ struct ControlRig {
         ok = pty.isOpen() && device.openSerial(pty.portPath());
         QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
                          [this](const QString &name) { arrivals << qMakePair(name, devclock::now()); });
+    }
+    // Moves the main link from the serial line onto the network: the calibrator serves the
+    // program's TCP connection.
+    bool useNetwork()
+    {
+        device.closeSerial();
+        net.emplace(&sim);
+        device.connectNetwork(QStringLiteral("127.0.0.1"), net->port());
+        return qktest::waitFor([this] { return net->hasClient(); }, 3000);
     }
     // Identifies the calibrator as the connect action does, then forgets what was sent.
     bool identify()
@@ -88,4 +100,5 @@ struct ControlRig {
     TBjb &link = *dm->Link;
     QList<QPair<QString, qint64>> arrivals;
     bool ok = false;
+    std::optional<qksim::NetEndpoint> net;
 };

@@ -529,6 +529,10 @@ private Q_SLOTS:
         QCOMPARE(rig.handler.device, (QList<QByteArray>{a, b}));
     }
 
+    // The peer closes: the link is lost at once (not connected, its loss reported once) and
+    // reconnects; meanwhile a command is refused with the message instead of going into the
+    // dead connection, and only the reconnection's identity request goes out. Identified
+    // again, the link is connected.
     void droppedConnectionIsRetried()
     {
         Rig rig;
@@ -536,16 +540,34 @@ private Q_SLOTS:
         rig.device.connectNetwork("127.0.0.1", server.port());
         QVERIFY(waitFor([&] { return server.hasClient(); }));
         rig.link.DeviceId = "416A2024001";
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
         QSignalSpy lost(&rig.device, &DeviceLink::networkLost);
+        QSignalSpy failed(&rig.device, &DeviceLink::transportFailed);
         QString identityWhenLost = "unset";
-        connect(&rig.device, &DeviceLink::networkLost, this, [&] { identityWhenLost = rig.link.DeviceId; });
+        bool connectedWhenLost = true;
+        bool refusedWhileReconnecting = false;
+        connect(&rig.device, &DeviceLink::networkLost, this, [&] {
+            identityWhenLost = rig.link.DeviceId;
+            connectedWhenLost = rig.link.Connected;
+            server.receivedBytes.clear();
+            // A window's timer that fires while the link reconnects.
+            DeviceTimer::singleShot(700, this, [&] { refusedWhileReconnecting = !rig.device.SendDeviceCommand("OS", "5:"); });
+        });
         QSignalSpy identified(&rig.device, &DeviceLink::networkIdentified);
         qktest::DeviceStopwatch clock;
         clock.start();
         server.dropConnection();
         QVERIFY(waitFor([&] { return lost.size() == 1; }));
         QVERIFY(identityWhenLost.isEmpty());
+        QVERIFY(!connectedWhenLost);
         QVERIFY(waitFor([&] { return identified.size() == 1; }, 5000));
+        QVERIFY(rig.link.Connected);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(refusedWhileReconnecting);
+        QCOMPARE(rig.seam.infos, QStringList{kRefused});
+        rig.seam.infos.clear();
+        QCOMPARE(server.receivedBytes, QByteArray::fromHex("7B3A49444E3A0F3A7D")); // "IDN" alone
         // The first retry waits 1.5 s before it connects and asks for the identity again.
         QVERIFY(clock.elapsed() >= kReconnectStepMs);
         QCOMPARE(server.acceptedCount(), 2);

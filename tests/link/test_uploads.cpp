@@ -146,7 +146,8 @@ private Q_SLOTS:
                  (QList<QStringList>{{"1", "0", "", "0.1"}, {"2", "25", "4.01", "0.2"}, {"3", "50", "", "0.3"},
                                      {"4", "75", "", "0.4"}, {"5", "100", "", "0.5"}}));
 
-        // Sent again: the same row and number, the points replaced.
+        // Sent again with one point: the same row and number, the points replaced.
+        rig.records.tasks.first().settings[6] = "1";
         rig.records.tasks.first().points = {QStringList{"22", "0", "1"}};
         QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
         QCOMPARE(dbRows("select id, bh from taskjl"), (QList<QStringList>{{header.first().at(0), bh}}));
@@ -251,6 +252,118 @@ private Q_SLOTS:
             if (!replaced.contains(name))
                 messages << uploads::TaskShortMessage(name);
         QCOMPARE(rig.env.seam.infos, messages.isEmpty() ? QStringList() : QStringList{messages.join('\n')});
+    }
+
+    // Points missing from a task that ends with its end record: fewer than its point count
+    // says. Nothing of it is stored and the copy stored before keeps what it held.
+    void taskShortOfItsPointsStoresNothing()
+    {
+        ParserRig rig;
+        useCalibrator(rig);
+        CalibrationTask task;
+        task.name = "T3";
+        task.settings[6] = "3";
+        task.points = {{"22", "0", "0"}, {"22", "1", "50"}, {"22", "2", "100"}};
+        rig.records.tasks = {task};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        const QList<QStringList> before = dbRows("select t.id, t.bh, s.xh, s.f22 from taskjl t join taskjl_sub s "
+                                                 "on s.fid=t.id order by s.xh");
+        QCOMPARE(before.size(), 3);
+        rig.records.tasks.first().points = {{"22", "0", "1"}, {"22", "1", "51"}};
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QCOMPARE(dbRows("select t.id, t.bh, s.xh, s.f22 from taskjl t join taskjl_sub s on s.fid=t.id order by s.xh"),
+                 before);
+        QCOMPARE(rig.env.seam.infos, QStringList{uploads::TaskShortMessage("T3")});
+    }
+
+    // The line goes dead while a task uploads, at a byte inside its header, its first point,
+    // a middle point, its error lines or its end record: with a copy stored before, the copy
+    // keeps every row and value it held; without one nothing is stored and no number is
+    // given. Either way the user hears that the task was not stored. Sent again whole, it is
+    // stored once, whole.
+    void cutTaskUpload_data()
+    {
+        QTest::addColumn<int>("frame"); // the frame the cut falls in
+        QTest::addColumn<bool>("earlier");
+        // Frames of the task: 0 header, 1 device, 2 date and ambient, 3 and 4 the signals,
+        // 5..13 the settings, 14..16 the standard values of the three points, 17..19 their raw
+        // up readings, 20..22 raw down, 23..25 converted up, 26..28 converted down, 29 and 30
+        // the up and down errors, 31 the end.
+        const QList<QPair<const char *, int>> cuts{{"header's date and ambient", 2},
+                                                   {"header's point count", 11},
+                                                   {"last setting", 13},
+                                                   {"first point", 14},
+                                                   {"middle point's raw down reading", 21},
+                                                   {"last point's converted down reading", 28},
+                                                   {"up errors", 29},
+                                                   {"down errors", 30},
+                                                   {"end record", 31}};
+        for (const auto &[name, frame] : cuts) {
+            QTest::addRow("%s, over an earlier copy", name) << frame << true;
+            QTest::addRow("%s, first upload", name) << frame << false;
+        }
+    }
+    void cutTaskUpload()
+    {
+        QFETCH(int, frame);
+        QFETCH(bool, earlier);
+        ParserRig rig;
+        useCalibrator(rig);
+        rig.parser.uploads().UploadIdleLimitMs = 400;
+        const auto version = [&rig](const QString &v) {
+            CalibrationTask task;
+            task.name = "T3";
+            task.deviceNo = "PT-" + v;
+            task.settings[6] = "3";
+            for (const char *kind : {"22", "23", "24", "27", "28"})
+                for (int p = 0; p < 3; ++p)
+                    task.points << QStringList{kind, QString::number(p), v + kind + QString::number(p)};
+            task.points << QStringList{"29", "1", "0", "0"} << QStringList{"30", "1", "0", "1"};
+            rig.records.tasks = {task};
+        };
+        const QString rows = "select t.id, t.bh, t.name, t.sbbh, t.b_ds, s.xh, s.f22, s.f23, s.f24, s.f33, s.f34, "
+                             "s.wc1, s.wc2 from taskjl t join taskjl_sub s on s.fid=t.id order by s.xh";
+        QList<QStringList> before;
+        if (earlier) {
+            version("old");
+            QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+            before = dbRows(rows);
+            QCOMPARE(before.size(), 3);
+            QVERIFY(rig.env.seam.infos.isEmpty());
+        }
+
+        version("new");
+        const QList<QByteArray> frames = rig.records.taskFrames();
+        QCOMPARE(frames.size(), 32);
+        int cut = 0;
+        for (int i = 0; i < frame; ++i)
+            cut += int(frames.at(i).size());
+        cut += int(frames.at(frame).size()) / 2; // inside the frame
+        rig.records.cutAfterBytes = cut;
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        QCOMPARE(dbRows(rows), before);
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), earlier ? 1 : 0);
+        QCOMPARE(dbValue("select count(*) from taskjl_sub").toInt(), earlier ? 3 : 0);
+        const QString said = uploads::kUploadStoppedMessage + '\n' + uploads::TaskShortMessage("T3");
+        QCOMPARE(rig.env.seam.infos, QStringList{said});
+
+        // Sent again whole: one whole copy, under the number of the earlier one if any.
+        rig.records.cutAfterBytes = -1;
+        QVERIFY(upload(rig, "UTASK", SIGNAL(taskUploadEnded())));
+        const QList<QStringList> after = dbRows(rows);
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 1);
+        for (int p = 0; p < 3; ++p) {
+            const QString n = QString::number(p);
+            QCOMPARE(after.at(p).mid(2), (QStringList{"T3", "PT-new", "3", QString::number(p + 1), "new22" + n,
+                                                       "new23" + n, "new24" + n, "new27" + n, "new28" + n,
+                                                       p == 0 ? "1" : "0", p == 1 ? "0" : "1"}));
+        }
+        if (earlier)
+            QCOMPARE(after.first().mid(0, 2), before.first().mid(0, 2));
+        else
+            QVERIFY(after.first().at(1).startsWith("JZ"));
+        QCOMPARE(rig.env.seam.infos, QStringList{said});
     }
 
     void pointsBeforeTheSettingsAreDropped()
@@ -420,18 +533,26 @@ private Q_SLOTS:
 
     // An upload whose end record never comes ends after a bounded wait with a message; what
     // arrived whole stays and the window is refreshed as after an end.
+    // A calibration task is complete only with its end record: one whose header and points all
+    // came but not its end is not stored, and the message names it.
     void uploadWithoutEnd_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("endSignal");
-        QTest::newRow("data logger") << "UCPC" << SIGNAL(loggerUploadEnded());
-        QTest::newRow("calibration tasks") << "UTASK" << SIGNAL(taskUploadEnded());
-        QTest::newRow("notebooks") << "URECO" << SIGNAL(notebookUploadEnded());
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("data logger") << "UCPC" << SIGNAL(loggerUploadEnded()) << 1 << uploads::kUploadStoppedMessage;
+        QTest::newRow("calibration tasks")
+            << "UTASK" << SIGNAL(taskUploadEnded()) << 0
+            << uploads::kUploadStoppedMessage + '\n' + uploads::TaskShortMessage("T1");
+        QTest::newRow("notebooks") << "URECO" << SIGNAL(notebookUploadEnded()) << 1 << uploads::kUploadStoppedMessage;
     }
     void uploadWithoutEnd()
     {
         QFETCH(QString, command);
         QFETCH(QString, endSignal);
+        QFETCH(int, stored);
+        QFETCH(QString, message);
         ParserRig rig;
         useCalibrator(rig);
         LoggerRun run;
@@ -441,6 +562,8 @@ private Q_SLOTS:
         rig.records.loggerRuns = {run};
         CalibrationTask task;
         task.name = "T1";
+        task.settings[6] = "1";
+        task.points = {{"22", "0", "4"}};
         rig.records.tasks = {task};
         rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
         rig.records.sendEndFrame = false;
@@ -449,9 +572,9 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(upload(rig, command, endSignal.toLatin1().constData()));
         QVERIFY(clock.elapsed() >= 400);
-        QCOMPARE(rig.env.seam.infos, QStringList{uploads::kUploadStoppedMessage});
+        QCOMPARE(rig.env.seam.infos, QStringList{message});
         const QString table = command == "UCPC" ? "jlysjjl" : command == "UTASK" ? "taskjl" : "jlbsub";
-        QCOMPARE(dbValue("select count(*) from " + table).toInt(), 1);
+        QCOMPARE(dbValue("select count(*) from " + table).toInt(), stored);
         // Nothing more comes later.
         qktest::wait(600);
         QCOMPARE(rig.env.seam.infos.size(), 1);

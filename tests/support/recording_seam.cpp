@@ -1,5 +1,7 @@
 #include "recording_seam.h"
 
+#include "test_time.h"
+
 RecordingSeam::RecordingSeam()
     : previous_(SetUiSeam(this))
 {
@@ -14,6 +16,8 @@ void RecordingSeam::information(const QString &title, const QString &text)
 {
     infoTitles << title;
     infos << text;
+    if (readingMs > 0)
+        qktest::wait(readingMs);
 }
 
 bool RecordingSeam::question(const QString &, const QString &text)

@@ -32,6 +32,9 @@ public:
     QList<int> exits;
     bool documentsOpen = true; // what openDocument answers
     bool documentOpener = true; // what hasDocumentOpener answers
+    // > 0: the user reads each information box this long before closing it; the box's own
+    // event loop runs meanwhile (timers tick, replies arrive), as a modal box's does.
+    int readingMs = 0;
 
     QQueue<bool> answers;    // answers to questions; true when empty
     QQueue<QString> fileNames; // answers to file dialogs; cancel when empty

@@ -302,23 +302,34 @@ private Q_SLOTS:
         QCOMPARE(window.r_temp4.at(2), QString("old"));
     }
 
-    // A dropped link stops the polling with one message and no further requests.
+    // A dropped link stops the polling with one message and no further requests; the readings
+    // shown go, the pressure's unit with its reading, also when the user then moves a step.
     void linkLost()
     {
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886");
         QVERIFY(rig.ok);
-        rig.state.pressureReadings = {"1"};
+        rig.link.PressureFormat = "0.000";
+        rig.link.PressureScale = 1000.0; // a range read in MPa
+        rig.state.pressureReadings = {"250"};
         rig.state.measureReadings = {"4"};
         Tfmsc386 window;
         fillSteps(window);
         execWith(window, [&] {
-            QVERIFY(waitFor([&] { return rig.state.pressureRequests > 0; }));
-            qktest::wait(500);
+            window.signalCombo()->setCurrentIndex(2); // "mA"
+            QVERIFY(waitFor([&] { return rig.state.workCode == "3"; }));
+            QVERIFY(waitFor([&] { return window.pressureReading()->text() == "0.250"; }));
+            QCOMPARE(window.pressureUnit()->text(), QString("MPa"));
+            QVERIFY(waitFor([&] { return window.signalReading()->text() == "4"; }));
             rig.link.Connected = false;
             const int count = int(rig.sim.received.size());
             qktest::wait(2200);
             QCOMPARE(int(rig.sim.received.size()), count);
             QVERIFY(!window.pollTimer()->isActive());
+            QCOMPARE(window.pressureReading()->text(), QString());
+            QCOMPARE(window.pressureUnit()->text(), QString());
+            QCOMPARE(window.signalReading()->text(), QString());
+            click(window, "下一步");
+            QCOMPARE(window.pressureUnit()->text(), QString());
             window.reject();
         });
         QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});

@@ -3,6 +3,7 @@
 #include "device_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qksim {
 
@@ -177,7 +178,17 @@ QList<QByteArray> SimUploads::withFaults(QList<QByteArray> frames) const
     for (int i = 0; i < frames.size(); ++i)
         if (!lostFrames.contains(i))
             kept << frames.at(i);
-    return kept;
+    if (cutAfterBytes < 0)
+        return kept;
+    QList<QByteArray> cut;
+    qsizetype left = cutAfterBytes;
+    for (const QByteArray &frame : std::as_const(kept)) {
+        if (left <= 0)
+            break;
+        cut << frame.left(left);
+        left -= frame.size();
+    }
+    return cut;
 }
 
 void SimUploads::sendChunk(int index, bool corrupt)

@@ -123,6 +123,9 @@ public:
     // lost on the way; without the end frame the upload simply stops.
     QList<int> lostFrames;
     bool sendEndFrame = true;
+    // XMPC uploads: the line goes dead after this many bytes of the upload (>= 0): the frame
+    // the cut falls in arrives only up to it, and nothing follows.
+    int cutAfterBytes = -1;
     // QK388: the module stops after this many records (>= 0); its end record never comes.
     int mdataCutAfter = -1;
 
@@ -150,7 +153,8 @@ public:
 
 private:
     void onRequest(const QString &name);
-    // The frames of an upload less the lost ones (and the end frame when it is switched off).
+    // The frames of an upload less the lost ones (and the end frame when it is switched off),
+    // cut at cutAfterBytes.
     QList<QByteArray> withFaults(QList<QByteArray> frames) const;
     // One dump chunk, in pieces when asked.
     void sendChunk(int index, bool corrupt);

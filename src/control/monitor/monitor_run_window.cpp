@@ -486,6 +486,7 @@ void Tfmcljcbj::RzBitBtn7Click()
 
 void Tfmcljcbj::BstartClick()
 {
+    linkCheck_.startAgain();
     if (IsBlank(link_->DeviceId)) {
         ShowInfo(QStringLiteral("请联机后再进行本次操作！"));
         return;

@@ -358,6 +358,7 @@ void Tfmckscbj::act_okExecute()
 
 void Tfmckscbj::BstartClick()
 {
+    linkCheck_.startAgain();
     const QList<ProgramStep> list = steps();
     const int code = type_.Code;
     const tdw &type = link_->FindSignalType(code, true);

@@ -204,8 +204,9 @@ void Tfmsskz386::readPressure()
 {
     QPointer<Tfmsskz386> alive(this);
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("2"));
-    // Closed during the read's wait: its logs are closed, the reading belongs to no one.
-    if (!alive || closed_)
+    // Closed during the read's wait: its logs are closed, the reading belongs to no one. The
+    // line died during it: the loss cleared the boxes, and what came before shows no more.
+    if (!alive || closed_ || !linkCheck_.stillLinked())
         return;
     if (IsBlank(value)) {
         // No answer, or no valid reading: no value, and no row in the log.
@@ -234,7 +235,7 @@ void Tfmsskz386::readElectrical()
 {
     QPointer<Tfmsskz386> alive(this);
     const QString value = link_.ReadMeasurement(QString(), QStringLiteral("1"));
-    if (!alive || closed_)
+    if (!alive || closed_ || !linkCheck_.stillLinked())
         return;
     if (IsBlank(value)) {
         ecl->clear();
@@ -278,7 +279,7 @@ void Tfmsskz386::Timer2Timer()
     QPointer<Tfmsskz386> alive(this);
     if (RzCheckBox1->isChecked())
         readPressure();
-    if (alive && !closed_ && RzCheckBox2->isChecked() && RzCheckBox2->isEnabled())
+    if (alive && !closed_ && !linkCheck_.lost() && RzCheckBox2->isChecked() && RzCheckBox2->isEnabled())
         readElectrical();
 }
 
@@ -287,6 +288,7 @@ void Tfmsskz386::ContinuousChanged()
     RzBitBtn1->setVisible(!RzCheckBox1->isChecked());
     RzBitBtn2->setVisible(!RzCheckBox2->isChecked());
     if (RzCheckBox1->isChecked() || RzCheckBox2->isChecked()) {
+        linkCheck_.startAgain();
         if (!Timer2->isActive() && !closed_)
             Timer2->start();
     } else {

@@ -245,6 +245,7 @@ void Tfmbsq::typeChanged(QComboBox *combo, bool outputSide)
 
 void Tfmbsq::BstartClick()
 {
+    linkCheck_.startAgain();
     TransmitterRanges ranges;
     if (const auto refusal = ReadTransmitterRanges(e1->text(), e2->text(), e3->text(), e4->text(), ranges)) {
         ShowInfo(*refusal);

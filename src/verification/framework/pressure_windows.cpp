@@ -253,7 +253,7 @@ void PressureSignalWindow::ShowStep()
     // The readings shown were taken for the step before.
     ++stepSerial_;
     stepShownAt_ = link_->ReadingMark();
-    pressureReading_->clear();
+    clearPressure();
     signalReading_->clear();
     signalForStep_ = false;
     const int row = steps_.current() - 1;
@@ -275,6 +275,13 @@ void PressureSignalWindow::RecordStepValue()
     }
     r_temp4[row] = signalReading_->text();
     recorded_->setText(r_temp4.at(row));
+}
+
+void PressureSignalWindow::clearPressure()
+{
+    pressureReading_->clear();
+    if (unitWithReading_)
+        pressureUnit_->clear();
 }
 
 void PressureSignalWindow::clearSignal()
@@ -308,6 +315,11 @@ bool PressureSignalWindow::mayDrive()
     if (driveCheck_(*link_, closing_))
         return true;
     timer_->stop();
+    // Lost: what is shown was read on a line that is gone.
+    if (!closing_) {
+        clearPressure();
+        clearSignal();
+    }
     return false;
 }
 
@@ -368,6 +380,7 @@ Tfmsc386::Tfmsc386(QWidget *parent, TBjb *link)
     // The old module scales a large range's reading to MPa: the pressure shows with the unit
     // the module reported. Row two's signal names its own unit.
     pressureUnit_->setVisible(true);
+    unitWithReading_ = true;
 }
 
 void Tfmsc386::prepare()

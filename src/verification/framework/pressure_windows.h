@@ -109,7 +109,7 @@ protected:
     virtual void poll() = 0;
     virtual void handBack() = 0;
     // True while the window may drive the calibrator (not closing, link up; a lost link is
-    // said once and the polling stops).
+    // said once, the polling stops and the readings shown are cleared).
     bool mayDrive();
     bool closing() const { return closing_; }
     // Readings of the shown step. A step change clears both shown readings; a poll that was
@@ -123,6 +123,8 @@ protected:
     bool signalForStep() const { return signalForStep_; }
     // Another signal chosen: the reading shown was of the one before.
     void clearSignal();
+    // The pressure shown is no reading any more; a unit that came with it goes with it.
+    void clearPressure();
     // A change of row two's signal drives the calibrator only once the window is up.
     bool live() const { return started_ && !closing_; }
     void setUnitCaptions(bool shown);
@@ -135,6 +137,8 @@ protected:
     QLabel *signalReading_ = nullptr;
     QLabel *pressureUnit_ = nullptr;
     QLabel *signalUnit_ = nullptr;
+    // The pressure's unit is the one its reading came with (not a caption of the signal).
+    bool unitWithReading_ = false;
 
 private:
     bool signalChosen();

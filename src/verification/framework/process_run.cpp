@@ -6,6 +6,7 @@
 #include "publicfun.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // Pauses of the set-up; the calibrator needs them between switching commands.
@@ -55,9 +56,17 @@ QString StepNotOutputMessage()
 
 void DriveCheck::reportLost()
 {
-    if (!reported_)
-        ShowInfo(LinkLostMessage());
-    reported_ = true;
+    sayLost(watched_);
+}
+
+void DriveCheck::sayLost(const TBjb *link)
+{
+    // Marked before the box: whatever runs while the user reads it says nothing more.
+    if (std::exchange(reported_, true))
+        return;
+    if (link && link->Device)
+        link->Device->noteLossSaid();
+    ShowInfo(LinkLostMessage());
 }
 
 void DriveCheck::watch(const TBjb &link, QObject *owner, std::function<void()> onLost)
@@ -90,9 +99,21 @@ void DriveCheck::lose()
     if (lostRun_)
         return;
     lostRun_ = true;
-    reportLost();
+    // The window stops before the loss is said: while the box is open no tick runs, nothing
+    // is sent and no reading is shown as live.
     if (onLost_)
         onLost_();
+    reportLost();
+}
+
+void DriveCheck::startAgain()
+{
+    // Only a live link is watched afresh; one still lost stays so, and the start's own
+    // commands are refused with the message.
+    if (!lostRun_ || !watched_ || !watched_->Device || !watched_->Connected)
+        return;
+    lostRun_ = false;
+    reported_ = false;
 }
 
 bool DriveCheck::operator()(const TBjb &link, bool closing)
@@ -101,9 +122,7 @@ bool DriveCheck::operator()(const TBjb &link, bool closing)
         return false;
     if (link.Connected && link.Device)
         return true;
-    if (!reported_)
-        ShowInfo(LinkLostMessage());
-    reported_ = true;
+    sayLost(&link);
     return false;
 }
 

@@ -69,13 +69,17 @@ public:
     // onLost runs while owner lives: the window stops its timers and clears its readings.
     void watch(const TBjb &link, QObject *owner, std::function<void()> onLost);
     // Before a timed command of a watching window: false once the link is lost, also when it
-    // was lost before the watch began (reported and onLost run then, once).
+    // was lost before the watch began (onLost run and the loss reported then, once).
     bool stillLinked();
+    // The user starts the window's work again: with the link live again (a network link that
+    // reconnected, a line opened anew) the watch starts afresh, and a later loss is said again.
+    void startAgain();
     // The link was found lost: the window sends nothing more, not even its closing commands.
-    bool lost() const { return reported_; }
+    bool lost() const { return reported_ || lostRun_; }
 
 private:
     void lose();
+    void sayLost(const TBjb *link);
 
     bool reported_ = false;
     const TBjb *watched_ = nullptr;

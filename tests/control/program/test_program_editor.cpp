@@ -1,6 +1,7 @@
 // The programmed-output editor: steps generated and saved, and the runner playing a stored
 // program through its buttons with the calibrator's operations recorded.
 #include "binary_family.h"
+#include "control_rig.h"
 #include "dblink.h"
 #include "program_editor.h"
 #include "program_list.h"
@@ -56,6 +57,23 @@ struct Rig {
         return 0;
     }
 };
+
+// A program "P" of voltage steps, stored for the link's own output types; 0 when the link has
+// no voltage output.
+int savedVoltageProgram(TBjb &link, const QList<ProgramStep> &steps)
+{
+    link.OutputModule = QStringLiteral("1");
+    int voltage = 0;
+    for (const tdw &t : *link.OutputTypes)
+        if (t.Name == QLatin1String("V"))
+            voltage = t.Code;
+    if (voltage == 0)
+        return 0;
+    return ProgramStore::Save(0,
+                              RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0}, {"fz2", 0},
+                                        {"lcmin", -10}, {"lcmax", 24}},
+                              steps);
+}
 } // namespace
 
 class TestProgramEditor : public QObject {
@@ -315,16 +333,8 @@ private Q_SLOTS:
         QVERIFY(binary ? binaryRig->ok : textRig->ok);
         link.UseOwnSignalTypes();
         link.BuildModelSignalTypes();
-        link.OutputModule = QStringLiteral("1");
-        int voltage = 0;
-        for (const tdw &t : *link.OutputTypes)
-            if (t.Name == QLatin1String("V"))
-                voltage = t.Code;
-        QVERIFY(voltage != 0);
-        const int id = ProgramStore::Save(0,
-                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
-                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
-                                          {{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}});
+        const int id = savedVoltageProgram(link, {{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}});
+        QVERIFY(id > 0);
         Tfmckscbj editor(99, id, &link);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -339,6 +349,50 @@ private Q_SLOTS:
         QVERIFY(editor.lbz->text().isEmpty());
         editor.reject();
         QCOMPARE(infos.size(), 1);
+    }
+
+    // Over the network the peer goes silent while a program plays: the link is not live while
+    // it reconnects, so the run halts at the loss; no step counts on, nothing but the
+    // reconnection's identity requests goes out, and the loss is said once, also when the
+    // reconnection gives up.
+    void networkLossHaltsTheRun()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        QVERIFY(rig.useNetwork());
+        QVERIFY(rig.identify());
+        rig.single(QStringLiteral("416"));
+        TBjb &link = rig.link;
+        const int id = savedVoltageProgram(link, {{"5", 1}, {"10", 1}, {"20", 1}});
+        QVERIFY(id > 0);
+        Tfmckscbj editor(99, id, &link);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+        QK_TRY_COMPARE_WITH_TIMEOUT(editor.lbz->text(), QStringLiteral("1/3"), 3000);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        QString stepAtLoss = QStringLiteral("unset");
+        connect(&rig.device, &DeviceLink::networkLost, &editor, [&] {
+            stepAtLoss = editor.lbz->text();
+            rig.forget();
+        });
+        rig.sim.silent = true;
+        // The reconnection runs inside (its waits pump events) until it gives up.
+        rig.net->dropConnection();
+        QCOMPARE(stepAtLoss, QStringLiteral("1/3"));
+        qktest::wait(3000);
+        QVERIFY(!link.Connected);
+        QVERIFY(!editor.Timer1->isActive());
+        QVERIFY(editor.Bstart->isEnabled());
+        QVERIFY(editor.lbz->text().isEmpty());
+        const QStringList sent = rig.names();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent, QStringList(sent.size(), QStringLiteral("IDN")));
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+        editor.reject();
+        qktest::wait(500);
+        QCOMPARE(rig.names(), sent);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
     }
 
     void refusedWithoutTheSignal()

@@ -48,6 +48,16 @@ void pressureModule(ControlRig &rig, const QString &model)
     rig.link.BuildModelSignalTypes();
 }
 
+// The transmitter's ranges as a user types them: input 0..500 onto output 4..20, on "mA无源".
+void typeRanges(Tfmbsq *window)
+{
+    window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
+    typeInto(window->e1, "0");
+    typeInto(window->e2, "500");
+    typeInto(window->e3, "4");
+    typeInto(window->e4, "20");
+}
+
 // "读取" as a user presses it again while the shown value is not yet the device's answer: a
 // loaded machine can deliver a byte-cut reply after the read's fixed wait.
 bool readUntilShown(Tfmsskz386 &window, const QString &expected)
@@ -284,11 +294,25 @@ private Q_SLOTS:
     }
 
     // The line breaks during the continuous read: the reading stops, the values shown are
-    // cleared, and the loss is said once, not at every read.
+    // cleared, and the loss is said once, not at every read, also to a user who reads each
+    // box while replies still arrive. An answer that came just before the line died, inside
+    // the read's wait, is not shown after the loss cleared the boxes.
+    void lostLineStopsTheContinuousRead_data()
+    {
+        QTest::addColumn<int>("readingMs");
+        QTest::addColumn<bool>("afterAnswer");
+        QTest::newRow("boxes closed at once") << 0 << false;
+        QTest::newRow("user reads each box") << 1500 << false;
+        QTest::newRow("line dies after an answer") << 0 << true;
+        QTest::newRow("line dies after an answer, user reads each box") << 1500 << true;
+    }
     void lostLineStopsTheContinuousRead()
     {
+        QFETCH(int, readingMs);
+        QFETCH(bool, afterAnswer);
         ControlRig rig(QStringLiteral("QK3886"));
         QVERIFY(rig.ok);
+        rig.env.seam.readingMs = readingMs;
         pressureModule(rig, QStringLiteral("QK3886"));
         rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("12.5"), QStringLiteral("KPA")});
         Tfmsskz386 window(rig.link);
@@ -296,7 +320,20 @@ private Q_SLOTS:
         qktest::wait(100);
         tick(window.RzCheckBox1);
         QK_TRY_COMPARE_WITH_TIMEOUT(window.esc->text(), QStringLiteral("12.500"), 3500);
-        rig.pty.close();
+        if (afterAnswer) {
+            // The next answer reads otherwise; the line dies 50 ms after it was asked for.
+            rig.sim.setOldReply(QStringLiteral("MRMD"), {QStringLiteral("13.5"), QStringLiteral("KPA")});
+            bool armed = true;
+            connect(&rig.sim, &qksim::SimCalibrator::requestReceived, &rig.sim, [&](const QString &name) {
+                if (!armed || name != QLatin1String("MRMD"))
+                    return;
+                armed = false;
+                DeviceTimer::singleShot(50, &rig.sim, [&rig] { rig.pty.close(); });
+            });
+            QK_TRY_VERIFY(!rig.pty.isOpen());
+        } else {
+            rig.pty.close();
+        }
         qktest::wait(4000);
         QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
         QVERIFY(!window.Timer2->isActive());
@@ -453,11 +490,20 @@ private Q_SLOTS:
     }
 
     // The line breaks during a run: the run stops and the loss is said once, not at every
-    // tick; closing says nothing more and sends nothing.
+    // tick, also to a user who reads each box while the window's timers could still run;
+    // closing says nothing more and sends nothing.
+    void lostLineStopsTheRun_data()
+    {
+        QTest::addColumn<int>("readingMs");
+        QTest::newRow("boxes closed at once") << 0;
+        QTest::newRow("user reads each box") << 1500;
+    }
     void lostLineStopsTheRun()
     {
+        QFETCH(int, readingMs);
         ControlRig rig(QStringLiteral("416A2024001"));
         QVERIFY(rig.ok);
+        rig.env.seam.readingMs = readingMs;
         rig.single(QStringLiteral("416"));
         rig.link.MeasureValue = QStringLiteral("250");
         QStringList infosAtClose;
@@ -465,11 +511,7 @@ private Q_SLOTS:
         onNextModal([&](QWidget *w) {
             auto *window = qobject_cast<Tfmbsq *>(w);
             QVERIFY(window);
-            window->csc->setCurrentIndex(window->csc->findText(QStringLiteral("mA无源")));
-            typeInto(window->e1, "0");
-            typeInto(window->e2, "500");
-            typeInto(window->e3, "4");
-            typeInto(window->e4, "20");
+            typeRanges(window);
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
             QVERIFY(window->Timer1->isActive());
             qktest::wait(700);
@@ -486,6 +528,76 @@ private Q_SLOTS:
         QVERIFY(checked);
         QCOMPARE(infosAtClose, QStringList{"标准表连接失败，无法发送指令！"});
         QCOMPARE(rig.env.seam.infos, infosAtClose);
+    }
+
+    // The network peer goes away during a run: a link that reconnects is not live, so the run
+    // stops at once; no row is logged after the loss (nor counted in the averages), the loss
+    // is said once and only the reconnection's identity requests go out. A peer that answers
+    // again leaves the window stopped until the user starts it again; one that stays silent
+    // ends the reconnection without a second box.
+    void networkLossStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("peerBack");
+        QTest::newRow("peer gone") << false;
+        QTest::newRow("peer back") << true;
+    }
+    void networkLossStopsTheRun()
+    {
+        QFETCH(bool, peerBack);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        QVERIFY(rig.useNetwork());
+        QVERIFY(rig.identify());
+        rig.single(QStringLiteral("416"));
+        rig.link.MeasureValue = QStringLiteral("250");
+        int rowsAtLoss = -1;
+        QString footerAtLoss;
+        bool checked = false;
+        onNextModal([&](QWidget *w) {
+            auto *window = qobject_cast<Tfmbsq *>(w);
+            [&] {
+                QVERIFY(window);
+                typeRanges(window);
+                QTest::mouseClick(window->Bstart, Qt::LeftButton);
+                QK_TRY_VERIFY(window->r_temp2->rowCount() >= 2);
+                QVERIFY(rig.env.seam.infos.isEmpty());
+                connect(&rig.device, &DeviceLink::networkLost, window, [&] {
+                    rowsAtLoss = window->r_temp2->rowCount();
+                    footerAtLoss = window->footer->text();
+                    rig.forget();
+                });
+                rig.sim.silent = !peerBack;
+                // The reconnection runs inside (its waits pump events) until it ends.
+                rig.net->dropConnection();
+                qktest::wait(2000);
+                QCOMPARE(rig.link.Connected, peerBack);
+                QVERIFY(!window->Timer1->isActive());
+                QVERIFY(window->Bstart->isEnabled());
+                QCOMPARE(window->r_temp2->rowCount(), rowsAtLoss);
+                QCOMPARE(window->footer->text(), footerAtLoss);
+                const QStringList sent = rig.names();
+                QVERIFY(sent.contains(QStringLiteral("IDN")));
+                if (peerBack) {
+                    // The identity's own hand-back to the keys, on the live link again.
+                    QCOMPARE(sent, (QStringList{"IDN", "RTCO", "COMI"}));
+                    rig.forget();
+                    QTest::mouseClick(window->Bstart, Qt::LeftButton);
+                    QK_TRY_VERIFY(window->r_temp2->rowCount() >= 2);
+                    QVERIFY(rig.names().contains(QStringLiteral("OS")));
+                    QTest::mouseClick(window->Bend, Qt::LeftButton);
+                } else {
+                    QCOMPARE(sent, QStringList(sent.size(), QStringLiteral("IDN")));
+                }
+                QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+                checked = true;
+            }();
+            if (window)
+                QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+        });
+        RegisterControlActions();
+        ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
+        QVERIFY(checked);
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
     }
 
     // On the two-module models the menu's own step runs the one module picker with both

@@ -157,6 +157,19 @@ struct BinaryOpen {
     bool ok = false;
 };
 
+// The simulated transmitter set up as a user does: "V" measured, "mA无源" output, 0..500
+// onto 4..20; true once the instrument's reading of 250 has arrived.
+bool setUpTransmitter(Tfmbsq *window, BinaryRig &rig)
+{
+    if (!choose(window->ccl, QStringLiteral("V")) || !choose(window->csc, QStringLiteral("mA无源")))
+        return false;
+    typeInto(window->e1, "0");
+    typeInto(window->e2, "500");
+    typeInto(window->e3, "4");
+    typeInto(window->e4, "20");
+    return qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000);
+}
+
 // The 12-channel calibrator behind the fake HID backend; identify() asks it for its
 // identity, channel list and channel identities as the link does when it is plugged.
 struct ChannelRig {
@@ -486,6 +499,48 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos.size(), 2);
     }
 
+    // The line dies while an output of the transmitter waits for its acknowledgement, and the
+    // user reads each box: the loss is said once, and the command lost with the line is not
+    // said as one the calibrator left unacknowledged.
+    void transmitterLineDiesDuringACommand()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.env.seam.readingMs = 1500;
+        rig.readings.value = QStringLiteral("250");
+        rig.readings.intervalMs = 1000;
+        bool checked = false;
+        onNextModal([&](QWidget *w) {
+            qktest::whenReady([&rig] { return rig.readings.streaming(); }, [&, w] {
+                auto *window = qobject_cast<Tfmbsq *>(w);
+                [&] {
+                    QVERIFY(window);
+                    QVERIFY(setUpTransmitter(window, rig));
+                    rig.settle();
+                    // The calibrator takes the output and the line dies before it can acknowledge.
+                    connect(&rig.sim, &qksim::BinaryDevice::packetReceived, &rig.sim, [&rig](int code) {
+                        if (code == 1)
+                            rig.pty.close();
+                    });
+                    QTest::mouseClick(window->Bstart, Qt::LeftButton);
+                    QK_TRY_VERIFY(!rig.pty.isOpen());
+                    qktest::wait(5000);
+                    QVERIFY(!window->Timer1->isActive());
+                    QVERIFY(window->Bstart->isEnabled());
+                    QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+                    checked = true;
+                }();
+                if (window)
+                    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+                else
+                    w->close();
+            });
+        });
+        ActionRegistry::instance().find(QStringLiteral("act_xx_bsq"))();
+        QVERIFY(checked);
+        QCOMPARE(rig.env.seam.infos, QStringList{"标准表连接失败，无法发送指令！"});
+    }
+
     void transmitterOnTheBinaryFamily_data() { familyChunkRows(); }
     void transmitterOnTheBinaryFamily()
     {
@@ -502,13 +557,7 @@ private Q_SLOTS:
             [&] {
             auto *window = qobject_cast<Tfmbsq *>(w);
             QVERIFY(window);
-            QVERIFY(choose(window->ccl, QStringLiteral("V")));
-            QVERIFY(choose(window->csc, QStringLiteral("mA无源")));
-            typeInto(window->e1, "0");
-            typeInto(window->e2, "500");
-            typeInto(window->e3, "4");
-            typeInto(window->e4, "20");
-            QVERIFY(qktest::waitFor([&rig] { return rig.link.MeasureValue == QLatin1String("250"); }, 3000));
+            QVERIFY(setUpTransmitter(window, rig));
             rig.settle();
             QTest::mouseClick(window->Bstart, Qt::LeftButton);
             QVERIFY(qktest::waitFor([window] { return window->r_temp2->rowCount() >= 2; }, 3000));
