@@ -1,8 +1,10 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
 // records: the list's first screen, a keyword search, and saving a record with 3 standards
 // and 30 reading rows; then the export of a pressure-gauge record (压力表检定记录, its fields
-// and 10 reading rows) from the module's editor. Usage: bench_verification [records] [folder
-// of DB.db and copy.db] (the folder defaults to the database build of this build tree).
+// and 10 reading rows) from the module's editor, and the pages of two hostile sheets: a text of
+// 32,767 characters in a wrapped column one character wide, and a merged block down to the
+// sheet's last row. Usage: bench_verification [records] [folder of DB.db and copy.db] (the
+// folder defaults to the database build of this build tree).
 #include "bench_database.h"
 #include "dblink.h"
 #include "pressure_gauge_editor.h"
@@ -13,6 +15,8 @@
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "verification_list.h"
+#include "xlsx_pages.h"
+#include "xlsx_template.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +26,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +178,57 @@ double benchExport(std::vector<double> *times)
     return ok ? median(*times) : -1;
 }
 
+// A sheet of eight columns `width` characters wide fitted to the A4 width, its title repeated
+// on each page: a wrapped cell over A-F in row 21 with a text as long as a cell holds, "以下空白"
+// in row 31 and, when asked, a merged block from row 33 to the sheet's last row.
+bool writeHostileSheet(const QString &path, double width, bool mergeToEnd)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_set_column(sheet, 0, 7, width, nullptr);
+    worksheet_repeat_rows(sheet, 0, 0);
+    lxw_format *wrap = workbook_add_format(book);
+    format_set_font_size(wrap, 10);
+    format_set_text_wrap(wrap);
+    worksheet_write_string(sheet, 0, 0, "记录", nullptr);
+    worksheet_merge_range(sheet, 20, 0, 20, 5, "", wrap);
+    worksheet_write_string(sheet, 30, 0, "以下空白", nullptr);
+    if (mergeToEnd)
+        worksheet_merge_range(sheet, 32, 0, LXW_ROW_MAX - 1, 7, "", nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+// Lays out a hostile sheet's pages kRuns times as the export does (texts fitted, pages broken,
+// the workbook written); the median time, or a negative value when a step failed.
+double benchHostilePages(const QString &folder, double width, bool mergeToEnd, int *breaks)
+{
+    const QString source = folder + QStringLiteral("/hostile.xlsx"), saved = folder + QStringLiteral("/laid-out.xlsx");
+    if (!writeHostileSheet(source, width, mergeToEnd))
+        return -1;
+    QString text;
+    while (text.size() < XlsxTemplate::kMaxCellText)
+        text += QStringLiteral("示值误差超差 ");
+    text.truncate(XlsxTemplate::kMaxCellText);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int run = 0; run < kRuns; ++run) {
+        XlsxTemplate book;
+        if (!book.open(source) || !book.setCellText(0, 20, text))
+            return -1;
+        timer.restart();
+        SheetPages pages(book, {QPoint(0, 20)});
+        pages.fitTexts();
+        pages.breakPages();
+        if (!book.saveAs(saved))
+            return -1;
+        times.push_back(elapsedMs(timer));
+        *breaks = int(pages.pageStarts().size());
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -260,6 +317,16 @@ int main(int argc, char **argv)
         return 1;
     std::printf("export of a pressure-gauge record: median %.1f ms (min %.1f)\n", median(exports),
                 *std::min_element(exports.begin(), exports.end()));
+
+    int breaks = 0;
+    const double longText = benchHostilePages(dir.path(), 1, false, &breaks);
+    if (longText < 0)
+        return 1;
+    std::printf("pages of 32,767 characters in a column 1 wide: median %.1f ms, %d breaks\n", longText, breaks);
+    const double toEnd = benchHostilePages(dir.path(), 10, true, &breaks);
+    if (toEnd < 0)
+        return 1;
+    std::printf("pages of a sheet merged to its last row:      median %.1f ms, %d breaks\n", toEnd, breaks);
     dm = nullptr;
     return 0;
 }
