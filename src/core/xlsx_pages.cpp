@@ -34,6 +34,8 @@ constexpr double kMaxRepeatedHeadingShare = 0.25;
 // The rows at a sheet's end that go with the row before them onto the last page: those within
 // this part of a page.
 constexpr double kClosingShare = 1.0 / 6;
+// The rows after a sheet's last table that go with its last row: those within this part of a page.
+constexpr double kClosingTableShare = 0.5;
 // A font size the styles give that is no size: read as the default font's.
 double fontOf(const XlsxTemplate::CellLook &look)
 {
@@ -305,6 +307,8 @@ void SheetPages::shiftRows(int at, int count)
         if (g.last >= at)
             g.last += count;
     }
+    if (endFrom_ >= at)
+        endFrom_ += count;
     merges_ = book_.mergedBlocks();
     writtenRows_.clear();
     for (const QPoint &p : std::as_const(written_))
@@ -414,6 +418,11 @@ void SheetPages::repeatHeadingOf(int firstRow, int lastRow)
         grids_.append({firstRow, lastRow});
 }
 
+void SheetPages::keepEndWith(int row)
+{
+    endFrom_ = std::max(endFrom_, row);
+}
+
 bool SheetPages::insertHeading(int index, int row, int *rows)
 {
     const Grid grid = grids_[index];
@@ -475,12 +484,21 @@ void SheetPages::breakPages()
             titles += printedHeight(r);
     const double room = pageRoom() + titles; // a page without the titles repeated
 
-    // The closing rows go with the row before them.
+    // The closing rows go with the row before them: those after the last table's last row when
+    // they take at most half a page, else those that take up to a sixth of a page.
     {
+        const double body = pageRoom();
         int closing = last;
         double height = printedHeight(last);
-        while (closing - 1 > first && height + printedHeight(closing - 1) <= pageRoom() * kClosingShare)
+        while (closing - 1 > first && height + printedHeight(closing - 1) <= body * kClosingShare)
             height += printedHeight(--closing);
+        if (endFrom_ >= first && endFrom_ < closing - 1) {
+            double rest = 0;
+            for (int r = endFrom_ + 1; r <= last && rest <= body * kClosingTableShare; ++r)
+                rest += printedHeight(r);
+            if (rest <= body * kClosingTableShare)
+                closing = endFrom_ + 1;
+        }
         if (closing > first)
             keep_.append({closing - 1, last});
     }

@@ -51,18 +51,22 @@ public:
     // write), across single rows between them.
     void keepHeadingWith(int firstRow);
     // A table's rows, firstRow to lastRow: where a page ends inside them, the table's heading
-    // rows (the title rows right above its first row that hold no written value) are printed
-    // again at the top of the next page, unless the sheet repeats them as print titles.
+    // rows (the rows of template texts right above its first row, with no written value) are
+    // printed again at the top of the next page, unless the sheet repeats them as print titles.
     void repeatHeadingOf(int firstRow, int lastRow);
+    // The last table's last row: the rows after it go with it onto the last page when they take
+    // at most half a page.
+    void keepEndWith(int row);
 
     // Sets the page breaks: a page ends before a row that would not fit on it, yet never
     // inside a merged block or a heading kept with its rows unless that is taller than a
-    // page, and never so that the last page holds only the sheet's closing rows (what takes
-    // up to a sixth of a page at its end goes with the row before it). Breaks reach only to the
-    // last row holding content, and are at most kMaxPageBreaks. A sheet that fits on one page
-    // is left as it is. A sheet fitted to the page width stays so (spreadsheet programs keep
-    // manual breaks when the pages down are left free); its pages are reckoned at the scale
-    // that fitting gives.
+    // page, and never so that the last page holds only the sheet's closing rows (see
+    // keepEndWith; else what takes up to a sixth of a page at the end goes with the row
+    // before it). Where a page ends inside a table, its heading is repeated (repeatHeadingOf).
+    // Breaks reach only to the last row holding content, and are at most kMaxPageBreaks. A
+    // sheet that fits on one page is left as it is. A sheet fitted to the page width stays so
+    // (spreadsheet programs keep manual breaks when the pages down are left free); its pages
+    // are reckoned at the scale that fitting gives.
     void breakPages();
     // The rows that begin a new page, as breakPages() set them.
     QVector<int> pageStarts() const { return starts_; }
@@ -105,5 +109,6 @@ private:
     QVector<int> forced_;                 // rows that begin a page
     QVector<Grid> grids_;
     double defaultFontSize_;
+    int endFrom_ = -1;
     QVector<int> starts_;
 };

@@ -927,7 +927,8 @@ private slots:
     }
 
     // Records that fit on a page print on one, and a record that runs over never leaves a page
-    // holding only its closing rows: the last page holds a row of its grid too.
+    // holding only its closing rows: the last page holds a row of a grid too (with the rows of
+    // 13.2 pt a 10-point Song prints, the two barometer records take 99 % and 91 % of a page).
     void closingRowsNeverAlone_data()
     {
         QTest::addColumn<QString>("templateName");
@@ -936,6 +937,7 @@ private slots:
         QTest::newRow("digital barometer") << QStringLiteral("数字式气压计检定记录.xlsx") << 2 << 1;
         QTest::newRow("aneroid barometer") << QStringLiteral("空盒气压表检定记录.xlsx") << 2 << 1;
         QTest::newRow("calibration task, 30 points") << QStringLiteral("校准任务记录.xlsx") << 30 << 2;
+        QTest::newRow("pressure generator") << QStringLiteral("自动标准压力发生器检定记录.xlsx") << 2 << 2;
     }
     void closingRowsNeverAlone()
     {

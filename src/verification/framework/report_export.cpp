@@ -565,6 +565,7 @@ bool ReportExport::ExportRecord(const QString &templateName)
     for (auto it = gridRows.cbegin(); it != gridRows.cend(); ++it) {
         pages.keepHeadingWith(pages.movedRow(it.key()));
         pages.repeatHeadingOf(pages.movedRow(it.key()), pages.movedRow(it.value()));
+        pages.keepEndWith(pages.movedRow(it.value()));
     }
     pages.breakPages();
 
