@@ -107,6 +107,18 @@ double rowsHeight(const XlsxTemplate &book, int first, int last)
     return h;
 }
 
+// Every page from `starts` down to lastRow holds what fits on it with the title row repeated
+// above (rows of no height of their own print at 15 pt here: the fixture's font is 11 pt).
+void pagesHoldWhatFits(const XlsxTemplate &back, const QVector<int> &starts, int lastRow)
+{
+    int first = 0;
+    for (int start : starts + QVector<int>{lastRow + 1}) {
+        const double titles = first > 0 ? back.rowHeight(0) : 0;
+        QVERIFY2(titles + rowsHeight(back, first, start - 1) <= kA4Body, qPrintable(QString::number(start)));
+        first = start;
+    }
+}
+
 } // namespace
 
 // A filled sheet on paper: wrapped texts measured, rows grown to them, long texts cut into
@@ -209,12 +221,7 @@ private slots:
         const QVector<int> starts = back.rowBreaks();
         QVERIFY(!starts.isEmpty());
         QCOMPARE(starts.first(), 45);
-        int first = 0;
-        for (int start : starts + QVector<int>{81}) {
-            const double titles = first > 0 ? back.rowHeight(0) : 0;
-            QVERIFY2(titles + rowsHeight(back, first, start - 1) <= kA4Body, qPrintable(QString::number(start)));
-            first = start;
-        }
+        pagesHoldWhatFits(back, starts, 80);
     }
 
     // A wrapped text grows its row to its lines; one taller than a page is cut at a line into
@@ -322,14 +329,7 @@ private slots:
             QCOMPARE(back.cellText(0, start + 1), QStringLiteral("标题"));
             QVERIFY(back.cellText(0, start + 2).startsWith(QStringLiteral("值")));
         }
-        // Every page holds what fits on it (rows of no height of their own print at 15 pt here:
-        // the fixture's default font is 11 pt).
-        int first = 0;
-        for (int start : starts + QVector<int>{back.lastTextRow() + 1}) {
-            const double titles = first > 0 ? back.rowHeight(0) : 0;
-            QVERIFY2(titles + rowsHeight(back, first, start - 1) <= kA4Body, qPrintable(QString::number(start)));
-            first = start;
-        }
+        pagesHoldWhatFits(back, starts, back.lastTextRow());
     }
 
     // Hostile templates: columns of no width (fitted to the page width), margins that are no

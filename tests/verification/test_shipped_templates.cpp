@@ -259,6 +259,17 @@ QString withoutLineEnds(QString text)
     return text.remove(QLatin1Char('\n'));
 }
 
+// A test's rows of shipped templates (column templateName): those whose name holds `part`, or
+// not; there are at least `atLeast` of them.
+void shippedTemplateRows(const QString &part, bool holding, int atLeast)
+{
+    QTest::addColumn<QString>("templateName");
+    const QStringList names = shippedTemplates(part, holding);
+    QVERIFY(names.size() >= atLeast);
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
 // Every shipped template filled from a grown record (every grid beyond its rows, 14-line
 // memos, long header values), read back from the produced file as it is printed: the rows
 // repeated on each page are no grid's heading where the sheet holds more than one grid;
@@ -270,9 +281,7 @@ void checkGrownRecord(const QString &templateName)
 {
     constexpr int kRows = 40;
     TestEnv env;
-    QVERIFY(QDir().mkpath(ReportTemplateFolder()));
-    QVERIFY(QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName,
-                        ReportTemplateFolder() + QLatin1Char('/') + templateName));
+    QVERIFY(installTemplate(templateName));
     BoundEditor editor;
     QVERIFY(editor.build(templateName, kRows));
     QStringList failures;
@@ -717,14 +726,7 @@ class TestGrownRecords : public QObject {
     Q_OBJECT
 
 private slots:
-    void grownRecordsPrintWhole_data()
-    {
-        QTest::addColumn<QString>("templateName");
-        const QStringList names = shippedTemplates(QStringLiteral("证书"), false);
-        QVERIFY(names.size() >= 20);
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void grownRecordsPrintWhole_data() { shippedTemplateRows(QStringLiteral("证书"), false, 20); }
     void grownRecordsPrintWhole()
     {
         QFETCH(QString, templateName);
@@ -737,14 +739,7 @@ class TestGrownCertificates : public QObject {
     Q_OBJECT
 
 private slots:
-    void grownCertificatesPrintWhole_data()
-    {
-        QTest::addColumn<QString>("templateName");
-        const QStringList names = shippedTemplates(QStringLiteral("证书"));
-        QVERIFY(names.size() >= 12);
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void grownCertificatesPrintWhole_data() { shippedTemplateRows(QStringLiteral("证书"), true, 12); }
     void grownCertificatesPrintWhole()
     {
         QFETCH(QString, templateName);
@@ -782,23 +777,18 @@ private slots:
     {
         QFETCH(QString, templateName);
         TestEnv env;
-        QVERIFY(QDir().mkpath(ReportTemplateFolder()));
-        QVERIFY(QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + templateName,
-                            ReportTemplateFolder() + QLatin1Char('/') + templateName));
+        QVERIFY(installTemplate(templateName));
         BoundEditor editor;
         QVERIFY(editor.build(templateName, 2));
         QStringList lines;
         for (int i = 1; i <= 90; ++i)
             lines << QStringLiteral("第%1项：示值误差超差").arg(i);
         QVERIFY(editor.setText(QStringLiteral("RzDBMemo2"), lines.join(QLatin1Char('\n'))));
-        ReportExport exporter(&editor.widget);
-        exporter.setBlankBelowRule(true);
-        QVERIFY(exporter.ExportRecord(templateName));
-        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("导出成功！")});
         XlsxTemplate book;
-        QVERIFY(book.open(exporter.lastFile()));
         QVector<QStringList> rows;
-        QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+        exportAndRead(env, editor, templateName, &book, &rows);
+        if (QTest::currentTestFailed())
+            return;
         const PrintedPages pages(book);
         const auto binding = std::find_if(editor.plainBindings.cbegin(), editor.plainBindings.cend(),
                                           [](const ReportBinding &b) { return b.control == QLatin1String("RzDBMemo2"); });
