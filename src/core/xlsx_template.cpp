@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -533,6 +534,12 @@ double XlsxTemplate::rowHeight(int row) const
     return d->worksheet().child("sheetFormatPr").attribute("defaultRowHeight").as_double(15);
 }
 
+bool XlsxTemplate::rowHeightGiven(int row) const
+{
+    const pugi::xml_node node = d->rowNode(row, false);
+    return node.attribute("hidden").as_bool() || node.attribute("ht");
+}
+
 bool XlsxTemplate::setRowHeight(int row, double points)
 {
     if (!inSheet(0, row) || points < 0)
@@ -568,11 +575,21 @@ XlsxTemplate::PageSetup XlsxTemplate::pageSetup() const
     }
     if (std::string_view(setup.attribute("orientation").value()) == "landscape")
         std::swap(page.paperWidth, page.paperHeight);
+    // A margin that is no number, negative or wider than the paper is read as the default: the
+    // page's room is computed from them.
     const pugi::xml_node margins = ws.child("pageMargins");
-    page.top = margins.attribute("top").as_double(page.top);
-    page.bottom = margins.attribute("bottom").as_double(page.bottom);
-    page.left = margins.attribute("left").as_double(page.left);
-    page.right = margins.attribute("right").as_double(page.right);
+    const auto margin = [&margins](const char *name, double fallback) {
+        const double value = margins.attribute(name).as_double(fallback);
+        return std::isfinite(value) && value >= 0 && value < 20 ? value : fallback;
+    };
+    page.top = margin("top", page.top);
+    page.bottom = margin("bottom", page.bottom);
+    page.left = margin("left", page.left);
+    page.right = margin("right", page.right);
+    if ((page.top + page.bottom) * 72 >= page.paperHeight)
+        page.top = page.bottom = PageSetup().top;
+    if ((page.left + page.right) * 72 >= page.paperWidth)
+        page.left = page.right = PageSetup().left;
     page.scale = setup.attribute("scale").as_int(100);
     page.fitToPage = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
     page.fitWidth = setup.attribute("fitToWidth").as_int(1);
@@ -1137,6 +1154,15 @@ int XlsxTemplate::rowCount() const
     for (const QRect &block : mergedBlocks())
         rows = std::max(rows, block.bottom() + 1);
     return rows;
+}
+
+int XlsxTemplate::lastTextRow() const
+{
+    for (auto it = d->rowIndex.rbegin(); it != d->rowIndex.rend(); ++it)
+        for (pugi::xml_node c : it->second.children("c"))
+            if (!d->textOf(c).trimmed().isEmpty())
+                return it->first;
+    return -1;
 }
 
 int XlsxTemplate::columnCount() const

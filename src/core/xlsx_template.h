@@ -76,6 +76,9 @@ public:
     };
     // Rows and columns up to the last one holding a cell, a merged block or a column width.
     int rowCount() const;
+    // The last row holding a text that is not blank; -1 when there is none. Work follows the
+    // rows the sheet holds.
+    int lastTextRow() const;
     int columnCount() const;
     // Merged blocks as (column, row, width, height), 0-based.
     QVector<QRect> mergedBlocks() const;
@@ -97,6 +100,9 @@ public:
     // --- rows and pages as printed ---------------------------------------------------------
     // A row's height in points: its own, or the sheet's default; 0 for a hidden row.
     double rowHeight(int row) const;
+    // True when the file fixes the row's height (its own height, or hidden); a spreadsheet
+    // program sizes any other row to its tallest font.
+    bool rowHeightGiven(int row) const;
     // Gives a row its own height in points (at most the 409 a sheet allows); false outside the
     // sheet.
     bool setRowHeight(int row, double points);

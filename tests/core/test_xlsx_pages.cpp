@@ -1,10 +1,13 @@
 #include "test_registry.h"
 #include "xlsx_book.h"
+#include "xlsx_fixture.h"
 #include "xlsx_pages.h"
 #include "xlsx_template.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include <xlsxwriter.h>
 
@@ -22,6 +25,8 @@ struct PagesFixture {
     int heading = -1;
     int lastRow = 0;
     bool fitToWidth = false;
+    double columnWidth = 10;
+    int mergeToEnd = -1; // a merged block over columns A-H from this row to the sheet's last
 
     bool write(const QString &path) const
     {
@@ -31,7 +36,7 @@ struct PagesFixture {
         worksheet_set_margins(sheet, 0.7, 0.7, 0.75, 0.75);
         if (fitToWidth)
             worksheet_fit_to_pages(sheet, 1, 0);
-        worksheet_set_column(sheet, 0, 7, 10, nullptr);
+        worksheet_set_column(sheet, 0, 7, columnWidth, nullptr);
         worksheet_repeat_rows(sheet, 0, 0);
         lxw_format *wrap = workbook_add_format(book);
         format_set_font_size(wrap, 10);
@@ -49,9 +54,49 @@ struct PagesFixture {
         }
         if (memoRow >= 0)
             worksheet_merge_range(sheet, lxw_row_t(memoRow), 0, lxw_row_t(memoRow), 5, "", wrap);
+        if (mergeToEnd >= 0)
+            worksheet_merge_range(sheet, lxw_row_t(mergeToEnd), 0, LXW_ROW_MAX - 1, 7, "", nullptr);
         return workbook_close(book) == LXW_NO_ERROR;
     }
 };
+
+// Gives the sheet of a workbook page margins that are no numbers.
+bool spoilMargins(const QString &path)
+{
+    QList<FixtureZipEntry> entries = ReadFixtureZip(path);
+    for (FixtureZipEntry &e : entries) {
+        if (e.name != "xl/worksheets/sheet1.xml")
+            continue;
+        const qsizetype from = e.data.indexOf("<pageMargins"), to = e.data.indexOf("/>", from);
+        if (from < 0 || to < 0)
+            return false;
+        e.data.replace(from, to - from + 2,
+                       R"(<pageMargins left="inf" right="nan" top="abc" bottom="-1e308" header="x" footer="0.3"/>)");
+        e.claimedSize = -1;
+        return WriteFixtureZip(path, entries);
+    }
+    return false;
+}
+
+// A text read back from column A down from `row`: the pieces of a text cut over pages joined,
+// without their notes; the number of pieces in *pieces.
+QString joinedPieces(const XlsxTemplate &book, int row, int *pieces)
+{
+    QString text;
+    *pieces = 0;
+    for (bool goesOn = true; goesOn && row < XlsxTemplate::kSheetRows; ++*pieces) {
+        while (book.cellText(0, row).isEmpty() && row < XlsxTemplate::kSheetRows - 1)
+            ++row;
+        QString piece = book.cellText(0, row++);
+        if (*pieces > 0 && piece.startsWith(SheetPages::kContinued + QLatin1Char('\n')))
+            piece.remove(0, SheetPages::kContinued.size() + 1);
+        goesOn = piece.endsWith(QLatin1Char('\n') + SheetPages::kContinues);
+        if (goesOn)
+            piece.chop(SheetPages::kContinues.size() + 1);
+        text += piece;
+    }
+    return text;
+}
 
 // Rows first .. last of a sheet, as points on paper.
 double rowsHeight(const XlsxTemplate &book, int first, int last)
@@ -60,6 +105,18 @@ double rowsHeight(const XlsxTemplate &book, int first, int last)
     for (int r = first; r <= last; ++r)
         h += book.rowHeight(r);
     return h;
+}
+
+// Every page from `starts` down to lastRow holds what fits on it with the title row repeated
+// above (rows of no height of their own print at 15 pt here: the fixture's font is 11 pt).
+void pagesHoldWhatFits(const XlsxTemplate &back, const QVector<int> &starts, int lastRow)
+{
+    int first = 0;
+    for (int start : starts + QVector<int>{lastRow + 1}) {
+        const double titles = first > 0 ? back.rowHeight(0) : 0;
+        QVERIFY2(titles + rowsHeight(back, first, start - 1) <= kA4Body, qPrintable(QString::number(start)));
+        first = start;
+    }
 }
 
 } // namespace
@@ -164,12 +221,7 @@ private slots:
         const QVector<int> starts = back.rowBreaks();
         QVERIFY(!starts.isEmpty());
         QCOMPARE(starts.first(), 45);
-        int first = 0;
-        for (int start : starts + QVector<int>{81}) {
-            const double titles = first > 0 ? back.rowHeight(0) : 0;
-            QVERIFY2(titles + rowsHeight(back, first, start - 1) <= kA4Body, qPrintable(QString::number(start)));
-            first = start;
-        }
+        pagesHoldWhatFits(back, starts, 80);
     }
 
     // A wrapped text grows its row to its lines; one taller than a page is cut at a line into
@@ -213,9 +265,9 @@ private slots:
         for (bool goesOn = true; goesOn; ++pieces) {
             const int row = 20 + pieces;
             QString piece = back.cellText(0, row);
-            // 10-pt lines at least 12 pt apart.
+            // 10-pt lines 13.5 pt apart, and a line spare for a printing font taller than that.
             const int pieceLines = int(piece.count(QLatin1Char('\n'))) + 1;
-            QVERIFY2(back.rowHeight(row) >= pieceLines * 12.0, qPrintable(QString::number(back.rowHeight(row))));
+            QVERIFY2(back.rowHeight(row) >= (pieceLines + 1) * 13.5, qPrintable(QString::number(back.rowHeight(row))));
             QVERIFY(back.rowHeight(row) <= XlsxTemplate::kMaxRowHeight);
             if (pieces > 0) {
                 QVERIFY(piece.startsWith(SheetPages::kContinued + QLatin1Char('\n')));
@@ -236,6 +288,113 @@ private slots:
         for (int i = 0; i < merges.size(); ++i)
             for (int j = i + 1; j < merges.size(); ++j)
                 QVERIFY(!merges[i].intersects(merges[j]));
+    }
+
+    // A table that goes on over a page break has its heading again at the top of the page it
+    // goes on to; its rows keep their order, and the heading stays with its first rows.
+    void headingRepeatsOnEveryPage()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("t.xlsx")), saved = dir.filePath(QStringLiteral("s.xlsx"));
+        PagesFixture fixture;
+        fixture.heading = 5;
+        fixture.lastRow = 130;
+        QVERIFY(fixture.write(source));
+        XlsxTemplate book;
+        QVERIFY(book.open(source));
+        QVector<QPoint> written;
+        QStringList values;
+        for (int r = 7; r <= 130; ++r) {
+            values << QStringLiteral("值%1").arg(r);
+            QVERIFY(book.setCellText(0, r, values.last()));
+            written << QPoint(0, r);
+        }
+        SheetPages pages(book, written);
+        pages.keepHeadingWith(7);
+        pages.repeatHeadingOf(7, 130);
+        pages.breakPages();
+        QVERIFY(book.saveAs(saved));
+
+        XlsxTemplate back;
+        QVERIFY(back.open(saved));
+        const QVector<int> starts = back.rowBreaks();
+        QVERIFY(starts.size() >= 2); // 124 rows of 15 pt: three pages at least
+        QStringList found;
+        for (int r = 0; r < back.rowCount(); ++r)
+            if (back.cellText(0, r).startsWith(QStringLiteral("值")))
+                found << back.cellText(0, r);
+        QCOMPARE(found, values);
+        for (int start : starts) {
+            QCOMPARE(back.cellText(0, start), QStringLiteral("第二个表格"));
+            QCOMPARE(back.cellText(0, start + 1), QStringLiteral("标题"));
+            QVERIFY(back.cellText(0, start + 2).startsWith(QStringLiteral("值")));
+        }
+        pagesHoldWhatFits(back, starts, back.lastTextRow());
+    }
+
+    // Hostile templates: columns of no width (fitted to the page width), margins that are no
+    // numbers, a merged block down to the sheet's last row, a text as long as a cell holds in a
+    // column one character wide. Pages stay within what spreadsheet programs accept: breaks only
+    // down to the last row holding content and at most 1,026 of them; every text whole.
+    void hostileSheets_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("badMargins");
+        QTest::addColumn<bool>("mergeToEnd");
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("columns of no width") << 0.0 << false << false << 32767 << false;
+        QTest::newRow("margins that are no numbers") << 10.0 << true << false << 3000 << true;
+        QTest::newRow("merged block to the last row") << 10.0 << false << true << 200 << false;
+        QTest::newRow("a column one character wide") << 1.0 << false << false << 32767 << true;
+    }
+    void hostileSheets()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, badMargins);
+        QFETCH(bool, mergeToEnd);
+        QFETCH(int, textLength);
+        QFETCH(bool, cut);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("t.xlsx")), saved = dir.filePath(QStringLiteral("s.xlsx"));
+        PagesFixture fixture;
+        fixture.memoRow = 20;
+        fixture.lastRow = 30;
+        fixture.fitToWidth = true;
+        fixture.columnWidth = width;
+        fixture.mergeToEnd = mergeToEnd ? 32 : -1;
+        QVERIFY(fixture.write(source));
+        if (badMargins)
+            QVERIFY(spoilMargins(source));
+        XlsxTemplate book;
+        QVERIFY(book.open(source));
+        const XlsxTemplate::PageSetup page = book.pageSetup();
+        for (double margin : {page.top, page.bottom, page.left, page.right})
+            QVERIFY(std::isfinite(margin) && margin >= 0 && margin < 10);
+        const QString unit = QStringLiteral("示值误差超差 ");
+        QString text;
+        while (text.size() < textLength)
+            text += unit;
+        text.truncate(textLength);
+        QVERIFY(book.setCellText(0, 20, text));
+        QVERIFY(book.setCellText(0, 30, QStringLiteral("以下空白")));
+        SheetPages pages(book, {QPoint(0, 20)});
+        QVERIFY(pages.fitTexts().isEmpty());
+        pages.breakPages();
+        QVERIFY(book.saveAs(saved));
+
+        XlsxTemplate back;
+        QVERIFY(back.open(saved));
+        const QVector<int> starts = back.rowBreaks();
+        QVERIFY2(starts.size() <= SheetPages::kMaxPageBreaks, qPrintable(QString::number(starts.size())));
+        const int lastText = back.lastTextRow();
+        QVERIFY(lastText >= 30 && lastText < 30 + SheetPages::kMaxPageBreaks);
+        for (int start : starts)
+            QVERIFY2(start <= lastText, qPrintable(QStringLiteral("%1 below %2").arg(start).arg(lastText)));
+        int pieces = 0;
+        QCOMPARE(joinedPieces(back, 20, &pieces), text);
+        QCOMPARE(pieces > 1, cut);
+        QCOMPARE(back.cellText(0, lastText), QStringLiteral("以下空白"));
     }
 
     // A cell holds at most 32,767 characters: a longer text is refused, not cut.

@@ -8,6 +8,8 @@
 #include "verification_editor.h"
 #include "verification_list.h"
 #include "vf_rig.h"
+#include "xlsx_book.h"
+#include "xlsx_template.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +149,32 @@ inline bool printWithTemplate(VerificationEditor &editor, const QString &templat
         }
     }
     return false;
+}
+
+// The cell texts of an exported sheet as its record reads, without the heading rows the export
+// repeats at the top of a page a grid goes on to: at a page break, the rows that copy a run
+// of rows above it.
+inline QVector<QStringList> recordRows(const QString &path)
+{
+    QVector<QStringList> rows;
+    XlsxTemplate book;
+    if (!ReadXlsxSheet(path, 0, &rows) || !book.open(path))
+        return {};
+    const QVector<int> starts = book.rowBreaks();
+    for (auto it = starts.crbegin(); it != starts.crend(); ++it) {
+        const int start = *it;
+        for (int top = start - 1; top >= 0; --top) {
+            int count = 0;
+            while (start + count < rows.size() && top + count < start && !rows[top + count].join(QString()).isEmpty()
+                   && rows[start + count] == rows[top + count])
+                ++count;
+            if (count > 0) {
+                rows.remove(start, count);
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 // Drives the run window once it is open: waits for its set-up, then at each step for the

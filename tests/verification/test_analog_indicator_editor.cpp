@@ -810,15 +810,14 @@ private Q_SLOTS:
         // The operator's way: the editor's "打印" menu offers the shipped template and exports.
         QVERIFY(vftest::printWithTemplate(reopened.editor, templateName));
         QCOMPARE(rig.env.seam.documents.size(), 1);
-        XlsxTemplate printed;
-        QVERIFY(printed.open(rig.env.seam.documents.last()));
         // The full-range table starts at row 47: three rows per scale line, the merged value
-        // repeated on each.
-        QCOMPARE(printed.cellText(0, 47), QString("0.00"));
-        QCOMPARE(printed.cellText(0, 49), QString("0.00"));
-        QCOMPARE(printed.cellText(0, 50), QString("400.00"));
-        QCOMPARE(printed.cellText(2, 50), QString("400.40"));
-        QCOMPARE(printed.cellText(4, 50), QString("0.50"));
+        // repeated on each (the heading repeated where it goes on over a page left out).
+        const QVector<QStringList> printed = vftest::recordRows(rig.env.seam.documents.last());
+        QCOMPARE(printed.value(47).value(0), QString("0.00"));
+        QCOMPARE(printed.value(49).value(0), QString("0.00"));
+        QCOMPARE(printed.value(50).value(0), QString("400.00"));
+        QCOMPARE(printed.value(50).value(2), QString("400.40"));
+        QCOMPARE(printed.value(50).value(4), QString("0.50"));
     }
 
     // The deviation run: 12 steps per scale line in cycle order, readings back into their

@@ -794,21 +794,21 @@ private Q_SLOTS:
             QCOMPARE(cellText(reopened.part->alarmGrid(), 3, 2), QString("89.70"));
             QCOMPARE(reopened.get("sz6"), QString("0.07"));
             QVERIFY(printWithTemplate(reopened.editor, kGygcRecordTemplate));
-            XlsxTemplate book;
-            QVERIFY(book.open(rig.env.seam.documents.last()));
-            // The reading grid from row 17, three rows a block; the alarm grid from row 49.
-            QCOMPARE(book.cellText(1, 23), QString("50.00"));
-            QCOMPARE(book.cellText(2, 23), QString("2.023"));
-            QCOMPARE(book.cellText(4, 23), QString("50.30"));
-            QCOMPARE(book.cellText(5, 23), QString("-0.30"));
-            QCOMPARE(book.cellText(3, 17), QString("—"));
-            QCOMPARE(book.cellText(3, 41), QString("74.8"));  // recording block 4 (75), upward 1
-            QCOMPARE(book.cellText(5, 41), QString("0.20"));
-            QCOMPARE(book.cellText(0, 50), QString("50.00"));
-            QCOMPARE(book.cellText(6, 50), QString("0.60"));
-            QCOMPARE(book.cellText(5, 54), QString("-0.3"));  // 指示实际误差
-            QCOMPARE(book.cellText(7, 55), QString("0.07"));  // 记录实际回差
-            QCOMPARE(book.cellText(0, 14), QString("指示、记录部分")); // the template's text stays
+            // The reading grid from row 17, three rows a block; the alarm grid from row 49 (the
+            // headings repeated where a grid goes on over a page left out).
+            const QVector<QStringList> book = recordRows(rig.env.seam.documents.last());
+            QCOMPARE(book.value(23).value(1), QString("50.00"));
+            QCOMPARE(book.value(23).value(2), QString("2.023"));
+            QCOMPARE(book.value(23).value(4), QString("50.30"));
+            QCOMPARE(book.value(23).value(5), QString("-0.30"));
+            QCOMPARE(book.value(17).value(3), QString("—"));
+            QCOMPARE(book.value(41).value(3), QString("74.8"));  // recording block 4 (75), upward 1
+            QCOMPARE(book.value(41).value(5), QString("0.20"));
+            QCOMPARE(book.value(50).value(0), QString("50.00"));
+            QCOMPARE(book.value(50).value(6), QString("0.60"));
+            QCOMPARE(book.value(54).value(5), QString("-0.3"));  // 指示实际误差
+            QCOMPARE(book.value(55).value(7), QString("0.07"));  // 记录实际回差
+            QCOMPARE(book.value(14).value(0), QString("指示、记录部分")); // the template's text stays
         }
 
         // The list finds it; a copy through the list takes the rows under new numbers.

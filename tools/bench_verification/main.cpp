@@ -1,19 +1,33 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
 // records: the list's first screen, a keyword search, and saving a record with 3 standards
-// and 30 reading rows. Usage: bench_verification [records] [folder of DB.db and copy.db]
-// (the folder defaults to the database build of this build tree).
+// and 30 reading rows; then the export of a pressure-gauge record (压力表检定记录, its fields
+// and 10 reading rows) from the module's editor, and the pages of two hostile sheets: a text of
+// 32,767 characters in a wrapped column one character wide, and a merged block down to the
+// sheet's last row. Usage: bench_verification [records] [folder of DB.db and copy.db] (the
+// folder defaults to the database build of this build tree).
 #include "bench_database.h"
 #include "dblink.h"
+#include "pressure_gauge_editor.h"
 #include "publicfun.h"
 #include "record_store.h"
+#include "report_export.h"
+#include "ui_seam.h"
+#include "verification_config.h"
+#include "verification_editor.h"
 #include "verification_list.h"
+#include "xlsx_pages.h"
+#include "xlsx_template.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +127,108 @@ double elapsedMs(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The export's message boxes and the opening of the written workbook, without a user.
+class QuietSeam : public UiSeam {
+public:
+    void information(const QString &, const QString &text) override { infos << text; }
+    bool openDocument(const QString &) override { return true; }
+    QStringList infos;
+};
+
+// Exports a pressure-gauge record from the module's editor kRuns times; the median time of
+// one export, or a negative value when an export failed.
+double benchExport(std::vector<double> *times)
+{
+    const QString name = QStringLiteral("压力表检定记录.xlsx");
+    QDir().mkpath(ReportTemplateFolder());
+    QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + name, ReportTemplateFolder() + QLatin1Char('/') + name);
+    QuietSeam seam;
+    UiSeam *previous = SetUiSeam(&seam);
+    const VerificationConfig config = YljdConfig();
+    VerificationEditor editor(config);
+    editor.RecordId = 0;
+    editor.EditMode = 0;
+    editor.show();
+    QCoreApplication::processEvents();
+    const std::pair<const char *, const char *> fields[] = {
+        {"sbmc", "压力表"}, {"xhgg", "Y-100"}, {"wtdw", "某化工厂"}, {"sbbh", "S2024001"}, {"zzcj", "某仪表厂"},
+        {"lc0", "0"},       {"lc1", "1.6"},   {"lcdw", "MPa"},      {"zsbh", "JDZ2024-001"}, {"jlbh", "J2024-001"}};
+    for (const auto &[column, text] : fields)
+        editor.setFieldText(QLatin1String(column), QString::fromUtf8(text));
+    if (auto *grid = editor.findChild<QTableWidget *>(QStringLiteral("advs1"))) {
+        grid->setRowCount(std::max(grid->rowCount(), 12));
+        for (int r = 2; r < 12; ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                grid->setItem(r, c, new QTableWidgetItem(QString::number(r * 0.16 + c * 0.01, 'f', 2)));
+    }
+    auto *exporter = editor.findChild<ReportExport *>();
+    bool ok = exporter != nullptr;
+    QElapsedTimer timer;
+    for (int run = 0; ok && run < kRuns; ++run) {
+        seam.infos.clear();
+        timer.restart();
+        ok = exporter->ExportRecord(name) && seam.infos.value(0).startsWith(QStringLiteral("导出成功"));
+        times->push_back(elapsedMs(timer));
+        QFile::remove(exporter->lastFile());
+    }
+    if (!ok)
+        std::fprintf(stderr, "export failed: %s\n", qPrintable(seam.infos.join(QLatin1Char('|'))));
+    editor.close();
+    SetUiSeam(previous);
+    return ok ? median(*times) : -1;
+}
+
+// A sheet of eight columns `width` characters wide fitted to the A4 width, its title repeated
+// on each page: a wrapped cell over A-F in row 21 with a text as long as a cell holds, "以下空白"
+// in row 31 and, when asked, a merged block from row 33 to the sheet's last row.
+bool writeHostileSheet(const QString &path, double width, bool mergeToEnd)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_set_column(sheet, 0, 7, width, nullptr);
+    worksheet_repeat_rows(sheet, 0, 0);
+    lxw_format *wrap = workbook_add_format(book);
+    format_set_font_size(wrap, 10);
+    format_set_text_wrap(wrap);
+    worksheet_write_string(sheet, 0, 0, "记录", nullptr);
+    worksheet_merge_range(sheet, 20, 0, 20, 5, "", wrap);
+    worksheet_write_string(sheet, 30, 0, "以下空白", nullptr);
+    if (mergeToEnd)
+        worksheet_merge_range(sheet, 32, 0, LXW_ROW_MAX - 1, 7, "", nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+// Lays out a hostile sheet's pages kRuns times as the export does (texts fitted, pages broken,
+// the workbook written); the median time, or a negative value when a step failed.
+double benchHostilePages(const QString &folder, double width, bool mergeToEnd, int *breaks)
+{
+    const QString source = folder + QStringLiteral("/hostile.xlsx"), saved = folder + QStringLiteral("/laid-out.xlsx");
+    if (!writeHostileSheet(source, width, mergeToEnd))
+        return -1;
+    QString text;
+    while (text.size() < XlsxTemplate::kMaxCellText)
+        text += QStringLiteral("示值误差超差 ");
+    text.truncate(XlsxTemplate::kMaxCellText);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int run = 0; run < kRuns; ++run) {
+        XlsxTemplate book;
+        if (!book.open(source) || !book.setCellText(0, 20, text))
+            return -1;
+        timer.restart();
+        SheetPages pages(book, {QPoint(0, 20)});
+        pages.fitTexts();
+        pages.breakPages();
+        if (!book.saveAs(saved))
+            return -1;
+        times.push_back(elapsedMs(timer));
+        *breaks = int(pages.pageStarts().size());
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,6 +311,22 @@ int main(int argc, char **argv)
                 *std::min_element(search.begin(), search.end()));
     std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),
                 *std::min_element(save.begin(), save.end()));
+
+    std::vector<double> exports;
+    if (benchExport(&exports) < 0)
+        return 1;
+    std::printf("export of a pressure-gauge record: median %.1f ms (min %.1f)\n", median(exports),
+                *std::min_element(exports.begin(), exports.end()));
+
+    int breaks = 0;
+    const double longText = benchHostilePages(dir.path(), 1, false, &breaks);
+    if (longText < 0)
+        return 1;
+    std::printf("pages of 32,767 characters in a column 1 wide: median %.1f ms, %d breaks\n", longText, breaks);
+    const double toEnd = benchHostilePages(dir.path(), 10, true, &breaks);
+    if (toEnd < 0)
+        return 1;
+    std::printf("pages of a sheet merged to its last row:      median %.1f ms, %d breaks\n", toEnd, breaks);
     dm = nullptr;
     return 0;
 }

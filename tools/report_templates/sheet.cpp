@@ -235,6 +235,8 @@ int certificateHead(Sheet &s)
     s.free(2, 5, 5, "证书编号：");
     s.text(2, 6, 2, 7, "", s.format(false, 10, LXW_ALIGN_LEFT));
     s.bind("RzDBEdit3", 6, 2, "");
+    // Each page a certificate runs onto says whose it is, as a record's pages do.
+    s.repeatRows(0, 2);
     const std::pair<const char *, const char *> lines[] = {
         {"送检单位", "RzDBEdit4"},  {"计量器具名称", "RzDBButtonEdit2"}, {"型号/规格", "RzDBEdit7"},
         {"出厂编号", "RzDBEdit6"},  {"制造单位", "RzDBEdit8"},          {"检定依据", "RzDBEdit25"},

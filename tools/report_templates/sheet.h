@@ -166,7 +166,8 @@ struct CertificateKind {
 // A-B and C-D, then E-F and G-H); returns the row after them.
 using ResultLines = std::vector<std::pair<const char *, const char *>>;
 int resultLines(Sheet &s, int row, const ResultLines &results);
-// The first page of a certificate; returns the row of the results heading.
+// The first page of a certificate, its organisation, title and number printed again at the top
+// of every page; returns the row of the results heading.
 int certificateHead(Sheet &s);
 // A temperature certificate: the head, the results of `kind` and the standards.
 bool certificate(const std::string &folder, std::vector<std::string> &bindings, const CertificateKind &kind);

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QMenu>
 #include <QPoint>
 #include <QScopeGuard>
@@ -144,13 +146,27 @@ QString fieldName(QWidget *editor, QWidget *control, const ReportBinding &b)
     return name.trimmed().isEmpty() ? describe(b) : name.trimmed();
 }
 
+// The control of each binding's name, as FindComponent finds it, from one walk over the
+// editor's controls: an export looks its controls up once, not once a binding and pass.
+QHash<QString, QWidget *> boundControls(QWidget *editor, const QList<ReportBinding> &bindings)
+{
+    QHash<QString, QWidget *> controls;
+    for (const ReportBinding &b : bindings)
+        if (!b.control.isEmpty())
+            controls.insert(b.control, nullptr);
+    for (QWidget *w : Components(editor))
+        if (const auto it = controls.find(w->objectName()); it != controls.end() && !it.value())
+            it.value() = w;
+    return controls;
+}
+
 // The user's message for the first bound text longer than a cell holds; empty when every text
 // fits. Such a text is refused rather than cut: the record on paper would lack part of it.
-QString textTooLong(QWidget *editor, const QList<ReportBinding> &bindings, const ExportRules &rules,
-                    const QString &fileName)
+QString textTooLong(QWidget *editor, const QHash<QString, QWidget *> &controls, const QList<ReportBinding> &bindings,
+                    const ExportRules &rules, const QString &fileName)
 {
     for (const ReportBinding &b : bindings) {
-        QWidget *control = FindComponent(editor, b.control);
+        QWidget *control = controls.value(b.control);
         if (!control || KindOf(control) == ControlKind::CheckBox)
             continue;
         QStringList texts;
@@ -211,14 +227,13 @@ QString cannotGrow(const GridBlock &block, const QString &why)
 
 // Writes one binding's values at the rows `placement` gives; false when it could not be
 // written (the caller lists it).
-bool fill(XlsxTemplate &book, QWidget *editor, const ReportBinding &b, const ReportRowPlacement &placement,
+bool fill(XlsxTemplate &book, QWidget *control, const ReportBinding &b, const ReportRowPlacement &placement,
           const QString &templateName, bool blankBelow, int blankClearRows, const ExportRules &rules,
           const QString &fileName, QVector<QPoint> *written)
 {
     int c = 0, r = 0;
     if (!ParseBindingCell(b.cell, &c, &r))
         return false;
-    QWidget *control = FindComponent(editor, b.control);
     if (!control)
         return false;
     const int row = placement.row(r);
@@ -289,14 +304,15 @@ void ReportRowPlacement::inserted(int at, int count)
     insertions_.append({at, count});
 }
 
-bool ReportRowPlacement::grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings,
-                              QString *refusal, const ExportRules &rules, const QString &fileName)
+bool ReportRowPlacement::grow(XlsxTemplate &book, const QHash<QString, QWidget *> &controls,
+                              const QList<ReportBinding> &bindings, QString *refusal, const ExportRules &rules,
+                              const QString &fileName)
 {
     insertions_.clear();
     QList<GridBlock> blocks;
     for (const ReportBinding &b : bindings) {
         int column = 0, row = 0;
-        QWidget *control = FindComponent(editor, b.control);
+        QWidget *control = controls.value(b.control);
         QStringList values;
         QList<ExportCell> cells;
         if (!ParseBindingCell(b.cell, &column, &row) || !control || !isGrid(control))
@@ -501,7 +517,8 @@ bool ReportExport::ExportRecord(const QString &templateName)
     if (!LoadReportBindings(editor_->objectName(), templateName, &bindings))
         return false;
     const QString fileName = stem + name;
-    if (const QString refusal = textTooLong(editor_, bindings, rules_, fileName); !refusal.isEmpty()) {
+    const QHash<QString, QWidget *> controls = boundControls(editor_, bindings);
+    if (const QString refusal = textTooLong(editor_, controls, bindings, rules_, fileName); !refusal.isEmpty()) {
         HideWait();
         ShowInfo(QStringLiteral("导出失败：") + refusal);
         return false;
@@ -509,7 +526,7 @@ bool ReportExport::ExportRecord(const QString &templateName)
     // The template's grids grow to the record before anything is written; a template that
     // cannot hold the record is refused, never filled over its own texts.
     ReportRowPlacement placement;
-    if (!placement.grow(book, editor_, bindings, &error, rules_, fileName)) {
+    if (!placement.grow(book, controls, bindings, &error, rules_, fileName)) {
         HideWait();
         ShowInfo(error + QStringLiteral("，没有导出。"));
         return false;
@@ -517,29 +534,39 @@ bool ReportExport::ExportRecord(const QString &templateName)
     if (rules_.beforeFill)
         rules_.beforeFill(editor_, book, name, placement);
     QVector<QPoint> written;
+    // The rows each grid binding wrote, from its first: its heading goes with them.
+    QMap<int, int> gridRows;
     for (const ReportBinding &b : bindings) {
-        if (!fill(book, editor_, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName, &written)) {
+        QWidget *control = controls.value(b.control);
+        const qsizetype before = written.size();
+        if (!control || !fill(book, control, b, placement, name, blankBelow_, blankClearRows_, rules_, fileName, &written)) {
             lastSkipped_ << describe(b);
             continue;
         }
         int column = 0, row = 0;
-        if (rules_.afterBinding && ParseBindingCell(b.cell, &column, &row))
+        if (!ParseBindingCell(b.cell, &column, &row))
+            continue;
+        if (isGrid(control)) {
+            int last = placement.row(row);
+            for (qsizetype i = before; i < written.size(); ++i)
+                last = std::max(last, written[i].y());
+            int &end = gridRows[placement.row(row)];
+            end = std::max(end, last);
+        }
+        if (rules_.afterBinding)
             rules_.afterBinding(editor_, book, name, b, column, placement.row(row));
     }
-    // On paper: every written text whole, each grid's heading on the page of its first rows.
+    // On paper: every written text whole, each grid's heading on the page of its first rows
+    // and again on each page its rows go on to.
     SheetPages pages(book, written);
     QStringList cutOff;
     for (const QPoint &cell : pages.fitTexts())
         cutOff << CellName(cell.x(), cell.y());
-    QSet<int> gridRows;
-    for (const ReportBinding &b : bindings) {
-        int column = 0, row = 0;
-        QWidget *control = FindComponent(editor_, b.control);
-        if (control && isGrid(control) && ParseBindingCell(b.cell, &column, &row))
-            gridRows.insert(pages.movedRow(placement.row(row)));
+    for (auto it = gridRows.cbegin(); it != gridRows.cend(); ++it) {
+        pages.keepHeadingWith(pages.movedRow(it.key()));
+        pages.repeatHeadingOf(pages.movedRow(it.key()), pages.movedRow(it.value()));
+        pages.keepEndWith(pages.movedRow(it.value()));
     }
-    for (int row : std::as_const(gridRows))
-        pages.keepHeadingWith(row);
     pages.breakPages();
 
     const QString folder = ReportOutputFolder();

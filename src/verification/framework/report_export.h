@@ -8,6 +8,7 @@
 #include "export_rules.h"
 #include "report_fields.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -46,9 +47,10 @@ public:
     // message naming the block and how many rows it holds, when a template cannot grow; the
     // template in memory is then not to be saved.
     // A module's grid rule (rules, with the name of the filled file) says how many rows each of
-    // its bindings writes.
-    [[nodiscard]] bool grow(XlsxTemplate &book, QWidget *editor, const QList<ReportBinding> &bindings, QString *refusal,
-                            const ExportRules &rules = {}, const QString &fileName = {});
+    // its bindings writes. controls: the editor's control of each binding's name.
+    [[nodiscard]] bool grow(XlsxTemplate &book, const QHash<QString, QWidget *> &controls,
+                            const QList<ReportBinding> &bindings, QString *refusal, const ExportRules &rules = {},
+                            const QString &fileName = {});
     // The row of the filled sheet that holds a row of the template.
     int row(int templateRow) const;
 
