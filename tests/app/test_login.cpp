@@ -281,6 +281,26 @@ private Q_SLOTS:
         QVERIFY(!ini.SectionExists(QStringLiteral("RUN")));
     }
 
+    void accountListAndVersionLine()
+    {
+        TestEnv env;
+        QVERIFY(SaveAccount(0, QStringLiteral("检定员甲"), QStringLiteral("x1")));
+        Tfmlogin dialog;
+        QCOMPARE(dialog.ezh->count(), 2);
+        QCOMPARE(dialog.ezh->itemText(1), QStringLiteral("检定员甲"));
+        QCOMPARE(dialog.ezh->currentIndex(), 0);
+        QVERIFY(dialog.RzLabel3->text().startsWith(QStringLiteral("版本：")));
+        QCOMPARE(Tfmlogin::VersionLine(QDate(2024, 2, 10)),
+                 QStringLiteral("版本：1.0.0   二O二四 甲辰 龙年 正月初一   春节"));
+        // The day's festival appears once.
+        QCOMPARE(Tfmlogin::VersionLine(QDate(2024, 1, 1)).count(QStringLiteral("元旦")), 1);
+    }
+};
+
+// "记住密码": what is remembered, and what forgets it.
+class TestRememberedLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
     void rememberKeepsTokenNeverPassword()
     {
         TestEnv env;
@@ -390,21 +410,6 @@ private Q_SLOTS:
         QCOMPARE(Login(request(kAdmin, QStringLiteral("pw-3"), true)), LoginOutcome::LoggedIn);
         QVERIFY(!czyValue(QStringLiteral("token"), 1).isNull());
         QVERIFY(env.seam.sqlErrors.isEmpty());
-    }
-
-    void accountListAndVersionLine()
-    {
-        TestEnv env;
-        QVERIFY(SaveAccount(0, QStringLiteral("检定员甲"), QStringLiteral("x1")));
-        Tfmlogin dialog;
-        QCOMPARE(dialog.ezh->count(), 2);
-        QCOMPARE(dialog.ezh->itemText(1), QStringLiteral("检定员甲"));
-        QCOMPARE(dialog.ezh->currentIndex(), 0);
-        QVERIFY(dialog.RzLabel3->text().startsWith(QStringLiteral("版本：")));
-        QCOMPARE(Tfmlogin::VersionLine(QDate(2024, 2, 10)),
-                 QStringLiteral("版本：1.0.0   二O二四 甲辰 龙年 正月初一   春节"));
-        // The day's festival appears once.
-        QCOMPARE(Tfmlogin::VersionLine(QDate(2024, 1, 1)).count(QStringLiteral("元旦")), 1);
     }
 };
 
@@ -832,6 +837,7 @@ private Q_SLOTS:
 
 QK_TEST(TestPassword)
 QK_TEST(TestLogin)
+QK_TEST(TestRememberedLogin)
 QK_TEST(TestAccounts)
 QK_TEST(TestSettingsDialog)
 QK_TEST(TestBackupRestore)
