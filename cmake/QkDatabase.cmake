@@ -28,14 +28,20 @@ function(qk_finalize_databases)
     DEPENDS dbbuild ${copy_inputs} ${generators}
     COMMENT "Building the shipped database copy.db" VERBATIM)
   add_custom_target(qk_db_templates DEPENDS ${out}/DB.db ${out}/copy.db)
+  get_property(report_templates GLOBAL PROPERTY QK_REPORT_TEMPLATE_DIR)
   # Beside the program: a missing database is created, an existing one keeps its rows and
-  # gains only the tables it lacks; the settings file and the two folders appear once.
+  # gains only the tables it lacks; the settings file and the two folders appear once. Then the
+  # shipped report templates: a missing one is copied, an unchanged copy of an earlier shipped
+  # one is replaced with its bindings, one the user changed or made is kept, and the update says
+  # which it kept and why (tools/dbbuild/templates.h).
   add_custom_target(qk_db_install ALL
     COMMAND dbbuild install ${out}/DB.db ${QK_BIN_DIR}/DB.db
     COMMAND dbbuild install ${out}/copy.db ${QK_BIN_DIR}/copy.db
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/db/sysfile.ini -DDST=${QK_BIN_DIR}/sysfile.ini
             -P ${CMAKE_SOURCE_DIR}/cmake/CopyIfMissing.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_BIN_DIR}/报表 ${QK_BIN_DIR}/记录报告
-    DEPENDS qk_db_templates
-    COMMENT "Installing databases and settings beside the program" VERBATIM)
+    COMMAND dbbuild templates ${report_templates} ${CMAKE_SOURCE_DIR}/db/shipped_templates.txt
+            ${QK_BIN_DIR}/报表 ${QK_BIN_DIR}/DB.db
+    DEPENDS qk_db_templates qk_report_templates
+    COMMENT "Installing databases, settings and report templates beside the program" VERBATIM)
 endfunction()

@@ -5,6 +5,9 @@
 #include "ui_seam.h"
 #include "xlsx_book.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +21,12 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcDb, "db", QtWarningMsg)
 
@@ -60,6 +66,13 @@ const StartTable kStartSchema[] = {
 
 // Where the build puts the schema of a new database (db/schema/*.sql, applied in name order).
 const char *const kSchemaFolder = ":/schema";
+
+// A connection's options: the database named by a URI (opened read-write, never created), and
+// the busy wait.
+QString connectOptions(int busyWaitMs)
+{
+    return QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs);
+}
 
 bool hasColumn(sqlite3 *db, const char *table, const char *column)
 {
@@ -311,7 +324,7 @@ Tdm::OpenResult Tdm::openDatabase(QSqlDatabase &db, const QString &baseName, con
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs_));
+    db.setConnectOptions(connectOptions(busyWaitMs_));
     if (!db.open()) {
         qCWarning(lcDb) << "cannot open" << path << db.lastError().text();
         return OpenResult::Failed;
@@ -537,14 +550,113 @@ QString NumberBlankCharacters()
     return blanks;
 }
 
-bool Tdm::upgradeStatements(QStringList &statements) const
+namespace {
+
+// The user_version from which the counters of the numbered series are seeded.
+constexpr int kCountersSeededVersion = 2;
+// How long an upgrade may run before the wait popup shows, and how often the screen is
+// painted while it runs.
+constexpr int kQuietUpgradeMs = 200;
+constexpr int kUpgradePaintMs = 50;
+
+// A text as an SQL string literal.
+QString sqlText(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+// The text as a GLOB pattern that matches it literally.
+QString globLiteral(const QString &text)
+{
+    QString pattern;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
+// The first day of the period a series' date part names on the day.
+QDate periodStart(const CodeSeries &series, const QDate &day)
+{
+    const QString format = QString::fromLatin1(series.dateFormat);
+    if (format.isEmpty())
+        return QDate(); // one series for good: it began before any day
+    if (!format.contains(QStringLiteral("dd")))
+        return QDate(day.year(), day.month(), 1);
+    return day;
+}
+
+// Seeds the counter of the series' period `head` with the counter of its largest stored code
+// (head and the counter's digits), which the numbering went on from until now; a period with
+// a counter keeps it. A period whose largest code is the last of the series gets no counter:
+// it starts at 1 and takes the lowest free number, as it did before.
+QString seedStatement(const CodeSeries &series, const QString &head)
+{
+    const QString column = QuoteIdentifier(QString::fromLatin1(series.column));
+    qint64 capacity = 1;
+    for (int i = 0; i < series.width; ++i)
+        capacity *= 10;
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, col, head, last) SELECT %2, %3, %4, last FROM "
+                          "(SELECT CAST(substr(max(%5), %6) AS INTEGER) AS last FROM %7 WHERE %5 GLOB %8) "
+                          "WHERE last > 0 AND last < %9")
+        // One pass, so that a prefix holding "%" is taken as it is.
+        .arg(QString::fromLatin1(kCodeCounterTable), sqlText(QString::fromLatin1(series.table)),
+             sqlText(QString::fromLatin1(series.column)), sqlText(head), column, QString::number(head.toUcs4().size() + 1),
+             QuoteIdentifier(QString::fromLatin1(series.table)),
+             sqlText(globLiteral(head) + QStringLiteral("[0-9]").repeated(series.width)), QString::number(capacity - 1));
+}
+
+// The statements that seed the counters of the numbered series for their current periods:
+// every series when the counters are new (countersBegan invalid), otherwise the periods that
+// began by the day the counters did and were numbered above the largest stored code until now.
+QStringList seedStatements(const QSqlDatabase &db, const QStringList &createdTables, const QDate &countersBegan)
+{
+    sqlite3 *handle = SqliteHandle(db);
+    const QDate today = QDate::currentDate();
+    QStringList statements;
+    for (const CodeSeries *series : codeseries::kAll) {
+        // A table made by this upgrade holds no codes.
+        if (createdTables.contains(QString::fromLatin1(series->table)) || !hasColumn(handle, series->table, series->column))
+            continue;
+        if (countersBegan.isValid()) {
+            const QDate start = periodStart(*series, today);
+            if (start.isValid() && start > countersBegan)
+                continue;
+        }
+        QStringList prefixes;
+        if (*series->prefix) {
+            prefixes << QString::fromUtf8(series->prefix);
+        } else {
+            QSqlQuery query(db);
+            // A category table the upgrade makes has no categories yet.
+            if (query.exec(QString::fromLatin1(series->prefixes)))
+                while (query.next())
+                    prefixes << query.value(0).toString();
+        }
+        QString format = QString::fromLatin1(series->dateFormat);
+        format.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+        const QString date = format.isEmpty() ? QString() : today.toString(format);
+        for (const QString &prefix : std::as_const(prefixes))
+            statements << seedStatement(*series, prefix + date);
+    }
+    return statements;
+}
+
+} // namespace
+
+bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &statements)
 {
     statements.clear();
     sqlite3 *shipped = openShippedSchema();
     if (!shipped)
         return false;
     auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
-    sqlite3 *db = SqliteHandle(ADOC);
+    sqlite3 *db = SqliteHandle(connection);
     // The shipped schema names every table and index with its statement: a table the database
     // lacks is made by it, with its indexes; an index it lacks on a table it has is made once the
     // columns below are there.
@@ -565,7 +677,7 @@ bool Tdm::upgradeStatements(QStringList &statements) const
         } else if (type == QLatin1String("index") && created.contains(table)) {
             tableStatements << sql;
         } else if (type == QLatin1String("index")) {
-            QSqlQuery probe(ADOC);
+            QSqlQuery probe(connection);
             probe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
             probe.addBindValue(name);
             const QStringList columns = indexColumns(shipped, name);
@@ -578,12 +690,6 @@ bool Tdm::upgradeStatements(QStringList &statements) const
     }
     sqlite3_finalize(objects);
     statements << tableStatements;
-    if (created.contains(QString::fromLatin1(kCodeCounterTable))) {
-        // Until now this database was numbered above its largest stored codes: the periods that
-        // began by today go on that way until their first number is drawn.
-        statements << QStringLiteral("INSERT INTO %1 (tbl, col, head, last) VALUES ('', '', '', %2)")
-                          .arg(QString::fromLatin1(kCodeCounterTable), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    }
     // Each column on its own: a database that got some of a group's columns gets the rest.
     QStringList added;
     for (const UpgradeColumn &c : kUpgradeColumns) {
@@ -602,9 +708,10 @@ bool Tdm::upgradeStatements(QStringList &statements) const
         if (columnsThere)
             statements << indexStatements.at(i);
     }
+    const int version = userVersion(db);
     // Numbers typed with blanks around them before they were trimmed on saving: the draw and the
     // check of a typed number compare them exactly.
-    if (userVersion(db) < kNumbersTrimmedVersion) {
+    if (version < kNumbersTrimmedVersion) {
         // One pass over the records for all of them.
         const QString blanks = sqlBlankCharacters();
         QStringList sets, changed;
@@ -615,9 +722,86 @@ bool Tdm::upgradeStatements(QStringList &statements) const
         }
         statements << QStringLiteral("UPDATE szwd SET %1 WHERE %2")
                           .arg(sets.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")));
-        statements << QStringLiteral("PRAGMA user_version = %1").arg(kNumbersTrimmedVersion);
+    }
+    // Until now this database was numbered above its largest stored codes, in every period when
+    // it had no counters, or in the periods that began by the day an earlier version made them:
+    // the current periods' counters go on from there (after the trimming above), so that a
+    // number typed near the end of a series never uses up the rest of the period.
+    if (version < kCountersSeededVersion) {
+        QDate countersBegan;
+        const QString counters = QString::fromLatin1(kCodeCounterTable);
+        if (!created.contains(counters)) {
+            QSqlQuery marker(connection);
+            if (marker.exec(QStringLiteral("SELECT last FROM %1 WHERE tbl = '' AND col = '' AND head = ''").arg(counters))
+                && marker.next())
+                countersBegan = QDate::fromString(marker.value(0).toString(), QStringLiteral("yyyyMMdd"));
+        }
+        // A database whose counters were there from the start (a new one) numbered by them only.
+        if (created.contains(counters) || countersBegan.isValid())
+            statements << seedStatements(connection, created, countersBegan);
+        statements << QStringLiteral("PRAGMA user_version = %1").arg(kCountersSeededVersion);
     }
     return true;
+}
+
+struct Tdm::UpgradeOutcome {
+    enum Kind { Done, Busy, Failed } kind = Done;
+    QString why;              // what the user is told when it failed
+    QStringList statements;   // what was done
+};
+
+Tdm::UpgradeOutcome Tdm::runUpgrade(const QString &databaseName, const QString &options)
+{
+    static QAtomicInt serial;
+    const QString name = QStringLiteral("upgrade#%1").arg(serial.fetchAndAddRelaxed(1));
+    UpgradeOutcome outcome;
+    const auto failed = [&](const QSqlError &error, const QSqlDatabase &db, const QString &statement = QString()) {
+        const int code = sqliteCode(error, db);
+        outcome.kind = code == SQLITE_BUSY || code == SQLITE_LOCKED ? UpgradeOutcome::Busy : UpgradeOutcome::Failed;
+        outcome.why = code == SQLITE_FULL ? QString::fromUtf8(kDiskFull).section(QStringLiteral("，"), 0, 0)
+                      : statement.isEmpty() ? failureText(error)
+                                            : failureText(error) + QStringLiteral("（") + statement + QStringLiteral("）");
+        qCWarning(lcDb) << "upgrade failed:" << error.text() << statement;
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseName);
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            failed(db.lastError(), db);
+        } else {
+            // One transaction: a start that is cut off half-way leaves the database as it was, and
+            // the next start does all of it. The write lock is taken first (waiting out another
+            // writer), and what is missing is decided again under it, so a program that upgraded
+            // meanwhile leaves nothing to do.
+            QSqlQuery query(db);
+            bool ok = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (!ok)
+                failed(query.lastError(), db);
+            // Reading the schema table under the lock brings the connection's picture of the
+            // schema up to date with what another program committed.
+            if (ok && !(ok = query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
+                failed(query.lastError(), db);
+            query.finish();
+            if (ok && !(ok = upgradeStatements(db, outcome.statements))) {
+                outcome.kind = UpgradeOutcome::Failed;
+                outcome.why = QStringLiteral("程序自带的数据库结构无法读取");
+            }
+            for (qsizetype i = 0; ok && i < outcome.statements.size(); ++i) {
+                if (!(ok = query.exec(outcome.statements.at(i))))
+                    failed(query.lastError(), db, outcome.statements.at(i));
+                query.finish();
+            }
+            if (ok && !(ok = query.exec(QStringLiteral("COMMIT"))))
+                failed(query.lastError(), db);
+            if (!ok)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            query = QSqlQuery();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
 }
 
 bool Tdm::upgradeOldDatabase()
@@ -628,52 +812,38 @@ bool Tdm::upgradeOldDatabase()
         return false;
     };
     QStringList statements;
-    if (!upgradeStatements(statements))
+    if (!upgradeStatements(ADOC, statements))
         return stop(QStringLiteral("程序自带的数据库结构无法读取"));
     if (statements.isEmpty())
         return true; // a look without a lock: nothing to add, nothing written
-    // One transaction: a start that is cut off half-way leaves the database as it was, and the
-    // next start does all of it. The write lock is taken first (waiting out another writer),
-    // and what is missing is decided again under it, so a program that upgraded meanwhile
-    // leaves nothing to do.
-    QSqlQuery query(ADOC);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const int code = sqliteCode(query.lastError(), ADOC);
-        qCWarning(lcDb) << "upgrade cannot begin:" << query.lastError().text();
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-            ShowInfo(QString::fromUtf8(kStartBusy).arg(path));
-            return false;
-        }
-        return stop(failureText(query.lastError()));
+    // The transaction runs on a connection of its own in a worker thread; this one waits for it,
+    // keeping the screen painted and showing the wait popup when it takes a while (a large
+    // database's numbers are trimmed once, in seconds), so the start never shows nothing.
+    UpgradeOutcome outcome;
+    const QString name = ADOC.databaseName(), options = connectOptions(busyWaitMs_);
+    std::unique_ptr<QThread> worker(QThread::create([&outcome, name, options] { outcome = runUpgrade(name, options); }));
+    worker->start();
+    if (!worker->wait(QDeadlineTimer(kQuietUpgradeMs))) {
+        ShowWait(QString::fromUtf8(kUpgradeWait));
+        while (!worker->wait(QDeadlineTimer(kUpgradePaintMs)))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        HideWait();
     }
-    auto rollback = qScopeGuard([&] { QSqlQuery(ADOC).exec(QStringLiteral("ROLLBACK")); });
-    // Reading the schema table under the lock brings the connection's picture of the schema up
-    // to date with what another program committed.
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return stop(failureText(query.lastError()));
-    query.finish();
-    if (!upgradeStatements(statements))
-        return stop(QStringLiteral("程序自带的数据库结构无法读取"));
-    for (const QString &statement : std::as_const(statements)) {
-        if (!query.exec(statement)) {
-            qCWarning(lcDb) << "upgrade statement failed:" << query.lastError().text() << statement;
-            if (sqliteCode(query.lastError(), ADOC) == SQLITE_FULL)
-                return stop(QString::fromUtf8(kDiskFull).section(QStringLiteral("，"), 0, 0));
-            return stop(failureText(query.lastError()) + QStringLiteral("（") + statement + QStringLiteral("）"));
-        }
-        query.finish();
+    switch (outcome.kind) {
+    case UpgradeOutcome::Busy:
+        ShowInfo(QString::fromUtf8(kStartBusy).arg(path));
+        return false;
+    case UpgradeOutcome::Failed:
+        return stop(outcome.why);
+    case UpgradeOutcome::Done:
+        break;
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const int code = sqliteCode(query.lastError(), ADOC);
-        qCWarning(lcDb) << "upgrade cannot commit:" << query.lastError().text();
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-            ShowInfo(QString::fromUtf8(kStartBusy).arg(path));
-            return false;
-        }
-        return stop(failureText(query.lastError()));
-    }
-    rollback.dismiss();
-    qCInfo(lcDb) << "upgraded an older database:" << statements;
+    // This connection reads the schema the upgrade made before its next statement (a statement
+    // prepared on the old picture of a table could fail).
+    QSqlQuery refresh(ADOC);
+    if (!refresh.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return stop(failureText(refresh.lastError()));
+    qCInfo(lcDb) << "upgraded an older database:" << outcome.statements;
     return true;
 }
 
@@ -750,44 +920,13 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
     if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl=? and col=? and head=?").arg(counterTable),
                    {table, column, head}))
         return QString();
-    qint64 counter = 1;
-    if (query.next()) {
-        counter = query.value(0).toLongLong() + 1;
-    } else {
-        // Nothing drawn for this period yet: from 1, the lowest free number. Only a period that
-        // began before an older database got its counters was numbered the old way, above the
-        // largest stored code; it goes on above it while there is room.
-        if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl='' and col='' and head=''").arg(counterTable)))
-            return QString();
-        bool numberedTheOldWay = false;
-        if (query.next()) {
-            const QDate countersBegan = QDate::fromString(query.value(0).toString(), QStringLiteral("yyyyMMdd"));
-            // The first day of the period: the day, month or year the date part names.
-            QDate periodStart = today;
-            if (!dateFormat.contains(QStringLiteral("dd")))
-                periodStart = QDate(periodStart.year(), periodStart.month(), 1);
-            if (!dateFormat.contains(QStringLiteral("mm")))
-                periodStart = QDate(periodStart.year(), 1, 1);
-            numberedTheOldWay = dateFormat.isEmpty() || !countersBegan.isValid() || periodStart <= countersBegan;
-        }
-        if (numberedTheOldWay) {
-            const QString statement = QStringLiteral("select max(%2) from %1 where %2 like ? escape '\\'")
-                                          .arg(QuoteIdentifier(table), QuoteIdentifier(column));
-            if (!OpenQuery(query, statement, {EscapeLike(head) + QLatin1Char('%')}))
-                return QString();
-            const QString largest = query.next() ? query.value(0).toString() : QString();
-            if (!IsBlank(largest)) {
-                const qint64 above = DigitsOnly(largest.right(width)).toLongLong() + 1;
-                if (above < capacity)
-                    counter = above;
-            }
-        }
-    }
+    // Nothing drawn for this period yet: from 1, the lowest free number.
+    const qint64 counter = query.next() ? query.value(0).toLongLong() + 1 : 1;
     query.finish();
     QSqlQuery taken(ADOC);
     const QString exists = QStringLiteral("select 1 from %1 where %2=? limit 1").arg(QuoteIdentifier(table), QuoteIdentifier(column));
-    for (; counter < capacity; ++counter) {
-        const QString code = head + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+    for (qint64 next = counter; next < capacity; ++next) {
+        const QString code = head + QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
         if (!OpenQuery(taken, exists, {code}))
             return QString();
         if (taken.next())
@@ -797,7 +936,7 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
             && !ExecSql(QStringLiteral("insert into %1 (tbl, col, head, last) values (?, ?, ?, ?) "
                                        "on conflict (tbl, col, head) do update set last=excluded.last")
                             .arg(counterTable),
-                        {table, column, head, counter}))
+                        {table, column, head, next}))
             return QString();
         return code;
     }
@@ -810,6 +949,13 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
 QString Tdm::NextCode(const QString &prefix, const QString &table, const QString &column, int width, CodeUse use)
 {
     return NextDatedCode(prefix, table, column, width, QString(), QDate::currentDate(), use);
+}
+
+QString Tdm::NextSeriesCode(const CodeSeries &series, const QDate &today, CodeUse use, const QString &categoryPrefix)
+{
+    const QString prefix = *series.prefix ? QString::fromUtf8(series.prefix) : categoryPrefix;
+    return NextDatedCode(prefix, QString::fromLatin1(series.table), QString::fromLatin1(series.column), series.width,
+                         QString::fromLatin1(series.dateFormat), today, use);
 }
 
 int Tdm::NextId(const QString &table)

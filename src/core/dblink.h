@@ -4,6 +4,7 @@
 // in-memory reading logs and the communication log. Everything that touches the database
 // goes through its helpers, so every statement is reported the same way on failure and
 // every value enters SQL as a bound parameter.
+#include "code_series.h"
 #include "code_use.h"
 #include "ini_file.h"
 #include "item_record.h"
@@ -115,9 +116,13 @@ private:
 };
 
 // The table that keeps the last counter drawn per numbered column, prefix and period; older
-// databases get it at start. An older database, numbered by its largest stored code until
-// then, also gets the row ('', '', '', yyyymmdd) there: the day its counters began.
+// databases get it at start, with each series' counter for its current period seeded by the
+// largest code stored (codeseries::kAll). A database whose counters an earlier version made
+// holds the row ('', '', '', yyyymmdd) there, the day they began: the upgrade seeds the periods
+// that began by then and have no counter yet.
 inline constexpr const char *kCodeCounterTable = "code_counter";
+// Said by the wait popup while the start upgrades an older database that takes a while.
+inline const char *const kUpgradeWait = "首次启动：正在升级数据库，请稍候...";
 
 class Tdm : public QObject {
     Q_OBJECT
@@ -139,9 +144,8 @@ public:
     // prefix + date part + zero-padded counter: the lowest number above the last one drawn for
     // that prefix and period that no stored code holds, so a code typed by hand, the last of the
     // series included, never stops the numbering. A period with nothing drawn yet starts at 1
-    // and takes the lowest free number; only a period that began before the database had its
-    // counters (an older database's, numbered by the largest stored code) starts above the
-    // largest stored code while there is room above it. Propose
+    // and takes the lowest free number (the upgrade of an older database has seeded the
+    // counters of the periods it numbered: they go on from its largest stored codes). Propose
     // only looks (an editor shows the number when it opens); Draw also records the counter, so
     // the number is never handed out again, even after its record is deleted: call it inside
     // the transaction that stores the number. An empty result means the counter has no room
@@ -151,6 +155,10 @@ public:
                           CodeUse use = CodeUse::Propose);
     QString NextCode(const QString &prefix, const QString &table, const QString &column, int width,
                      CodeUse use = CodeUse::Propose);
+    // The next code of one of the program's series (code_series.h); a series numbered per
+    // category takes the category's prefix.
+    QString NextSeriesCode(const CodeSeries &series, const QDate &today = QDate::currentDate(),
+                           CodeUse use = CodeUse::Propose, const QString &categoryPrefix = QString());
     int NextId(const QString &table);
 
     // Copies every field of the source into the target's field of the same name, except the
@@ -222,14 +230,21 @@ private:
     // Why the main database cannot be written, or empty when it can.
     QString writeProblem() const;
     // Brings an older database to the shipped schema in one transaction: the tables it lacks
-    // (with their indexes), each column it lacks, the indexes of its tables it lacks, and the
-    // running numbers stored with blanks around them trimmed. What is missing is decided inside
-    // the transaction, so a second program starting at the same time finds it done. False
-    // (after telling the user why) when it could not be done; nothing is changed then.
+    // (with their indexes), each column it lacks, the indexes of its tables it lacks, the
+    // running numbers stored with blanks around them trimmed, and the counters of the numbered
+    // series seeded. What is missing is decided inside the transaction, so a second program
+    // starting at the same time finds it done. The transaction runs on a connection of its own
+    // in a worker thread while this one keeps the screen painted: an upgrade that takes a while
+    // shows the wait popup (kUpgradeWait). False (after telling the user why) when it could not
+    // be done; nothing is changed then.
     bool upgradeOldDatabase();
-    // The statements that bring the main database as it is now to the shipped schema; empty
-    // when nothing is missing. False when the shipped schema cannot be read.
-    bool upgradeStatements(QStringList &statements) const;
+    struct UpgradeOutcome;
+    // The upgrade's transaction on a connection of its own (database name and options as the
+    // main connection's), run by the worker thread.
+    static UpgradeOutcome runUpgrade(const QString &databaseName, const QString &options);
+    // The statements that bring the database as it is now to the shipped schema; empty when
+    // nothing is missing. False when the shipped schema cannot be read.
+    static bool upgradeStatements(const QSqlDatabase &db, QStringList &statements);
     void reportSqlError(const QSqlQuery &query, const QString &statement);
 
     QString databasePath_;

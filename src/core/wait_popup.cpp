@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 QPointer<TFmwait> waitWindow;
@@ -58,6 +59,8 @@ void TFmwait::showText(const QString &text)
     label_->setText(text);
     if (QWidget *anchor = DialogParent())
         move(anchor->geometry().center() - rect().center());
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center()); // before any window, as at start
     if (!cursorSet_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;

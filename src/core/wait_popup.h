@@ -1,6 +1,7 @@
 #pragma once
 // The wait popup: a small borderless box on top of the main window that says the program is
-// busy during searches, exports, uploads and computations, with the busy cursor meanwhile.
+// busy during searches, exports, uploads and computations (and before any window, the start's
+// upgrade of an older database: then in the middle of the screen), with the busy cursor meanwhile.
 #include <QWidget>
 
 class QLabel;

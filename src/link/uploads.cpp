@@ -597,8 +597,7 @@ void UploadWriter::numberTask()
 {
     if (!IsBlank(header_.value(QStringLiteral("bh")).toString()))
         return;
-    const QString bh = dm->NextDatedCode(QStringLiteral("JZ"), QStringLiteral("taskjl"), QStringLiteral("bh"), 3,
-                                         QStringLiteral("yymmdd"));
+    const QString bh = dm->NextSeriesCode(codeseries::kUploadedTask);
     if (!bh.isEmpty())
         header_.insert(QStringLiteral("bh"), bh);
 }

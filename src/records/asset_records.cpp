@@ -6,15 +6,16 @@
 const RecordKindInfo &KindInfo(RecordKind kind)
 {
     static const RecordKindInfo kinds[] = {
-        {"sbwh", "WH", "zdrq", "资产维护", "资产维护", "维护单", "维护统计", "fmwhtjb",
+        {"sbwh", QString::fromLatin1(codeseries::kMaintenance.prefix), "zdrq", "资产维护", "资产维护", "维护单", "维护统计",
+         "fmwhtjb",
          {{"bh", "编号"}, {"zdrq", "日期"}, {"whfl1", "功能检查"}, {"whfl2", "部件更换"}, {"whfl3", "故障修复"},
           {"whfl4", "清洁保养"}, {"whfl5", "其它"}, {"whry", "维护人员"}, {"whnr", "维护内容"}, {"syqk", "使用情况"},
           {"jcr", "检查人员"}, {"jcjl", "维护结论"}, {"bz", "备注"}}},
-        {"sbsj", "SJ", "rq", "资产送检", "送检计量", "送检单", "送检统计", "fmsjtjb",
+        {"sbsj", QString::fromLatin1(codeseries::kSending.prefix), "rq", "资产送检", "送检计量", "送检单", "送检统计", "fmsjtjb",
          {{"bh", "编号"}, {"rq", "日期"}, {"jdlx", "证书类型"}, {"sjfs", "送检方式"}, {"sjyy", "送检说明"},
           {"sjdw", "检定单位"}, {"lxr", "联系人"}, {"lxdh", "联系电话"}, {"zsbh", "证书编号"}, {"yxrq", "有效期止"},
           {"bz", "备注"}}},
-        {"sbwx", "WX", "rq", "资产维修", "资产维修", "维修单", "维修统计", "fmwxtjb",
+        {"sbwx", QString::fromLatin1(codeseries::kRepair.prefix), "rq", "资产维修", "资产维修", "维修单", "维修统计", "fmwxtjb",
          {{"bh", "编号"}, {"rq", "日期"}, {"gzms", "故障描述"}, {"wxlx", "维修类型"}, {"clff", "处理方法"},
           {"wxdw", "维修单位"}, {"wxry", "联系人"}, {"lxdh", "联系电话"}, {"wxrq", "维修日期"}, {"wxfy", "费用"},
           {"wxjg", "维修结果"}, {"bz", "备注"}}},
@@ -24,8 +25,8 @@ const RecordKindInfo &KindInfo(RecordKind kind)
 
 QString NextRecordNumber(RecordKind kind, const QDate &today, CodeUse use)
 {
-    const RecordKindInfo &info = KindInfo(kind);
-    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
+    static const CodeSeries *const series[] = {&codeseries::kMaintenance, &codeseries::kSending, &codeseries::kRepair};
+    return dm->NextSeriesCode(*series[int(kind)], today, use);
 }
 
 std::optional<SaveProblem> CheckRecord(RecordKind kind, const QSqlRecord &record, const QString &assetNumber)

@@ -22,7 +22,7 @@ struct RecordKindInfo {
 };
 const RecordKindInfo &KindInfo(RecordKind kind);
 
-// prefix + "yymmdd" + 3-digit counter, one above the largest number of the day.
+// The kind's number: prefix + "yymmdd" + 3-digit counter (codeseries::kMaintenance, kSending, kRepair).
 QString NextRecordNumber(RecordKind kind, const QDate &today = QDate::currentDate(), CodeUse use = CodeUse::Propose);
 
 // The first failing save check; `assetNumber` is what the asset header shows.

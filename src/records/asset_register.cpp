@@ -7,7 +7,7 @@
 
 QString NextAssetNumber(const QString &categoryCode, const QDate &today, CodeUse use)
 {
-    return dm->NextDatedCode(categoryCode, QStringLiteral("sbxx"), QStringLiteral("bh"), 4, QStringLiteral("yymmdd"), today, use);
+    return dm->NextSeriesCode(codeseries::kAsset, today, use, categoryCode);
 }
 
 std::optional<SaveProblem> CheckAsset(const QSqlRecord &asset, const QString &categoryName)

@@ -9,12 +9,12 @@
 
 QString NextCustomerNumber(CodeUse use)
 {
-    return dm->NextCode(QStringLiteral("CT"), QStringLiteral("kh"), QStringLiteral("bh"), 4, use);
+    return dm->NextSeriesCode(codeseries::kCustomer, QDate::currentDate(), use);
 }
 
 QString NextOrderNumber(const QDate &today, CodeUse use)
 {
-    return dm->NextDatedCode(QStringLiteral("DD"), QStringLiteral("jddd"), QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
+    return dm->NextSeriesCode(codeseries::kOrder, today, use);
 }
 
 std::optional<SaveProblem> CheckOrder(const QSqlRecord &header, int lineCount)

@@ -8,11 +8,11 @@
 const SettlementInfo &SettlementOf(Settlement kind)
 {
     static const SettlementInfo kinds[] = {
-        {"jdskd", "jdskdsub", "SK", "je", "收款单", "fmskd",
+        {"jdskd", "jdskdsub", QString::fromLatin1(codeseries::kReceipt.prefix), "je", "收款单", "fmskd",
          {{"bh", "编号"}, {"rq", "日期"}, {"fkdw", "付款单位"}, {"skzh", "收款账户"}, {"je", "收款金额"}, {"skr", "收款人"}, {"bz", "备注"}},
          {{"ddbh", "订单号"}, {"sbbh", "设备编号"}, {"sbmc", "名称"}, {"sbxh", "型号规格"}, {"dj", "订单金额"}, {"je", "收款金额"}, {"subbz", "备注说明"}},
          {"fkdw", "skzh"}},
-        {"jdkpd", "jdkpdsub", "FP", "kpje", "开票单", "fmkpd",
+        {"jdkpd", "jdkpdsub", QString::fromLatin1(codeseries::kInvoice.prefix), "kpje", "开票单", "fmkpd",
          {{"bh", "编号"}, {"rq", "日期"}, {"khmc", "开户单位"}, {"nsh", "纳税号"}, {"fplx", "发票类型"}, {"kpje", "发票金额"},
           {"kpnr", "开票内容"}, {"fpbh", "发票号码"}, {"bz", "备注"}},
          {{"ddbh", "订单号"}, {"sbbh", "设备编号"}, {"sbmc", "名称"}, {"sbxh", "型号规格"}, {"dj", "订单金额"}, {"kpje", "开票金额"}, {"subbz", "备注说明"}},
@@ -23,8 +23,7 @@ const SettlementInfo &SettlementOf(Settlement kind)
 
 QString NextSettlementNumber(Settlement kind, const QDate &today, CodeUse use)
 {
-    const SettlementInfo &info = SettlementOf(kind);
-    return dm->NextDatedCode(info.prefix, info.table, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today, use);
+    return dm->NextSeriesCode(kind == Settlement::Receipt ? codeseries::kReceipt : codeseries::kInvoice, today, use);
 }
 
 std::optional<SaveProblem> CheckSettlement(Settlement kind, const QSqlRecord &header, int lineCount)

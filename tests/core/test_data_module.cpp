@@ -4,6 +4,7 @@
 #include "publicfun.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "wait_popup.h"
 #include "xlsx_book.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -94,10 +97,16 @@ private:
     static inline Handler handler_;
 };
 
+// Today's date part of a series: "yyMMdd" or "yyMM".
+QString today(const char *format)
+{
+    return QDate::currentDate().toString(QLatin1String(format));
+}
+
 // A database as an installation older than the counters, the barometer modules and the
 // numbers' trimming left it: the shipped one less the counter table, one newer module's table
-// and one index, with numbers typed with blanks around them; the shipped database lacks the
-// columns the start adds as it is.
+// and one index, with numbers typed with blanks around them (one of today's) and a customer;
+// the shipped database lacks the columns the start adds as it is.
 const QStringList kOlderDatabase{
     QStringLiteral("DROP TABLE code_counter"),
     QStringLiteral("DROP TABLE szwd_qyj"),
@@ -105,6 +114,9 @@ const QStringList kOlderDatabase{
     QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007')"),
     QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
         + QStringLiteral("', 'J24030008\t')"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ") + today("yyMMdd") + QStringLiteral("005 ', 'J")
+        + today("yyMM") + QStringLiteral("0012 ')"),
+    QStringLiteral("INSERT INTO kh (bh, mc) VALUES ('CT0007', '甲')"),
     QStringLiteral("ALTER TABLE czy DROP COLUMN token"),
 };
 
@@ -146,17 +158,22 @@ QStringList upgradeIncomplete(QSqlDatabase db)
         missing << "czy.token";
     if (columnsOf(db, "code_counter") != QStringList{"tbl", "col", "head", "last"})
         missing << "code_counter";
-    if (valueOf(db, "select count(*) from code_counter where tbl='' and col='' and head=''").toInt() != 1)
-        missing << "code_counter start";
+    // Today's series go on from the largest numbers stored (trimmed first), the customers' too.
+    if (valueOf(db, "select group_concat(tbl || '|' || col || '|' || head || '|' || last, ',') from "
+                    "(select * from code_counter where tbl <> '' order by tbl, col, head)")
+            .toString()
+        != QStringLiteral("kh|bh|CT|7,szwd|jlbh|J%1|12,szwd|zsbh|JDZ%2|5").arg(today("yyMM"), today("yyMMdd")))
+        missing << "counters seeded";
     if (columnsOf(db, "szwd_qyj").size() < 5)
         missing << "szwd_qyj";
     for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh"})
         if (valueOf(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index)).toInt() != 1)
             missing << index;
     if (valueOf(db, "select group_concat(zsbh || '|' || jlbh, ',') from (select zsbh, jlbh from szwd order by id)").toString()
-        != QStringLiteral("JDZ240305003|J24030007,JDZ240305004|J24030008"))
+        != QStringLiteral("JDZ240305003|J24030007,JDZ240305004|J24030008,JDZ") + today("yyMMdd") + QStringLiteral("005|J") + today("yyMM")
+               + QStringLiteral("0012"))
         missing << "numbers trimmed";
-    if (valueOf(db, "PRAGMA user_version").toInt() != 1)
+    if (valueOf(db, "PRAGMA user_version").toInt() != 2)
         missing << "user_version";
     return missing;
 }
@@ -182,31 +199,30 @@ private Q_SLOTS:
         QVERIFY(!env.data()->rmcl(13));
     }
 
-    // The numbering of an older database whose counters began on 2024-04-01: its periods up to
-    // then were numbered above the largest stored code, and go on that way until a number is drawn.
+    // Codes are prefix, date part and a counter of the given width; a period with nothing drawn
+    // starts at 1 and takes the lowest free number, whatever is stored above it.
     void runningNumbers()
     {
         TestEnv env;
         Tdm *d = env.data();
-        QVERIFY(d->ExecSql("insert into code_counter (tbl, col, head, last) values ('', '', '', 20240401)"));
         const QDate day(2024, 3, 5);
         QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305001"));
         QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24030001"));
         QVERIFY(d->ExecSql("insert into szwd (zsbh, jlbh) values (?, ?)", {"JDZ240305009", "J24030999"}));
-        QVERIFY(d->ExecSql("insert into szwd (zsbh, jlbh) values (?, ?)", {"JDZ240304999", "J24020001"}));
-        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305010"));
-        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24031000"));
-        QVERIFY(d->ExecSql("insert into szwd (jlbh) values (?)", {"J24031000"}));
-        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24031001"));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh, jlbh) values (?, ?)", {"JDZ240305001", "J24030001"}));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", day), QStringLiteral("JDZ240305002"));
+        QCOMPARE(d->NextDatedCode("J", "szwd", "jlbh", 4, "yymm", day), QStringLiteral("J24030002"));
         QCOMPARE(d->NextCode("CT", "szwd", "sbmc", 4), QStringLiteral("CT0001"));
         QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 2, "yymmdd", day.addDays(1)), QStringLiteral("JDZ24030601"));
+        QCOMPARE(d->NextSeriesCode(codeseries::kOrder, day), QStringLiteral("DD240305001"));
+        QCOMPARE(d->NextSeriesCode(codeseries::kAsset, day, CodeUse::Propose, QStringLiteral("YQ")), QStringLiteral("YQ2403050001"));
         QVERIFY(env.seam.infos.isEmpty());
 
         // A hand-typed code with letters in its counter never leads to a number handed out twice.
         const QDate other(2024, 4, 1);
-        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240401006"}));
-        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ24040105X"}));
-        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", other), QStringLiteral("JDZ240401007"));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240401001"}));
+        QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ24040100X"}));
+        QCOMPARE(d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", other), QStringLiteral("JDZ240401002"));
         // A hostile table name never reaches SQL.
         QCOMPARE(d->NextDatedCode("J", "szwd; drop table szwd", "jlbh", 4, "yymm", day), QString());
         QVERIFY(columnsOf(d->ADOC, "szwd").contains("zsbh"));
@@ -276,8 +292,8 @@ private Q_SLOTS:
     }
 
     // A period with no counter row yet starts at 001 and takes the lowest free number, whatever
-    // was typed before the first draw; only a period that began before an older database got
-    // its counters starts above the largest stored code.
+    // was typed before the first draw, also in a database whose counters an earlier version made
+    // (with the row of the day they began): its periods were seeded by the upgrade.
     void periodWithoutCounterStartsAtTheLowestFree_data()
     {
         QTest::addColumn<QString>("countersBegan"); // the older database's start row; empty: none
@@ -287,8 +303,10 @@ private Q_SLOTS:
         QTest::newRow("first of the day typed in the middle") << "" << QStringList{"340"} << QStringList{"001", "002"};
         QTest::newRow("the last of the series typed") << "" << QStringList{"999"} << QStringList{"001", "002"};
         QTest::newRow("the first ones typed") << "" << QStringList{"001", "002", "004"} << QStringList{"003", "005"};
-        QTest::newRow("older database, the period its counters began") << "20240305" << QStringList{"340"} << QStringList{"341", "342"};
-        QTest::newRow("older database, a later period") << "20240304" << QStringList{"340"} << QStringList{"001", "002"};
+        QTest::newRow("counters of an earlier version, the period they began") << "20240305" << QStringList{"340"}
+                                                                               << QStringList{"001", "002"};
+        QTest::newRow("counters of an earlier version, a later period") << "20240304" << QStringList{"340"}
+                                                                        << QStringList{"001", "002"};
     }
     void periodWithoutCounterStartsAtTheLowestFree()
     {
@@ -628,10 +646,11 @@ private Q_SLOTS:
         // Each statement the upgrade of kOlderDatabase runs, by a text it holds.
         QTest::addColumn<QString>("statement");
         for (const char *statement :
-             {"CREATE TABLE code_counter", "INSERT INTO code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
+             {"CREATE TABLE code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
               "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "UPDATE szwd SET zsbh",
-              "PRAGMA user_version"})
+              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last) SELECT 'szwd', 'zsbh'",
+              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last) SELECT 'kh'", "PRAGMA user_version"})
             QTest::newRow(statement) << QString::fromLatin1(statement);
     }
     void upgradeCutOffIsCompletedByTheNextStart()
@@ -690,7 +709,8 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("shipped"));
         QCOMPARE(others.size(), 4);
-        others << QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', 20240305)");
+        // An earlier version's upgrade, today: its counters, and the row of the day they began.
+        others << QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', %1)").arg(today("yyyyMMdd"));
         for (const char *column : {"bzzrs", "xszrs", "wcrs", "md1", "xsz1", "bzz1"})
             others << QStringLiteral("ALTER TABLE szwd_sublljs1 ADD %1 VARCHAR(20) NULL").arg(column);
         for (const char *column : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
@@ -717,7 +737,133 @@ private Q_SLOTS:
         QCOMPARE(env.seam.sqlErrors, QStringList());
         QCOMPARE(env.seam.infos, QStringList());
         QCOMPARE(upgradeIncomplete(env.data()->ADOC), QStringList());
-        QCOMPARE(valueOf(env.data()->ADOC, "select last from code_counter where tbl=''").toInt(), 20240305);
+        QCOMPARE(valueOf(env.data()->ADOC, "select last from code_counter where tbl=''").toString(), today("yyyyMMdd"));
+    }
+
+    // Every numbered series of an older database goes on from the largest number of its current
+    // period stored before the upgrade: per series and, for assets, per category (whatever its
+    // code holds, a wildcard or a "%1" included). Numbers of other
+    // periods, with letters in their counter or of another width do not count; a period whose
+    // largest number is the last of the series gets no counter (it starts at 001 and takes the
+    // lowest free number, as it did before).
+    void upgradeSeedsEveryNumberedSeries()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QStringList statements{QStringLiteral("DROP TABLE code_counter"),
+                               QStringLiteral("INSERT INTO sbfl (fldm, flmc) VALUES ('YQ', '仪器'), ('BZ', '标准器'), ('KB', '空'), "
+                                              "('Z%1*', '其他')")};
+        QStringList expected;
+        int largest = 3;
+        for (const CodeSeries *series : codeseries::kAll) {
+            QString format = QString::fromLatin1(series->dateFormat);
+            format.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+            const QString date = format.isEmpty() ? QString() : QDate::currentDate().toString(format);
+            const QString earlier = format.isEmpty() ? QString() : QDate(2024, 3, 5).toString(format);
+            const QStringList prefixes = *series->prefix ? QStringList{QString::fromLatin1(series->prefix)}
+                                                         : QStringList{QStringLiteral("YQ"), QStringLiteral("BZ"), QStringLiteral("Z%1*")};
+            for (const QString &prefix : prefixes) {
+                const QString head = prefix + date;
+                const auto code = [&](const QString &h, int counter, int width) {
+                    return h + QStringLiteral("%1").arg(counter, width, 10, QLatin1Char('0'));
+                };
+                ++largest;
+                QStringList codes{code(head, 1, series->width), code(head, largest, series->width), head + QStringLiteral("99X"),
+                                  code(head, 7, series->width + 1)};
+                if (!earlier.isEmpty())
+                    codes << code(prefix + earlier, largest + 50, series->width);
+                for (const QString &c : std::as_const(codes))
+                    statements << QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3')").arg(series->table, series->column, c);
+                expected << QStringLiteral("%1|%2|%3|%4").arg(series->table, series->column, head, QString::number(largest));
+            }
+        }
+        // The last number of the day's orders stored: no counter for them.
+        statements << "INSERT INTO jddd (bh) VALUES ('DD" + today("yyMMdd") + "999')";
+        expected.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("jddd|")); });
+        expected.sort();
+        QVERIFY(prepareDatabase(env.path("DB.db"), statements));
+        QVERIFY(env.startDataModule());
+        QStringList counters;
+        QSqlQuery q(env.data()->ADOC);
+        QVERIFY(q.exec("select tbl || '|' || col || '|' || head || '|' || last from code_counter order by 1"));
+        while (q.next())
+            counters << q.value(0).toString();
+        QCOMPARE(counters, expected);
+        QCOMPARE(valueOf(env.data()->ADOC, "PRAGMA user_version").toInt(), 2);
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+        // The orders of the day start at 001 and take the lowest free number (001 is stored).
+        QCOMPARE(env.data()->NextSeriesCode(codeseries::kOrder), "DD" + today("yyMMdd") + "002");
+    }
+
+    // A database whose counters an earlier version made (with the row of the day they began) and
+    // whose numbers it trimmed: the periods that began by that day and have no counter yet are
+    // seeded from the largest stored number; a period with a counter keeps it; a period that
+    // began after that day was numbered by its counter only.
+    void earlierVersionsCountersAreSeeded_data()
+    {
+        QTest::addColumn<QString>("countersBegan");
+        QTest::addColumn<QStringList>("expected");
+        const QString day = today("yyMMdd"), month = today("yyMM");
+        QTest::newRow("began today") << today("yyyyMMdd")
+                                     << QStringList{"|||" + today("yyyyMMdd"), "jddd|bh|DD" + day + "|2", "kh|bh|CT|8",
+                                                    "szwd|jlbh|J" + month + "|40", "szwd|zsbh|JDZ" + day + "|6"};
+        QTest::newRow("began in 2024") << "20240305"
+                                       << QStringList{"|||20240305", "jddd|bh|DD" + day + "|2", "kh|bh|CT|8"};
+    }
+    void earlierVersionsCountersAreSeeded()
+    {
+        QFETCH(QString, countersBegan);
+        QFETCH(QStringList, expected);
+        expected.sort(); // as the database orders them
+        TestEnv env(TestEnv::NotStarted);
+        const QString day = today("yyMMdd"), month = today("yyMM");
+        QVERIFY(prepareDatabase(env.path("DB.db"),
+                                {QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', %1)").arg(countersBegan),
+                                 QStringLiteral("INSERT INTO code_counter VALUES ('jddd', 'bh', 'DD%1', 2)").arg(day),
+                                 "INSERT INTO jddd (bh) VALUES ('DD" + day + "001'), ('DD" + day + "009')",
+                                 "INSERT INTO szwd (zsbh, jlbh) VALUES ('JDZ" + day + "006', 'J" + month + "0040')",
+                                 QStringLiteral("INSERT INTO kh (bh) VALUES ('CT0008')"), QStringLiteral("PRAGMA user_version = 1")}));
+        QVERIFY(env.startDataModule());
+        QStringList counters;
+        QSqlQuery q(env.data()->ADOC);
+        QVERIFY(q.exec("select tbl || '|' || col || '|' || head || '|' || last from code_counter order by 1"));
+        while (q.next())
+            counters << q.value(0).toString();
+        QCOMPARE(counters, expected);
+        QCOMPARE(valueOf(env.data()->ADOC, "PRAGMA user_version").toInt(), 2);
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+    }
+
+    // An upgrade that takes a while (a large database's numbers trimmed once) runs while the
+    // screen is painted: the wait popup says what is being done until it is over, then goes.
+    void slowUpgradeShowsTheWaitPopup()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(prepareDatabase(env.path("DB.db"), kOlderDatabase));
+        int ticks = 0;
+        QString shown;
+        QTimer painter;
+        painter.setInterval(20);
+        QObject::connect(&painter, &QTimer::timeout, [&] {
+            ++ticks;
+            if (TFmwait::exists() && TFmwait::instance()->isVisible())
+                shown = TFmwait::instance()->text();
+        });
+        painter.start();
+        {
+            // The trimming takes a second.
+            StatementWatch watch([&](const QString &sql, bool finished) {
+                if (finished && sql.startsWith(QStringLiteral("UPDATE szwd SET zsbh")))
+                    QThread::msleep(1000);
+            });
+            QVERIFY(env.startDataModule());
+        }
+        // The screen's events were handled meanwhile (every 50 ms once the popup showed).
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(shown, QString::fromUtf8(kUpgradeWait));
+        QVERIFY(!TFmwait::instance()->isVisible());
+        QCOMPARE(upgradeIncomplete(env.data()->ADOC), QStringList());
+        QCOMPARE(env.seam.infos, QStringList());
     }
 
     // A database another program holds through the busy wait: the start ends with a message

@@ -7,125 +7,27 @@
 //                                         every row and gains the tables it lacks and the
 //                                         shipped report bindings of every (editor, template)
 //                                         pair it has no binding for
+//   dbbuild templates SHIPPED_DIR MANIFEST TARGET_DIR TARGET.db
+//                                         put the shipped report templates (SHIPPED_DIR, with
+//                                         its bb.csv) into the folder beside the program: a
+//                                         missing one is copied, an unchanged copy of an
+//                                         earlier shipped version is replaced with its
+//                                         bindings, a changed or user-made one is kept, and
+//                                         what was kept is said (see templates.h)
+//   dbbuild shipped SHIPPED_DIR           the fingerprints of a shipped set, as the manifest
+//                                         and an installation's record list them
 //
-// The build never touches a user's existing rows: a template the user has bound keeps the
-// user's bindings, whatever the shipped ones are.
-#include <sqlite3.h>
+// The build never touches what a user drew: a template the user has bound keeps the user's
+// bindings, whatever the shipped ones are; only bindings as an earlier version shipped them
+// are replaced, with their unchanged template.
+#include "common.h"
+#include "templates.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
+#include <tuple>
 
 namespace {
-
-// How long the install waits for a program that is writing the target database, as the program
-// itself waits for another writer.
-constexpr int kBusyWaitMs = 5000;
-
-[[noreturn]] void fail(const std::string &what)
-{
-    std::cerr << "dbbuild: " << what << '\n';
-    std::exit(1);
-}
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    if (s.rfind("\xEF\xBB\xBF", 0) == 0)
-        s.erase(0, 3);
-    return s;
-}
-
-void exec(sqlite3 *db, const std::string &sql, const std::string &context)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string message = err ? err : "unknown error";
-        sqlite3_free(err);
-        fail(context + ": " + message);
-    }
-}
-
-std::string quoteIdent(const std::string &name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// RFC 4180 records; a field that was empty and unquoted is a NULL.
-struct CsvField {
-    std::string text;
-    bool null = false;
-};
-
-std::vector<std::vector<CsvField>> parseCsv(const std::string &text, const std::string &name)
-{
-    std::vector<std::vector<CsvField>> rows;
-    std::vector<CsvField> row;
-    CsvField field;
-    bool quoted = false, inQuotes = false, fieldStarted = false;
-    auto endField = [&] {
-        field.null = !quoted && field.text.empty();
-        row.push_back(field);
-        field = {};
-        quoted = inQuotes = fieldStarted = false;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.text += '"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field.text += c;
-            }
-            continue;
-        }
-        if (c == '"' && !fieldStarted) {
-            quoted = inQuotes = fieldStarted = true;
-        } else if (c == ',') {
-            endField();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            endField();
-            if (!(row.size() == 1 && row[0].null))
-                rows.push_back(row);
-            row.clear();
-        } else {
-            field.text += c;
-            fieldStarted = true;
-        }
-    }
-    if (inQuotes)
-        fail(name + ": unterminated quoted field");
-    if (fieldStarted || !row.empty()) {
-        endField();
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 void loadCsv(sqlite3 *db, const fs::path &path)
 {
@@ -162,14 +64,6 @@ void loadCsv(sqlite3 *db, const fs::path &path)
     sqlite3_finalize(stmt);
 }
 
-sqlite3 *openDb(const fs::path &path, int flags)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.string().c_str(), &db, flags, nullptr) != SQLITE_OK)
-        fail("cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-    return db;
-}
-
 int build(const fs::path &out, const std::vector<fs::path> &inputs)
 {
     fs::path tmp = out;
@@ -192,12 +86,6 @@ int build(const fs::path &out, const std::vector<fs::path> &inputs)
     sqlite3_close(db);
     fs::rename(tmp, out);
     return 0;
-}
-
-bool hasTable(sqlite3 *db, const char *schema, const char *table)
-{
-    return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
-           == SQLITE_OK;
 }
 
 // The number of rows the statement changed.
@@ -278,6 +166,11 @@ int main(int argc, char **argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "install") == 0)
         return install(argv[2], argv[3]);
-    std::cerr << "usage: dbbuild build OUT.db FILE... | dbbuild install TEMPLATE.db TARGET.db\n";
+    if (argc == 6 && std::strcmp(argv[1], "templates") == 0)
+        return updateTemplates(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 3 && std::strcmp(argv[1], "shipped") == 0)
+        return printShipped(argv[2]);
+    std::cerr << "usage: dbbuild build OUT.db FILE... | dbbuild install TEMPLATE.db TARGET.db\n"
+                 "       dbbuild templates SHIPPED_DIR MANIFEST TARGET_DIR TARGET.db | dbbuild shipped SHIPPED_DIR\n";
     return 2;
 }

@@ -54,8 +54,7 @@ int AppendMemoryNotebook(const QString &deviceId)
     const int calibrator = uploads::FindOrAppendCalibrator(deviceId);
     if (calibrator <= 0)
         return 0;
-    const QString number = dm->NextDatedCode(QStringLiteral("JLB"), QStringLiteral("jlb"), QStringLiteral("sbbh"), 3,
-                                             QStringLiteral("yymmdd"));
+    const QString number = dm->NextSeriesCode(codeseries::kNotebook);
     if (number.isEmpty())
         return 0;
     QSqlQuery q(dm->ADOC);

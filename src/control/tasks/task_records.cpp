@@ -134,12 +134,12 @@ QVariant PointModel::headerData(int section, Qt::Orientation orientation, int ro
 
 QString NewCertificateNumber(const QDate &today)
 {
-    return dm->NextDatedCode(QStringLiteral("JDZ"), kTable, QStringLiteral("bh"), 3, QStringLiteral("yymmdd"), today);
+    return dm->NextSeriesCode(codeseries::kTaskCertificate, today);
 }
 
 QString NewRecordNumber(const QDate &today)
 {
-    return dm->NextDatedCode(QStringLiteral("J"), kTable, QStringLiteral("jlbh"), 4, QStringLiteral("yymm"), today);
+    return dm->NextSeriesCode(codeseries::kTaskRecord, today);
 }
 
 QStringList EditorColumns()

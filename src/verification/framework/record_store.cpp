@@ -443,10 +443,8 @@ bool RecordStore::LoadRecord(VerificationRecord &record, int recordId, int editM
     record.isNew = true;
     record.master.clearValues();
     record.proposedOn = now.date();
-    record.proposedZsbh = dm->NextDatedCode(QStringLiteral("JDZ"), kMaster, QStringLiteral("zsbh"), 3,
-                                            QStringLiteral("yymmdd"), now.date());
-    record.proposedJlbh = dm->NextDatedCode(QStringLiteral("J"), kMaster, QStringLiteral("jlbh"), 4,
-                                            QStringLiteral("yymm"), now.date());
+    record.proposedZsbh = dm->NextSeriesCode(codeseries::kCertificate, now.date());
+    record.proposedJlbh = dm->NextSeriesCode(codeseries::kRecord, now.date());
     record.setText(QStringLiteral("zsbh"), record.proposedZsbh);
     record.setText(QStringLiteral("jlbh"), record.proposedJlbh);
 
@@ -519,22 +517,17 @@ bool RecordStore::ensureNumbers(VerificationRecord &record) const
     // another record has taken a proposed number meanwhile, the next free one is drawn, and a
     // drawn number is never handed out again. A number the operator typed is kept (as stored).
     struct Scheme {
-        const char *column;
-        const char *prefix;
-        int width;
-        const char *format;
+        const CodeSeries &series;
         QString proposed;
     };
-    const Scheme schemes[] = {{"zsbh", "JDZ", 3, "yymmdd", record.proposedZsbh},
-                              {"jlbh", "J", 4, "yymm", record.proposedJlbh}};
+    const Scheme schemes[] = {{codeseries::kCertificate, record.proposedZsbh}, {codeseries::kRecord, record.proposedJlbh}};
     const QDate day = record.proposedOn.isValid() ? record.proposedOn : QDate::currentDate();
     for (const Scheme &scheme : schemes) {
-        const QString column = QLatin1String(scheme.column);
+        const QString column = QLatin1String(scheme.series.column);
         const QString shown = record.text(column);
         if (shown != scheme.proposed)
             continue;
-        const QString next = dm->NextDatedCode(QLatin1String(scheme.prefix), kMaster, column, scheme.width,
-                                               QLatin1String(scheme.format), day, CodeUse::Draw);
+        const QString next = dm->NextSeriesCode(scheme.series, day, CodeUse::Draw);
         if (next.isEmpty())
             return false; // the counter is full; the user has been told
         record.setText(column, next);
