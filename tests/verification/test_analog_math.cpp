@@ -53,6 +53,8 @@ DeviationCells Line(const QString &s, const QStringList &marks, const QStringLis
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<analog::DeviationCells>)
+
 class TestAnalogMath : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -333,8 +335,6 @@ private Q_SLOTS:
                  expected);
     }
 };
-
-Q_DECLARE_METATYPE(QList<analog::DeviationCells>)
 
 QK_TEST(TestAnalogMath)
 #include "test_analog_math.moc"
