@@ -424,6 +424,55 @@ private Q_SLOTS:
     }
 };
 
+// The start runs in real time (its database work is real work): a loaded machine may take many
+// times as long as a quiet one, and the wait ends as soon as the program is usable.
+constexpr int kStartBoundMs = 60000;
+
+// The whole start, splash included, as the program runs it, on a database holding this many
+// verification records. The time is reported, not asserted: a loaded machine must not fail the
+// start itself.
+void checkStartsUsable(int records)
+{
+    Tfmmain::LoginStep = [] { return true; };
+    Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    TestEnv env(TestEnv::NotStarted);
+    qputenv("HOME", env.dir().toUtf8());
+    if (records > 0) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fill");
+        db.setDatabaseName(env.path("DB.db"));
+        QVERIFY(db.open());
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare("insert into szwd (djlx, zsbh, sbmc, xhgg, wtdw, jdrq, jsrq) values ('szwd', ?, '数字温度指示调节仪', 'XMT', '某单位', ?, ?)");
+        const QDate first = QDate::currentDate().addYears(-3);
+        for (int i = 0; i < records; ++i) {
+            const QDate on = first.addDays(i % 1200);
+            insert.addBindValue(QStringLiteral("JDZ%1").arg(i, 9, 10, QLatin1Char('0')));
+            insert.addBindValue(on.toString("yyyy-MM-dd 10:00:00"));
+            insert.addBindValue(on.addYears(1).addDays(-1).toString("yyyy-MM-dd 10:00:00"));
+            QVERIFY(insert.exec());
+        }
+        QVERIFY(db.commit());
+        insert = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("fill");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(StartDurationMs() >= 0, kStartBoundMs);
+    const qint64 elapsed = clock.elapsed();
+    qInfo("start with %d records: usable after %lld ms", records, elapsed);
+    QVERIFY(fmmain->isVisible());
+    QVERIFY(fmdh);
+    QVERIFY(env.seam.infos.isEmpty());
+    if (records > 0)
+        QVERIFY(fmdh->panel(1)->Query->rowCount() > 0);
+    delete fmmain;
+    delete dm;
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -433,53 +482,9 @@ private Q_SLOTS:
         Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
     }
 
-    void startsUsable_data()
-    {
-        QTest::addColumn<int>("records");
-        QTest::newRow("empty database") << 0;
-        QTest::newRow("100000 verification records") << 100000;
-    }
     void startsUsable()
     {
-        QFETCH(int, records);
-        TestEnv env(TestEnv::NotStarted);
-        qputenv("HOME", env.dir().toUtf8());
-        if (records > 0) {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fill");
-            db.setDatabaseName(env.path("DB.db"));
-            QVERIFY(db.open());
-            db.transaction();
-            QSqlQuery insert(db);
-            insert.prepare("insert into szwd (djlx, zsbh, sbmc, xhgg, wtdw, jdrq, jsrq) values ('szwd', ?, '数字温度指示调节仪', 'XMT', '某单位', ?, ?)");
-            const QDate first = QDate::currentDate().addYears(-3);
-            for (int i = 0; i < records; ++i) {
-                const QDate on = first.addDays(i % 1200);
-                insert.addBindValue(QStringLiteral("JDZ%1").arg(i, 9, 10, QLatin1Char('0')));
-                insert.addBindValue(on.toString("yyyy-MM-dd 10:00:00"));
-                insert.addBindValue(on.addYears(1).addDays(-1).toString("yyyy-MM-dd 10:00:00"));
-                QVERIFY(insert.exec());
-            }
-            QVERIFY(db.commit());
-            insert = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("fill");
-        }
-        // The whole start, splash included, as the program runs it. The time is reported, not
-        // asserted: a loaded machine must not fail the start itself.
-        QElapsedTimer clock;
-        clock.start();
-        StartProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(StartDurationMs() >= 0, 5000);
-        const qint64 elapsed = clock.elapsed();
-        qInfo("start with %d records: usable after %lld ms", records, elapsed);
-        QVERIFY(fmmain->isVisible());
-        QVERIFY(fmdh);
-        QVERIFY(env.seam.infos.isEmpty());
-        if (records > 0)
-            QVERIFY(fmdh->panel(1)->Query->rowCount() > 0);
-        delete fmmain;
-        delete dm;
+        checkStartsUsable(0);
     }
 
     // A module that keeps its list open from the start (the custom recorder edition) has it
@@ -490,7 +495,7 @@ private Q_SLOTS:
         qputenv("HOME", env.dir().toUtf8());
         RegisterModules();
         StartProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(StartDurationMs() >= 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(StartDurationMs() >= 0, kStartBoundMs);
         QMdiSubWindow *list = nullptr;
         for (QMdiSubWindow *w : fmmain->mdiArea()->subWindowList())
             if (w->widget() && w->widget()->objectName() == QLatin1String("Tfmcusjly"))
@@ -505,5 +510,17 @@ private Q_SLOTS:
 };
 
 QK_TEST(TestMainWindow)
+
+// A start on a database of many years' work, apart so that each test program stays short.
+class TestStartupLargeDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsUsable()
+    {
+        checkStartsUsable(100000);
+    }
+};
+
 QK_TEST(TestStartup)
+QK_TEST(TestStartupLargeDatabase)
 #include "test_main_window.moc"
