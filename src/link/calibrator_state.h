@@ -71,7 +71,6 @@ struct ReadingRequests {
     bool answered = false;  // an answer not handed out yet
     int answerSlot = 0;
     ReadingStamp answerAsked;
-    quint64 answerPrevious = 0; // serial of the reading of that kind stored before the answer
     qint64 answerAtMs = 0;      // when the answer was stored
     QString answer;
 };
@@ -316,9 +315,10 @@ public:
     // without one. "???" and a value that is no clean number are no reading.
     //
     // With `since` (the moment the step's output was confirmed), a line that reports by itself
-    // (ReportsBySelf) gives a reading only when it is not the first of its kind stored after it
-    // and came more than kSelfReportIntervalMs after it: the first report made after the output
-    // was set may hold a measurement begun before, and an answer may come before that report.
+    // gives no reading that may be the first report made after the output was set, which may hold
+    // a measurement begun before: the binary family's first report after the acknowledgement (one
+    // queued before the command comes after it), a text calibrator's readings in remote
+    // operation within kSelfReportIntervalMs of the confirmation.
     QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
                             std::optional<ReadingStamp> since = std::nullopt);
     // ReadMeasurement for a step whose output was confirmed at `since`, waiting for a reading that

@@ -417,7 +417,6 @@ void settleRequest(TBjb &line)
         r.answered = true;
         r.answerSlot = r.slot;
         r.answerAsked = r.asked;
-        r.answerPrevious = stamp.previousSerial;
         r.answerAtMs = stamp.atMs;
         r.answer = slotValue(line, r.slot);
     } else if (r.slot > 0 && StoredAfter(line.MeasureStamp, r.asked)) {
@@ -452,13 +451,14 @@ bool askOnce(TBjb &line, int slot, const std::function<bool()> &sendRequest)
     return true;
 }
 
-// A reading stored at `stamp` that cannot predate `since` on a line that reports by itself: it
-// is not the first of its kind after `since` (that report may hold a measurement begun before),
-// and it came more than a report interval after `since` (an answer may come before that report,
-// and a reading after it is either a later report or an answer asked after it).
-bool pastFirstReport(quint64 previousSerial, qint64 atMs, const ReadingStamp &since)
+// A text calibrator in remote operation reports by itself, and its first report made after an
+// output was set may hold a measurement begun before; frames leave it in the order it makes them,
+// so that report comes within a report interval of the output's confirmation. A reading stored
+// later is a later report or the answer to a request sent after the confirmation. (An answer may
+// come before that first report: being the second reading after the confirmation is not enough.)
+bool pastFirstReport(qint64 atMs, const ReadingStamp &since)
 {
-    return previousSerial > since.serial && atMs - since.atMs > kSelfReportIntervalMs;
+    return atMs - since.atMs > kSelfReportIntervalMs;
 }
 
 // The answer not handed out yet to a request for the slot sent after `since`; an answer to a
@@ -473,7 +473,7 @@ std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &sinc
     r.answered = false;
     if (r.answerAsked.serial <= since.serial)
         return std::nullopt;
-    if (selfReports && !pastFirstReport(r.answerPrevious, r.answerAtMs, since))
+    if (selfReports && !pastFirstReport(r.answerAtMs, since))
         return std::nullopt;
     return r.answer;
 }
@@ -536,8 +536,9 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
         // The binary family reports its readings by itself: nothing is asked.
         PumpDelay(kReadMeasurementWaitMs);
         // The first report after the step's output was acknowledged may have been queued before
-        // the command was carried out (the command and its acknowledgement hold the line first).
-        const bool fresh = since ? pastFirstReport(MeasureStamp.previousSerial, MeasureStamp.atMs, *since)
+        // the command was carried out (the wake, the command and its acknowledgement hold the
+        // line first); the instrument keeps one report waiting at a time, so the next is newer.
+        const bool fresh = since ? StoredAfter(MeasureStamp, *since) && MeasureStamp.previousSerial > since->serial
                                  : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
         if (!fresh)
             return QString();
@@ -584,8 +585,8 @@ QString TBjb::AwaitMeasurement(const QString &mask, const QString &moduleText, c
     const bool asked = !(main.BinarySerial && !OldProtocol);
     const qint64 started = devclock::now();
     // On a line that reports by itself nothing stored within a report interval of `since`
-    // counts: nothing is asked before the answer could come after it.
-    const qint64 countsFrom = since.atMs + kSelfReportIntervalMs;
+    // counts: nothing is asked before an answer would come after it.
+    const qint64 countsFrom = since.atMs + kSelfReportIntervalMs + 1;
     if (asked && ReportsBySelf() && started < countsFrom) {
         PumpDelay(int(countsFrom - started));
         if (!keepGoing())
@@ -605,8 +606,8 @@ QString TBjb::AwaitMeasurement(const QString &mask, const QString &moduleText, c
             until = std::max(until, Requests.sentMs + kLateReplyGuardMs);
         if (devclock::now() < until)
             continue;
-        // A request answered by a reading that does not count (the first after `since`): the
-        // next request's answer does, however late the first came.
+        // A request answered by a reading that does not count (within a report interval of
+        // `since`): the next request's answer does, however late the first came.
         if (awaited && !Requests.open && !Requests.givenUp && !askedAgain) {
             askedAgain = true;
             continue;

@@ -7,9 +7,10 @@
 //   asked for the step before;
 // - an asked reading counts when its request was sent after the confirmation, and a request
 //   given up after the guard time hands its late answer to no later request (ReadingRequests);
-// - on a line that reports by itself (the binary family; the text family in remote operation)
-//   the first reading of its kind after the confirmation does not count: it may have been
-//   measured before the output was carried out.
+// - on a line that reports by itself the first report made after the output was set does not
+//   count, as it may hold a measurement begun before: the binary family's first report after
+//   the acknowledgement, a text calibrator's readings in remote operation within a report
+//   interval of the confirmation (TBjb::ReadMeasurement).
 // - an output unconfirmed for the guard time is sent again (the same value) when the window
 //   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
 //   oldest output awaiting one, so a lost one would leave each later output confirmed only by

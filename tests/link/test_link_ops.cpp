@@ -478,10 +478,10 @@ private Q_SLOTS:
         QCOMPARE(rig.link.OutputConfirmation(value), OutputState::Confirmed);
     }
 
-    // In remote operation a text calibrator may report by itself, so the first reading stored
-    // after the step's confirmed output, and any within a report interval of it, may have been
-    // measured before it: no reading of the step; the next one after that is. Out of remote
-    // operation the first answer counts.
+    // In remote operation a text calibrator may report by itself, and its first report after the
+    // step's output was set may hold a measurement begun before: a reading stored within a
+    // report interval of the output's confirmation is no reading of the step, one stored later
+    // is. Out of remote operation the first answer counts.
     void firstReadingAfterTheOutputInRemoteOperation_data()
     {
         QTest::addColumn<bool>("remote");

@@ -264,14 +264,14 @@ private Q_SLOTS:
     }
 
     // A transmitter run of six steps, "读取" pressed about 1.3 s apart, on a calibrator whose
-    // answers are late (0, 1.5 and 3 s; every latency in TestProcessReadingTable). The
-    // transmitter under test gives 1 + (I − 4) / 4 V for the I mA sourced; the calibrator
-    // answers each request with what it measures when the request comes. "读取" waits for the
-    // step's reading: each step holds the reading of its own output, and nothing is said.
+    // answers are late by every delay from 0 to 3 s in steps of 100 ms. The transmitter under
+    // test gives 1 + (I − 4) / 4 V for the I mA sourced; the calibrator answers each request
+    // with what it measures when the request comes. "读取" waits for the step's reading: each
+    // step holds the reading of its own output, and nothing is said.
     void sixStepsReadWithLateAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
-        for (int late : {0, 1500, 3000})
+        for (int late = 0; late <= 3000; late += 100)
             QTest::addRow("every answer %d ms late", late) << late;
     }
     void sixStepsReadWithLateAnswers()
@@ -761,11 +761,7 @@ class TestProcessReadingTable : public QObject {
 private Q_SLOTS:
     void everyStepItsOwnReading_data()
     {
-        QTest::addColumn<int>("calibrator");
-        QTest::addColumn<int>("latencyMs");
-        for (readingtable::Calibrator c : readingtable::textCalibrators() + QList<readingtable::Calibrator>{readingtable::Calibrator::Binary})
-            for (int ms : readingtable::latencies())
-                QTest::addRow("%s, %d ms", qPrintable(readingtable::name(c)), ms) << int(c) << ms;
+        readingtable::addCalibratorRows();
     }
     void everyStepItsOwnReading()
     {
@@ -779,9 +775,8 @@ private Q_SLOTS:
             vftest::BinaryRig rig;
             QVERIFY(rig.ok);
             qksim::BinaryReadingStream stream(&rig.sim);
-            stream.measureCode = 1;
-            stream.valueOf = [](double input) { return QString::number(transmitterOutput(input), 'f', 3); };
-            readingtable::setUpBinary(rig.sim, stream, latencyMs);
+            readingtable::setUpBinary(rig.sim, stream, latencyMs, 1,
+                                      [](double input) { return QString::number(transmitterOutput(input), 'f', 3); });
             Tfmsc window;
             got = readEachStep(window, inputs, pressAfter, &failure);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -791,9 +786,8 @@ private Q_SLOTS:
         }
         SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 0);
         QVERIFY(rig.ok);
-        rig.state.measureCode = "1";
-        rig.state.measureOf = [](double input) { return QString::number(transmitterOutput(input), 'f', 4); };
-        readingtable::setUpText(rig.sim, rig.state, readingtable::Calibrator(calibrator), latencyMs);
+        readingtable::setUpText(rig.sim, rig.pty, rig.state, readingtable::Calibrator(calibrator), latencyMs, "1",
+                                [](double input) { return QString::number(transmitterOutput(input), 'f', 4); });
         Tfmsc window;
         got = readEachStep(window, inputs, pressAfter, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -275,19 +275,19 @@ private Q_SLOTS:
     }
 
     // A full run of two loops (20 steps) on a single-module text calibrator whose answers are
-    // late or lost. The distributor under test gives 1 + (I − 4) / 4 V for the input I mA the
-    // calibrator sources; the calibrator answers each request with what it measures when the
-    // request comes. Each step waits up to 3 s (three polls) for a reading, then "记录", which
-    // waits for the step's reading when it has none yet. A step records the reading of its own
-    // input or nothing, and each "记录" that records nothing says so; a late answer is never
-    // recorded into the step after the one it was asked for. (Every latency from 0 to 3 s, and
-    // calibrators that report by themselves: TestSteppingReadingTable.)
+    // late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The distributor under test
+    // gives 1 + (I − 4) / 4 V for the input I mA the calibrator sources; the calibrator answers
+    // each request with what it measures when the request comes. Each step waits up to 3 s
+    // (three polls) for a reading, then "记录", which waits for the step's reading when it has
+    // none yet. A step records the reading of its own input or nothing, and each "记录" that
+    // records nothing says so; a late answer is never recorded into the step after the one it
+    // was asked for.
     void fullRunWithLateOrLostAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
         QTest::addColumn<int>("tickMs");
-        for (int late : {0, 1500, 3000})
+        for (int late = 0; late <= 3000; late += 100)
             QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
         QTest::newRow("every third answer lost") << 0 << 3 << 0;
         QTest::newRow("every tenth answer lost") << 0 << 10 << 0;
@@ -556,9 +556,8 @@ struct TextDistributorRig {
             rig.link.OwnOutputTypes() = source;
             rig.link.OwnMeasureTypes() = measure;
         }
-        rig.state.measureCode = "1";
-        rig.state.measureOf = [](double input) { return QString::number(distributorOutput(input), 'f', 4); };
-        readingtable::setUpText(rig.sim, rig.state, calibrator, latencyMs);
+        readingtable::setUpText(rig.sim, rig.pty, rig.state, calibrator, latencyMs, "1",
+                                [](double input) { return QString::number(distributorOutput(input), 'f', 4); });
     }
     vftest::SerialRig rig;
 };
@@ -759,9 +758,8 @@ private Q_SLOTS:
             vftest::BinaryRig rig;
             QVERIFY(rig.ok);
             qksim::BinaryReadingStream stream(&rig.sim);
-            stream.measureCode = 1;
-            stream.valueOf = [](double input) { return QString::number(distributorOutput(input), 'f', 3); };
-            readingtable::setUpBinary(rig.sim, stream, latencyMs);
+            readingtable::setUpBinary(rig.sim, stream, latencyMs, 1,
+                                      [](double input) { return QString::number(distributorOutput(input), 'f', 3); });
             rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
             rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
             Tfmsc2xh w;

@@ -83,7 +83,8 @@ void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringLi
             return;
         }
         for (int s = 0; s < steps && failure->isEmpty(); ++s) {
-            if (!waitFor([&] { return named(sim, "OS").size() == 2 + s; }, 3000))
+            // (An output whose confirmation does not come is sent again: more may have gone.)
+            if (!waitFor([&] { return named(sim, "OS").size() >= 2 + s; }, 3000))
                 *failure = QStringLiteral("no output at step %1").arg(s + 1);
             QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
             *taken << run->readingEdit()->text();
@@ -455,10 +456,7 @@ private Q_SLOTS:
         QCOMPARE(named(rig.sim, "MS").join('|'), measure);
         QCOMPARE(named(rig.sim, "OS").first(), QString(":OS:1:20:0:1:0:")); // type K at 0° fixed
         QCOMPARE(sent, wanted);
-        // In remote operation the first reading after the output's confirmation, and any within
-        // a report interval of it, may be one the calibrator measured before it: "读取" waits that
-        // interval, and asks once more after the first answer.
-        QCOMPARE(named(rig.sim, "ULM").size(), 2);
+        QCOMPARE(named(rig.sim, "ULM").size(), 1);
 
         QTableWidget *grid = editor.part->grid();
         QCOMPARE(cellText(grid, 3, 3), firstRead);  // xz11 of 0 ℃, read
@@ -467,77 +465,6 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 7, 5).toDouble(), lows.at(2).toDouble() + 0.02); // xz31 of 150 ℃
         QCOMPARE(cellText(grid, 1, 4).toDouble(), 3.1);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
-    }
-
-    // The six series over four points, each step read with "读取" as soon as its output went
-    // out, while the calibrator's answers are late (0, 1.5 and 3 s; every latency in
-    // TestWdbsqReadingTable) or lost. The
-    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
-    // and the calibrator answers each request with what it measures when the request comes. A
-    // step gets the reading of its own output or stays blank with the message, said once: a
-    // late or lost answer never hands one step's reading to the next (a lost one holds the line
-    // for its guard time, so the steps read meanwhile stay blank). The computation then names
-    // the first blank reading instead of taking it for 0.
-    void sixSeriesWithLateOrLostAnswers_data()
-    {
-        QTest::addColumn<int>("lateMs");
-        QTest::addColumn<int>("loseEvery");
-        for (int late : {0, 1500, 3000})
-            QTest::addRow("every answer %d ms late", late) << late << 0;
-        QTest::newRow("every third answer lost") << 0 << 3;
-    }
-    void sixSeriesWithLateOrLostAnswers()
-    {
-        QFETCH(int, lateMs);
-        QFETCH(int, loseEvery);
-        vftest::SerialRig rig; // answers one byte at a time
-        QVERIFY(rig.ok);
-        rig.state.measureCode = "9";
-        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
-        WdbsqRig editor(WdbsqConfig(), 0, 0);
-        describe(editor, "300", "热电偶 K", "0.5");
-        editor.set("scz8", "0.0000");
-        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
-        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-        rig.sim.replyDelayMs = lateMs;
-        rig.sim.loseEvery = loseEvery;
-
-        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
-        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
-        QStringList taken;
-        QString failure;
-        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
-        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-        QCOMPARE(taken.size(), 24);
-        int blank = 0;
-        for (int s = 0; s < 24; ++s) {
-            blank += taken.at(s).isEmpty() ? 1 : 0;
-            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
-                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
-        }
-        // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
-        // missed, and each "读取" that takes nothing says so.
-        if (loseEvery == 0)
-            QCOMPARE(blank, 0);
-        else
-            QVERIFY(blank > 0);
-        QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
-        QCOMPARE(int(rig.env.seam.infos.size()), blank);
-
-        // The grid holds each step's own reading or nothing.
-        QTableWidget *grid = editor.part->grid();
-        for (int s = 0; s < 24; ++s) {
-            const int column = 3 + order.at(s % 8);
-            const int readingRow = 3 + s / 4;
-            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
-            QCOMPARE(cellText(grid, readingRow, column), wanted);
-        }
-        if (blank == 0)
-            return;
-        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
-        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
     }
 
     // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the
@@ -740,6 +667,82 @@ private Q_SLOTS:
     }
 };
 
+// The six series read while the calibrator is slow or loses answers.
+class TestWdbsqLateAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The six series over four points, each step read with "读取" as soon as its output went
+    // out, while the calibrator's answers are late, by every delay from 0 to 3 s in steps of
+    // 100 ms, or lost. The
+    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
+    // and the calibrator answers each request with what it measures when the request comes. A
+    // step gets the reading of its own output or stays blank with the message, said once: a
+    // late or lost answer never hands one step's reading to the next (a lost one holds the line
+    // for its guard time, so the steps read meanwhile stay blank). The computation then names
+    // the first blank reading instead of taking it for 0.
+    void sixSeriesWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        for (int late = 0; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void sixSeriesWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig; // answers one byte at a time
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
+        QStringList taken;
+        QString failure;
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QCOMPARE(taken.size(), 24);
+        int blank = 0;
+        for (int s = 0; s < 24; ++s) {
+            blank += taken.at(s).isEmpty() ? 1 : 0;
+            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
+                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
+        }
+        // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
+        // missed, and each "读取" that takes nothing says so.
+        if (loseEvery == 0)
+            QCOMPARE(blank, 0);
+        else
+            QVERIFY(blank > 0);
+        QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
+        QCOMPARE(int(rig.env.seam.infos.size()), blank);
+
+        // The grid holds each step's own reading or nothing.
+        QTableWidget *grid = editor.part->grid();
+        for (int s = 0; s < 24; ++s) {
+            const int column = 3 + order.at(s % 8);
+            const int readingRow = 3 + s / 4;
+            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
+            QCOMPARE(cellText(grid, readingRow, column), wanted);
+        }
+        if (blank == 0)
+            return;
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
+    }
+};
+
 namespace {
 // Once the run window is open: each step shown ("下一步"; the first once the set-up finished),
 // "读取" pressed once pressAfter(step) ms later (what the step then shows is noted), then "完成".
@@ -775,11 +778,7 @@ class TestWdbsqReadingTable : public QObject {
 private Q_SLOTS:
     void sixSeriesEachStepItsOwnReading_data()
     {
-        QTest::addColumn<int>("calibrator");
-        QTest::addColumn<int>("latencyMs");
-        for (readingtable::Calibrator c : readingtable::textCalibrators() + QList<readingtable::Calibrator>{readingtable::Calibrator::Binary})
-            for (int ms : readingtable::latencies())
-                QTest::addRow("%s, %d ms", qPrintable(readingtable::name(c)), ms) << int(c) << ms;
+        readingtable::addCalibratorRows();
     }
     void sixSeriesEachStepItsOwnReading()
     {
@@ -796,16 +795,14 @@ private Q_SLOTS:
             QVERIFY(bin->ok);
             bin->link.BuildModelSignalTypes();
             stream = std::make_unique<qksim::BinaryReadingStream>(&bin->sim);
-            stream->measureCode = 4;
-            stream->valueOf = [own](double t) { return QString::number(own(t), 'f', 3); };
-            readingtable::setUpBinary(bin->sim, *stream, latencyMs);
+            readingtable::setUpBinary(bin->sim, *stream, latencyMs, 4,
+                                      [own](double t) { return QString::number(own(t), 'f', 3); });
             env = &bin->env;
         } else {
             text = std::make_unique<vftest::SerialRig>(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 0);
             QVERIFY(text->ok);
-            text->state.measureCode = "9";
-            text->state.measureOf = [own](double t) { return QString::number(own(t), 'f', 4); };
-            readingtable::setUpText(text->sim, text->state, readingtable::Calibrator(calibrator), latencyMs);
+            readingtable::setUpText(text->sim, text->pty, text->state, readingtable::Calibrator(calibrator), latencyMs, "9",
+                                    [own](double t) { return QString::number(own(t), 'f', 4); });
             env = &text->env;
         }
         WdbsqRig editor(WdbsqConfig(), 0, 0);
@@ -839,5 +836,6 @@ private Q_SLOTS:
 
 QK_TEST(TestWdbsqEditor)
 QK_TEST(TestWdbsqRecord)
+QK_TEST(TestWdbsqLateAnswers)
 QK_TEST(TestWdbsqReadingTable)
 #include "test_temperature_transmitter_editor.moc"
