@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class DeviceLink;
@@ -27,6 +28,25 @@ struct ReadingStamp {
 // that many ms after it.
 bool StoredAfter(const ReadingStamp &reading, const ReadingStamp &mark, std::optional<int> withinMs = std::nullopt);
 
+// The stamp of one kind of reading (a slot: the main reading, a module's, the pressure): when
+// its reading was stored, and the serial of the reading of that kind stored before it. A
+// parser stores a new stamp by assigning it; the one it replaces becomes the previous. So a
+// reading is told to be at least the second of its kind after a mark (previousSerial after it).
+struct SlotStamp : ReadingStamp {
+    quint64 previousSerial = 0;
+    SlotStamp() = default;
+    SlotStamp(const SlotStamp &) = default;
+    SlotStamp &operator=(const ReadingStamp &next)
+    {
+        if (next.serial != serial)
+            previousSerial = serial;
+        serial = next.serial;
+        atMs = next.atMs;
+        return *this;
+    }
+    SlotStamp &operator=(const SlotStamp &next) { return *this = static_cast<const ReadingStamp &>(next); }
+};
+
 // Why the last ReadMeasurement gave no reading.
 enum class ReadingFault {
     None,
@@ -36,18 +56,56 @@ enum class ReadingFault {
 
 // The reading requests of a line that is asked for its readings (text and old protocols).
 // Replies carry no request number, so at most one request is outstanding: while it is, no other
-// is sent, and the next reading stored for what it asked is its answer, however late, until
-// the guard time has passed. An answer is handed out once, together with when its request was
-// sent, so a caller counts it only for the step that was set before that.
+// is sent, and the next reading stored for what it asked is its answer. A request unanswered
+// for the guard time is given up: its caller has no reading; the line still sends no other
+// until the next reading of that kind came (the late answer, which answers nothing) or twice
+// the guard time passed (the answer was lost). So a late answer is never taken for the answer
+// to a later request. An answer is handed out once, together with when its request was sent,
+// so a caller counts it only for the step that was set before that.
 struct ReadingRequests {
-    bool open = false;      // a request is outstanding
+    bool open = false;      // a request is outstanding: no other is sent
+    bool givenUp = false;   // ... past the guard time: what answers it is no reading
     int slot = 0;           // what it asked for (device_ops.cpp)
     ReadingStamp asked;     // the mark taken as it was sent
     qint64 sentMs = 0;
     bool answered = false;  // an answer not handed out yet
     int answerSlot = 0;
     ReadingStamp answerAsked;
+    qint64 answerAtMs = 0;      // when the answer was stored
     QString answer;
+};
+
+// Where an output the program sent stands.
+enum class OutputState {
+    Pending,     // sent, the calibrator has not confirmed it yet
+    Confirmed,   // the calibrator confirmed it (binary family: acknowledged)
+    Unconfirmed, // not set, or no confirmation came within twice the guard time
+};
+
+// One output sent: its number among the outputs awaiting a confirmation (0: the family confirms
+// none, or it was acknowledged before the command returned) and the mark taken as it was sent.
+struct OutputTicket {
+    quint64 id = 0;
+    ReadingStamp sent;
+};
+
+// The text family answers every output ("OS") with "XOS" once it has set it, in the order the
+// outputs came. Replies carry no request number, so the outputs awaiting an answer are kept in
+// order and each "XOS" confirms the oldest: every output sent up to the one answered has been
+// carried out, as the calibrator takes its commands in order. An output unconfirmed after twice
+// the guard time is given up (its answer was lost).
+struct OutputConfirmations {
+    struct Pending {
+        quint64 id = 0;
+        qint64 sentMs = 0;
+    };
+    struct Confirmed {
+        quint64 id = 0;
+        ReadingStamp at;
+    };
+    quint64 lastId = 0;
+    QList<Pending> pending;   // oldest first
+    QList<Confirmed> recent;  // the latest confirmations, oldest first
 };
 
 // One signal type: the code sent to the device, its range, display format, name and unit.
@@ -78,7 +136,7 @@ class Ttd {
 public:
     QString Id;                 // identity text; blank = empty slot
     QString ReadingText;        // last reading as display text
-    ReadingStamp Stamp;         // when ReadingText was stored
+    SlotStamp Stamp;            // when ReadingText was stored
     QString SecondReadingText;  // raw mV or Ω behind a temperature reading
     bool Present = false;       // 12-channel model: the channel exists
     double Value = 0;           // last reading of an input channel
@@ -168,9 +226,9 @@ public:
     double PulseFrequency = 0;
     std::uint8_t LoopPowerState = 0;
     // When MeasureValue, SecondValue and OutputPressure were last stored by a parser.
-    ReadingStamp MeasureStamp;
-    ReadingStamp SecondStamp;
-    ReadingStamp OutputPressureStamp;
+    SlotStamp MeasureStamp;
+    SlotStamp SecondStamp;
+    SlotStamp OutputPressureStamp;
     // A new stamp for a reading a parser stores now.
     ReadingStamp StampReading();
     // A mark of this moment: a reading stored later is newer than it, one stored earlier older,
@@ -179,6 +237,22 @@ public:
     // Kept by ReadMeasurement and ReadOutputPressure.
     ReadingRequests Requests;
     ReadingFault LastReadingFault = ReadingFault::None;
+    // Remote operation ("RTCI" sent, until "RTCO"): a text calibrator then reports its readings
+    // by itself, as the binary family always does.
+    bool RemoteMode = false;
+    bool ReportsBySelf() const { return BinarySerial || RemoteMode; }
+    // The outputs of the text family awaiting their confirmation, and the last output sent
+    // (SetOutputValue starts it blank; the device link fills it when it writes an "OS").
+    OutputConfirmations Outputs;
+    OutputTicket LastOutput;
+    // An "OS" was written: it awaits its "XOS" (device link).
+    OutputTicket NoteOutputSent();
+    // An "XOS" arrived: the oldest output awaiting one is confirmed (reply parser).
+    void NoteOutputConfirmed();
+    // Where the output stands; *at is when it was confirmed.
+    OutputState OutputConfirmation(const OutputTicket &ticket, ReadingStamp *at = nullptr);
+    // A new connection: nothing sent before is confirmed or answered on it.
+    void ForgetOutputsAndRequests();
     // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
     QByteArray HidInBytes;
     std::uint8_t HidInByte(int k) const;
@@ -234,13 +308,25 @@ public:
     // returned as it is); blank when there is none, LastReadingFault saying why. A request is
     // sent unless an earlier one is still outstanding (ReadingRequests), then the 200 ms wait:
     // the answer that came meanwhile, to this request or a late one to the earlier, is
-    // returned once, and only when its request was sent after `since` (the moment the caller's
-    // step output was set; without it, the request must be this call's own). The modular models give the reading of the module asked. auxPort
+    // returned once, and only when its request was sent after `since` (the moment the calibrator
+    // confirmed the caller's step output; without it, the request must be this call's own). The modular models give the reading of the module asked. auxPort
     // sends the old-protocol request to the auxiliary port. The binary family is not asked, it
     // reports by itself: its reading counts when it arrived after `since`, or during the wait
     // without one. "???" and a value that is no clean number are no reading.
+    //
+    // With `since` (the moment the step's output was confirmed), a line that reports by itself
+    // gives no reading that may be the first report made after the output was set, which may hold
+    // a measurement begun before: the binary family's first report after the acknowledgement (one
+    // queued before the command comes after it), a text calibrator's readings in remote
+    // operation within kSelfReportIntervalMs of the confirmation.
     QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
                             std::optional<ReadingStamp> since = std::nullopt);
+    // ReadMeasurement for a step whose output was confirmed at `since`, waiting for a reading that
+    // counts: it asks again after an answer that does not count, and waits while a request is
+    // outstanding within its guard time, and at least the guard time in all; it ends early on
+    // "???" (LastReadingFault NoValidReading) or when keepGoing says no.
+    QString AwaitMeasurement(const QString &mask, const QString &moduleText, const ReadingStamp &since,
+                             const std::function<bool()> &keepGoing);
     // The output pressure the calibrator sent ("UYL", the 100 ms wait), one request at a time as
     // ReadMeasurement asks; blank when none came.
     QString ReadOutputPressure(std::optional<ReadingStamp> since = std::nullopt);

@@ -127,7 +127,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     mainFrames_.clear();
     mainOldReplies_.clear();
     packets_.clear();
-    link_->Requests = {}; // nothing asked on an earlier connection is answered on this one
+    link_->ForgetOutputsAndRequests(); // nothing sent on an earlier connection is answered on this one
     link_->SerialLink = true;
     link_->NetLink = false;
     link_->PortName = portName;
@@ -143,7 +143,7 @@ bool DeviceLink::openAuxSerial(const QString &portName, QString *error)
     auxPort_.pending.clear();
     auxFrames_.clear();
     auxOldReplies_.clear();
-    aux_->Requests = {};
+    aux_->ForgetOutputsAndRequests();
     aux_->SerialLink = true;
     aux_->IsAuxiliary = true;
     aux_->PortName = portName;
@@ -179,7 +179,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->SerialLink = false;
     link_->NetLink = true;
     netFrames_.clear();
-    link_->Requests = {};
+    link_->ForgetOutputsAndRequests();
     net_->connectTo(host, port);
     link_->Connected = true;
     lossSaid_ = false;
@@ -384,6 +384,14 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         return false;
     }
     const QByteArray frame = textproto::TextFrame(body);
+    // Remote operation makes the calibrator report by itself; every output awaits its "XOS".
+    if (name == QLatin1String("RTCI") || name == QLatin1String("RTCO"))
+        link_->RemoteMode = name == QLatin1String("RTCI");
+    const auto written = [this, &name] {
+        if (name == QLatin1String("OS"))
+            link_->NoteOutputSent();
+        return true;
+    };
 
     if (link_->SerialLink) {
         // An old pressure module takes no text frames.
@@ -394,7 +402,7 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         if (!serial_->write(frame))
             return false;
         appendLog(commlog::SentLine(frame));
-        return true;
+        return written();
     }
     if (link_->NetLink) {
         if (!net_->isOpen()) {
@@ -403,12 +411,12 @@ bool DeviceLink::SendDeviceCommand(const QString &name, const QString &fields, c
         }
         net_->write(frame);
         appendLog(commlog::SentLine(frame));
-        return true;
+        return written();
     }
     textproto::PutFrameInHidReport(HidReport, frame);
-    const bool written = writeHidReport();
+    const bool reportWritten = writeHidReport();
     appendLog(commlog::SentLine(frame));
-    return written;
+    return reportWritten && written();
 }
 
 bool DeviceLink::WriteMainSerialRaw(const QByteArray &bytes)
@@ -691,7 +699,7 @@ void DeviceLink::reconnect()
         Memo2.append(QStringLiteral("1. ") + QDateTime::currentDateTime().toString(
                          locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat)));
         netFrames_.clear();
-        link_->Requests = {}; // nothing asked on the lost connection is answered on this one
+        link_->ForgetOutputsAndRequests(); // nothing sent on the lost connection is answered on this one
         net_->connectTo(netHost_, netPort_);
         reconnectIdentityPass_ = true;
         identify();

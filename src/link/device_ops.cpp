@@ -10,6 +10,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -265,6 +266,12 @@ QString NoValidReadingMessage()
     return QStringLiteral("标准表没有给出有效读数，未取得读数！");
 }
 
+void SayNoReading(ReadingFault fault)
+{
+    if (fault != ReadingFault::None)
+        ShowInfo(fault == ReadingFault::NoValidReading ? NoValidReadingMessage() : NoReadingMessage());
+}
+
 void NoReadingNotice::tell(ReadingFault fault)
 {
     bool &told = fault == ReadingFault::NoValidReading ? toldInvalid_ : toldNoAnswer_;
@@ -310,6 +317,9 @@ bool TBjb::SetOutputValue(const QString &valueText, const QString &moduleText, c
     if (!OutputNumber(valueIn, &value) || (!IsBlank(pulseText) && !OutputNumber(pulseText, &pulse)))
         return false;
     TBjb &main = mainOf(*this);
+    // The "OS" written below fills it with the output awaiting its confirmation; the other
+    // families leave it blank (confirmed when the command returns).
+    main.LastOutput = OutputTicket{0, main.ReadingMark()};
 
     if (BinarySerial) {
         ModuleNo = QStringLiteral("1");
@@ -355,20 +365,6 @@ constexpr int kMainSlot = 0;
 constexpr int kPressureSlot = -1;
 constexpr int kOutputPressureSlot = -2;
 
-const ReadingStamp &slotStamp(const TBjb &link, int slot)
-{
-    switch (slot) {
-    case kMainSlot:
-        return link.MeasureStamp;
-    case kPressureSlot:
-        return link.SecondStamp;
-    case kOutputPressureSlot:
-        return link.OutputPressureStamp;
-    default:
-        return link.Module(slot).Stamp;
-    }
-}
-
 QString slotValue(const TBjb &link, int slot)
 {
     switch (slot) {
@@ -383,25 +379,57 @@ QString slotValue(const TBjb &link, int slot)
     }
 }
 
+const SlotStamp &slotStamp(const TBjb &link, int slot)
+{
+    switch (slot) {
+    case kMainSlot:
+        return link.MeasureStamp;
+    case kPressureSlot:
+        return link.SecondStamp;
+    case kOutputPressureSlot:
+        return link.OutputPressureStamp;
+    default:
+        return link.Module(slot).Stamp;
+    }
+}
+
 // The outstanding request of the line: answered when a reading of what it asked for was stored
-// after it was sent (its answer waits to be handed out), given up once the guard time passed.
+// after it was sent (its answer waits to be handed out). Unanswered for the guard time it is
+// given up, and what answers it then answers nothing; unanswered for twice the guard time its
+// answer was lost, and the line may ask again.
 void settleRequest(TBjb &line)
 {
     ReadingRequests &r = line.Requests;
     if (!r.open)
         return;
-    if (StoredAfter(slotStamp(line, r.slot), r.asked)) {
+    const SlotStamp &stamp = slotStamp(line, r.slot);
+    const qint64 now = devclock::now();
+    if (StoredAfter(stamp, r.asked)) {
         r.open = false;
+        // The reading came after the guard time (the one before it, of its kind, came earlier and
+        // answered in time when it too came after the request).
+        const bool late = r.givenUp || (stamp.atMs - r.sentMs >= kLateReplyGuardMs && stamp.previousSerial <= r.asked.serial);
+        r.givenUp = false;
+        if (late) {
+            qCInfo(lcOps) << "late answer to a request given up: no reading";
+            return;
+        }
         r.answered = true;
         r.answerSlot = r.slot;
         r.answerAsked = r.asked;
+        r.answerAtMs = stamp.atMs;
         r.answer = slotValue(line, r.slot);
     } else if (r.slot > 0 && StoredAfter(line.MeasureStamp, r.asked)) {
         // A modular calibrator answered with another module's reading: the request is answered,
         // with no reading of the module asked.
         r.open = false;
-    } else if (devclock::now() - r.sentMs >= kLateReplyGuardMs) {
+        r.givenUp = false;
+    } else if (now - r.sentMs >= 2 * kLateReplyGuardMs) {
         r.open = false;
+        r.givenUp = false;
+        qCInfo(lcOps) << "reading request unanswered after" << 2 * kLateReplyGuardMs << "ms: its answer is lost";
+    } else if (!r.givenUp && now - r.sentMs >= kLateReplyGuardMs) {
+        r.givenUp = true;
         qCInfo(lcOps) << "reading request unanswered after" << kLateReplyGuardMs << "ms: given up";
     }
 }
@@ -423,9 +451,20 @@ bool askOnce(TBjb &line, int slot, const std::function<bool()> &sendRequest)
     return true;
 }
 
+// A text calibrator in remote operation reports by itself, and its first report made after an
+// output was set may hold a measurement begun before; frames leave it in the order it makes them,
+// so that report comes within a report interval of the output's confirmation. A reading stored
+// later is a later report or the answer to a request sent after the confirmation. (An answer may
+// come before that first report: being the second reading after the confirmation is not enough.)
+bool pastFirstReport(qint64 atMs, const ReadingStamp &since)
+{
+    return atMs - since.atMs > kSelfReportIntervalMs;
+}
+
 // The answer not handed out yet to a request for the slot sent after `since`; an answer to a
-// request sent before `since` is of an earlier step (or call) and is dropped.
-std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &since)
+// request sent before `since` is of an earlier step (or call) and is dropped. With selfReports
+// (the line reports by itself), so is a reading that may be the first report after `since`.
+std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &since, bool selfReports = false)
 {
     settleRequest(line);
     ReadingRequests &r = line.Requests;
@@ -434,8 +473,12 @@ std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &sinc
     r.answered = false;
     if (r.answerAsked.serial <= since.serial)
         return std::nullopt;
+    if (selfReports && !pastFirstReport(r.answerAtMs, since))
+        return std::nullopt;
     return r.answer;
 }
+
+constexpr int kRecentConfirmations = 32; // confirmations kept for the windows to look up
 } // namespace
 
 QString NoValidReadingMark()
@@ -492,7 +535,10 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
     if (binaryFamily) {
         // The binary family reports its readings by itself: nothing is asked.
         PumpDelay(kReadMeasurementWaitMs);
-        const bool fresh = since ? StoredAfter(MeasureStamp, *since)
+        // The first report after the step's output was acknowledged may have been queued before
+        // the command was carried out (the wake, the command and its acknowledgement hold the
+        // line first); the instrument keeps one report waiting at a time, so the next is newer.
+        const bool fresh = since ? StoredAfter(MeasureStamp, *since) && MeasureStamp.previousSerial > since->serial
                                  : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
         if (!fresh)
             return QString();
@@ -526,10 +572,115 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
     PumpDelay(kReadMeasurementWaitMs);
     if (!sent)
         return QString();
-    const std::optional<QString> answer = takeAnswer(*this, slot, since.value_or(called));
+    const std::optional<QString> answer = takeAnswer(*this, slot, since.value_or(called), since && ReportsBySelf());
     if (!answer)
         return QString();
     return acceptedReading(LastReadingFault, *answer, mask, pressure);
+}
+
+QString TBjb::AwaitMeasurement(const QString &mask, const QString &moduleText, const ReadingStamp &since,
+                              const std::function<bool()> &keepGoing)
+{
+    const TBjb &main = mainOf(*this);
+    const bool asked = !(main.BinarySerial && !OldProtocol);
+    const qint64 started = devclock::now();
+    // On a line that reports by itself nothing stored within a report interval of `since`
+    // counts: nothing is asked before an answer would come after it.
+    const qint64 countsFrom = since.atMs + kSelfReportIntervalMs + 1;
+    if (asked && ReportsBySelf() && started < countsFrom) {
+        PumpDelay(int(countsFrom - started));
+        if (!keepGoing())
+            return QString();
+    }
+    bool askedAgain = false;
+    for (;;) {
+        const bool awaited = asked && Requests.open;
+        const QString reading = ReadMeasurement(mask, moduleText, false, since);
+        if (!keepGoing())
+            return QString();
+        if (!reading.isEmpty() || LastReadingFault == ReadingFault::NoValidReading)
+            return reading;
+        // Waits the guard time in all, and while a request asked meanwhile may still be answered.
+        qint64 until = started + kLateReplyGuardMs;
+        if (asked && Requests.open && !Requests.givenUp)
+            until = std::max(until, Requests.sentMs + kLateReplyGuardMs);
+        if (devclock::now() < until)
+            continue;
+        // A request answered by a reading that does not count (within a report interval of
+        // `since`): the next request's answer does, however late the first came.
+        if (awaited && !Requests.open && !Requests.givenUp && !askedAgain) {
+            askedAgain = true;
+            continue;
+        }
+        return QString();
+    }
+}
+
+// --- outputs and their confirmations ------------------------------------------------------------
+
+namespace {
+// Outputs awaiting a confirmation longer than this are given up: their answer was lost.
+constexpr int kOutputConfirmLimitMs = 2 * kLateReplyGuardMs;
+
+void expireOutputs(OutputConfirmations &outputs)
+{
+    const qint64 now = devclock::now();
+    while (!outputs.pending.isEmpty() && now - outputs.pending.first().sentMs >= kOutputConfirmLimitMs) {
+        qCInfo(lcOps) << "output" << outputs.pending.first().id << "unconfirmed after" << kOutputConfirmLimitMs
+                      << "ms: given up";
+        outputs.pending.removeFirst();
+    }
+}
+} // namespace
+
+OutputTicket TBjb::NoteOutputSent()
+{
+    OutputTicket ticket{++Outputs.lastId, ReadingMark()};
+    Outputs.pending.append({ticket.id, ticket.sent.atMs});
+    LastOutput = ticket;
+    return ticket;
+}
+
+void TBjb::NoteOutputConfirmed()
+{
+    expireOutputs(Outputs);
+    if (Outputs.pending.isEmpty()) {
+        qCInfo(lcOps) << "output confirmation with no output awaiting one";
+        return;
+    }
+    Outputs.recent.append({Outputs.pending.takeFirst().id, ReadingMark()});
+    while (Outputs.recent.size() > kRecentConfirmations)
+        Outputs.recent.removeFirst();
+}
+
+OutputState TBjb::OutputConfirmation(const OutputTicket &ticket, ReadingStamp *at)
+{
+    if (ticket.id == 0) {
+        if (at)
+            *at = ticket.sent;
+        return ticket.sent.serial > 0 ? OutputState::Confirmed : OutputState::Unconfirmed;
+    }
+    expireOutputs(Outputs);
+    for (const OutputConfirmations::Confirmed &c : std::as_const(Outputs.recent)) {
+        if (c.id != ticket.id)
+            continue;
+        if (at)
+            *at = c.at;
+        return OutputState::Confirmed;
+    }
+    for (const OutputConfirmations::Pending &p : std::as_const(Outputs.pending))
+        if (p.id == ticket.id)
+            return OutputState::Pending;
+    return OutputState::Unconfirmed;
+}
+
+void TBjb::ForgetOutputsAndRequests()
+{
+    Requests = {};
+    Outputs.pending.clear();
+    Outputs.recent.clear();
+    LastOutput = {};
+    RemoteMode = false;
 }
 
 QString TBjb::ReadOutputPressure(std::optional<ReadingStamp> since)

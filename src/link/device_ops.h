@@ -9,8 +9,12 @@
 // - binary serial family: SendBinaryCommand with a code and up to three texts;
 // - 12-channel model: channel records.
 // A link with no flag set (nothing identified yet) is treated as a single-module text model.
-// No operation waits for an answer beyond its fixed time pumping events; the reading
-// operations return the answer to their request (ReadingRequests, calibrator_state.h).
+// No operation waits for an answer beyond its fixed time pumping events, but AwaitMeasurement
+// (a run window's press, up to the guard time for an answer outstanding); the reading
+// operations return the answer to their request (ReadingRequests, calibrator_state.h). A text
+// calibrator answers every output "OS" with "XOS" once it has set it: the device link notes
+// each "OS" written and the parser each "XOS" (OutputConfirmations, calibrator_state.h), so a
+// run window counts a step's output as set when it is confirmed (StepReading, step_reading.h).
 #include "publicfun.h"
 #include "calibrator_state.h"
 
@@ -30,6 +34,11 @@ constexpr int kReadMeasurementWaitMs = 200;   // the reading arrives within this
 // A reading request that got no answer stays outstanding this long: what arrives meanwhile is
 // its late answer. Longer than any reply delay an instrument shows (up to 3 s) and a poll.
 constexpr int kLateReplyGuardMs = 4000;
+// The longest interval at which a calibrator reports its readings by itself (the binary family
+// once a second, a text calibrator in remote operation every 0.5 or 1 s). The first report made
+// after an output was set may hold a measurement begun before it; it comes within this of the
+// output's confirmation.
+constexpr int kSelfReportIntervalMs = 1000;
 constexpr int kReadPressureWaitMs = 100;
 constexpr int kRemoteSwitchPauseMs = 200;     // between the two commands of a remote switch
 constexpr int kLoopPowerWaitMs = 400;         // the loop supply reports its new state within this
@@ -69,6 +78,9 @@ QString NoReadingMessage();
 // The calibrator answered that it has no valid measurement ("???", or a garbled value): the
 // window shows no value and says this, once.
 QString NoValidReadingMessage();
+// A press that stored no reading says why, every time: NoReadingMessage for no answer,
+// NoValidReadingMessage for "???" or a garbled value; None says nothing.
+void SayNoReading(ReadingFault fault);
 class NoReadingNotice {
 public:
     // Says the fault's message the first time it occurs; None says nothing.

@@ -278,9 +278,10 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
     else if (f1 == QLatin1String("XMPC")) {
         f.require(3);
         uploads_.UploadRecord(f.values(3));
-    } else if (f1 == QLatin1String("XOS"))
+    } else if (f1 == QLatin1String("XOS")) {
+        link_->NoteOutputConfirmed(); // the calibrator has set the output
         handleOutputState(f);
-    else if (f1 == QLatin1String("XYL"))
+    } else if (f1 == QLatin1String("XYL"))
         handleOutputPressure(f);
     else if (f1 == QLatin1String("XMS")) {
         if (isModular(*link_))

@@ -5,6 +5,7 @@
 #include "binary_device.h"
 #include "channel_device.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "device_ops.h"
 #include "hid_backend.h"
@@ -12,6 +13,7 @@
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
 #include "sim_readings.h"
+#include "sim_streams.h"
 #include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -382,8 +384,9 @@ private Q_SLOTS:
         QCOMPARE(bodies(rig.sim).size(), 3);
     }
 
-    // A request nothing answers stays outstanding for the guard time only; then the line asks
-    // again.
+    // A request nothing answers is given up after the guard time: the reads meanwhile have no
+    // reading, and no other request goes out until its late answer came (which answers nothing)
+    // or twice the guard time passed (the answer was lost); then the line asks again.
     void unansweredRequestIsGivenUpAfterTheGuard()
     {
         SerialRig rig;
@@ -393,11 +396,118 @@ private Q_SLOTS:
         QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString());
         qktest::wait(kLateReplyGuardMs - 500);
         QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString());
+        qktest::wait(2000);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString()); // given up, still awaited
         QCOMPARE(bodies(rig.sim).size(), 1);
         rig.sim.setTextReply("ULM", "XMS", {"2", "1", "4.5"});
-        qktest::wait(500);
+        qktest::wait(2 * kLateReplyGuardMs);
         QCOMPARE(rig.link.ReadMeasurement(QString(), "2"), QString("4.5"));
         QCOMPARE(bodies(rig.sim).size(), 2);
+    }
+
+    // Answers later than the guard time (4.5 and 5.5 s): a request given up hands its late
+    // answer to no later request. The first request is asked for step A; step B is set two
+    // seconds later and read every 0.8 s: the answer measured for step A is never step B's
+    // reading, and no request goes out before that late answer came.
+    void lateAnswerAfterTheGuardAnswersNothing_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::newRow("answers 4.5 s late") << 4500;
+        QTest::newRow("answers 5.5 s late") << 5500;
+    }
+    void lateAnswerAfterTheGuardAnswersNothing()
+    {
+        QFETCH(int, lateMs);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        qksim::InstrumentState state(&rig.sim);
+        state.measureCode = "1";
+        state.measureReadings = {"1", "2", "3", "4", "5"};
+        QList<qint64> asked;
+        QObject::connect(&rig.sim, &SimCalibrator::requestReceived, &rig.sim, [&](const QString &name) {
+            if (name == "ULM")
+                asked << devclock::now();
+        });
+        rig.sim.replyDelayMs = lateMs;
+        const qint64 start = devclock::now();
+        const ReadingStamp stepA = rig.link.ReadingMark();
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, stepA), QString());
+        qktest::wait(1800);
+        const ReadingStamp stepB = rig.link.ReadingMark();
+        QStringList got;
+        while (devclock::now() - start < 16000) {
+            got << rig.link.ReadMeasurement(QString(), "2", false, stepB);
+            qktest::wait(800);
+        }
+        QVERIFY2(!got.contains("1"), qPrintable(got.join('|')));
+        QVERIFY(asked.size() >= 2);
+        QVERIFY2(asked.at(1) - start >= lateMs, qPrintable(QString::number(asked.at(1) - start)));
+    }
+
+    // A text calibrator answers an output with "XOS" once it has set it: the output is pending
+    // until then, and each "XOS" confirms the oldest output awaiting one (the type set first,
+    // then the value). An output whose answer never comes is given up after twice the guard.
+    void outputConfirmedByItsAnswer()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        rig.sim.answerOutputs = true;
+        rig.sim.replyDelayMs = 1000;
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        rig.link.SetSignalType(0, QString(), 0);
+        const OutputTicket type = rig.link.LastOutput;
+        QVERIFY(rig.link.SetOutputValue("8", "1", QString()));
+        const OutputTicket value = rig.link.LastOutput;
+        QVERIFY(type.id > 0 && value.id == type.id + 1);
+        QCOMPARE(rig.link.OutputConfirmation(value), OutputState::Pending);
+        qktest::waitFor([&] { return rig.link.OutputConfirmation(type) == OutputState::Confirmed; }, 1500);
+        QCOMPARE(rig.link.OutputConfirmation(value), OutputState::Pending);
+        ReadingStamp at;
+        QVERIFY(qktest::waitFor([&] { return rig.link.OutputConfirmation(value, &at) == OutputState::Confirmed; }, 500));
+        QVERIFY(StoredAfter(at, value.sent));
+        rig.sim.silent = true;
+        QVERIFY(rig.link.SetOutputValue("12", "1", QString()));
+        const OutputTicket lost = rig.link.LastOutput;
+        qktest::wait(2 * kLateReplyGuardMs - 100);
+        QCOMPARE(rig.link.OutputConfirmation(lost), OutputState::Pending);
+        qktest::wait(200);
+        QCOMPARE(rig.link.OutputConfirmation(lost), OutputState::Unconfirmed);
+        QCOMPARE(rig.link.OutputConfirmation(value), OutputState::Confirmed);
+    }
+
+    // In remote operation a text calibrator may report by itself, and its first report after the
+    // step's output was set may hold a measurement begun before: a reading stored within a
+    // report interval of the output's confirmation is no reading of the step, one stored later
+    // is. Out of remote operation the first answer counts.
+    void firstReadingAfterTheOutputInRemoteOperation_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::newRow("remote operation") << true;
+        QTest::newRow("local operation") << false;
+    }
+    void firstReadingAfterTheOutputInRemoteOperation()
+    {
+        QFETCH(bool, remote);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        rig.link.ModelCode = "416";
+        qksim::InstrumentState state(&rig.sim);
+        state.measureCode = "1";
+        state.measureReadings = {"1", "2"};
+        if (remote)
+            QVERIFY(rig.device.SendDeviceCommand("RTCI"));
+        QCOMPARE(rig.link.RemoteMode, remote);
+        const ReadingStamp confirmed = rig.link.ReadingMark();
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, confirmed), remote ? QString() : QString("1"));
+        if (remote) {
+            qktest::wait(kSelfReportIntervalMs);
+            QCOMPARE(rig.link.ReadMeasurement(QString(), "2", false, confirmed), QString("2"));
+        }
+        QVERIFY(rig.device.SendDeviceCommand("RTCO"));
+        QVERIFY(!rig.link.RemoteMode);
     }
 
     // The single-module calibrator's "???" (no valid measurement) is no reading, said as such.
@@ -611,6 +721,37 @@ private Q_SLOTS:
 class TestBinaryOperations : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The binary family reports by itself. A report queued as the output command began, measured
+    // before the output was set, reaches the PC after the command's acknowledgement (the wake,
+    // the packet and the acknowledgement hold the line first): the first report after the
+    // acknowledgement is no reading of the new output, the next one is.
+    void reportQueuedBeforeTheCommandIsNoReading()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 1;
+        stream.intervalMs = 1000;
+        stream.reportBeforeCommand = true;
+        stream.valueOf = [](double output) { return QString::number(output, 'f', 3); };
+        rig.sim.sendGapMs = 100;
+        QVERIFY(SendBinaryCommand(rig.device, 14));
+        rig.link.SignalCode = "1";
+        QVERIFY(rig.link.SetOutputValue("2", "1", QString()));
+        qktest::wait(2500);
+        QVERIFY(rig.link.SetOutputValue("5", "1", QString()));
+        const ReadingStamp acknowledged = rig.link.ReadingMark();
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "4", false, acknowledged), QString());
+        QVERIFY(StoredAfter(rig.link.MeasureStamp, acknowledged));
+        QCOMPARE(rig.link.MeasureValue.toDouble(), 2.0); // measured before the output was set
+        QString reading;
+        QVERIFY(qktest::waitFor([&] {
+            reading = rig.link.ReadMeasurement(QString(), "4", false, acknowledged);
+            return !reading.isEmpty();
+        }, 2500));
+        QCOMPARE(reading.toDouble(), 5.0);
+    }
+
     void currentLoopSupply_data()
     {
         QTest::addColumn<int>("mode");

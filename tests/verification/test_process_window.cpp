@@ -8,6 +8,7 @@
 #include "test_registry.h"
 #include "device_clock.h"
 #include "test_time.h"
+#include "reading_table.h"
 #include "sim_loopback.h"
 #include "sim_realtime.h"
 #include "sim_streams.h"
@@ -265,8 +266,8 @@ private Q_SLOTS:
     // A transmitter run of six steps, "读取" pressed about 1.3 s apart, on a calibrator whose
     // answers are late by every delay from 0 to 3 s in steps of 100 ms. The transmitter under
     // test gives 1 + (I − 4) / 4 V for the I mA sourced; the calibrator answers each request
-    // with what it measures when the request comes. Each step holds the reading of its own
-    // output or nothing, and nothing is said once.
+    // with what it measures when the request comes. "读取" waits for the step's reading: each
+    // step holds the reading of its own output, and nothing is said.
     void sixStepsReadWithLateAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
@@ -311,14 +312,13 @@ private Q_SLOTS:
             QVERIFY2(got.isEmpty() || SameDecimal(got.toDouble(), own),
                      qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got).arg(own)));
         }
-        if (lateMs < kReadMeasurementWaitMs)
-            QCOMPARE(blank, 0);
-        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), blank > 0 ? 1 : 0);
+        QCOMPARE(blank, 0);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
     }
 
     // "???" from a single-module calibrator is no reading, and so is a value damaged on its
-    // way: "读取" leaves the step blank and the window says once that the calibrator gave no
-    // valid reading, never that it did not answer.
+    // way: "读取" leaves the step blank and says, each time, that the calibrator gave no valid
+    // reading, never that it did not answer.
     void noValidMeasurementIsNoReading_data()
     {
         QTest::addColumn<QString>("value");
@@ -352,7 +352,7 @@ private Q_SLOTS:
         });
         QCOMPARE(window.r_sub.at(0).ds, QString());
         QCOMPARE(window.r_sub.at(1).ds, QString());
-        QCOMPARE(rig.env.seam.infos, QStringList{NoValidReadingMessage()});
+        QCOMPARE(rig.env.seam.infos, (QStringList{NoValidReadingMessage(), NoValidReadingMessage()}));
         // Each answer answered its request: the second step asked anew.
         QCOMPARE(rig.state.measureRequests, 2);
     }
@@ -718,7 +718,101 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+// The transmitter under test gives 1 + (I − 4) / 4 V for the I mA the calibrator sources.
+double transmitterOutput(double input)
+{
+    return 1 + (input - 4) / 4;
+}
+
+// Runs "检定过程" over the inputs with "读取" shown: each step shown ("下一步", its output 0.5 s
+// later), "读取" pressed once pressAfter(step) ms after it was shown. Gives each step's reading.
+QStringList readEachStep(Tfmsc &window, const QStringList &inputs, const std::function<int(int)> &pressAfter,
+                         QString *failure)
+{
+    window.SignalType = currentType();
+    window.MeasureSignalCode = "1";
+    window.RzBitBtn7->show();
+    for (const QString &input : inputs)
+        window.r_sub.append({input, input, "", "xz11", "上行程"});
+    execWith(window, [&] {
+        if (!waitFor([&] { return window.setUpFinished(); }, 10000)) {
+            *failure = QStringLiteral("the set-up did not finish");
+            return;
+        }
+        for (int i = 0; i < inputs.size(); ++i) {
+            qktest::DeviceStopwatch shown;
+            if (i > 0)
+                QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+            qktest::wait(int(std::max<qint64>(0, pressAfter(i) - shown.elapsed())));
+            QTest::mouseClick(window.RzBitBtn7, Qt::LeftButton);
+        }
+        window.reject();
+    });
+    QStringList out;
+    for (const ProcessStep &step : std::as_const(window.r_sub))
+        out << step.ds;
+    return out;
+}
+
+void checkEachStepOwn(const QStringList &got, const QStringList &inputs)
+{
+    QCOMPARE(got.size(), inputs.size());
+    for (int i = 0; i < inputs.size(); ++i) {
+        const double own = transmitterOutput(inputs.at(i).toDouble());
+        QVERIFY2(!got.at(i).isEmpty() && SameDecimal(got.at(i).toDouble(), own),
+                 qPrintable(QStringLiteral("step %1: \"%2\", not %3").arg(i + 1).arg(got.at(i)).arg(own)));
+    }
+}
+} // namespace
+
+// The table of cases through the run window's "读取": a calibrator answering only, reporting by
+// itself every 0.5 s and every 1 s, and the binary family with a report queued before each
+// command, every frame (the binary family: its own packets) late by each latency; "读取"
+// pressed once at a moment from latency + 1.5 s after each step was shown. Every step holds its
+// own reading ("读取" waits for it), none another's, and nothing is said.
+class TestProcessReadingTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyStepItsOwnReading_data()
+    {
+        readingtable::addCalibratorRows();
+    }
+    void everyStepItsOwnReading()
+    {
+        QFETCH(int, calibrator);
+        QFETCH(int, latencyMs);
+        const QStringList inputs{"4", "8", "12", "16", "20"};
+        const auto pressAfter = [latencyMs](int step) { return readingtable::pressAfterMs(latencyMs, step); };
+        QString failure;
+        QStringList got;
+        if (readingtable::Calibrator(calibrator) == readingtable::Calibrator::Binary) {
+            vftest::BinaryRig rig;
+            QVERIFY(rig.ok);
+            qksim::BinaryReadingStream stream(&rig.sim);
+            readingtable::setUpBinary(rig.sim, stream, latencyMs, 1,
+                                      [](double input) { return QString::number(transmitterOutput(input), 'f', 3); });
+            Tfmsc window;
+            got = readEachStep(window, inputs, pressAfter, &failure);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            checkEachStepOwn(got, inputs);
+            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+            return;
+        }
+        SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 0);
+        QVERIFY(rig.ok);
+        readingtable::setUpText(rig.sim, rig.pty, rig.state, readingtable::Calibrator(calibrator), latencyMs, "1",
+                                [](double input) { return QString::number(transmitterOutput(input), 'f', 4); });
+        Tfmsc window;
+        got = readEachStep(window, inputs, pressAfter, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        checkEachStepOwn(got, inputs);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+    }
+};
+
 QK_TEST(TestProcessRun)
 QK_TEST(TestProcessWindow)
 QK_TEST(TestProcessWindowBinary)
+QK_TEST(TestProcessReadingTable)
 #include "test_process_window.moc"

@@ -10,6 +10,7 @@
 #include "device_ops.h"
 #include "numtext.h"
 #include "editor_steps.h"
+#include "reading_table.h"
 #include "sim_streams.h"
 #include "vf_rig.h"
 
@@ -277,9 +278,10 @@ private Q_SLOTS:
     // late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The distributor under test
     // gives 1 + (I − 4) / 4 V for the input I mA the calibrator sources; the calibrator answers
     // each request with what it measures when the request comes. Each step waits up to 3 s
-    // (three polls) for a reading, then "记录". A step records the reading of its own input or
-    // nothing, and nothing is said once; a late answer is never recorded into the step after
-    // the one it was asked for.
+    // (three polls) for a reading, then "记录", which waits for the step's reading when it has
+    // none yet. A step records the reading of its own input or nothing, and each "记录" that
+    // records nothing says so; a late answer is never recorded into the step after the one it
+    // was asked for.
     void fullRunWithLateOrLostAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
@@ -288,6 +290,7 @@ private Q_SLOTS:
         for (int late = 0; late <= 3000; late += 100)
             QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
         QTest::newRow("every third answer lost") << 0 << 3 << 0;
+        QTest::newRow("every tenth answer lost") << 0 << 10 << 0;
         // An instrument that answers when its next once-a-second measurement completes.
         QTest::newRow("answers with the next measurement") << 0 << 0 << 1000;
     }
@@ -333,19 +336,18 @@ private Q_SLOTS:
             blank += got.isEmpty() ? 1 : 0;
             QVERIFY2(got.isEmpty() || got == own, qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got, own)));
         }
-        // On time, every step has its reading and nothing is said; a missing one (or a poll
-        // that got none) is said, once.
+        // Nothing lost: every step has its reading ("记录" waits for it) and nothing is said;
+        // each "记录" that records nothing says so.
         const int said = int(rig.env.seam.infos.count(NoReadingMessage()));
-        if (lateMs == 0 && loseEvery == 0 && tickMs == 0) {
+        if (loseEvery == 0)
             QCOMPARE(blank, 0);
-            QCOMPARE(said, 0);
-        }
-        QCOMPARE(said, blank > 0 || loseEvery > 0 ? 1 : said);
-        QVERIFY(said <= 1);
+        QCOMPARE(said, blank);
+        QCOMPARE(int(rig.env.seam.infos.count(NoValidReadingMessage())), 0);
+        qInfo("%d of %d steps without a reading", blank, int(steps.size()));
     }
 
     // A single-module calibrator without a valid measurement answers "???": no step records a
-    // value (never 0), and the window says once that the calibrator gave no valid reading.
+    // value (never 0), and each "记录" says that the calibrator gave no valid reading.
     void noValidMeasurementRecordsNothing()
     {
         vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
@@ -370,7 +372,7 @@ private Q_SLOTS:
         });
         QCOMPARE(live, (QStringList{"", "", ""}));
         QCOMPARE(readings(w).mid(0, 4), (QStringList{"", "", "", ""}));
-        QCOMPARE(rig.env.seam.infos.count(NoValidReadingMessage()), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoValidReadingMessage()), 3);
         QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
     }
 
@@ -431,7 +433,7 @@ private Q_SLOTS:
 
     // The binary family whose answers (wake answers and acknowledgements) come 300 ms late: its
     // commands go unacknowledged, which is said once, and no step whose value the calibrator
-    // did not confirm records a reading, though readings keep coming.
+    // did not confirm records a reading, though readings keep coming; each "记录" says so.
     void binaryUnacknowledgedRecordsNothing()
     {
         vftest::BinaryRig rig;
@@ -459,7 +461,7 @@ private Q_SLOTS:
         QVERIFY(rig.link.MeasureStamp.serial > 0); // readings did come
         QCOMPARE(readings(w), (QStringList{"", "", "", "", "", "", "", ""}));
         QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
-        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 4);
     }
 
     // A multi-module 086 offers input channel 1 (its output module) only: a channel typed that
@@ -517,5 +519,267 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+
+// The distributor under test gives 1 + (I − 4) / 4 V for the I mA the calibrator sources.
+double distributorOutput(double input)
+{
+    return 1 + (input - 4) / 4;
+}
+
+// The first steps of the two-loop run over 1..5 V: 4, 8, 12, 16, 20 mA, each its own reading.
+QList<RunStep> firstSteps(int count)
+{
+    ReadingRows rows;
+    if (!RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok)
+        return {};
+    return BuildRunSteps(rows).mid(0, count);
+}
+
+// A text calibrator for "检定流程": the 416 (channels 1 and 2 fixed) or the 086 (module 1
+// sources, module 2 measures; the operator picks them).
+struct TextDistributorRig {
+    TextDistributorRig(const QString &model, readingtable::Calibrator calibrator, int latencyMs)
+        : rig(qksim::SimCalibrator::Protocol::Text, model + QStringLiteral("A2024001"), model, 0)
+    {
+        const bool modular = model == QLatin1String("086");
+        const SignalTypeList source{tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        // The modular models name their volt type "V", the single-module ones "DC V".
+        const SignalTypeList measure{tdw{1, -30, 30, "0.0000", modular ? "V" : "DC V", "V"},
+                                     tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        if (modular) {
+            rig.link.Module(1).Kind = KindOutputModule;
+            rig.link.Module(1).SignalTypes = source;
+            rig.link.Module(2).Kind = KindMeasureModule;
+            rig.link.Module(2).SignalTypes = measure;
+        } else {
+            rig.link.OwnOutputTypes() = source;
+            rig.link.OwnMeasureTypes() = measure;
+        }
+        readingtable::setUpText(rig.sim, rig.pty, rig.state, calibrator, latencyMs, "1",
+                                [](double input) { return QString::number(distributorOutput(input), 'f', 4); });
+    }
+    vftest::SerialRig rig;
+};
+
+// Runs "检定流程" over the steps: each step shown, "记录" pressed once pressAfter(step) ms later;
+// the live box is looked at every 100 ms meanwhile. Gives what each step recorded and what the
+// live box showed that was not the step's own reading.
+struct DistributorRun {
+    QStringList recorded;
+    QStringList foreign; // "step n: shown value"
+    QString failure;
+};
+
+DistributorRun runDistributor(Tfmsc2xh &w, const QList<RunStep> &steps, bool chooseChannels,
+                              const std::function<int(int)> &pressAfter)
+{
+    DistributorRun out;
+    execWith(w, [&] {
+        if (!waitFor([&] { return w.pollTimer()->isActive(); }, 10000)) {
+            out.failure = QStringLiteral("the run did not start");
+            return;
+        }
+        if (chooseChannels) {
+            w.inputChannelBox()->setCurrentText("1");
+            w.outputChannelBox()->setCurrentText("2");
+        }
+        for (int i = 0; i < steps.size(); ++i) {
+            qktest::DeviceStopwatch shown;
+            if (i > 0)
+                QTest::mouseClick(w.button(QStringLiteral("下一步")), Qt::LeftButton);
+            const double own = distributorOutput(steps.at(i).input.toDouble());
+            while (shown.elapsed() < pressAfter(i)) {
+                qktest::wait(int(std::min<qint64>(100, pressAfter(i) - shown.elapsed())));
+                const QString live = w.liveValue()->text();
+                if (!live.isEmpty() && !SameDecimal(live.toDouble(), own))
+                    out.foreign << QStringLiteral("step %1: %2").arg(i + 1).arg(live);
+            }
+            QTest::mouseClick(w.button(QStringLiteral("记录")), Qt::LeftButton);
+        }
+        QTest::mouseClick(w.button(QStringLiteral("提交数据")), Qt::LeftButton);
+    });
+    for (const RunStep &step : w.steps())
+        out.recorded << step.reading;
+    return out;
+}
+
+// Every step holds its own reading, and the live box never showed another step's.
+void checkEveryStepOwn(const DistributorRun &run, const QList<RunStep> &steps)
+{
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+    QVERIFY2(run.foreign.isEmpty(), qPrintable(run.foreign.join(QStringLiteral(", "))));
+    QCOMPARE(run.recorded.size(), steps.size());
+    for (int i = 0; i < steps.size(); ++i) {
+        const double own = distributorOutput(steps.at(i).input.toDouble());
+        const QString got = run.recorded.at(i);
+        QVERIFY2(!got.isEmpty() && SameDecimal(got.toDouble(), own),
+                 qPrintable(QStringLiteral("step %1: \"%2\", not %3").arg(i + 1).arg(got).arg(own)));
+    }
+}
+
+} // namespace
+
+// "检定流程" when the calibrator is slow, confirms its outputs late, or reports by itself.
+class TestSteppingLateReadings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // An 086 whose every frame comes 1050 ms late, confirming an output as it has set it; "记录"
+    // 1.3 s after each step. A reading counts only when it was asked for after the calibrator
+    // confirmed the step's input (a request sent before that is measured on the input before):
+    // every step records its own reading ("记录" waits for it), none another's.
+    void outputCountsWhenConfirmed()
+    {
+        TextDistributorRig text(QStringLiteral("086"), readingtable::Calibrator::Answering, 1050);
+        QVERIFY(text.rig.ok);
+        const QList<RunStep> steps = firstSteps(10);
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        const DistributorRun run = runDistributor(w, steps, true, [](int) { return 1300; });
+        checkEveryStepOwn(run, steps);
+        QCOMPARE(text.rig.env.seam.infos.count(NoReadingMessage()), 0);
+    }
+
+    // Answers later than the guard time (4.5 and 5.5 s) from a calibrator that sets each output
+    // as it comes; "记录" 1.3 or 6 s after each step. A request given up hands its late answer to
+    // no later request, so no step shows or records another step's reading; a step with none
+    // says so at each "记录".
+    void answersLaterThanTheGuard_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("pressMs");
+        for (int late : {4500, 5500})
+            for (int press : {1300, 6000})
+                QTest::addRow("answers %d ms late, 记录 after %d ms", late, press) << late << press;
+    }
+    void answersLaterThanTheGuard()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, pressMs);
+        TextDistributorRig text(QStringLiteral("416"), readingtable::Calibrator::Answering, lateMs);
+        QVERIFY(text.rig.ok);
+        text.rig.sim.setOutputsAtOnce = true;
+        const QList<RunStep> steps = firstSteps(6);
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        const DistributorRun run = runDistributor(w, steps, false, [pressMs](int) { return pressMs; });
+        QVERIFY2(run.foreign.isEmpty(), qPrintable(run.foreign.join(QStringLiteral(", "))));
+        int blank = 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString got = run.recorded.at(i);
+            blank += got.isEmpty() ? 1 : 0;
+            QVERIFY2(got.isEmpty() || SameDecimal(got.toDouble(), distributorOutput(steps.at(i).input.toDouble())),
+                     qPrintable(QStringLiteral("step %1: %2").arg(i + 1).arg(got)));
+        }
+        QCOMPARE(int(text.rig.env.seam.infos.count(NoReadingMessage())), blank);
+    }
+
+    // Every frame 1.5 s late, "记录" pressed a fixed 1.3, 2.5 or 4 s after each step: each step
+    // records its own reading, "记录" waiting for it when it has none yet.
+    void slowInstrumentRecordsEveryStep_data()
+    {
+        QTest::addColumn<int>("pressMs");
+        QTest::newRow("记录 1.3 s after each step") << 1300;
+        QTest::newRow("记录 2.5 s after each step") << 2500;
+        QTest::newRow("记录 4 s after each step") << 4000;
+    }
+    void slowInstrumentRecordsEveryStep()
+    {
+        QFETCH(int, pressMs);
+        TextDistributorRig text(QStringLiteral("416"), readingtable::Calibrator::Answering, 1500);
+        QVERIFY(text.rig.ok);
+        const QList<RunStep> steps = firstSteps(8);
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        const DistributorRun run = runDistributor(w, steps, false, [pressMs](int) { return pressMs; });
+        checkEveryStepOwn(run, steps);
+        QVERIFY2(text.rig.env.seam.infos.isEmpty(), qPrintable(text.rig.env.seam.infos.join('|')));
+    }
+
+    // The live box keeps the step's reading while the next request is outstanding (every frame
+    // 1.5 s late, a poll every second): once shown, it stays until the step changes.
+    void liveReadingStaysUntilTheStepChanges()
+    {
+        TextDistributorRig text(QStringLiteral("416"), readingtable::Calibrator::Answering, 1500);
+        QVERIFY(text.rig.ok);
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(firstSteps(2));
+        QStringList seen;
+        execWith(w, [&] {
+            QVERIFY(waitFor([&] { return !w.liveValue()->text().isEmpty(); }, 10000));
+            for (int i = 0; i < 60; ++i) {
+                qktest::wait(100);
+                seen << w.liveValue()->text();
+            }
+            QTest::mouseClick(w.button(QStringLiteral("下一步")), Qt::LeftButton);
+            seen << w.liveValue()->text(); // the step changed: no reading of it yet
+            click(w, "关闭");
+        });
+        QCOMPARE(seen.size(), 61);
+        QCOMPARE(seen.mid(0, 60), QStringList(60, QStringLiteral("1.0000")));
+        QCOMPARE(seen.last(), QString());
+    }
+};
+
+// The table of cases through "检定流程": the 416 and the 086 answering only, reporting by
+// themselves every 0.5 s and every 1 s, and the binary family with a report queued before each
+// command, every frame (the binary family: its own packets) late by each latency; "记录" pressed
+// once at a moment from latency + 1.5 s after each step was shown. Every step records its own
+// reading and the live box never shows another step's.
+class TestSteppingReadingTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyStepItsOwnReading_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("calibrator");
+        QTest::addColumn<int>("latencyMs");
+        for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
+            for (readingtable::Calibrator c : readingtable::textCalibrators())
+                for (int ms : readingtable::latencies())
+                    QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
+                        << model << int(c) << ms;
+        for (int ms : readingtable::latencies())
+            QTest::addRow("%s, %d ms", qPrintable(readingtable::name(readingtable::Calibrator::Binary)), ms)
+                << QStringLiteral("binary") << int(readingtable::Calibrator::Binary) << ms;
+    }
+    void everyStepItsOwnReading()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, calibrator);
+        QFETCH(int, latencyMs);
+        const QList<RunStep> steps = firstSteps(5);
+        const auto pressAfter = [latencyMs](int step) { return readingtable::pressAfterMs(latencyMs, step); };
+        if (model == QLatin1String("binary")) {
+            vftest::BinaryRig rig;
+            QVERIFY(rig.ok);
+            qksim::BinaryReadingStream stream(&rig.sim);
+            readingtable::setUpBinary(rig.sim, stream, latencyMs, 1,
+                                      [](double input) { return QString::number(distributorOutput(input), 'f', 3); });
+            rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+            rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
+            Tfmsc2xh w;
+            w.OutputUnit = "V";
+            w.setSteps(steps);
+            checkEveryStepOwn(runDistributor(w, steps, false, pressAfter), steps);
+            QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
+            return;
+        }
+        TextDistributorRig text(model, readingtable::Calibrator(calibrator), latencyMs);
+        QVERIFY(text.rig.ok);
+        Tfmsc2xh w;
+        w.OutputUnit = "V";
+        w.setSteps(steps);
+        checkEveryStepOwn(runDistributor(w, steps, model == QLatin1String("086"), pressAfter), steps);
+        QVERIFY2(text.rig.env.seam.infos.isEmpty(), qPrintable(text.rig.env.seam.infos.join('|')));
+    }
+};
+
 QK_TEST(TestSteppingDialog)
+QK_TEST(TestSteppingLateReadings)
+QK_TEST(TestSteppingReadingTable)
 #include "test_stepping_dialog.moc"

@@ -8,6 +8,8 @@
 #include "dblink.h"
 #include "device_ops.h"
 #include "editor_steps.h"
+#include "numtext.h"
+#include "reading_table.h"
 #include "record_store.h"
 #include "report_export.h"
 #include "report_fields.h"
@@ -81,7 +83,8 @@ void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringLi
             return;
         }
         for (int s = 0; s < steps && failure->isEmpty(); ++s) {
-            if (!waitFor([&] { return named(sim, "OS").size() == 2 + s; }, 3000))
+            // (An output whose confirmation does not come is sent again: more may have gone.)
+            if (!waitFor([&] { return named(sim, "OS").size() >= 2 + s; }, 3000))
                 *failure = QStringLiteral("no output at step %1").arg(s + 1);
             QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
             *taken << run->readingEdit()->text();
@@ -464,75 +467,6 @@ private Q_SLOTS:
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
     }
 
-    // The six series over four points, each step read with "读取" while the calibrator's
-    // answers are late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The
-    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
-    // and the calibrator answers each request with what it measures when the request comes. A
-    // step gets the reading of its own output or stays blank with the message, said once: a
-    // late or lost answer never hands one step's reading to the next (a lost one holds the line
-    // for its guard time, so the steps read meanwhile stay blank). The computation then names
-    // the first blank reading instead of taking it for 0.
-    void sixSeriesWithLateOrLostAnswers_data()
-    {
-        QTest::addColumn<int>("lateMs");
-        QTest::addColumn<int>("loseEvery");
-        for (int late = 0; late <= 3000; late += 100)
-            QTest::addRow("every answer %d ms late", late) << late << 0;
-        QTest::newRow("every third answer lost") << 0 << 3;
-    }
-    void sixSeriesWithLateOrLostAnswers()
-    {
-        QFETCH(int, lateMs);
-        QFETCH(int, loseEvery);
-        vftest::SerialRig rig; // answers one byte at a time
-        QVERIFY(rig.ok);
-        rig.state.measureCode = "9";
-        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
-        WdbsqRig editor(WdbsqConfig(), 0, 0);
-        describe(editor, "300", "热电偶 K", "0.5");
-        editor.set("scz8", "0.0000");
-        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
-        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-        rig.sim.replyDelayMs = lateMs;
-        rig.sim.loseEvery = loseEvery;
-
-        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
-        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
-        QStringList taken;
-        QString failure;
-        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
-        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-        QCOMPARE(taken.size(), 24);
-        int blank = 0;
-        for (int s = 0; s < 24; ++s) {
-            blank += taken.at(s).isEmpty() ? 1 : 0;
-            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
-                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
-        }
-        // Answers within the read's wait: every step has its reading. Lost ones are missed.
-        if (lateMs < kReadMeasurementWaitMs && loseEvery == 0)
-            QCOMPARE(blank, 0);
-        if (loseEvery > 0)
-            QVERIFY(blank > 0);
-        const bool faulty = blank > 0;
-        QCOMPARE(rig.env.seam.infos, faulty ? QStringList{NoReadingMessage()} : QStringList());
-
-        // The grid holds each step's own reading or nothing.
-        QTableWidget *grid = editor.part->grid();
-        for (int s = 0; s < 24; ++s) {
-            const int column = 3 + order.at(s % 8);
-            const int readingRow = 3 + s / 4;
-            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
-            QCOMPARE(cellText(grid, readingRow, column), wanted);
-        }
-        if (!faulty)
-            return;
-        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
-        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
-    }
-
     // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the
     // grid as the word (never 0 and never refusing the run), and the computation names it.
     void overRangeReadingStaysAWord()
@@ -733,6 +667,175 @@ private Q_SLOTS:
     }
 };
 
+// The six series read while the calibrator is slow or loses answers.
+class TestWdbsqLateAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The six series over four points, each step read with "读取" as soon as its output went
+    // out, while the calibrator's answers are late, by every delay from 0 to 3 s in steps of
+    // 100 ms, or lost. The
+    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
+    // and the calibrator answers each request with what it measures when the request comes. A
+    // step gets the reading of its own output or stays blank with the message, said once: a
+    // late or lost answer never hands one step's reading to the next (a lost one holds the line
+    // for its guard time, so the steps read meanwhile stay blank). The computation then names
+    // the first blank reading instead of taking it for 0.
+    void sixSeriesWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        for (int late = 0; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0;
+        QTest::newRow("every third answer lost") << 0 << 3;
+    }
+    void sixSeriesWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        vftest::SerialRig rig; // answers one byte at a time
+        QVERIFY(rig.ok);
+        rig.state.measureCode = "9";
+        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        rig.sim.replyDelayMs = lateMs;
+        rig.sim.loseEvery = loseEvery;
+
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
+        QStringList taken;
+        QString failure;
+        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QCOMPARE(taken.size(), 24);
+        int blank = 0;
+        for (int s = 0; s < 24; ++s) {
+            blank += taken.at(s).isEmpty() ? 1 : 0;
+            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
+                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
+        }
+        // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
+        // missed, and each "读取" that takes nothing says so.
+        if (loseEvery == 0)
+            QCOMPARE(blank, 0);
+        else
+            QVERIFY(blank > 0);
+        QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
+        QCOMPARE(int(rig.env.seam.infos.size()), blank);
+
+        // The grid holds each step's own reading or nothing.
+        QTableWidget *grid = editor.part->grid();
+        for (int s = 0; s < 24; ++s) {
+            const int column = 3 + order.at(s % 8);
+            const int readingRow = 3 + s / 4;
+            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
+            QCOMPARE(cellText(grid, readingRow, column), wanted);
+        }
+        if (blank == 0)
+            return;
+        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
+    }
+};
+
+namespace {
+// Once the run window is open: each step shown ("下一步"; the first once the set-up finished),
+// "读取" pressed once pressAfter(step) ms later (what the step then shows is noted), then "完成".
+void readEachStepAtPaceWhenOpen(int steps, std::function<int(int)> pressAfter, QStringList *taken, QString *failure)
+{
+    QTimer::singleShot(0, [steps, pressAfter, taken, failure] {
+        auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+        if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+            *failure = QStringLiteral("no run window");
+            return;
+        }
+        for (int s = 0; s < steps; ++s) {
+            qktest::DeviceStopwatch shown;
+            if (s > 0)
+                QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+            qktest::wait(int(std::max<qint64>(0, pressAfter(s) - shown.elapsed())));
+            QTest::mouseClick(run->RzBitBtn7, Qt::LeftButton);
+            *taken << run->readingEdit()->text();
+        }
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+    });
+}
+} // namespace
+
+// The table of cases through the transmitter's six series ("读取" at every step): a calibrator
+// answering only, reporting by itself every 0.5 s and every 1 s, and the binary family with a
+// report queued before each command, every frame (the binary family: its own packets) late by
+// each latency; "读取" pressed once at a moment from latency + 1.5 s after each step was shown.
+// Two points (0 and 150 ℃ of a 0..300 ℃ type K transmitter, 4 + 16 × t / 300 mA): every one of
+// the twelve steps holds its own reading, and nothing is said.
+class TestWdbsqReadingTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sixSeriesEachStepItsOwnReading_data()
+    {
+        readingtable::addCalibratorRows();
+    }
+    void sixSeriesEachStepItsOwnReading()
+    {
+        QFETCH(int, calibrator);
+        QFETCH(int, latencyMs);
+        const auto own = [](double t) { return 4 + 16 * t / 300; };
+        const bool binary = readingtable::Calibrator(calibrator) == readingtable::Calibrator::Binary;
+        std::unique_ptr<vftest::SerialRig> text;
+        std::unique_ptr<vftest::BinaryRig> bin;
+        std::unique_ptr<qksim::BinaryReadingStream> stream;
+        TestEnv *env = nullptr;
+        if (binary) {
+            bin = std::make_unique<vftest::BinaryRig>();
+            QVERIFY(bin->ok);
+            bin->link.BuildModelSignalTypes();
+            stream = std::make_unique<qksim::BinaryReadingStream>(&bin->sim);
+            readingtable::setUpBinary(bin->sim, *stream, latencyMs, 4,
+                                      [own](double t) { return QString::number(own(t), 'f', 3); });
+            env = &bin->env;
+        } else {
+            text = std::make_unique<vftest::SerialRig>(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 0);
+            QVERIFY(text->ok);
+            readingtable::setUpText(text->sim, text->pty, text->state, readingtable::Calibrator(calibrator), latencyMs, "9",
+                                    [own](double t) { return QString::number(own(t), 'f', 4); });
+            env = &text->env;
+        }
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        describe(editor, "300", "热电偶 K", "0.5");
+        editor.set("scz8", "0.0000");
+        // Two points: 0 and 150 ℃.
+        acceptPointDialogWhenOpen([](PointDialog *dialog) {
+            dialog->r_sub->removeRow(4);
+            dialog->r_sub->removeRow(3);
+            dialog->r_sub->removeRow(1);
+        });
+        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+        QCOMPARE(row(editor.part->grid(), 0).size(), 2);
+
+        QStringList taken;
+        QString failure;
+        readEachStepAtPaceWhenOpen(12, [latencyMs](int step) { return readingtable::pressAfterMs(latencyMs, step); },
+                                   &taken, &failure);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(taken.size(), 12);
+        const QList<int> order{0, 1, 1, 0}; // rising 0, 150 ℃, falling 150, 0 ℃
+        for (int s = 0; s < 12; ++s) {
+            const double wanted = own(order.at(s % 4) == 0 ? 0 : 150);
+            QVERIFY2(!taken.at(s).isEmpty() && SameDecimal(taken.at(s).toDouble(), wanted),
+                     qPrintable(QStringLiteral("step %1: \"%2\", not %3").arg(s + 1).arg(taken.at(s)).arg(wanted)));
+        }
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+    }
+};
+
 QK_TEST(TestWdbsqEditor)
 QK_TEST(TestWdbsqRecord)
+QK_TEST(TestWdbsqLateAnswers)
+QK_TEST(TestWdbsqReadingTable)
 #include "test_temperature_transmitter_editor.moc"

@@ -72,6 +72,8 @@ struct SerialRig {
     {
         sim.setProtocol(protocol);
         sim.chunkSize = chunkSize;
+        // A text calibrator answers each output once it has set it.
+        sim.answerOutputs = true;
         device.setReplyHandler(&parser);
         link.AwaitFirstByte = false;
         ok = pty.isOpen() && device.openSerial(pty.portPath());

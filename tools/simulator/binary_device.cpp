@@ -154,6 +154,7 @@ void BinaryDevice::controlByte(quint8 b)
         ++wakesReceived;
         if (silent)
             return;
+        Q_EMIT wakeReceived();
         rx_ = Rx::Awake;
         if (wakeCollisions > 0 && !outbox_.isEmpty() && (tx_ == Tx::Idle || tx_ == Tx::Gap)) {
             --wakeCollisions;

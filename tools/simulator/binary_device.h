@@ -96,6 +96,8 @@ public:
 
 Q_SIGNALS:
     void packetReceived(int code);
+    // The PC's wake byte came: a packet of the PC follows.
+    void wakeReceived();
 
 private:
     enum class Rx { Idle, Awake, InPacket };

@@ -2,6 +2,8 @@
 
 #include "device_clock.h"
 
+#include <algorithm>
+
 namespace qksim {
 
 SimCalibrator::SimCalibrator(QObject *parent) : QObject(parent) {}
@@ -159,6 +161,19 @@ void SimCalibrator::handleRequest(const Request &request)
                  && request.verb == QLatin1String("W") && !request.fields.isEmpty())
             answer = oldReply(QStringLiteral("PW24V"), {request.fields.first()});
     }
+    // An output is answered once it is set, and set as its answer goes out (even when the
+    // answer is then lost on the line).
+    if (answer.isEmpty() && answerOutputs && protocol_ == Protocol::Text && !request.oldProtocol
+        && request.name == QLatin1String("OS") && request.fields.size() >= 2) {
+        answer = textFrame(QStringLiteral("XOS"), {request.fields.at(0), request.fields.at(1), QStringLiteral("0"),
+                                                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+        const QStringList fields = request.fields;
+        const int late = setOutputsAtOnce ? 0 : lateness();
+        if (late > 0)
+            DeviceTimer::singleShot(late, this, [this, fields] { Q_EMIT outputSet(fields); });
+        else
+            Q_EMIT outputSet(fields);
+    }
     // A text instrument does not answer old lines, nor an old module text frames.
     if (answer.isEmpty() || (protocol_ == Protocol::Text) == request.oldProtocol)
         return;
@@ -169,7 +184,27 @@ void SimCalibrator::handleRequest(const Request &request)
     sendRaw(answer);
 }
 
+int SimCalibrator::lateness() const
+{
+    int late = replyDelayMs;
+    if (measureTickMs > 0) {
+        const qint64 now = devclock::now();
+        late += int(measureTickMs - now % measureTickMs);
+    }
+    return late;
+}
+
 void SimCalibrator::sendRaw(const QByteArray &bytes)
+{
+    send(bytes, true);
+}
+
+void SimCalibrator::sendReport(const QByteArray &bytes)
+{
+    send(bytes, false);
+}
+
+void SimCalibrator::send(const QByteArray &bytes, bool answer)
 {
     if (loseEvery > 0 && ++answersCounted_ % loseEvery == 0) {
         ++answersLost;
@@ -177,14 +212,22 @@ void SimCalibrator::sendRaw(const QByteArray &bytes)
     }
     QByteArray all = garbageBefore + bytes;
     garbageBefore.clear();
-    int late = replyDelayMs;
-    if (measureTickMs > 0) {
-        const qint64 now = devclock::now();
-        late += int(measureTickMs - now % measureTickMs);
-    }
+    // Answers leave in the order of their requests: none overtakes one asked before it. A report
+    // leaves as it is made.
+    const qint64 now = devclock::now();
+    const int late = answer ? int(std::max<qint64>(lateness(), lastDueMs_ - now)) : 0;
+    const auto later = [this](int delay, const QByteArray &piece) {
+        ++undelivered_;
+        DeviceTimer::singleShot(delay, this, [this, piece] {
+            --undelivered_;
+            deliver(piece);
+        });
+    };
     if (chunkSize <= 0) {
-        if (late > 0)
-            DeviceTimer::singleShot(late, this, [this, all] { deliver(all); });
+        if (answer)
+            lastDueMs_ = now + late;
+        if (late > 0 || (answer && undelivered_ > 0))
+            later(late, all);
         else
             deliver(all);
         return;
@@ -194,7 +237,9 @@ void SimCalibrator::sendRaw(const QByteArray &bytes)
     while (at < all.size()) {
         const QByteArray piece = all.mid(at, chunkSize);
         at += chunkSize;
-        DeviceTimer::singleShot(delay, this, [this, piece] { deliver(piece); });
+        if (answer)
+            lastDueMs_ = now + delay;
+        later(delay, piece);
         delay += chunkGapMs;
     }
 }

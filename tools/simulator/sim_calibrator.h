@@ -8,6 +8,16 @@
 //
 // Replies are scripted by request name; fault switches make them late, missing, preceded
 // by garbage or cut into chunks. Endpoints (pty, TCP, fake HID) move the bytes.
+//
+// Timing: the instrument works through the requests in the order they came. An answer leaves
+// replyDelayMs (and the wait for the measurement tick) after its request came and holds what
+// the instrument had when the request came (a reading: what it measured then); answers leave
+// in the order of their requests. What it reports by itself (sendReport) leaves as it is made.
+// So every frame leaves in the order it was made, and none overtakes another.
+//
+// With answerOutputs, a text instrument answers an output "OS" with "XOS" (module, type) once
+// it has set it: the output takes effect as its answer leaves, and outputSet is emitted then; a
+// reading asked for meanwhile, or reported, is of the output before.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -63,9 +73,16 @@ public:
     int chunkGapMs = 0;            // ... this far apart
     int loseEvery = 0;             // > 0: every n-th answer (scripted or reported) is lost
     int answersLost = 0;
+    bool answerOutputs = false;    // text: "OS" is answered "XOS" when set (see above)
+    bool setOutputsAtOnce = false; // ... an output takes effect as it comes, its answer still late
 
-    // Sends bytes as they stand (after the reply delay, in chunks when asked).
+    // How late an answer sent now comes (the reply delay and the wait for the measurement tick).
+    int lateness() const;
+
+    // Sends an answer as it stands (after the reply delay, in chunks when asked).
     void sendRaw(const QByteArray &bytes);
+    // Sends what the instrument reports by itself: it leaves now (in chunks when asked).
+    void sendReport(const QByteArray &bytes);
 
     // A text frame or old-protocol answer built the instrument's way.
     static QByteArray textFrame(const QString &name, const QStringList &fields);
@@ -85,9 +102,12 @@ public:
 
 Q_SIGNALS:
     void requestReceived(const QString &name);
+    // An output "OS" took effect (answerOutputs): its fields (module, type, value, ...).
+    void outputSet(const QStringList &fields);
 
 private:
     void handleRequest(const Request &request);
+    void send(const QByteArray &bytes, bool answer);
     void deliver(const QByteArray &bytes);
     bool parseTextFrame(const QByteArray &frame, Request &request);
     bool parseOldLine(const QByteArray &line, Request &request);
@@ -98,6 +118,8 @@ private:
     QStringList noReply_;
     QByteArray rx_;
     int answersCounted_ = 0;
+    qint64 lastDueMs_ = 0; // when the last answer leaves: none goes before it
+    int undelivered_ = 0;  // frames on their way
 };
 
 } // namespace qksim

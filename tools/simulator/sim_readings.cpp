@@ -3,14 +3,47 @@
 #include "binary_device.h"
 #include "sim_calibrator.h"
 
+#include "device_clock.h"
+
+#include <optional>
+
 namespace qksim {
+
+namespace {
+// An output "OS" on module 1 with a value: the value.
+std::optional<double> outputOnModule1(const QStringList &fields)
+{
+    if (fields.value(0) != QLatin1String("1") || fields.size() < 3)
+        return std::nullopt;
+    bool ok = false;
+    const double value = fields.at(2).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+} // namespace
 
 InstrumentState::InstrumentState(SimCalibrator *device)
     : QObject(device)
     , device_(device)
+    , reportTimer_(new DeviceTimer(this))
 {
     // The answer is chosen when the request arrives, before the instrument looks it up.
     connect(device, &SimCalibrator::requestReceived, this, &InstrumentState::onRequest, Qt::DirectConnection);
+    connect(device, &SimCalibrator::outputSet, this, [this](const QStringList &fields) {
+        if (const std::optional<double> value = outputOnModule1(fields))
+            lastOutput = *value;
+    });
+    connect(reportTimer_, &DeviceTimer::timeout, this, &InstrumentState::report);
+}
+
+void InstrumentState::report()
+{
+    if (!measureOf || device_->silent)
+        return;
+    if (!measured_.isEmpty()) {
+        device_->sendReport(SimCalibrator::textFrame(QStringLiteral("XMS"), {QStringLiteral("2"), measureCode, measured_}));
+        ++reportsSent;
+    }
+    measured_ = measureOf(lastOutput);
 }
 
 QString InstrumentState::take(const QStringList &list, int &counter)
@@ -26,11 +59,15 @@ void InstrumentState::onRequest()
         if (r.name == QLatin1String("RTCI") || r.name == QLatin1String("RTCO")) {
             remote = r.name == QLatin1String("RTCI");
             ++remoteSwitches;
-        } else if (r.name == QLatin1String("OS") && r.fields.value(0) == QLatin1String("1") && r.fields.size() >= 3) {
-            bool ok = false;
-            const double value = r.fields.at(2).toDouble(&ok);
-            if (ok)
-                lastOutput = value;
+            measured_.clear();
+            if (remote && reportEveryMs > 0)
+                reportTimer_->start(reportEveryMs);
+            else
+                reportTimer_->stop();
+        } else if (r.name == QLatin1String("OS")) {
+            if (!device_->answerOutputs)
+                if (const std::optional<double> value = outputOnModule1(r.fields))
+                    lastOutput = *value;
         } else if (r.name == QLatin1String("ULM") && noValidMeasurement) {
             ++measureRequests;
             device_->setTextReply(QStringLiteral("ULM"), QStringLiteral("XMS"),

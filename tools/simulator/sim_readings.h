@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class DeviceTimer;
+
 namespace qksim {
 
 class BinaryDevice;
@@ -25,9 +27,17 @@ public:
     QStringList measureReadings;
     QStringList pressureReadings;
     // Text protocol: when set, "ULM" is answered with the reading of the instrument under test
-    // for the value output last ("OS" on module 1), instead of the list above.
+    // for the value output last ("OS" on module 1), instead of the list above: what it measures
+    // when the request comes. With the instrument's answerOutputs, an output is in effect from
+    // when its answer goes out (SimCalibrator::outputSet), else from when it came.
     std::function<QString(double output)> measureOf;
     double lastOutput = 0;
+    // Text protocol, with measureOf: in remote operation ("RTCI" until "RTCO") the instrument
+    // reports module 2's reading ("XMS") by itself every reportEveryMs (0: never). A measurement
+    // takes one report interval: each report holds what was measured at the report before, so
+    // the first report after an output took effect may still hold the output before.
+    int reportEveryMs = 0;
+    int reportsSent = 0;
     QString measureCode = QStringLiteral("4");   // type code reported with a text reading
     // The instrument has no valid measurement: every reading request is answered "???", the
     // single-module models' word for it (text "XMS", old protocol "MRMDD").
@@ -44,8 +54,11 @@ public:
 
 private:
     void onRequest();
+    void report();
     QString take(const QStringList &list, int &counter);
     SimCalibrator *device_;
+    DeviceTimer *reportTimer_;
+    QString measured_; // the measurement the next report holds
 };
 
 // Remote operation of a binary-family instrument: command 14 on, 25 off.

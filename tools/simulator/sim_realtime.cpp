@@ -66,7 +66,8 @@ void RealtimeDevice::onRequest(const QString &name)
             sendReading(module);
     } else if (name == QLatin1String("UYL")) {
         device_->sendRaw(replies::outputPressure(outputPressure, pressureRange));
-    } else if (name == QLatin1String("OS") && request.fields.size() >= 2) {
+    } else if (name == QLatin1String("OS") && request.fields.size() >= 2 && !device_->answerOutputs) {
+        // (With answerOutputs the instrument itself answers an output once it is set.)
         device_->sendRaw(replies::outputState(request.fields.at(0), request.fields.at(1)));
     }
 }

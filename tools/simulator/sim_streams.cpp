@@ -37,6 +37,10 @@ BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
         if (!device_->busy())
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
+    connect(device, &BinaryDevice::wakeReceived, this, [this] {
+        if (reportBeforeCommand && timer_->isActive() && !device_->busy())
+            device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
+    });
     connect(device, &BinaryDevice::packetReceived, this, [this](int code) {
         // Command 1 on module 1 with a value: module, signal, the value's four bytes, a flag.
         const QByteArray args = device_->received.isEmpty() ? QByteArray() : device_->received.last().args;

@@ -32,6 +32,10 @@ public:
     // the calibrator outputs (the last command 1 setting the source, module 1).
     std::function<QString(double output)> valueOf;
     double lastOutput = 0;
+    // A report is queued as a command of the PC begins (its wake byte), measured before the
+    // command is carried out; it reaches the PC after the command's acknowledgement (the wake,
+    // the packet and the acknowledgement hold the line first), sendGapMs after it was queued.
+    bool reportBeforeCommand = false;
     bool streaming() const;
     // A reference packet: side 1 is the output side, any other the measurement side.
     void sendReference(int side, const QString &value);

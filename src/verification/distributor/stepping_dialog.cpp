@@ -31,8 +31,7 @@ constexpr int kRemoteOffCode = 25;        // binary family: remote operation off
 constexpr int kAfterRemoteOnMs = 150;     // binary family: after 14 when the output signal is set
 constexpr int kAfterOutputSignalMs = 200; // before the step's input is sourced again
 constexpr int kCloseWaitMs = 200;         // binary family: after 25 on closing
-constexpr int kBinaryReportIntervalMs = 1000; // binary family: readings are reported once a second
-constexpr int kBinaryReportPollMs = 50;   // "记录" looks for the step's first report this often
+const QString kBinaryMeasureModule = QStringLiteral("4"); // binary family: the measurement side
 const QString kSourceSignal = QStringLiteral("mA无源");
 
 QLineEdit *readOnlyBox(const char *name)
@@ -130,6 +129,8 @@ Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? 
     connect(outputChannel_, &QComboBox::currentTextChanged, this, picked(&Tfmsc2xh::ChooseOutputChannel));
     connect(outputSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyOutputSignal));
     connect(measuredSignal_, &QComboBox::currentIndexChanged, this, picked(&Tfmsc2xh::ApplyMeasuredSignal));
+
+    step_.setResend([this] { return sourceAgain(); });
 
     timer_ = new DeviceTimer(this);
     timer_->setInterval(kPollMs);
@@ -355,8 +356,10 @@ void Tfmsc2xh::sourceStep()
     // On the modular calibrators module "1" may well be a measuring module: the input is
     // sourced where the operator said the distributor's input is, and not before a channel is
     // chosen. The poll sets the link's code to the measured type in between, so the output
-    // type goes with every value.
-    stepSourced_ = false;
+    // type goes with every value. What was read before the input is sourced again is of the
+    // input before.
+    step_.newStep();
+    clearLive();
     const QString module = SourceModule(family_, inputChannel_->currentText());
     if (module.isEmpty() || !ChannelOffered(inputChannel_->currentText(), choices(inputChannel_)) || !mayDrive())
         return;
@@ -370,9 +373,21 @@ void Tfmsc2xh::sourceStep()
     const bool set = link_->SetOutputValue(inputValue_->text(), module, QString());
     if (!self || serial != stepSerial_)
         return;
-    stepSourced_ = set;
-    // What is asked for after this (the binary family: reported) is of this step.
-    stepConfirmed_ = link_->ReadingMark();
+    // Readings are the step's once the calibrator confirmed this input.
+    step_.outputSent(set);
+}
+
+bool Tfmsc2xh::sourceAgain()
+{
+    const QString module = SourceModule(family_, inputChannel_->currentText());
+    if (family_ == Family::Binary || module.isEmpty() || !mayDrive())
+        return false;
+    if (const tdw *type = chosenType(outputSignal_, outputTypes_))
+        link_->SignalCode = QString::number(type->Code);
+    link_->ModuleNo = module;
+    if (link_->IsMultiChannel)
+        link_->OutputModule = module;
+    return link_->SetOutputValue(inputValue_->text(), module, QString());
 }
 
 void Tfmsc2xh::clearLive()
@@ -385,6 +400,7 @@ void Tfmsc2xh::ShowStep(const StepView &view)
 {
     // The shown reading was taken for the step before: it is no reading of this one.
     ++stepSerial_;
+    step_.newStep();
     clearLive();
     stepNumber_->setText(QString::number(view.number));
     stepCount_->setText(QString::number(view.count));
@@ -422,16 +438,43 @@ void Tfmsc2xh::record(bool checkSignal)
         ShowInfo(sequence_.record(QString(), false).message);
         return;
     }
-    // The binary family reports once a second: a step's first report may still be on its way.
-    if (family_ == Family::Binary && !liveForStep_)
-        awaitBinaryReading();
+    if (awaiting_)
+        return; // a press waits already
+    // "提交数据" takes what the step has; "记录" waits for the step's reading when it has none.
+    if (checkSignal && !liveForStep_ && !closing_)
+        awaitReading();
     // Nothing was read for the shown step: it keeps what it had, and is never given a value
-    // read for another step.
+    // read for another step. "记录" says so each time.
     if (closing_ || !liveForStep_ || IsBlank(live_->text())) {
-        noReading_.tell(lastFault_);
+        if (checkSignal && !closing_)
+            SayNoReading(step_.fault() == ReadingFault::None ? ReadingFault::NoAnswer : step_.fault());
         return;
     }
     sequence_.submit(live_->text());
+}
+
+bool Tfmsc2xh::prepareRead(QString *module)
+{
+    if (family_ == Family::Binary) {
+        // The binary family reports its readings by itself; nothing is asked. Readings of a
+        // measurement the calibrator never took are of another signal.
+        *module = kBinaryMeasureModule;
+        return measureSet_;
+    }
+    const tdw *type = chosenType(measuredSignal_, measuredTypes_);
+    if (!type || !ChannelOffered(outputChannel_->currentText(), choices(outputChannel_)))
+        return false;
+    link_->ModuleNo = outputChannel_->currentText().trimmed();
+    link_->SignalCode = QString::number(type->Code);
+    *module = link_->ModuleNo;
+    return true;
+}
+
+void Tfmsc2xh::showStepReading()
+{
+    LastReading = step_.reading();
+    live_->setText(::ShownReading(step_.reading()));
+    liveForStep_ = true;
 }
 
 void Tfmsc2xh::PollReading()
@@ -439,70 +482,43 @@ void Tfmsc2xh::PollReading()
     // A poll waits for the reply; the next tick must not start another meanwhile.
     if (polling_ || !mayDrive())
         return;
-    if (family_ == Family::Binary) {
-        // The binary family reports its readings by itself; nothing is asked. A reading is of
-        // the shown step when it arrived after the step's input was acknowledged.
-        showBinaryReading();
-        return;
-    }
-    const tdw *type = chosenType(measuredSignal_, measuredTypes_);
-    if (!type || !ChannelOffered(outputChannel_->currentText(), choices(outputChannel_)))
+    QString module;
+    if (!prepareRead(&module))
         return;
     polling_ = true;
     QPointer<Tfmsc2xh> self(this);
     const int serial = stepSerial_;
-    link_->ModuleNo = outputChannel_->currentText().trimmed();
-    link_->SignalCode = QString::number(type->Code);
-    // Only an answer to a request sent after the step's input was sourced is of this step.
-    const bool sourced = stepSourced_;
-    const QString reading = sourced ? link_->ReadMeasurement(QString(), link_->ModuleNo, false, stepConfirmed_) : QString();
+    // Nothing is asked before the calibrator confirmed the step's input.
+    const bool counted = step_.poll(QString(), module);
     if (!self)
         return;
     polling_ = false;
-    // A step shown meanwhile is not the step this reading was asked for.
-    if (closing_ || serial != stepSerial_)
+    // A step shown meanwhile is not the step this reading was asked for. No reading: the live
+    // box keeps the step's last one, and nothing is said (a press says it).
+    if (closing_ || serial != stepSerial_ || !counted)
         return;
-    LastReading = reading;
-    if (IsBlank(reading) || !stepSourced_) {
-        clearLive();
-        lastFault_ = sourced ? link_->LastReadingFault : ReadingFault::NoAnswer;
-        // A lost link is said as such (the next poll stops), not as a calibrator that did not answer.
-        if (sourced && link_->Connected)
-            noReading_.tell(lastFault_);
-        return;
-    }
-    live_->setText(::ShownReading(reading));
-    liveForStep_ = true;
+    showStepReading();
 }
 
-void Tfmsc2xh::showBinaryReading()
+void Tfmsc2xh::awaitReading()
 {
-    // A reading is of the shown step when it arrived after the step's input was acknowledged.
-    if (!stepSourced_ || !measureSet_ || !StoredAfter(link_->MeasureStamp, stepConfirmed_)) {
-        clearLive();
-        lastFault_ = ReadingFault::NoAnswer;
+    QString module;
+    if (!prepareRead(&module))
         return;
-    }
-    if (!IsCleanReading(link_->MeasureValue)) {
-        clearLive();
-        lastFault_ = ReadingFault::NoValidReading;
-        return;
-    }
-    live_->setText(::ShownReading(link_->MeasureValue));
-    liveForStep_ = true;
-}
-
-void Tfmsc2xh::awaitBinaryReading()
-{
     QPointer<Tfmsc2xh> self(this);
     const int serial = stepSerial_;
-    const qint64 until = devclock::now() + kBinaryReportIntervalMs;
-    while (self && !closing_ && serial == stepSerial_ && stepSourced_ && measureSet_ && !liveForStep_
-           && devclock::now() < until) {
-        PumpDelay(kBinaryReportPollMs);
-        if (self && !closing_ && serial == stepSerial_)
-            showBinaryReading();
-    }
+    awaiting_ = true;
+    const bool wasPolling = polling_;
+    polling_ = true;
+    const bool counted = step_.await(QString(), module, [&] {
+        return self && !closing_ && serial == stepSerial_ && link_->Connected;
+    });
+    if (!self)
+        return;
+    awaiting_ = false;
+    polling_ = wasPolling;
+    if (counted && !closing_ && serial == stepSerial_)
+        showStepReading();
 }
 
 void Tfmsc2xh::done(int result)

@@ -2,12 +2,17 @@
 // "检定流程": the power distributor's run. For each step the calibrator sources the step's
 // input current on the input channel (the distributor's input) and measures the distributor's
 // output on the output channel; the live reading refreshes once a second and "记录" keeps it
-// for the step. "提交数据" hands the readings back (QDialog::Accepted).
+// for the step. A reading is the step's only when it cannot predate the step's confirmed input
+// (StepReading); the live box keeps the step's last one until a newer one comes or the step
+// changes. "记录" with none yet waits for it (the wait popup, up to the guard time for an
+// outstanding answer) and says so, each time, when none came. "提交数据" hands the readings
+// back (QDialog::Accepted).
 // Caller contract: create, set OutputUnit ("mA" or "V"), setSteps(), exec(); on Accepted read
 // steps() (each step's reading, in the order given). Any other result leaves the caller's data
 // as it was.
 #include "device_ops.h"
 #include "process_run.h"
+#include "step_reading.h"
 #include "stepping_sequence.h"
 #include "calibrator_state.h"
 
@@ -70,12 +75,19 @@ private:
     // Sources the shown step's input with the chosen output signal on the chosen input channel;
     // notes whether it reached the calibrator (the binary family: was acknowledged).
     void sourceStep();
+    // Sources the shown step's input again, as it was (its confirmation did not come); true
+    // when it was sent.
+    bool sourceAgain();
     // The live box shows no value: nothing read for the shown step.
     void clearLive();
-    // Binary family: the live box shows the last report when it is of the shown step.
-    void showBinaryReading();
-    // Binary family: waits up to one report interval for the shown step's first report.
-    void awaitBinaryReading();
+    // The live box shows the step's reading that counted last.
+    void showStepReading();
+    // Where the measured signal is read, set on the link for a read; false when there is
+    // nothing to read yet (no measured signal or output channel chosen, or the binary family's
+    // measured signal not set).
+    bool prepareRead(QString *module);
+    // "记录" with no reading of the step yet: waits for one.
+    void awaitReading();
     // The offered channels of a channel list.
     static QStringList choices(const QComboBox *box);
     // True while the dialog may drive the calibrator: not closing and the link up (a lost link
@@ -106,18 +118,16 @@ private:
     QLabel *measureUnitLabel_ = nullptr;
     DeviceTimer *timer_ = nullptr;
     QString LastReading;
-    // Readings belong to the step they were asked for (binary family: that arrived) after its
-    // input was sourced; a step change makes the shown one no reading of the new step.
+    // Readings belong to the step whose input the calibrator confirmed before they were asked
+    // for (StepReading); a step change makes the shown one no reading of the new step.
     int stepSerial_ = 0;          // counts the steps shown
-    bool stepSourced_ = false;    // the shown step's input reached the calibrator
     bool measureSet_ = true;      // the measured signal's set-up reached it
-    ReadingStamp stepConfirmed_;  // binary family: when the step's input was acknowledged
+    StepReading step_{link_};
     bool liveForStep_ = false;    // the live box holds a reading of the shown step
-    ReadingFault lastFault_ = ReadingFault::NoAnswer; // why the live box holds none
-    NoReadingNotice noReading_;
     bool started_ = false;
     bool settingUp_ = false;
     bool closing_ = false;
-    bool polling_ = false;
+    bool polling_ = false;        // a poll or a press reads: no other starts meanwhile
+    bool awaiting_ = false;       // "记录" waits for the step's reading
     DriveCheck driveCheck_;
 };

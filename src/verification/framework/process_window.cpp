@@ -192,6 +192,10 @@ Tfmsc::Tfmsc(QWidget *parent, TBjb *link)
     connect(up_, &QToolButton::clicked, this, &Tfmsc::NudgeOutputUp);
     connect(record_, &QPushButton::clicked, this, &Tfmsc::RecordStepValue);
     connect(RzBitBtn7, &QPushButton::clicked, this, &Tfmsc::ReadStepValue);
+    // A step's output whose confirmation does not come is sent again, as it was.
+    step_.setResend([this] {
+        return !closing_ && mayDrive() && OutputValue(*link_, sentValue_, settings(), chosenWiring()) == OutputOutcome::Sent;
+    });
 }
 
 Tfmsc::~Tfmsc() = default;
@@ -286,6 +290,7 @@ void Tfmsc::ShowStep()
     if (run_.count() == 0)
         return;
     ++stepSerial_;
+    step_.newStep();
     progress_->setText(run_.progressText());
     stroke_->setText(run_.step().xc);
     if (SearchMode && AutoOffset)
@@ -336,13 +341,19 @@ void Tfmsc::outputCurrentStep()
         }
     }
     const int serial = stepSerial_;
-    switch (OutputValue(*link_, outputEdit_->text(), settings(), chosenWiring())) {
+    const QString value = outputEdit_->text();
+    const OutputOutcome outcome = OutputValue(*link_, value, settings(), chosenWiring());
+    // The step's readings are those the calibrator gives after it confirmed this output; an
+    // output that did not reach it leaves the step with none.
+    if (self && serial == stepSerial_ && outcome != OutputOutcome::OutOfRange) {
+        sentValue_ = value;
+        step_.outputSent(outcome == OutputOutcome::Sent);
+    }
+    switch (outcome) {
     case OutputOutcome::Sent:
         run_.markOutput(true);
-        if (self && serial == stepSerial_) {
+        if (self && serial == stepSerial_)
             outputSerial_ = serial;
-            outputAt_ = link_->ReadingMark();
-        }
         break;
     case OutputOutcome::OutOfRange:
         break; // said; nothing was sent and the step stays as it was
@@ -440,26 +451,33 @@ void Tfmsc::RecordStepValue()
 
 void Tfmsc::ReadStepValue()
 {
-    if (run_.count() == 0 || closing_ || !link_->Connected)
+    if (run_.count() == 0 || closing_ || !link_->Connected || reading_)
         return;
     QPointer<Tfmsc> self(this);
-    // A reading is of this step only when it was asked for (the binary family: reported) after
-    // the step's output was set: before that the calibrator sourced another step's value.
+    // A reading is of this step only when the calibrator gave it after it confirmed the step's
+    // output: before that it sourced another step's value.
     if (outputSerial_ != stepSerial_) {
-        noReading_.tell();
+        SayNoReading(ReadingFault::NoAnswer);
         return;
     }
     const int serial = stepSerial_;
-    const QString reading = link_->ReadMeasurement(QStringLiteral("0.000000"), link_->MeasureModule, false, outputAt_);
+    reading_ = true;
+    const bool counted = step_.await(QStringLiteral("0.000000"), link_->MeasureModule, [&] {
+        return self && !closing_ && serial == stepSerial_ && link_->Connected;
+    });
     // A step shown meanwhile is not the step this reading was asked for.
-    if (!self || closing_ || serial != stepSerial_)
+    if (!self)
         return;
-    if (IsBlank(reading)) {
+    reading_ = false;
+    if (closing_ || serial != stepSerial_)
+        return;
+    if (!counted) {
         // Nothing answered for this step, or no valid reading: the step keeps its reading, and
         // is given none of another's.
-        noReading_.tell(link_->LastReadingFault);
+        SayNoReading(step_.fault());
         return;
     }
+    const QString reading = step_.reading();
     double value = 0;
     if (IsOverRange(reading))
         run_.step().ds = OverRangeText();

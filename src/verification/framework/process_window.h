@@ -7,6 +7,7 @@
 // QDialog::Accepted; then the caller reads ds of every step of r_sub.
 #include "device_ops.h"
 #include "process_run.h"
+#include "step_reading.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -108,12 +109,14 @@ private:
     bool rangeSet_ = false; // the set-up reached the calibrator
     bool closing_ = false;
     DriveCheck driveCheck_;
-    // A reading is of the shown step when it was asked for (the binary family: reported) after
-    // the step's output reached the calibrator (the binary family: was acknowledged).
+    // A reading is of the shown step when it cannot predate the step's output as the
+    // calibrator confirmed it (StepReading). "读取" waits for it (the wait popup, up to the guard
+    // time for an outstanding answer) and says so, each time, when none came.
     int stepSerial_ = 0;       // counts the steps shown
     int outputSerial_ = -1;    // the step shown when an output last reached the calibrator
-    ReadingStamp outputAt_;
-    NoReadingNotice noReading_;
+    StepReading step_{link_};
+    QString sentValue_;        // the value the step's output sent
+    bool reading_ = false;     // "读取" waits for a reading
 
     QLabel *linkLine_ = nullptr;
     QLineEdit *outputEdit_ = nullptr;

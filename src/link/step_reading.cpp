@@ -1,0 +1,152 @@
+#include "step_reading.h"
+
+#include "device_clock.h"
+#include "device_ops.h"
+#include "publicfun.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kConfirmPollMs = 50; // a press looks for the output's confirmation this often
+} // namespace
+
+void StepReading::newStep()
+{
+    ++serial_;
+    set_ = false;
+    tickets_.clear();
+    has_ = false;
+    reading_.clear();
+    fault_ = ReadingFault::NoAnswer;
+}
+
+namespace {
+// The ticket of the output just sent. A family that confirms no output by an answer of its own
+// (the binary family's acknowledgement came before the command returned, the 12-channel model
+// confirms nothing) has it confirmed now.
+OutputTicket sentTicket(TBjb &link)
+{
+    OutputTicket ticket = link.LastOutput;
+    if (ticket.id == 0)
+        ticket.sent = link.ReadingMark();
+    return ticket;
+}
+} // namespace
+
+void StepReading::outputSent(bool set)
+{
+    newStep();
+    set_ = set;
+    tickets_ << sentTicket(*link_);
+    lastSentMs_ = devclock::now();
+}
+
+OutputState StepReading::output(ReadingStamp *at) const
+{
+    if (!set_)
+        return OutputState::Unconfirmed;
+    // Every output of the step sets the same value: the first confirmed sets the step.
+    bool pending = false;
+    bool confirmed = false;
+    ReadingStamp first;
+    for (const OutputTicket &ticket : tickets_) {
+        ReadingStamp when;
+        switch (link_->OutputConfirmation(ticket, &when)) {
+        case OutputState::Confirmed:
+            if (!confirmed || when.serial < first.serial)
+                first = when;
+            confirmed = true;
+            break;
+        case OutputState::Pending:
+            pending = true;
+            break;
+        case OutputState::Unconfirmed:
+            break;
+        }
+    }
+    if (confirmed) {
+        if (at)
+            *at = first;
+        return OutputState::Confirmed;
+    }
+    return pending ? OutputState::Pending : OutputState::Unconfirmed;
+}
+
+bool StepReading::resendIfUnconfirmed()
+{
+    if (!resend_ || !set_ || devclock::now() - lastSentMs_ < kLateReplyGuardMs)
+        return false;
+    const OutputState state = output();
+    if (state == OutputState::Confirmed)
+        return false;
+    const int serial = serial_;
+    lastSentMs_ = devclock::now();
+    const bool sent = resend_();
+    if (serial != serial_ || !sent)
+        return false;
+    tickets_ << sentTicket(*link_);
+    return true;
+}
+
+bool StepReading::take(const QString &reading)
+{
+    if (reading.isEmpty()) {
+        fault_ = link_->LastReadingFault;
+        return false;
+    }
+    has_ = true;
+    reading_ = reading;
+    fault_ = ReadingFault::None;
+    return true;
+}
+
+bool StepReading::poll(const QString &mask, const QString &module)
+{
+    ReadingStamp confirmed;
+    if (output(&confirmed) != OutputState::Confirmed) {
+        fault_ = ReadingFault::NoAnswer;
+        resendIfUnconfirmed();
+        return false;
+    }
+    const int serial = serial_;
+    const QString reading = link_->ReadMeasurement(mask, module, false, confirmed);
+    // A step shown meanwhile is not the step this reading was asked for.
+    if (serial != serial_)
+        return false;
+    return take(reading);
+}
+
+bool StepReading::await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing)
+{
+    const int serial = serial_;
+    const auto going = [&] { return serial == serial_ && keepGoing(); };
+    ShowWait();
+    // The confirmation: up to the guard time, and once more that long after the output is
+    // sent again.
+    qint64 until = devclock::now() + kLateReplyGuardMs;
+    bool resent = false;
+    for (;;) {
+        const OutputState state = output();
+        if (state == OutputState::Confirmed || !going())
+            break;
+        if (!resent && set_ && resendIfUnconfirmed()) {
+            resent = true;
+            until = std::max(until, devclock::now() + kLateReplyGuardMs);
+        } else if (state == OutputState::Unconfirmed || devclock::now() >= until) {
+            break;
+        }
+        PumpDelay(kConfirmPollMs);
+    }
+    ReadingStamp confirmed;
+    bool counted = false;
+    if (!going()) {
+        // closing, or another step shown: nothing for this one
+    } else if (output(&confirmed) != OutputState::Confirmed) {
+        fault_ = ReadingFault::NoAnswer;
+    } else {
+        const QString reading = link_->AwaitMeasurement(mask, module, confirmed, going);
+        counted = serial == serial_ && take(reading);
+    }
+    HideWait();
+    return counted;
+}

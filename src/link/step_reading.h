@@ -1,0 +1,70 @@
+#pragma once
+// The reading of a run window's step: the distributor's "检定流程" and the run window
+// "检定过程" ("读取"). A reading counts for a step only when it cannot predate the step's
+// confirmed output:
+// - the step's output counts as set when the calibrator confirmed it (the text family's "XOS"
+//   to the step's "OS", the binary family's acknowledgement), not when it was sent; nothing is
+//   asked for the step before;
+// - an asked reading counts when its request was sent after the confirmation, and a request
+//   given up after the guard time hands its late answer to no later request (ReadingRequests);
+// - on a line that reports by itself the first report made after the output was set does not
+//   count, as it may hold a measurement begun before: the binary family's first report after
+//   the acknowledgement, a text calibrator's readings in remote operation within a report
+//   interval of the confirmation (TBjb::ReadMeasurement).
+// - an output unconfirmed for the guard time is sent again (the same value) when the window
+//   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
+//   oldest output awaiting one, so a lost one would leave each later output confirmed only by
+//   the answer to the output after it. Any of the step's outputs confirmed sets the step.
+// The step's last reading that counted is kept until a newer one counts or the step changes.
+#include "calibrator_state.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class StepReading {
+public:
+    explicit StepReading(TBjb *link) : link_(link) {}
+
+    // A step is shown: nothing is set or read for it.
+    void newStep();
+    // The step's output went out; set = it reached the calibrator (the binary family: was
+    // acknowledged). The link's LastOutput tells whether it awaits a confirmation. What was
+    // read for an earlier output of the step is no reading of this one.
+    void outputSent(bool set);
+    // How the window sends the step's output again, as it was; true when it was sent.
+    void setResend(std::function<bool()> resend) { resend_ = std::move(resend); }
+    // Where the step's output stands; *at is when it was confirmed.
+    OutputState output(ReadingStamp *at = nullptr) const;
+
+    // One read for the step (one request at most, its 200 ms wait) once its output is
+    // confirmed; nothing is asked before. True when a reading counted.
+    bool poll(const QString &mask, const QString &module);
+    // A press that finds no reading of the step yet: with the wait popup, waits up to the guard
+    // time for the output's confirmation, then for a reading as TBjb::AwaitMeasurement does.
+    // keepGoing is asked while it waits (the window closing). True when a reading counted.
+    bool await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing);
+
+    bool hasReading() const { return has_; }
+    // The step's last reading that counted, as the link gave it.
+    QString reading() const { return reading_; }
+    // Why the last read gave none.
+    ReadingFault fault() const { return fault_; }
+
+private:
+    bool take(const QString &reading);
+    // Sends the step's output again when it has waited the guard time for its confirmation;
+    // true when it did.
+    bool resendIfUnconfirmed();
+
+    TBjb *link_;
+    std::function<bool()> resend_;
+    int serial_ = 0; // counts the steps and outputs
+    bool set_ = false;
+    QList<OutputTicket> tickets_; // the step's output and its repetitions
+    qint64 lastSentMs_ = 0;
+    bool has_ = false;
+    QString reading_;
+    ReadingFault fault_ = ReadingFault::NoAnswer;
+};
