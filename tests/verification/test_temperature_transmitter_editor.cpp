@@ -668,23 +668,76 @@ private Q_SLOTS:
 };
 
 // The six series read while the calibrator is slow or loses answers.
+namespace {
+// The six series over four points, each step read with "读取" as soon as its output went out,
+// while the calibrator's answers are late, by a delay from 0 to 3 s in steps of 100 ms, or
+// lost. The transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator
+// simulates, and the calibrator answers each request with what it measures when the request
+// comes. A step gets the reading of its own output or stays blank, and each "读取" that takes
+// nothing says so: a late or lost answer never hands one step's reading to the next. The
+// computation then names the first blank reading instead of taking it for 0.
+void checkSixSeriesWithLateOrLostAnswers(int lateMs, int loseEvery)
+{
+    vftest::SerialRig rig; // answers one byte at a time
+    QVERIFY(rig.ok);
+    rig.state.measureCode = "9";
+    rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+    WdbsqRig editor(WdbsqConfig(), 0, 0);
+    describe(editor, "300", "热电偶 K", "0.5");
+    editor.set("scz8", "0.0000");
+    acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+    QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+    rig.sim.replyDelayMs = lateMs;
+    rig.sim.loseEvery = loseEvery;
+
+    const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+    const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
+    QStringList taken;
+    QString failure;
+    readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
+    QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QCOMPARE(taken.size(), 24);
+    int blank = 0;
+    for (int s = 0; s < 24; ++s) {
+        blank += taken.at(s).isEmpty() ? 1 : 0;
+        QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
+                 qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
+    }
+    // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
+    // missed, and each "读取" that takes nothing says so.
+    if (loseEvery == 0)
+        QCOMPARE(blank, 0);
+    else
+        QVERIFY(blank > 0);
+    QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
+    QCOMPARE(int(rig.env.seam.infos.size()), blank);
+
+    // The grid holds each step's own reading or nothing.
+    QTableWidget *grid = editor.part->grid();
+    for (int s = 0; s < 24; ++s) {
+        const int column = 3 + order.at(s % 8);
+        const int readingRow = 3 + s / 4;
+        const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
+        QCOMPARE(cellText(grid, readingRow, column), wanted);
+    }
+    if (blank == 0)
+        return;
+    QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
+    QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
+}
+} // namespace
+
+// The latencies shared out between two classes, so that each test program stays short.
 class TestWdbsqLateAnswers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The six series over four points, each step read with "读取" as soon as its output went
-    // out, while the calibrator's answers are late, by every delay from 0 to 3 s in steps of
-    // 100 ms, or lost. The
-    // transmitter under test gives 4 + 16 × t / 300 mA for the t ℃ the calibrator simulates,
-    // and the calibrator answers each request with what it measures when the request comes. A
-    // step gets the reading of its own output or stays blank with the message, said once: a
-    // late or lost answer never hands one step's reading to the next (a lost one holds the line
-    // for its guard time, so the steps read meanwhile stay blank). The computation then names
-    // the first blank reading instead of taking it for 0.
     void sixSeriesWithLateOrLostAnswers_data()
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
-        for (int late = 0; late <= 3000; late += 100)
+        for (int late = 0; late <= 1500; late += 100)
             QTest::addRow("every answer %d ms late", late) << late << 0;
         QTest::newRow("every third answer lost") << 0 << 3;
     }
@@ -692,54 +745,23 @@ private Q_SLOTS:
     {
         QFETCH(int, lateMs);
         QFETCH(int, loseEvery);
-        vftest::SerialRig rig; // answers one byte at a time
-        QVERIFY(rig.ok);
-        rig.state.measureCode = "9";
-        rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
-        WdbsqRig editor(WdbsqConfig(), 0, 0);
-        describe(editor, "300", "热电偶 K", "0.5");
-        editor.set("scz8", "0.0000");
-        acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
-        QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-        rig.sim.replyDelayMs = lateMs;
-        rig.sim.loseEvery = loseEvery;
+        checkSixSeriesWithLateOrLostAnswers(lateMs, loseEvery);
+    }
+};
 
-        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
-        const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
-        QStringList taken;
-        QString failure;
-        readEveryStepWhenOpen(rig.sim, 24, &taken, &failure);
-        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-        QCOMPARE(taken.size(), 24);
-        int blank = 0;
-        for (int s = 0; s < 24; ++s) {
-            blank += taken.at(s).isEmpty() ? 1 : 0;
-            QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
-                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
-        }
-        // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
-        // missed, and each "读取" that takes nothing says so.
-        if (loseEvery == 0)
-            QCOMPARE(blank, 0);
-        else
-            QVERIFY(blank > 0);
-        QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
-        QCOMPARE(int(rig.env.seam.infos.size()), blank);
-
-        // The grid holds each step's own reading or nothing.
-        QTableWidget *grid = editor.part->grid();
-        for (int s = 0; s < 24; ++s) {
-            const int column = 3 + order.at(s % 8);
-            const int readingRow = 3 + s / 4;
-            const QString wanted = taken.at(s).isEmpty() ? QString() : QString::number(taken.at(s).toDouble(), 'f', 4);
-            QCOMPARE(cellText(grid, readingRow, column), wanted);
-        }
-        if (blank == 0)
-            return;
-        QTest::mouseClick(editor.part->button(TestPages::Compute), Qt::LeftButton);
-        QVERIFY2(rig.env.seam.infos.last().contains(QStringLiteral("空白不按 0 计")), qPrintable(rig.env.seam.infos.last()));
+class TestWdbsqLaterAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sixSeriesWithLateAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        for (int late = 1600; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late;
+    }
+    void sixSeriesWithLateAnswers()
+    {
+        QFETCH(int, lateMs);
+        checkSixSeriesWithLateOrLostAnswers(lateMs, 0);
     }
 };
 
@@ -837,5 +859,6 @@ private Q_SLOTS:
 QK_TEST(TestWdbsqEditor)
 QK_TEST(TestWdbsqRecord)
 QK_TEST(TestWdbsqLateAnswers)
+QK_TEST(TestWdbsqLaterAnswers)
 QK_TEST(TestWdbsqReadingTable)
 #include "test_temperature_transmitter_editor.moc"
