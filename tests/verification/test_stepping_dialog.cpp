@@ -274,78 +274,6 @@ private Q_SLOTS:
         QVERIFY2(ms.first().startsWith(":MS:4:1:"), qPrintable(ms.first()));
     }
 
-    // A full run of two loops (20 steps) on a single-module text calibrator whose answers are
-    // late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The distributor under test
-    // gives 1 + (I − 4) / 4 V for the input I mA the calibrator sources; the calibrator answers
-    // each request with what it measures when the request comes. Each step waits up to 3 s
-    // (three polls) for a reading, then "记录", which waits for the step's reading when it has
-    // none yet. A step records the reading of its own input or nothing, and each "记录" that
-    // records nothing says so; a late answer is never recorded into the step after the one it
-    // was asked for.
-    void fullRunWithLateOrLostAnswers_data()
-    {
-        QTest::addColumn<int>("lateMs");
-        QTest::addColumn<int>("loseEvery");
-        QTest::addColumn<int>("tickMs");
-        for (int late = 0; late <= 3000; late += 100)
-            QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
-        QTest::newRow("every third answer lost") << 0 << 3 << 0;
-        QTest::newRow("every tenth answer lost") << 0 << 10 << 0;
-        // An instrument that answers when its next once-a-second measurement completes.
-        QTest::newRow("answers with the next measurement") << 0 << 0 << 1000;
-    }
-    void fullRunWithLateOrLostAnswers()
-    {
-        QFETCH(int, lateMs);
-        QFETCH(int, loseEvery);
-        QFETCH(int, tickMs);
-        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
-        QVERIFY(rig.ok);
-        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
-        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
-        rig.state.measureCode = "1";
-        rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
-        rig.sim.replyDelayMs = lateMs;
-        rig.sim.loseEvery = loseEvery;
-        rig.sim.measureTickMs = tickMs;
-        ReadingRows rows;
-        QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
-        const QList<RunStep> steps = BuildRunSteps(rows);
-        QCOMPARE(steps.size(), 20);
-
-        Tfmsc2xh w;
-        w.OutputUnit = "V";
-        w.setSteps(steps);
-        const int result = execWith(w, [&] {
-            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
-            for (int i = 0; i < steps.size(); ++i) {
-                const QString sourced = QStringLiteral(":OS:1:4:%1.0000:").arg(steps.at(i).input);
-                QVERIFY(waitFor([&] { return named(rig.sim, "OS").last() == sourced; }));
-                waitFor([&] { return !w.liveValue()->text().isEmpty(); }, 3000);
-                click(w, "记录");
-                if (i + 1 < steps.size())
-                    click(w, "下一步");
-            }
-            click(w, "提交数据");
-        });
-        QCOMPARE(result, int(QDialog::Accepted));
-        int blank = 0;
-        for (int i = 0; i < steps.size(); ++i) {
-            const QString own = QString::number(1 + (steps.at(i).input.toDouble() - 4) / 4, 'f', 4);
-            const QString got = w.steps().at(i).reading;
-            blank += got.isEmpty() ? 1 : 0;
-            QVERIFY2(got.isEmpty() || got == own, qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got, own)));
-        }
-        // Nothing lost: every step has its reading ("记录" waits for it) and nothing is said;
-        // each "记录" that records nothing says so.
-        const int said = int(rig.env.seam.infos.count(NoReadingMessage()));
-        if (loseEvery == 0)
-            QCOMPARE(blank, 0);
-        QCOMPARE(said, blank);
-        QCOMPARE(int(rig.env.seam.infos.count(NoValidReadingMessage())), 0);
-        qInfo("%d of %d steps without a reading", blank, int(steps.size()));
-    }
-
     // A single-module calibrator without a valid measurement answers "???": no step records a
     // value (never 0), and each "记录" says that the calibrator gave no valid reading.
     void noValidMeasurementRecordsNothing()
@@ -618,7 +546,106 @@ void checkEveryStepOwn(const DistributorRun &run, const QList<RunStep> &steps)
     }
 }
 
+// A full run of two loops (20 steps) on a single-module text calibrator whose answers are
+// late, by every delay from 0 to 3 s in steps of 100 ms, or lost. The distributor under test
+// gives 1 + (I − 4) / 4 V for the input I mA the calibrator sources; the calibrator answers
+// each request with what it measures when the request comes. Each step waits up to 3 s
+// (three polls) for a reading, then "记录", which waits for the step's reading when it has
+// none yet. A step records the reading of its own input or nothing, and each "记录" that
+// records nothing says so; a late answer is never recorded into the step after the one it
+// was asked for.
+void checkFullRunWithLateOrLostAnswers(int lateMs, int loseEvery, int tickMs)
+{
+    vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
+    QVERIFY(rig.ok);
+    rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+    rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+    rig.state.measureCode = "1";
+    rig.state.measureOf = [](double input) { return QString::number(1 + (input - 4) / 4, 'f', 4); };
+    rig.sim.replyDelayMs = lateMs;
+    rig.sim.loseEvery = loseEvery;
+    rig.sim.measureTickMs = tickMs;
+    ReadingRows rows;
+    QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
+    const QList<RunStep> steps = BuildRunSteps(rows);
+    QCOMPARE(steps.size(), 20);
+
+    Tfmsc2xh w;
+    w.OutputUnit = "V";
+    w.setSteps(steps);
+    const int result = execWith(w, [&] {
+        QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString sourced = QStringLiteral(":OS:1:4:%1.0000:").arg(steps.at(i).input);
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").last() == sourced; }));
+            waitFor([&] { return !w.liveValue()->text().isEmpty(); }, 3000);
+            click(w, "记录");
+            if (i + 1 < steps.size())
+                click(w, "下一步");
+        }
+        click(w, "提交数据");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    int blank = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString own = QString::number(1 + (steps.at(i).input.toDouble() - 4) / 4, 'f', 4);
+        const QString got = w.steps().at(i).reading;
+        blank += got.isEmpty() ? 1 : 0;
+        QVERIFY2(got.isEmpty() || got == own, qPrintable(QStringLiteral("step %1: %2, not %3").arg(i + 1).arg(got, own)));
+    }
+    // Nothing lost: every step has its reading ("记录" waits for it) and nothing is said;
+    // each "记录" that records nothing says so.
+    const int said = int(rig.env.seam.infos.count(NoReadingMessage()));
+    if (loseEvery == 0)
+        QCOMPARE(blank, 0);
+    QCOMPARE(said, blank);
+    QCOMPARE(int(rig.env.seam.infos.count(NoValidReadingMessage())), 0);
+    qInfo("%d of %d steps without a reading", blank, int(steps.size()));
+}
 } // namespace
+
+// The latencies shared out between two classes, so that each test program stays short.
+class TestSteppingLateAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fullRunWithLateOrLostAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("loseEvery");
+        QTest::addColumn<int>("tickMs");
+        for (int late = 0; late <= 1500; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3 << 0;
+        QTest::newRow("every tenth answer lost") << 0 << 10 << 0;
+    }
+    void fullRunWithLateOrLostAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, loseEvery);
+        QFETCH(int, tickMs);
+        checkFullRunWithLateOrLostAnswers(lateMs, loseEvery, tickMs);
+    }
+};
+
+class TestSteppingLaterAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fullRunWithLateAnswers_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("tickMs");
+        for (int late = 1600; late <= 3000; late += 100)
+            QTest::addRow("every answer %d ms late", late) << late << 0;
+        // An instrument that answers when its next once-a-second measurement completes.
+        QTest::newRow("answers with the next measurement") << 0 << 1000;
+    }
+    void fullRunWithLateAnswers()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(int, tickMs);
+        checkFullRunWithLateOrLostAnswers(lateMs, 0, tickMs);
+    }
+};
 
 // "检定流程" when the calibrator is slow, confirms its outputs late, or reports by itself.
 class TestSteppingLateReadings : public QObject {
@@ -780,6 +807,8 @@ private Q_SLOTS:
 };
 
 QK_TEST(TestSteppingDialog)
+QK_TEST(TestSteppingLateAnswers)
+QK_TEST(TestSteppingLaterAnswers)
 QK_TEST(TestSteppingLateReadings)
 QK_TEST(TestSteppingReadingTable)
 #include "test_stepping_dialog.moc"
