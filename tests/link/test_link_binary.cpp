@@ -6,6 +6,7 @@
 #include "binary_family.h"
 #include "channel_device.h"
 #include "channel_records.h"
+#include "device_clock.h"
 #include "reply_parser.h"
 #include "dblink.h"
 #include "device_link.h"
@@ -545,6 +546,34 @@ private Q_SLOTS:
             QVERIFY2(rig.pty.receivedBytes == answered, qPrintable(where + ": " + rig.pty.receivedBytes.toHex(' ')));
         }
         QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+
+    // The same on a real pseudo-terminal in real time, where the line cuts and joins the bytes
+    // as it will: the acknowledgement counts, the wake answer too, the reading is stored and
+    // acknowledged.
+    void acknowledgementWithWhatFollowsOnARealLine()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        Links links(false);
+        DeviceLink device{links.link, links.aux, links.log};
+        ReplyParser handler{&device};
+        device.setReplyHandler(&handler);
+        QByteArray fromProgram;
+        qksim::PtyEndpoint pty([&fromProgram](const QByteArray &bytes) { fromProgram += bytes; });
+        QVERIFY(pty.isOpen() && device.openSerial(pty.portPath()));
+        TBjb &link = *links.link;
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        pty.write(hex("A0F0"));
+        QVERIFY(QTest::qWaitFor([&] { return link.CommandAcked && link.WakeAcked; }, kLoadedMachineMs));
+        link.CommandAcked = false;
+        pty.write(hex("A0" "08" "02" "01" "04003039" "00" "00" "78"));
+        QVERIFY(QTest::qWaitFor([&] { return !fromProgram.isEmpty(); }, kLoadedMachineMs));
+        QVERIFY(link.CommandAcked);
+        QCOMPARE(link.MeasureValue, QStringLiteral("12.345"));
+        QCOMPARE(fromProgram, hex("A0"));
+        QCOMPARE(device.DroppedReceives(), 0);
     }
 
     // The program wakes the instrument again while it waits for the acknowledgement (as a
