@@ -432,16 +432,22 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         qCInfo(lcBinary) << "line failed during a command";
         return true;
     };
+    bool packetSent = false;
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
         PumpDelay(binproto::kWakeWaitMs);
         if (!alive || lineGone())
             return false;
+        // The acknowledgement of the packet sent last came after its wait, with the answer to
+        // this wake or before it (a slow line, a USB adapter's latency): the instrument has
+        // carried the command out, and sending it again would only do so once more.
+        if (packetSent && link.CommandAcked)
+            return true;
         if (!link.WakeAcked)
             continue;
         link.CommandAcked = false;
         if (!text.isEmpty())
-            SendBinaryPacket(device, text);
+            packetSent = SendBinaryPacket(device, text);
         PumpDelay(binproto::kAckWaitMs);
         if (!alive)
             return false;

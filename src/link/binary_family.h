@@ -140,7 +140,8 @@ bool ParsePacketText(TBjb &link, const QString &text, QChar delimiter = QLatin1C
 bool SendBinaryPacket(DeviceLink &device, const QString &text, QChar delimiter = QLatin1Char(','));
 // One command with wake-up and acknowledgement: up to six attempts of a wake byte and a
 // 25 ms wait; when the instrument answered, the packet and a 55 ms wait for its
-// acknowledgement. True when acknowledged. Values computed as numbers are handed over as
+// acknowledgement. True when acknowledged; an acknowledgement that comes later, by the end
+// of the next wake's wait, counts too (the packet is not sent again). Values computed as numbers are handed over as
 // GeneralNumberText, never in exponent notation.
 bool SendBinaryCommand(DeviceLink &device, int code, const QString &value = QString(),
                        const QString &argA = QString(), const QString &argB = QString());

@@ -576,6 +576,41 @@ private Q_SLOTS:
         QCOMPARE(device.DroppedReceives(), 0);
     }
 
+    // Every answer of the instrument comes late (a slow line, a USB adapter's latency): the
+    // acknowledgement misses its wait and arrives after the next wake byte, alone or in one
+    // read with the answer to that wake (A0 F0, gathered by the reply delay). It still
+    // acknowledges the command, which the instrument has carried out: it is not sent again
+    // and nothing is reported unacknowledged.
+    void lateAcknowledgementStillCounts_data()
+    {
+        QTest::addColumn<int>("latencyMs");
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::newRow("60 ms late, alone") << 60 << 0;
+        QTest::newRow("60 ms late, with the wake answer") << 60 << 20;
+        QTest::newRow("100 ms late, with the wake answer") << 100 << 20;
+        QTest::newRow("100 ms late, long reply delay") << 100 << 100;
+    }
+    void lateAcknowledgementStillCounts()
+    {
+        QFETCH(int, latencyMs);
+        QFETCH(int, replyDelayMs);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.sim.ackByte = 0xA0;
+        rig.sim.answerDelayMs = latencyMs;
+        rig.device.ReplyDelay = replyDelayMs;
+        rig.link->ModuleNo = "1";
+        rig.link->SignalCode = "4";
+        for (int step = 0; step < 5; ++step) {
+            QVERIFY2(SendBinaryCommand(rig.device, 1, QString::number(step + 4), "0", "1"), qPrintable(QString::number(step)));
+            qktest::wait(300);
+            QCOMPARE(rig.sim.received.size(), step + 1);
+        }
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+        QVERIFY(rig.seam.infos.isEmpty());
+    }
+
     // The program wakes the instrument again while it waits for the acknowledgement (as a
     // window's poll does): the instrument's A0 and its F0 to that wake come in one read, which
     // the reply delay gathers. The command is acknowledged at its first attempt, nothing is
