@@ -293,11 +293,16 @@ QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 
             items << Item{Item::Kind::ControlPair, rest};
             return items;
         }
-        // Wake bytes at the head of a read are wake bytes, whatever follows them: no packet of
-        // the instrument counts 240 or 85 bytes. When both sides wake at once, the answer to
-        // the program's wake and the instrument's own wake arrive together, in either order,
-        // perhaps with more behind them.
-        if (byte(0) != kWake && byte(0) != kWakeAnswer)
+        // At the head of a read a control byte may have more behind it: the answer to the
+        // program's wake and the instrument's own wake together, in either order (both sides
+        // woke at once), an acknowledgement with the answer to a wake the program sent while
+        // waiting for it, or with the instrument's next packet. 55, F0 and A0 there are control
+        // bytes whatever follows (no packet of the instrument counts 85, 240 or 160 bytes);
+        // 0F only before a wake byte, since a packet may count 15 bytes (an identity of 14
+        // characters) but has no command code 55 or F0. The rest of the read is read on.
+        const bool control = byte(0) == kWake || byte(0) == kWakeAnswer || byte(0) == kAcceptedIdle
+            || (byte(0) == kAccepted && rest.size() > 1 && (byte(1) == kWake || byte(1) == kWakeAnswer));
+        if (!control)
             break;
         items << Item{Item::Kind::Control, rest.left(1)};
         rest.remove(0, 1);
@@ -427,16 +432,22 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         qCInfo(lcBinary) << "line failed during a command";
         return true;
     };
+    bool packetSent = false;
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
         PumpDelay(binproto::kWakeWaitMs);
         if (!alive || lineGone())
             return false;
+        // The acknowledgement of the packet sent last came after its wait, with the answer to
+        // this wake or before it (a slow line, a USB adapter's latency): the instrument has
+        // carried the command out, and sending it again would only do so once more.
+        if (packetSent && link.CommandAcked)
+            return true;
         if (!link.WakeAcked)
             continue;
         link.CommandAcked = false;
         if (!text.isEmpty())
-            SendBinaryPacket(device, text);
+            packetSent = SendBinaryPacket(device, text);
         PumpDelay(binproto::kAckWaitMs);
         if (!alive)
             return false;

@@ -91,9 +91,10 @@ constexpr int kPacketGapMs = 50;
 
 // Gathers the serial reads of a binary-family link into what they carry. A read that comes
 // while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or an
-// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control; wake bytes
-// (0x55, 0xF0) at its head are each a control, whatever follows them in the read. Anything
-// else starts a packet: its count byte says
+// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control; at its head
+// 0x55, 0xF0 and 0xA0 are each a control whatever follows them in the read, and 0x0F when a
+// wake byte (0x55, 0xF0) follows it; the rest of the read is read on. Anything else starts a
+// packet (a count of 15 too): its count byte says
 // how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
 // once all of them are there. A packet is thrown away, never handed on, when
 //  - its count is 0 (no command code),
@@ -139,7 +140,8 @@ bool ParsePacketText(TBjb &link, const QString &text, QChar delimiter = QLatin1C
 bool SendBinaryPacket(DeviceLink &device, const QString &text, QChar delimiter = QLatin1Char(','));
 // One command with wake-up and acknowledgement: up to six attempts of a wake byte and a
 // 25 ms wait; when the instrument answered, the packet and a 55 ms wait for its
-// acknowledgement. True when acknowledged. Values computed as numbers are handed over as
+// acknowledgement. True when acknowledged; an acknowledgement that comes later, by the end
+// of the next wake's wait, counts too (the packet is not sent again). Values computed as numbers are handed over as
 // GeneralNumberText, never in exponent notation.
 bool SendBinaryCommand(DeviceLink &device, int code, const QString &value = QString(),
                        const QString &argA = QString(), const QString &argB = QString());

@@ -161,10 +161,14 @@ bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice)
         dm->RealtimeOpen = false;
     main.DeviceId.clear();
     main.AwaitFirstByte = true;
-    // Each connection decides the protocol anew: the instrument on the line may have changed
-    // since the last one (a binary-family one answers the wake again and is marked again).
+    // Each connection, also one after a failed one, decides the protocol anew: the instrument
+    // on the line may have changed since the last one. Each is marked again by its own answer
+    // (a binary-family one by its answer to the wake, an old pressure module by its "OTYPE"
+    // reply); until then none is assumed, so a text calibrator after an old module is asked
+    // "IDN" and a binary one is sent its packets, not old-protocol lines.
     main.BinarySerial = false;
     main.AltTypeCodes = false;
+    main.OldProtocol = false;
     // The 12-channel model is reached over USB only: over serial or network the commands go
     // to the device on that line, whatever is plugged in. Over USB it is the taken device's.
     main.IsMultiChannel = choice.transport == ConnectChoice::Transport::Hid && device.hidDeviceIsMultiChannel();

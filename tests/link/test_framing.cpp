@@ -360,6 +360,72 @@ private Q_SLOTS:
         }
     }
 
+    // A control byte at the head of a read with more behind it: the acknowledgement with the
+    // answer to a wake the program sent while waiting for it (A0 F0, 0F F0), or with the
+    // instrument's next packet. Whatever the reads, the control bytes come out as controls and
+    // the packet whole; a packet counting 15 (0F), whose first byte is the value of the
+    // acknowledgement, is still a packet once its command code is in the read.
+    void controlBytesAtTheHeadOfARead_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QStringList>("expected"); // "control XX" or "packet XX XX ..."
+        QTest::addColumn<int>("firstCut");          // reads cut before this byte are not tried
+        // A reading: command 2, type 1, 12.345 (flag 4, digits 0x003039), two flag bytes, and
+        // the byte sum (worked out by hand).
+        const QByteArray reading = hex("08" "02" "01" "04003039" "00" "00" "78");
+        // The identity of 14 characters: count 15, command 39, the characters, the byte sum.
+        const QByteArray identity = hex("0F" "27") + "486A2024001234" + hex("0B");
+        QTest::newRow("A0 F0") << hex("A0F0") << QStringList{"control a0", "control f0"} << 0;
+        QTest::newRow("0F F0") << hex("0FF0") << QStringList{"control 0f", "control f0"} << 0;
+        QTest::newRow("A0 and a packet") << hex("A0") + reading
+                                         << QStringList{"control a0", "packet " + reading.toHex(' ')} << 0;
+        QTest::newRow("A0, a packet, 55") << hex("A0") + reading + hex("55")
+                                          << QStringList{"control a0", "packet " + reading.toHex(' '), "control 55"}
+                                          << 0;
+        QTest::newRow("0F 55 and a packet") << hex("0F55") + reading
+                                            << QStringList{"control 0f", "control 55", "packet " + reading.toHex(' ')}
+                                            << 0;
+        // A read of the lone byte 0F is the acknowledgement: the packet is cut after its command code.
+        QTest::newRow("packet counting 15") << identity << QStringList{"packet " + identity.toHex(' ')} << 2;
+    }
+    void controlBytesAtTheHeadOfARead()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QStringList, expected);
+        QFETCH(int, firstCut);
+        // A pair read alone (0F 55) is its two control bytes acted on together.
+        const auto describe = [](const QList<binproto::PacketGatherer::Item> &items) {
+            QStringList out;
+            for (const auto &item : items) {
+                if (item.kind == binproto::PacketGatherer::Item::Kind::Packet)
+                    out << QStringLiteral("packet ") + QString::fromLatin1(item.bytes.toHex(' '));
+                else
+                    for (char c : item.bytes)
+                        out << QStringLiteral("control ") + QString::fromLatin1(QByteArray(1, c).toHex());
+            }
+            return out;
+        };
+        // In two reads, cut at every byte (cut 0: one read).
+        for (int cut = firstCut; cut < stream.size(); ++cut) {
+            binproto::PacketGatherer g;
+            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, binproto::kPacketGapMs);
+            items += g.take(stream.mid(cut), 10, binproto::kPacketGapMs);
+            QVERIFY2(describe(items) == expected, qPrintable(QStringLiteral("cut at %1: ").arg(cut)
+                                                             + describe(items).join(QLatin1String(" | "))));
+            QCOMPARE(g.droppedPackets(), 0);
+            QVERIFY(g.pending().isEmpty());
+        }
+        if (firstCut > 1)
+            return;
+        // One byte a read.
+        binproto::PacketGatherer g;
+        QList<binproto::PacketGatherer::Item> items;
+        for (int i = 0; i < stream.size(); ++i)
+            items += g.take(stream.mid(i, 1), i, binproto::kPacketGapMs);
+        QCOMPARE(describe(items), expected);
+        QCOMPARE(g.droppedPackets(), 0);
+    }
+
     void badPacketsDropped_data()
     {
         QTest::addColumn<QByteArray>("first");

@@ -6,6 +6,7 @@
 #include "binary_family.h"
 #include "channel_device.h"
 #include "channel_records.h"
+#include "device_clock.h"
 #include "reply_parser.h"
 #include "dblink.h"
 #include "device_link.h"
@@ -500,6 +501,135 @@ private Q_SLOTS:
             QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where));
         }
         QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+
+    // The instrument's acknowledgement read together with what follows it, cut at every byte:
+    // with the answer to a wake the program sent meanwhile (A0 F0, 0F F0) the command counts
+    // as acknowledged and the instrument as awake; with the instrument's next packet (A0 and
+    // a reading) the command is acknowledged and the reading stored and acknowledged.
+    void acknowledgementWithWhatFollows_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("awake");
+        QTest::addColumn<QString>("reading");     // stored; empty: none
+        QTest::addColumn<QByteArray>("answered"); // what the program writes back
+        // A reading of type 1: command 2, 12.345 (flag 4, digits 0x003039), no over-range
+        // flag, and the byte sum worked out by hand.
+        const QByteArray reading = hex("08" "02" "01" "04003039" "00" "00" "78");
+        QTest::newRow("A0 F0") << hex("A0F0") << true << QString() << QByteArray();
+        QTest::newRow("0F F0") << hex("0FF0") << true << QString() << QByteArray();
+        QTest::newRow("A0 and a reading") << hex("A0") + reading << false << "12.345" << hex("A0");
+    }
+    void acknowledgementWithWhatFollows()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, awake);
+        QFETCH(QString, reading);
+        QFETCH(QByteArray, answered);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        for (int cut = 0; cut < stream.size(); ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            rig.link->CommandAcked = false;
+            rig.link->WakeAcked = false;
+            rig.link->MeasureValue.clear();
+            rig.pty.receivedBytes.clear();
+            if (cut > 0) {
+                rig.pty.write(stream.left(cut));
+                qktest::wait(10);
+            }
+            rig.pty.write(stream.mid(cut));
+            qktest::wait(20);
+            QVERIFY2(rig.link->CommandAcked, qPrintable(where));
+            QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where));
+            QVERIFY2(rig.link->MeasureValue == reading, qPrintable(where + ": " + rig.link->MeasureValue));
+            QVERIFY2(rig.pty.receivedBytes == answered, qPrintable(where + ": " + rig.pty.receivedBytes.toHex(' ')));
+        }
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+
+    // The same on a real pseudo-terminal in real time, where the line cuts and joins the bytes
+    // as it will: the acknowledgement counts, the wake answer too, the reading is stored and
+    // acknowledged.
+    void acknowledgementWithWhatFollowsOnARealLine()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        Links links(false);
+        DeviceLink device{links.link, links.aux, links.log};
+        ReplyParser handler{&device};
+        device.setReplyHandler(&handler);
+        QByteArray fromProgram;
+        qksim::PtyEndpoint pty([&fromProgram](const QByteArray &bytes) { fromProgram += bytes; });
+        QVERIFY(pty.isOpen() && device.openSerial(pty.portPath()));
+        TBjb &link = *links.link;
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        pty.write(hex("A0F0"));
+        QVERIFY(QTest::qWaitFor([&] { return link.CommandAcked && link.WakeAcked; }, kLoadedMachineMs));
+        link.CommandAcked = false;
+        pty.write(hex("A0" "08" "02" "01" "04003039" "00" "00" "78"));
+        QVERIFY(QTest::qWaitFor([&] { return !fromProgram.isEmpty(); }, kLoadedMachineMs));
+        QVERIFY(link.CommandAcked);
+        QCOMPARE(link.MeasureValue, QStringLiteral("12.345"));
+        QCOMPARE(fromProgram, hex("A0"));
+        QCOMPARE(device.DroppedReceives(), 0);
+    }
+
+    // Every answer of the instrument comes late (a slow line, a USB adapter's latency): the
+    // acknowledgement misses its wait and arrives after the next wake byte, alone or in one
+    // read with the answer to that wake (A0 F0, gathered by the reply delay). It still
+    // acknowledges the command, which the instrument has carried out: it is not sent again
+    // and nothing is reported unacknowledged.
+    void lateAcknowledgementStillCounts_data()
+    {
+        QTest::addColumn<int>("latencyMs");
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::newRow("60 ms late, alone") << 60 << 0;
+        QTest::newRow("60 ms late, with the wake answer") << 60 << 20;
+        QTest::newRow("100 ms late, with the wake answer") << 100 << 20;
+        QTest::newRow("100 ms late, long reply delay") << 100 << 100;
+    }
+    void lateAcknowledgementStillCounts()
+    {
+        QFETCH(int, latencyMs);
+        QFETCH(int, replyDelayMs);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.sim.ackByte = 0xA0;
+        rig.sim.answerDelayMs = latencyMs;
+        rig.device.ReplyDelay = replyDelayMs;
+        rig.link->ModuleNo = "1";
+        rig.link->SignalCode = "4";
+        for (int step = 0; step < 5; ++step) {
+            QVERIFY2(SendBinaryCommand(rig.device, 1, QString::number(step + 4), "0", "1"), qPrintable(QString::number(step)));
+            qktest::wait(300);
+            QCOMPARE(rig.sim.received.size(), step + 1);
+        }
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+        QVERIFY(rig.seam.infos.isEmpty());
+    }
+
+    // The program wakes the instrument again while it waits for the acknowledgement (as a
+    // window's poll does): the instrument's A0 and its F0 to that wake come in one read, which
+    // the reply delay gathers. The command is acknowledged at its first attempt, nothing is
+    // dropped, and the instrument counts as awake.
+    void acknowledgementJoinedByAWakeAnswer()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.sim.ackByte = 0xA0;
+        rig.device.ReplyDelay = 20;
+        connect(&rig.sim, &BinaryDevice::packetReceived, &rig.device, [&rig] { rig.device.SendWake(); });
+        rig.link->ModuleNo = "1";
+        rig.link->SignalCode = "4";
+        QVERIFY(SendBinaryCommand(rig.device, 1, "5", "0", "1"));
+        QCOMPARE(rig.sim.received.size(), 1);
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        QCOMPARE(rig.device.DroppedReceives(), 0);
+        QVERIFY(rig.link->WakeAcked);
+        QVERIFY2(rig.log->join('|').contains("S:55|   R:A0|   R:F0"), qPrintable(rig.log->join('|')));
     }
 
     // The instrument's identity cut short ("0C 27 34 38 36 32 33" once gave "48623"): never

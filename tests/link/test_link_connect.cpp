@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <vector>
 
 using qksim::BinaryDevice;
 using qksim::ChannelDevice;
@@ -365,6 +366,84 @@ private Q_SLOTS:
         QCOMPARE(out.statusText, QStringLiteral("设备：419B2023007"));
         QVERIFY(!rig.link.BinarySerial);
         QCOMPARE(requestNames(textSim).count("IDN"), 2);
+    }
+
+    // One link, one instrument after another on the same program run, an old pressure module
+    // among them: each connection starts with no protocol assumed, so each instrument is
+    // identified and then driven (a signal type, a reading) in its own protocol only.
+    void eachInstrumentInItsOwnProtocol_data()
+    {
+        QTest::addColumn<QStringList>("sequence");
+        QTest::newRow("old module, text, binary") << QStringList{"old", "text", "binary"};
+        QTest::newRow("old module, binary") << QStringList{"old", "binary"};
+        QTest::newRow("old module, text, old module") << QStringList{"old", "text", "old"};
+    }
+    void eachInstrumentInItsOwnProtocol()
+    {
+        QFETCH(QStringList, sequence);
+        // Every instrument stays on its line to the end (made before the link, gone after it).
+        struct LineInstrument {
+            SimCalibrator sim;
+            qksim::SerialEndpoint pty{&sim};
+        };
+        std::vector<std::unique_ptr<BinaryInstrument>> binaries;
+        std::vector<std::unique_ptr<LineInstrument>> others;
+        LinkRig rig;
+        const auto drive = [&rig] {
+            rig.link.ModuleNo = "1";
+            rig.link.SignalCode = "4";
+            rig.link.SetSignalType(0, QString(), 0);
+            (void)rig.link.ReadMeasurement("0.000", "1");
+        };
+        for (const QString &kind : sequence) {
+            const QByteArray where = kind.toLatin1();
+            if (kind == QLatin1String("binary")) {
+                binaries.push_back(std::make_unique<BinaryInstrument>("486A2024001"));
+                BinaryInstrument *instrument = binaries.back().get();
+                const ConnectOutcome out = rig.connect(serialChoice(instrument->pty.portPath()));
+                QVERIFY2(out.identified, where.constData());
+                QCOMPARE(out.menu, ModelMenu::Binary);
+                QVERIFY(rig.link.BinarySerial && !rig.link.OldProtocol);
+                drive();
+                QList<int> codes;
+                for (const BinaryDevice::Packet &p : std::as_const(instrument->sim.received))
+                    codes << p.code;
+                QCOMPARE(codes, (QList<int>{39, 1}));
+                const QByteArray &bytes = instrument->pty.receivedBytes;
+                QVERIFY2(!bytes.contains('{') && !bytes.contains("1:W:") && !bytes.contains("1:R:"),
+                         bytes.toHex(' ').constData());
+            } else {
+                const bool old = kind == QLatin1String("old");
+                others.push_back(std::make_unique<LineInstrument>());
+                SimCalibrator *sim = &others.back()->sim;
+                qksim::SerialEndpoint *pty = &others.back()->pty;
+                if (old)
+                    sim->setProtocol(SimCalibrator::Protocol::OldAscii);
+                sim->setIdentity(old ? "QK4A-0012" : "419B2023007");
+                const ConnectOutcome out = rig.connect(serialChoice(pty->portPath()));
+                QVERIFY2(out.identified, where.constData());
+                QCOMPARE(out.menu, old ? ModelMenu::OldPressure : ModelMenu::SingleText);
+                QCOMPARE(rig.link.OldProtocol, old);
+                QVERIFY(!rig.link.BinarySerial);
+                QVERIFY(waitUntil([&] { return !old || requestNames(*sim).contains("ORAN"); }));
+                const qsizetype identifiedAt = pty->receivedBytes.size();
+                drive();
+                const QByteArray after = pty->receivedBytes.mid(identifiedAt);
+                if (old) {
+                    QCOMPARE(requestNames(*sim), (QStringList{"IDN", "IDN", "OTYPE", "OTYPE", "ORAN", "WORK", "MRMDD"}));
+                    QVERIFY2(!after.contains('{'), after.constData());
+                } else {
+                    const QStringList names = requestNames(*sim);
+                    QCOMPARE(names.first(), QStringLiteral("IDN"));
+                    QCOMPARE(names.count("IDN"), 2);
+                    QVERIFY2(!names.contains("OTYPE") && names.contains("OS") && names.contains("ULM"),
+                             qPrintable(names.join(' ')));
+                    QVERIFY2(!pty->receivedBytes.contains("1:R:") && !pty->receivedBytes.contains("1:W:"),
+                             pty->receivedBytes.constData());
+                }
+            }
+        }
+        QVERIFY(rig.env.seam.infos.isEmpty());
     }
 
     void twelveChannelOverHid()
