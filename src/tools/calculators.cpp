@@ -205,7 +205,6 @@ CalibratorError ComputeCalibratorError(double a, double r, double c, double t,
     for (const auto &end : {*tLow, *tHigh})
         if (!end.beyond)
             res.celsius = std::max(res.celsius, std::fabs(end.celsius - t));
-    res.innerEndOnly = tLow->beyond || tHigh->beyond;
     res.ok = true;
     return res;
 }

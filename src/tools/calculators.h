@@ -71,7 +71,6 @@ struct BandEndTemperature {
 struct CalibratorError {
     bool ok = false;           // the error in ℃ is known
     bool bandBeyond = false;   // not ok: both ends of the band lie past the table
-    bool innerEndOnly = false; // ok: one end lay past the table
     double electrical = 0;
     double celsius = 0;
 };

@@ -222,7 +222,6 @@ private Q_SLOTS:
         const auto temperatureAt = [](double e) -> std::optional<BandEndTemperature> { return BandEndTemperature{e * 25}; };
         const CalibratorError e = ComputeCalibratorError(10, 0.01, 0.002, 250, temperatureAt);
         QVERIFY(e.ok);
-        QVERIFY(!e.innerEndOnly);
         QVERIFY(std::abs(e.electrical - 0.003) < 1e-12);
         QVERIFY(std::abs(e.celsius - 0.075) < 1e-9);
         QVERIFY(std::abs(ComputeGeneralError(100, 0.02, 0.01) - 0.03) < 1e-12);
@@ -241,12 +240,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("range");
         QTest::addColumn<double>("t");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<bool>("innerOnly");
         QTest::addColumn<double>("celsius");
-        QTest::newRow("last row") << 10.0 << 0.002 << 10.0 << true << true << 0.003;
-        QTest::newRow("first row") << 0.0 << 0.002 << 0.0 << true << true << 0.002;
-        QTest::newRow("inside") << 5.0 << 0.002 << 5.0 << true << false << 0.0025;
-        QTest::newRow("wider than the table") << 5.0 << 6.0 << 5.0 << false << false << 0.0;
+        QTest::newRow("last row") << 10.0 << 0.002 << 10.0 << true << 0.003;
+        QTest::newRow("first row") << 0.0 << 0.002 << 0.0 << true << 0.002;
+        QTest::newRow("inside") << 5.0 << 0.002 << 5.0 << true << 0.0025;
+        QTest::newRow("wider than the table") << 5.0 << 6.0 << 5.0 << false << 0.0;
     }
     void errorAtTheTableEnds()
     {
@@ -254,7 +252,6 @@ private Q_SLOTS:
         QFETCH(double, range);
         QFETCH(double, t);
         QFETCH(bool, ok);
-        QFETCH(bool, innerOnly);
         QFETCH(double, celsius);
         const auto table = [](double e) -> std::optional<BandEndTemperature> {
             if (e < 0)
@@ -266,7 +263,6 @@ private Q_SLOTS:
         const CalibratorError e = ComputeCalibratorError(a, 0.01, range, t, table);
         QCOMPARE(e.ok, ok);
         QCOMPARE(e.bandBeyond, !ok);
-        QCOMPARE(e.innerEndOnly, innerOnly);
         QVERIFY2(std::abs(e.celsius - celsius) < 1e-9, qPrintable(QString::number(e.celsius)));
     }
 };
