@@ -39,6 +39,16 @@ void enterAndType(QWidget &w, NumericEdit *e, const QString &text)
 
 double number(QLineEdit *e) { return e->text().toDouble(); }
 
+// Shows a handbook or error-calculator window on the Pt100 table.
+void showOnPt100(QWidget &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
+    child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+    QCOMPARE(child<QComboBox>(w, "RzComboBox2")->currentText(), QStringLiteral("Pt100"));
+}
+
 } // namespace
 
 class TestThermalHandbook : public QObject {
@@ -130,10 +140,9 @@ private Q_SLOTS:
     {
         TestEnv env;
         Tfmrgbd w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         auto *value = child<NumericEdit>(w, "RzNumericEdit2");
         auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
         auto *valueAt = child<NumericEdit>(w, "RzNumericEdit4");
@@ -175,10 +184,9 @@ private Q_SLOTS:
     {
         TestEnv env;
         Tfmwdwcjsq w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
         auto *value = child<NumericEdit>(w, "RzNumericEdit2");
         auto *actual = child<NumericEdit>(w, "RzNumericEdit6");
@@ -248,10 +256,9 @@ private Q_SLOTS:
         QFETCH(QString, celsius);
         TestEnv env;
         Tfmwdwcjsq w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
         auto *value = child<NumericEdit>(w, "RzNumericEdit2");
         auto *query = child<QPushButton>(w, "RzBitBtn1");
@@ -303,10 +310,9 @@ private Q_SLOTS:
         QFETCH(QString, celsius);
         TestEnv env;
         Tfmwdwcjsq w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         enterAndType(w, child<NumericEdit>(w, typeValue ? "RzNumericEdit2" : "RzNumericEdit3"), entry);
         QTest::mouseClick(child<QPushButton>(w, "RzBitBtn1"), Qt::LeftButton);
         QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), electrical);
