@@ -124,5 +124,7 @@ CREATE TABLE IF NOT EXISTS code_counter (
     col TEXT NOT NULL,      -- numbered column
     head TEXT NOT NULL,     -- prefix + period ("JDZ261216", "J2612", "CT")
     last INTEGER NOT NULL,  -- last counter drawn
+    began INTEGER,          -- the counter its round began at: from there up to last all are handed out
+                            -- or taken; at the series' end it goes on with the free ones below
     PRIMARY KEY (tbl, col, head)
 );

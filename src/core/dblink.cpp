@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -26,6 +27,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcDb, "db", QtWarningMsg)
@@ -449,6 +451,7 @@ const UpgradeColumn kUpgradeColumns[] = {
     {"szwd", "bssrxh", "VARCHAR(50)"},         {"szwd", "bssrxx", "VARCHAR(50)"},
     {"szwd", "bssrsx", "VARCHAR(50)"},         {"szwd", "bsscxh", "VARCHAR(50)"},
     {"czy", "token", "TEXT"},
+    {"code_counter", "began", "INTEGER"},
 };
 
 // The database's user_version from which the running numbers are stored without blanks
@@ -592,16 +595,17 @@ QDate periodStart(const CodeSeries &series, const QDate &day)
 }
 
 // Seeds the counter of the series' period `head` with the counter of its largest stored code
-// (head and the counter's digits), which the numbering went on from until now; a period with
-// a counter keeps it. A period whose largest code is the last of the series gets no counter:
-// it starts at 1 and takes the lowest free number, as it did before.
+// (head and the counter's digits), which the numbering went on from until now; its round begins
+// there, so at the series' end it goes round to the free numbers below. A period with a counter
+// keeps it. A period whose largest code is the last of the series gets no counter: it starts at
+// 1 and takes the lowest free number, as it did before.
 QString seedStatement(const CodeSeries &series, const QString &head)
 {
     const QString column = QuoteIdentifier(QString::fromLatin1(series.column));
     qint64 capacity = 1;
     for (int i = 0; i < series.width; ++i)
         capacity *= 10;
-    return QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, col, head, last) SELECT %2, %3, %4, last FROM "
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, col, head, last, began) SELECT %2, %3, %4, last, last FROM "
                           "(SELECT CAST(substr(max(%5), %6) AS INTEGER) AS last FROM %7 WHERE %5 GLOB %8) "
                           "WHERE last > 0 AND last < %9")
         // One pass, so that a prefix holding "%" is taken as it is.
@@ -693,7 +697,8 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
     // Each column on its own: a database that got some of a group's columns gets the rest.
     QStringList added;
     for (const UpgradeColumn &c : kUpgradeColumns) {
-        if (hasColumn(db, c.table, c.column))
+        // A table made by this upgrade has its columns already.
+        if (hasColumn(db, c.table, c.column) || created.contains(QString::fromLatin1(c.table)))
             continue;
         const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
         statements << QStringLiteral("ALTER TABLE %1 ADD %2 %3 NULL").arg(table, column, QString::fromLatin1(c.type));
@@ -914,31 +919,51 @@ QString Tdm::NextDatedCode(const QString &prefix, const QString &table, const QS
     // The counter goes on from the last number it drew for this prefix and period, so a number
     // typed by hand (even the last of the series) never stops the numbering: the lowest free
     // number above it is taken, and a drawn number is never handed out again, even after its
-    // record is deleted.
+    // record is deleted. The numbers from the one its round began at up to the last it drew have
+    // all been handed out or were taken when it passed them; at the series' end it goes round to
+    // the free numbers below that beginning (the counter of an upgraded database began above the
+    // largest code stored then, so those below were never drawn by it) and is full only when it
+    // comes back to where it began.
     const QString counterTable = QString::fromLatin1(kCodeCounterTable);
     QSqlQuery query(ADOC);
-    if (!OpenQuery(query, QStringLiteral("select last from %1 where tbl=? and col=? and head=?").arg(counterTable),
+    if (!OpenQuery(query, QStringLiteral("select last, began from %1 where tbl=? and col=? and head=?").arg(counterTable),
                    {table, column, head}))
         return QString();
-    // Nothing drawn for this period yet: from 1, the lowest free number.
-    const qint64 counter = query.next() ? query.value(0).toLongLong() + 1 : 1;
+    // Nothing drawn for this period yet: a round from 1, the lowest free number.
+    QList<std::pair<qint64, qint64>> ranges{{1, capacity - 1}};
+    qint64 began = 1;
+    if (query.next()) {
+        const qint64 last = query.value(0).toLongLong();
+        // A counter kept before its round was recorded: taken as begun at its last number.
+        began = query.value(1).isNull() ? last : query.value(1).toLongLong();
+        if (began <= last)
+            ranges = {{last + 1, capacity - 1}, {1, began - 1}};
+        else // gone round already: up to where it began
+            ranges = {{last + 1, began - 1}};
+    }
     query.finish();
-    QSqlQuery taken(ADOC);
-    const QString exists = QStringLiteral("select 1 from %1 where %2=? limit 1").arg(QuoteIdentifier(table), QuoteIdentifier(column));
-    for (qint64 next = counter; next < capacity; ++next) {
-        const QString code = head + QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
-        if (!OpenQuery(taken, exists, {code}))
-            return QString();
-        if (taken.next())
-            continue;
-        taken.finish();
-        if (use == CodeUse::Draw
-            && !ExecSql(QStringLiteral("insert into %1 (tbl, col, head, last) values (?, ?, ?, ?) "
-                                       "on conflict (tbl, col, head) do update set last=excluded.last")
-                            .arg(counterTable),
-                        {table, column, head, next}))
-            return QString();
-        return code;
+    // The period's stored codes, in one pass.
+    QSet<qint64> taken;
+    QSqlQuery stored(ADOC);
+    if (!OpenQuery(stored, QStringLiteral("select %1 from %2 where %1 glob ?").arg(QuoteIdentifier(column), QuoteIdentifier(table)),
+                   {globLiteral(head) + QStringLiteral("[0-9]").repeated(width)}))
+        return QString();
+    while (stored.next())
+        taken.insert(stored.value(0).toString().right(width).toLongLong());
+    stored.finish();
+    for (const auto &[from, to] : std::as_const(ranges)) {
+        for (qint64 next = std::max<qint64>(from, 1); next <= std::min(to, capacity - 1); ++next) {
+            if (taken.contains(next))
+                continue;
+            if (use == CodeUse::Draw
+                && !ExecSql(QStringLiteral("insert into %1 (tbl, col, head, last, began) values (?, ?, ?, ?, ?) "
+                                           "on conflict (tbl, col, head) do update set last=excluded.last, "
+                                           "began=coalesce(began, excluded.began)")
+                                .arg(counterTable),
+                            {table, column, head, next, began}))
+                return QString();
+            return head + QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
+        }
     }
     // A full counter is refused.
     failureTold = true;

@@ -145,7 +145,10 @@ public:
     // that prefix and period that no stored code holds, so a code typed by hand, the last of the
     // series included, never stops the numbering. A period with nothing drawn yet starts at 1
     // and takes the lowest free number (the upgrade of an older database has seeded the
-    // counters of the periods it numbered: they go on from its largest stored codes). Propose
+    // counters of the periods it numbered: they go on from its largest stored codes). At the
+    // series' end the counter goes round to the lowest free number below the one it began at
+    // (for a seeded counter, the codes the older program left free), so it is full only when no
+    // number is left that it has not passed and no stored code holds. Propose
     // only looks (an editor shows the number when it opens); Draw also records the counter, so
     // the number is never handed out again, even after its record is deleted: call it inside
     // the transaction that stores the number. An empty result means the counter has no room

@@ -264,10 +264,16 @@ double ReferenceTableTemperature(const QString &graduation, bool thermocouple, d
     return t0 + (t1 - t0) / (x1 - x0) * (x - x0);
 }
 
-QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t)
+QString ValueBeyondTableMessage(double x, const QString &graduation, bool thermocouple, const QString &consequence)
 {
     const GraduationInfo *info = FindGraduation(graduation, thermocouple);
     return BeyondTableMessage(
         QStringLiteral("电量值 %1%2 ").arg(GeneralNumberText(x), thermocouple ? QStringLiteral("mV") : QStringLiteral("Ω")),
-        info ? info->name : graduation.trimmed(), QStringLiteral("温度取分度表的端点 %1℃").arg(GeneralNumberText(t)));
+        info ? info->name : graduation.trimmed(), consequence);
+}
+
+QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t)
+{
+    return ValueBeyondTableMessage(x, graduation, thermocouple,
+                                   QStringLiteral("温度取分度表的端点 %1℃").arg(GeneralNumberText(t)));
 }

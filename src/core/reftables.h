@@ -96,6 +96,10 @@ double ReferenceTableRow(const QString &graduation, bool thermocouple, qint64 te
 double ReferenceTableTemperature(const QString &graduation, bool thermocouple, double x, bool *ok = nullptr,
                                  bool *inside = nullptr);
 
+// A value (mV or Ω) beyond a graduation's table: "电量值 400Ω 超出了 Pt100 分度表的范围，" +
+// consequence + "！".
+QString ValueBeyondTableMessage(double x, const QString &graduation, bool thermocouple, const QString &consequence);
+
 // What a caller shows beside a temperature that ReferenceTableTemperature clamped to the
 // table's end: "电量值 400Ω 超出了 Pt100 分度表的范围，温度取分度表的端点 850℃！"
 QString ClampedTemperatureMessage(double x, const QString &graduation, bool thermocouple, double t);

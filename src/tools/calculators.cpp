@@ -188,7 +188,7 @@ std::optional<AccuracyErrors> AccuracyFor(const QString &model, const QString &a
 }
 
 CalibratorError ComputeCalibratorError(double a, double r, double c, double t,
-                                       const std::function<std::optional<double>(double)> &temperatureAt)
+                                       const std::function<std::optional<BandEndTemperature>(double)> &temperatureAt)
 {
     CalibratorError res;
     const double high = a + a / 100 * r + c;
@@ -198,7 +198,13 @@ CalibratorError ComputeCalibratorError(double a, double r, double c, double t,
     const auto tHigh = temperatureAt(high);
     if (!tLow || !tHigh)
         return res;
-    res.celsius = std::max(std::fabs(*tLow - t), std::fabs(*tHigh - t));
+    if (tLow->beyond && tHigh->beyond) {
+        res.bandBeyond = true;
+        return res;
+    }
+    for (const auto &end : {*tLow, *tHigh})
+        if (!end.beyond)
+            res.celsius = std::max(res.celsius, std::fabs(end.celsius - t));
     res.ok = true;
     return res;
 }

@@ -58,14 +58,23 @@ struct AccuracyErrors {
 std::optional<AccuracyErrors> AccuracyFor(const QString &model, const QString &accuracyClass, bool thermocouple,
                                           double value);
 
+// The temperature of one end of the error band a ± error: `beyond` when the end lies past the
+// table, which then has no temperature for it.
+struct BandEndTemperature {
+    double celsius = 0;
+    bool beyond = false;
+};
 // The error of a reading a with reading error r % and range error c: the electrical error and,
-// through `temperatureAt`, the error in ℃ against the temperature t.
+// through `temperatureAt` (empty when a lookup failed), the error in ℃ against the temperature
+// t. At a table's first or last row one end of the band lies past the table; the error in ℃ is
+// then the inner end's alone (the table's end step is the sensitivity there on both sides).
 struct CalibratorError {
-    bool ok = false;
+    bool ok = false;           // the error in ℃ is known
+    bool bandBeyond = false;   // not ok: both ends of the band lie past the table
     double electrical = 0;
     double celsius = 0;
 };
 CalibratorError ComputeCalibratorError(double a, double r, double c, double t,
-                                       const std::function<std::optional<double>(double)> &temperatureAt);
+                                       const std::function<std::optional<BandEndTemperature>(double)> &temperatureAt);
 // 当前值 × 读数误差 / 100 + 量程误差值.
 double ComputeGeneralError(double current, double reading, double range);

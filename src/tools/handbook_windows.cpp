@@ -372,6 +372,7 @@ Tfmwdwcjsq::Tfmwdwcjsq(QWidget *parent)
     AddCloseButton(this, layout, QStringLiteral("关闭"));
 
     connect(temperature_, &QLineEdit::textChanged, this, &Tfmwdwcjsq::ShowElectricalValue);
+    connect(value_, &QLineEdit::textEdited, this, &Tfmwdwcjsq::ShowValueTemperature);
     connect(model_, &QComboBox::currentIndexChanged, this, &Tfmwdwcjsq::ApplyAccuracyTable);
     connect(class_, &QComboBox::currentIndexChanged, this, &Tfmwdwcjsq::ApplyAccuracyTable);
     connect(query, &QPushButton::clicked, this, &Tfmwdwcjsq::ComputeCalibratorError);
@@ -410,6 +411,12 @@ void Tfmwdwcjsq::clearComputedValues()
 
 void Tfmwdwcjsq::ShowElectricalValue()
 {
+    // 温度值 written from a typed 电量值 names that value's temperature: the value stays.
+    if (showingValueTemperature_)
+        return;
+    // A temperature typed, or a table chosen, sets 电量值 again: it is the temperature's from now.
+    valueTyped_ = false;
+    valueTemperature_.reset();
     const std::optional<ReferenceTableResult> v = lookUpTemperature();
     if (!v)
         return;
@@ -421,6 +428,23 @@ void Tfmwdwcjsq::ShowElectricalValue()
         clearComputedValues();
         ShowInfo(v->refusal);
     }
+}
+
+void Tfmwdwcjsq::ShowValueTemperature()
+{
+    valueTyped_ = true;
+    valueTemperature_.reset();
+    double a = 0;
+    if (listed_ && hasGraduation() && value_->readValue(&a))
+        valueTemperature_ = ReferenceLookups(graduation_->currentText(), thermocouple()).temperatureAt(a);
+    // A value beyond the table has no temperature (its end is no answer here): 温度值 is
+    // left empty, and 查询 says why.
+    showingValueTemperature_ = true;
+    if (valueTemperature_ && !valueTemperature_->clamped)
+        temperature_->setValue(valueTemperature_->celsius);
+    else
+        temperature_->clear();
+    showingValueTemperature_ = false;
 }
 
 void Tfmwdwcjsq::ApplyAccuracyTable()
@@ -437,32 +461,56 @@ void Tfmwdwcjsq::ApplyAccuracyTable()
 
 void Tfmwdwcjsq::ComputeCalibratorError()
 {
-    // The 电量值 may have been typed: the temperature it is judged against must still lie in
-    // the table, or there is no error to give.
-    if (const auto v = lookUpTemperature(); v && v->status == ReferenceTableResult::Outside) {
-        clearComputedValues();
-        ShowInfo(v->refusalSaying(QStringLiteral("无法计算实际误差")));
-        return;
+    double t = 0;
+    if (valueTyped_) {
+        // A typed 电量值 is judged at its own temperature, not at what 温度值 shows rounded.
+        if (!valueTemperature_)
+            return;
+        if (valueTemperature_->clamped) {
+            actual_->clear();
+            actualCelsius_->clear();
+            ShowInfo(ValueBeyondTableMessage(value_->value(), graduation_->currentText(), thermocouple(),
+                                             QStringLiteral("无法计算实际误差")));
+            return;
+        }
+        t = valueTemperature_->celsius;
+    } else {
+        // The temperature it is judged against must lie in the table, or there is no error to give.
+        if (const auto v = lookUpTemperature(); v && v->status == ReferenceTableResult::Outside) {
+            clearComputedValues();
+            ShowInfo(v->refusalSaying(QStringLiteral("无法计算实际误差")));
+            return;
+        }
+        if (!temperature_->readValue(&t))
+            return;
     }
     ApplyAccuracyTable();
-    double a = 0, r = 0, c = 0, t = 0;
-    if (!value_->readValue(&a) || !reading_->readValue(&r) || !rangeError_->readValue(&c) || !temperature_->readValue(&t))
+    double a = 0, r = 0, c = 0;
+    if (!value_->readValue(&a) || !reading_->readValue(&r) || !rangeError_->readValue(&c))
         return;
     const auto lookups = ReferenceLookups(graduation_->currentText(), thermocouple());
-    // A band end beyond the table has only the table's end for a temperature: no error in ℃.
     const bool listed = hasGraduation();
-    const auto inside = [&lookups, listed](double e) -> std::optional<double> {
+    const auto bandEnd = [&lookups, listed](double e) -> std::optional<BandEndTemperature> {
         if (!listed)
             return std::nullopt;
         const auto t = lookups.temperatureAt(e);
-        return t && !t->clamped ? std::optional<double>(t->celsius) : std::nullopt;
+        if (!t)
+            return std::nullopt;
+        return BandEndTemperature{t->celsius, t->clamped};
     };
-    const CalibratorError e = ::ComputeCalibratorError(a, r, c, t, inside);
+    const CalibratorError e = ::ComputeCalibratorError(a, r, c, t, bandEnd);
     actual_->setValue(e.electrical);
-    if (e.ok)
+    if (e.ok) {
         actualCelsius_->setValue(e.celsius);
-    else
-        actualCelsius_->clear();
+        return;
+    }
+    actualCelsius_->clear();
+    // Only a band wider than the whole table has no end inside it.
+    if (e.bandBeyond)
+        ShowInfo(BeyondTableMessage(QStringLiteral("误差带 %1±%2%3 ")
+                                        .arg(GeneralNumberText(a), GeneralNumberText(e.electrical),
+                                             electricalUnit(thermocouple())),
+                                    graduation_->currentText(), QStringLiteral("无法计算温度的实际误差")));
 }
 
 void Tfmwdwcjsq::ComputeGeneralError()

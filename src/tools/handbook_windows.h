@@ -87,6 +87,8 @@ protected:
 
 private:
     void ShowElectricalValue();
+    // A 电量值 typed by hand is judged at its own temperature, which 温度值 then shows.
+    void ShowValueTemperature();
     // The table value of the temperature typed; none while nothing can be looked up (no
     // graduation yet, a temperature still being typed).
     std::optional<ReferenceTableResult> lookUpTemperature() const;
@@ -94,6 +96,11 @@ private:
     void clearComputedValues();
 
     bool listed_ = false;
+    // 电量值 was typed by hand after 温度值 last set it; then `valueTemperature_` is its own
+    // temperature, unrounded (none while it is no number yet or the lookup failed).
+    bool valueTyped_ = false;
+    std::optional<TableTemperature> valueTemperature_;
+    bool showingValueTemperature_ = false; // 温度值 is being written from a typed 电量值
     QComboBox *model_, *class_;
     QList<QLabel *> unitLabels_;
     NumericEdit *temperature_, *value_, *reading_, *rangeError_, *actual_, *actualCelsius_;

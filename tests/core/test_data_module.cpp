@@ -156,13 +156,14 @@ QStringList upgradeIncomplete(QSqlDatabase db)
             missing << QStringLiteral("szwd.") + c;
     if (columnsOf(db, "czy").count("token") != 1)
         missing << "czy.token";
-    if (columnsOf(db, "code_counter") != QStringList{"tbl", "col", "head", "last"})
+    if (columnsOf(db, "code_counter") != QStringList{"tbl", "col", "head", "last", "began"})
         missing << "code_counter";
-    // Today's series go on from the largest numbers stored (trimmed first), the customers' too.
-    if (valueOf(db, "select group_concat(tbl || '|' || col || '|' || head || '|' || last, ',') from "
+    // Today's series go on from the largest numbers stored (trimmed first), the customers' too;
+    // their rounds begin there.
+    if (valueOf(db, "select group_concat(tbl || '|' || col || '|' || head || '|' || last || '|' || began, ',') from "
                     "(select * from code_counter where tbl <> '' order by tbl, col, head)")
             .toString()
-        != QStringLiteral("kh|bh|CT|7,szwd|jlbh|J%1|12,szwd|zsbh|JDZ%2|5").arg(today("yyMM"), today("yyMMdd")))
+        != QStringLiteral("kh|bh|CT|7|7,szwd|jlbh|J%1|12|12,szwd|zsbh|JDZ%2|5|5").arg(today("yyMM"), today("yyMMdd")))
         missing << "counters seeded";
     if (columnsOf(db, "szwd_qyj").size() < 5)
         missing << "szwd_qyj";
@@ -289,6 +290,63 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.size(), 1);
         QVERIFY(env.seam.infos.first().contains(QStringLiteral("JDZ240305")));
         QVERIFY(env.seam.sqlErrors.isEmpty());
+    }
+
+    // A counter at the series' end goes round to the free numbers below the one its round began
+    // at and is full only when it comes back there: it never hands out a number it handed out
+    // before (even when that record is gone) nor one that a record holds. A seeded counter (an
+    // upgraded database) began at the largest code stored then; a fresh one at 1; one kept
+    // before rounds were recorded is taken as begun at its last number.
+    void counterAtTheEndGoesRound_data()
+    {
+        QTest::addColumn<QString>("counter");     // last|began of 2024-03-05's certificates; began "" unknown
+        QTest::addColumn<QStringList>("stored");  // counters stored
+        QTest::addColumn<bool>("keep");           // the drawn records stay (else each is deleted)
+        QTest::addColumn<QStringList>("drawn");   // the counters drawn next, in order
+        QTest::addColumn<bool>("full");           // then the counter is full
+        const QStringList older{"001", "002", "003", "998"};
+        QTest::newRow("seeded at 998") << "998|998" << older << true << QStringList{"999", "004", "005"} << false;
+        QTest::newRow("seeded at 998, records deleted") << "998|998" << older << false << QStringList{"999", "004", "005"} << false;
+        QTest::newRow("seeded at 998, 999 typed") << "998|998" << (older + QStringList{"999"}) << true
+                                                  << QStringList{"004", "005"} << false;
+        QTest::newRow("seeded at 997, 999 typed") << "997|997" << QStringList{"001", "997", "999"} << true
+                                                  << QStringList{"998", "002", "003"} << false;
+        QTest::newRow("gone round, the free ones below") << "4|998" << QStringList{"001", "002", "003", "004", "006"} << true
+                                                         << QStringList{"005", "007"} << false;
+        QTest::newRow("gone round, up to where it began") << "995|997" << QStringList{"996", "997"} << true << QStringList{}
+                                                          << true;
+        QTest::newRow("from 1 to its end") << "999|1" << QStringList{"999"} << true << QStringList{} << true;
+        QTest::newRow("kept before rounds were recorded") << "999|" << QStringList{"001", "999"} << true
+                                                          << QStringList{"002", "003"} << false;
+    }
+    void counterAtTheEndGoesRound()
+    {
+        QFETCH(QString, counter);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, keep);
+        QFETCH(QStringList, drawn);
+        QFETCH(bool, full);
+        TestEnv env;
+        Tdm *d = env.data();
+        const QStringList parts = counter.split(QLatin1Char('|'));
+        QVERIFY(d->ExecSql("insert into code_counter (tbl, col, head, last, began) values ('szwd', 'zsbh', 'JDZ240305', ?, ?)",
+                           {parts.at(0).toInt(), parts.at(1).isEmpty() ? QVariant() : QVariant(parts.at(1).toInt())}));
+        for (const QString &c : stored)
+            QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305" + c}));
+        const auto draw = [&] { return d->NextDatedCode("JDZ", "szwd", "zsbh", 3, "yymmdd", QDate(2024, 3, 5), CodeUse::Draw); };
+        for (const QString &c : drawn) {
+            QCOMPARE(draw(), "JDZ240305" + c);
+            QVERIFY(d->ExecSql("insert into szwd (zsbh) values (?)", {"JDZ240305" + c}));
+            if (!keep)
+                QVERIFY(d->ExecSql("delete from szwd where zsbh=?", {"JDZ240305" + c}));
+        }
+        QCOMPARE(env.seam.infos, QStringList());
+        if (full) {
+            QCOMPARE(draw(), QString());
+            QCOMPARE(env.seam.infos,
+                     QStringList{QStringLiteral("编号 JDZ240305 的流水号已用完（最多 999 个），无法生成新的编号！")});
+        }
+        QCOMPARE(env.seam.sqlErrors, QStringList());
     }
 
     // A period with no counter row yet starts at 001 and takes the lowest free number, whatever
@@ -491,7 +549,7 @@ private Q_SLOTS:
             QCOMPARE(sub.count(c), 1);
         for (const char *c : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
             QCOMPARE(main.count(c), 1);
-        QCOMPARE(columnsOf(env.data()->ADOC, "code_counter"), (QStringList{"tbl", "col", "head", "last"}));
+        QCOMPARE(columnsOf(env.data()->ADOC, "code_counter"), (QStringList{"tbl", "col", "head", "last", "began"}));
         QVERIFY(env.seam.sqlErrors.isEmpty());
         // A second start finds nothing to add.
         env.startDataModule();
@@ -649,8 +707,8 @@ private Q_SLOTS:
              {"CREATE TABLE code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
               "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "UPDATE szwd SET zsbh",
-              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last) SELECT 'szwd', 'zsbh'",
-              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last) SELECT 'kh'", "PRAGMA user_version"})
+              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'szwd', 'zsbh'",
+              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'kh'", "PRAGMA user_version"})
             QTest::newRow(statement) << QString::fromLatin1(statement);
     }
     void upgradeCutOffIsCompletedByTheNextStart()
@@ -710,7 +768,7 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("shipped"));
         QCOMPARE(others.size(), 4);
         // An earlier version's upgrade, today: its counters, and the row of the day they began.
-        others << QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', %1)").arg(today("yyyyMMdd"));
+        others << QStringLiteral("INSERT INTO code_counter (tbl, col, head, last) VALUES ('', '', '', %1)").arg(today("yyyyMMdd"));
         for (const char *column : {"bzzrs", "xszrs", "wcrs", "md1", "xsz1", "bzz1"})
             others << QStringLiteral("ALTER TABLE szwd_sublljs1 ADD %1 VARCHAR(20) NULL").arg(column);
         for (const char *column : {"bssrxh", "bssrxx", "bssrsx", "bsscxh"})
@@ -798,17 +856,18 @@ private Q_SLOTS:
     // A database whose counters an earlier version made (with the row of the day they began) and
     // whose numbers it trimmed: the periods that began by that day and have no counter yet are
     // seeded from the largest stored number; a period with a counter keeps it; a period that
-    // began after that day was numbered by its counter only.
+    // began after that day was numbered by its counter only. The counters get the column of
+    // where their rounds began: a seeded one begins at its seed, a kept one does not know.
     void earlierVersionsCountersAreSeeded_data()
     {
         QTest::addColumn<QString>("countersBegan");
         QTest::addColumn<QStringList>("expected");
         const QString day = today("yyMMdd"), month = today("yyMM");
         QTest::newRow("began today") << today("yyyyMMdd")
-                                     << QStringList{"|||" + today("yyyyMMdd"), "jddd|bh|DD" + day + "|2", "kh|bh|CT|8",
-                                                    "szwd|jlbh|J" + month + "|40", "szwd|zsbh|JDZ" + day + "|6"};
+                                     << QStringList{"|||" + today("yyyyMMdd") + "|", "jddd|bh|DD" + day + "|2|", "kh|bh|CT|8|8",
+                                                    "szwd|jlbh|J" + month + "|40|40", "szwd|zsbh|JDZ" + day + "|6|6"};
         QTest::newRow("began in 2024") << "20240305"
-                                       << QStringList{"|||20240305", "jddd|bh|DD" + day + "|2", "kh|bh|CT|8"};
+                                       << QStringList{"|||20240305|", "jddd|bh|DD" + day + "|2|", "kh|bh|CT|8|8"};
     }
     void earlierVersionsCountersAreSeeded()
     {
@@ -818,7 +877,8 @@ private Q_SLOTS:
         TestEnv env(TestEnv::NotStarted);
         const QString day = today("yyMMdd"), month = today("yyMM");
         QVERIFY(prepareDatabase(env.path("DB.db"),
-                                {QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', %1)").arg(countersBegan),
+                                {QStringLiteral("ALTER TABLE code_counter DROP COLUMN began"),
+                                 QStringLiteral("INSERT INTO code_counter VALUES ('', '', '', %1)").arg(countersBegan),
                                  QStringLiteral("INSERT INTO code_counter VALUES ('jddd', 'bh', 'DD%1', 2)").arg(day),
                                  "INSERT INTO jddd (bh) VALUES ('DD" + day + "001'), ('DD" + day + "009')",
                                  "INSERT INTO szwd (zsbh, jlbh) VALUES ('JDZ" + day + "006', 'J" + month + "0040')",
@@ -826,7 +886,8 @@ private Q_SLOTS:
         QVERIFY(env.startDataModule());
         QStringList counters;
         QSqlQuery q(env.data()->ADOC);
-        QVERIFY(q.exec("select tbl || '|' || col || '|' || head || '|' || last from code_counter order by 1"));
+        QVERIFY(q.exec("select tbl || '|' || col || '|' || head || '|' || last || '|' || ifnull(began, '') from code_counter "
+                       "order by 1"));
         while (q.next())
             counters << q.value(0).toString();
         QCOMPARE(counters, expected);

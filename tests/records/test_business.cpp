@@ -329,9 +329,10 @@ private Q_SLOTS:
     void fullDayOfNumbersIsSaid()
     {
         TestEnv env;
-        // The day's counter has drawn its last number (a number typed by hand would not stop it).
+        // The day's counter has drawn every number from 001 to its last (a number typed by hand
+        // would not stop it; the orders of the others were deleted).
         addOrder("DD" + today() + "999", "甲", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
-        QVERIFY(dm->ExecSql("insert into code_counter (tbl, col, head, last) values ('jddd', 'bh', ?, 999)",
+        QVERIFY(dm->ExecSql("insert into code_counter (tbl, col, head, last, began) values ('jddd', 'bh', ?, 999, 1)",
                             {"DD" + today()}));
         const QString full = "编号 DD" + today() + " 的流水号已用完（最多 999 个），无法生成新的编号！";
         Tfmjdddbj editor;

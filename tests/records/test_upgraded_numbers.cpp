@@ -1,8 +1,10 @@
 // Numbering on a database upgraded from an older one (no counters yet, numbered above its
 // largest stored code): the upgrade seeds each series' counter for its current period with the
 // largest number stored before it, so a number typed near the end of the series as the first
-// after the upgrade neither takes the draws to the series' last number nor uses the period up.
-// One row per numbered series, each drawn the way its window or store draws it.
+// after the upgrade neither takes the draws to the series' last number nor uses the period up;
+// and one stored near the end before the upgrade leaves the series going round to the numbers
+// the older program left free. One row per numbered series, each drawn the way its window or
+// store draws it.
 #include "asset_records.h"
 #include "asset_register.h"
 #include "business_editors.h"
@@ -48,6 +50,24 @@ QString headOf(const SeriesRow &row)
 QString numbered(const SeriesRow &row, int counter)
 {
     return headOf(row) + QStringLiteral("%1").arg(counter, row.series->width, 10, QLatin1Char('0'));
+}
+
+// The counter before the series' last: 998, or 9998 for four digits.
+int nearTheEnd(const SeriesRow &row)
+{
+    int capacity = 1;
+    for (int i = 0; i < row.series->width; ++i)
+        capacity *= 10;
+    return capacity - 2;
+}
+
+// The period's numbers stored more than once.
+int storedTwice(const SeriesRow &row)
+{
+    return scalar(QStringLiteral("select count(*) - count(distinct %2) from %1 where %2 like ?").arg(row.series->table,
+                                                                                                   row.series->column),
+                  {headOf(row) + QLatin1Char('%')})
+        .toInt();
 }
 
 bool storeNumber(const CodeSeries &series, const QString &number)
@@ -155,16 +175,16 @@ QList<SeriesRow> seriesRows()
 }
 
 // The database as an older installation left it: no counters (and no user_version), its
-// series numbered above their largest stored numbers, today's up to 003, the asset category
-// kCategory; and the shipped database lacks the columns the start adds.
-bool makeOlderDatabase(const QString &path, const SeriesRow &row)
+// series numbered above their largest stored numbers, today's up to 003 and any `more`, the
+// asset category kCategory; and the shipped database lacks the columns the start adds.
+bool makeOlderDatabase(const QString &path, const SeriesRow &row, const QList<int> &more = {})
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return false;
     QStringList statements{QStringLiteral("DROP TABLE code_counter"), QStringLiteral("PRAGMA user_version = 0"),
                            QStringLiteral("INSERT INTO sbfl (fldm, flmc) VALUES ('%1', '仪器')").arg(kCategory)};
-    for (int counter = 1; counter <= 3; ++counter)
+    for (const int counter : QList<int>{1, 2, 3} + more)
         statements << QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3')")
                           .arg(row.series->table, row.series->column, numbered(row, counter));
     bool ok = true;
@@ -174,21 +194,26 @@ bool makeOlderDatabase(const QString &path, const SeriesRow &row)
     return ok;
 }
 
+// One row per numbered series.
+void seriesData()
+{
+    QTest::addColumn<int>("row");
+    const QList<SeriesRow> rows = seriesRows();
+    QCOMPARE(qsizetype(rows.size()), qsizetype(std::size(codeseries::kAll)));
+    for (int i = 0; i < rows.size(); ++i) {
+        const CodeSeries &s = *rows.at(i).series;
+        QTest::newRow(QStringLiteral("%1.%2 %3").arg(s.table, s.column, headOf(rows.at(i))).toUtf8().constData()) << i;
+    }
+}
+
 } // namespace
 
 class TestUpgradedNumbering : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typedNumberNearTheEndLeavesTheSeriesGoing_data()
-    {
-        QTest::addColumn<int>("row");
-        const QList<SeriesRow> rows = seriesRows();
-        QCOMPARE(qsizetype(rows.size()), qsizetype(std::size(codeseries::kAll)));
-        for (int i = 0; i < rows.size(); ++i) {
-            const CodeSeries &s = *rows.at(i).series;
-            QTest::newRow(QStringLiteral("%1.%2 %3").arg(s.table, s.column, headOf(rows.at(i))).toUtf8().constData()) << i;
-        }
-    }
+    void typedNumberNearTheEndLeavesTheSeriesGoing_data() { seriesData(); }
+    void numberNearTheEndStoredBeforeTheUpgrade_data() { seriesData(); }
+
     // The older database's series goes on from its largest stored number 003: a number typed as
     // "…998" first after the upgrade is kept, and the next two records get 004 and 005 (before,
     // they got 999 and then "流水号已用完" for the rest of the period, or for good).
@@ -200,11 +225,7 @@ private Q_SLOTS:
         QVERIFY(makeOlderDatabase(env.path(QStringLiteral("DB.db")), series));
         QVERIFY(env.startDataModule());
 
-        int nearTheEnd = 1;
-        for (int i = 0; i < series.series->width; ++i)
-            nearTheEnd *= 10;
-        nearTheEnd -= 2;
-        const QString typed = numbered(series, nearTheEnd);
+        const QString typed = numbered(series, nearTheEnd(series));
         QVERIFY(series.type(typed));
         QCOMPARE(series.next(), numbered(series, 4));
         QCOMPARE(series.next(), numbered(series, 5));
@@ -212,6 +233,29 @@ private Q_SLOTS:
                         {typed})
                      .toInt(),
                  1);
+        QCOMPARE(env.seam.infos, QStringList());
+        QCOMPARE(env.seam.sqlErrors, QStringList());
+    }
+
+    // The older database already holds "…998" in the current period (typed with the older
+    // program): the upgrade seeds the counter there, the next record gets 999, and the ones
+    // after it go round to the lowest numbers no record holds, 004 and 005 (before, "流水号已用完"
+    // for the rest of the period, or for good), none handed out twice.
+    void numberNearTheEndStoredBeforeTheUpgrade()
+    {
+        QFETCH(int, row);
+        const SeriesRow series = seriesRows().at(row);
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(makeOlderDatabase(env.path(QStringLiteral("DB.db")), series, {nearTheEnd(series)}));
+        QVERIFY(env.startDataModule());
+
+        QCOMPARE(series.next(), numbered(series, nearTheEnd(series) + 1));
+        QCOMPARE(series.next(), numbered(series, 4));
+        QCOMPARE(series.next(), numbered(series, 5));
+        // A number typed meanwhile is passed over.
+        QVERIFY(series.type(numbered(series, 6)));
+        QCOMPARE(series.next(), numbered(series, 7));
+        QCOMPARE(storedTwice(series), 0);
         QCOMPARE(env.seam.infos, QStringList());
         QCOMPARE(env.seam.sqlErrors, QStringList());
     }

@@ -219,14 +219,51 @@ private Q_SLOTS:
     void errors()
     {
         // a = 10 mV, r = 0.01 %, c = 0.002 mV: ±0.003 mV; the ℃ error through the table.
-        const auto temperatureAt = [](double e) -> std::optional<double> { return e * 25; };
+        const auto temperatureAt = [](double e) -> std::optional<BandEndTemperature> { return BandEndTemperature{e * 25}; };
         const CalibratorError e = ComputeCalibratorError(10, 0.01, 0.002, 250, temperatureAt);
         QVERIFY(e.ok);
         QVERIFY(std::abs(e.electrical - 0.003) < 1e-12);
         QVERIFY(std::abs(e.celsius - 0.075) < 1e-9);
         QVERIFY(std::abs(ComputeGeneralError(100, 0.02, 0.01) - 0.03) < 1e-12);
-        const auto failing = [](double) -> std::optional<double> { return std::nullopt; };
-        QVERIFY(!ComputeCalibratorError(10, 0.01, 0.002, 250, failing).ok);
+        const auto failing = [](double) -> std::optional<BandEndTemperature> { return std::nullopt; };
+        const CalibratorError failed = ComputeCalibratorError(10, 0.01, 0.002, 250, failing);
+        QVERIFY(!failed.ok);
+        QVERIFY(!failed.bandBeyond);
+    }
+
+    // At a table's end one end of the band lies past it: the error in ℃ is the inner end's.
+    // A table of 1 mV/℃ ending at 10 mV (10 ℃) and beginning at 0 mV; a = 10 mV with
+    // ±0.003 mV: the inner end 9.997 mV is 0.003 ℃ from 10 ℃. A band past both ends has none.
+    void errorAtTheTableEnds_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("celsius");
+        QTest::newRow("last row") << 10.0 << 0.002 << 10.0 << true << 0.003;
+        QTest::newRow("first row") << 0.0 << 0.002 << 0.0 << true << 0.002;
+        QTest::newRow("inside") << 5.0 << 0.002 << 5.0 << true << 0.0025;
+        QTest::newRow("wider than the table") << 5.0 << 6.0 << 5.0 << false << 0.0;
+    }
+    void errorAtTheTableEnds()
+    {
+        QFETCH(double, a);
+        QFETCH(double, range);
+        QFETCH(double, t);
+        QFETCH(bool, ok);
+        QFETCH(double, celsius);
+        const auto table = [](double e) -> std::optional<BandEndTemperature> {
+            if (e < 0)
+                return BandEndTemperature{0, true};
+            if (e > 10)
+                return BandEndTemperature{10, true};
+            return BandEndTemperature{e};
+        };
+        const CalibratorError e = ComputeCalibratorError(a, 0.01, range, t, table);
+        QCOMPARE(e.ok, ok);
+        QCOMPARE(e.bandBeyond, !ok);
+        QVERIFY2(std::abs(e.celsius - celsius) < 1e-9, qPrintable(QString::number(e.celsius)));
     }
 };
 

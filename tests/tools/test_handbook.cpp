@@ -39,6 +39,16 @@ void enterAndType(QWidget &w, NumericEdit *e, const QString &text)
 
 double number(QLineEdit *e) { return e->text().toDouble(); }
 
+// Shows a handbook or error-calculator window on the Pt100 table.
+void showOnPt100(QWidget &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
+    child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+    QCOMPARE(child<QComboBox>(w, "RzComboBox2")->currentText(), QStringLiteral("Pt100"));
+}
+
 } // namespace
 
 class TestThermalHandbook : public QObject {
@@ -130,10 +140,9 @@ private Q_SLOTS:
     {
         TestEnv env;
         Tfmrgbd w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         auto *value = child<NumericEdit>(w, "RzNumericEdit2");
         auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
         auto *valueAt = child<NumericEdit>(w, "RzNumericEdit4");
@@ -169,16 +178,15 @@ private Q_SLOTS:
 
     // A temperature beyond the Pt100 table (850 ℃ its last row) has no 电量值: what the last
     // keystroke inside the table gave ("90" → 134.71 Ω) is cleared, and 查询 refuses while the
-    // temperature stays beyond, also over a 电量值 typed by hand, instead of an error in ℃
-    // between 900 ℃ and the temperature of a stale resistance.
+    // temperature stays beyond, instead of an error in ℃ between 900 ℃ and the temperature of a
+    // stale resistance; a 电量值 typed beyond the table (above 390.4811 Ω) is refused too.
     void errorCalculatorBeyondTheTable()
     {
         TestEnv env;
         Tfmwdwcjsq w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QComboBox>(w, "RzComboBox1")->setCurrentText(QStringLiteral("热电阻"));
-        child<QComboBox>(w, "RzComboBox2")->setCurrentText(QStringLiteral("Pt100"));
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
         auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
         auto *value = child<NumericEdit>(w, "RzNumericEdit2");
         auto *actual = child<NumericEdit>(w, "RzNumericEdit6");
@@ -203,9 +211,10 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos.last(), refused);
         QCOMPARE(actual->text(), QString());
         QCOMPARE(actualCelsius->text(), QString());
-        enterAndType(w, value, QStringLiteral("390"));
+        enterAndType(w, value, QStringLiteral("400"));
+        QCOMPARE(temperature->text(), QString());
         QTest::mouseClick(query, Qt::LeftButton);
-        QCOMPARE(env.seam.infos.last(), refused);
+        QCOMPARE(env.seam.infos.last(), QStringLiteral("电量值 400Ω 超出了 Pt100 分度表的范围，无法计算实际误差！"));
         QCOMPARE(actual->text(), QString());
         QCOMPARE(actualCelsius->text(), QString());
 
@@ -216,6 +225,99 @@ private Q_SLOTS:
         QTest::mouseClick(query, Qt::LeftButton);
         QCOMPARE(env.seam.infos.size(), told);
         QVERIFY(!actual->text().isEmpty());
+    }
+
+    // A 电量值 typed by hand is judged at its own temperature, which 温度值 then shows, not at
+    // the temperature typed before it. Pt100, QK482 class 0.02: ±(0.015 % of the value + 0.005 Ω).
+    // By the shipped whole-degree table (IEC 60751, 0.0001 Ω):
+    //   100 Ω is R(0 ℃); ±0.02 Ω: up 0.02 / (100.3908 − 100) = 0.05118 ℃, down
+    //     0.02 / (100 − 99.6091) = 0.05116 ℃.
+    //   200 Ω: 266 + (200 − 199.8746) / (200.2347 − 199.8746) = 266.3482 ℃; ±0.035 Ω over the
+    //     step's 0.3601 Ω/℃ = 0.0972 ℃ (against the rounded 266.35 ℃ it would be 0.0990).
+    //   300 Ω: 557 + (300 − 299.7754) / (300.1019 − 299.7754) = 557.6879 ℃; ±0.05 Ω over 0.3265 Ω/℃
+    //     = 0.1531 ℃.
+    void errorCalculatorTypedValue_data()
+    {
+        QTest::addColumn<QString>("typedTemperature");
+        QTest::addColumn<QString>("typedValue");
+        QTest::addColumn<QString>("shownTemperature");
+        QTest::addColumn<QString>("electrical");
+        QTest::addColumn<QString>("celsius");
+        QTest::newRow("850 ℃, then 100 Ω") << "850" << "100" << "0.00" << "0.02000" << "0.0512";
+        QTest::newRow("100 ℃, then 200 Ω") << "100" << "200" << "266.35" << "0.03500" << "0.0972";
+        QTest::newRow("800 ℃, then 300 Ω") << "800" << "300" << "557.69" << "0.05000" << "0.1531";
+    }
+    void errorCalculatorTypedValue()
+    {
+        QFETCH(QString, typedTemperature);
+        QFETCH(QString, typedValue);
+        QFETCH(QString, shownTemperature);
+        QFETCH(QString, electrical);
+        QFETCH(QString, celsius);
+        TestEnv env;
+        Tfmwdwcjsq w;
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
+        auto *temperature = child<NumericEdit>(w, "RzNumericEdit3");
+        auto *value = child<NumericEdit>(w, "RzNumericEdit2");
+        auto *query = child<QPushButton>(w, "RzBitBtn1");
+        enterAndType(w, temperature, typedTemperature);
+        enterAndType(w, value, typedValue);
+        QCOMPARE(temperature->text(), shownTemperature);
+        QCOMPARE(value->text(), typedValue); // the typed value stays as typed
+        QTest::mouseClick(query, Qt::LeftButton);
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit1")->text(), QStringLiteral("0.01500"));
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit4")->text(), QStringLiteral("0.00500"));
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), electrical);
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit5")->text(), celsius);
+        QCOMPARE(env.seam.infos, QStringList());
+
+        // A temperature typed again sets 电量值 from it, and 查询 judges at that temperature:
+        // R(100 ℃) = 138.5055 Ω; ±0.0257758 Ω over the steps 138.1262…138.5055…138.8847 Ω:
+        // down 0.0257758 / 0.3793 = 0.06796 ℃, up 0.0257758 / 0.3792 = 0.06797 ℃.
+        enterAndType(w, temperature, QStringLiteral("100"));
+        QCOMPARE(value->text(), QStringLiteral("138.50550"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), QStringLiteral("0.02578"));
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit5")->text(), QStringLiteral("0.0680"));
+        QCOMPARE(env.seam.infos, QStringList());
+    }
+
+    // At the table's first and last rows one end of the error band lies past the table; the
+    // error in ℃ comes from the inner end. Pt100, QK482 class 0.02:
+    //   850 ℃ = 390.4811 Ω: ±(0.058572 + 0.005) = ±0.063572 Ω; inner end over the last step
+    //     390.4811 − 390.1884 = 0.2927 Ω/℃: 0.2172 ℃.
+    //   −200 ℃ = 18.5201 Ω: ±(0.002778 + 0.005) = ±0.007778 Ω; over the first step
+    //     18.9522 − 18.5201 = 0.4321 Ω/℃: 0.0180 ℃.
+    // Typed as 电量值 the last row's value gives the same.
+    void errorCalculatorAtTheTableEnds_data()
+    {
+        QTest::addColumn<bool>("typeValue");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("electrical");
+        QTest::addColumn<QString>("celsius");
+        QTest::newRow("850 ℃") << false << "850" << "0.06357" << "0.2172";
+        QTest::newRow("-200 ℃") << false << "-200" << "0.00778" << "0.0180";
+        QTest::newRow("390.4811 Ω") << true << "390.4811" << "0.06357" << "0.2172";
+        QTest::newRow("18.5201 Ω") << true << "18.5201" << "0.00778" << "0.0180";
+    }
+    void errorCalculatorAtTheTableEnds()
+    {
+        QFETCH(bool, typeValue);
+        QFETCH(QString, entry);
+        QFETCH(QString, electrical);
+        QFETCH(QString, celsius);
+        TestEnv env;
+        Tfmwdwcjsq w;
+        showOnPt100(w);
+        if (QTest::currentTestFailed())
+            return;
+        enterAndType(w, child<NumericEdit>(w, typeValue ? "RzNumericEdit2" : "RzNumericEdit3"), entry);
+        QTest::mouseClick(child<QPushButton>(w, "RzBitBtn1"), Qt::LeftButton);
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit6")->text(), electrical);
+        QCOMPARE(child<NumericEdit>(w, "RzNumericEdit5")->text(), celsius);
+        QCOMPARE(env.seam.infos, QStringList());
     }
 
     void errorCalculatorQuery()
