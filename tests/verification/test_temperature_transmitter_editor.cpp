@@ -352,6 +352,41 @@ private Q_SLOTS:
         QCOMPARE(env->seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // A reading typed as no number is kept as typed through a save: opened again, its cell
+    // shows it, never the mask's 0.0000 that would compute as a reading of 0, and the
+    // computation stops there naming it.
+    void mistypedReadingSurvivesSave()
+    {
+        int id = 0;
+        {
+            WdbsqRig rig(config, 0, 0);
+            describe(rig, "200", "热电偶 K", "0.5");
+            rig.set("scz8", "0.0000");
+            rig.set("yxwc", "20");
+            MemoryTable &table = *rig.editor.memoryTable("r_temp");
+            const int point = table.appendRow();
+            table.setValue(point, "bzz", "100");
+            table.setValue(point, "dlz", "4.096");
+            table.setValue(point, "llz", "12.0000");
+            rig.part->RenderGrid();
+            const QStringList readings{"12.0100", "12.0300", "12.0100", "１２.０３", "12.0100", "12.0300"};
+            for (int i = 0; i < 6; ++i)
+                typeCell(rig.part->grid(), 3 + i, 3, readings.at(i));
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        WdbsqRig reopened(config, id, 1);
+        QTableWidget *grid = reopened.part->grid();
+        QCOMPARE(cellText(grid, 6, 3), QString("１２.０３"));
+        QCOMPARE(cellText(grid, 5, 3), QString("12.0100"));
+        QTest::mouseClick(reopened.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{"被校点 100.0000 的“第二次 下行程”中的“１２.０３”不是有效的数字！"});
+        QCOMPARE(grid->currentRow(), 6);
+        QCOMPARE(grid->currentColumn(), 3);
+        QCOMPARE(cellText(grid, 11, 3), QString()); // no error written
+    }
+
     // What keeps a run from starting: the refusal, and no run window.
     void runRefusals_data()
     {
