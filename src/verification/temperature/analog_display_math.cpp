@@ -182,9 +182,9 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
         return o;
     for (int i = 0; i < cells.size(); ++i) {
         const DeviationCells &c = cells.at(i);
-        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, 0);
+        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, analog::kSetValueColumn);
         for (int m = 0; outcome.ok && m < 3; ++m)
-            outcome = analog::LineCellNumber(c.pc[m], &values[i].marks[m], c.row, 2 * m, 1);
+            outcome = analog::LineCellNumber(c.pc[m], &values[i].marks[m], c.row, 2 * m, analog::kMarkColumn);
         if (!outcome.ok)
             return outcome;
     }
