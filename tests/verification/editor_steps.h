@@ -9,6 +9,7 @@
 #include "verification_list.h"
 #include "vf_rig.h"
 #include "xlsx_book.h"
+#include "typed_text.h"
 #include "xlsx_template.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -75,16 +75,7 @@ inline void typeCell(QTableWidget *grid, int row, int column, const QString &tex
     QVERIFY(edit);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    // Keys for ASCII; anything else (full-width digits, "．") as a Chinese input method commits it.
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QCoreApplication::sendEvent(edit, &commit);
-    }
+    typeText(edit, text); // full-width digits as a Chinese input method commits them
     QTest::keyClick(edit, Qt::Key_Return);
     // The delegate commits from the event queue; the closed editor then goes, so the next
     // cell's editor is the only one.
