@@ -72,6 +72,21 @@ void describe(WdbsqRig &rig, const QString &lc1, const QString &graduation, cons
         QTest::keyClick(ranges, Qt::Key_Down);
 }
 
+// A transmitter of 0..200 ℃ on type K, one point 100 ℃ (12 mA), its six readings typed.
+void typeReadingsAt100(WdbsqRig &rig, const QStringList &readings)
+{
+    describe(rig, "200", "热电偶 K", "0.5");
+    rig.set("scz8", "0.0000");
+    MemoryTable &table = *rig.editor.memoryTable("r_temp");
+    const int point = table.appendRow();
+    table.setValue(point, "bzz", "100");
+    table.setValue(point, "dlz", "4.096");
+    table.setValue(point, "llz", "12.0000");
+    rig.part->RenderGrid();
+    for (int i = 0; i < 6; ++i)
+        typeCell(rig.part->grid(), 3 + i, 3, readings.at(i));
+}
+
 // Once the run window is open: each of the steps, once its output went out, read with "读取"
 // (what the step then shows is noted), then "完成".
 void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringList *taken, QString *failure)
@@ -335,17 +350,8 @@ private Q_SLOTS:
         QFETCH(QStringList, results);
         QFETCH(QString, message);
         WdbsqRig rig(config, 0, 0);
-        describe(rig, "200", "热电偶 K", "0.5");
-        rig.set("scz8", "0.0000");
-        MemoryTable &table = *rig.editor.memoryTable("r_temp");
-        const int point = table.appendRow();
-        table.setValue(point, "bzz", "100");
-        table.setValue(point, "dlz", "4.096");
-        table.setValue(point, "llz", "12.0000");
-        rig.part->RenderGrid();
+        typeReadingsAt100(rig, readings);
         QTableWidget *grid = rig.part->grid();
-        for (int i = 0; i < 6; ++i)
-            typeCell(grid, 3 + i, 3, readings.at(i));
         rig.set("yxwc", yxwc);
         QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
         QCOMPARE((QStringList{cellText(grid, 9, 3), cellText(grid, 10, 3), cellText(grid, 11, 3)}), results);
@@ -360,18 +366,8 @@ private Q_SLOTS:
         int id = 0;
         {
             WdbsqRig rig(config, 0, 0);
-            describe(rig, "200", "热电偶 K", "0.5");
-            rig.set("scz8", "0.0000");
             rig.set("yxwc", "20");
-            MemoryTable &table = *rig.editor.memoryTable("r_temp");
-            const int point = table.appendRow();
-            table.setValue(point, "bzz", "100");
-            table.setValue(point, "dlz", "4.096");
-            table.setValue(point, "llz", "12.0000");
-            rig.part->RenderGrid();
-            const QStringList readings{"12.0100", "12.0300", "12.0100", "１２.０３", "12.0100", "12.0300"};
-            for (int i = 0; i < 6; ++i)
-                typeCell(rig.part->grid(), 3 + i, 3, readings.at(i));
+            typeReadingsAt100(rig, {"12.0100", "12.0300", "12.0100", "１２.０３", "12.0100", "12.0300"});
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             id = rig.editor.record().id();
         }
