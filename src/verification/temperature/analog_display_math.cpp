@@ -66,10 +66,12 @@ QList<ReadingCell> DeviationReadings(const DeviationCells &c, LineValues *v = nu
                             stroke + QStringLiteral(" 第%1次").arg(cycle)};
     };
     const auto falling = [&](int k, int mark, int cycle) {
-        return ReadingCell{&c.falling[k], place(mark, kDown, cycle), k, kDeviationFallingColumn, v ? &v->falling[k] : nullptr};
+        return ReadingCell{&c.falling[k], place(mark, kDown, cycle), k, kDeviationFallingColumn,
+                           v ? &v->falling[k] : nullptr};
     };
     const auto rising = [&](int k, int mark, int cycle) {
-        return ReadingCell{&c.rising[k], place(mark, kUp, cycle), 2 + k, kDeviationRisingColumn, v ? &v->rising[k] : nullptr};
+        return ReadingCell{&c.rising[k], place(mark, kUp, cycle), 2 + k, kDeviationRisingColumn,
+                           v ? &v->rising[k] : nullptr};
     };
     return {falling(0, 0, 1), falling(1, 0, 2), rising(0, 1, 1), falling(2, 1, 1),
             rising(1, 1, 2),  falling(3, 1, 2), rising(2, 2, 1), rising(3, 2, 2)};
@@ -86,9 +88,11 @@ QList<ReadingCell> FullRangeReadings(const FullRangeCells &c, bool allStrokes, L
     for (int k = 0; k < 2; ++k) {
         const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
         if (rising)
-            out << ReadingCell{&c.rising[k], {row, kUp + cycle}, k, kFullRangeRisingColumn, v ? &v->rising[k] : nullptr};
+            out << ReadingCell{&c.rising[k], {row, kUp + cycle}, k, kFullRangeRisingColumn,
+                               v ? &v->rising[k] : nullptr};
         if (falling)
-            out << ReadingCell{&c.falling[k], {row, kDown + cycle}, k, kFullRangeFallingColumn, v ? &v->falling[k] : nullptr};
+            out << ReadingCell{&c.falling[k], {row, kDown + cycle}, k, kFullRangeFallingColumn,
+                               v ? &v->falling[k] : nullptr};
     }
     return out;
 }
