@@ -10,10 +10,10 @@
 #include "settlements.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "typed_text.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,21 +78,6 @@ void fillOrder(Tfmjdddbj &editor, const QString &remark = QString())
     editor.form->setText("khmc", "甲");
     editor.form->setText("bz", remark);
     editor.setOrderLines({{0, "A", "压力表", "", "", "", "", 100, ""}});
-}
-
-// Keys for ASCII, and what a Chinese input method commits for anything else (full-width
-// digits, "元", "￥").
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, c.toLatin1());
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(widget, &commit);
-    }
 }
 
 // Types into a line edit of a form as a user does (replacing its text).

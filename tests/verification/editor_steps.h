@@ -9,6 +9,7 @@
 #include "verification_list.h"
 #include "vf_rig.h"
 #include "xlsx_book.h"
+#include "typed_text.h"
 #include "xlsx_template.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ inline void typeCell(QTableWidget *grid, int row, int column, const QString &tex
     QVERIFY(edit);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    typeText(edit, text); // full-width digits as a Chinese input method commits them
     QTest::keyClick(edit, Qt::Key_Return);
     // The delegate commits from the event queue; the closed editor then goes, so the next
     // cell's editor is the only one.

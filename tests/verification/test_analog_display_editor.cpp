@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 
+#include <tuple>
+
 using namespace vftest;
 
 namespace {
@@ -181,7 +183,7 @@ private Q_SLOTS:
         typeCell(grid, 6, 3, "220.4");  // rising at +20
         typeCell(grid, 7, 3, "220.2");
         typeCell(grid, 2, 5, "180.2");  // falling at -20
-        typeCell(grid, 3, 5, "x");      // not a number: counts 0
+        typeCell(grid, 3, 5, "180");
         typeCell(grid, 4, 5, "200.2");  // falling at 0
         typeCell(grid, 5, 5, "200");
         rig.click(Tfmwdmnbj::Deviation, IndicatorTestPages::Compute);
@@ -196,8 +198,8 @@ private Q_SLOTS:
         QVERIFY(cellText(grid, 4, 7).startsWith("0.30\r (0.")); // never an absolute resistance
         QCOMPARE(cellText(grid, 6, 4), QString("220.30"));
         QCOMPARE(cellText(grid, 6, 7), expected(-0.3));
-        QCOMPARE(cellText(grid, 2, 6), QString("90.10"));
-        QCOMPARE(cellText(grid, 2, 8), expected(89.9)); // (200 − 20) − 90.1
+        QCOMPARE(cellText(grid, 2, 6), QString("180.10"));
+        QCOMPARE(cellText(grid, 2, 8), expected(-0.1)); // (200 − 20) − 180.1
 
         // Saved and opened again, the two-line texts stay where they were computed.
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
@@ -334,6 +336,104 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos, QStringList{message});
         QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
         checkComesForward(rig.editor, grid, QString(), row, column);
+    }
+
+    // A reading typed as no number (a letter O for a zero, full-width digits of a Chinese input
+    // method, a decimal comma, a stray letter) is refused at its cell, named, by the computation
+    // and by the save alike: nothing is computed, nothing saved. Once corrected, the point gives
+    // its published error: set value 200, rising at the mark 0 200.4 and 199.0, mean 199.70,
+    // error 0.30 and, on its second line, K's 0.3 × 0.039 mV; scale point 200 read 205 rising,
+    // −5.00 ℃ and 8.138 − 8.338 = −0.200 mV of the K table.
+    void mistypedReadingRefused_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("place");
+        const QString deviation = "设定值 200.00 偏差值 0 的“上行程 第1次”";
+        const QString fullRange = "仪表示值 200.00 的“上行程 第1次”";
+        const int d = Tfmwdmnbj::Deviation, f = Tfmwdmnbj::FullRange;
+        QTest::newRow("偏差指示 letter O") << d << "2O0.4" << deviation;
+        QTest::newRow("偏差指示 full-width") << d << "２００.４" << deviation;
+        QTest::newRow("偏差指示 comma") << d << "200,4" << deviation;
+        QTest::newRow("偏差指示 stray letter") << d << "200.4a" << deviation;
+        QTest::newRow("全量程指示 letter O") << f << "2O5" << fullRange;
+        QTest::newRow("全量程指示 full-width") << f << "２０５" << fullRange;
+        QTest::newRow("全量程指示 comma") << f << "205,0" << fullRange;
+        QTest::newRow("全量程指示 stray letter") << f << "205x" << fullRange;
+    }
+    void mistypedReadingRefused()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, typed);
+        QFETCH(QString, place);
+        TestEnv env;
+        WdmnRig rig;
+        rig.range("400");
+        const auto m = Tfmwdmnbj::Method(method);
+        QTableWidget *grid = rig.grid(m);
+        // The readings of the fixture, the mistyped one first; then the cells that show a result.
+        QList<std::tuple<int, int, QString>> readings;
+        QList<std::pair<int, int>> results;
+        QString corrected;
+        if (m == Tfmwdmnbj::Deviation) {
+            storeSetValue200(rig);
+            corrected = "200.4";
+            readings = {{4, 3, corrected}, {5, 3, "199.0"}, {6, 3, "220"}, {7, 3, "220"},
+                        {2, 5, "180"},     {3, 5, "180"},   {4, 5, "200"}, {5, 5, "200"}};
+            results = {{4, 4}, {4, 7}, {6, 7}, {2, 8}, {4, 8}};
+        } else {
+            rig.set("jdff", "全量程指示");
+            QList<analog::FullRangeRow> rows(3);
+            for (int i = 0; i < 3; ++i) {
+                rows[i].bzz = QString::number(200 * i);
+                rows[i].dlz = ref("K", true, 200 * i);
+            }
+            display::MarkFullRangeEnds(rows);
+            analog::StoreFullRangeRows(*rig.editor.memoryTable("r_temp3"), rows);
+            corrected = "205";
+            readings = {{4, 2, corrected}, {5, 2, "204"}, {4, 3, "200"}, {5, 3, "200"},
+                        {2, 3, "0.1"},     {3, 3, "0"},   {6, 2, "400"}, {7, 2, "400"}};
+            results = {{4, 4}, {4, 5}, {4, 6}, {4, 7}, {2, 5}, {6, 4}};
+        }
+        rig.part->RenderGrid(m);
+        for (const auto &[r, c, text] : readings)
+            typeCell(grid, r, c, text);
+        const auto [row, column, text] = readings.first();
+        typeCell(grid, row, column, typed);
+        const QString message = place + "中的“" + typed + "”不是有效的数字！";
+
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        rig.click(m, IndicatorTestPages::Compute);
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        checkComesForward(rig.editor, grid, QString(), row, column);
+        for (const auto &[r, c] : results)
+            QCOMPARE(cellText(grid, r, c), QString()); // nothing computed
+
+        rig.editor.pages()->setCurrentIndex(0);
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, (QStringList{message, message}));
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        checkComesForward(rig.editor, grid, QString(), row, column);
+        QCOMPARE(rig.editor.record().id(), 0);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec("select count(*) from szwd where djlx='温度模拟'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 0); // nothing saved
+
+        typeCell(grid, row, column, corrected);
+        rig.click(m, IndicatorTestPages::Compute);
+        QCOMPARE(env.seam.infos.size(), 2);
+        if (m == Tfmwdmnbj::Deviation) {
+            QCOMPARE(cellText(grid, 4, 4), QString("199.70"));
+            QCOMPARE(cellText(grid, 4, 7), QString("0.30\r (0.0117)"));
+        } else {
+            QCOMPARE(cellText(grid, 4, 6), QString("-5.00"));
+            QCOMPARE(cellText(grid, 4, 4), QString("-0.200"));
+        }
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(rig.editor.record().id() > 0);
     }
 
     // What keeps a run from starting: the refusal and no run window.

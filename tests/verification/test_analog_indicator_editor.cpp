@@ -571,6 +571,19 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos, QStringList{message});
         QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
         vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+
+        // Saved and opened again, the cell shows what was typed, never the mask's 0.00 that
+        // would compute as a reading of 0, and the computation stops there again.
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        const int id = rig.editor.record().id();
+        QVERIFY(id > 0);
+        MnwdRig reopened(id, 1);
+        QTableWidget *again = reopened.grid(m);
+        QCOMPARE(cellText(again, row, column), text);
+        again->setCurrentCell(again->rowCount() - 1, 0);
+        reopened.click(m, M::Compute);
+        QCOMPARE(env.seam.infos, (QStringList{message, message}));
+        vftest::checkComesForward(reopened.editor, again, QString(), row, column);
     }
 
     // Computing on a tab without rows writes nothing and sets the summaries to 0; the on-off

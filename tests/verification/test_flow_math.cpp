@@ -1317,6 +1317,75 @@ private slots:
         QCOMPARE(f.sz3 + f.sz4 + f.jydz, QStringLiteral("keptkeptkept"));
     }
 
+    // A cell that is no number (a letter O for a zero, full-width digits of a Chinese input
+    // method, a decimal comma, a stray letter) is refused naming it, in every table of errors,
+    // with no error written and the result field kept; corrected, the hand-computed error:
+    // (501 − 500) / 1000, (13.59 − 13.6) / 13.6, (10.02 − 10) / 10 in %.
+    void mistypedCellRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        const QString measured = "第一通道“0.5 Amax”的实测值", amax = "第二通道“Amax”的理论计算值";
+        QTest::newRow("compensation, letter O") << "compensation" << 1 << 2 << "5O1" << measured;
+        QTest::newRow("compensation, full-width") << "compensation" << 1 << 2 << "５０１" << measured;
+        QTest::newRow("compensation, comma") << "compensation" << 1 << 2 << "501,0" << measured;
+        QTest::newRow("compensation, stray letter") << "compensation" << 1 << 2 << "501a" << measured;
+        // The reference of a channel is refused too, not read as no reference.
+        QTest::newRow("compensation Amax, letter O") << "compensation" << 3 << 4 << "1.6O" << amax;
+        QTest::newRow("output, letter O") << "output" << 1 << 2 << "13.59O" << "“0.6 qmax”的实测值";
+        QTest::newRow("output, full-width") << "output" << 1 << 2 << "１３.５９" << "“0.6 qmax”的实测值";
+        QTest::newRow("output theoretical, comma") << "output" << 0 << 2 << "13,6" << "“0.6 qmax”的理论值";
+        QTest::newRow("quantity, letter O") << "quantity" << 1 << 0 << "1O.02" << "“0.2 qmax”的实测值";
+        QTest::newRow("quantity, stray letter") << "quantity" << 1 << 0 << "10.02x" << "“0.2 qmax”的实测值";
+    }
+    void mistypedCellRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        Grid rows;
+        QString corrected, error;
+        int errorColumn = 0;
+        if (table == u"compensation") {
+            rows = {{"0", "250", "500", "750", "1000"}, {"0", "250", "501", "750", "1000"}, {},
+                    {"0", "0.4", "0.8", "1.2", "1.6"},  {"0", "0.4", "0.8", "1.2", "1.6"},  {}};
+            corrected = rows[row][column], error = "0.10", errorColumn = 2;
+        } else if (table == u"output") {
+            rows = {{"7.2", "10.4", "13.6", "16.8", "20"}, {"7.2", "10.4", "13.59", "16.8", "20"}, {}};
+            corrected = rows[row][column], error = "-0.07", errorColumn = 2;
+        } else {
+            rows = {{"10", "25", "50"}, {"10.02", "25", "50"}, {}};
+            corrected = rows[row][column], error = "0.20", errorColumn = 0;
+        }
+        const Grid before = rows;
+        rows[row][column] = typed;
+        const auto compute = [&](TotalizerFields &f) {
+            return table == u"compensation" ? ComputeCompensationErrors(f, &rows)
+                   : table == u"output"     ? ComputeOutputSignalErrors(f, &rows)
+                                            : ComputeQuantityControlErrors(f, &rows);
+        };
+        TotalizerFields f;
+        f.sz3 = f.sz4 = f.jydz = QStringLiteral("kept");
+        const Outcome o = compute(f);
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message, name + "中的“" + typed + "”不是有效的数字！");
+        QCOMPARE(o.row, row);
+        QCOMPARE(o.column, column);
+        Grid untouched = before;
+        untouched[row][column] = typed;
+        QCOMPARE(rows, untouched); // no error written
+        QCOMPARE(f.sz3 + f.sz4 + f.jydz, QStringLiteral("keptkeptkept"));
+
+        rows[row][column] = corrected;
+        QVERIFY(compute(f).ok);
+        QCOMPARE(rows[2].value(errorColumn), error);
+    }
+
     void quantityControl()
     {
         TotalizerFields f;

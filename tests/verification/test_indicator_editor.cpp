@@ -351,6 +351,58 @@ private Q_SLOTS:
         vftest::checkComesForward(rig.editor, grid, focused, row, column);
     }
 
+    // A reading typed as no number (a letter O, full-width digits of a Chinese input method, a
+    // decimal comma, a stray letter) is kept as typed through a save: opened again, its cell
+    // shows it, never the mask's 0.00 that would compute as a reading of 0, and the computation
+    // stops there with nothing written.
+    void mistypedReadingSurvivesSave_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        const int nominal = Tfmszwdbj::Nominal, transition = Tfmszwdbj::Transition;
+        // Point 50 of 0, 50, 100: its cycle II up-stroke reading; point 100: cycle II A1'.
+        QTest::newRow("标称电量值法 letter O") << nominal << 4 << 4 << "5O";
+        QTest::newRow("标称电量值法 full-width") << nominal << 4 << 4 << "５０";
+        QTest::newRow("标称电量值法 comma") << nominal << 4 << 4 << "50,0";
+        QTest::newRow("标称电量值法 stray letter") << nominal << 4 << 4 << "50x";
+        QTest::newRow("寻找转换点法 letter O") << transition << 5 << 6 << "1O0";
+        QTest::newRow("寻找转换点法 full-width") << transition << 5 << 6 << "１００";
+    }
+    void mistypedReadingSurvivesSave()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        const auto m = Tfmszwdbj::Method(method);
+        const int errorColumn = m == Tfmszwdbj::Nominal ? 6 : 9;
+        TestEnv env;
+        int id = 0;
+        {
+            EditorRig rig;
+            rig.range();
+            rig.set("ezhi", "0");
+            if (m == Tfmszwdbj::Transition)
+                rig.set("jdff", "寻找转换点法");
+            readingsTaken(rig, m, row, column);
+            typeCell(rig.grid(m), row, column, typed);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        EditorRig reopened(id, 1);
+        QTableWidget *grid = reopened.grid(m);
+        QCOMPARE(cellText(grid, row, column), typed);
+        reopened.editor.pages()->setCurrentWidget(reopened.part->page(m));
+        grid->setCurrentCell(0, 0);
+        reopened.click(m, Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
+        vftest::checkComesForward(reopened.editor, grid, QString(), row, column);
+        QCOMPARE(cellText(grid, row, errorColumn), QString()); // the point's error not written
+    }
+
     // A reading beyond the table once moved by e (type K ends at 1372 ℃) stops the computation
     // at its cell, named, with nothing written.
     void readingBeyondTheTableComesForward_data()
@@ -788,6 +840,42 @@ private Q_SLOTS:
             qktest::wait(300);
             QVERIFY(rig.sim.received.isEmpty());
         }
+    }
+
+    // An indication typed into the run window as no number reaches its cell as typed, never
+    // as the mask's 0.00 that would compute as a reading of 0; the computation stops there.
+    void mistypedRunReadingKept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letter O") << "5O.1";
+        QTest::newRow("comma") << "50,1";
+    }
+    void mistypedRunReadingKept()
+    {
+        QFETCH(QString, typed);
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        EditorRig editor;
+        editor.range();
+        editor.set("ezhi", "0");
+        acceptPointDialogWhenOpen();
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+        // Cycle I up 25..100, down 75..0, cycle II the same; the second step (50, up) mistyped.
+        const QStringList points{"25", "50", "75", "100", "75", "50", "25", "0",
+                                 "25", "50", "75", "100", "75", "50", "25", "0"};
+        QStringList readings = points, sent;
+        readings[1] = typed;
+        QString failure;
+        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
+        QCOMPARE(cellText(grid, 6, 3), typed); // w11 of 50
+        QCOMPARE(cellText(grid, 8, 3), QString("75.00"));
+        grid->setCurrentCell(0, 0);
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Compute);
+        QCOMPARE(rig.env.seam.infos, QStringList{"请输入合法的数字！"});
+        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
     }
 
     void nominalRecord()

@@ -72,6 +72,21 @@ void describe(WdbsqRig &rig, const QString &lc1, const QString &graduation, cons
         QTest::keyClick(ranges, Qt::Key_Down);
 }
 
+// A transmitter of 0..200 ℃ on type K, one point 100 ℃ (12 mA), its six readings typed.
+void typeReadingsAt100(WdbsqRig &rig, const QStringList &readings)
+{
+    describe(rig, "200", "热电偶 K", "0.5");
+    rig.set("scz8", "0.0000");
+    MemoryTable &table = *rig.editor.memoryTable("r_temp");
+    const int point = table.appendRow();
+    table.setValue(point, "bzz", "100");
+    table.setValue(point, "dlz", "4.096");
+    table.setValue(point, "llz", "12.0000");
+    rig.part->RenderGrid();
+    for (int i = 0; i < 6; ++i)
+        typeCell(rig.part->grid(), 3 + i, 3, readings.at(i));
+}
+
 // Once the run window is open: each of the steps, once its output went out, read with "读取"
 // (what the step then shows is noted), then "完成".
 void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringList *taken, QString *failure)
@@ -335,21 +350,37 @@ private Q_SLOTS:
         QFETCH(QStringList, results);
         QFETCH(QString, message);
         WdbsqRig rig(config, 0, 0);
-        describe(rig, "200", "热电偶 K", "0.5");
-        rig.set("scz8", "0.0000");
-        MemoryTable &table = *rig.editor.memoryTable("r_temp");
-        const int point = table.appendRow();
-        table.setValue(point, "bzz", "100");
-        table.setValue(point, "dlz", "4.096");
-        table.setValue(point, "llz", "12.0000");
-        rig.part->RenderGrid();
+        typeReadingsAt100(rig, readings);
         QTableWidget *grid = rig.part->grid();
-        for (int i = 0; i < 6; ++i)
-            typeCell(grid, 3 + i, 3, readings.at(i));
         rig.set("yxwc", yxwc);
         QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
         QCOMPARE((QStringList{cellText(grid, 9, 3), cellText(grid, 10, 3), cellText(grid, 11, 3)}), results);
         QCOMPARE(env->seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A reading typed as no number is kept as typed through a save: opened again, its cell
+    // shows it, never the mask's 0.0000 that would compute as a reading of 0, and the
+    // computation stops there naming it.
+    void mistypedReadingSurvivesSave()
+    {
+        int id = 0;
+        {
+            WdbsqRig rig(config, 0, 0);
+            rig.set("yxwc", "20");
+            typeReadingsAt100(rig, {"12.0100", "12.0300", "12.0100", "１２.０３", "12.0100", "12.0300"});
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        WdbsqRig reopened(config, id, 1);
+        QTableWidget *grid = reopened.part->grid();
+        QCOMPARE(cellText(grid, 6, 3), QString("１２.０３"));
+        QCOMPARE(cellText(grid, 5, 3), QString("12.0100"));
+        QTest::mouseClick(reopened.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{"被校点 100.0000 的“第二次 下行程”中的“１２.０３”不是有效的数字！"});
+        QCOMPARE(grid->currentRow(), 6);
+        QCOMPARE(grid->currentColumn(), 3);
+        QCOMPARE(cellText(grid, 11, 3), QString()); // no error written
     }
 
     // What keeps a run from starting: the refusal, and no run window.

@@ -111,6 +111,14 @@ QString PointColumn(const QTableWidget *grid, int column)
     return out.join(u' ');
 }
 
+// Brings the editor's page that holds a widget to the front.
+void showPageOf(VerificationEditor &editor, QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (editor.pages()->indexOf(w) >= 0)
+            editor.pages()->setCurrentWidget(w);
+}
+
 void ShowBasicPage(VerificationEditor &editor)
 {
     for (int i = 0; i < editor.pages()->count(); ++i)
@@ -594,6 +602,73 @@ private slots:
         QCOMPARE(exported.cell("advs3", "8"), QStringLiteral("120.9000"));
         QCOMPARE(exported.cell("RzDBEdit69", ""), QStringLiteral("0.04"));
         QCOMPARE(exported.book.cellText(2, 97), QStringLiteral("温度1")); // a heat totalizer's heading
+    }
+
+    // A cell of the compensation display or the quantity control typed as no number (a letter
+    // O, full-width digits of a Chinese input method, a decimal comma, a stray letter) is
+    // refused through the window, named and made current, with no error shown; corrected, the
+    // hand-computed error: (501 − 500) / 1000 and (10.02 − 10) / 10 in %.
+    void mistypedAuxiliaryCell_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        const int c = Tfmlljsbj::Compensation, q = Tfmlljsbj::QuantityControl;
+        const QString measured = "第一通道“0.5 Amax”的实测值", quantity = "“0.2 qmax”的实测值";
+        QTest::newRow("补偿显示 letter O") << c << "5O1" << measured;
+        QTest::newRow("补偿显示 full-width") << c << "５０１" << measured;
+        QTest::newRow("补偿显示 comma") << c << "501,0" << measured;
+        QTest::newRow("补偿显示 stray letter") << c << "501a" << measured;
+        QTest::newRow("定量控制 letter O") << q << "1O.02" << quantity;
+        QTest::newRow("定量控制 full-width") << q << "１０.０２" << quantity;
+        QTest::newRow("定量控制 comma") << q << "10,02" << quantity;
+        QTest::newRow("定量控制 stray letter") << q << "10.02x" << quantity;
+    }
+    void mistypedAuxiliaryCell()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        TestEnv env;
+        BasicRig rig(config, 0, 0);
+        PrepareWaterRecord(rig, WaterCompanionRows());
+        const auto aux = Tfmlljsbj::AuxGroup(table);
+        QTableWidget *grid = nullptr;
+        int row = 0, column = 0;
+        QString corrected, error;
+        if (aux == Tfmlljsbj::Compensation) {
+            grid = rig.part->compensationGrid();
+            QTest::mouseClick(rig.part->auxButton(aux, 0), Qt::LeftButton); // the theoretical values
+            showPageOf(rig.editor, grid);
+            // Every channel displays its theoretical values, but 501 at 0.5 Amax of the first.
+            for (int ch = 0; ch < 3; ++ch)
+                for (int i = 0; i < 5; ++i)
+                    typeCell(grid, 2 + 3 * ch, 2 + i, GridText(grid, 1 + 3 * ch, 2 + i));
+            row = 2, column = 4, corrected = "501", error = "0.10";
+        } else {
+            grid = rig.part->quantityGrid();
+            showPageOf(rig.editor, grid);
+            const QStringList theory = {"10", "25", "50"}, measured = {"10.02", "25", "50"};
+            for (int c = 0; c < 3; ++c) {
+                typeCell(grid, 1, c + 1, theory[c]);
+                typeCell(grid, 2, c + 1, measured[c]);
+            }
+            row = 2, column = 1, corrected = "10.02", error = "0.20";
+        }
+        typeCell(grid, row, column, typed);
+        grid->setCurrentCell(1, column + 1);
+        QTest::mouseClick(rig.part->auxButton(aux, 3), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{name + "中的“" + typed + "”不是有效的数字！"});
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->currentColumn(), column);
+        const int firstValue = aux == Tfmlljsbj::Compensation ? 2 : 1; // after the row titles
+        for (int c = firstValue; c < grid->columnCount(); ++c)
+            QCOMPARE(GridText(grid, row + 1, c), QString()); // no error shown
+
+        typeCell(grid, row, column, corrected);
+        QTest::mouseClick(rig.part->auxButton(aux, 3), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(GridText(grid, row + 1, column), error);
     }
 
     // The compensation display, output signal and quantity control from their points to their

@@ -405,28 +405,45 @@ QString CompensationStepValue(const Companion &c, const QString &cell)
 
 namespace {
 
+// A cell of a table of errors: blank reads 0 (the caller has told what a blank cell means);
+// text that is no number ("1O00", "２５０", "0,8") is refused at its cell, named, never read as 0.
+Outcome tableNumber(const Grid &rows, int row, int column, const QString &name, double *value)
+{
+    *value = 0;
+    const QString text = Cell(rows, row, column).trimmed();
+    if (text.isEmpty() || ReadNumber(text, value))
+        return {};
+    return Outcome::cellFailure(gridtexts::NotANumberMessage(name, text), row, column);
+}
+
 // The errors of a theoretical row against its measured row: (measured − theoretical) × 100 /
 // the reference of the row; blank theoretical cells are skipped, a blank measured cell stops.
 // `referencePerCell` takes each cell's theoretical value as its reference, which must not be 0;
-// `names` names a row's cells. `largest` keeps the first error of the largest magnitude.
+// `names` names a row's cells. `largest` keeps the first error of the largest magnitude. Every
+// cell is read before an error is written.
 Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference, bool referencePerCell,
                   const std::function<QString(int column, int row)> &names, double *largest, bool *any)
 {
+    QList<std::pair<int, double>> errors;
     for (int col = 0; col < columns; ++col) {
-        const QString theoreticalText = Cell(*rows, theoreticalRow, col).trimmed();
-        if (theoreticalText.isEmpty())
+        if (Cell(*rows, theoreticalRow, col).trimmed().isEmpty())
             continue;
-        const QString measuredText = Cell(*rows, theoreticalRow + 1, col).trimmed();
-        if (measuredText.isEmpty())
+        if (Cell(*rows, theoreticalRow + 1, col).trimmed().isEmpty())
             return Outcome::cellFailure(gridtexts::NotEnteredMessage(names(col, theoreticalRow + 1)),
                                         theoreticalRow + 1, col);
-        const double theoretical = NumberOrZero(theoreticalText), measured = NumberOrZero(measuredText);
+        double theoretical = 0, measured = 0;
+        if (Outcome o = tableNumber(*rows, theoreticalRow, col, names(col, theoreticalRow), &theoretical); !o.ok)
+            return o;
+        if (Outcome o = tableNumber(*rows, theoreticalRow + 1, col, names(col, theoreticalRow + 1), &measured); !o.ok)
+            return o;
         const double base = referencePerCell ? theoretical : reference;
         if (base == 0)
             return Outcome::cellFailure(names(referencePerCell ? col : columns - 1, theoreticalRow)
                                             + QStringLiteral("为0，无法计算相对误差！"),
                                         theoreticalRow, referencePerCell ? col : columns - 1);
-        const double error = gridtexts::Clean(measured - theoretical) * 100 / base;
+        errors << std::pair{col, gridtexts::Clean(measured - theoretical) * 100 / base};
+    }
+    for (const auto &[col, error] : errors) {
         SetCell(rows, theoreticalRow + 2, col, FormatFloat(QStringLiteral("0.00"), error));
         const double shown = RoundDecimal(error, 2);
         if (!*any || gridtexts::LargerMagnitude(shown, *largest))
@@ -451,19 +468,24 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
 {
     double largest = 0;
     bool any = false;
+    // The channels are computed on a copy: a refusal in a later channel leaves no error written.
+    Grid work = *rows;
     for (int channel = 0; channel < kCompensationChannels; ++channel) {
         const int top = channel * 3;
-        if (top >= rows->size())
+        if (top >= work.size())
             break;
-        const double amax = NumberOrZero(Cell(*rows, top, kTestPoints - 1));
         const auto names = [channel](int column, int row) {
             return QStringLiteral("%1“%2”的%3")
                 .arg(kChannelNames.value(channel), kCompensationPointNames.value(column),
                      row % 3 == 0 ? QStringLiteral("理论计算值") : QStringLiteral("实测值"));
         };
-        if (const Outcome o = rowErrors(rows, top, kTestPoints, amax, false, names, &largest, &any); !o.ok)
+        double amax = 0; // blank: no reference, refused below where a point needs one
+        if (const Outcome o = tableNumber(work, top, kTestPoints - 1, names(kTestPoints - 1, top), &amax); !o.ok)
+            return o;
+        if (const Outcome o = rowErrors(&work, top, kTestPoints, amax, false, names, &largest, &any); !o.ok)
             return o;
     }
+    *rows = work;
     f.sz3 = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
     return {};
 }

@@ -64,8 +64,7 @@ void Tfmwdmnbj::addFullRangeMarks(QList<analog::FullRangeRow> &rows) const
 indicator::Outcome Tfmwdmnbj::deviationSteps(const QList<analog::DeviationRow> &rows, const QString &format,
                                              QList<analog::AnalogStep> *steps) const
 {
-    *steps = display::DeviationSteps(rows, format);
-    return {};
+    return display::DeviationSteps(rows, format, steps);
 }
 
 QList<analog::AnalogStep> Tfmwdmnbj::fullRangeSteps(const QList<analog::FullRangeRow> &rows,
@@ -116,6 +115,11 @@ void Tfmwdmnbj::RenderGrid(Method method)
 
 bool Tfmwdmnbj::ReadGrid()
 {
+    // A reading typed as no number is refused at its cell before anything is read or the save
+    // begins: stored, it would come back as the mask's 0.00 and be printed and computed as 0.
+    if (!showRefusal(display::CheckDeviationReadings(display::DeviationGridCells(grid(Deviation))), grid(Deviation))
+        || !showRefusal(display::CheckFullRangeReadings(display::FullRangeGridCells(grid(FullRange))), grid(FullRange)))
+        return false;
     analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")),
                                display::ReadDeviationGrid(grid(Deviation)));
     indicator::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")),

@@ -55,7 +55,7 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<DeviationRow> &rows, co
     SetGridTitle(grid, 1, 5, QStringLiteral("      下行程"), 1, 2);
     SetGridTitle(grid, 1, 7, QStringLiteral("上行程"));
     SetGridTitle(grid, 1, 8, QStringLiteral("下行程"));
-    const auto value = [&](const QString &text) { return FormatNumberText(format, text); };
+    const auto value = [&](const QString &text) { return gridtexts::ShownValue(format, text); };
     for (int i = 0; i < n; ++i) {
         const DeviationRow &row = rows.at(i);
         const int b = kAnalogTitleRows + 6 * i;
@@ -67,7 +67,7 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<DeviationRow> &rows, co
         PutMerged(grid, b, 0, value(row.bzz), 6, 1, true);
         for (int m = 0; m < 3; ++m) {
             PutMerged(grid, b + 2 * m, 1, row.pc[m], 2, 1, true);
-            PutMerged(grid, b + 2 * m, 2, FormatNumberText(kDecimal3, row.dlz[m]), 2);
+            PutMerged(grid, b + 2 * m, 2, gridtexts::ShownValue(kDecimal3, row.dlz[m]), 2);
         }
         PutMerged(grid, b, 3, kWdmnDash, 2, 2, true);
         for (int k = 0; k < 4; ++k) {
@@ -170,14 +170,14 @@ void RenderFullRangeGrid(QTableWidget *grid, const QList<FullRangeRow> &rows, co
                              QStringLiteral("  上行程"),     QStringLiteral("  下行程")};
     for (int c = 0; c < titles.size(); ++c)
         SetGridTitle(grid, 1, c, titles.at(c));
-    const auto value = [&](const QString &text) { return FormatNumberText(format, text); };
+    const auto value = [&](const QString &text) { return gridtexts::ShownValue(format, text); };
     for (int i = 0; i < n; ++i) {
         const FullRangeRow &row = rows.at(i);
         const int a = kAnalogTitleRows + 2 * i;
         SetGridText(grid, a + 1, 0, QString(), true);
         SetGridText(grid, a + 1, 1, QString(), true);
         PutMerged(grid, a, 0, value(row.bzz), 2, 1, true);
-        PutMerged(grid, a, 1, FormatNumberText(kDecimal3, row.dlz), 2, 1, true);
+        PutMerged(grid, a, 1, gridtexts::ShownValue(kDecimal3, row.dlz), 2, 1, true);
         for (int k = 0; k < 2; ++k) {
             SetGridText(grid, a + k, 2, value(row.xz1[k]));
             SetGridText(grid, a + k, 3, value(row.xz2[k]));

@@ -19,15 +19,6 @@ const QString kAnalogDash = QStringLiteral("-");
 const QString kUp = QStringLiteral("上行程");
 const QString kDown = QStringLiteral("下行程");
 
-// Blank or not a number: 0.
-double Loose(const QString &text)
-{
-    double value = 0;
-    if (IsBlank(text) || !ParseDecimal(text.trimmed(), &value))
-        return 0;
-    return value;
-}
-
 QString Formatted(const QString &format, double value)
 {
     return FormatFloat(format, value);
@@ -50,58 +41,157 @@ Outcome ErrorText(double error, const analog::TableRow &table, double zero, QStr
     return {};
 }
 
+// A reading cell of a line: its text, the words that name it, its cell (rows below the line's
+// first grid row, column) and where its number goes (nullptr when only checked).
+struct ReadingCell {
+    const QString *text;
+    ReadingPlace place;
+    int offset;
+    int column;
+    double *value;
+};
+
+// The numbers of one set value or scale point.
+struct LineValues {
+    double point = 0, dlz = 0, marks[3] = {};
+    double rising[4] = {}, falling[4] = {};
+};
+
+// The readings of a set value in grid order: rows b, b + 1 falling at −d; b + 2, b + 3 rising
+// and falling at 0; b + 4, b + 5 rising at +d.
+QList<ReadingCell> DeviationReadings(const DeviationCells &c, LineValues *v = nullptr)
+{
+    const auto place = [&c](int mark, const QString &stroke, int cycle) {
+        return ReadingPlace{QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ") + c.pc[mark].trimmed(),
+                            stroke + QStringLiteral(" 第%1次").arg(cycle)};
+    };
+    const auto falling = [&](int k, int mark, int cycle) {
+        return ReadingCell{&c.falling[k], place(mark, kDown, cycle), k, kDeviationFallingColumn,
+                           v ? &v->falling[k] : nullptr};
+    };
+    const auto rising = [&](int k, int mark, int cycle) {
+        return ReadingCell{&c.rising[k], place(mark, kUp, cycle), 2 + k, kDeviationRisingColumn,
+                           v ? &v->rising[k] : nullptr};
+    };
+    return {falling(0, 0, 1), falling(1, 0, 2), rising(0, 1, 1), falling(2, 1, 1),
+            rising(1, 1, 2),  falling(3, 1, 2), rising(2, 2, 1), rising(3, 2, 2)};
+}
+
+// The readings of a scale point, the two rising ones and the two falling, each pair unless its
+// stroke is marked "-" (allStrokes: marked or not).
+QList<ReadingCell> FullRangeReadings(const FullRangeCells &c, bool allStrokes, LineValues *v = nullptr)
+{
+    const QString row = QStringLiteral("仪表示值 ") + c.bzz.trimmed();
+    const bool rising = allStrokes || c.rising[0].trimmed() != kAnalogDash;
+    const bool falling = allStrokes || c.falling[0].trimmed() != kAnalogDash;
+    QList<ReadingCell> out;
+    for (int k = 0; k < 2; ++k) {
+        const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
+        if (rising)
+            out << ReadingCell{&c.rising[k], {row, kUp + cycle}, k, kFullRangeRisingColumn,
+                               v ? &v->rising[k] : nullptr};
+        if (falling)
+            out << ReadingCell{&c.falling[k], {row, kDown + cycle}, k, kFullRangeFallingColumn,
+                               v ? &v->falling[k] : nullptr};
+    }
+    return out;
+}
+
+// The first reading that holds text that is no number, refused at its cell; blank and "-" pass
+// (a record in progress, a stroke that ends nowhere).
+Outcome CheckReadings(const QList<ReadingCell> &readings, int lineRow)
+{
+    for (const ReadingCell &r : readings) {
+        double value = 0;
+        if (r.text->trimmed() == kAnalogDash)
+            continue;
+        if (Outcome o = analog::LineReadingNumber(*r.text, r.place, &value, lineRow, r.offset, r.column); !o.ok)
+            return o;
+    }
+    return {};
+}
+
+// Every reading a computation takes is given and a number: the first blank one stops, then the
+// first that is no number, each at its cell.
+Outcome ReadReadings(const QList<QList<ReadingCell>> &lines, const QList<int> &lineRows)
+{
+    analog::NeededCells needed;
+    for (int i = 0; i < lines.size(); ++i)
+        for (const ReadingCell &r : lines.at(i))
+            needed.need(*r.text, r.place, lineRows.at(i), r.offset, r.column);
+    if (!needed.complete())
+        return needed.refusal();
+    for (int i = 0; i < lines.size(); ++i)
+        for (const ReadingCell &r : lines.at(i))
+            if (Outcome o = analog::LineReadingNumber(*r.text, r.place, r.value, lineRows.at(i), r.offset, r.column);
+                !o.ok)
+                return o;
+    return {};
+}
+
 } // namespace
 
 // --- deviation indication ------------------------------------------------------------------------
 
-QList<AnalogStep> DeviationSteps(const QList<DeviationRow> &rows, const QString &format)
+Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, QList<AnalogStep> *steps)
 {
-    QList<AnalogStep> steps;
+    QList<LineValues> values;
+    for (const DeviationRow &row : rows) {
+        LineValues v;
+        Outcome outcome = analog::CellNumber(row.bzz, &v.point);
+        for (int m = 0; outcome.ok && m < 3; ++m)
+            outcome = analog::CellNumber(row.pc[m], &v.marks[m]);
+        if (!outcome.ok)
+            return outcome;
+        values << v;
+    }
+    QList<AnalogStep> made;
     for (int cycle = 1; cycle <= 2; ++cycle) {
         for (int i = 0; i < rows.size(); ++i) {
-            const DeviationRow &row = rows.at(i);
-            const double b = Loose(row.bzz);
-            const QString at[3] = {Formatted(format, b + Loose(row.pc[0])), Formatted(format, b + Loose(row.pc[1])),
-                                   Formatted(format, b + Loose(row.pc[2]))};
+            const LineValues &v = values.at(i);
+            const QString at[3] = {Formatted(format, v.point + v.marks[0]), Formatted(format, v.point + v.marks[1]),
+                                   Formatted(format, v.point + v.marks[2])};
             const QString n = QString::number(cycle);
             const QString n2 = QString::number(cycle + 2);
-            steps << AnalogStep{i, QStringLiteral("xz1") + n, kUp, at[0], at[1]}
-                  << AnalogStep{i, QStringLiteral("xz1") + n2, kUp, at[1], at[2]}
-                  << AnalogStep{i, QStringLiteral("xz2") + n2, kDown, at[2], at[1]}
-                  << AnalogStep{i, QStringLiteral("xz2") + n, kDown, at[1], at[0]};
+            made << AnalogStep{i, QStringLiteral("xz1") + n, kUp, at[0], at[1]}
+                 << AnalogStep{i, QStringLiteral("xz1") + n2, kUp, at[1], at[2]}
+                 << AnalogStep{i, QStringLiteral("xz2") + n2, kDown, at[2], at[1]}
+                 << AnalogStep{i, QStringLiteral("xz2") + n, kDown, at[1], at[0]};
         }
     }
-    return steps;
+    *steps = made;
+    return {};
+}
+
+Outcome CheckDeviationReadings(const QList<DeviationCells> &cells)
+{
+    for (const DeviationCells &c : cells)
+        if (Outcome o = CheckReadings(DeviationReadings(c), c.row); !o.ok)
+            return o;
+    return {};
 }
 
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                const analog::TableRow &table, QList<DeviationPointResult> *results)
 {
-    // The readings in grid order: rows b, b + 1 falling at −d; b + 2, b + 3 rising and falling at
-    // 0; b + 4, b + 5 rising at +d.
-    analog::NeededCells needed;
-    for (const DeviationCells &c : cells) {
-        const auto place = [&c](int mark, const QString &stroke, int cycle) {
-            return ReadingPlace{QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ") + c.pc[mark].trimmed(),
-                                stroke + QStringLiteral(" 第%1次").arg(cycle)};
-        };
-        const auto falling = [&](int k, int mark, int cycle) {
-            needed.need(c.falling[k], place(mark, kDown, cycle), c.row, k, kDeviationFallingColumn);
-        };
-        const auto rising = [&](int k, int mark, int cycle) {
-            needed.need(c.rising[k], place(mark, kUp, cycle), c.row, 2 + k, kDeviationRisingColumn);
-        };
-        falling(0, 0, 1);
-        falling(1, 0, 2);
-        rising(0, 1, 1);
-        falling(2, 1, 1);
-        rising(1, 1, 2);
-        falling(3, 1, 2);
-        rising(2, 2, 1);
-        rising(3, 2, 2);
+    // Every cell is read before anything is computed, so a typo stops with nothing written.
+    QList<LineValues> values(cells.size());
+    QList<QList<ReadingCell>> readings;
+    QList<int> rows;
+    for (int i = 0; i < cells.size(); ++i) {
+        readings << DeviationReadings(cells.at(i), &values[i]);
+        rows << cells.at(i).row;
     }
-    if (!needed.complete())
-        return needed.refusal();
+    if (Outcome o = ReadReadings(readings, rows); !o.ok)
+        return o;
+    for (int i = 0; i < cells.size(); ++i) {
+        const DeviationCells &c = cells.at(i);
+        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, analog::kSetValueColumn);
+        for (int m = 0; outcome.ok && m < 3; ++m)
+            outcome = analog::LineCellNumber(c.pc[m], &values[i].marks[m], c.row, 2 * m, analog::kMarkColumn);
+        if (!outcome.ok)
+            return outcome;
+    }
     double zero = 0;
     if (!cells.isEmpty()) {
         const Outcome outcome = analog::NominalValue(table, 0, &zero);
@@ -109,13 +199,13 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
             return outcome;
     }
     QList<DeviationPointResult> out;
-    for (const DeviationCells &c : cells) {
-        const double b = Loose(c.bzz);
-        const double p1 = Loose(c.pc[0]), p2 = Loose(c.pc[1]), p3 = Loose(c.pc[2]);
-        const double zeroUp = (Loose(c.rising[0]) + Loose(c.rising[1])) / 2;
-        const double plusUp = (Loose(c.rising[2]) + Loose(c.rising[3])) / 2;
-        const double minusDown = (Loose(c.falling[0]) + Loose(c.falling[1])) / 2;
-        const double zeroDown = (Loose(c.falling[2]) + Loose(c.falling[3])) / 2;
+    for (const LineValues &v : values) {
+        const double b = v.point;
+        const double p1 = v.marks[0], p2 = v.marks[1], p3 = v.marks[2];
+        const double zeroUp = (v.rising[0] + v.rising[1]) / 2;
+        const double plusUp = (v.rising[2] + v.rising[3]) / 2;
+        const double minusDown = (v.falling[0] + v.falling[1]) / 2;
+        const double zeroDown = (v.falling[2] + v.falling[3]) / 2;
         DeviationPointResult r;
         r.meanZeroUp = Formatted(format, zeroUp);
         r.meanPlusUp = Formatted(QStringLiteral("0.00"), plusUp);
@@ -150,7 +240,8 @@ void MarkFullRangeEnds(QList<FullRangeRow> &rows)
 QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString &format)
 {
     QList<AnalogStep> steps;
-    const auto value = [&](int i) { return Formatted(format, Loose(rows.at(i).bzz)); };
+    // A point that is no number goes as it stands: the run refuses to output it.
+    const auto value = [&](int i) { return gridtexts::ShownValue(format, rows.at(i).bzz); };
     for (int cycle = 1; cycle <= 2; ++cycle) {
         const QString n = QString::number(cycle);
         for (int i = 0; i < rows.size(); ++i)
@@ -163,43 +254,47 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
     return steps;
 }
 
+Outcome CheckFullRangeReadings(const QList<FullRangeCells> &cells)
+{
+    for (const FullRangeCells &c : cells)
+        if (Outcome o = CheckReadings(FullRangeReadings(c, true), c.row); !o.ok)
+            return o;
+    return {};
+}
+
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                const analog::TableRow &table, QList<FullRangePointResult> *results)
 {
-    analog::NeededCells needed;
-    for (const FullRangeCells &c : cells)
-        for (int k = 0; k < 2; ++k) {
-            const QString row = QStringLiteral("仪表示值 ") + c.bzz.trimmed();
-            if (c.rising[0].trimmed() != QLatin1String("-"))
-                needed.need(c.rising[k], {row, kUp + QStringLiteral(" 第%1次").arg(k + 1)}, c.row, k,
-                            kFullRangeRisingColumn);
-            if (c.falling[0].trimmed() != QLatin1String("-"))
-                needed.need(c.falling[k], {row, kDown + QStringLiteral(" 第%1次").arg(k + 1)}, c.row, k,
-                            kFullRangeFallingColumn);
-        }
-    if (!needed.complete())
-        return needed.refusal();
+    QList<LineValues> values(cells.size());
+    QList<QList<ReadingCell>> readings;
+    QList<int> rows;
+    for (int i = 0; i < cells.size(); ++i) {
+        readings << FullRangeReadings(cells.at(i), false, &values[i]);
+        rows << cells.at(i).row;
+    }
+    if (Outcome o = ReadReadings(readings, rows); !o.ok)
+        return o;
     QList<FullRangePointResult> out;
-    for (const FullRangeCells &c : cells) {
-        double t = 0, d = 0;
-        Outcome outcome = analog::LineCellNumber(c.bzz, &t, c.row, 0, kFullRangePointColumn);
+    for (int i = 0; i < cells.size(); ++i) {
+        const FullRangeCells &c = cells.at(i);
+        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, kFullRangePointColumn);
         if (outcome.ok)
-            outcome = analog::LineCellNumber(c.dlz, &d, c.row, 0, kFullRangeValueColumn);
+            outcome = analog::LineCellNumber(c.dlz, &values[i].dlz, c.row, 0, kFullRangeValueColumn);
         if (!outcome.ok)
             return outcome;
+    }
+    for (int i = 0; i < cells.size(); ++i) {
+        const FullRangeCells &c = cells.at(i);
+        const LineValues &v = values.at(i);
         // The errors of one stroke: of each kind the one of larger magnitude.
-        const auto stroke = [&](const QString (&readings)[2], QString *value, QString *temp) {
+        const auto stroke = [&](const double (&readings)[4], QString *value, QString *temp) {
             double valueError = 0, tempError = 0;
             for (int k = 0; k < 2; ++k) {
-                double r = 0, ev = 0, et = 0;
-                if (ParseDecimal(readings[k].trimmed(), &r)) {
-                    double v = 0;
-                    const Outcome o = analog::NominalValue(table, r, &v);
-                    if (!o.ok)
-                        return o;
-                    ev = d - v;
-                    et = t - r;
-                }
+                double nominal = 0;
+                const Outcome o = analog::NominalValue(table, readings[k], &nominal);
+                if (!o.ok)
+                    return o;
+                const double ev = v.dlz - nominal, et = v.point - readings[k];
                 if (k == 0 || MagnitudeGreater(ev, valueError))
                     valueError = ev;
                 if (k == 0 || MagnitudeGreater(et, tempError))
@@ -212,9 +307,10 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
         FullRangePointResult r;
         r.rising = c.rising[0].trimmed() != kAnalogDash;
         r.falling = c.falling[0].trimmed() != kAnalogDash;
-        if (r.rising && !(outcome = stroke(c.rising, &r.risingValue, &r.risingTemp)).ok)
+        Outcome outcome;
+        if (r.rising && !(outcome = stroke(v.rising, &r.risingValue, &r.risingTemp)).ok)
             return outcome;
-        if (r.falling && !(outcome = stroke(c.falling, &r.fallingValue, &r.fallingTemp)).ok)
+        if (r.falling && !(outcome = stroke(v.falling, &r.fallingValue, &r.fallingTemp)).ok)
             return outcome;
         out << r;
     }

@@ -26,7 +26,9 @@ inline constexpr int kFullRangeFallingColumn = 3;
 // the mark below and each falling step at the mark above the one to reach:
 //   B + p1 → B + p2 into xz11 (xz12 in cycle 2), B + p2 → B + p3 into xz13 (xz14), rising;
 //   B + p3 → B + p2 into xz23 (xz24), B + p2 → B + p1 into xz21 (xz22), falling.
-QList<analog::AnalogStep> DeviationSteps(const QList<analog::DeviationRow> &rows, const QString &format);
+// A set value or mark that is no number stops with a message.
+indicator::Outcome DeviationSteps(const QList<analog::DeviationRow> &rows, const QString &format,
+                                  QList<analog::AnalogStep> *steps);
 
 // The cells of one set value (grid rows b to b + 5) as the computation reads them; row: b
 // (-1: unplaced, a refusal names the cell in words only).
@@ -45,11 +47,16 @@ struct DeviationPointResult {
 };
 // The electrical equivalent of an error: ref(error) − ref(0) of the graduation's table, so a
 // resistance thermometer's 0.3 ℃ reads about 0.117 Ω, not its resistance near 0 ℃.
-// A blank reading is no reading: the first one stops the computation, named at its cell. Any
-// other cell that is blank or not a number counts 0. Fails otherwise only when the table lacks
-// a row.
+// A blank reading is no reading: the first one stops the computation, named at its cell; then a
+// reading that is no number ("2O5", "２０５", "205,0") stops it the same way, never counting 0.
+// A blank set value or mark counts 0, one that is no number stops at its cell. Fails otherwise
+// only when the table lacks a row. Nothing is computed before every cell has been read.
 indicator::Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<DeviationPointResult> *results);
+// What a save keeps of the deviation grid's readings: blank (a record in progress) or a number;
+// the first reading holding other text is refused at its cell, named, so a mistyped reading is
+// never stored to come back as 0.00.
+indicator::Outcome CheckDeviationReadings(const QList<DeviationCells> &cells);
 
 // --- full-range indication ----------------------------------------------------------------------
 
@@ -73,10 +80,13 @@ struct FullRangePointResult {
 };
 // Of the two readings of a stroke the electrical error dlz − ref(r) and the temperature error
 // point − r of larger magnitude are taken, each on its own (the first on a tie). A blank
-// reading of a stroke not marked "-" stops the computation, named at its cell; a blank point or
-// value counts 0; a reading that is not a number gives errors of 0; a point or value that is not
-// a number stops with a message at its cell.
+// reading of a stroke not marked "-" stops the computation, named at its cell, and so does a
+// reading that is no number; a blank point or value counts 0; a point or value that is not a
+// number stops with a message at its cell. Nothing is computed before every cell has been read.
 indicator::Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<FullRangePointResult> *results);
+// What a save keeps of the full-range grid's readings: blank, "-" or a number, as for the
+// deviation grid.
+indicator::Outcome CheckFullRangeReadings(const QList<FullRangeCells> &cells);
 
 } // namespace display

@@ -54,7 +54,7 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<analog::DeviationRow> &
                              QStringLiteral("标称电量值(mV,Ω)"), QStringLiteral("上行程"), QStringLiteral("下行程")};
     for (int c = 0; c < second.size(); ++c)
         SetGridTitle(grid, 1, c, second.at(c));
-    const auto shown = [&format](const QString &text) { return FormatNumberText(format, text); };
+    const auto shown = [&format](const QString &text) { return gridtexts::ShownValue(format, text); };
     for (int i = 0; i < n; ++i) {
         const analog::DeviationRow &row = rows.at(i);
         const int r = kTitleRows + kDeviationRowsPerLine * i;
@@ -65,7 +65,7 @@ void RenderDeviationGrid(QTableWidget *grid, const QList<analog::DeviationRow> &
         for (int band = 0; band < 3; ++band) {
             const int b = r + 3 * band;
             SetGridText(grid, b, 1, shown(row.pc[band]), true);
-            SetGridText(grid, b, 2, FormatNumberText(kDecimal3, row.dlz[band]));
+            SetGridText(grid, b, 2, gridtexts::ShownValue(kDecimal3, row.dlz[band]));
             for (int k = 1; k < 3; ++k)
                 SetGridText(grid, b + k, 1, QString(), true);
             grid->setSpan(b, 1, 3, 1);
@@ -164,17 +164,17 @@ void RenderFullRangeGrid(QTableWidget *grid, const QList<analog::FullRangeRow> &
     for (int i = 0; i < n; ++i) {
         const analog::FullRangeRow &row = rows.at(i);
         const int r = kTitleRows + kFullRangeRowsPerLine * i;
-        SetGridText(grid, r, 0, FormatNumberText(format, row.bzz), true);
-        SetGridText(grid, r, 1, FormatNumberText(kDecimal3, row.dlz), true);
+        SetGridText(grid, r, 0, gridtexts::ShownValue(format, row.bzz), true);
+        SetGridText(grid, r, 1, gridtexts::ShownValue(kDecimal3, row.dlz), true);
         SetGridText(grid, r, 5, row.hcwc);
         for (int k = 0; k < kFullRangeRowsPerLine; ++k) {
             if (k > 0) {
                 SetGridText(grid, r + k, 0, QString(), true);
                 SetGridText(grid, r + k, 1, QString(), true);
             }
-            SetGridText(grid, r + k, 2, FormatNumberText(format, row.xz1[k]));
-            SetGridText(grid, r + k, 3, FormatNumberText(format, row.xz2[k]));
-            SetGridText(grid, r + k, 4, FormatNumberText(format, row.wc[k]));
+            SetGridText(grid, r + k, 2, gridtexts::ShownValue(format, row.xz1[k]));
+            SetGridText(grid, r + k, 3, gridtexts::ShownValue(format, row.xz2[k]));
+            SetGridText(grid, r + k, 4, gridtexts::ShownValue(format, row.wc[k]));
         }
         for (int c : {0, 1, 5})
             grid->setSpan(r, c, kFullRangeRowsPerLine, 1);

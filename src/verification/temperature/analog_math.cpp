@@ -78,6 +78,15 @@ Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offs
     return outcome.ok ? outcome : LineCellRefusal(outcome.message, lineRow, offset, column);
 }
 
+Outcome LineReadingNumber(const QString &text, const ReadingPlace &place, double *value, int lineRow, int offset,
+                          int column)
+{
+    *value = 0;
+    if (IsBlank(text) || ParseDecimal(text.trimmed(), value))
+        return {};
+    return LineCellRefusal(gridtexts::NotANumberMessage(PlaceName(place), text), lineRow, offset, column);
+}
+
 void NeededCells::need(const QString &text, const ReadingPlace &place, int lineRow, int offset, int column)
 {
     if (!needed_.need(text, place) && !placed_) {

@@ -69,6 +69,11 @@ Outcome CellNumber(const QString &text, double *value);
 Outcome LineCellRefusal(const QString &text, int lineRow, int offset, int column);
 // CellNumber of a cell of a line, refused at that cell.
 Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offset, int column);
+// A reading of a line: blank reads 0 here (NeededCells tells a blank needed reading); any other
+// text that is no number ("2O5", "２０５", "205,0") is refused at its cell, named by its place
+// (gridtexts::NotANumberMessage), so it never counts 0 in an error or lies saved as one.
+Outcome LineReadingNumber(const QString &text, const ReadingPlace &place, double *value, int lineRow, int offset,
+                          int column);
 
 // The readings a computation needs (NeededReadings), each with its cell, so the first blank one
 // is refused at its cell.

@@ -139,7 +139,7 @@ void RenderNominalGrid(QTableWidget *grid, QList<NominalRow> rows, const QString
         double point = 0;
         if (ParseDecimal(row.jdd.trimmed(), &point))
             row.dlz = RequiredAccuracyText(point, format);
-        const auto number = [&format](const QString &text) { return FormatNumberText(format, text); };
+        const auto number = [&format](const QString &text) { return gridtexts::ShownValue(format, text); };
         SetGridText(grid, u, 0, row.bz);
         SetGridText(grid, u + 1, 0, QString());
         SetGridText(grid, u, 1, number(row.jdd));
@@ -214,7 +214,7 @@ void RenderSetPointGrid(QTableWidget *grid, const QList<SetPointRow> &rows, cons
     SetGridTitle(grid, 0, 5, QStringLiteral("设定点误差\n（设定点偏差）\n℃"), 2);
     SetGridTitle(grid, 0, 6, QStringLiteral("切换差\n℃"), 2);
     SetGridTitle(grid, 0, 7, QStringLiteral("备注"), 2);
-    const auto number = [&format](const QString &text) { return FormatNumberText(format, text); };
+    const auto number = [&format](const QString &text) { return gridtexts::ShownValue(format, text); };
     for (int i = 0; i < n; ++i) {
         const SetPointRow &row = rows.at(i);
         const int r = kSetPointTitleRows + i;

@@ -260,7 +260,7 @@ void Tfmcusjlybj::RenderGrid()
     SetGridTitle(grid, 0, 9, QStringLiteral("\r  分辨力\rResolution"), 2);
     SetGridTitle(grid, 0, 10, QStringLiteral("\r   误差\r  Error"), 2);
     SetGridTitle(grid, 0, 11, QStringLiteral("是否通过Cal pass Fail"), 2);
-    const auto number = [&format](const QString &t) { return FormatNumberText(format, t); };
+    const auto number = [&format](const QString &t) { return gridtexts::ShownValue(format, t); };
     for (int i = 0; i < n; ++i) {
         const int r = kTitleRows + i;
         const auto v = [&](const char *column) { return table.value(i, QLatin1String(column)); };

@@ -95,16 +95,16 @@ void RenderNominalGrid(QTableWidget *grid, const QList<NominalRow> &rows, const 
     for (int k = 0; k < n; ++k) {
         const NominalRow &row = rows.at(k);
         const int r = 2 * (k + 1);
-        SetGridText(grid, r, 0, FormatNumberText(format, row.jdd), true);
-        SetGridText(grid, r, 1, FormatNumberText(kDecimal3, row.dlz), true);
+        SetGridText(grid, r, 0, gridtexts::ShownValue(format, row.jdd), true);
+        SetGridText(grid, r, 1, gridtexts::ShownValue(kDecimal3, row.dlz), true);
         SetGridText(grid, r, 2, row.xz1, true);
         SetGridText(grid, r + 1, 2, row.xz2, true);
-        SetGridText(grid, r, 3, FormatNumberText(format, row.w11));
-        SetGridText(grid, r + 1, 3, FormatNumberText(format, row.w12));
-        SetGridText(grid, r, 4, FormatNumberText(format, row.w21));
-        SetGridText(grid, r + 1, 4, FormatNumberText(format, row.w22));
-        SetGridText(grid, r, 5, FormatNumberText(format, row.tzz));
-        SetGridText(grid, r, 6, FormatNumberText(format, row.wc));
+        SetGridText(grid, r, 3, gridtexts::ShownValue(format, row.w11));
+        SetGridText(grid, r + 1, 3, gridtexts::ShownValue(format, row.w12));
+        SetGridText(grid, r, 4, gridtexts::ShownValue(format, row.w21));
+        SetGridText(grid, r + 1, 4, gridtexts::ShownValue(format, row.w22));
+        SetGridText(grid, r, 5, gridtexts::ShownValue(format, row.tzz));
+        SetGridText(grid, r, 6, gridtexts::ShownValue(format, row.wc));
         for (int c : {0, 1, 5, 6})
             grid->setSpan(r, c, 2, 1);
         SetGridText(grid, r + 1, 0, QString(), true);
@@ -200,17 +200,17 @@ void RenderTransitionGrid(QTableWidget *grid, const QList<TransitionRow> &rows, 
         const TransitionRow &row = rows.at(k);
         const int r = 4 * (k + 1) - 1;
         for (int i = 0; i < 4; ++i) {
-            SetGridText(grid, r + i, 0, i == 0 ? FormatNumberText(format, row.xsz) : QString(), true);
-            SetGridText(grid, r + i, 1, i == 0 ? FormatNumberText(kDecimal3, row.dlz) : QString(), true);
+            SetGridText(grid, r + i, 0, i == 0 ? gridtexts::ShownValue(format, row.xsz) : QString(), true);
+            SetGridText(grid, r + i, 1, i == 0 ? gridtexts::ShownValue(kDecimal3, row.dlz) : QString(), true);
             SetGridText(grid, r + i, 2, row.zhd[i], true);
-            SetGridText(grid, r + i, 3, FormatNumberText(format, row.bzd[i][0]));
-            SetGridText(grid, r + i, 6, FormatNumberText(format, row.bzd[i][1]));
-            SetGridText(grid, r + i, 9, FormatNumberText(format, row.wc[i]));
+            SetGridText(grid, r + i, 3, gridtexts::ShownValue(format, row.bzd[i][0]));
+            SetGridText(grid, r + i, 6, gridtexts::ShownValue(format, row.bzd[i][1]));
+            SetGridText(grid, r + i, 9, gridtexts::ShownValue(format, row.wc[i]));
         }
-        SetGridText(grid, r, 4, FormatNumberText(format, row.fa1));
-        SetGridText(grid, r, 5, FormatNumberText(format, row.fb1));
-        SetGridText(grid, r, 7, FormatNumberText(format, row.fa2));
-        SetGridText(grid, r, 8, FormatNumberText(format, row.fb2));
+        SetGridText(grid, r, 4, gridtexts::ShownValue(format, row.fa1));
+        SetGridText(grid, r, 5, gridtexts::ShownValue(format, row.fb1));
+        SetGridText(grid, r, 7, gridtexts::ShownValue(format, row.fa2));
+        SetGridText(grid, r, 8, gridtexts::ShownValue(format, row.fb2));
         for (int c : {0, 1, 4, 5, 7, 8})
             grid->setSpan(r, c, 4, 1);
     }
@@ -296,7 +296,7 @@ void RenderSetPointGrid(QTableWidget *grid, const QList<SetPointRow> &rows, cons
         SetPointRow row = rows.at(k);
         const QString values[7] = {row.sdd, row.qhz1, row.qhz2, row.wc, row.sjmaxz1, row.yxwc, row.sjmaxz2};
         for (int c = 0; c < 7; ++c)
-            SetGridText(grid, k + 1, c, c == 3 ? values[c] : FormatNumberText(format, values[c]));
+            SetGridText(grid, k + 1, c, c == 3 ? values[c] : gridtexts::ShownValue(format, values[c]));
     }
 }
 

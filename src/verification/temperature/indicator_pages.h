@@ -62,7 +62,8 @@ protected:
         int stepCount = 0;
     };
     // Runs the steps through the run window on the graduation's output type. True after
-    // "完成", with one reading per step, formatted with the value format.
+    // "完成", with one reading per step, formatted with the value format; a reading typed as no
+    // number ("2O5") stays as typed, for the computation to refuse at its cell, never "0.00".
     bool runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings);
 };
 

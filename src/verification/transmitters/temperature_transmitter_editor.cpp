@@ -370,7 +370,8 @@ void Tfmwdbsqbj::RenderGrid()
         const int c = bsq::kFirstPointColumn + i;
         for (int r = 0; r < bsq::kGridRows; ++r) {
             const QString stored = table.value(i, QLatin1String(kWdbsqRowFields[r]));
-            SetGridText(g, r, c, r == bsq::kErrorRow ? stored : FormatNumberText(format, stored), r == bsq::kPointRow);
+            SetGridText(g, r, c, r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored),
+                        r == bsq::kPointRow);
         }
     }
     // Point cells stay read-only where no point is held yet, too.
