@@ -236,7 +236,9 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
             grid->addWidget(widget, row, pair * 2, 1, 2);
         } else {
             grid->addWidget(label, row, pair * 2);
-            if (field.column == QLatin1String("jsrq")) {
+            if (field.unitLabel || !field.button.isEmpty() || !field.note.isEmpty()) {
+                grid->addWidget(besideControl(field, widget, box), row, pair * 2 + 1);
+            } else if (field.column == QLatin1String("jsrq")) {
                 // The spin buttons beside the valid-until date move it by the module's step.
                 auto *holder = new QWidget(box);
                 auto *line = new QHBoxLayout(holder);
@@ -267,6 +269,40 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
     }
     grid->setRowStretch(row + 1, 1);
     return box;
+}
+
+QWidget *VerificationEditor::besideControl(const EditorField &field, QWidget *control, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(control, 1);
+    if (field.unitLabel) {
+        auto *unit = new QLabel(holder);
+        unit->setObjectName(field.column + QStringLiteral("Unit"));
+        unitLabels_.insert(field.column, unit);
+        line->addWidget(unit);
+    }
+    if (!field.button.isEmpty()) {
+        auto *button = new QPushButton(field.button, holder);
+        button->setObjectName(field.column + QStringLiteral("Button"));
+        button->setAutoDefault(false);
+        fieldButtons_.insert(field.column, button);
+        line->addWidget(button);
+    }
+    if (!field.note.isEmpty()) {
+        // A hint, not a value: small and grey, wrapped within the field's room.
+        auto *note = new QLabel(field.note, holder);
+        note->setObjectName(field.column + QStringLiteral("Note"));
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("color: gray"));
+        QFont small = note->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        note->setFont(small);
+        line->addWidget(note, 1);
+    }
+    return holder;
 }
 
 QWidget *VerificationEditor::buildBasicPage()

@@ -90,6 +90,9 @@ public:
     void setFieldText(const QString &column, const QString &text);
     // The picker button of a field ("sbmc", "dwmc", ...), or nullptr.
     QAction *pickAction(const QString &column) const { return pickActions_.value(column); }
+    // The button and the unit label a field has beside its control (EditorField), or nullptr.
+    QPushButton *fieldButton(const QString &column) const { return fieldButtons_.value(column); }
+    QLabel *unitLabel(const QString &column) const { return unitLabels_.value(column); }
     QTabWidget *pages() const { return pages_; }
     QTableView *standardsGrid() const { return standardsGrid_; }
     QToolButton *navigatorButton(int index) const; // 0 insert, 1 delete, 2 edit, 3 post, 4 cancel
@@ -118,6 +121,8 @@ protected:
 private:
     QWidget *makeControl(const EditorField &field, QWidget *parent);
     QWidget *buildFieldGrid(FieldPage page, QWidget *parent);
+    // The control of a field with its unit label, button and note beside it.
+    QWidget *besideControl(const EditorField &field, QWidget *control, QWidget *parent);
     QWidget *buildBasicPage();
     QWidget *buildConclusionPage();
     QWidget *buildVerifyingUnit(QWidget *parent);
@@ -139,6 +144,8 @@ private:
     QHash<QString, QWidget *> controls_;
     QHash<QString, QLabel *> labels_;
     QHash<QString, QAction *> pickActions_;
+    QHash<QString, QPushButton *> fieldButtons_;
+    QHash<QString, QLabel *> unitLabels_;
     QHash<QString, QLineEdit *> unitFields_;
     QLineEdit *titleNumber_ = nullptr;
     QTabWidget *pages_ = nullptr;
