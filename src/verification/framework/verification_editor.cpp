@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -52,6 +53,22 @@ constexpr UnitField kUnitFields[] = {
 };
 
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
+const QString kUnsavedRecord = QStringLiteral("记录尚未保存，是否保存？");
+
+// The cells of a model as text, row by row.
+void appendModelText(QString &out, const QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            out += model->index(r, c).data(Qt::DisplayRole).toString();
+            out += QChar(0x1f);
+        }
+        out += QChar(0x1e);
+    }
+    out += QChar(0x1d);
+}
 
 QLabel *tagLabel(const QString &text, int tag, QWidget *parent)
 {
@@ -591,7 +608,55 @@ bool VerificationEditor::LoadRecord()
         cancel_->setText(QStringLiteral("关闭"));
     }
     pages_->setCurrentIndex(0);
+    loadedContent_ = contentSnapshot();
     return true;
+}
+
+QString VerificationEditor::contentSnapshot() const
+{
+    QString out;
+    QStringList columns = controls_.keys();
+    columns.sort();
+    for (const QString &column : std::as_const(columns)) {
+        out += column + QLatin1Char('=') + fieldText(column);
+        out += QChar(0x1e);
+    }
+    appendModelText(out, record_.standards.get());
+    for (const auto &table : record_.readings)
+        appendModelText(out, table.get());
+    // The module pages' grids hold typed and computed values until the save reads them back.
+    for (const QTableView *grid : pages_->findChildren<QTableView *>())
+        if (grid->window() == this) // not a date box's calendar
+            appendModelText(out, grid->model());
+    return out;
+}
+
+bool VerificationEditor::HasUnsavedChanges() const
+{
+    return loaded_ && !loadedContent_.isNull() && contentSnapshot() != loadedContent_;
+}
+
+void VerificationEditor::closeEvent(QCloseEvent *event)
+{
+    // Only the close box (or a close() of the window) comes here; "保存", "不保存" and the
+    // program's own closes end the editor through done() and ask nothing.
+    if (isVisible() && !closed_ && EditMode != 99 && HasUnsavedChanges()) {
+        switch (AskSaveChanges(kUnsavedRecord)) {
+        case SaveAnswer::Save:
+            // A refused save has said why; the editor stays open with the operator's work.
+            if (!SaveRecord()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case SaveAnswer::Discard:
+            break;
+        case SaveAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(event);
 }
 
 void VerificationEditor::showVerifyingUnit()

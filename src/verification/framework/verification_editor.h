@@ -80,6 +80,9 @@ public:
     void ShiftValidUntil(bool later);
     // unitChanged: the unit, not a limit, changed (the form may differ).
     void ComposeRangeText(bool unitChanged = false);
+    // The record's fields, its standards and readings, or a grid of its pages changed since
+    // the record was loaded: the close box asks before throwing them away.
+    bool HasUnsavedChanges() const;
 
     // --- controls -------------------------------------------------------------------------
     // The bound control of a column, or nullptr.
@@ -117,6 +120,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
+    // The close box: unsaved work is saved, thrown away or kept open as the operator answers.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *makeControl(const EditorField &field, QWidget *parent);
@@ -135,12 +140,15 @@ private:
     // The single standard's row in the standards list's columns, when a report lists it.
     std::optional<QStringList> singleStandard() const;
     void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
+    // Everything of the record the operator can change, as text, to tell whether it changed.
+    QString contentSnapshot() const;
 
     RecordStore store_;
     VerificationRecord record_;
     bool loaded_ = false;
     bool filling_ = false;
     bool closed_ = false;
+    QString loadedContent_; // contentSnapshot() once the record was loaded
     QHash<QString, QWidget *> controls_;
     QHash<QString, QLabel *> labels_;
     QHash<QString, QAction *> pickActions_;
