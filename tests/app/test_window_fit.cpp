@@ -1,6 +1,9 @@
 // Every window a user reaches from the main menu, and every dialog its buttons open (two
 // levels down), fits a 1366 × 768 screen less its task bar, with the window manager's title bar
-// and borders around it, and shows the titles of its lists' columns whole.
+// and borders around it, and shows the titles of its lists' columns whole. The same walk
+// checks that each named window and dialog opens from its place: a menu entry, a button of
+// the window it opens, a navigation-page button, the status bar's clock, a chosen record or a
+// linked calibrator's family.
 #include "action_registry.h"
 #include "dblink.h"
 #include "navigation_page.h"
@@ -31,6 +34,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QWindow>
 #include <QToolButton>
 
@@ -367,6 +373,20 @@ QStringList reachedFrom(const QString &action)
     return windows.value(action);
 }
 
+// The main link as a calibrator of the model linked without a transport (what is sent goes
+// nowhere), its first module the output and its second the measuring one.
+void linkAs(const QString &model, bool binary, bool old)
+{
+    TBjb &link = *dm->Link;
+    link.DeviceId = model + QStringLiteral("A2024001");
+    link.ModelCode = model;
+    link.BinarySerial = binary;
+    link.OldProtocol = old;
+    link.BuildModelSignalTypes();
+    link.OutputModule = QStringLiteral("1");
+    link.MeasureModule = QStringLiteral("2");
+}
+
 // The windows of `expected` that the walk did not reach, one a line; empty when it reached all.
 QString unreached(const QStringList &expected, const QSet<QString> &seen, const QString &from)
 {
@@ -482,14 +502,7 @@ private Q_SLOTS:
         QFETCH(bool, binary);
         QFETCH(bool, old);
         MainWindowRig rig;
-        TBjb &link = *dm->Link;
-        link.DeviceId = model + QStringLiteral("A2024001");
-        link.ModelCode = model;
-        link.BinarySerial = binary;
-        link.OldProtocol = old;
-        link.BuildModelSignalTypes();
-        link.OutputModule = QStringLiteral("1");
-        link.MeasureModule = QStringLiteral("2");
+        linkAs(model, binary, old);
         const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
         QVERIFY(open);
         QFETCH(QStringList, expected);
@@ -498,6 +511,37 @@ private Q_SLOTS:
         const QString missing = unreached(expected, seen, action + QStringLiteral(" on ") + model);
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // On the multi-module calibrators the menu entry asks for the module first: the
+    // verification module picker before the modules that drive an output or measure, the task
+    // module picker before programmed output and measurement monitoring.
+    void modulePickersOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("picker");
+        for (const char *model : {"026", "086", "096"}) {
+            for (const char *action : {"act_ec_szwd", "act_ec_wdbsq", "act_ec_pdq", "act_dz_ckyb"})
+                QTest::addRow("%s on %s", action, model) << action << model << "Tfmmkselm";
+            for (const char *action : {"act_xt_cksc", "act_xt_cljc"})
+                QTest::addRow("%s on %s", action, model) << action << model << "Tfmmksel";
+        }
+        QTest::newRow("act_xx_bsq on 026") << "act_xx_bsq" << "026" << "Tfmmkselm";
+    }
+    void modulePickersOpen()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, model);
+        QFETCH(QString, picker);
+        MainWindowRig rig;
+        linkAs(model, false, false);
+        QAction *entry = rig.window->action(action);
+        QSet<QString> seen;
+        const QString faults = rig.walk([entry] { entry->trigger(); }, &seen);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        const QString missing = unreached({picker}, seen, action + QStringLiteral(" on ") + model);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     // The perpetual calendar behind the status bar's clock.
@@ -509,6 +553,40 @@ private Q_SLOTS:
             rig.walk([&rig] { QTest::mouseClick(rig.window->RzClockStatus1, Qt::LeftButton); }, &seen);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const QString missing = unreached({"Tfmwnl"}, seen, QStringLiteral("the status bar's clock"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
+    // The windows that open on a record the user has chosen: the maintenance, inspection-
+    // sending and repair editors of an asset (its pages' "新增"), and a calibration task's
+    // editor ("修改").
+    void chosenRecordWindowsFit_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QStringList>("expected");
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("资产管理") << "act_zc_sbxx"
+                              << "insert into sbxx (bh, zt, mc, djrq) values ('JL2612170001', '在用', '压力表', '" + today
+                                     + " 08:00:00')"
+                              << QStringList{"Tfmsbwhbj", "Tfmsbsjbj", "Tfmsbwxbj"};
+        QTest::newRow("校准任务") << "act_xt_jzrw"
+                              << "insert into taskjl (name, bh, jlbh, rq) values ('任务1', 'JZ261217001', 'J26120001', '"
+                                     + today + "')"
+                              << QStringList{"Tfmjzrwbj"};
+    }
+    void chosenRecordWindowsFit()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, seed);
+        QFETCH(QStringList, expected);
+        MainWindowRig rig;
+        QSqlQuery insert(dm->ADOC);
+        QVERIFY2(insert.exec(seed), qPrintable(insert.lastError().text()));
+        QAction *entry = rig.window->action(action);
+        QSet<QString> seen;
+        const QString faults = rig.walk([entry] { entry->trigger(); }, &seen);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        const QString missing = unreached(expected, seen, action + QStringLiteral(" on a chosen record"));
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
