@@ -676,6 +676,7 @@ private slots:
         QTest::newRow("field, 取消") << "field" << 0 << 2 << true << true << 0;
         QTest::newRow("field, box closed") << "field" << 0 << -1 << true << true << 0;
         QTest::newRow("standard added, 不保存") << "standard" << 0 << 1 << true << false << 0;
+        QTest::newRow("verifying unit picked, 取消") << "unit" << 0 << 2 << true << true << 0;
         QTest::newRow("field changed back") << "back" << 0 << 0 << false << false << 0;
         QTest::newRow("view only") << "field" << 99 << 0 << false << false << 1;
     }
@@ -691,6 +692,12 @@ private slots:
         openEditor(editMode, id);
         if (change == QLatin1String("standard")) {
             QTest::mouseClick(editor->navigatorButton(0), Qt::LeftButton);
+        } else if (change == QLatin1String("unit")) {
+            QSqlRecord unit;
+            unit.append(QSqlField(QStringLiteral("id"), QMetaType(QMetaType::Int)));
+            unit.setValue(0, 7);
+            Hooks().pickVerifyingUnit = [unit](QWidget *) { return std::optional<QSqlRecord>(unit); };
+            editor->pickAction(QStringLiteral("dwmc"))->trigger();
         } else {
             const QString before = editor->fieldText("sbmc");
             typeInto(*editor, "sbmc", QStringLiteral("数字温度指示调节仪"));

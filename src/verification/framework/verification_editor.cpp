@@ -621,6 +621,11 @@ QString VerificationEditor::contentSnapshot() const
         out += column + QLatin1Char('=') + fieldText(column);
         out += QChar(0x1e);
     }
+    // Columns without a control of their own (the verifying unit's id, values a picker set).
+    for (int i = 0; i < record_.master.count(); ++i) {
+        out += record_.master.value(i).toString();
+        out += QChar(0x1f);
+    }
     appendModelText(out, record_.standards.get());
     for (const auto &table : record_.readings)
         appendModelText(out, table.get());
