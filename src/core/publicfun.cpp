@@ -29,6 +29,19 @@ bool ConfirmYesNo(const QString &text)
     return Ui().question(QStringLiteral("注意"), text);
 }
 
+SaveAnswer AskSaveChanges(const QString &text)
+{
+    switch (Ui().choose(QStringLiteral("注意"), text,
+                        {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")})) {
+    case 0:
+        return SaveAnswer::Save;
+    case 1:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 bool KeywordFits(const QString &keyword)
 {
     if (IsBlank(keyword) || keyword.size() <= kMaxKeywordLength)

@@ -14,6 +14,9 @@ class QWidget;
 // --- message boxes and tests ----------------------------------------------------------
 void ShowInfo(const QString &text);      // title "提示", button "确定"
 bool ConfirmYesNo(const QString &text);  // title "注意", "确定" yes, "取消" no
+// Unsaved work on closing a window: title "注意", "保存", "不保存", "取消" (also a box closed).
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer AskSaveChanges(const QString &text);
 bool IsBlank(const QString &text);       // empty after trimming spaces and control characters
 // The search keyword of a list window: one longer than kMaxKeywordLength characters is refused
 // with a plain message (the database cannot match a pattern of any length) and false is

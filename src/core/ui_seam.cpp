@@ -64,6 +64,20 @@ bool UiSeam::question(const QString &title, const QString &text)
     return box.clickedButton() == yes;
 }
 
+int UiSeam::choose(const QString &title, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, DialogParent());
+    QList<QPushButton *> offered;
+    for (const QString &caption : buttons)
+        offered << box.addButton(caption, QMessageBox::ActionRole);
+    if (!offered.isEmpty()) {
+        box.setDefaultButton(offered.first());
+        box.setEscapeButton(offered.last());
+    }
+    box.exec();
+    return int(offered.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+}
+
 QString UiSeam::openFileName(const QString &caption, const QString &dir, const QString &filter)
 {
     return QFileDialog::getOpenFileName(DialogParent(), caption, dir, filter);

@@ -16,6 +16,9 @@ public:
     virtual void information(const QString &title, const QString &text);
     // Modal question with "确定" (true) and "取消" (false).
     virtual bool question(const QString &title, const QString &text);
+    // Modal question with a button per caption, the first the default; the index of the button
+    // chosen, or -1 when the box was closed without a choice (which counts as the last button).
+    virtual int choose(const QString &title, const QString &text, const QStringList &buttons);
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter);
     virtual QStringList openFileNames(const QString &caption, const QString &dir, const QString &filter);

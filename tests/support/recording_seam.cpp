@@ -26,6 +26,14 @@ bool RecordingSeam::question(const QString &, const QString &text)
     return answers.isEmpty() ? true : answers.dequeue();
 }
 
+int RecordingSeam::choose(const QString &title, const QString &text, const QStringList &buttons)
+{
+    questions << text;
+    if (realChoiceBoxes)
+        return UiSeam::choose(title, text, buttons);
+    return choices.isEmpty() ? -1 : choices.dequeue();
+}
+
 QString RecordingSeam::openFileName(const QString &caption, const QString &, const QString &)
 {
     dialogCaptions << caption;
@@ -79,5 +87,6 @@ void RecordingSeam::clear()
     dialogCaptions.clear();
     exits.clear();
     answers.clear();
+    choices.clear();
     fileNames.clear();
 }

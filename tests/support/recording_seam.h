@@ -13,6 +13,7 @@ public:
 
     void information(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
+    int choose(const QString &title, const QString &text, const QStringList &buttons) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QStringList openFileNames(const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
@@ -37,6 +38,10 @@ public:
     int readingMs = 0;
 
     QQueue<bool> answers;    // answers to questions; true when empty
+    QQueue<int> choices;     // buttons chosen in questions of several buttons; closed (-1) when empty
+    // Questions of several buttons show the program's own box, which the test answers by its
+    // buttons (onNextModal); the box's answer is returned.
+    bool realChoiceBoxes = false;
     QQueue<QString> fileNames; // answers to file dialogs; cancel when empty
 
     void clear();

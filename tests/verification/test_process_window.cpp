@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using vftest::bodies;
 using vftest::execWith;
@@ -476,6 +477,54 @@ private Q_SLOTS:
                 window.reject();
             });
             QCOMPARE(rig.env.seam.infos, QStringList{LinkLostMessage()});
+        }
+    }
+
+    // The close box of a run whose readings were typed asks before it drops them: "取消"
+    // keeps the run and its readings; "确定" closes as any cancel does, the outputs back to
+    // zero. A run with no reading taken closes without a question.
+    void closeBoxAsksBeforeDroppingReadings()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        const QString asked = QStringLiteral("本次读数尚未带回记录（按“完成”带回），确定放弃吗？");
+        {
+            Tfmsc window;
+            window.SignalType = currentType();
+            window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"}};
+            bool stayed = false;
+            QString kept;
+            int before = 0;
+            const int result = execWith(window, [&] {
+                QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+                QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
+                typeInto(window.readingEdit(), "4.02");
+                rig.env.seam.answers.enqueue(false);
+                window.windowHandle()->close(); // the close box
+                stayed = window.isVisible();
+                kept = window.readingEdit()->text();
+                before = outputs(rig.sim);
+                rig.env.seam.answers.enqueue(true);
+                window.windowHandle()->close();
+            });
+            QVERIFY(stayed);
+            QCOMPARE(kept, QString("4.02"));
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(rig.env.seam.questions, (QStringList{asked, asked}));
+            qktest::wait(300);
+            QCOMPARE(named(rig.sim, "OS").mid(before), QStringList{":OS:1:1:0.000000:"});
+        }
+        rig.env.seam.clear();
+        {
+            Tfmsc window;
+            window.SignalType = currentType();
+            window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
+            const int result = execWith(window, [&] {
+                QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+                window.windowHandle()->close();
+            });
+            QCOMPARE(result, int(QDialog::Rejected));
+            QVERIFY(rig.env.seam.questions.isEmpty());
         }
     }
 

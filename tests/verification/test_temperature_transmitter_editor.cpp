@@ -21,6 +21,7 @@
 #include "verification_list.h"
 #include "vf_fixture.h"
 #include "vf_rig.h"
+#include "modal_step.h"
 #include "temperature_transmitter_editor.h"
 #include "xlsx_template.h"
 
@@ -36,6 +37,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -211,6 +213,90 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 5, 8), QString());
         QCOMPARE(rig.editor.record().text("bd0"), QString("0.000000"));
         QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz21"), QString("8.03"));
+    }
+
+    // A reading typed into the grid of a saved record, then the close box: the editor asks
+    // "记录尚未保存，是否保存？"; "保存" stores the reading and closes, "不保存" closes and
+    // leaves the stored record as it was, "取消" keeps the editor open with the reading. A
+    // save refused (the record deleted elsewhere meanwhile) keeps the editor open too. An
+    // untouched record closes without a question, and "不保存" asks nothing.
+    void closeBoxAsksToSave_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("recordGone");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("保存") << "保存" << false << false << "8.03";
+        QTest::newRow("不保存") << "不保存" << false << false << "";
+        QTest::newRow("取消") << "取消" << false << true << "";
+        QTest::newRow("保存, refused") << "保存" << true << true << "";
+    }
+    void closeBoxAsksToSave()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, recordGone);
+        QFETCH(bool, stays);
+        QFETCH(QString, stored);
+        const QString asked = QStringLiteral("记录尚未保存，是否保存？");
+        env->seam.realChoiceBoxes = true;
+        int id = 0;
+        {
+            WdbsqRig rig(config, 0, 0);
+            describe(rig, "100", "热电偶 K", "0.5");
+            acceptPointDialogWhenOpen();
+            QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        env->seam.clear(); // the point dialog's question
+        auto storedReading = [&] {
+            WdbsqRig rig(config, id, 1);
+            return cellText(rig.part->grid(), 5, 4);
+        };
+        {
+            // Opened and closed untouched: no question.
+            WdbsqRig rig(config, id, 1);
+            QVERIFY(rig.editor.windowHandle()->close());
+            QVERIFY(!rig.editor.isVisible());
+            QVERIFY(env->seam.questions.isEmpty());
+        }
+        {
+            WdbsqRig rig(config, id, 1);
+            typeCell(rig.part->grid(), 5, 4, "8.03");
+            if (recordGone)
+                QVERIFY(Exec("delete from szwd where id=?", {id}));
+            QStringList offered;
+            onNextModal([&](QWidget *box) {
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    offered << b->text();
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->text() == answer) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return;
+                    }
+            }, &rig.editor);
+            rig.editor.windowHandle()->close(); // the close box
+            QCOMPARE(env->seam.questions, QStringList{asked});
+            QCOMPARE(offered, (QStringList{"保存", "不保存", "取消"}));
+            QCOMPARE(rig.editor.isVisible(), stays);
+            if (stays) {
+                QCOMPARE(cellText(rig.part->grid(), 5, 4), QString("8.03"));
+                if (recordGone)
+                    QCOMPARE(env->seam.infos.last(), QStringLiteral("该记录已不存在（可能已在别处删除），没有保存！"));
+                return;
+            }
+            QCOMPARE(rig.editor.result(), int(answer == "保存" ? QDialog::Accepted : QDialog::Rejected));
+        }
+        QCOMPARE(storedReading(), stored);
+        // "不保存" closes without a question, whatever was changed.
+        env->seam.clear();
+        WdbsqRig rig(config, id, 1);
+        typeCell(rig.part->grid(), 5, 4, "9.99");
+        QTest::mouseClick(rig.editor.cancelButton(), Qt::LeftButton);
+        QVERIFY(!rig.editor.isVisible());
+        QVERIFY(env->seam.questions.isEmpty());
+        QCOMPARE(storedReading(), stored);
     }
 
     // Points from the point dialog: the count follows the class (below 0.2 seven, else five)

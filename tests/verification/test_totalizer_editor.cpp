@@ -10,11 +10,13 @@
 #include "verification_hooks.h"
 #include "verification_list.h"
 #include "vf_fixture.h"
+#include "modal_step.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -111,6 +113,48 @@ private slots:
         QCOMPARE(rig.get("jiezhi"), kWater);
         QVERIFY(rig.editor.control(QStringLiteral("fdh"))->isEnabled());
         QVERIFY(rig.editor.control(QStringLiteral("bd1"))->isHidden());
+    }
+
+    // "计算" beside the flow coefficient opens the flow-coefficient calculator; the unit beside
+    // the coefficient follows the meter type; the form's hints stand beside their fields.
+    void flowCoefficientAndHints()
+    {
+        LljsRig rig(config, 0, 0);
+        QPushButton *compute = rig.editor.fieldButton(QStringLiteral("ybxs"));
+        QVERIFY(compute);
+        QCOMPARE(compute->text(), QStringLiteral("计算"));
+        QVERIFY(compute->isVisibleTo(&rig.editor));
+        QString opened;
+        onNextModal([&opened](QWidget *w) {
+            if (qobject_cast<Tfmlcxsjs *>(w))
+                opened = w->windowTitle();
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("关闭"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }, &rig.editor);
+        QTest::mouseClick(compute, Qt::LeftButton);
+        QCOMPARE(opened, QStringLiteral("-"));
+        QVERIFY(rig.editor.isVisible());
+
+        QLabel *unit = rig.editor.unitLabel(QStringLiteral("ybxs"));
+        QVERIFY(unit);
+        rig.set("fbl", kVortex);
+        QCOMPARE(unit->text(), QStringLiteral("1/m3"));
+        rig.set("fbl", kOrifice);
+        QCOMPARE(unit->text(), QString());
+
+        const QList<QPair<const char *, const char *>> hints{
+            {"bd0", "天然气必填"},
+            {"ybxs", "参数见流量计铭牌(无需输入单位)"},
+            {"jcr", "工况数据，确定基本检测中标准点温度和压力的取值"},
+            {"dsjszpy", "不大于5%，节流装置8%"}};
+        for (const auto &[column, text] : hints) {
+            auto *note = rig.editor.findChild<QLabel *>(QLatin1String(column) + QStringLiteral("Note"));
+            QVERIFY2(note, column);
+            QCOMPARE(note->text(), QString::fromUtf8(text));
+            // Beside its own field, on the field's page.
+            QCOMPARE(note->parentWidget(), rig.editor.control(QLatin1String(column))->parentWidget());
+        }
     }
 
     void userPath()

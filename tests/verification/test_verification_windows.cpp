@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -658,6 +659,56 @@ private slots:
         QVERIFY(editor->fieldText("jddd").isEmpty());
         QVERIFY(editor->SaveRecord());
         QCOMPARE(Scalar("select jddwxxid from szwd").toInt(), unitId);
+    }
+
+    // What the close box does with a changed field, a changed standards list and a record
+    // that is only looked at: the answer decides (保存 0, 不保存 1, 取消 2, a box closed -1).
+    void closeBoxOnChangedRecord_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<int>("records");
+        QTest::newRow("field, 保存") << "field" << 0 << 0 << true << false << 1;
+        QTest::newRow("field, 不保存") << "field" << 0 << 1 << true << false << 0;
+        QTest::newRow("field, 取消") << "field" << 0 << 2 << true << true << 0;
+        QTest::newRow("field, box closed") << "field" << 0 << -1 << true << true << 0;
+        QTest::newRow("standard added, 不保存") << "standard" << 0 << 1 << true << false << 0;
+        QTest::newRow("verifying unit picked, 取消") << "unit" << 0 << 2 << true << true << 0;
+        QTest::newRow("field changed back") << "back" << 0 << 0 << false << false << 0;
+        QTest::newRow("view only") << "field" << 99 << 0 << false << false << 1;
+    }
+    void closeBoxOnChangedRecord()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, editMode);
+        QFETCH(int, choice);
+        QFETCH(bool, asked);
+        QFETCH(bool, stays);
+        QFETCH(int, records);
+        const int id = editMode == 99 ? InsertRecord(QStringLiteral("JDZ001"), QStringLiteral("2026-01-05 00:00:00")) : 0;
+        openEditor(editMode, id);
+        if (change == QLatin1String("standard")) {
+            QTest::mouseClick(editor->navigatorButton(0), Qt::LeftButton);
+        } else if (change == QLatin1String("unit")) {
+            QSqlRecord unit;
+            unit.append(QSqlField(QStringLiteral("id"), QMetaType(QMetaType::Int)));
+            unit.setValue(0, 7);
+            Hooks().pickVerifyingUnit = [unit](QWidget *) { return std::optional<QSqlRecord>(unit); };
+            editor->pickAction(QStringLiteral("dwmc"))->trigger();
+        } else {
+            const QString before = editor->fieldText("sbmc");
+            typeInto(*editor, "sbmc", QStringLiteral("数字温度指示调节仪"));
+            if (change == QLatin1String("back"))
+                qobject_cast<QLineEdit *>(editor->control("sbmc"))->setText(before); // erased again
+        }
+        env->seam.choices.enqueue(choice);
+        editor->windowHandle()->close(); // the close box
+        QCOMPARE(env->seam.questions, asked ? QStringList{QStringLiteral("记录尚未保存，是否保存？")} : QStringList{});
+        QCOMPARE(editor->isVisible(), stays);
+        QCOMPARE(RowCount(QStringLiteral("szwd")), records);
     }
 
     void closingLeavesRemoteOperationOnTheBinaryFamily_data()

@@ -168,7 +168,25 @@ VerificationConfig LljsConfig()
         ModuleField("dsjszpy", "RzDBEdit66", QStringLiteral("实测小信号切除点为设计工况最大流量的(%)"), 412, K::Edit,
                     P::Conclusion),
     };
-    config.fields = WithModuleFields(common, basic, conclusion);
+    // The form's hints beside their fields, and the flow coefficient's unit and calculator.
+    QList<EditorField> basicFields = basic;
+    QList<EditorField> conclusionFields = conclusion;
+    for (QList<EditorField> *fields : {&basicFields, &conclusionFields}) {
+        for (EditorField &f : *fields) {
+            if (f.column == QLatin1String("bd0")) {
+                f.note = QStringLiteral("天然气必填");
+            } else if (f.column == QLatin1String("ybxs")) {
+                f.unitLabel = true;
+                f.button = QStringLiteral("计算");
+                f.note = QStringLiteral("参数见流量计铭牌(无需输入单位)");
+            } else if (f.column == QLatin1String("jcr")) {
+                f.note = QStringLiteral("工况数据，确定基本检测中标准点温度和压力的取值");
+            } else if (f.column == QLatin1String("dsjszpy")) {
+                f.note = QStringLiteral("不大于5%，节流装置8%");
+            }
+        }
+    }
+    config.fields = WithModuleFields(common, basicFields, conclusionFields);
     // The controls of the test groups, placed by the editor's part.
     config.fields << ModuleField("ezhi", "RzDBComboBox15", QStringLiteral("流量单位"), 413, K::Combo, P::None,
                                  {QStringLiteral("t/h"), QStringLiteral("kg/h"), QStringLiteral("kg/s"),
@@ -249,6 +267,24 @@ Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     connect(densityTool_, &QPushButton::clicked, this, &Tfmlljsbj::ApplyDensityTool);
     if (QComboBox *kind = combo("xxhqcc"))
         connect(kind, &QComboBox::currentTextChanged, this, &Tfmlljsbj::ApplyMeterKind);
+    if (QComboBox *meter = combo("fbl"))
+        connect(meter, &QComboBox::currentTextChanged, this, &Tfmlljsbj::ShowMeterFactorUnit);
+    if (QPushButton *compute = editor.fieldButton(QStringLiteral("ybxs")))
+        connect(compute, &QPushButton::clicked, this, &Tfmlljsbj::OpenFlowCoefficient);
+}
+
+void Tfmlljsbj::OpenFlowCoefficient()
+{
+    // A calculator only: the operator copies the coefficient into the record by hand.
+    Tfmlcxsjs dialog(&editor());
+    dialog.exec();
+}
+
+void Tfmlljsbj::ShowMeterFactorUnit()
+{
+    // Vortex and ultrasonic meters give pulses per cubic metre; the other kinds no unit.
+    if (QLabel *unit = editor().unitLabel(QStringLiteral("ybxs")))
+        unit->setText(editor().fieldText(QStringLiteral("fbl")) == kVortex ? QStringLiteral("1/m3") : QString());
 }
 
 Tfmlljsbj *Tfmlljsbj::of(VerificationEditor &editor)
@@ -382,6 +418,7 @@ void Tfmlljsbj::reload()
     renderGas();
     loadBasicTests();
     loadAuxiliaryTests();
+    ShowMeterFactorUnit();
     ApplyMeterKind();
 }
 

@@ -56,6 +56,10 @@ public:
     // A heat totalizer takes water with supply and return compensation, locked; another kind
     // leaves supply and return compensation for temperature and pressure.
     void ApplyMeterKind();
+    // "计算" beside the flow coefficient: the flow-coefficient calculator, modal.
+    void OpenFlowCoefficient();
+    // The unit beside the flow coefficient follows the meter type ("流量输入").
+    void ShowMeterFactorUnit();
     // The seventeen composition cells.
     QStringList CompositionCells() const;
 

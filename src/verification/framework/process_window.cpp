@@ -8,6 +8,7 @@
 #include "publicfun.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ constexpr int kNudgeLockMs = 500;         // a nudge button stays disabled this 
 constexpr int kNoLinkCloseMs = 500;       // the window closes itself this long after opening
 constexpr int kProcessRemoteOffWaitMs = 200;     // after the binary family's remote-off on closing
 constexpr int kProcessRemoteOffCode = 25;        // binary family: remote operation off
+const QString kReadingsNotHandedBack = QStringLiteral("本次读数尚未带回记录（按“完成”带回），确定放弃吗？");
 
 const QStringList kNudgeSteps{"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2", "5"};
 const QStringList kOffsets{"0.3", "0.5", "0.8", "1", "1.5", "2", "2.5", "3", "4", "5", "6", "7", "8", "9", "10"};
@@ -221,6 +223,8 @@ void Tfmsc::showEvent(QShowEvent *event)
     if (started_)
         return;
     started_ = true;
+    for (const ProcessStep &row : std::as_const(r_sub))
+        openingReadings_ << row.ds;
     // The sequence pumps events while it waits, so it runs after the show has finished.
     QTimer::singleShot(0, this, &Tfmsc::openingSequence);
 }
@@ -493,6 +497,21 @@ void Tfmsc::FinishRun()
     if (!stepOutputSet(true))
         return;
     accept();
+}
+
+void Tfmsc::closeEvent(QCloseEvent *event)
+{
+    // "完成" hands the readings back; the close box would drop them with the window.
+    if (isVisible() && !closing_) {
+        bool taken = false;
+        for (int i = 0; i < r_sub.size() && !taken; ++i)
+            taken = r_sub.at(i).ds != openingReadings_.value(i);
+        if (taken && !ConfirmYesNo(kReadingsNotHandedBack)) {
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(event);
 }
 
 void Tfmsc::done(int result)

@@ -85,6 +85,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // The close box throws away the readings taken in this window only when the operator agrees.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void openingSequence();
@@ -108,6 +110,7 @@ private:
     bool setUpDone_ = false;
     bool rangeSet_ = false; // the set-up reached the calibrator
     bool closing_ = false;
+    QStringList openingReadings_; // ds of every step when the window opened
     DriveCheck driveCheck_;
     // A reading is of the shown step when it cannot predate the step's output as the
     // calibrator confirmed it (StepReading). "读取" waits for it (the wait popup, up to the guard

@@ -84,6 +84,12 @@ struct EditorField {
     FieldKind kind = FieldKind::Edit;
     FieldPage page = FieldPage::Basic;
     QStringList items;  // combo items
+    // Beside the control, in this order: a unit label the module fills (unitLabel), a button
+    // with this caption that the module connects (VerificationEditor::fieldButton), and a
+    // hint for the operator in small grey text.
+    bool unitLabel = false;
+    QString button;
+    QString note;
 };
 
 // When the class text reaches the verdict items: while a customer is named (the temperature

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -52,6 +53,22 @@ constexpr UnitField kUnitFields[] = {
 };
 
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
+const QString kUnsavedRecord = QStringLiteral("记录尚未保存，是否保存？");
+
+// The cells of a model as text, row by row.
+void appendModelText(QString &out, const QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            out += model->index(r, c).data(Qt::DisplayRole).toString();
+            out += QChar(0x1f);
+        }
+        out += QChar(0x1e);
+    }
+    out += QChar(0x1d);
+}
 
 QLabel *tagLabel(const QString &text, int tag, QWidget *parent)
 {
@@ -236,7 +253,9 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
             grid->addWidget(widget, row, pair * 2, 1, 2);
         } else {
             grid->addWidget(label, row, pair * 2);
-            if (field.column == QLatin1String("jsrq")) {
+            if (field.unitLabel || !field.button.isEmpty() || !field.note.isEmpty()) {
+                grid->addWidget(besideControl(field, widget, box), row, pair * 2 + 1);
+            } else if (field.column == QLatin1String("jsrq")) {
                 // The spin buttons beside the valid-until date move it by the module's step.
                 auto *holder = new QWidget(box);
                 auto *line = new QHBoxLayout(holder);
@@ -267,6 +286,40 @@ QWidget *VerificationEditor::buildFieldGrid(FieldPage page, QWidget *parent)
     }
     grid->setRowStretch(row + 1, 1);
     return box;
+}
+
+QWidget *VerificationEditor::besideControl(const EditorField &field, QWidget *control, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(control, 1);
+    if (field.unitLabel) {
+        auto *unit = new QLabel(holder);
+        unit->setObjectName(field.column + QStringLiteral("Unit"));
+        unitLabels_.insert(field.column, unit);
+        line->addWidget(unit);
+    }
+    if (!field.button.isEmpty()) {
+        auto *button = new QPushButton(field.button, holder);
+        button->setObjectName(field.column + QStringLiteral("Button"));
+        button->setAutoDefault(false);
+        fieldButtons_.insert(field.column, button);
+        line->addWidget(button);
+    }
+    if (!field.note.isEmpty()) {
+        // A hint, not a value: small and grey, wrapped within the field's room.
+        auto *note = new QLabel(field.note, holder);
+        note->setObjectName(field.column + QStringLiteral("Note"));
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("color: gray"));
+        QFont small = note->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        note->setFont(small);
+        line->addWidget(note, 1);
+    }
+    return holder;
 }
 
 QWidget *VerificationEditor::buildBasicPage()
@@ -555,7 +608,60 @@ bool VerificationEditor::LoadRecord()
         cancel_->setText(QStringLiteral("关闭"));
     }
     pages_->setCurrentIndex(0);
+    loadedContent_ = contentSnapshot();
     return true;
+}
+
+QString VerificationEditor::contentSnapshot() const
+{
+    QString out;
+    QStringList columns = controls_.keys();
+    columns.sort();
+    for (const QString &column : std::as_const(columns)) {
+        out += column + QLatin1Char('=') + fieldText(column);
+        out += QChar(0x1e);
+    }
+    // Columns without a control of their own (the verifying unit's id, values a picker set).
+    for (int i = 0; i < record_.master.count(); ++i) {
+        out += record_.master.value(i).toString();
+        out += QChar(0x1f);
+    }
+    appendModelText(out, record_.standards.get());
+    for (const auto &table : record_.readings)
+        appendModelText(out, table.get());
+    // The module pages' grids hold typed and computed values until the save reads them back.
+    for (const QTableView *grid : pages_->findChildren<QTableView *>())
+        if (grid->window() == this) // not a date box's calendar
+            appendModelText(out, grid->model());
+    return out;
+}
+
+bool VerificationEditor::HasUnsavedChanges() const
+{
+    return loaded_ && !loadedContent_.isNull() && contentSnapshot() != loadedContent_;
+}
+
+void VerificationEditor::closeEvent(QCloseEvent *event)
+{
+    // Only the close box (or a close() of the window) comes here; "保存", "不保存" and the
+    // program's own closes end the editor through done() and ask nothing.
+    if (isVisible() && !closed_ && EditMode != 99 && HasUnsavedChanges()) {
+        switch (AskSaveChanges(kUnsavedRecord)) {
+        case SaveAnswer::Save:
+            // A refused save has said why; the editor stays open with the operator's work.
+            if (!SaveRecord()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case SaveAnswer::Discard:
+            break;
+        case SaveAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(event);
 }
 
 void VerificationEditor::showVerifyingUnit()

@@ -80,6 +80,9 @@ public:
     void ShiftValidUntil(bool later);
     // unitChanged: the unit, not a limit, changed (the form may differ).
     void ComposeRangeText(bool unitChanged = false);
+    // The record's fields, its standards and readings, or a grid of its pages changed since
+    // the record was loaded: the close box asks before throwing them away.
+    bool HasUnsavedChanges() const;
 
     // --- controls -------------------------------------------------------------------------
     // The bound control of a column, or nullptr.
@@ -90,6 +93,9 @@ public:
     void setFieldText(const QString &column, const QString &text);
     // The picker button of a field ("sbmc", "dwmc", ...), or nullptr.
     QAction *pickAction(const QString &column) const { return pickActions_.value(column); }
+    // The button and the unit label a field has beside its control (EditorField), or nullptr.
+    QPushButton *fieldButton(const QString &column) const { return fieldButtons_.value(column); }
+    QLabel *unitLabel(const QString &column) const { return unitLabels_.value(column); }
     QTabWidget *pages() const { return pages_; }
     QTableView *standardsGrid() const { return standardsGrid_; }
     QToolButton *navigatorButton(int index) const; // 0 insert, 1 delete, 2 edit, 3 post, 4 cancel
@@ -114,10 +120,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
+    // The close box: unsaved work is saved, thrown away or kept open as the operator answers.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *makeControl(const EditorField &field, QWidget *parent);
     QWidget *buildFieldGrid(FieldPage page, QWidget *parent);
+    // The control of a field with its unit label, button and note beside it.
+    QWidget *besideControl(const EditorField &field, QWidget *control, QWidget *parent);
     QWidget *buildBasicPage();
     QWidget *buildConclusionPage();
     QWidget *buildVerifyingUnit(QWidget *parent);
@@ -130,15 +140,20 @@ private:
     // The single standard's row in the standards list's columns, when a report lists it.
     std::optional<QStringList> singleStandard() const;
     void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
+    // Everything of the record the operator can change, as text, to tell whether it changed.
+    QString contentSnapshot() const;
 
     RecordStore store_;
     VerificationRecord record_;
     bool loaded_ = false;
     bool filling_ = false;
     bool closed_ = false;
+    QString loadedContent_; // contentSnapshot() once the record was loaded
     QHash<QString, QWidget *> controls_;
     QHash<QString, QLabel *> labels_;
     QHash<QString, QAction *> pickActions_;
+    QHash<QString, QPushButton *> fieldButtons_;
+    QHash<QString, QLabel *> unitLabels_;
     QHash<QString, QLineEdit *> unitFields_;
     QLineEdit *titleNumber_ = nullptr;
     QTabWidget *pages_ = nullptr;
