@@ -5,6 +5,7 @@
 #include "test_registry.h"
 #include "test_time.h"
 #include "uploads.h"
+#include "device_clock.h"
 
 #include <QSignalSpy>
 
@@ -1003,6 +1004,46 @@ private Q_SLOTS:
         QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
         qktest::wait(uploads::kLoggerConfirmLimitMs + 1000);
         QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
+    // The same over a real loopback socket, in real time: the calibrator's connection closes
+    // after the task's header; the upload ends as the socket reports it, not after its idle
+    // limit. The waits are sized for a machine whose every core is busy.
+    void realSocketClosedDuringUpload()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        TestEnv env;
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        device.setReconnectStepMs(50);
+        qksim::SimCalibrator sim;
+        qksim::TcpEndpoint tcp(&sim);
+        qksim::SimUploads records(&sim);
+        CalibrationTask task;
+        task.name = "T1";
+        task.settings[6] = "1";
+        task.points = {{"22", "0", "4"}};
+        records.tasks = {task};
+        for (int i = 5; i < records.taskFrames().size(); ++i)
+            records.lostFrames << i;
+        dm->Link->DeviceId = "416A2024001";
+        dm->Link->ModelCode = "416";
+        device.connectNetwork("127.0.0.1", tcp.port());
+        QVERIFY(QTest::qWaitFor([&] { return tcp.hasClient(); }, kLoadedMachineMs));
+        QVERIFY(dm->Link->Connected);
+        // An idle limit far beyond the test's waits: only the socket's close can end the upload.
+        parser.uploads().UploadIdleLimitMs = 600000;
+        QSignalSpy ended(&parser.uploads(), &UploadWriter::taskUploadEnded);
+        QVERIFY(parser.uploads().RequestUpload(UploadWriter::UploadKind::Task));
+        QVERIFY(QTest::qWaitFor([&] { return dm->CommLog.filter("XMPC").size() >= 5; }, kLoadedMachineMs));
+        QCOMPARE(ended.size(), 0);
+        tcp.dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return ended.size() == 1; }, kLoadedMachineMs));
+        QCOMPARE(env.seam.infos, QStringList{"上传未正常结束（与设备的连接已断开），没有完整收到的记录，请检查后重新上传！\n"
+                                             + uploads::TaskShortMessage("T1")});
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
     }
 };
 
