@@ -326,17 +326,22 @@ bool UploadWriter::RequestUpload(UploadKind kind)
     // An upload already sending goes on as it is; the request is answered by it.
     if (uploadRunning_ && recordsSeen_)
         return true;
+    beginUpload(kind, bytesBefore);
+    idleTimer_->start(logger ? std::max(LoggerConfirmLimitMs, UploadIdleLimitMs) : UploadIdleLimitMs);
+    return true;
+}
+
+void UploadWriter::beginUpload(UploadKind kind, qint64 bytesAtRequest)
+{
     uploadRunning_ = true;
     running_ = kind;
     recordsSeen_ = false;
     keptSome_ = false;
     stoppedByLoss_ = false;
-    bytesAtRequest_ = bytesBefore;
+    bytesAtRequest_ = bytesAtRequest;
     dropsAtStart_ = device_->DroppedReceives();
     shortfalls_.clear();
     orphanRecords_ = false;
-    idleTimer_->start(logger ? std::max(LoggerConfirmLimitMs, UploadIdleLimitMs) : UploadIdleLimitMs);
-    return true;
 }
 
 void UploadWriter::UploadRecord(const QStringList &values)
@@ -352,16 +357,11 @@ void UploadWriter::UploadRecord(const QStringList &values)
         // The first start record names what comes (also of an upload begun on the calibrator).
         // Drops are counted from here: the unfinished end of an earlier exchange, thrown away
         // as this record came, was no record of this upload.
-        if (!uploadRunning_) {
-            uploadRunning_ = true;
-            keptSome_ = false;
-            stoppedByLoss_ = false;
-            bytesAtRequest_ = device_->ReceivedBytes();
-            shortfalls_.clear();
-            orphanRecords_ = false;
-        }
+        const Running kind = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
+        if (!uploadRunning_)
+            beginUpload(kind, device_->ReceivedBytes());
         dropsAtStart_ = device_->DroppedReceives();
-        running_ = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
+        running_ = kind;
     }
     if (uploadRunning_) {
         recordsSeen_ = true;

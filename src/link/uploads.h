@@ -206,6 +206,9 @@ private:
     // The end of an upload: its record came (or it stopped sending); the user hears of what
     // was lost.
     void finishUpload(bool stopped);
+    // An upload asked for, or begun on the calibrator, runs from now; bytesAtRequest: what the
+    // link had received before it.
+    void beginUpload(UploadKind kind, qint64 bytesAtRequest);
     // The upload sent nothing for its idle limit (or nothing since its request), or its line
     // was lost: it ends now.
     void uploadStopped();

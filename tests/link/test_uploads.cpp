@@ -12,6 +12,7 @@
 using qksim::CalibrationTask;
 using qksim::DumpRecordData;
 using qksim::LoggerRun;
+using qksim::LoggerSample;
 using qksim::MdataRecordData;
 using qksim::Notebook;
 using qksim::NotebookEntry;
@@ -30,6 +31,24 @@ UploadWriter::UploadKind kindOf(const QString &command)
     return command == QLatin1String("UCPC")  ? UploadWriter::UploadKind::Logger
            : command == QLatin1String("UTASK") ? UploadWriter::UploadKind::Task
                                                : UploadWriter::UploadKind::Notebook;
+}
+
+// The calibrator holds one data-logger run of the given samples (1.5, 2.5, ...), the one-point
+// task "T1" and the one-entry notebook "NB1".
+void holdOneOfEach(qksim::SimUploads &records, int samples = 1)
+{
+    LoggerRun run;
+    run.date = "240501";
+    run.time = "93005";
+    for (int i = 0; i < samples; ++i)
+        run.samples << LoggerSample{QString::number(93005 + 5 * i), QStringLiteral("%1.5").arg(i + 1)};
+    records.loggerRuns = {run};
+    CalibrationTask task;
+    task.name = "T1";
+    task.settings[6] = "1";
+    task.points = {{"22", "0", "4"}};
+    records.tasks = {task};
+    records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
 }
 
 // Asks for the upload as the windows do and waits for its end.
@@ -566,17 +585,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ParserRig rig;
         useCalibrator(rig);
-        LoggerRun run;
-        run.date = "240501";
-        run.time = "93005";
-        run.samples = {{"93005", "1.5"}};
-        rig.records.loggerRuns = {run};
-        CalibrationTask task;
-        task.name = "T1";
-        task.settings[6] = "1";
-        task.points = {{"22", "0", "4"}};
-        rig.records.tasks = {task};
-        rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
+        holdOneOfEach(rig.records);
         rig.records.sendEndFrame = false;
         rig.parser.uploads().UploadIdleLimitMs = 400;
         qktest::DeviceStopwatch clock;
@@ -902,17 +911,7 @@ private Q_SLOTS:
         QFETCH(QString, named);
         ParserRig rig;
         useCalibrator(rig);
-        LoggerRun run;
-        run.date = "240501";
-        run.time = "93005";
-        run.samples = {{"93005", "1.5"}};
-        rig.records.loggerRuns = {run};
-        CalibrationTask task;
-        task.name = "T1";
-        task.settings[6] = "1";
-        task.points = {{"22", "0", "4"}};
-        rig.records.tasks = {task};
-        rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
+        holdOneOfEach(rig.records);
         UploadWriter &writer = rig.parser.uploads();
         writer.UploadIdleLimitMs = 400;
         writer.LoggerConfirmLimitMs = 1000;
@@ -977,16 +976,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ParserRig rig;
         useCalibrator(rig);
-        LoggerRun run;
-        run.date = "240501";
-        run.time = "93005";
-        run.samples = {{"93005", "1.5"}, {"93010", "2.5"}};
-        rig.records.loggerRuns = {run};
-        CalibrationTask task;
-        task.name = "T1";
-        task.settings[6] = "1";
-        task.points = {{"22", "0", "4"}};
-        rig.records.tasks = {task};
+        holdOneOfEach(rig.records, 2);
         const QList<QByteArray> all = command == "UCPC" ? rig.records.loggerFrames() : rig.records.taskFrames();
         rig.records.lostFrames.clear();
         for (int i = frames; i < all.size(); ++i)
@@ -1021,11 +1011,7 @@ private Q_SLOTS:
         qksim::SimCalibrator sim;
         qksim::TcpEndpoint tcp(&sim);
         qksim::SimUploads records(&sim);
-        CalibrationTask task;
-        task.name = "T1";
-        task.settings[6] = "1";
-        task.points = {{"22", "0", "4"}};
-        records.tasks = {task};
+        holdOneOfEach(records);
         for (int i = 5; i < records.taskFrames().size(); ++i)
             records.lostFrames << i;
         dm->Link->DeviceId = "416A2024001";

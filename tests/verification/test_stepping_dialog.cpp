@@ -537,6 +537,20 @@ DistributorRun runDistributor(Tfmsc2xh &w, const QList<RunStep> &steps, bool cho
     return out;
 }
 
+// The rows "model calibrator, latency" of the text family: the 416 (one module) and the 086
+// (several), each text calibrator of the reading table at each latency.
+void addTextRows()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("calibrator");
+    QTest::addColumn<int>("latencyMs");
+    for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
+        for (readingtable::Calibrator c : readingtable::textCalibrators())
+            for (int ms : readingtable::latencies())
+                QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
+                    << model << int(c) << ms;
+}
+
 // Every step holds its own reading, and the live box never showed another step's.
 void checkEveryStepOwn(const DistributorRun &run, const QList<RunStep> &steps)
 {
@@ -768,14 +782,7 @@ class TestSteppingLostAnswers : public QObject {
 private Q_SLOTS:
     void everyStepAtItsFirstPress_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("calibrator");
-        QTest::addColumn<int>("latencyMs");
-        for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
-            for (readingtable::Calibrator c : readingtable::textCalibrators())
-                for (int ms : readingtable::latencies())
-                    QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
-                        << model << int(c) << ms;
+        addTextRows();
     }
     void everyStepAtItsFirstPress()
     {
@@ -814,14 +821,7 @@ class TestSteppingReadingTable : public QObject {
 private Q_SLOTS:
     void everyStepItsOwnReading_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("calibrator");
-        QTest::addColumn<int>("latencyMs");
-        for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
-            for (readingtable::Calibrator c : readingtable::textCalibrators())
-                for (int ms : readingtable::latencies())
-                    QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
-                        << model << int(c) << ms;
+        addTextRows();
         for (int ms : readingtable::latencies())
             QTest::addRow("%s, %d ms", qPrintable(readingtable::name(readingtable::Calibrator::Binary)), ms)
                 << QStringLiteral("binary") << int(readingtable::Calibrator::Binary) << ms;
