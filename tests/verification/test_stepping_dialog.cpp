@@ -789,25 +789,28 @@ private Q_SLOTS:
         QFETCH(QString, model);
         QFETCH(int, calibrator);
         QFETCH(int, latencyMs);
-        TextDistributorRig text(model, readingtable::Calibrator(calibrator), latencyMs);
-        QVERIFY(text.rig.ok);
-        text.rig.sim.loseEveryReading = 10;
-        const QList<RunStep> steps = firstSteps(10);
-        Tfmsc2xh w;
-        w.OutputUnit = "V";
-        w.setSteps(steps);
-        const DistributorRun run = runDistributor(w, steps, model == QLatin1String("086"), [latencyMs](int step) {
-            return readingtable::pressAfterMs(latencyMs, step);
-        });
-        QVERIFY(text.rig.sim.answersLost > 0);
-        checkEveryStepOwn(run, steps);
-        QVERIFY2(text.rig.env.seam.infos.isEmpty(), qPrintable(text.rig.env.seam.infos.join('|')));
-        // The hold, then one request and its answer (the reading's wait, the poll of the wait).
-        const qint64 longest = kLostAnswerHoldMs + latencyMs + kReadMeasurementWaitMs + 100;
-        qInfo("longest 记录: %lld ms", run.pressMs.isEmpty() ? 0LL : *std::max_element(run.pressMs.cbegin(), run.pressMs.cend()));
-        for (int i = 0; i < run.pressMs.size(); ++i)
-            QVERIFY2(run.pressMs.at(i) <= longest,
-                     qPrintable(QStringLiteral("step %1: 记录 took %2 ms").arg(i + 1).arg(run.pressMs.at(i))));
+        // "记录" at latency + 1.5 s after each step, then at the table's turns of moments.
+        for (const bool turns : {false, true}) {
+            TextDistributorRig text(model, readingtable::Calibrator(calibrator), latencyMs);
+            QVERIFY(text.rig.ok);
+            text.rig.sim.loseEveryReading = 10;
+            const QList<RunStep> steps = firstSteps(10);
+            Tfmsc2xh w;
+            w.OutputUnit = "V";
+            w.setSteps(steps);
+            const DistributorRun run = runDistributor(w, steps, model == QLatin1String("086"), [latencyMs, turns](int step) {
+                return turns ? readingtable::pressAfterMs(latencyMs, step) : latencyMs + 1500;
+            });
+            QVERIFY(text.rig.sim.answersLost > 0);
+            checkEveryStepOwn(run, steps);
+            QVERIFY2(text.rig.env.seam.infos.isEmpty(), qPrintable(text.rig.env.seam.infos.join('|')));
+            // The hold, then one request and its answer (the reading's wait, the poll of the wait).
+            const qint64 longest = kLostAnswerHoldMs + latencyMs + kReadMeasurementWaitMs + 100;
+            qInfo("longest 记录: %lld ms", run.pressMs.isEmpty() ? 0LL : *std::max_element(run.pressMs.cbegin(), run.pressMs.cend()));
+            for (int i = 0; i < run.pressMs.size(); ++i)
+                QVERIFY2(run.pressMs.at(i) <= longest,
+                         qPrintable(QStringLiteral("step %1: 记录 took %2 ms").arg(i + 1).arg(run.pressMs.at(i))));
+        }
     }
 };
 
