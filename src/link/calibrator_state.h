@@ -323,7 +323,8 @@ public:
                             std::optional<ReadingStamp> since = std::nullopt);
     // ReadMeasurement for a step whose output was confirmed at `since`, waiting for a reading that
     // counts: it asks again after an answer that does not count, and waits while a request is
-    // outstanding within its guard time, and at least the guard time in all; it ends early on
+    // outstanding within its guard time, and at least the guard time in all. A request given up
+    // holds the line (kLostAnswerHoldMs): it waits that out once and asks again. It ends early on
     // "???" (LastReadingFault NoValidReading) or when keepGoing says no.
     QString AwaitMeasurement(const QString &mask, const QString &moduleText, const ReadingStamp &since,
                              const std::function<bool()> &keepGoing);

@@ -307,6 +307,7 @@ bool DeviceLink::writeHidOutputReport(const QByteArray &report)
 
 void DeviceLink::handleHidReport(const QByteArray &report)
 {
+    receivedBytes_ += report.size();
     if (link_->IsMultiChannel) {
         // The channel buffer takes one 64-byte report; records beyond it are not read.
         std::fill(link_->ChannelInBuf.begin(), link_->ChannelInBuf.begin() + 64, 0);
@@ -480,6 +481,7 @@ void DeviceLink::handleMainChunk(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
         return;
+    receivedBytes_ += chunk.size();
     if (link_->AwaitFirstByte) {
         link_->AwaitFirstByte = false;
         if (textproto::MarksBinaryFamily(chunk))
@@ -611,6 +613,7 @@ void DeviceLink::handleAuxChunk(const QByteArray &chunk)
 
 void DeviceLink::handleNetworkText(const QByteArray &text)
 {
+    receivedBytes_ += text.size();
     try {
         for (const QByteArray &piece : netFrames_.take(text))
             if (!textproto::IsBlankBytes(piece))

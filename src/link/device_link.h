@@ -136,6 +136,9 @@ public:
     // Received text frames, old-protocol replies and binary packets thrown away so far on
     // every path (unfinished beyond their bound, replaced, short, over-long). An upload compares it at its start and end.
     int DroppedReceives() const;
+    // Bytes that arrived from the main calibrator so far (serial, network or HID), whole replies
+    // or not. An upload request tells by it whether anything answered.
+    qint64 ReceivedBytes() const { return receivedBytes_; }
 
     // --- state the main window keeps about the link --------------------------------------------------
     QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
@@ -241,6 +244,7 @@ private:
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
     int unacknowledged_ = 0;
+    qint64 receivedBytes_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     // The reconnection's identity request may go out on the link that is not connected.

@@ -424,10 +424,10 @@ void settleRequest(TBjb &line)
         // with no reading of the module asked.
         r.open = false;
         r.givenUp = false;
-    } else if (now - r.sentMs >= 2 * kLateReplyGuardMs) {
+    } else if (now - r.sentMs >= kLostAnswerHoldMs) {
         r.open = false;
         r.givenUp = false;
-        qCInfo(lcOps) << "reading request unanswered after" << 2 * kLateReplyGuardMs << "ms: its answer is lost";
+        qCInfo(lcOps) << "reading request unanswered after" << kLostAnswerHoldMs << "ms: its answer is lost";
     } else if (!r.givenUp && now - r.sentMs >= kLateReplyGuardMs) {
         r.givenUp = true;
         qCInfo(lcOps) << "reading request unanswered after" << kLateReplyGuardMs << "ms: given up";
@@ -593,6 +593,8 @@ QString TBjb::AwaitMeasurement(const QString &mask, const QString &moduleText, c
             return QString();
     }
     bool askedAgain = false;
+    quint64 held = 0;      // the given-up request whose hold the press waits out
+    bool askedAfterHold = false;
     for (;;) {
         const bool awaited = asked && Requests.open;
         const QString reading = ReadMeasurement(mask, moduleText, false, since);
@@ -600,6 +602,19 @@ QString TBjb::AwaitMeasurement(const QString &mask, const QString &moduleText, c
             return QString();
         if (!reading.isEmpty() || LastReadingFault == ReadingFault::NoValidReading)
             return reading;
+        // A request given up (its answer lost, or later than the guard) holds the line: nothing
+        // else is asked until its late answer came or the hold is over. The press waits that out
+        // once and asks again, so a lost answer does not leave the step without its reading;
+        // the answer to that one request is waited for its guard time only.
+        if (asked && !askedAfterHold) {
+            if (held == 0 && Requests.open && Requests.givenUp)
+                held = Requests.asked.serial;
+            if (held != 0) {
+                if (!Requests.open || Requests.asked.serial != held)
+                    askedAfterHold = true; // the line is free: the next round asks
+                continue;
+            }
+        }
         // Waits the guard time in all, and while a request asked meanwhile may still be answered.
         qint64 until = started + kLateReplyGuardMs;
         if (asked && Requests.open && !Requests.givenUp)

@@ -34,6 +34,9 @@ constexpr int kReadMeasurementWaitMs = 200;   // the reading arrives within this
 // A reading request that got no answer stays outstanding this long: what arrives meanwhile is
 // its late answer. Longer than any reply delay an instrument shows (up to 3 s) and a poll.
 constexpr int kLateReplyGuardMs = 4000;
+// A request given up holds the line this long from its sending: until then its late answer may
+// still come, and no other request is sent that it could be taken for.
+constexpr int kLostAnswerHoldMs = 2 * kLateReplyGuardMs;
 // The longest interval at which a calibrator reports its readings by itself (the binary family
 // once a second, a text calibrator in remote operation every 0.5 or 1 s). The first report made
 // after an output was set may hold a measurement begun before it; it comes within this of the

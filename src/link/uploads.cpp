@@ -78,6 +78,16 @@ namespace uploads {
 
 const QString kRecordsLostMessage = QStringLiteral("上传的数据在接收时有丢失，部分记录未能保存，请重新上传！");
 const QString kUploadStoppedMessage = QStringLiteral("上传未正常结束（设备已停止发送），完整收到的记录已保存，请检查后重新上传！");
+const QString kUploadUnansweredMessage = QStringLiteral("设备没有应答上传请求，请检查后重新上传！");
+
+QString UploadStoppedMessage(bool lineLost, bool keptSome)
+{
+    if (!lineLost && keptSome)
+        return kUploadStoppedMessage;
+    return QStringLiteral("上传未正常结束（%1），%2，请检查后重新上传！")
+        .arg(lineLost ? QStringLiteral("与设备的连接已断开") : QStringLiteral("设备已停止发送"),
+             keptSome ? QStringLiteral("完整收到的记录已保存") : QStringLiteral("没有完整收到的记录"));
+}
 
 QString NotebookShortMessage(const QString &number)
 {
@@ -185,6 +195,14 @@ UploadWriter::UploadWriter(DeviceLink *device, QObject *parent)
 {
     idleTimer_->setSingleShot(true);
     connect(idleTimer_, &DeviceTimer::timeout, this, &UploadWriter::uploadStopped);
+    // A line known lost brings nothing more: the upload ends now, not after its idle limit.
+    // (Said once the signal's own handling is over; the auxiliary port's loss is no loss here.)
+    const auto lost = [this] {
+        if (uploadRunning_ && !link_->Connected)
+            QMetaObject::invokeMethod(this, &UploadWriter::lineLost, Qt::QueuedConnection);
+    };
+    connect(device, &DeviceLink::transportFailed, this, lost);
+    connect(device, &DeviceLink::hidDeviceRemoved, this, lost);
     DumpBuf.assign(uploads::kDumpBufSize, 0);
     dumpFilled_.assign(uploads::kDumpBufSize, false);
 }
@@ -298,6 +316,34 @@ QString UploadWriter::graduationByCode(const QString &code, const Lookup &type)
 
 // --- XMPC ------------------------------------------------------------------------------------------
 
+bool UploadWriter::RequestUpload(UploadKind kind)
+{
+    const bool logger = kind == UploadKind::Logger;
+    const QString name = logger ? QStringLiteral("UCPC") : kind == UploadKind::Task ? QStringLiteral("UTASK") : QStringLiteral("URECO");
+    const qint64 bytesBefore = device_->ReceivedBytes();
+    if (!device_->SendDeviceCommand(name, logger ? QStringLiteral("2:") : QStringLiteral("1:"), QStringLiteral("1:")))
+        return false;
+    // An upload already sending goes on as it is; the request is answered by it.
+    if (uploadRunning_ && recordsSeen_)
+        return true;
+    beginUpload(kind, bytesBefore);
+    idleTimer_->start(logger ? std::max(LoggerConfirmLimitMs, UploadIdleLimitMs) : UploadIdleLimitMs);
+    return true;
+}
+
+void UploadWriter::beginUpload(UploadKind kind, qint64 bytesAtRequest)
+{
+    uploadRunning_ = true;
+    running_ = kind;
+    recordsSeen_ = false;
+    keptSome_ = false;
+    stoppedByLoss_ = false;
+    bytesAtRequest_ = bytesAtRequest;
+    dropsAtStart_ = device_->DroppedReceives();
+    shortfalls_.clear();
+    orphanRecords_ = false;
+}
+
 void UploadWriter::UploadRecord(const QStringList &values)
 {
     int sub = 0;
@@ -307,15 +353,20 @@ void UploadWriter::UploadRecord(const QStringList &values)
     }
     const bool starts = sub == LoggerStart || sub == TaskHeader || sub == NoteHeader;
     const bool ends = sub == LoggerEnd || sub == TaskEnd || sub == NoteEnd;
-    if (starts && !uploadRunning_) {
-        uploadRunning_ = true;
-        running_ = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
+    if (starts && !recordsSeen_) {
+        // The first start record names what comes (also of an upload begun on the calibrator).
+        // Drops are counted from here: the unfinished end of an earlier exchange, thrown away
+        // as this record came, was no record of this upload.
+        const Running kind = sub == LoggerStart ? Running::Logger : sub == TaskHeader ? Running::Task : Running::Notebook;
+        if (!uploadRunning_)
+            beginUpload(kind, device_->ReceivedBytes());
         dropsAtStart_ = device_->DroppedReceives();
-        shortfalls_.clear();
-        orphanRecords_ = false;
+        running_ = kind;
     }
-    if (uploadRunning_)
+    if (uploadRunning_) {
+        recordsSeen_ = true;
         idleTimer_->start(UploadIdleLimitMs);
+    }
     QPointer<UploadWriter> alive(this);
     if (sub >= LoggerStart && sub <= LoggerEnd)
         loggerRecord(sub, values);
@@ -332,8 +383,14 @@ void UploadWriter::finishUpload(bool stopped)
 {
     idleTimer_->stop();
     QStringList notes;
-    if (stopped)
-        notes << uploads::kUploadStoppedMessage;
+    if (stopped) {
+        // Nothing at all since the request: the calibrator never answered it. Otherwise what
+        // came, and whether any of it was kept.
+        if (!stoppedByLoss_ && !recordsSeen_ && device_->ReceivedBytes() == bytesAtRequest_)
+            notes << uploads::kUploadUnansweredMessage;
+        else
+            notes << uploads::UploadStoppedMessage(stoppedByLoss_, keptSome_);
+    }
     notes << shortfalls_;
     // Received data thrown away during the upload (frames cut off beyond their bound) may
     // have held records: the upload is not complete and the user must know.
@@ -342,17 +399,28 @@ void UploadWriter::finishUpload(bool stopped)
     if (notes.isEmpty() && (dropped || orphanRecords_))
         notes << uploads::kRecordsLostMessage;
     uploadRunning_ = false;
+    recordsSeen_ = false;
+    stoppedByLoss_ = false;
     shortfalls_.clear();
     orphanRecords_ = false;
     if (!notes.isEmpty())
         ShowInfo(notes.join(QLatin1Char('\n')));
 }
 
+void UploadWriter::lineLost()
+{
+    if (!uploadRunning_)
+        return;
+    stoppedByLoss_ = true;
+    uploadStopped();
+}
+
 void UploadWriter::uploadStopped()
 {
     if (!uploadRunning_)
         return;
-    qCWarning(lcUploads) << "upload sent nothing for" << UploadIdleLimitMs << "ms; ended without its end record";
+    qCWarning(lcUploads) << "upload ended without its end record" << (stoppedByLoss_ ? "(line lost)" : "(idle)");
+    idleTimer_->stop();
     // What arrived whole stays; a task or notebook cut off is not stored. The windows show
     // what was stored as after an end record.
     finishNotebook(false);
@@ -415,6 +483,7 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
             // Uploaded before: its samples are not stored twice.
             if (tx.active())
                 (void)tx.commit();
+            keptSome_ = true;
             return;
         }
         const Lookup type = typeByCode(v.at(4), false);
@@ -435,6 +504,7 @@ void UploadWriter::loggerRecord(int sub, const QStringList &v)
             return;
         runId_ = id;
         LoggerGroupOpen = true;
+        keptSome_ = true;
         return;
     }
     case LoggerSample: {
@@ -616,7 +686,9 @@ bool UploadWriter::storeHeld(bool whole, const QString &table, const QString &ch
         shortfalls_ << shortMessage;
         return false;
     }
-    return postHeader(table, children, rows);
+    const bool stored = postHeader(table, children, rows);
+    keptSome_ = keptSome_ || stored;
+    return stored;
 }
 
 bool UploadWriter::postHeader(const QString &table, const QString &children, const QList<QVariantMap> &rows)

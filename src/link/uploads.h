@@ -50,10 +50,18 @@ constexpr char kDumpRejected[] = "1:E:0:0:\n\r";
 // Shown at the end of an upload during which received data had to be thrown away.
 extern const QString kRecordsLostMessage;
 // The calibrator sends an upload's records a few milliseconds apart; an upload that has sent
-// nothing for this long will not send its end record any more.
+// nothing for this long will not send its end record any more. The wait runs from the request.
 constexpr int kUploadIdleLimitMs = 10000;
-// Shown when an upload ended that way (what arrived whole is kept).
+// The data logger sends only once the operator confirmed the upload on the calibrator: its
+// first record may come this long after the request.
+constexpr int kLoggerConfirmLimitMs = 30000;
+// Shown when an upload ended that way and what arrived whole is kept.
 extern const QString kUploadStoppedMessage;
+// Shown when an upload ended without its end record: stopped sending, or the line was lost;
+// whether something of it was kept (stored, or found stored before).
+QString UploadStoppedMessage(bool lineLost, bool keptSome);
+// Shown when nothing at all came after an upload request within the wait.
+extern const QString kUploadUnansweredMessage;
 // A notebook that did not arrive whole (entries or a part of its header missing, or received
 // data thrown away while it came): none of it is stored.
 QString NotebookShortMessage(const QString &number);
@@ -89,6 +97,13 @@ class UploadWriter : public QObject {
 public:
     explicit UploadWriter(DeviceLink *device, QObject *parent = nullptr);
 
+    // The XMPC uploads a window asks for.
+    enum class UploadKind { Logger, Task, Notebook };
+    // Sends the upload request ("UCPC" "2:" "1:", "UTASK" or "URECO" with "1:" "1:"); the idle
+    // limit runs from now, so an upload that brings nothing whole, or nothing at all, ends with
+    // a message as one that stops halfway does. True when the request was sent.
+    bool RequestUpload(UploadKind kind);
+
     // One XMPC reply: values = its fields from the sub-code on (f3, f4, ...), without the
     // checksum and the frame end.
     void UploadRecord(const QStringList &values);
@@ -122,6 +137,8 @@ public:
     int DumpAnswerWaitMs = uploads::kDumpAnswerWaitMs;
     // How long a running upload may send nothing before it counts as ended.
     int UploadIdleLimitMs = uploads::kUploadIdleLimitMs;
+    // How long a data-logger request waits for its first record.
+    int LoggerConfirmLimitMs = uploads::kLoggerConfirmLimitMs;
 
 Q_SIGNALS:
     // A data-logger upload ended: the logger window rebuilds its tree (LoadLoggerTree).
@@ -135,7 +152,7 @@ Q_SIGNALS:
 
 private:
     enum class Current { None, Task, Notebook };
-    enum class Running { Logger, Task, Notebook };
+    using Running = UploadKind;
     struct Lookup {
         QString name;
         int id = 0;
@@ -189,7 +206,13 @@ private:
     // The end of an upload: its record came (or it stopped sending); the user hears of what
     // was lost.
     void finishUpload(bool stopped);
+    // An upload asked for, or begun on the calibrator, runs from now; bytesAtRequest: what the
+    // link had received before it.
+    void beginUpload(UploadKind kind, qint64 bytesAtRequest);
+    // The upload sent nothing for its idle limit (or nothing since its request), or its line
+    // was lost: it ends now.
     void uploadStopped();
+    void lineLost();
     void dumpChunk(const QByteArray &chunk);
     void answerDumpChunk(bool accepted);
 
@@ -218,6 +241,13 @@ private:
     bool uploadRunning_ = false;
     Running running_ = Running::Logger;
     int dropsAtStart_ = 0;
+    // Since the upload's request or start: whether a record of it came, the link's received
+    // bytes at the request, whether something of it was kept, and whether it ends by the
+    // line's loss.
+    bool recordsSeen_ = false;
+    qint64 bytesAtRequest_ = 0;
+    bool keptSome_ = false;
+    bool stoppedByLoss_ = false;
     QStringList shortfalls_; // notebooks of this upload that did not arrive whole
     bool orphanRecords_ = false; // task or notebook records came without their header
     DeviceTimer *idleTimer_;

@@ -288,7 +288,8 @@ private Q_SLOTS:
         qsizetype keyedEnd = 0;
         for (int i = 0; i <= 10; ++i)
             keyedEnd += shape.at(i).size();
-        const QString shortMessage = uploads::kUploadStoppedMessage + '\n' + "记录本 NB1 的数据不完整，未能保存，请重新上传！";
+        // Cut before its last keyed value nothing of this upload is kept, and the message says so.
+        const QString shortMessage = uploads::UploadStoppedMessage(false, false) + '\n' + "记录本 NB1 的数据不完整，未能保存，请重新上传！";
         QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::notebookUploadEnded);
         for (int cut = 1; cut < shape.join().size(); ++cut) {
             const QString where = QStringLiteral("cut at %1").arg(cut);

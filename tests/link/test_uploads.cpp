@@ -5,12 +5,14 @@
 #include "test_registry.h"
 #include "test_time.h"
 #include "uploads.h"
+#include "device_clock.h"
 
 #include <QSignalSpy>
 
 using qksim::CalibrationTask;
 using qksim::DumpRecordData;
 using qksim::LoggerRun;
+using qksim::LoggerSample;
 using qksim::MdataRecordData;
 using qksim::Notebook;
 using qksim::NotebookEntry;
@@ -24,11 +26,36 @@ void useCalibrator(ParserRig &rig)
     rig.link.ModelCode = "416";
 }
 
+UploadWriter::UploadKind kindOf(const QString &command)
+{
+    return command == QLatin1String("UCPC")  ? UploadWriter::UploadKind::Logger
+           : command == QLatin1String("UTASK") ? UploadWriter::UploadKind::Task
+                                               : UploadWriter::UploadKind::Notebook;
+}
+
+// The calibrator holds one data-logger run of the given samples (1.5, 2.5, ...), the one-point
+// task "T1" and the one-entry notebook "NB1".
+void holdOneOfEach(qksim::SimUploads &records, int samples = 1)
+{
+    LoggerRun run;
+    run.date = "240501";
+    run.time = "93005";
+    for (int i = 0; i < samples; ++i)
+        run.samples << LoggerSample{QString::number(93005 + 5 * i), QStringLiteral("%1.5").arg(i + 1)};
+    records.loggerRuns = {run};
+    CalibrationTask task;
+    task.name = "T1";
+    task.settings[6] = "1";
+    task.points = {{"22", "0", "4"}};
+    records.tasks = {task};
+    records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
+}
+
+// Asks for the upload as the windows do and waits for its end.
 bool upload(ParserRig &rig, const QString &command, const char *endSignal)
 {
     QSignalSpy ended(&rig.parser.uploads(), endSignal);
-    const QString fields = command == QLatin1String("UCPC") ? QStringLiteral("2:") : QStringLiteral("1:");
-    if (!rig.device.SendDeviceCommand(command, fields, QStringLiteral("1:")))
+    if (!rig.parser.uploads().RequestUpload(kindOf(command)))
         return false;
     return qktest::waitForSignal(ended, kUploadWaitMs);
 }
@@ -344,7 +371,9 @@ private Q_SLOTS:
         QCOMPARE(dbRows(rows), before);
         QCOMPARE(dbValue("select count(*) from taskjl").toInt(), earlier ? 1 : 0);
         QCOMPARE(dbValue("select count(*) from taskjl_sub").toInt(), earlier ? 3 : 0);
-        const QString said = uploads::kUploadStoppedMessage + '\n' + uploads::TaskShortMessage("T3");
+        // Nothing of this upload was kept, and the message says so.
+        const QString said = QStringLiteral("上传未正常结束（设备已停止发送），没有完整收到的记录，请检查后重新上传！") + '\n'
+            + uploads::TaskShortMessage("T3");
         QCOMPARE(rig.env.seam.infos, QStringList{said});
 
         // Sent again whole: one whole copy, under the number of the earlier one if any.
@@ -544,7 +573,8 @@ private Q_SLOTS:
         QTest::newRow("data logger") << "UCPC" << SIGNAL(loggerUploadEnded()) << 1 << uploads::kUploadStoppedMessage;
         QTest::newRow("calibration tasks")
             << "UTASK" << SIGNAL(taskUploadEnded()) << 0
-            << uploads::kUploadStoppedMessage + '\n' + uploads::TaskShortMessage("T1");
+            << QStringLiteral("上传未正常结束（设备已停止发送），没有完整收到的记录，请检查后重新上传！") + '\n'
+                   + uploads::TaskShortMessage("T1");
         QTest::newRow("notebooks") << "URECO" << SIGNAL(notebookUploadEnded()) << 1 << uploads::kUploadStoppedMessage;
     }
     void uploadWithoutEnd()
@@ -555,17 +585,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ParserRig rig;
         useCalibrator(rig);
-        LoggerRun run;
-        run.date = "240501";
-        run.time = "93005";
-        run.samples = {{"93005", "1.5"}};
-        rig.records.loggerRuns = {run};
-        CalibrationTask task;
-        task.name = "T1";
-        task.settings[6] = "1";
-        task.points = {{"22", "0", "4"}};
-        rig.records.tasks = {task};
-        rig.records.notebooks = {Notebook{"NB1", {NotebookEntry{}}}};
+        holdOneOfEach(rig.records);
         rig.records.sendEndFrame = false;
         rig.parser.uploads().UploadIdleLimitMs = 400;
         qktest::DeviceStopwatch clock;
@@ -860,9 +880,163 @@ private Q_SLOTS:
     }
 };
 
+// Uploads asked for that bring nothing whole: the wait runs from the request, so the user hears
+// of an upload whose first record never came whole as of one that stopped halfway, and a line
+// known lost ends the upload at once.
+class TestUploadRequests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The upload's first frame cut after every byte (0: nothing answers the request at all):
+    // nothing is stored, and once, after the wait from the request (the data logger's: the
+    // operator confirms on the calibrator first), the user hears that nothing answered or that
+    // the upload stopped with nothing whole. A task's or notebook's whole header is named.
+    void firstFrameCut_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("endSignal");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("named"); // said too once the header came whole
+        QTest::newRow("data logger") << "UCPC" << SIGNAL(loggerUploadEnded())
+                                     << QStringList{"jlyrq", "jlysj", "jlysjjl"} << QString();
+        QTest::newRow("calibration tasks") << "UTASK" << SIGNAL(taskUploadEnded()) << QStringList{"taskjl", "taskjl_sub"}
+                                           << uploads::TaskShortMessage("T1");
+        QTest::newRow("notebooks") << "URECO" << SIGNAL(notebookUploadEnded()) << QStringList{"jlb", "jlbsub"}
+                                   << uploads::NotebookShortMessage("NB1");
+    }
+    void firstFrameCut()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, endSignal);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, named);
+        ParserRig rig;
+        useCalibrator(rig);
+        holdOneOfEach(rig.records);
+        UploadWriter &writer = rig.parser.uploads();
+        writer.UploadIdleLimitMs = 400;
+        writer.LoggerConfirmLimitMs = 1000;
+        const bool logger = command == "UCPC";
+        const int requestWait = logger ? 1000 : 400;
+        const QByteArray first = (logger ? rig.records.loggerFrames()
+                                  : command == "UTASK" ? rig.records.taskFrames()
+                                                       : rig.records.notebookFrames()).first();
+        const QString nothingWhole = "上传未正常结束（设备已停止发送），没有完整收到的记录，请检查后重新上传！";
+        QSignalSpy ended(&writer, endSignal.toLatin1().constData());
+        for (int cut = 0; cut <= first.size(); ++cut) {
+            const QString where = QStringLiteral("cut after %1 bytes").arg(cut);
+            rig.env.seam.infos.clear();
+            ended.clear();
+            rig.records.cutAfterBytes = cut;
+            qktest::DeviceStopwatch clock;
+            QVERIFY(writer.RequestUpload(kindOf(command)));
+            QVERIFY2(qktest::waitForSignal(ended, 3000), qPrintable(where));
+            const qint64 took = clock.elapsed();
+            // A whole first record restarts the idle limit; anything less waits from the request.
+            const int from = cut == first.size() ? 400 : requestWait;
+            QVERIFY2(took >= from && took <= requestWait + 200, qPrintable(where + ": " + QString::number(took)));
+            QString said = cut == 0 ? uploads::kUploadUnansweredMessage : nothingWhole;
+            if (cut == first.size() && !named.isEmpty())
+                said += '\n' + named;
+            QVERIFY2(rig.env.seam.infos == QStringList{said}, qPrintable(where + ": " + rig.env.seam.infos.join('|')));
+            for (const QString &table : tables)
+                QVERIFY2(dbValue("select count(*) from " + table).toInt() == 0, qPrintable(where + ": " + table));
+        }
+        // Nothing more is said later, and the upload asked again whole is stored.
+        qktest::wait(1500);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+        rig.env.seam.infos.clear();
+        rig.records.cutAfterBytes = -1;
+        QVERIFY(upload(rig, command, endSignal.toLatin1().constData()));
+        QVERIFY(rig.env.seam.infos.isEmpty());
+        QCOMPARE(dbValue("select count(*) from " + tables.first()).toInt(), 1);
+    }
+
+    // The serial line breaks during an upload (or before anything answered it): the upload ends
+    // at once, not after its idle limit, and the user hears that the line was lost and whether
+    // anything of it was kept; nothing more is said at the idle limit.
+    void lineLostEndsTheUpload_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("endSignal");
+        QTest::addColumn<int>("frames"); // frames that came before the line broke
+        QTest::addColumn<QString>("message");
+        const QString kept = "上传未正常结束（与设备的连接已断开），完整收到的记录已保存，请检查后重新上传！";
+        const QString none = "上传未正常结束（与设备的连接已断开），没有完整收到的记录，请检查后重新上传！";
+        QTest::newRow("data logger, a run and its sample came")
+            << "UCPC" << SIGNAL(loggerUploadEnded()) << 3 << kept;
+        QTest::newRow("calibration task, its header came")
+            << "UTASK" << SIGNAL(taskUploadEnded()) << 5 << none + '\n' + uploads::TaskShortMessage("T1");
+        QTest::newRow("nothing came yet") << "UTASK" << SIGNAL(taskUploadEnded()) << 0 << none;
+    }
+    void lineLostEndsTheUpload()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, endSignal);
+        QFETCH(int, frames);
+        QFETCH(QString, message);
+        ParserRig rig;
+        useCalibrator(rig);
+        holdOneOfEach(rig.records, 2);
+        const QList<QByteArray> all = command == "UCPC" ? rig.records.loggerFrames() : rig.records.taskFrames();
+        rig.records.lostFrames.clear();
+        for (int i = frames; i < all.size(); ++i)
+            rig.records.lostFrames << i;
+        UploadWriter &writer = rig.parser.uploads();
+        QSignalSpy ended(&writer, endSignal.toLatin1().constData());
+        QVERIFY(writer.RequestUpload(kindOf(command)));
+        qktest::wait(300);
+        QCOMPARE(ended.size(), 0);
+        qktest::DeviceStopwatch clock;
+        rig.pty.close();
+        QVERIFY(qktest::waitForSignal(ended, 1000));
+        QVERIFY(clock.elapsed() < 200);
+        QCOMPARE(rig.env.seam.infos, QStringList{message});
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
+        qktest::wait(uploads::kLoggerConfirmLimitMs + 1000);
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
+    // The same over a real loopback socket, in real time: the calibrator's connection closes
+    // after the task's header; the upload ends as the socket reports it, not after its idle
+    // limit. The waits are sized for a machine whose every core is busy.
+    void realSocketClosedDuringUpload()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        TestEnv env;
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        device.setReconnectStepMs(50);
+        qksim::SimCalibrator sim;
+        qksim::TcpEndpoint tcp(&sim);
+        qksim::SimUploads records(&sim);
+        holdOneOfEach(records);
+        for (int i = 5; i < records.taskFrames().size(); ++i)
+            records.lostFrames << i;
+        dm->Link->DeviceId = "416A2024001";
+        dm->Link->ModelCode = "416";
+        device.connectNetwork("127.0.0.1", tcp.port());
+        QVERIFY(QTest::qWaitFor([&] { return tcp.hasClient(); }, kLoadedMachineMs));
+        QVERIFY(dm->Link->Connected);
+        // An idle limit far beyond the test's waits: only the socket's close can end the upload.
+        parser.uploads().UploadIdleLimitMs = 600000;
+        QSignalSpy ended(&parser.uploads(), &UploadWriter::taskUploadEnded);
+        QVERIFY(parser.uploads().RequestUpload(UploadWriter::UploadKind::Task));
+        QVERIFY(QTest::qWaitFor([&] { return dm->CommLog.filter("XMPC").size() >= 5; }, kLoadedMachineMs));
+        QCOMPARE(ended.size(), 0);
+        tcp.dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return ended.size() == 1; }, kLoadedMachineMs));
+        QCOMPARE(env.seam.infos, QStringList{"上传未正常结束（与设备的连接已断开），没有完整收到的记录，请检查后重新上传！\n"
+                                             + uploads::TaskShortMessage("T1")});
+        QCOMPARE(dbValue("select count(*) from taskjl").toInt(), 0);
+    }
+};
+
 QK_TEST(TestLoggerUpload)
 QK_TEST(TestTaskUpload)
 QK_TEST(TestNotebookUpload)
 QK_TEST(TestHostileUploads)
 QK_TEST(TestDumpFaults)
+QK_TEST(TestUploadRequests)
 #include "test_uploads.moc"

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace distributor;
 using vftest::execWith;
 using vftest::named;
@@ -497,6 +499,7 @@ struct DistributorRun {
     QStringList recorded;
     QStringList foreign; // "step n: shown value"
     QString failure;
+    QList<qint64> pressMs; // how long each "记录" held the window
 };
 
 DistributorRun runDistributor(Tfmsc2xh &w, const QList<RunStep> &steps, bool chooseChannels,
@@ -523,13 +526,29 @@ DistributorRun runDistributor(Tfmsc2xh &w, const QList<RunStep> &steps, bool cho
                 if (!live.isEmpty() && !SameDecimal(live.toDouble(), own))
                     out.foreign << QStringLiteral("step %1: %2").arg(i + 1).arg(live);
             }
+            const qktest::DeviceStopwatch press;
             QTest::mouseClick(w.button(QStringLiteral("记录")), Qt::LeftButton);
+            out.pressMs << press.elapsed();
         }
         QTest::mouseClick(w.button(QStringLiteral("提交数据")), Qt::LeftButton);
     });
     for (const RunStep &step : w.steps())
         out.recorded << step.reading;
     return out;
+}
+
+// The rows "model calibrator, latency" of the text family: the 416 (one module) and the 086
+// (several), each text calibrator of the reading table at each latency.
+void addTextRows()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("calibrator");
+    QTest::addColumn<int>("latencyMs");
+    for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
+        for (readingtable::Calibrator c : readingtable::textCalibrators())
+            for (int ms : readingtable::latencies())
+                QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
+                    << model << int(c) << ms;
 }
 
 // Every step holds its own reading, and the live box never showed another step's.
@@ -752,6 +771,49 @@ private Q_SLOTS:
     }
 };
 
+// "检定流程" on a line that loses every 10th answer to a reading request: the 416 and the 086,
+// answering only and reporting by themselves, each answer late by each latency of the table;
+// "记录" pressed once per step from latency + 1.5 s on. A press whose step has no reading yet
+// waits out the line's hold of a given-up request and asks again, so every step records its own
+// reading at its first press, nothing is said, and no press lasts longer than the hold plus one
+// answer.
+class TestSteppingLostAnswers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyStepAtItsFirstPress_data()
+    {
+        addTextRows();
+    }
+    void everyStepAtItsFirstPress()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, calibrator);
+        QFETCH(int, latencyMs);
+        // "记录" at latency + 1.5 s after each step, then at the table's turns of moments.
+        for (const bool turns : {false, true}) {
+            TextDistributorRig text(model, readingtable::Calibrator(calibrator), latencyMs);
+            QVERIFY(text.rig.ok);
+            text.rig.sim.loseEveryReading = 10;
+            const QList<RunStep> steps = firstSteps(10);
+            Tfmsc2xh w;
+            w.OutputUnit = "V";
+            w.setSteps(steps);
+            const DistributorRun run = runDistributor(w, steps, model == QLatin1String("086"), [latencyMs, turns](int step) {
+                return turns ? readingtable::pressAfterMs(latencyMs, step) : latencyMs + 1500;
+            });
+            QVERIFY(text.rig.sim.answersLost > 0);
+            checkEveryStepOwn(run, steps);
+            QVERIFY2(text.rig.env.seam.infos.isEmpty(), qPrintable(text.rig.env.seam.infos.join('|')));
+            // The hold, then one request and its answer (the reading's wait, the poll of the wait).
+            const qint64 longest = kLostAnswerHoldMs + latencyMs + kReadMeasurementWaitMs + 100;
+            qInfo("longest 记录: %lld ms", run.pressMs.isEmpty() ? 0LL : *std::max_element(run.pressMs.cbegin(), run.pressMs.cend()));
+            for (int i = 0; i < run.pressMs.size(); ++i)
+                QVERIFY2(run.pressMs.at(i) <= longest,
+                         qPrintable(QStringLiteral("step %1: 记录 took %2 ms").arg(i + 1).arg(run.pressMs.at(i))));
+        }
+    }
+};
+
 // The table of cases through "检定流程": the 416 and the 086 answering only, reporting by
 // themselves every 0.5 s and every 1 s, and the binary family with a report queued before each
 // command, every frame (the binary family: its own packets) late by each latency; "记录" pressed
@@ -762,14 +824,7 @@ class TestSteppingReadingTable : public QObject {
 private Q_SLOTS:
     void everyStepItsOwnReading_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("calibrator");
-        QTest::addColumn<int>("latencyMs");
-        for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
-            for (readingtable::Calibrator c : readingtable::textCalibrators())
-                for (int ms : readingtable::latencies())
-                    QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
-                        << model << int(c) << ms;
+        addTextRows();
         for (int ms : readingtable::latencies())
             QTest::addRow("%s, %d ms", qPrintable(readingtable::name(readingtable::Calibrator::Binary)), ms)
                 << QStringLiteral("binary") << int(readingtable::Calibrator::Binary) << ms;
@@ -811,4 +866,5 @@ QK_TEST(TestSteppingLateAnswers)
 QK_TEST(TestSteppingLaterAnswers)
 QK_TEST(TestSteppingLateReadings)
 QK_TEST(TestSteppingReadingTable)
+QK_TEST(TestSteppingLostAnswers)
 #include "test_stepping_dialog.moc"

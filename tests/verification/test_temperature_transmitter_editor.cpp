@@ -793,7 +793,7 @@ namespace {
 // comes. A step gets the reading of its own output or stays blank, and each "读取" that takes
 // nothing says so: a late or lost answer never hands one step's reading to the next. The
 // computation then names the first blank reading instead of taking it for 0.
-void checkSixSeriesWithLateOrLostAnswers(int lateMs, int loseEvery)
+void checkSixSeriesWithLateOrLostAnswers(int lateMs, int loseEvery, int loseEveryReading = 0)
 {
     vftest::SerialRig rig; // answers one byte at a time
     QVERIFY(rig.ok);
@@ -806,6 +806,7 @@ void checkSixSeriesWithLateOrLostAnswers(int lateMs, int loseEvery)
     QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
     rig.sim.replyDelayMs = lateMs;
     rig.sim.loseEvery = loseEvery;
+    rig.sim.loseEveryReading = loseEveryReading;
 
     const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
     const QStringList own{"4", "8", "12", "16"}; // 0, 75, 150, 225 ℃
@@ -822,12 +823,14 @@ void checkSixSeriesWithLateOrLostAnswers(int lateMs, int loseEvery)
         QVERIFY2(taken.at(s).isEmpty() || taken.at(s) == own.at(order.at(s % 8)),
                  qPrintable(QStringLiteral("step %1: %2, not %3").arg(s + 1).arg(taken.at(s), own.at(order.at(s % 8)))));
     }
-    // "读取" waits for the step's reading: nothing lost, every step has it. Lost ones are
-    // missed, and each "读取" that takes nothing says so.
-    if (loseEvery == 0)
+    // "读取" waits for the step's reading: nothing lost, every step has it. A press whose answer
+    // was lost waits out the line's hold and asks again; a step still without its reading (the
+    // answer to that lost too) is missed, and each "读取" that takes nothing says so.
+    qInfo("%d of 24 steps without a reading", blank);
+    if (loseEvery == 0 && loseEveryReading == 0)
         QCOMPARE(blank, 0);
-    else
-        QVERIFY(blank > 0);
+    if (loseEveryReading == 1)
+        QCOMPARE(blank, 24);
     QCOMPARE(int(rig.env.seam.infos.count(NoReadingMessage())), blank);
     QCOMPARE(int(rig.env.seam.infos.size()), blank);
 
@@ -854,15 +857,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<int>("loseEvery");
+        QTest::addColumn<int>("loseEveryReading");
         for (int late = 0; late <= 1500; late += 100)
-            QTest::addRow("every answer %d ms late", late) << late << 0;
-        QTest::newRow("every third answer lost") << 0 << 3;
+            QTest::addRow("every answer %d ms late", late) << late << 0 << 0;
+        QTest::newRow("every third answer lost") << 0 << 3 << 0;
+        QTest::newRow("every second answer lost") << 0 << 2 << 0;
+        // No reading comes at all: every step is blank, said at each "读取", and the
+        // computation names the first blank instead of taking it for 0.
+        QTest::newRow("every reading answer lost") << 0 << 0 << 1;
     }
     void sixSeriesWithLateOrLostAnswers()
     {
         QFETCH(int, lateMs);
         QFETCH(int, loseEvery);
-        checkSixSeriesWithLateOrLostAnswers(lateMs, loseEvery);
+        QFETCH(int, loseEveryReading);
+        checkSixSeriesWithLateOrLostAnswers(lateMs, loseEvery, loseEveryReading);
     }
 };
 

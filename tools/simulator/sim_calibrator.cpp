@@ -181,6 +181,10 @@ void SimCalibrator::handleRequest(const Request &request)
         --dropNextReplies;
         return;
     }
+    if (loseEveryReading > 0 && request.name == QLatin1String("ULM") && ++readingAnswersCounted_ % loseEveryReading == 0) {
+        ++answersLost;
+        return;
+    }
     sendRaw(answer);
 }
 

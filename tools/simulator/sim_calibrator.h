@@ -72,6 +72,7 @@ public:
     int chunkSize = 0;             // > 0: answers go out in chunks of this many bytes ...
     int chunkGapMs = 0;            // ... this far apart
     int loseEvery = 0;             // > 0: every n-th answer (scripted or reported) is lost
+    int loseEveryReading = 0;      // > 0: every n-th scripted answer to a reading request ("ULM") is lost
     int answersLost = 0;
     bool answerOutputs = false;    // text: "OS" is answered "XOS" when set (see above)
     bool setOutputsAtOnce = false; // ... an output takes effect as it comes, its answer still late
@@ -118,6 +119,7 @@ private:
     QStringList noReply_;
     QByteArray rx_;
     int answersCounted_ = 0;
+    int readingAnswersCounted_ = 0;
     qint64 lastDueMs_ = 0; // when the last answer leaves: none goes before it
     int undelivered_ = 0;  // frames on their way
 };

@@ -278,8 +278,12 @@ void Tfmjly::act_dcExecute()
 void Tfmjly::RzToolButton5Click()
 {
     // Without a link the device link refuses with its own message; the notice follows anyway.
-    if (dm && dm->Link && dm->Link->Device)
-        (void)dm->Link->Device->SendDeviceCommand(QStringLiteral("UCPC"), QStringLiteral("2:"), QStringLiteral("1:"));
+    if (dm && dm->Link && dm->Link->Device) {
+        if (auto *parser = dynamic_cast<ReplyParser *>(dm->Link->Device->replyHandler()))
+            (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Logger);
+        else
+            (void)dm->Link->Device->SendDeviceCommand(QStringLiteral("UCPC"), QStringLiteral("2:"), QStringLiteral("1:"));
+    }
     ShowInfo(QStringLiteral("需要在设备上按确定进行上传！"));
 }
 

@@ -261,6 +261,8 @@ void Tfmjlb::RzToolButton3Click()
         memoryDownload();
     else if (link->BinarySerial)
         binaryDownload();
+    else if (ReplyParser *parser = parserOf(link))
+        (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Notebook);
     else if (link->Device)
         (void)link->Device->SendDeviceCommand(QStringLiteral("URECO"), QStringLiteral("1:"), QStringLiteral("1:"));
 }

@@ -251,9 +251,14 @@ void Tfmjzrw::RzToolButton5Click()
     }
     if (!ConfirmYesNo(QStringLiteral("确定要下载校准任务中的数据吗？")))
         return;
-    // The parser shows the wait popup, stores the tasks and runs the search at the end.
-    if (link->Device)
-        (void)link->Device->SendDeviceCommand(QStringLiteral("UTASK"), QStringLiteral("1:"), QStringLiteral("1:"));
+    // The parser shows the wait popup, stores the tasks and runs the search at the end; an
+    // upload that never comes or stops short is said there.
+    if (link->Device) {
+        if (auto *parser = dynamic_cast<ReplyParser *>(link->Device->replyHandler()))
+            (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Task);
+        else
+            (void)link->Device->SendDeviceCommand(QStringLiteral("UTASK"), QStringLiteral("1:"), QStringLiteral("1:"));
+    }
 }
 
 void Tfmjzrw::act_editExecute()

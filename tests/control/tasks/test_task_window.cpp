@@ -207,6 +207,26 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(w->DBGridEh2, taskrecords::ColF23), QStringList{"4.01"});
     }
 
+    // "下载数据" that the calibrator never answers: after the idle limit from the request the user
+    // hears so, and the list stays as it was.
+    void downloadUnanswered()
+    {
+        ParserRig rig;
+        rig.link.DeviceId = "416A2024001";
+        rig.link.ModelCode = "416";
+        rig.sim.silent = true;
+        Tfmjzrw *w = openTasks();
+        QVERIFY(w);
+        QSignalSpy ended(&rig.parser.uploads(), &UploadWriter::taskUploadEnded);
+        qktest::DeviceStopwatch clock;
+        QTest::mouseClick(w->RzToolButton5, Qt::LeftButton);
+        QCOMPARE(rig.env.seam.questions, QStringList{"确定要下载校准任务中的数据吗？"});
+        QVERIFY(qktest::waitForSignal(ended, uploads::kUploadIdleLimitMs + 1000));
+        QVERIFY(clock.elapsed() >= uploads::kUploadIdleLimitMs);
+        QCOMPARE(rig.env.seam.infos, QStringList{"设备没有应答上传请求，请检查后重新上传！"});
+        QCOMPARE(w->lbl->text(), QStringLiteral("当前:0/总计：0"));
+    }
+
     void downloadNeedsLink()
     {
         TestEnv env;
