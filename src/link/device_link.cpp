@@ -180,6 +180,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->NetLink = true;
     netFrames_.clear();
     link_->ForgetOutputsAndRequests();
+    reconnectQueued_ = false; // a connection asked for now replaces a reconnection not begun
     net_->connectTo(host, port);
     link_->Connected = true;
     lossSaid_ = false;
@@ -187,6 +188,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
 
 void DeviceLink::closeNetwork()
 {
+    reconnectQueued_ = false;
     net_->close();
 }
 
@@ -658,7 +660,18 @@ void DeviceLink::networkFailed(bool closedByPeer)
         Q_EMIT networkLost();
     if (wasLive)
         Q_EMIT transportFailed(QStringLiteral("network"));
-    reconnect();
+    // The reconnection waits pumping events and connects anew: it starts from the event loop,
+    // never inside the failing socket's own signal. One already running repeats instead.
+    if (reconnecting_) {
+        reconnectPending_ = true;
+        return;
+    }
+    if (std::exchange(reconnectQueued_, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (std::exchange(reconnectQueued_, false))
+            reconnect();
+    }, Qt::QueuedConnection);
 }
 
 void DeviceLink::giveUpNetwork()

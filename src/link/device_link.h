@@ -243,6 +243,7 @@ private:
     int unacknowledged_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
+    bool reconnectQueued_ = false; // a reconnection is to start from the event loop
     // The reconnection's identity request may go out on the link that is not connected.
     bool reconnectIdentityPass_ = false;
     // The loss of the main link was said by a window.
