@@ -133,6 +133,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     link_->PortName = portName;
     link_->Connected = true;
     lossSaid_ = false;
+    ++liveCount_;
     return true;
 }
 
@@ -184,6 +185,7 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     net_->connectTo(host, port);
     link_->Connected = true;
     lossSaid_ = false;
+    ++liveCount_;
 }
 
 void DeviceLink::closeNetwork()
@@ -273,6 +275,7 @@ void DeviceLink::pollHidDevices()
     hidMultiChannel_ = chosen->product.contains(QLatin1String("096"));
     link_->IsMultiChannel = hidMultiChannel_;
     link_->Connected = true;
+    ++liveCount_;
     link_->SerialLink = false;
     link_->HidPresent = true;
     Q_EMIT hidDeviceTaken(link_->IsMultiChannel);
@@ -728,6 +731,7 @@ void DeviceLink::reconnect()
             RetryCount = 0;
             reconnectPending_ = false;
             lossSaid_ = false;
+            ++liveCount_;
             Q_EMIT networkIdentified(link_->DeviceId);
         } else if (RetryCount >= kMaxIdentifications) {
             // The last identification went unanswered: the link is given up now, not at
