@@ -193,6 +193,12 @@ void TcpTransport::connectTo(const QString &host, quint16 port)
             if (socket != socket_ || error == QAbstractSocket::RemoteHostClosedError)
                 return;
             qCInfo(lcTransport) << "socket error" << socket->errorString();
+            // A failed socket carries nothing more (what was written while it connected is
+            // not flushed into it): it is let go once its own signal is over.
+            QMetaObject::invokeMethod(this, [this, socket] {
+                if (socket == socket_)
+                    dropSocket();
+            }, Qt::QueuedConnection);
             Q_EMIT failed(socket->errorString());
         });
         socket->connectToHost(host, port);
