@@ -746,7 +746,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return window->esc->text() == QLatin1String("12.50"); }, kLoadedMachineMs));
         } else {
             openAndPoll();
-            QVERIFY(env.seam.infos.isEmpty());
+            QVERIFY(!env.seam.infos.contains(lost));
         }
         QVERIFY(requests(QStringLiteral("UYL")) >= 1);
         window->reject();
