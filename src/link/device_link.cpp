@@ -133,6 +133,7 @@ bool DeviceLink::openSerial(const QString &portName, QString *error)
     link_->PortName = portName;
     link_->Connected = true;
     lossSaid_ = false;
+    ++liveCount_;
     return true;
 }
 
@@ -180,13 +181,16 @@ void DeviceLink::connectNetwork(const QString &host, quint16 port)
     link_->NetLink = true;
     netFrames_.clear();
     link_->ForgetOutputsAndRequests();
+    reconnectQueued_ = false; // a connection asked for now replaces a reconnection not begun
     net_->connectTo(host, port);
     link_->Connected = true;
     lossSaid_ = false;
+    ++liveCount_;
 }
 
 void DeviceLink::closeNetwork()
 {
+    reconnectQueued_ = false;
     net_->close();
 }
 
@@ -271,6 +275,7 @@ void DeviceLink::pollHidDevices()
     hidMultiChannel_ = chosen->product.contains(QLatin1String("096"));
     link_->IsMultiChannel = hidMultiChannel_;
     link_->Connected = true;
+    ++liveCount_;
     link_->SerialLink = false;
     link_->HidPresent = true;
     Q_EMIT hidDeviceTaken(link_->IsMultiChannel);
@@ -661,7 +666,18 @@ void DeviceLink::networkFailed(bool closedByPeer)
         Q_EMIT networkLost();
     if (wasLive)
         Q_EMIT transportFailed(QStringLiteral("network"));
-    reconnect();
+    // The reconnection waits pumping events and connects anew: it starts from the event loop,
+    // never inside the failing socket's own signal. One already running repeats instead.
+    if (reconnecting_) {
+        reconnectPending_ = true;
+        return;
+    }
+    if (std::exchange(reconnectQueued_, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (std::exchange(reconnectQueued_, false))
+            reconnect();
+    }, Qt::QueuedConnection);
 }
 
 void DeviceLink::giveUpNetwork()
@@ -718,6 +734,7 @@ void DeviceLink::reconnect()
             RetryCount = 0;
             reconnectPending_ = false;
             lossSaid_ = false;
+            ++liveCount_;
             Q_EMIT networkIdentified(link_->DeviceId);
         } else if (RetryCount >= kMaxIdentifications) {
             // The last identification went unanswered: the link is given up now, not at

@@ -132,6 +132,10 @@ public:
     // A window said the loss of the main link: a network reconnection that gives up says
     // nothing more. A new connection forgets it.
     void noteLossSaid();
+    // How often the main link has become live so far: a port opened, a network connection
+    // asked for or identified again after a loss, a HID calibrator taken. A loss said before
+    // the count moved on is over; the next one is another.
+    int LiveCount() const { return liveCount_; }
 
     // Received text frames, old-protocol replies and binary packets thrown away so far on
     // every path (unfinished beyond their bound, replaced, short, over-long). An upload compares it at its start and end.
@@ -247,9 +251,11 @@ private:
     qint64 receivedBytes_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
+    bool reconnectQueued_ = false; // a reconnection is to start from the event loop
     // The reconnection's identity request may go out on the link that is not connected.
     bool reconnectIdentityPass_ = false;
     // The loss of the main link was said by a window.
     bool lossSaid_ = false;
+    int liveCount_ = 0;
     int reconnectStepMs_ = kReconnectStepMs;
 };

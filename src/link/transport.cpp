@@ -154,30 +154,22 @@ QString SerialTransport::portName() const
     return peer_ ? peerName_ : port_->portName();
 }
 
-TcpTransport::TcpTransport(QObject *parent)
-    : Transport(parent), socket_(new QTcpSocket(this))
-{
-    connect(socket_, &QTcpSocket::readyRead, this, [this] {
-        const QByteArray bytes = socket_->readAll();
-        if (!bytes.isEmpty())
-            Q_EMIT bytesReceived(bytes);
-    });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] {
-        if (!closing_)
-            Q_EMIT closedByPeer();
-    });
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        // The peer's close is reported as a disconnection right after.
-        if (closing_ || error == QAbstractSocket::RemoteHostClosedError)
-            return;
-        qCInfo(lcTransport) << "socket error" << socket_->errorString();
-        Q_EMIT failed(socket_->errorString());
-    });
-}
+TcpTransport::TcpTransport(QObject *parent) : Transport(parent) {}
 
 TcpTransport::~TcpTransport()
 {
-    closing_ = true;
+    dropSocket();
+}
+
+void TcpTransport::dropSocket()
+{
+    if (!socket_)
+        return;
+    QTcpSocket *socket = std::exchange(socket_, nullptr);
+    // Our own close is not the peer's: its events are not wanted any more.
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void TcpTransport::connectTo(const QString &host, quint16 port)
@@ -185,7 +177,31 @@ void TcpTransport::connectTo(const QString &host, quint16 port)
     close();
     MemoryPeer *peer = memoryport::find(host + QLatin1Char(':') + QString::number(port));
     if (!peer) {
-        socket_->connectToHost(host, port);
+        auto *socket = new QTcpSocket(this);
+        socket_ = socket;
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            const QByteArray bytes = socket->readAll();
+            if (!bytes.isEmpty())
+                Q_EMIT bytesReceived(bytes);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (socket == socket_)
+                Q_EMIT closedByPeer();
+        });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+            // The peer's close is reported as a disconnection right after.
+            if (socket != socket_ || error == QAbstractSocket::RemoteHostClosedError)
+                return;
+            qCInfo(lcTransport) << "socket error" << socket->errorString();
+            // A failed socket carries nothing more (what was written while it connected is
+            // not flushed into it): it is let go once its own signal is over.
+            QMetaObject::invokeMethod(this, [this, socket] {
+                if (socket == socket_)
+                    dropSocket();
+            }, Qt::QueuedConnection);
+            Q_EMIT failed(socket->errorString());
+        });
+        socket->connectToHost(host, port);
         return;
     }
     // Connecting takes a turn of the device clock, as a socket's does an event.
@@ -214,7 +230,7 @@ bool TcpTransport::isOpen() const
 {
     if (peer_)
         return true;
-    return socket_->state() != QAbstractSocket::UnconnectedState
+    return socket_ && socket_->state() != QAbstractSocket::UnconnectedState
         && socket_->state() != QAbstractSocket::ClosingState;
 }
 
@@ -222,7 +238,7 @@ bool TcpTransport::isConnected() const
 {
     if (peer_)
         return peerConnected_;
-    return socket_->state() == QAbstractSocket::ConnectedState;
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
 void TcpTransport::detachPeer()
@@ -253,14 +269,11 @@ bool TcpTransport::write(const QByteArray &bytes)
 
 void TcpTransport::close()
 {
-    // Our own close is not the peer's: no events for it.
-    closing_ = true;
     detachPeer();
-    socket_->abort();
-    closing_ = false;
+    dropSocket();
 }
 
 QByteArray TcpTransport::takeWaiting()
 {
-    return socket_->bytesAvailable() > 0 ? socket_->readAll() : QByteArray();
+    return socket_ && socket_->bytesAvailable() > 0 ? socket_->readAll() : QByteArray();
 }

@@ -84,6 +84,8 @@ private:
 
 // The TCP client of the network link. "Active" from the moment a connection is asked for
 // until it is closed or fails, as bytes written while connecting go out once connected.
+// Every connection runs on a socket of its own: a closed one is let go, never reused, so what
+// its own signals are still doing cannot touch the next connection.
 class TcpTransport : public Transport {
     Q_OBJECT
 public:
@@ -99,9 +101,11 @@ public:
 
 private:
     void detachPeer();
+    // Lets the current socket go: no more of its signals reach here, deleted once its own
+    // handling is over.
+    void dropSocket();
 
-    QTcpSocket *socket_;
-    bool closing_ = false;
+    QTcpSocket *socket_ = nullptr; // none while closed
     // An in-memory connection in place of the socket: connecting until the peer takes it.
     QPointer<MemoryPeer> peer_;
     bool peerConnected_ = false;

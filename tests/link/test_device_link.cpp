@@ -691,9 +691,63 @@ private Q_SLOTS:
     }
 };
 
+// The network link over a real loopback socket whose peer closes the connection and, after a
+// refused attempt, listens again: the link reconnects on a socket of its own and the first
+// command afterwards is written and answered. In real time; every wait ends on what it waits
+// for and is sized for a machine whose every core is busy.
+class TestRealReconnection : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandAfterReconnection()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        Rig rig;
+        rig.sim.setIdentity("416A2024001");
+        rig.sim.answerOutputs = true;
+        rig.link.ModuleNo = "1";
+        rig.link.SignalCode = "4";
+        qksim::TcpEndpoint server(&rig.sim);
+        rig.device.setReconnectStepMs(20);
+        // The identification waits for its answer, or for the refusal of the connection.
+        rig.device.identify = [&] {
+            ++rig.device.RetryCount;
+            rig.device.SendDeviceCommand("IDN");
+            (void)QTest::qWaitFor([&] { return !rig.link.DeviceId.isEmpty() || !rig.device.networkActive(); },
+                            kLoadedMachineMs);
+            // The first reconnection was refused: the instrument is back.
+            if (rig.link.DeviceId.isEmpty() && rig.device.Memo2.size() == 1)
+                QVERIFY(server.listenAgain());
+        };
+        rig.device.connectNetwork("127.0.0.1", server.port());
+        QVERIFY(QTest::qWaitFor([&] { return server.hasClient(); }, kLoadedMachineMs));
+        rig.device.identify();
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("416A2024001"));
+        rig.device.RetryCount = 0;
+
+        QSignalSpy identified(&rig.device, &DeviceLink::networkIdentified);
+        QSignalSpy failed(&rig.device, &DeviceLink::transportFailed);
+        server.stopListening();
+        server.dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return identified.size() == 1; }, 3 * kLoadedMachineMs));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(rig.device.Memo2.size(), 2); // refused once, then taken
+        QCOMPARE(server.acceptedCount(), 2);
+        QVERIFY(rig.link.Connected);
+
+        rig.handler.device.clear();
+        server.receivedBytes.clear();
+        QVERIFY(rig.device.SendDeviceCommand("OS", "5:"));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.handler.device.isEmpty(); }, kLoadedMachineMs));
+        QCOMPARE(server.receivedBytes, SimCalibrator::textFrame("OS", {"1", "4", "5"}));
+        QVERIFY(rig.handler.device.first().startsWith("{:XOS:1:4:"));
+    }
+};
+
 QK_TEST(TestDeviceLinkSerial)
 QK_TEST(TestRealLines)
 QK_TEST(TestDeviceLinkHid)
 QK_TEST(TestDeviceLinkNetwork)
 QK_TEST(TestDeviceLinkFuzz)
+QK_TEST(TestRealReconnection)
 #include "test_device_link.moc"

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -574,6 +575,57 @@ private Q_SLOTS:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(outputs(sim), outputsBeforeLoss);
         QCOMPARE(env.seam.infos, (QStringList{"连接失败！", LinkLostMessage(), StepNotOutputMessage()}));
+    }
+
+    // The network peer goes, comes back and goes again during a run: each loss is said once,
+    // at the output the user asks for on the dead link; on the live link in between the
+    // outputs go out and the run moves on.
+    void everyNetworkLossSaidOnce()
+    {
+        TestEnv env;
+        qksim::SimCalibrator sim;
+        sim.setIdentity("416A2024001");
+        qksim::NetEndpoint server(&sim);
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        TBjb &link = *dm->Link;
+        device.connectNetwork("127.0.0.1", server.port());
+        QVERIFY(waitFor([&] { return server.hasClient(); }));
+        link.DeviceId = "416A2024001";
+        link.ModelCode = "416";
+        link.BuildModelSignalTypes();
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.r_sub = {{"4", "0", "0", "w11", "上行程"}, {"8", "25", "0", "w12", "上行程"},
+                        {"12", "50", "0", "w13", "上行程"}};
+        const QString lost = LinkLostMessage();
+        QStringList infosAtLosses;
+        QList<int> outputsOnTheLiveLink;
+        const int result = execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.setUpFinished(); }));
+            QVERIFY(waitFor([&] { return outputs(sim) >= 1; }));
+            for (int loss = 1; loss <= 2; ++loss) {
+                QSignalSpy identified(&device, &DeviceLink::networkIdentified);
+                server.dropConnection();
+                const int before = outputs(sim);
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+                infosAtLosses << env.seam.infos.join('|');
+                QCOMPARE(outputs(sim), before);
+                QVERIFY(qktest::waitForSignal(identified, 10000));
+                // Live again: the output goes out and the run moves on with its next one.
+                QTest::mouseClick(window.outputButton(), Qt::LeftButton);
+                QVERIFY(waitFor([&] { return outputs(sim) == before + 1; }));
+                QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
+                QVERIFY(waitFor([&] { return outputs(sim) == before + 2; }));
+                outputsOnTheLiveLink << outputs(sim) - before;
+            }
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(infosAtLosses, (QStringList{lost, lost + '|' + lost}));
+        QCOMPARE(outputsOnTheLiveLink, (QList<int>{2, 2}));
+        QCOMPARE(env.seam.infos, (QStringList{lost, lost}));
     }
 
     // Search mode with offsets: each step starts off its point, recorded values move on.

@@ -54,16 +54,46 @@ QString StepNotOutputMessage()
     return QStringLiteral("本检测点的输出未能设置，请重新输出后再继续！");
 }
 
+namespace {
+int liveCountOf(const TBjb *link)
+{
+    return link && link->Device ? link->Device->LiveCount() : 0;
+}
+} // namespace
+
+bool DriveCheck::liveSinceLoss() const
+{
+    return lostLink_ && liveCountOf(lostLink_) != lostAtLiveCount_;
+}
+
+void DriveCheck::rearm()
+{
+    if (!liveSinceLoss())
+        return;
+    reported_ = false;
+    lostRun_ = false;
+    lostLink_ = nullptr;
+}
+
+void DriveCheck::noteLoss(const TBjb *link)
+{
+    lostLink_ = link;
+    lostAtLiveCount_ = liveCountOf(link);
+}
+
 void DriveCheck::reportLost()
 {
-    sayLost(watched_);
+    sayLost(watched_ ? watched_ : checked_);
 }
 
 void DriveCheck::sayLost(const TBjb *link)
 {
+    rearm();
     // Marked before the box: whatever runs while the user reads it says nothing more.
     if (std::exchange(reported_, true))
         return;
+    if (!lostRun_)
+        noteLoss(link);
     if (link && link->Device)
         link->Device->noteLossSaid();
     ShowInfo(LinkLostMessage());
@@ -88,6 +118,7 @@ void DriveCheck::watch(const TBjb &link, QObject *owner, std::function<void()> o
 
 bool DriveCheck::stillLinked()
 {
+    rearm();
     // Without a device link there is nothing that could be lost (the window drives stand-ins).
     if (!lostRun_ && watched_ && watched_->Device && !watched_->Connected)
         lose();
@@ -96,9 +127,12 @@ bool DriveCheck::stillLinked()
 
 void DriveCheck::lose()
 {
+    rearm();
     if (lostRun_)
         return;
     lostRun_ = true;
+    if (!reported_)
+        noteLoss(watched_);
     // The window stops before the loss is said: while the box is open no tick runs, nothing
     // is sent and no reading is shown as live.
     if (onLost_)
@@ -114,12 +148,15 @@ void DriveCheck::startAgain()
         return;
     lostRun_ = false;
     reported_ = false;
+    lostLink_ = nullptr;
 }
 
 bool DriveCheck::operator()(const TBjb &link, bool closing)
 {
     if (closing)
         return false;
+    checked_ = &link;
+    rearm();
     if (link.Connected && link.Device)
         return true;
     sayLost(&link);

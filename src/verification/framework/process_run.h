@@ -57,7 +57,9 @@ QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFrom
 QString NudgedValue(const QString &value, double step, bool up);
 
 // Whether a window may still drive the calibrator: never while it closes; with the link lost
-// it refuses and says so once (LinkLostMessage).
+// it refuses and says so once (LinkLostMessage). Once the link has been live again (a network
+// link that reconnected, a line opened anew) the check is armed afresh by itself, so every
+// loss is said once, also the next one after the work went on.
 class DriveCheck {
 public:
     bool operator()(const TBjb &link, bool closing);
@@ -74,17 +76,26 @@ public:
     // The user starts the window's work again: with the link live again (a network link that
     // reconnected, a line opened anew) the watch starts afresh, and a later loss is said again.
     void startAgain();
-    // The link was found lost: the window sends nothing more, not even its closing commands.
-    bool lost() const { return reported_ || lostRun_; }
+    // The link was found lost and has not been live since: the window sends nothing more,
+    // not even its closing commands.
+    bool lost() const { return (reported_ || lostRun_) && !liveSinceLoss(); }
 
 private:
     void lose();
     void sayLost(const TBjb *link);
+    // The link became live again after the loss was found; rearm() then forgets that loss.
+    bool liveSinceLoss() const;
+    void rearm();
+    void noteLoss(const TBjb *link);
 
     bool reported_ = false;
     const TBjb *watched_ = nullptr;
+    const TBjb *checked_ = nullptr; // the link last asked about
     std::function<void()> onLost_;
     bool lostRun_ = false;
+    // The link whose loss was found, and how often it had been live by then.
+    const TBjb *lostLink_ = nullptr;
+    int lostAtLiveCount_ = 0;
 };
 
 // What the run window's caller chose, as far as the calibrator is concerned.

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -393,6 +394,37 @@ private Q_SLOTS:
         QK_TRY_VERIFY_WITH_TIMEOUT(!open.window.Timer1->isActive(), 2000);
         open.window.reject();
     }
+
+    // The network peer goes while the window polls, comes back, the user polls again, and the
+    // peer goes again: each loss stops the poll and is said once, the second as the first.
+    void everyNetworkLossSaidOnce()
+    {
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        QVERIFY(rig.useNetwork());
+        QVERIFY(rig.identify());
+        rig.single(QStringLiteral("416"));
+        PressurePolling polling(rig);
+        GenericOpen &open = polling.open;
+        QVERIFY(polling.ok);
+        const QString lost = QStringLiteral("标准表连接失败，无法发送指令！");
+        for (int loss = 1; loss <= 2; ++loss) {
+            QSignalSpy identified(&rig.device, &DeviceLink::networkIdentified);
+            rig.net->dropConnection();
+            QVERIFY(qktest::waitForSignal(identified, 10000));
+            QCOMPARE(rig.env.seam.infos, QStringList(loss, lost));
+            QVERIFY(!open.window.Timer1->isActive());
+            QVERIFY(open.window.esc->text().isEmpty());
+            // The user starts the poll again on the live link.
+            QVERIFY(choose(open.window.CSC, QStringLiteral("V")));
+            QVERIFY(choose(open.window.CSC, QStringLiteral("压力")));
+            QVERIFY(open.window.Timer1->isActive());
+            QK_TRY_COMPARE(open.window.esc->text(), QStringLiteral("12.50"));
+        }
+        qktest::wait(1500);
+        QCOMPARE(rig.env.seam.infos, QStringList(2, lost));
+        open.window.reject();
+    }
 };
 
 class TestModuleWindow : public QObject {
@@ -630,7 +662,101 @@ private Q_SLOTS:
     }
 };
 
+// "实时控制" on a network link over a real loopback socket whose peer closes the connection and,
+// after a refused attempt, listens again. In real time; every wait ends on what it waits for and
+// is sized for a machine whose every core is busy.
+class TestRealSocketWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // After the reconnection the window's commands are written and answered: in a window that
+    // polled while the link was lost (the poll stopped, the loss said once, the user polls
+    // again), and in a window the user opens only after the reconnection.
+    void commandsAfterReconnection_data()
+    {
+        QTest::addColumn<bool>("openDuringLoss");
+        QTest::newRow("window polling during the loss") << true;
+        QTest::newRow("window opened after the reconnection") << false;
+    }
+    void commandsAfterReconnection()
+    {
+        QFETCH(bool, openDuringLoss);
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        TestEnv env;
+        qksim::SimCalibrator sim;
+        qksim::RealtimeDevice realtime{&sim};
+        sim.setIdentity(QStringLiteral("416A2024001"));
+        realtime.outputPressure = QStringLiteral("12.5");
+        realtime.pressureRange = QStringLiteral("700");
+        qksim::TcpEndpoint server(&sim);
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        TBjb &link = *dm->Link;
+        device.setReconnectStepMs(20);
+        // The identification waits for its answer, or for the refusal of the connection; the
+        // first refused reconnection brings the instrument back.
+        device.identify = [&] {
+            ++device.RetryCount;
+            device.SendDeviceCommand(QStringLiteral("IDN"));
+            (void)QTest::qWaitFor([&] { return !link.DeviceId.isEmpty() || !device.networkActive(); },
+                                  kLoadedMachineMs);
+            if (link.DeviceId.isEmpty() && device.Memo2.size() == 1)
+                QVERIFY(server.listenAgain());
+        };
+        device.connectNetwork(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(QTest::qWaitFor([&] { return server.hasClient(); }, kLoadedMachineMs));
+        device.identify();
+        QCOMPARE(link.DeviceId, QStringLiteral("416A2024001"));
+        device.RetryCount = 0;
+        link.UseOwnSignalTypes();
+        link.BuildModelSignalTypes();
+        const auto requests = [&sim](const QString &name) {
+            return std::count_if(sim.received.cbegin(), sim.received.cend(),
+                                 [&name](const qksim::Request &r) { return r.name == name; });
+        };
+
+        std::optional<Tfmsskz> window;
+        const auto openAndPoll = [&] {
+            window.emplace(link);
+            window->show();
+            QVERIFY(QTest::qWaitFor([&] { return requests(QStringLiteral("RTCI")) == 1; }, kLoadedMachineMs));
+            QVERIFY(choose(window->CSC, QStringLiteral("压力")));
+            QVERIFY(QTest::qWaitFor([&] { return window->esc->text() == QLatin1String("12.50"); }, kLoadedMachineMs));
+        };
+        if (openDuringLoss)
+            openAndPoll();
+        if (QTest::currentTestFailed())
+            return;
+
+        QSignalSpy identified(&device, &DeviceLink::networkIdentified);
+        server.stopListening();
+        server.dropConnection();
+        QVERIFY(QTest::qWaitFor([&] { return identified.size() == 1; }, 3 * kLoadedMachineMs));
+        QCOMPARE(server.acceptedCount(), 2);
+        QVERIFY(link.Connected);
+        const QString lost = QStringLiteral("标准表连接失败，无法发送指令！");
+        sim.received.clear();
+        if (openDuringLoss) {
+            QCOMPARE(env.seam.infos.count(lost), 1);
+            QVERIFY(!window->Timer1->isActive());
+            // The user polls again.
+            QVERIFY(choose(window->CSC, QStringLiteral("V")));
+            QVERIFY(choose(window->CSC, QStringLiteral("压力")));
+            QVERIFY(QTest::qWaitFor([&] { return window->esc->text() == QLatin1String("12.50"); }, kLoadedMachineMs));
+        } else {
+            openAndPoll();
+            QVERIFY(!env.seam.infos.contains(lost));
+        }
+        QVERIFY(requests(QStringLiteral("UYL")) >= 1);
+        window->reject();
+        QVERIFY(QTest::qWaitFor([&] { return requests(QStringLiteral("COMI")) == 1; }, kLoadedMachineMs));
+        QVERIFY(!window->isVisible());
+    }
+};
+
 QK_TEST(TestRealtimeOpening)
+QK_TEST(TestRealSocketWindow)
 QK_TEST(TestGenericWindow)
 QK_TEST(TestModuleWindow)
 #include "test_realtime_windows.moc"
