@@ -181,8 +181,10 @@ protected:
             if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
                 && !w->property(kWalked).toBool() && w != fmmain) {
                 w->setProperty(kWalked, true);
+                // Queued on the walker, so a call still pending when the walker is gone (a
+                // window left open after its row) is dropped with it.
                 QPointer<QWidget> window(w);
-                QTimer::singleShot(0, w, [this, window] {
+                QTimer::singleShot(0, this, [this, window] {
                     if (window && window->isVisible())
                         visit(window);
                 });
