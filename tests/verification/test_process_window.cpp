@@ -601,7 +601,7 @@ private Q_SLOTS:
                         {"12", "50", "0", "w13", "上行程"}};
         const QString lost = LinkLostMessage();
         QStringList infosAtLosses;
-        QList<int> outputsOnTheLiveLink;
+        QList<int> outputsOnTheLiveLink, rangesOnTheLiveLink;
         const int result = execWith(window, [&] {
             QVERIFY(waitFor([&] { return window.setUpFinished(); }));
             QVERIFY(waitFor([&] { return outputs(sim) >= 1; }));
@@ -614,9 +614,13 @@ private Q_SLOTS:
                 infosAtLosses << env.seam.infos.join('|');
                 QCOMPARE(outputs(sim), before);
                 QVERIFY(qktest::waitForSignal(identified, 10000));
-                // Live again: the output goes out and the run moves on with its next one.
+                // Live again: the identification handed the calibrator back to its keys, so the
+                // output first takes remote operation and the range again, then goes out, and
+                // the run moves on with its next one.
+                const qsizetype remoteBefore = named(sim, "RTCI").size();
                 QTest::mouseClick(window.outputButton(), Qt::LeftButton);
                 QVERIFY(waitFor([&] { return outputs(sim) == before + 1; }));
+                rangesOnTheLiveLink << int(named(sim, "RTCI").size() - remoteBefore);
                 QTest::mouseClick(buttonOf(&window, "next"), Qt::LeftButton);
                 QVERIFY(waitFor([&] { return outputs(sim) == before + 2; }));
                 outputsOnTheLiveLink << outputs(sim) - before;
@@ -625,6 +629,7 @@ private Q_SLOTS:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(infosAtLosses, (QStringList{lost, lost + '|' + lost}));
         QCOMPARE(outputsOnTheLiveLink, (QList<int>{2, 2}));
+        QCOMPARE(rangesOnTheLiveLink, (QList<int>{1, 1}));
         QCOMPARE(env.seam.infos, (QStringList{lost, lost}));
     }
 

@@ -263,11 +263,8 @@ void Tfmsc::openingSequence()
     }
     ShowStep();
     PumpDelay(kBeforeSwitchMs);
-    if (alive() && mayDrive()) {
-        const int unacknowledged = UnacknowledgedCommands(*link_);
-        rangeSet_ = SwitchRange(*link_, settings(), [&] { return alive() && mayDrive(); })
-            && UnacknowledgedCommands(*link_) == unacknowledged;
-    }
+    if (alive() && mayDrive())
+        switchRange([&] { return alive() && mayDrive(); });
     if (alive())
         PumpDelay(kAfterSwitchMs);
     if (!alive()) {
@@ -279,6 +276,26 @@ void Tfmsc::openingSequence()
     if (alive())
         autoOutput_->setChecked(true); // a change runs AutoOutputStep once more
     HideWait();
+}
+
+int Tfmsc::liveCount() const
+{
+    return link_ && link_->Device ? link_->Device->LiveCount() : 0;
+}
+
+// Remote operation, signal type and range on the calibrator; set only when every command of it
+// was taken. Returns whether the sequence ran to its end.
+bool Tfmsc::switchRange(const std::function<bool()> &keepGoing)
+{
+    const int unacknowledged = UnacknowledgedCommands(*link_);
+    const int live = liveCount();
+    QPointer<Tfmsc> self(this);
+    const bool done = SwitchRange(*link_, settings(), keepGoing);
+    if (!self)
+        return false;
+    rangeSet_ = done && UnacknowledgedCommands(*link_) == unacknowledged;
+    rangeLive_ = live;
+    return done;
 }
 
 void Tfmsc::loadStep()
@@ -331,12 +348,10 @@ void Tfmsc::outputCurrentStep()
         return;
     }
     QPointer<Tfmsc> self(this);
-    if (!rangeSet_) {
-        const int unacknowledged = UnacknowledgedCommands(*link_);
-        const bool done = SwitchRange(*link_, settings(), [&] { return self && !closing_ && mayDrive(); });
+    if (!rangeSet_ || rangeLive_ != liveCount()) {
+        const bool done = switchRange([&] { return self && !closing_ && mayDrive(); });
         if (!self || closing_)
             return;
-        rangeSet_ = done && UnacknowledgedCommands(*link_) == unacknowledged;
         if (!rangeSet_) {
             run_.markOutput(false);
             if (done)

@@ -90,6 +90,8 @@ protected:
 
 private:
     void openingSequence();
+    int liveCount() const;
+    bool switchRange(const std::function<bool()> &keepGoing);
     void nudge(QToolButton *button, bool up);
     void loadStep();
     // True while the window may drive the calibrator: not closed, and the link is up (a lost
@@ -109,6 +111,9 @@ private:
     bool started_ = false;
     bool setUpDone_ = false;
     bool rangeSet_ = false; // the set-up reached the calibrator
+    // The link's live count when the range was set: a link live again since (reconnected, the
+    // calibrator handed back to its keys or restarted) has its range set anew before an output.
+    int rangeLive_ = 0;
     bool closing_ = false;
     QStringList openingReadings_; // ds of every step when the window opened
     DriveCheck driveCheck_;
