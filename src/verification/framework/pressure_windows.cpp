@@ -21,12 +21,12 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPollMs = 1000;           // both readings refresh once a second
-constexpr int kPressureRemoteOffWaitMs = 200;   // after the binary family's remote-off on closing
-constexpr int kPressureRemoteOffCode = 25;      // binary family: remote operation off
-constexpr int kPressureRemoteOnCode = 14;       // binary family: remote operation on, readings reported
-constexpr int kPressureRemoteOnWaitMs = 200;    // after it
-constexpr int kPressureCode = 12;       // the signal type "压力"
+constexpr int kPollMs = 1000;                 // both readings refresh once a second
+constexpr int kPressureRemoteOffWaitMs = 200; // after the binary family's remote-off on closing
+constexpr int kPressureRemoteOffCode = 25;    // binary family: remote operation off
+constexpr int kPressureRemoteOnCode = 14;     // binary family: remote operation on, readings reported
+constexpr int kPressureRemoteOnWaitMs = 200;  // after it
+constexpr int kPressureCode = 12;             // the signal type "压力"
 const QString kChooseSignal = QStringLiteral("请选择变送输出的信号类型！");
 
 QLabel *cell(const QString &text = QString(), const char *name = nullptr)
