@@ -25,7 +25,7 @@
 
 using vftest::execWith;
 using vftest::Leave;
-using vftest::leaveWindow;
+using vftest::leaveAnswering;
 using vftest::named;
 using vftest::SerialRig;
 using vftest::waitFor;
@@ -344,8 +344,6 @@ private Q_SLOTS:
         fillSteps(*window);
         window->r_temp4[0] = held;
         const QString zero = QStringLiteral(":OS:1:1:0.000000:");
-        bool stayed = false, polling = false;
-        int zeroedBefore = -1;
         const int result = execWith(*window, [&] {
             QVERIFY(waitFor([&] { return window->pollTimer()->isActive(); }));
             window->signalCombo()->setCurrentIndex(old ? 2 : 0); // "mA"
@@ -353,24 +351,16 @@ private Q_SLOTS:
                      qPrintable(window->signalReading()->text()));
             if (record)
                 click(*window, "记录");
-            if (asks) {
-                rig.env.seam.answers.enqueue(false);
-                leaveWindow(*window, window->button("记录"), Leave(way));
-                stayed = window->isVisible();
-                polling = window->pollTimer()->isActive();
+            leaveAnswering(rig.env.seam, *window, window->button("记录"), Leave(way), asks, [&] {
+                QVERIFY(window->isVisible());
+                QVERIFY(window->pollTimer()->isActive());
                 qktest::wait(300);
-                zeroedBefore = int(named(rig.sim, "OS").count(zero));
-            }
-            leaveWindow(*window, window->button("记录"), Leave(way)); // answered "确定"
+                QCOMPARE(named(rig.sim, "OS").count(zero), 0);
+            });
         });
         QCOMPARE(result, int(QDialog::Rejected));
-        const QString asked = QStringLiteral("本次读数尚未带回记录（按“提交数据”带回），确定放弃吗？");
+        const QString asked = vftest::HandBackQuestion("提交数据");
         QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
-        if (asks) {
-            QVERIFY(stayed);
-            QVERIFY(polling);
-            QCOMPARE(zeroedBefore, 0);
-        }
         if (!old)
             QVERIFY(waitFor([&] { return named(rig.sim, "OS").count(zero) == 1; }));
     }

@@ -19,7 +19,7 @@
 
 using namespace flow;
 using vftest::Leave;
-using vftest::leaveWindow;
+using vftest::leaveAnswering;
 
 namespace {
 
@@ -152,17 +152,14 @@ private slots:
         }
         rig.take();
         const QStringList zeroed{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"};
-        if (asks) {
-            rig.env.seam.answers.enqueue(false);
-            leaveWindow(panel, made.reading, Leave(way));
+        leaveAnswering(rig.env.seam, panel, made.reading, Leave(way), asks, [&] {
             QVERIFY(panel.isVisible());
             QCOMPARE(made.reading->text(), typed);
             QCOMPARE(rig.take(), QStringList());
-        }
-        leaveWindow(panel, made.reading, Leave(way)); // answered "确定"
+        });
         QVERIFY(!panel.isVisible());
         QCOMPARE(panel.result(), int(QDialog::Rejected));
-        const QString asked = QStringLiteral("本次读数尚未带回记录（按“提交数据”带回），确定放弃吗？");
+        const QString asked = vftest::HandBackQuestion("提交数据");
         QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
         QCOMPARE(rig.take(500), zeroed);
     }

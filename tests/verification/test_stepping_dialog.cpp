@@ -25,7 +25,7 @@
 using namespace distributor;
 using vftest::execWith;
 using vftest::Leave;
-using vftest::leaveWindow;
+using vftest::leaveAnswering;
 using vftest::named;
 using vftest::waitFor;
 
@@ -253,31 +253,21 @@ private Q_SLOTS:
         w.OutputUnit = "mA";
         w.setSteps(TwoLoopSteps());
         const QString zero = QStringLiteral(":OS:1:1:0.000000:");
-        bool stayed = false, polling = false;
-        int zeroedBefore = -1;
         const int result = execWith(w, [&] {
             QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
             QVERIFY(waitFor([&] { return w.liveValue()->text() == "4.002"; }));
             if (record)
                 click(w, "记录");
-            if (asks) {
-                rig.env.seam.answers.enqueue(false);
-                leaveWindow(w, w.button("记录"), Leave(way));
-                stayed = w.isVisible();
-                polling = w.pollTimer()->isActive();
+            leaveAnswering(rig.env.seam, w, w.button("记录"), Leave(way), asks, [&] {
+                QVERIFY(w.isVisible());
+                QVERIFY(w.pollTimer()->isActive());
                 qktest::wait(300);
-                zeroedBefore = int(named(rig.sim, "OS").count(zero));
-            }
-            leaveWindow(w, w.button("记录"), Leave(way)); // answered "确定"
+                QCOMPARE(named(rig.sim, "OS").count(zero), 0);
+            });
         });
         QCOMPARE(result, int(QDialog::Rejected));
-        const QString asked = QStringLiteral("本次读数尚未带回记录（按“提交数据”带回），确定放弃吗？");
+        const QString asked = vftest::HandBackQuestion("提交数据");
         QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
-        if (asks) {
-            QVERIFY(stayed);
-            QVERIFY(polling);
-            QCOMPARE(zeroedBefore, 0);
-        }
         QVERIFY(waitFor([&] { return named(rig.sim, "OS").count(zero) == 1; }));
     }
 
