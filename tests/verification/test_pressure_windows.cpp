@@ -10,6 +10,7 @@
 #include "device_ops.h"
 #include "sim_loopback.h"
 #include "sim_streams.h"
+#include "leave_window.h"
 #include "vf_rig.h"
 
 #include <QApplication>
@@ -20,7 +21,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using vftest::execWith;
+using vftest::Leave;
+using vftest::leaveAnswering;
 using vftest::named;
 using vftest::SerialRig;
 using vftest::waitFor;
@@ -300,6 +305,64 @@ private Q_SLOTS:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(named(rig.sim, "WORK").size(), 1); // the preselection sent nothing before the show
         QCOMPARE(window.r_temp4.at(2), QString("old"));
+    }
+
+    // Leaving without "提交数据" after a step's reading was recorded: the close box and Esc ask
+    // first, and "取消" keeps the window polling and the calibrator as it was; "确定" closes
+    // as "关闭" does, the source of a QK4 back to zero. "关闭" itself, a window where nothing
+    // was recorded, and a reading recorded over the same value the step held ask nothing.
+    void leavingAsksBeforeDroppingReadings_data()
+    {
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<QString>("held"); // the caller's reading of step 1
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("QK3886, close box") << true << int(Leave::CloseBox) << true << "" << true;
+        QTest::newRow("QK3886, Esc") << true << int(Leave::Escape) << true << "3.9" << true;
+        QTest::newRow("QK4, close box") << false << int(Leave::CloseBox) << true << "" << true;
+        QTest::newRow("QK4, Esc") << false << int(Leave::Escape) << true << "" << true;
+        QTest::newRow("QK4, 关闭") << false << int(Leave::CloseButton) << true << "" << false;
+        QTest::newRow("QK4, nothing recorded") << false << int(Leave::CloseBox) << false << "" << false;
+        QTest::newRow("QK3886, the same value recorded") << true << int(Leave::Escape) << true << "4.002" << false;
+    }
+    void leavingAsksBeforeDroppingReadings()
+    {
+        QFETCH(bool, old);
+        QFETCH(int, way);
+        QFETCH(bool, record);
+        QFETCH(QString, held);
+        QFETCH(bool, asks);
+        SerialRig rig(old ? qksim::SimCalibrator::Protocol::OldAscii : qksim::SimCalibrator::Protocol::Text,
+                      old ? "QK3886A001" : "416A2024001", old ? "QK3886" : "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        rig.state.pressureReadings = {"100"};
+        rig.state.measureReadings = {"4.002"};
+        std::unique_ptr<PressureSignalWindow> window(old ? static_cast<PressureSignalWindow *>(new Tfmsc386)
+                                                         : new Tfmsc41x);
+        fillSteps(*window);
+        window->r_temp4[0] = held;
+        const QString zero = QStringLiteral(":OS:1:1:0.000000:");
+        const int result = execWith(*window, [&] {
+            QVERIFY(waitFor([&] { return window->pollTimer()->isActive(); }));
+            window->signalCombo()->setCurrentIndex(old ? 2 : 0); // "mA"
+            QVERIFY2(waitFor([&] { return window->signalReading()->text() == "4.002"; }),
+                     qPrintable(window->signalReading()->text()));
+            if (record)
+                click(*window, "记录");
+            leaveAnswering(rig.env.seam, *window, window->button("记录"), Leave(way), asks, [&] {
+                QVERIFY(window->isVisible());
+                QVERIFY(window->pollTimer()->isActive());
+                qktest::wait(300);
+                QCOMPARE(named(rig.sim, "OS").count(zero), 0);
+            });
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        const QString asked = vftest::HandBackQuestion("提交数据");
+        QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
+        if (!old)
+            QVERIFY(waitFor([&] { return named(rig.sim, "OS").count(zero) == 1; }));
     }
 
     // A dropped link stops the polling with one message and no further requests; the readings

@@ -12,6 +12,7 @@
 #include "sim_loopback.h"
 #include "sim_realtime.h"
 #include "sim_streams.h"
+#include "leave_window.h"
 #include "vf_rig.h"
 
 #include <QCheckBox>
@@ -22,10 +23,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 using vftest::bodies;
 using vftest::execWith;
+using vftest::Leave;
+using vftest::leaveWindow;
 using vftest::named;
 using vftest::SerialRig;
 using vftest::waitFor;
@@ -481,11 +483,19 @@ private Q_SLOTS:
         }
     }
 
-    // The close box of a run whose readings were typed asks before it drops them: "取消"
-    // keeps the run and its readings; "确定" closes as any cancel does, the outputs back to
-    // zero. A run with no reading taken closes without a question.
-    void closeBoxAsksBeforeDroppingReadings()
+    // The close box or Esc of a run whose readings were typed asks before it drops them:
+    // "取消" keeps the run and its readings; "确定" closes as any cancel does, the outputs back
+    // to zero. A run with no reading taken closes without a question.
+    void closeBoxAndEscAskBeforeDroppingReadings_data()
     {
+        QTest::addColumn<int>("way");
+        QTest::newRow("close box") << int(Leave::CloseBox);
+        QTest::newRow("Esc") << int(Leave::Escape);
+    }
+    void closeBoxAndEscAskBeforeDroppingReadings()
+    {
+        QFETCH(int, way);
+        const auto leave = [way](Tfmsc &window) { leaveWindow(window, window.readingEdit(), Leave(way)); };
         SerialRig rig;
         QVERIFY(rig.ok);
         const QString asked = QStringLiteral("本次读数尚未带回记录（按“完成”带回），确定放弃吗？");
@@ -501,12 +511,12 @@ private Q_SLOTS:
                 QVERIFY(waitFor([&] { return outputs(rig.sim) == 2; }));
                 typeInto(window.readingEdit(), "4.02");
                 rig.env.seam.answers.enqueue(false);
-                window.windowHandle()->close(); // the close box
+                leave(window);
                 stayed = window.isVisible();
                 kept = window.readingEdit()->text();
                 before = outputs(rig.sim);
                 rig.env.seam.answers.enqueue(true);
-                window.windowHandle()->close();
+                leave(window);
             });
             QVERIFY(stayed);
             QCOMPARE(kept, QString("4.02"));
@@ -522,7 +532,7 @@ private Q_SLOTS:
             window.r_sub = {{"4", "0", "0", "w11", "上行程"}};
             const int result = execWith(window, [&] {
                 QVERIFY(waitFor([&] { return window.setUpFinished(); }));
-                window.windowHandle()->close();
+                leave(window);
             });
             QCOMPARE(result, int(QDialog::Rejected));
             QVERIFY(rig.env.seam.questions.isEmpty());

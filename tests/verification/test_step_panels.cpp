@@ -6,6 +6,7 @@
 #include "device_ops.h"
 
 #include "../control/control_rig.h"
+#include "leave_window.h"
 #include "test_registry.h"
 #include "test_time.h"
 
@@ -14,7 +15,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace flow;
+using vftest::Leave;
+using vftest::leaveAnswering;
 
 namespace {
 
@@ -62,9 +67,103 @@ struct Rig026 : ControlRig {
     bool identified = false;
 };
 
+// A two-step panel of a kind over the rig's modules, and the edit the operator types a reading
+// into: the instantaneous panel's flow reading (step 2 excludes it, and the heat row has no
+// standard), the output-signal panel's channel 4, the compensation panel's displayed value of
+// channel 1, the accumulation's initial value.
+struct PanelUnderTest {
+    std::unique_ptr<StepPanel> panel;
+    QLineEdit *reading = nullptr;
+};
+
+PanelUnderTest MakePanel(const QString &kind, TBjb &link)
+{
+    PanelUnderTest made;
+    const StepRecord flowInput = Record(link, 1, "mA无源", kFlowRole, "4.0000");
+    const StepRecord measure = Record(link, 4, "mA无源", QStringLiteral("流量变送输出"), QString());
+    if (kind == "瞬时") {
+        auto *panel = new Tfmsc026(link);
+        StepRecord flow1, flow2, heat;
+        flow1.bzz = QStringLiteral("868.7700");
+        flow2.bzz = kUnused;
+        panel->set(5) << flow1 << flow2;
+        panel->set(6) << heat << heat;
+        panel->set(4) << measure << measure;
+        made.reading = panel->flowRow.reading;
+        made.panel.reset(panel);
+    } else if (kind == "输出信号") {
+        auto *panel = new Tfmsc026scxh(link);
+        panel->set(4) << measure << measure;
+        made.reading = panel->row(4).value;
+        made.panel.reset(panel);
+    } else if (kind == "补偿参量") {
+        auto *panel = new Tfmsc026bc(link);
+        made.reading = panel->row(1).displayed;
+        made.panel.reset(panel);
+    } else {
+        auto *panel = new Tfmsc026lj(link);
+        panel->IntegrationTime = 60;
+        made.reading = panel->initialEdit;
+        made.panel.reset(panel);
+    }
+    made.panel->set(1) << flowInput << flowInput;
+    return made;
+}
+
 class TestStepPanels : public QObject {
     Q_OBJECT
 private slots:
+    // Leaving a panel without "提交数据" after the operator typed a reading: the close box and
+    // Esc ask first, and "取消" keeps the panel and the calibrator's outputs as they were;
+    // "确定" closes as "关闭" does, the output modules back to zero. "关闭" itself, and a panel
+    // only walked through (its excluded cells showing "ˉ"), ask nothing.
+    void leavingAsksBeforeDroppingReadings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("walk"); // "下一步" and "上一步" before leaving
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("instantaneous, close box") << "瞬时" << int(Leave::CloseBox) << "868.90" << false << true;
+        QTest::newRow("instantaneous, stepped on, Esc") << "瞬时" << int(Leave::Escape) << "868.90" << true << true;
+        QTest::newRow("output signal, close box") << "输出信号" << int(Leave::CloseBox) << "12.5" << false << true;
+        QTest::newRow("compensation, Esc") << "补偿参量" << int(Leave::Escape) << "0.001" << false << true;
+        QTest::newRow("accumulation, close box") << "累积" << int(Leave::CloseBox) << "1234.5" << false << true;
+        QTest::newRow("instantaneous, 关闭") << "瞬时" << int(Leave::CloseButton) << "868.90" << false << false;
+        QTest::newRow("instantaneous, only walked") << "瞬时" << int(Leave::CloseBox) << "" << true << false;
+    }
+    void leavingAsksBeforeDroppingReadings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, way);
+        QFETCH(QString, typed);
+        QFETCH(bool, walk);
+        QFETCH(bool, asks);
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        PanelUnderTest made = MakePanel(kind, rig.link);
+        StepPanel &panel = *made.panel;
+        panel.show();
+        rig.take();
+        QTest::keyClicks(made.reading, typed);
+        if (walk) {
+            QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+            QTest::mouseClick(panel.previousButton, Qt::LeftButton);
+        }
+        rig.take();
+        const QStringList zeroed{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"};
+        leaveAnswering(rig.env.seam, panel, made.reading, Leave(way), asks, [&] {
+            QVERIFY(panel.isVisible());
+            QCOMPARE(made.reading->text(), typed);
+            QCOMPARE(rig.take(), QStringList());
+        });
+        QVERIFY(!panel.isVisible());
+        QCOMPARE(panel.result(), int(QDialog::Rejected));
+        const QString asked = vftest::HandBackQuestion("提交数据");
+        QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
+        QCOMPARE(rig.take(500), zeroed);
+    }
+
     void instantaneousSteps()
     {
         Rig026 rig;

@@ -12,6 +12,7 @@
 #include "editor_steps.h"
 #include "reading_table.h"
 #include "sim_streams.h"
+#include "leave_window.h"
 #include "vf_rig.h"
 
 #include <QComboBox>
@@ -25,6 +26,8 @@
 
 using namespace distributor;
 using vftest::execWith;
+using vftest::Leave;
+using vftest::leaveAnswering;
 using vftest::named;
 using vftest::waitFor;
 
@@ -222,6 +225,52 @@ private Q_SLOTS:
                 last << p.args.toHex(' ');
         QCOMPARE(last.last(), QByteArray("01 01 00 00 00 00 01"));
         QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
+    // Leaving without "提交数据" after a step's reading was recorded: the close box and Esc ask
+    // first, and "取消" keeps the dialog polling and the step's input sourced; "确定" closes as
+    // "关闭" does, the source back to zero. "关闭" itself and a run with nothing recorded ask
+    // nothing.
+    void leavingAsksBeforeDroppingReadings_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("close box") << int(Leave::CloseBox) << true << true;
+        QTest::newRow("Esc") << int(Leave::Escape) << true << true;
+        QTest::newRow("关闭") << int(Leave::CloseButton) << true << false;
+        QTest::newRow("nothing recorded") << int(Leave::Escape) << false << false;
+    }
+    void leavingAsksBeforeDroppingReadings()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, record);
+        QFETCH(bool, asks);
+        vftest::SerialRig rig(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416");
+        QVERIFY(rig.ok);
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        rig.state.measureReadings = {"4.002"};
+        Tfmsc2xh w;
+        w.OutputUnit = "mA";
+        w.setSteps(TwoLoopSteps());
+        const QString zero = QStringLiteral(":OS:1:1:0.000000:");
+        const int result = execWith(w, [&] {
+            QVERIFY(waitFor([&] { return w.pollTimer()->isActive(); }));
+            QVERIFY(waitFor([&] { return w.liveValue()->text() == "4.002"; }));
+            if (record)
+                click(w, "记录");
+            leaveAnswering(rig.env.seam, w, w.button("记录"), Leave(way), asks, [&] {
+                QVERIFY(w.isVisible());
+                QVERIFY(w.pollTimer()->isActive());
+                qktest::wait(300);
+                QCOMPARE(named(rig.sim, "OS").count(zero), 0);
+            });
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        const QString asked = vftest::HandBackQuestion("提交数据");
+        QCOMPARE(rig.env.seam.questions, asks ? (QStringList{asked, asked}) : QStringList());
+        QVERIFY(waitFor([&] { return named(rig.sim, "OS").count(zero) == 1; }));
     }
 
     // A multi-module calibrator whose module 1 measures: nothing is chosen or sourced until the

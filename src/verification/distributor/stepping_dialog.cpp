@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "hand_back_guard.h"
 #include "pressure_windows.h"
 #include "publicfun.h"
 
@@ -117,6 +118,13 @@ Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? 
         accept();
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
+    // The close box and Esc ask before the readings recorded here go with the dialog.
+    handBack_ = new HandBackGuard(this, QStringLiteral("提交数据"), [this] {
+        QStringList readings;
+        for (const RunStep &step : sequence_.steps())
+            readings << step.reading;
+        return readings;
+    });
 
     // The operator's picks run their reactions; the set-up runs them itself.
     const auto picked = [this](void (Tfmsc2xh::*reaction)()) {
@@ -196,6 +204,7 @@ void Tfmsc2xh::showEvent(QShowEvent *event)
     if (started_)
         return;
     started_ = true;
+    handBack_->remember();
     QTimer::singleShot(0, this, [this] { setUp(); });
 }
 
@@ -526,6 +535,7 @@ void Tfmsc2xh::done(int result)
     if (closing_)
         return;
     closing_ = true;
+    handBack_->release();
     timer_->stop();
     QPointer<Tfmsc2xh> self(this);
     // The calibrator stops sourcing: its outputs back to zero on every family, and the binary

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class DeviceTimer;
+class HandBackGuard;
 
 class Tfmsc2xh : public QDialog {
     Q_OBJECT
@@ -117,6 +118,7 @@ private:
     QLabel *outputUnitLabel_ = nullptr;
     QLabel *measureUnitLabel_ = nullptr;
     DeviceTimer *timer_ = nullptr;
+    HandBackGuard *handBack_ = nullptr;
     QString LastReading;
     // Readings belong to the step whose input the calibrator confirmed before they were asked
     // for (StepReading); a step change makes the shown one no reading of the new step.

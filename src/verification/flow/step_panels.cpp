@@ -1,6 +1,7 @@
 #include "step_panels.h"
 
 #include "device_clock.h"
+#include "hand_back_guard.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "calibrator_state.h"
@@ -32,6 +33,13 @@ QLineEdit *cellEdit(QWidget *parent, bool readOnly)
     if (readOnly)
         edit->setStyleSheet(kReadOnlyStyle);
     return edit;
+}
+
+// Whether a reading row of the instantaneous panel takes a reading at a step: not where the
+// test excludes it ("ˉ"), nor, for the heat and second-flow rows, where it has no standard.
+bool readingOpen(const StepRecord &record, bool blankExcludes)
+{
+    return !IsUnused(record.bzz) && !(blankExcludes && record.bzz.trimmed().isEmpty());
 }
 
 void fillSignalList(QComboBox *list, const TBjb &link, int module)
@@ -174,6 +182,7 @@ StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets,
     connect(nextButton, &QPushButton::clicked, this, &StepPanel::NextStep);
     connect(submitButton, &QPushButton::clicked, this, &StepPanel::Submit);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    handBack_ = new HandBackGuard(this, QStringLiteral("提交数据"), [this] { return readings(); });
 }
 
 void StepPanel::showEvent(QShowEvent *event)
@@ -187,6 +196,22 @@ void StepPanel::showEvent(QShowEvent *event)
         ApplyChannelSignal(n);
     }
     ShowStep();
+    handBack_->remember();
+}
+
+void StepPanel::done(int result)
+{
+    handBack_->release();
+    ModulePanel::done(result);
+}
+
+QStringList StepPanel::typed(int setNo, QString StepRecord::*field, const QLineEdit *edit) const
+{
+    QStringList values;
+    const ChannelStepSet &records = set(setNo);
+    for (int i = 0; i < records.size(); ++i)
+        values << (i == StepNo - 1 ? edit->text() : records.at(i).*field);
+    return values;
 }
 
 void StepPanel::ApplyChannelSignal(int channel)
@@ -318,7 +343,7 @@ void Tfmsc026::showReadings()
         if (roleFromSet)
             r.role->setText(record.lx);
         r.standard->setText(record.bzz);
-        const bool open = !IsUnused(record.bzz) && !(blankExcludes && record.bzz.trimmed().isEmpty());
+        const bool open = readingOpen(record, blankExcludes);
         r.reading->setEnabled(open);
         r.reading->setText(open ? record.dqz : kUnused);
     };
@@ -339,6 +364,22 @@ void Tfmsc026::StoreStepReadings()
     store(5, flowRow.reading->text());
     store(6, heatRow.reading->text());
     store(7, secondFlowRow.reading->text());
+}
+
+QStringList Tfmsc026::readings() const
+{
+    QStringList values = typed(4, &StepRecord::dqz, row(4).value);
+    // A row the test excludes at a step holds no reading there, whatever its record says
+    // before the step was shown.
+    const auto add = [&](const ReadingRow &r, int setNo, bool blankExcludes) {
+        const QStringList texts = typed(setNo, &StepRecord::dqz, r.reading);
+        for (int i = 0; i < texts.size(); ++i)
+            values << (readingOpen(set(setNo).at(i), blankExcludes) ? texts.at(i) : kUnused);
+    };
+    add(flowRow, 5, false);
+    add(heatRow, 6, true);
+    add(secondFlowRow, 7, true);
+    return values;
 }
 
 // --- accumulation --------------------------------------------------------------------------
@@ -426,6 +467,11 @@ void Tfmsc026lj::Submit()
     accept();
 }
 
+QStringList Tfmsc026lj::readings() const
+{
+    return {initialEdit->text(), finalEdit->text()};
+}
+
 // --- compensation display ------------------------------------------------------------------
 
 Tfmsc026bc::Tfmsc026bc(TBjb &link, QWidget *parent)
@@ -454,6 +500,14 @@ void Tfmsc026bc::StoreStepReadings()
     for (int n = 1; n <= 3; ++n)
         if (StepNo - 1 < set(n).size())
             set(n)[StepNo - 1].z1 = row(n).displayed->text();
+}
+
+QStringList Tfmsc026bc::readings() const
+{
+    QStringList values;
+    for (int n = 1; n <= 3; ++n)
+        values << typed(n, &StepRecord::z1, row(n).displayed);
+    return values;
 }
 
 // --- output signal -------------------------------------------------------------------------
@@ -498,6 +552,11 @@ void Tfmsc026scxh::StoreStepReadings()
 {
     if (StepNo - 1 < set(4).size())
         set(4)[StepNo - 1].dqz = row(4).value->text();
+}
+
+QStringList Tfmsc026scxh::readings() const
+{
+    return typed(4, &StepRecord::dqz, row(4).value);
 }
 
 // --- manual control ------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class DeviceTimer;
+class HandBackGuard;
 class TBjb;
 
 namespace flow {
@@ -73,9 +74,11 @@ public:
 
     // Set n (1-based) is the caller's "r_temp" + n.
     ChannelStepSet &set(int n) { return sets_[n - 1]; }
+    const ChannelStepSet &set(int n) const { return sets_[n - 1]; }
     int setCount() const { return int(sets_.size()); }
     int stepCount() const { return sets_.isEmpty() ? 0 : int(sets_[0].size()); }
     ChannelRow &row(int channel) { return rows_[channel - 1]; }
+    const ChannelRow &row(int channel) const { return rows_[channel - 1]; }
 
     QLabel *headerLabel = nullptr;
     QLineEdit *stepEdit = nullptr, *countEdit = nullptr;
@@ -91,10 +94,18 @@ public:
     void PreviousStep();
     void NextStep();
     virtual void Submit();
+    // What the caller would read back if the panel returned OK now: the operator's readings of
+    // every step, the shown step's as its edits hold them. "提交数据" hands them back; the close
+    // box and Esc ask before those typed since the panel opened go with it.
+    virtual QStringList readings() const { return {}; }
 
 protected:
     StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    // One field of every record of a set as the caller would read it: the shown step's from
+    // its edit.
+    QStringList typed(int setNo, QString StepRecord::*field, const QLineEdit *edit) const;
     // After the channels: the panel's own rows of a step.
     virtual void showReadings() {}
     // Whether a channel's output of the current record is sent: a signal code, and a value the
@@ -108,6 +119,7 @@ private:
     QList<ChannelStepSet> sets_;
     QList<ChannelRow> rows_;
     QWidget *body_ = nullptr;
+    HandBackGuard *handBack_ = nullptr;
 };
 
 // Instantaneous flow and heat: channels 1-3 output, 4 measurement, and the reading rows of
@@ -124,6 +136,7 @@ public:
     ReadingRow flowRow, heatRow, secondFlowRow;
     QPushButton *readButton = nullptr;
     void StoreStepReadings() override;
+    QStringList readings() const override;
 
 protected:
     void showReadings() override;
@@ -147,6 +160,7 @@ public:
     void StartAccumulation();
     void AccumulationTick();
     void Submit() override;
+    QStringList readings() const override; // the initial and final values
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -162,6 +176,7 @@ class Tfmsc026bc : public StepPanel {
 public:
     explicit Tfmsc026bc(TBjb &link, QWidget *parent = nullptr);
     void StoreStepReadings() override;
+    QStringList readings() const override;
 
 protected:
     void showReadings() override;
@@ -177,6 +192,7 @@ public:
     void OfferChannelOutputs();
     void SendChannelOutput(int channel);
     void StoreStepReadings() override;
+    QStringList readings() const override;
 };
 
 // Free manual control of modules 1 to 4 by their kind.

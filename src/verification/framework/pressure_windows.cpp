@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "hand_back_guard.h"
 #include "numtext.h"
 #include "process_run.h"
 #include "publicfun.h"
@@ -20,12 +21,12 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPollMs = 1000;           // both readings refresh once a second
-constexpr int kRemoteOffWaitMs = 200;   // after the binary family's remote-off on closing
-constexpr int kRemoteOffCode = 25;      // binary family: remote operation off
-constexpr int kRemoteOnCode = 14;       // binary family: remote operation on, readings reported
-constexpr int kRemoteOnWaitMs = 200;    // after it
-constexpr int kPressureCode = 12;       // the signal type "压力"
+constexpr int kPollMs = 1000;                 // both readings refresh once a second
+constexpr int kPressureRemoteOffWaitMs = 200; // after the binary family's remote-off on closing
+constexpr int kPressureRemoteOffCode = 25;    // binary family: remote operation off
+constexpr int kPressureRemoteOnCode = 14;     // binary family: remote operation on, readings reported
+constexpr int kPressureRemoteOnWaitMs = 200;  // after it
+constexpr int kPressureCode = 12;             // the signal type "压力"
 const QString kChooseSignal = QStringLiteral("请选择变送输出的信号类型！");
 
 QLabel *cell(const QString &text = QString(), const char *name = nullptr)
@@ -210,6 +211,8 @@ PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString
         accept();
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
+    // The close box and Esc ask before the readings recorded here go with the window.
+    handBack_ = new HandBackGuard(this, QStringLiteral("提交数据"), [this] { return r_temp4; });
 
     timer_ = new DeviceTimer(this);
     timer_->setInterval(kPollMs);
@@ -329,6 +332,7 @@ void PressureSignalWindow::showEvent(QShowEvent *event)
     if (started_)
         return;
     started_ = true;
+    handBack_->remember();
     QTimer::singleShot(0, this, [this] {
         steps_.first();
         QPointer<PressureSignalWindow> self(this);
@@ -357,6 +361,7 @@ void PressureSignalWindow::done(int result)
     if (closing_)
         return;
     closing_ = true;
+    handBack_->release();
     timer_->stop();
     QPointer<PressureSignalWindow> self(this);
     if (link_->Connected && link_->Device)
@@ -445,8 +450,8 @@ void Tfmsc41x::prepare()
     if (link_->BinarySerial && link_->Device) {
         new UnacknowledgedNotice(link_->Device, this);
         QPointer<Tfmsc41x> self(this);
-        SendBinaryCommand(*link_->Device, kRemoteOnCode);
-        PumpDelay(kRemoteOnWaitMs);
+        SendBinaryCommand(*link_->Device, kPressureRemoteOnCode);
+        PumpDelay(kPressureRemoteOnWaitMs);
         if (!self || closing())
             return;
     }
@@ -549,7 +554,7 @@ void Tfmsc41x::handBack()
     QPointer<Tfmsc41x> self(this);
     link_->ResetOutputModules();
     if (self && link_->BinarySerial) {
-        SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));
-        PumpDelay(kRemoteOffWaitMs);
+        SendBinaryCommand(*link_->Device, kPressureRemoteOffCode, QStringLiteral("0"));
+        PumpDelay(kPressureRemoteOffWaitMs);
     }
 }

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class DeviceTimer;
+class HandBackGuard;
 
 // Which window a pressure module opens for the main link.
 enum class PressureWindowKind { None, Qk41x, Qk386 };
@@ -145,6 +146,7 @@ private:
     void move(bool forward);
     PressureSteps steps_{&r_temp3};
     DeviceTimer *timer_ = nullptr;
+    HandBackGuard *handBack_ = nullptr;
     QLabel *stepLine_ = nullptr;
     QLabel *recorded_ = nullptr;
     QLabel *pressureValue_ = nullptr;

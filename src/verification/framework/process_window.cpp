@@ -4,11 +4,11 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "hand_back_guard.h"
 #include "numtext.h"
 #include "publicfun.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +31,6 @@ constexpr int kNudgeLockMs = 500;         // a nudge button stays disabled this 
 constexpr int kNoLinkCloseMs = 500;       // the window closes itself this long after opening
 constexpr int kProcessRemoteOffWaitMs = 200;     // after the binary family's remote-off on closing
 constexpr int kProcessRemoteOffCode = 25;        // binary family: remote operation off
-const QString kReadingsNotHandedBack = QStringLiteral("本次读数尚未带回记录（按“完成”带回），确定放弃吗？");
 
 const QStringList kNudgeSteps{"0.01", "0.02", "0.05", "0.1", "0.2", "0.5", "1", "2", "5"};
 const QStringList kOffsets{"0.3", "0.5", "0.8", "1", "1.5", "2", "2.5", "3", "4", "5", "6", "7", "8", "9", "10"};
@@ -173,6 +172,14 @@ Tfmsc::Tfmsc(QWidget *parent, TBjb *link)
     wiringLabel_->hide();
     wiringList_->hide();
 
+    // "完成" hands the readings back; the close box and Esc ask before they go with the window.
+    handBack_ = new HandBackGuard(this, QStringLiteral("完成"), [this] {
+        QStringList readings;
+        for (const ProcessStep &row : std::as_const(r_sub))
+            readings << row.ds;
+        return readings;
+    });
+
     noLinkClose_ = new DeviceTimer(this);
     noLinkClose_->setSingleShot(true);
     connect(noLinkClose_, &DeviceTimer::timeout, this, &QDialog::reject);
@@ -223,8 +230,7 @@ void Tfmsc::showEvent(QShowEvent *event)
     if (started_)
         return;
     started_ = true;
-    for (const ProcessStep &row : std::as_const(r_sub))
-        openingReadings_ << row.ds;
+    handBack_->remember();
     // The sequence pumps events while it waits, so it runs after the show has finished.
     QTimer::singleShot(0, this, &Tfmsc::openingSequence);
 }
@@ -514,26 +520,12 @@ void Tfmsc::FinishRun()
     accept();
 }
 
-void Tfmsc::closeEvent(QCloseEvent *event)
-{
-    // "完成" hands the readings back; the close box would drop them with the window.
-    if (isVisible() && !closing_) {
-        bool taken = false;
-        for (int i = 0; i < r_sub.size() && !taken; ++i)
-            taken = r_sub.at(i).ds != openingReadings_.value(i);
-        if (taken && !ConfirmYesNo(kReadingsNotHandedBack)) {
-            event->ignore();
-            return;
-        }
-    }
-    QDialog::closeEvent(event);
-}
-
 void Tfmsc::done(int result)
 {
     if (closing_)
         return;
     closing_ = true;
+    handBack_->release();
     noLinkClose_->stop();
     // Nothing is left sourcing: the outputs back to zero on every family (once the set-up
     // reached the calibrator), and the binary family handed back to local operation.

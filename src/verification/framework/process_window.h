@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class DeviceTimer;
+class HandBackGuard;
 class QToolButton;
 class QWidget;
 
@@ -85,8 +86,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    // The close box throws away the readings taken in this window only when the operator agrees.
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void openingSequence();
@@ -115,7 +114,7 @@ private:
     // calibrator handed back to its keys or restarted) has its range set anew before an output.
     int rangeLive_ = 0;
     bool closing_ = false;
-    QStringList openingReadings_; // ds of every step when the window opened
+    HandBackGuard *handBack_ = nullptr;
     DriveCheck driveCheck_;
     // A reading is of the shown step when it cannot predate the step's output as the
     // calibrator confirmed it (StepReading). "读取" waits for it (the wait popup, up to the guard
