@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QDateTime at(const QString &text)
@@ -848,6 +850,78 @@ private slots:
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.record(0).value("zsbh").toString(), QStringLiteral("F"));
         QCOMPARE(model.record(3).value("zsbh").toString(), QStringLiteral("B"));
+    }
+
+    // Every row stands where it stood when each page sorted its whole range: by id, newest
+    // first, whatever the dates (ties, out of order) and other modules' rows in between;
+    // read page after page or jumping to the end first, over a wide range (read walking the
+    // table), a narrow one (read through the date index) and with a keyword.
+    void pagesHoldTheirRowsHoweverRead_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("view");
+        QTest::newRow("wide range") << QDate(2023, 1, 1) << QDate(2024, 12, 31) << QString() << 0;
+        QTest::newRow("narrow range") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << QString() << 1;
+        QTest::newRow("narrow range and keyword") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << "化工" << 2;
+        QTest::newRow("wide range and keyword") << QDate(2023, 1, 1) << QDate(2024, 12, 31) << "化工" << 3;
+    }
+    void pagesHoldTheirRowsHoweverRead()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, keyword);
+        QFETCH(int, view);
+        // After the records of init(), 800 records of 2023 and 260 of May 2024 stamped on 20
+        // instants out of their order, every tenth of another module, two of three made for a
+        // chemical plant; the lists of what each view shows, oldest first.
+        QList<QStringList> shown{{"A", "B", "C", "D", "E", "F"}, {}, {}, {"D"}};
+        QVERIFY(dm->ADOC.transaction());
+        for (int i = 0; i < 1060; ++i) {
+            const bool may = i >= 800;
+            const QString number = QStringLiteral("P%1").arg(i);
+            const QString stamp = may ? QStringLiteral("2024-05-%1 10:00:00").arg(1 + i * 7 % 20, 2, 10, QLatin1Char('0'))
+                                      : QStringLiteral("2023-%1-15 08:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0'));
+            const QString customer = i % 3 ? QStringLiteral("某化工厂") : QStringLiteral("某电厂");
+            if (i % 10 == 9) {
+                QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq, wtdw) values ('别的模块', ?, ?, ?)", {number, stamp, customer}));
+                continue;
+            }
+            QVERIFY(InsertRecord(number, stamp, {"wtdw", customer}) > 0);
+            shown[0] << number;
+            if (may)
+                shown[1] << number;
+            if (may && i % 3)
+                shown[2] << number;
+            if (i % 3)
+                shown[3] << number;
+        }
+        QVERIFY(dm->ADOC.commit());
+        QStringList expected = shown.at(view);
+        std::reverse(expected.begin(), expected.end());
+        QVERIFY(expected.size() > RecordListModel::kPageRows);
+
+        RecordStore store(TestModuleConfig());
+        RecordListModel model;
+        const auto listedRows = [&](bool fromTheEnd) {
+            QStringList rows(model.rowCount());
+            for (int k = 0; k < model.rowCount(); ++k) {
+                const int row = fromTheEnd ? model.rowCount() - 1 - k : k;
+                rows[row] = model.record(row).value("zsbh").toString();
+            }
+            return rows;
+        };
+        QVERIFY(model.open(store.Filter(start, end, keyword)));
+        QCOMPARE(listedRows(false), expected);
+        QVERIFY(model.reload());
+        QCOMPARE(model.pagesRead(), 0);
+        QCOMPARE(listedRows(true), expected);
+        // A jump to the middle reads that page alone.
+        QVERIFY(model.reload());
+        const int middle = model.rowCount() / 2;
+        QCOMPARE(model.record(middle).value("zsbh").toString(), expected.at(middle));
+        QCOMPARE(model.pagesRead(), 1);
     }
 };
 
