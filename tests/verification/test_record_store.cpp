@@ -524,13 +524,18 @@ private slots:
 
     void deviceCatalogue_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("existingModel");
         QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("same name and model: no row") << "XM-1" << 1;
-        QTest::newRow("changed model: a second row") << "XM-0" << 2;
+        QTest::newRow("same name and model: no row") << "数显表" << "XM-1" << 1;
+        QTest::newRow("changed model: a second row") << "数显表" << "XM-0" << 2;
+        // The catalogue holds named instruments only.
+        QTest::newRow("no name: no row") << "" << "XM-0" << 1;
+        QTest::newRow("blank name: no row") << " \t " << "XM-0" << 1;
     }
     void deviceCatalogue()
     {
+        QFETCH(QString, name);
         QFETCH(QString, existingModel);
         QFETCH(int, rowsAfter);
         QVERIFY(Exec("insert into sjb (mc, xhgg) values (?, ?)", {"数显表", existingModel}));
@@ -538,20 +543,20 @@ private slots:
         VerificationRecord record;
         QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
         for (const auto &[column, value] : QList<QPair<QString, QString>>{
-                 {"sbmc", "数显表"}, {"xhgg", "XM-1"}, {"sbbh", "S-9"}, {"zzcj", "某厂"}, {"lc0", "0"},
+                 {"sbmc", name}, {"xhgg", "XM-1"}, {"sbbh", "S-9"}, {"zzcj", "某厂"}, {"lc0", "0"},
                  {"lc1", "400"}, {"fbl", "0.1"}, {"lmd", "0.05"}, {"zdyxwc", "0.5"}})
             record.setText(column, value);
         QVERIFY(store.SaveRecord(record));
-        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+        QCOMPARE(Scalar("select count(*) from sjb").toInt(), rowsAfter);
         if (rowsAfter == 2) {
-            QCOMPARE(Scalar("select bh||'/'||zzdw||'/'||lc0||'/'||lc1||'/'||lcdw||'/'||fbl||'/'||lmd||'/'||zdyxwc "
+            QCOMPARE(Scalar("select mc||'/'||bh||'/'||zzdw||'/'||lc0||'/'||lc1||'/'||lcdw||'/'||fbl||'/'||lmd||'/'||zdyxwc "
                             "from sjb where xhgg='XM-1'")
                          .toString(),
-                     QStringLiteral("S-9/某厂/0/400/℃/0.1/0.05/0.5"));
+                     QStringLiteral("数显表/S-9/某厂/0/400/℃/0.1/0.05/0.5"));
         }
         // Saving the same record again adds nothing more.
         QVERIFY(store.SaveRecord(record));
-        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+        QCOMPARE(Scalar("select count(*) from sjb").toInt(), rowsAfter);
     }
 
     void failedSaveChangesNothing_data()
