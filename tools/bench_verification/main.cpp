@@ -1,11 +1,12 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
-// records: the list's first screen, a keyword search, the list's paging (the next page, a
-// jump to the middle and to the end of a year's, a keyword's and a month's rows), and saving a record with 3 standards
-// and 30 reading rows; then the export of a pressure-gauge record (压力表检定记录, its fields
-// and 10 reading rows) from the module's editor, and the pages of two hostile sheets: a text of
-// 32,767 characters in a wrapped column one character wide, and a merged block down to the
-// sheet's last row. Usage: bench_verification [records] [folder of DB.db and copy.db] (the
-// folder defaults to the database build of this build tree).
+// records: the list's first screen, a keyword search, the list's paging (the next page, a jump
+// to the middle and to the end of a year's, a keyword's and a month's rows), and saving a
+// record with 3 standards and 30 reading rows; then the export of a pressure-gauge record
+// (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the pages of
+// two hostile sheets: a text of 32,767 characters in a wrapped column one character wide, and a
+// merged block down to the sheet's last row. Usage: bench_verification [records] [folder of
+// DB.db and copy.db] (the folder defaults to the database build of this build tree); the
+// list's paging figures are meant at 1000000 records.
 #include "bench_database.h"
 #include "dblink.h"
 #include "pressure_gauge_editor.h"
