@@ -114,11 +114,12 @@ const QVector<QSqlRecord> &RecordListModel::page(int number) const
     QVector<QSqlRecord> rows;
     // The page's ids are picked and sorted first (through the date index they come without
     // reading a row), then its rows alone are read: sorting the range's whole rows for every
-    // page cost as much as the rows were many. A page nearer the list's end is counted from
-    // the end, so the last page costs what the first does.
+    // page cost as much as the rows were many. Through the index, a page nearer the list's end
+    // is counted from the end, so the last page costs what the first does; a walk of the table
+    // stays from its newest row, where a wide range of recent dates lies.
     const int first = number * kPageRows;
     const int end = std::min(count_, first + kPageRows);
-    const bool fromEnd = count_ - end < first;
+    const bool fromEnd = !tableScan_ && count_ - end < first;
     QVariantList params = filter_.params();
     params << std::max(0, end - first) << (fromEnd ? count_ - end : first);
     const QString ids = QStringLiteral("select id from szwd") + source() + filter_.where()
