@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set-up and build of 智能管理软件 on Debian 12.
-#   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test
-#   ./build.sh build  install what is missing, build
+#   ./build.sh run    install what is missing, build the program, start it
+#   ./build.sh test   install what is missing, build everything, run every test
+#   ./build.sh build  install what is missing, build everything
 # Re-running skips the installing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -83,12 +83,18 @@ install_packages() {
 
 BUILD_DIR=${BUILD_DIR:-build}
 
+# Builds the targets named (cmake's --target list), or everything.
 build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}"
   fi
-  cmake --build "$BUILD_DIR"
+  cmake --build "$BUILD_DIR" "$@"
 }
+
+# What `run` builds: the program (with the databases, the settings file, the report templates
+# and the user guide it installs beside itself) and the calibrator simulator a first run uses.
+# The test programs are left to `test` and `build`.
+RUN_TARGETS=(qksoft qksim_program)
 
 # Without a desktop session the program runs on a virtual screen (Xvfb, 1366x768) with a window
 # manager (openbox) that x11vnc serves on this machine only (localhost), with a password made
@@ -201,7 +207,7 @@ case "${1:-}" in
     else
       install_packages "${RUN_PACKAGES[@]}"
     fi
-    build
+    build --target "${RUN_TARGETS[@]}"
     cd "$BUILD_DIR/bin"
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       status=0

@@ -11,7 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("智能管理软件"));
     QApplication::setApplicationDisplayName(QStringLiteral("智能管理软件"));
     QApplication::setApplicationVersion(QStringLiteral(QK_VERSION));
-    // Qt's own dialogs speak the program's language; without the translation they stay English.
+    // The program speaks Chinese under any system locale: its calendars and Qt's own dialogs
+    // too (without the translation those stay English).
+    UseChineseLocale();
     (void)InstallQtChineseTranslation();
     RegisterModules();
     StartProgram();

@@ -152,3 +152,8 @@ bool InstallQtChineseTranslation()
     installed = translator;
     return true;
 }
+
+void UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}

@@ -49,3 +49,6 @@ QWidget *DialogParent();
 // Loads Qt's own Chinese texts (file dialogs, their overwrite question, standard buttons)
 // into the application; false when the translation is not installed.
 bool InstallQtChineseTranslation();
+// Makes Chinese (China) the locale of every widget made from now on, whatever the system's:
+// calendars, date edits and Qt's own dialogs name months and days in Chinese.
+void UseChineseLocale();

@@ -22,7 +22,9 @@
 #include "ui_seam.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -265,6 +267,23 @@ private Q_SLOTS:
         const QString translated = QCoreApplication::translate("QFileDialog", question);
         QVERIFY2(translated.contains(QStringLiteral("已")) || translated.contains(QStringLiteral("存在")), qPrintable(translated));
         QVERIFY(QCoreApplication::translate("QFileDialog", "Save As") != QLatin1String("Save As"));
+    }
+
+    // Under an English system locale the date boxes' calendars still name the months in Chinese.
+    void calendarsInChinese()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto shownMonth = [] {
+            QDateEdit edit(QDate(2024, 3, 1));
+            edit.setCalendarPopup(true);
+            auto *month = edit.calendarWidget()->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            return month ? month->text() : QString();
+        };
+        QCOMPARE(shownMonth(), QStringLiteral("March"));
+        UseChineseLocale();
+        QCOMPARE(shownMonth(), QStringLiteral("三月"));
+        QLocale::setDefault(before);
     }
 
     // "账户管理" opens inside the main window as its one child and is listed with the others.

@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
     auto &classes = qktest::registry();
     // Device timing runs on virtual time in every test (test_time.h).
     VirtualClock clock;
-    qktest::startWatchdog();
+    // Stopped and joined when main returns, before the program's statics go.
+    const qktest::Watchdog watchdog;
 
     // First argument: a class name (ctest), "--list", or QtTest options for every class.
     if (argc > 1 && std::string(argv[1]) == "--list") {

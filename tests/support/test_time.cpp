@@ -28,6 +28,9 @@ std::mutex noteLock;
 std::string testNote;    // class::function(tag)
 std::string waitNote;    // the innermost wait of a test
 std::string modalNote;   // the modal window open now
+// Set when the program ends: the watchdog's thread leaves its loop at once.
+bool stopWatching = false;
+std::condition_variable stopSignal;
 
 void setNote(std::string &note, std::string text)
 {
@@ -136,11 +139,11 @@ qint64 DeviceStopwatch::elapsed() const
     return devclock::now() - started_;
 }
 
-void startWatchdog()
+Watchdog::Watchdog()
 {
     // The GUI thread notes where the test stands; modal windows of a failed test are closed.
-    auto *watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, qApp, [] {
+    watch_ = std::make_unique<QTimer>();
+    QObject::connect(watch_.get(), &QTimer::timeout, qApp, [] {
         const char *function = QTest::currentTestFunction();
         const char *tag = QTest::currentDataTag();
         const QObject *object = QTest::testObject();
@@ -151,7 +154,11 @@ void startWatchdog()
         setNote(modalNote, describe(QApplication::activeModalWidget()));
         closeModalsAfterFailure();
     });
-    watch->start(50);
+    watch_->start(50);
+    {
+        const std::lock_guard<std::mutex> guard(noteLock);
+        stopWatching = false;
+    }
 
     // The program's thread does the work: its processor time says whether it works, also when a
     // loaded machine gives it little of it.
@@ -161,7 +168,7 @@ void startWatchdog()
     const int stallSeconds = qEnvironmentVariableIntValue("QK_TEST_STALL_SECONDS") > 0
         ? qEnvironmentVariableIntValue("QK_TEST_STALL_SECONDS")
         : kStallSeconds;
-    std::thread([workClock, haveWorkClock, stallSeconds] {
+    thread_ = std::thread([workClock, haveWorkClock, stallSeconds] {
         using namespace std::chrono;
         // Less work than this in a whole stall window is idling: the watch timer and a blinking
         // cursor cost a few milliseconds a minute, where a test given a sliver of a loaded
@@ -179,17 +186,16 @@ void startWatchdog()
         std::string testAtProgress;
         const char *why = nullptr;
         int bound = 0;
+        std::unique_lock<std::mutex> lock(noteLock);
         while (!why) {
-            std::this_thread::sleep_for(seconds(1));
+            if (stopSignal.wait_for(lock, seconds(1), [] { return stopWatching; }))
+                return;
             const auto now = steady_clock::now();
             const nanoseconds work = workDone();
-            {
-                const std::lock_guard<std::mutex> guard(noteLock);
-                if (testNote != testAtProgress) {
-                    testAtProgress = testNote;
-                    progressAt = now;
-                    workAtProgress = work;
-                }
+            if (testNote != testAtProgress) {
+                testAtProgress = testNote;
+                progressAt = now;
+                workAtProgress = work;
             }
             if (work - workAtProgress >= workPerStall) {
                 progressAt = now;
@@ -203,7 +209,6 @@ void startWatchdog()
                 bound = stallSeconds;
             }
         }
-        const std::lock_guard<std::mutex> guard(noteLock);
         std::fprintf(stderr,
                      "\nFAIL: the test program stopped itself (%s: %d s).\n  test: %s\n  waiting: %s\n  modal window: %s\n",
                      why, bound,
@@ -212,6 +217,17 @@ void startWatchdog()
                      modalNote.empty() ? "(none)" : modalNote.c_str());
         std::fflush(stderr);
         std::_Exit(3);
-    }).detach();
+    });
+}
+
+Watchdog::~Watchdog()
+{
+    watch_.reset();
+    {
+        const std::lock_guard<std::mutex> guard(noteLock);
+        stopWatching = true;
+    }
+    stopSignal.notify_all();
+    thread_.join();
 }
 } // namespace qktest

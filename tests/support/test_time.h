@@ -8,9 +8,12 @@
 
 class QDialog;
 class QSignalSpy;
+class QTimer;
 
 #include <functional>
+#include <memory>
 #include <source_location>
+#include <thread>
 
 namespace qktest {
 // Lets ms pass: events are processed and every device timer due fires at its time.
@@ -52,9 +55,21 @@ private:
 // any work of its own (an idle modal window nobody closes, a wait nobody ends). A slow machine
 // only makes a program slower, so it is never stopped for that; a busy loop that never ends is
 // stopped after kWatchdogSeconds, before the test runner's own time-out.
+// The watchdog watches while it lives: main holds it, and its end stops and joins its thread
+// before main returns, so the thread never reads what the program's exit has destroyed.
 constexpr int kStallSeconds = 60;
 constexpr int kWatchdogSeconds = 280;
-void startWatchdog();
+class Watchdog {
+public:
+    Watchdog();
+    ~Watchdog();
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    std::unique_ptr<QTimer> watch_;
+    std::thread thread_;
+};
 } // namespace qktest
 
 // QTRY_VERIFY and QTRY_COMPARE on the device clock: time passes (virtual, in every test that

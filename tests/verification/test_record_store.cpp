@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QDateTime at(const QString &text)
@@ -522,13 +524,18 @@ private slots:
 
     void deviceCatalogue_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("existingModel");
         QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("same name and model: no row") << "XM-1" << 1;
-        QTest::newRow("changed model: a second row") << "XM-0" << 2;
+        QTest::newRow("same name and model: no row") << "数显表" << "XM-1" << 1;
+        QTest::newRow("changed model: a second row") << "数显表" << "XM-0" << 2;
+        // The catalogue holds named instruments only.
+        QTest::newRow("no name: no row") << "" << "XM-0" << 1;
+        QTest::newRow("blank name: no row") << " \t " << "XM-0" << 1;
     }
     void deviceCatalogue()
     {
+        QFETCH(QString, name);
         QFETCH(QString, existingModel);
         QFETCH(int, rowsAfter);
         QVERIFY(Exec("insert into sjb (mc, xhgg) values (?, ?)", {"数显表", existingModel}));
@@ -536,20 +543,20 @@ private slots:
         VerificationRecord record;
         QVERIFY(store.LoadRecord(record, 0, 0, now, kDefaults));
         for (const auto &[column, value] : QList<QPair<QString, QString>>{
-                 {"sbmc", "数显表"}, {"xhgg", "XM-1"}, {"sbbh", "S-9"}, {"zzcj", "某厂"}, {"lc0", "0"},
+                 {"sbmc", name}, {"xhgg", "XM-1"}, {"sbbh", "S-9"}, {"zzcj", "某厂"}, {"lc0", "0"},
                  {"lc1", "400"}, {"fbl", "0.1"}, {"lmd", "0.05"}, {"zdyxwc", "0.5"}})
             record.setText(column, value);
         QVERIFY(store.SaveRecord(record));
-        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+        QCOMPARE(Scalar("select count(*) from sjb").toInt(), rowsAfter);
         if (rowsAfter == 2) {
-            QCOMPARE(Scalar("select bh||'/'||zzdw||'/'||lc0||'/'||lc1||'/'||lcdw||'/'||fbl||'/'||lmd||'/'||zdyxwc "
+            QCOMPARE(Scalar("select mc||'/'||bh||'/'||zzdw||'/'||lc0||'/'||lc1||'/'||lcdw||'/'||fbl||'/'||lmd||'/'||zdyxwc "
                             "from sjb where xhgg='XM-1'")
                          .toString(),
-                     QStringLiteral("S-9/某厂/0/400/℃/0.1/0.05/0.5"));
+                     QStringLiteral("数显表/S-9/某厂/0/400/℃/0.1/0.05/0.5"));
         }
         // Saving the same record again adds nothing more.
         QVERIFY(store.SaveRecord(record));
-        QCOMPARE(Scalar("select count(*) from sjb where mc=?", {"数显表"}).toInt(), rowsAfter);
+        QCOMPARE(Scalar("select count(*) from sjb").toInt(), rowsAfter);
     }
 
     void failedSaveChangesNothing_data()
@@ -848,6 +855,78 @@ private slots:
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.record(0).value("zsbh").toString(), QStringLiteral("F"));
         QCOMPARE(model.record(3).value("zsbh").toString(), QStringLiteral("B"));
+    }
+
+    // Every row stands where it stood when each page sorted its whole range: by id, newest
+    // first, whatever the dates (ties, out of order) and other modules' rows in between;
+    // read page after page or jumping to the end first, over a wide range (read walking the
+    // table), a narrow one (read through the date index) and with a keyword.
+    void pagesHoldTheirRowsHoweverRead_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("view");
+        QTest::newRow("wide range") << QDate(2023, 1, 1) << QDate(2024, 12, 31) << QString() << 0;
+        QTest::newRow("narrow range") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << QString() << 1;
+        QTest::newRow("narrow range and keyword") << QDate(2024, 5, 1) << QDate(2024, 5, 31) << "化工" << 2;
+        QTest::newRow("wide range and keyword") << QDate(2023, 1, 1) << QDate(2024, 12, 31) << "化工" << 3;
+    }
+    void pagesHoldTheirRowsHoweverRead()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, keyword);
+        QFETCH(int, view);
+        // After the records of init(), 800 records of 2023 and 260 of May 2024 stamped on 20
+        // instants out of their order, every tenth of another module, two of three made for a
+        // chemical plant; the lists of what each view shows, oldest first.
+        QList<QStringList> shown{{"A", "B", "C", "D", "E", "F"}, {}, {}, {"D"}};
+        QVERIFY(dm->ADOC.transaction());
+        for (int i = 0; i < 1060; ++i) {
+            const bool may = i >= 800;
+            const QString number = QStringLiteral("P%1").arg(i);
+            const QString stamp = may ? QStringLiteral("2024-05-%1 10:00:00").arg(1 + i * 7 % 20, 2, 10, QLatin1Char('0'))
+                                      : QStringLiteral("2023-%1-15 08:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0'));
+            const QString customer = i % 3 ? QStringLiteral("某化工厂") : QStringLiteral("某电厂");
+            if (i % 10 == 9) {
+                QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq, wtdw) values ('别的模块', ?, ?, ?)", {number, stamp, customer}));
+                continue;
+            }
+            QVERIFY(InsertRecord(number, stamp, {"wtdw", customer}) > 0);
+            shown[0] << number;
+            if (may)
+                shown[1] << number;
+            if (may && i % 3)
+                shown[2] << number;
+            if (i % 3)
+                shown[3] << number;
+        }
+        QVERIFY(dm->ADOC.commit());
+        QStringList expected = shown.at(view);
+        std::reverse(expected.begin(), expected.end());
+        QVERIFY(expected.size() > RecordListModel::kPageRows);
+
+        RecordStore store(TestModuleConfig());
+        RecordListModel model;
+        const auto listedRows = [&](bool fromTheEnd) {
+            QStringList rows(model.rowCount());
+            for (int k = 0; k < model.rowCount(); ++k) {
+                const int row = fromTheEnd ? model.rowCount() - 1 - k : k;
+                rows[row] = model.record(row).value("zsbh").toString();
+            }
+            return rows;
+        };
+        QVERIFY(model.open(store.Filter(start, end, keyword)));
+        QCOMPARE(listedRows(false), expected);
+        QVERIFY(model.reload());
+        QCOMPARE(model.pagesRead(), 0);
+        QCOMPARE(listedRows(true), expected);
+        // A jump to the middle reads that page alone.
+        QVERIFY(model.reload());
+        const int middle = model.rowCount() / 2;
+        QCOMPARE(model.record(middle).value("zsbh").toString(), expected.at(middle));
+        QCOMPARE(model.pagesRead(), 1);
     }
 };
 

@@ -1,10 +1,12 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
-// records: the list's first screen, a keyword search, and saving a record with 3 standards
-// and 30 reading rows; then the export of a pressure-gauge record (压力表检定记录, its fields
-// and 10 reading rows) from the module's editor, and the pages of two hostile sheets: a text of
-// 32,767 characters in a wrapped column one character wide, and a merged block down to the
-// sheet's last row. Usage: bench_verification [records] [folder of DB.db and copy.db] (the
-// folder defaults to the database build of this build tree).
+// records: the list's first screen, a keyword search, the list's paging (the next page, a jump
+// to the middle and to the end of a year's, a keyword's and a month's rows), and saving a
+// record with 3 standards and 30 reading rows; then the export of a pressure-gauge record
+// (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the pages of
+// two hostile sheets: a text of 32,767 characters in a wrapped column one character wide, and a
+// merged block down to the sheet's last row. Usage: bench_verification [records] [folder of
+// DB.db and copy.db] (the folder defaults to the database build of this build tree); the
+// list's paging figures are meant at 1000000 records.
 #include "bench_database.h"
 #include "dblink.h"
 #include "pressure_gauge_editor.h"
@@ -19,6 +21,7 @@
 #include "xlsx_template.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -125,6 +128,71 @@ void touchFirstScreen(QTableView *grid)
 double elapsedMs(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Scrolls the grid so that the row stands at its top and reads the screen from there, as a
+// user dragging the scroll bar there would see it; the milliseconds it took.
+double showScreenAt(QTableView *grid, int row)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QAbstractItemModel *model = grid->model();
+    grid->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+    const int rows = grid->viewport()->height() / std::max(1, grid->rowHeight(0)) + 1;
+    for (int r = row; r < std::min(model->rowCount(), row + rows); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            model->data(model->index(r, c), Qt::DisplayRole);
+    return elapsedMs(timer);
+}
+
+void printTimes(const char *what, const std::vector<double> &times)
+{
+    std::printf("%s median %.1f ms (max %.1f)\n", what, median(times), *std::max_element(times.begin(), times.end()));
+}
+
+// The paging of the list: after its first screen, the next page, a jump to the middle and to
+// the last page, each on a freshly searched list (no page read before but the first), for the
+// default range of a year, a keyword over it and the last month.
+void benchPaging(const VerificationConfig &config)
+{
+    struct View {
+        const char *name;
+        QString keyword;
+        int months;
+    };
+    const View views[] = {{"year", QString(), 12}, {"keyword", QStringLiteral("化工厂1"), 12}, {"month", QString(), 1}};
+    for (const View &view : views) {
+        std::vector<double> first, next, middle, last;
+        int rows = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            VerificationList list(config);
+            list.resize(1280, 800);
+            list.show();
+            QCoreApplication::processEvents();
+            list.startDate()->setDate(QDate::currentDate().addMonths(-view.months));
+            list.keywordEdit()->setText(view.keyword);
+            RecordListModel *model = list.q_show();
+            const auto search = [&] {
+                QElapsedTimer timer;
+                timer.start();
+                list.FindRecords();
+                touchFirstScreen(list.grid());
+                return elapsedMs(timer);
+            };
+            first.push_back(search());
+            rows = model->rowCount();
+            next.push_back(showScreenAt(list.grid(), RecordListModel::kPageRows));
+            search();
+            middle.push_back(showScreenAt(list.grid(), rows / 2));
+            search();
+            last.push_back(showScreenAt(list.grid(), std::max(0, rows - 30)));
+        }
+        std::printf("paging, %s view (%d rows):\n", view.name, rows);
+        printTimes("  first screen:      ", first);
+        printTimes("  next page:         ", next);
+        printTimes("  jump to the middle:", middle);
+        printTimes("  jump to the end:   ", last);
+    }
 }
 
 // The export's message boxes and the opening of the written workbook, without a user.
@@ -282,6 +350,8 @@ int main(int argc, char **argv)
         list->close();
         delete list;
     }
+
+    benchPaging(config);
 
     RecordStore store(config);
     for (int run = 0; run < kRuns; ++run) {

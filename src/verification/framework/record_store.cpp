@@ -611,6 +611,10 @@ bool RecordStore::writeMaster(VerificationRecord &record, int &id, bool *gone) c
 
 bool RecordStore::registerDeviceType(const VerificationRecord &record) const
 {
+    // The catalogue lists instruments by name (its own editor refuses a row without one): a
+    // record saved with no name adds nothing.
+    if (IsBlank(record.text(QStringLiteral("sbmc"))))
+        return true;
     QSqlQuery query(dm->ADOC);
     // Looked up by the column the number is stored in, so a saved instrument is found again.
     const QString key = config_.deviceNumberInBh ? QStringLiteral("bh") : QStringLiteral("mc");

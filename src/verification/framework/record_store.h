@@ -209,6 +209,8 @@ private:
     // False with *why set when a number of the record is held by another record.
     bool numbersFree(const VerificationRecord &record, StoreFailure *why) const;
     bool writeMaster(VerificationRecord &record, int &id, bool *gone) const;
+    // Adds the record's instrument to the device catalogue sjb unless it is there already or
+    // the record names none.
     bool registerDeviceType(const VerificationRecord &record) const;
     bool writeRows(const QString &table, const QStringList &tableColumns, const MemoryTable &rows,
                    const QStringList &memoryColumns, int fid) const;

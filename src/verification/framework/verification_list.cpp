@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Yes/No columns, shown as check boxes.
@@ -110,12 +112,22 @@ const QVector<QSqlRecord> &RecordListModel::page(int number) const
     if (found != pages_.constEnd())
         return *found;
     QVector<QSqlRecord> rows;
-    QSqlQuery query(dm->ADOC);
+    // The page's ids are picked and sorted first (through the date index they come without
+    // reading a row), then its rows alone are read: sorting the range's whole rows for every
+    // page cost as much as the rows were many. Through the index, a page nearer the list's end
+    // is counted from the end, so the last page costs what the first does; a walk of the table
+    // stays from its newest row, where a wide range of recent dates lies.
+    const int first = number * kPageRows;
+    const int end = std::min(count_, first + kPageRows);
+    const bool fromEnd = !tableScan_ && count_ - end < first;
     QVariantList params = filter_.params();
-    params << kPageRows << number * kPageRows;
+    params << std::max(0, end - first) << (fromEnd ? count_ - end : first);
+    const QString ids = QStringLiteral("select id from szwd") + source() + filter_.where()
+                        + (fromEnd ? QStringLiteral(" order by id limit ? offset ?")
+                                   : QStringLiteral(" order by id desc limit ? offset ?"));
+    QSqlQuery query(dm->ADOC);
     // A failed read shows its statement once and leaves the page empty.
-    if (dm->OpenQuery(query, QStringLiteral("select * from szwd") + source() + filter_.where()
-                                 + QStringLiteral(" order by id desc limit ? offset ?"),
+    if (dm->OpenQuery(query, QStringLiteral("select * from szwd where id in (") + ids + QStringLiteral(") order by id desc"),
                       params)) {
         rows.reserve(kPageRows);
         while (query.next())
