@@ -163,11 +163,11 @@ struct DeviationResult {
 // Rising rows 0-5: error = (s + p) − (rising + e); falling rows 3-8: (s + p) − (falling + e),
 // rows 6-8 take it, rows 3-5 only when its magnitude exceeds the rising one; hysteresis = the
 // largest |falling − rising| over rows 3-5. Summary over all scale lines, 0 when there is none.
+Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
+                               DeviationResult *result);
 // What a save keeps of the deviation grid's readings (the cells the computation reads): blank or
 // a number; the first holding other text is refused at its cell as the computation refuses it.
 Outcome CheckDeviationNumbers(const QList<DeviationCells> &cells);
-Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
-                               DeviationResult *result);
 
 // --- full-range indication (szwd_submn3) ---------------------------------------------------------
 
@@ -203,11 +203,11 @@ struct FullRangeResult {
 // A blank reading or a cell that is no number stops at its cell.
 // Error of a cycle = t − (u + e), unless |t − (w + e)| is larger (rising wins a tie);
 // hysteresis = the signed (u + e) − (w + e) of largest magnitude over the cycles, from 0.
+Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
+                               FullRangeResult *result);
 // What a save keeps of the full-range grid's readings: blank or a number, as for the deviation
 // grid.
 Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells);
-Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
-                               FullRangeResult *result);
 
 // --- on-off control (szwd_sub2) -------------------------------------------------------------------
 
@@ -216,11 +216,11 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
 // span in general format (class = its digits, sign and point); column 6 = |q1 − q2|. A blank
 // range limit or a class without digits fails with a message; a blank switching value or a cell
 // that is no number stops at its cell of the set-point grid.
-// What a save keeps of the switching values, in every row: blank or a number, as for the
-// deviation grid.
-Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells);
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);
+// What a save keeps of the switching values, in every row: blank or a number, as for the
+// deviation grid.
+Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells);
 
 } // namespace analog
