@@ -100,6 +100,41 @@ struct MnwdRig {
     Tfmmnwdbj *part = nullptr;
 };
 
+// A record of range 0..400 ℃ (K, class 1.5, e 0) with the points of a method set and every
+// reading typed with its line's point, but the one at (row, column).
+void readingsAtPoints(MnwdRig &rig, M::Method m, int row, int column)
+{
+    rig.range();
+    rig.set("ezhi", "0");
+    rig.set("jddj", "1.5");
+    if (m == M::FullRange)
+        rig.set("jdff", "全量程指示");
+    rig.points(m);
+    QTableWidget *grid = rig.grid(m);
+    const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
+    const int firstRow = m == M::OnOff ? 1 : 2;
+    const auto pointOf = [&](int r) { return cellText(grid, r - (r - firstRow) % perLine, 0); };
+    QList<std::pair<int, int>> readings;
+    if (m == M::Deviation) {
+        for (int r = 2; r < grid->rowCount(); ++r) {
+            const int k = (r - 2) % 9;
+            if (k < 6)
+                readings.append({r, 3});
+            if (k >= 3)
+                readings.append({r, 4});
+        }
+    } else if (m == M::FullRange) {
+        for (int r = 2; r < grid->rowCount(); ++r)
+            readings << std::pair{r, 2} << std::pair{r, 3};
+    } else {
+        for (int r = 1; r < grid->rowCount(); ++r)
+            readings << std::pair{r, 1} << std::pair{r, 2};
+    }
+    for (const auto &[r, c] : readings)
+        if (r != row || c != column)
+            typeCell(grid, r, c, pointOf(r));
+}
+
 QString refK(double t)
 {
     return FormatFloat(QStringLiteral("0.000"), ReferenceTableValue(QStringLiteral("K"), true, t));
@@ -533,37 +568,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestEnv env;
         MnwdRig rig;
-        rig.range();
-        rig.set("ezhi", "0");
-        rig.set("jddj", "1.5");
         const auto m = M::Method(method);
-        if (m == M::FullRange)
-            rig.set("jdff", "全量程指示");
-        rig.points(m);
+        readingsAtPoints(rig, m, row, column);
         QTableWidget *grid = rig.grid(m);
-        // The reading cells of each method, each typed with its line's point.
-        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
-        const int firstRow = m == M::OnOff ? 1 : 2;
-        const auto pointOf = [&](int r) { return cellText(grid, r - (r - firstRow) % perLine, 0); };
-        QList<std::pair<int, int>> readings;
-        if (m == M::Deviation) {
-            for (int r = 2; r < grid->rowCount(); ++r) {
-                const int k = (r - 2) % 9;
-                if (k < 6)
-                    readings.append({r, 3});
-                if (k >= 3)
-                    readings.append({r, 4});
-            }
-        } else if (m == M::FullRange) {
-            for (int r = 2; r < grid->rowCount(); ++r)
-                readings << std::pair{r, 2} << std::pair{r, 3};
-        } else {
-            for (int r = 1; r < grid->rowCount(); ++r)
-                readings << std::pair{r, 1} << std::pair{r, 2};
-        }
-        for (const auto &[r, c] : readings)
-            if (r != row || c != column)
-                typeCell(grid, r, c, pointOf(r));
         if (!text.isEmpty())
             typeCell(grid, row, column, text);
         grid->setCurrentCell(grid->rowCount() - 1, 0);
@@ -630,30 +637,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         TestEnv env;
         MnwdRig rig;
-        rig.range();
-        rig.set("ezhi", "0");
-        rig.set("jddj", "1.5");
         const auto m = M::Method(method);
-        if (m == M::FullRange)
-            rig.set("jdff", "全量程指示");
-        rig.points(m);
+        readingsAtPoints(rig, m, row, column);
         QTableWidget *grid = rig.grid(m);
-        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
-        const int firstRow = m == M::OnOff ? 1 : 2;
-        const auto lineOf = [&](int r) { return r - (r - firstRow) % perLine; };
-        for (int r = firstRow; r < grid->rowCount(); ++r) {
-            const int k = (r - firstRow) % perLine;
-            const QString point = cellText(grid, lineOf(r), 0);
-            if (m == M::Deviation) {
-                if (k < 6)
-                    typeCell(grid, r, 3, point);
-                if (k >= 3)
-                    typeCell(grid, r, 4, point);
-            } else {
-                typeCell(grid, r, m == M::FullRange ? 2 : 1, point);
-                typeCell(grid, r, m == M::FullRange ? 3 : 2, point);
-            }
-        }
         typeCell(grid, row, column, typed);
         const QString message = QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(typed);
         const auto saved = [] {
@@ -684,7 +670,8 @@ private Q_SLOTS:
         QCOMPARE(env.seam.infos, (QStringList{message, message}));
         vftest::checkComesForward(rig.editor, grid, QString(), row, column);
 
-        const double point = cellText(grid, lineOf(row), 0).toDouble();
+        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
+        const double point = cellText(grid, row - (row - (m == M::OnOff ? 1 : 2)) % perLine, 0).toDouble();
         const int errorColumn = m == M::Deviation ? 5 : 4;
         QString corrected;
         if (m == M::Deviation)

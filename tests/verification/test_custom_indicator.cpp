@@ -129,6 +129,48 @@ void checkRefusal(const vftest::SerialRig &rig, VerificationEditor &editor, cons
     QVERIFY(vftest::named(rig.sim, "OS").isEmpty()); // nothing was run
 }
 
+// The rows of a page of the indicator edition, drawn, and the cells that take every reading:
+// points 50 (rows 3-4) and 100 (rows 5-6) read at their point, 调整前 (columns 5-6) and 调整后
+// (7-8); or set point 50 (rows 2-4) switching at 50.4 and 49.8 in its first cycle.
+QStringList indicatorPage(vftest::ModuleEditorRig<Tfmcusckybbj> &editor, Tfmcusckybbj::Page p)
+{
+    QStringList cells;
+    if (p == Tfmcusckybbj::Nominal) {
+        QList<custom::NominalRow> rows(2);
+        rows[0].jdd = rows[0].bzz = "50";
+        rows[1].jdd = rows[1].bzz = "100";
+        custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
+        editor.part->RenderGrid(p);
+        for (int r = 3; r < 7; ++r)
+            for (int c = 5; c < 9; ++c)
+                cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
+    } else {
+        custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
+        editor.part->RenderGrid(p);
+        cells << "2,2=50.4" << "2,4=49.8";
+    }
+    return cells;
+}
+
+// Channel 1 of the recorder edition at 0, 25, 50, 75 and 100, drawn (trace rows 2-6, reading
+// rows 7-11), and the cells that take every reading at its point, 调整前 (columns 3-4) and 调整后
+// (5-6).
+QStringList recorderChannel(vftest::ModuleEditorRig<Tfmcusjlybj> &editor)
+{
+    MemoryTable &table = *editor.editor.memoryTable("r_temp");
+    for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
+        const int r = table.appendRow();
+        table.setValue(r, "jdd", p.jdd);
+        table.setValue(r, "bz", p.bz);
+    }
+    editor.part->RenderGrid();
+    QStringList cells;
+    for (int r = 2; r < 12; ++r)
+        for (int c = 3; c < 7; ++c)
+            cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
+    return cells;
+}
+
 // The rows of an edition's records in the database.
 int savedRecords(const QString &djlx)
 {
@@ -594,22 +636,7 @@ private Q_SLOTS:
         setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "jddj=0.5", "ezhi=0"});
         const auto p = Tfmcusckybbj::Page(page);
         QTableWidget *grid = editor.part->grid(p);
-        QStringList typed;
-        if (p == Tfmcusckybbj::Nominal) {
-            QList<custom::NominalRow> rows(2);
-            rows[0].jdd = rows[0].bzz = "50";
-            rows[1].jdd = rows[1].bzz = "100";
-            custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
-            editor.part->RenderGrid(p);
-            for (int r = 3; r < 7; ++r)
-                for (int c = 5; c < 9; ++c)
-                    typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
-        } else {
-            custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
-            editor.part->RenderGrid(p);
-            typed << "2,2=50.4" << "2,4=49.8";
-        }
-        typeCells(grid, typed + c.cells);
+        typeCells(grid, indicatorPage(editor, p) + c.cells);
         setFields(editor, c.fields);
         QTest::mouseClick(editor.part->button(p, c.step), Qt::LeftButton);
         checkRefusal(rig, editor.editor, grid, c);
@@ -662,22 +689,7 @@ private Q_SLOTS:
                            "bzbclfw=" + adjusted});
         const auto p = Tfmcusckybbj::Page(page);
         QTableWidget *grid = editor.part->grid(p);
-        QStringList cells;
-        if (p == Tfmcusckybbj::Nominal) {
-            QList<custom::NominalRow> rows(2);
-            rows[0].jdd = rows[0].bzz = "50";
-            rows[1].jdd = rows[1].bzz = "100";
-            custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
-            editor.part->RenderGrid(p);
-            for (int r = 3; r < 7; ++r)
-                for (int c = 5; c < 9; ++c)
-                    cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
-        } else {
-            custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
-            editor.part->RenderGrid(p);
-            cells << "2,2=50.4" << "2,4=49.8";
-        }
-        typeCells(grid, cells << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
+        typeCells(grid, indicatorPage(editor, p) << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
         QCOMPARE(cellText(grid, row, column), typed);
         const QString message = place + "中的“" + typed + "”不是有效的数字！";
         checkSaveRefused(env, editor.editor, grid, message, row, column, QStringLiteral("数字温度定制版"));
@@ -992,19 +1004,8 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
         setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "bzbclfw=1", "bzbbh=调整前", "ezhi=0"});
-        MemoryTable &table = *editor.editor.memoryTable("r_temp");
-        for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
-            const int r = table.appendRow();
-            table.setValue(r, "jdd", p.jdd);
-            table.setValue(r, "bz", p.bz);
-        }
-        editor.part->RenderGrid();
         QTableWidget *grid = editor.part->grid();
-        QStringList typed;
-        for (int r = 2; r < 12; ++r)
-            for (int c = 3; c < 7; ++c)
-                typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
-        typeCells(grid, typed + c.cells);
+        typeCells(grid, recorderChannel(editor) + c.cells);
         setFields(editor, c.fields);
         if (c.step == 1)
             editor.part->channelMenu()->actions().at(0)->trigger();
@@ -1048,19 +1049,8 @@ private Q_SLOTS:
         TestEnv env;
         vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
         setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "bzbclfw=1", "bzbbh=" + adjusted, "ezhi=0"});
-        MemoryTable &table = *editor.editor.memoryTable("r_temp");
-        for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
-            const int r = table.appendRow();
-            table.setValue(r, "jdd", p.jdd);
-            table.setValue(r, "bz", p.bz);
-        }
-        editor.part->RenderGrid();
         QTableWidget *grid = editor.part->grid();
-        QStringList cells;
-        for (int r = 2; r < 12; ++r)
-            for (int c = 3; c < 7; ++c)
-                cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
-        typeCells(grid, cells << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
+        typeCells(grid, recorderChannel(editor) << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
         QCOMPARE(cellText(grid, row, column), typed);
         const QString message = place + "中的“" + typed + "”不是有效的数字！";
         checkSaveRefused(env, editor.editor, grid, message, row, column, "工业过程定制版");
