@@ -100,6 +100,41 @@ struct MnwdRig {
     Tfmmnwdbj *part = nullptr;
 };
 
+// A record of range 0..400 ℃ (K, class 1.5, e 0) with the points of a method set and every
+// reading typed with its line's point, but the one at (row, column).
+void readingsAtPoints(MnwdRig &rig, M::Method m, int row, int column)
+{
+    rig.range();
+    rig.set("ezhi", "0");
+    rig.set("jddj", "1.5");
+    if (m == M::FullRange)
+        rig.set("jdff", "全量程指示");
+    rig.points(m);
+    QTableWidget *grid = rig.grid(m);
+    const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
+    const int firstRow = m == M::OnOff ? 1 : 2;
+    const auto pointOf = [&](int r) { return cellText(grid, r - (r - firstRow) % perLine, 0); };
+    QList<std::pair<int, int>> readings;
+    if (m == M::Deviation) {
+        for (int r = 2; r < grid->rowCount(); ++r) {
+            const int k = (r - 2) % 9;
+            if (k < 6)
+                readings.append({r, 3});
+            if (k >= 3)
+                readings.append({r, 4});
+        }
+    } else if (m == M::FullRange) {
+        for (int r = 2; r < grid->rowCount(); ++r)
+            readings << std::pair{r, 2} << std::pair{r, 3};
+    } else {
+        for (int r = 1; r < grid->rowCount(); ++r)
+            readings << std::pair{r, 1} << std::pair{r, 2};
+    }
+    for (const auto &[r, c] : readings)
+        if (r != row || c != column)
+            typeCell(grid, r, c, pointOf(r));
+}
+
 QString refK(double t)
 {
     return FormatFloat(QStringLiteral("0.000"), ReferenceTableValue(QStringLiteral("K"), true, t));
@@ -533,37 +568,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestEnv env;
         MnwdRig rig;
-        rig.range();
-        rig.set("ezhi", "0");
-        rig.set("jddj", "1.5");
         const auto m = M::Method(method);
-        if (m == M::FullRange)
-            rig.set("jdff", "全量程指示");
-        rig.points(m);
+        readingsAtPoints(rig, m, row, column);
         QTableWidget *grid = rig.grid(m);
-        // The reading cells of each method, each typed with its line's point.
-        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
-        const int firstRow = m == M::OnOff ? 1 : 2;
-        const auto pointOf = [&](int r) { return cellText(grid, r - (r - firstRow) % perLine, 0); };
-        QList<std::pair<int, int>> readings;
-        if (m == M::Deviation) {
-            for (int r = 2; r < grid->rowCount(); ++r) {
-                const int k = (r - 2) % 9;
-                if (k < 6)
-                    readings.append({r, 3});
-                if (k >= 3)
-                    readings.append({r, 4});
-            }
-        } else if (m == M::FullRange) {
-            for (int r = 2; r < grid->rowCount(); ++r)
-                readings << std::pair{r, 2} << std::pair{r, 3};
-        } else {
-            for (int r = 1; r < grid->rowCount(); ++r)
-                readings << std::pair{r, 1} << std::pair{r, 2};
-        }
-        for (const auto &[r, c] : readings)
-            if (r != row || c != column)
-                typeCell(grid, r, c, pointOf(r));
         if (!text.isEmpty())
             typeCell(grid, row, column, text);
         grid->setCurrentCell(grid->rowCount() - 1, 0);
@@ -572,9 +579,16 @@ private Q_SLOTS:
         QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
         vftest::checkComesForward(rig.editor, grid, QString(), row, column);
 
-        // Saved and opened again, the cell shows what was typed, never the mask's 0.00 that
-        // would compute as a reading of 0, and the computation stops there again.
+        // 保存 refuses a reading typed as no number alike (mistypedReadingRefusedAtSave); one not
+        // taken is a record in progress: saved and opened again, its cell is blank, never the
+        // mask's 0.00 that would compute as a reading of 0, and the computation stops there again.
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        if (!text.isEmpty()) {
+            QCOMPARE(env.seam.infos, (QStringList{message, message}));
+            vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+            QCOMPARE(rig.editor.record().id(), 0);
+            return;
+        }
         const int id = rig.editor.record().id();
         QVERIFY(id > 0);
         MnwdRig reopened(id, 1);
@@ -584,6 +598,96 @@ private Q_SLOTS:
         reopened.click(m, M::Compute);
         QCOMPARE(env.seam.infos, (QStringList{message, message}));
         vftest::checkComesForward(reopened.editor, again, QString(), row, column);
+    }
+
+    // A reading typed as no number (a letter O, full-width digits of a Chinese input method, a
+    // decimal comma, a stray letter) is refused by 保存 at its cell, in the computation's words:
+    // the page in front, the cell current, nothing saved. Held in the record's rows (a record
+    // kept from before), it shows as typed, never as the mask's 0.00. Corrected, the point gives
+    // its error by hand, every other reading at its point: set value s at mark p read s + p − 0.3
+    // rising, (s + p) − reading = 0.30; scale value t read t − 0.3 rising, 0.30; the third set
+    // point's lower switching value sp − 0.6, (sp + sp − 0.6) / 2 − sp = −0.30 and |Δ| 0.60.
+    void mistypedReadingRefusedAtSave_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        const int d = M::Deviation, f = M::FullRange, o = M::OnOff;
+        // The third set value's mark p1, rising, cycle 2; the third scale value's rising reading
+        // of cycle 2; the third set point's lower switching value.
+        QTest::newRow("偏差指示 letter O") << d << 21 << 3 << "3O0";
+        QTest::newRow("偏差指示 full-width") << d << 21 << 3 << "３００";
+        QTest::newRow("偏差指示 comma") << d << 21 << 3 << "300,0";
+        QTest::newRow("偏差指示 stray letter") << d << 21 << 3 << "300k";
+        QTest::newRow("全量程指示 letter O") << f << 9 << 2 << "2O0";
+        QTest::newRow("全量程指示 full-width") << f << 9 << 2 << "２００";
+        QTest::newRow("全量程指示 comma") << f << 9 << 2 << "200,0";
+        QTest::newRow("全量程指示 stray letter") << f << 9 << 2 << "200e";
+        QTest::newRow("位式控制 letter O") << o << 3 << 2 << "36O";
+        QTest::newRow("位式控制 full-width") << o << 3 << 2 << "３６０";
+        QTest::newRow("位式控制 comma") << o << 3 << 2 << "360,0";
+        QTest::newRow("位式控制 stray letter") << o << 3 << 2 << "x360";
+    }
+    void mistypedReadingRefusedAtSave()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        TestEnv env;
+        MnwdRig rig;
+        const auto m = M::Method(method);
+        readingsAtPoints(rig, m, row, column);
+        QTableWidget *grid = rig.grid(m);
+        typeCell(grid, row, column, typed);
+        const QString message = QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(typed);
+        const auto saved = [] {
+            QSqlQuery q(dm->ADOC);
+            return q.exec("select count(*) from szwd where djlx='模拟温度'") && q.next() ? q.value(0).toInt() : -1;
+        };
+
+        rig.editor.pages()->setCurrentIndex(0);
+        grid->setCurrentCell(0, 0);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{message});
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+        QCOMPARE(rig.editor.record().id(), 0);
+        QCOMPARE(saved(), 0);
+
+        // Held in the rows, it is drawn as typed and the computation stops there.
+        if (m == M::Deviation)
+            StoreDeviationRows(*rig.editor.memoryTable("r_temp"), mnwd::ReadDeviationGrid(grid));
+        else if (m == M::FullRange)
+            StoreFullRangeRows(*rig.editor.memoryTable("r_temp3"), mnwd::ReadFullRangeGrid(grid));
+        else
+            indicator::StoreSetPointRows(*rig.editor.memoryTable("r_temp1"), indicator::ReadSetPointGrid(grid));
+        rig.part->RenderGrid(m);
+        QCOMPARE(cellText(grid, row, column), typed);
+        grid->setCurrentCell(0, 0);
+        rig.click(m, M::Compute);
+        QCOMPARE(env.seam.infos, (QStringList{message, message}));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+
+        const int perLine = m == M::Deviation ? 9 : m == M::FullRange ? 3 : 1;
+        const double point = cellText(grid, row - (row - (m == M::OnOff ? 1 : 2)) % perLine, 0).toDouble();
+        const int errorColumn = m == M::Deviation ? 5 : 4;
+        QString corrected;
+        if (m == M::Deviation)
+            corrected = QString::number(point + cellText(grid, row - 1, 1).toDouble() - 0.3, 'f', 2);
+        else
+            corrected = QString::number(point - (m == M::FullRange ? 0.3 : 0.6), 'f', 2);
+        typeCell(grid, row, column, corrected);
+        rig.click(m, M::Compute);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QCOMPARE(cellText(grid, row, errorColumn), QString(m == M::OnOff ? "-0.30" : "0.30"));
+        if (m == M::OnOff)
+            QCOMPARE(cellText(grid, row, 6), QString("0.60"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(rig.editor.record().id() > 0);
+        QCOMPARE(saved(), 1);
     }
 
     // Computing on a tab without rows writes nothing and sets the summaries to 0; the on-off

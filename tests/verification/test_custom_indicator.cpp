@@ -129,6 +129,70 @@ void checkRefusal(const vftest::SerialRig &rig, VerificationEditor &editor, cons
     QVERIFY(vftest::named(rig.sim, "OS").isEmpty()); // nothing was run
 }
 
+// The rows of a page of the indicator edition, drawn, and the cells that take every reading:
+// points 50 (rows 3-4) and 100 (rows 5-6) read at their point, 调整前 (columns 5-6) and 调整后
+// (7-8); or set point 50 (rows 2-4) switching at 50.4 and 49.8 in its first cycle.
+QStringList indicatorPage(vftest::ModuleEditorRig<Tfmcusckybbj> &editor, Tfmcusckybbj::Page p)
+{
+    QStringList cells;
+    if (p == Tfmcusckybbj::Nominal) {
+        QList<custom::NominalRow> rows(2);
+        rows[0].jdd = rows[0].bzz = "50";
+        rows[1].jdd = rows[1].bzz = "100";
+        custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
+        editor.part->RenderGrid(p);
+        for (int r = 3; r < 7; ++r)
+            for (int c = 5; c < 9; ++c)
+                cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
+    } else {
+        custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
+        editor.part->RenderGrid(p);
+        cells << "2,2=50.4" << "2,4=49.8";
+    }
+    return cells;
+}
+
+// Channel 1 of the recorder edition at 0, 25, 50, 75 and 100, drawn (trace rows 2-6, reading
+// rows 7-11), and the cells that take every reading at its point, 调整前 (columns 3-4) and 调整后
+// (5-6).
+QStringList recorderChannel(vftest::ModuleEditorRig<Tfmcusjlybj> &editor)
+{
+    MemoryTable &table = *editor.editor.memoryTable("r_temp");
+    for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
+        const int r = table.appendRow();
+        table.setValue(r, "jdd", p.jdd);
+        table.setValue(r, "bz", p.bz);
+    }
+    editor.part->RenderGrid();
+    QStringList cells;
+    for (int r = 2; r < 12; ++r)
+        for (int c = 3; c < 7; ++c)
+            cells << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
+    return cells;
+}
+
+// The rows of an edition's records in the database.
+int savedRecords(const QString &djlx)
+{
+    QSqlQuery q(dm->ADOC);
+    return q.exec("select count(*) from szwd where djlx='" + djlx + "'") && q.next() ? q.value(0).toInt() : -1;
+}
+
+// 保存 with the first page in front refuses the cell: the message, the cell current on its page
+// in front, nothing saved.
+void checkSaveRefused(const TestEnv &env, VerificationEditor &editor, QTableWidget *grid, const QString &message,
+                      int row, int column, const QString &djlx)
+{
+    editor.pages()->setCurrentIndex(0);
+    grid->setCurrentCell(-1, -1);
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    QCOMPARE(env.seam.infos, QStringList{message});
+    QVERIFY(editor.pages()->currentWidget()->isAncestorOf(grid));
+    vftest::checkComesForward(editor, grid, QString(), row, column);
+    QCOMPARE(editor.record().id(), 0);
+    QCOMPARE(savedRecords(djlx), 0);
+}
+
 QDateTime day(const char *text)
 {
     return QDateTime(QDate::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd")), QTime(9, 30));
@@ -572,25 +636,72 @@ private Q_SLOTS:
         setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "jddj=0.5", "ezhi=0"});
         const auto p = Tfmcusckybbj::Page(page);
         QTableWidget *grid = editor.part->grid(p);
-        QStringList typed;
-        if (p == Tfmcusckybbj::Nominal) {
-            QList<custom::NominalRow> rows(2);
-            rows[0].jdd = rows[0].bzz = "50";
-            rows[1].jdd = rows[1].bzz = "100";
-            custom::StoreNominalRows(*editor.editor.memoryTable("r_temp"), rows);
-            editor.part->RenderGrid(p);
-            for (int r = 3; r < 7; ++r)
-                for (int c = 5; c < 9; ++c)
-                    typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(r < 5 ? "50" : "100");
-        } else {
-            custom::StoreSetPointRows(*editor.editor.memoryTable("r_temp1"), QList<custom::SetPointRow>(3, {"50"}));
-            editor.part->RenderGrid(p);
-            typed << "2,2=50.4" << "2,4=49.8";
-        }
-        typeCells(grid, typed + c.cells);
+        typeCells(grid, indicatorPage(editor, p) + c.cells);
         setFields(editor, c.fields);
         QTest::mouseClick(editor.part->button(p, c.step), Qt::LeftButton);
         checkRefusal(rig, editor.editor, grid, c);
+    }
+
+    // A reading or switching value typed as no number (a letter O, full-width digits of a
+    // Chinese input method, a decimal comma, a stray letter), 调整前 or 调整后, is refused by 保存
+    // at its cell in the computation's words, nothing saved. Corrected, by hand: point 50 read
+    // 50.3 once, else at its point, S − r = −0.30; set point 50 switching at 50.4 and 49.8 in its
+    // one cycle, (50.4 + 49.8) / 2 − 50 = 0.10; and the record saves.
+    void mistypedReadingRefusedAtSave_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("adjusted");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<QString>("error"); // at the row of the point, column 11 (5 for a set point)
+        const int nominal = Tfmcusckybbj::Nominal, setPoint = Tfmcusckybbj::SetPoint;
+        const QString found = "“检定点 50.00”的调整前 Ⅰ 下行程", left = "“检定点 50.00”的调整后 Ⅱ 上行程";
+        const QString lower = "“设定点 50.00”的第1次下切换值";
+        QTest::newRow("调整前 letter O") << nominal << "调整前" << 4 << 5 << "5O.3" << found << "50.3" << "-0.30";
+        QTest::newRow("调整前 full-width") << nominal << "调整前" << 4 << 5 << "５０.３" << found << "50.3" << "-0.30";
+        QTest::newRow("调整前 comma") << nominal << "调整前" << 4 << 5 << "50,3" << found << "50.3" << "-0.30";
+        QTest::newRow("调整前 stray letter") << nominal << "调整前" << 4 << 5 << "50.3x" << found << "50.3" << "-0.30";
+        QTest::newRow("调整后 letter O") << nominal << "调整后" << 3 << 8 << "5O.3" << left << "50.3" << "-0.30";
+        QTest::newRow("调整后 full-width") << nominal << "调整后" << 3 << 8 << "５０.３" << left << "50.3" << "-0.30";
+        QTest::newRow("调整后 comma") << nominal << "调整后" << 3 << 8 << "50,3" << left << "50.3" << "-0.30";
+        QTest::newRow("调整后 stray letter") << nominal << "调整后" << 3 << 8 << "50.3x" << left << "50.3" << "-0.30";
+        QTest::newRow("位式控制 letter O") << setPoint << "调整前" << 2 << 4 << "49.O" << lower << "49.8" << "0.10";
+        QTest::newRow("位式控制 full-width") << setPoint << "调整前" << 2 << 4 << "４９.８" << lower << "49.8" << "0.10";
+        QTest::newRow("位式控制 comma") << setPoint << "调整前" << 2 << 4 << "49,8" << lower << "49.8" << "0.10";
+        QTest::newRow("位式控制 stray letter") << setPoint << "调整前" << 2 << 4 << "4x9.8" << lower << "49.8" << "0.10";
+    }
+    void mistypedReadingRefusedAtSave()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, adjusted);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, place);
+        QFETCH(QString, corrected);
+        QFETCH(QString, error);
+        TestEnv env;
+        Rig editor(CustomIndicatorConfig(), 0, 0);
+        setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "jddj=0.5", "ezhi=0",
+                           "bzbclfw=" + adjusted});
+        const auto p = Tfmcusckybbj::Page(page);
+        QTableWidget *grid = editor.part->grid(p);
+        typeCells(grid, indicatorPage(editor, p) << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
+        QCOMPARE(cellText(grid, row, column), typed);
+        const QString message = place + "中的“" + typed + "”不是有效的数字！";
+        checkSaveRefused(env, editor.editor, grid, message, row, column, QStringLiteral("数字温度定制版"));
+
+        typeCell(grid, row, column, corrected);
+        QTest::mouseClick(editor.part->button(p, 2), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(cellText(grid, p == Tfmcusckybbj::Nominal ? 3 : 2, p == Tfmcusckybbj::Nominal ? 11 : 5), error);
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(editor.editor.record().id() > 0);
+        QCOMPARE(savedRecords(QStringLiteral("数字温度定制版")), 1);
     }
 
     void fillBlanksAndEmptyTable()
@@ -893,25 +1004,65 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
         setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "bzbclfw=1", "bzbbh=调整前", "ezhi=0"});
-        MemoryTable &table = *editor.editor.memoryTable("r_temp");
-        for (const customrecorder::PointRow &p : customrecorder::PointRows(1, {"0", "25", "50", "75", "100"}, "0.00")) {
-            const int r = table.appendRow();
-            table.setValue(r, "jdd", p.jdd);
-            table.setValue(r, "bz", p.bz);
-        }
-        editor.part->RenderGrid();
         QTableWidget *grid = editor.part->grid();
-        QStringList typed;
-        for (int r = 2; r < 12; ++r)
-            for (int c = 3; c < 7; ++c)
-                typed << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(25 * ((r - 2) % 5));
-        typeCells(grid, typed + c.cells);
+        typeCells(grid, recorderChannel(editor) + c.cells);
         setFields(editor, c.fields);
         if (c.step == 1)
             editor.part->channelMenu()->actions().at(0)->trigger();
         else
             QTest::mouseClick(editor.part->button(c.step), Qt::LeftButton);
         checkRefusal(rig, editor.editor, grid, c);
+    }
+
+    // A reading typed as no number (a letter O, full-width digits of a Chinese input method, a
+    // decimal comma, a stray letter), 调整前 or 调整后, is refused by 保存 at its cell in the
+    // computation's words, nothing saved. Corrected, by hand: 50 read 50.3 upward, p − r =
+    // −0.30; 25 read 24.7 downward, 0.30; and the record saves.
+    void mistypedReadingRefusedAtSave_data()
+    {
+        QTest::addColumn<QString>("adjusted");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<QString>("error");
+        const QString up = "“标准 50.00”的上行程显示值", down = "“标准 25.00”的下行程显示值";
+        QTest::newRow("调整前 letter O") << "调整前" << 4 << 3 << "5O.3" << up << "50.3" << "-0.30";
+        QTest::newRow("调整前 full-width") << "调整前" << 4 << 3 << "５０.３" << up << "50.3" << "-0.30";
+        QTest::newRow("调整前 comma") << "调整前" << 4 << 3 << "50,3" << up << "50.3" << "-0.30";
+        QTest::newRow("调整前 stray letter") << "调整前" << 4 << 3 << "50.3x" << up << "50.3" << "-0.30";
+        QTest::newRow("调整后 letter O") << "调整后" << 3 << 6 << "24.O" << down << "24.7" << "0.30";
+        QTest::newRow("调整后 full-width") << "调整后" << 3 << 6 << "２４.７" << down << "24.7" << "0.30";
+        QTest::newRow("调整后 comma") << "调整后" << 3 << 6 << "24,7" << down << "24.7" << "0.30";
+        QTest::newRow("调整后 stray letter") << "调整后" << 3 << 6 << "24.7a" << down << "24.7" << "0.30";
+    }
+    void mistypedReadingRefusedAtSave()
+    {
+        QFETCH(QString, adjusted);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, place);
+        QFETCH(QString, corrected);
+        QFETCH(QString, error);
+        TestEnv env;
+        vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
+        setFields(editor, {"lc0=0", "lc1=100", "fdh=热电偶 K", "bcfs=0° 恒温", "bzbclfw=1", "bzbbh=" + adjusted, "ezhi=0"});
+        QTableWidget *grid = editor.part->grid();
+        typeCells(grid, recorderChannel(editor) << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(typed));
+        QCOMPARE(cellText(grid, row, column), typed);
+        const QString message = place + "中的“" + typed + "”不是有效的数字！";
+        checkSaveRefused(env, editor.editor, grid, message, row, column, "工业过程定制版");
+
+        typeCell(grid, row, column, corrected);
+        QTest::mouseClick(editor.part->button(2), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(cellText(grid, row, 10), error);
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY(editor.editor.record().id() > 0);
+        QCOMPARE(savedRecords("工业过程定制版"), 1);
     }
 
     void channelRecord()

@@ -50,7 +50,8 @@ namespace {
 
 // An editor of a new record on the main link as it stands.
 struct EditorRig {
-    explicit EditorRig(int recordId = 0, int editMode = 0)
+    explicit EditorRig(int recordId = 0, int editMode = 0, const VerificationConfig &config = SzwdConfig())
+        : editor(config)
     {
         editor.RecordId = recordId;
         editor.EditMode = editMode;
@@ -73,7 +74,7 @@ struct EditorRig {
     }
     QTableWidget *grid(Tfmszwdbj::Method method) const { return part->grid(method); }
 
-    VerificationEditor editor{SzwdConfig()};
+    VerificationEditor editor;
     Tfmszwdbj *part = nullptr;
 };
 
@@ -352,55 +353,99 @@ private Q_SLOTS:
     }
 
     // A reading typed as no number (a letter O, full-width digits of a Chinese input method, a
-    // decimal comma, a stray letter) is kept as typed through a save: opened again, its cell
-    // shows it, never the mask's 0.00 that would compute as a reading of 0, and the computation
-    // stops there with nothing written.
-    void mistypedReadingSurvivesSave_data()
+    // decimal comma, a stray letter) is refused by 保存 at its cell as the computation refuses
+    // it: the page in front, the cell current, nothing saved. Corrected, the point gives its
+    // error by hand: point 50 read 50.4 once, else 50 (the largest deviation 0.40; the digital
+    // display's mean 50.1, error 0.10); point 100's A1' of cycle II 99.7, x − A = 0.30; set
+    // point 50 switching at 50.4 and 49.8, (50.4 + 49.8) / 2 − 50 = 0.10 and |Δ| 0.60.
+    void mistypedReadingRefusedAtSave_data()
     {
+        QTest::addColumn<int>("module"); // 0 数字温度指示调节仪, 1 温度显示仪－数字
         QTest::addColumn<int>("method");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
-        const int nominal = Tfmszwdbj::Nominal, transition = Tfmszwdbj::Transition;
-        // Point 50 of 0, 50, 100: its cycle II up-stroke reading; point 100: cycle II A1'.
-        QTest::newRow("标称电量值法 letter O") << nominal << 4 << 4 << "5O";
-        QTest::newRow("标称电量值法 full-width") << nominal << 4 << 4 << "５０";
-        QTest::newRow("标称电量值法 comma") << nominal << 4 << 4 << "50,0";
-        QTest::newRow("标称电量值法 stray letter") << nominal << 4 << 4 << "50x";
-        QTest::newRow("寻找转换点法 letter O") << transition << 5 << 6 << "1O0";
-        QTest::newRow("寻找转换点法 full-width") << transition << 5 << 6 << "１００";
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<QString>("error"); // at (row of the point, errorColumn)
+        const int nominal = Tfmszwdbj::Nominal, transition = Tfmszwdbj::Transition, setPoint = Tfmszwdbj::SetPoint;
+        // Point 50 of 0, 50, 100: its cycle II up-stroke reading; point 100: cycle II A1'; set
+        // point 50: its lower switching value.
+        QTest::newRow("标称电量值法 letter O") << 0 << nominal << 4 << 4 << "5O.4" << "50.4" << "0.40";
+        QTest::newRow("标称电量值法 full-width") << 0 << nominal << 4 << 4 << "５０.４" << "50.4" << "0.40";
+        QTest::newRow("标称电量值法 comma") << 0 << nominal << 4 << 4 << "50,4" << "50.4" << "0.40";
+        QTest::newRow("标称电量值法 stray letter") << 0 << nominal << 4 << 4 << "50.4x" << "50.4" << "0.40";
+        QTest::newRow("寻找转换点法 letter O") << 0 << transition << 5 << 6 << "99.O" << "99.7" << "0.30";
+        QTest::newRow("寻找转换点法 full-width") << 0 << transition << 5 << 6 << "９９.７" << "99.7" << "0.30";
+        QTest::newRow("寻找转换点法 comma") << 0 << transition << 5 << 6 << "99,7" << "99.7" << "0.30";
+        QTest::newRow("寻找转换点法 stray letter") << 0 << transition << 5 << 6 << "a99.7" << "99.7" << "0.30";
+        QTest::newRow("位式控制 letter O") << 0 << setPoint << 1 << 2 << "49.O" << "49.8" << "0.10";
+        QTest::newRow("位式控制 full-width") << 0 << setPoint << 1 << 2 << "４９.８" << "49.8" << "0.10";
+        QTest::newRow("位式控制 comma") << 0 << setPoint << 1 << 2 << "49,8" << "49.8" << "0.10";
+        QTest::newRow("位式控制 stray letter") << 0 << setPoint << 1 << 2 << "49.8b" << "49.8" << "0.10";
+        QTest::newRow("数字显示 letter O") << 1 << nominal << 4 << 4 << "5O.4" << "50.4" << "0.10";
+        QTest::newRow("数字显示 full-width") << 1 << nominal << 4 << 4 << "５０.４" << "50.4" << "0.10";
+        QTest::newRow("数字显示 comma") << 1 << nominal << 4 << 4 << "50,4" << "50.4" << "0.10";
+        QTest::newRow("数字显示 stray letter") << 1 << nominal << 4 << 4 << "50.4x" << "50.4" << "0.10";
     }
-    void mistypedReadingSurvivesSave()
+    void mistypedReadingRefusedAtSave()
     {
+        QFETCH(int, module);
         QFETCH(int, method);
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, typed);
+        QFETCH(QString, corrected);
+        QFETCH(QString, error);
         const auto m = Tfmszwdbj::Method(method);
-        const int errorColumn = m == Tfmszwdbj::Nominal ? 6 : 9;
         TestEnv env;
-        int id = 0;
-        {
-            EditorRig rig;
-            rig.range();
-            rig.set("ezhi", "0");
-            if (m == Tfmszwdbj::Transition)
-                rig.set("jdff", "寻找转换点法");
+        EditorRig rig(0, 0, module == 0 ? SzwdConfig() : WdszConfig());
+        rig.range();
+        rig.set("ezhi", "0");
+        rig.set("fbl", "0.1");
+        rig.set("zdyxwc", "0.5");
+        if (m == Tfmszwdbj::Transition)
+            rig.set("jdff", "寻找转换点法");
+        QTableWidget *grid = rig.grid(m);
+        if (m == Tfmszwdbj::SetPoint)
+            RenderSetPointGrid(grid, {SetPointRow{"50", "50.4", "49.8", "", "", "", ""}}, "0.00");
+        else
             readingsTaken(rig, m, row, column);
-            typeCell(rig.grid(m), row, column, typed);
-            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
-            id = rig.editor.record().id();
-        }
-        QVERIFY(id > 0);
-        EditorRig reopened(id, 1);
-        QTableWidget *grid = reopened.grid(m);
+        typeCell(grid, row, column, typed);
         QCOMPARE(cellText(grid, row, column), typed);
-        reopened.editor.pages()->setCurrentWidget(reopened.part->page(m));
+        const QString djlx = module == 0 ? "数字温度" : "温度数字";
+        const auto saved = [&] {
+            QSqlQuery q(dm->ADOC);
+            return q.exec("select count(*) from szwd where djlx='" + djlx + "'") && q.next() ? q.value(0).toInt() : -1;
+        };
+
+        rig.editor.pages()->setCurrentIndex(0);
         grid->setCurrentCell(0, 0);
-        reopened.click(m, Tfmszwdbj::Compute);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
-        vftest::checkComesForward(reopened.editor, grid, QString(), row, column);
-        QCOMPARE(cellText(grid, row, errorColumn), QString()); // the point's error not written
+        QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+        QCOMPARE(rig.editor.record().id(), 0);
+        QCOMPARE(saved(), 0);
+
+        // The computation refuses it alike, writing nothing.
+        const int errorRow = m == Tfmszwdbj::Nominal ? 4 : row;
+        const int errorColumn = m == Tfmszwdbj::Nominal ? 6 : m == Tfmszwdbj::Transition ? 9 : 4;
+        grid->setCurrentCell(0, 0);
+        rig.click(m, Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos, (QStringList{"请输入合法的数字！", "请输入合法的数字！"}));
+        vftest::checkComesForward(rig.editor, grid, QString(), row, column);
+        QCOMPARE(cellText(grid, errorRow, errorColumn), QString());
+
+        typeCell(grid, row, column, corrected);
+        rig.click(m, Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QCOMPARE(cellText(grid, errorRow, errorColumn), error);
+        if (m == Tfmszwdbj::SetPoint)
+            QCOMPARE(cellText(grid, 1, 6), QString("0.60"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(rig.editor.record().id() > 0);
+        QCOMPARE(saved(), 1);
     }
 
     // A reading beyond the table once moved by e (type K ends at 1372 ℃) stops the computation
@@ -843,7 +888,8 @@ private Q_SLOTS:
     }
 
     // An indication typed into the run window as no number reaches its cell as typed, never
-    // as the mask's 0.00 that would compute as a reading of 0; the computation stops there.
+    // as the mask's 0.00 that would compute as a reading of 0; the computation and 保存 stop
+    // there.
     void mistypedRunReadingKept_data()
     {
         QTest::addColumn<QString>("typed");
@@ -876,6 +922,13 @@ private Q_SLOTS:
         editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Compute);
         QCOMPARE(rig.env.seam.infos, QStringList{"请输入合法的数字！"});
         vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
+        // 保存 refuses it as typed, at the same cell: nothing saved.
+        grid->setCurrentCell(0, 0);
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(rig.env.seam.infos, (QStringList{"请输入合法的数字！", "请输入合法的数字！"}));
+        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
+        QCOMPARE(cellText(grid, 6, 3), typed);
+        QCOMPARE(editor.editor.record().id(), 0);
     }
 
     void nominalRecord()

@@ -444,29 +444,58 @@ private Q_SLOTS:
         QCOMPARE(env->seam.infos, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
-    // A reading typed as no number is kept as typed through a save: opened again, its cell
-    // shows it, never the mask's 0.0000 that would compute as a reading of 0, and the
-    // computation stops there naming it.
-    void mistypedReadingSurvivesSave()
+    // A reading typed as no number (a letter O, full-width digits of a Chinese input method, a
+    // decimal comma, a stray letter) is refused by 保存 at its cell, named as the computation
+    // names it: the page in front, the cell current, nothing saved. Held in the record's rows
+    // (a record kept from before), it shows as typed, never as the mask's 0.0000. Corrected, the
+    // published example gives its mean 12.0200 and error 0.0200 mA (0.25 ℃) and saves.
+    void mistypedReadingRefusedAtSave_data()
     {
-        int id = 0;
-        {
-            WdbsqRig rig(config, 0, 0);
-            rig.set("yxwc", "20");
-            typeReadingsAt100(rig, {"12.0100", "12.0300", "12.0100", "１２.０３", "12.0100", "12.0300"});
-            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
-            id = rig.editor.record().id();
-        }
-        QVERIFY(id > 0);
-        WdbsqRig reopened(config, id, 1);
-        QTableWidget *grid = reopened.part->grid();
-        QCOMPARE(cellText(grid, 6, 3), QString("１２.０３"));
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letter O") << "12.O3";
+        QTest::newRow("full-width") << "１２.０３";
+        QTest::newRow("comma") << "12,03";
+        QTest::newRow("stray letter") << "12.03x";
+    }
+    void mistypedReadingRefusedAtSave()
+    {
+        QFETCH(QString, typed);
+        const auto saved = [] {
+            QSqlQuery q(dm->ADOC);
+            return q.exec("select count(*) from szwd where djlx='温度变送器'") && q.next() ? q.value(0).toInt() : -1;
+        };
+        const QString message = "被校点 100.0000 的“第二次 下行程”中的“" + typed + "”不是有效的数字！";
+        WdbsqRig rig(config, 0, 0);
+        rig.set("yxwc", "20");
+        typeReadingsAt100(rig, {"12.0100", "12.0300", "12.0100", typed, "12.0100", "12.0300"});
+        QTableWidget *grid = rig.part->grid();
+        rig.editor.pages()->setCurrentIndex(0);
+        grid->setCurrentCell(0, 0);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, QStringList{message});
+        QVERIFY(rig.editor.pages()->currentWidget()->isAncestorOf(grid)); // 记录数据 in front
+        vftest::checkComesForward(rig.editor, grid, QString(), 6, 3);
+        QCOMPARE(rig.editor.record().id(), 0);
+        QCOMPARE(saved(), 0);
+
+        // Held in the rows, it is drawn as typed and the computation stops there.
+        QVERIFY(rig.part->ReadGrid());
+        rig.part->RenderGrid();
+        QCOMPARE(cellText(grid, 6, 3), typed);
         QCOMPARE(cellText(grid, 5, 3), QString("12.0100"));
-        QTest::mouseClick(reopened.part->button(TestPages::Compute), Qt::LeftButton);
-        QCOMPARE(env->seam.infos, QStringList{"被校点 100.0000 的“第二次 下行程”中的“１２.０３”不是有效的数字！"});
-        QCOMPARE(grid->currentRow(), 6);
-        QCOMPARE(grid->currentColumn(), 3);
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(env->seam.infos, (QStringList{message, message}));
+        vftest::checkComesForward(rig.editor, grid, QString(), 6, 3);
         QCOMPARE(cellText(grid, 11, 3), QString()); // no error written
+
+        typeCell(grid, 6, 3, "12.0300");
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE((QStringList{cellText(grid, 9, 3), cellText(grid, 11, 3)}),
+                 (QStringList{"12.0200", "0.0200\r(0.25℃)"}));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env->seam.infos.size(), 2);
+        QVERIFY(rig.editor.record().id() > 0);
+        QCOMPARE(saved(), 1);
     }
 
     // What keeps a run from starting: the refusal, and no run window.

@@ -604,10 +604,12 @@ private slots:
         QCOMPARE(exported.book.cellText(2, 97), QStringLiteral("温度1")); // a heat totalizer's heading
     }
 
-    // A cell of the compensation display or the quantity control typed as no number (a letter
-    // O, full-width digits of a Chinese input method, a decimal comma, a stray letter) is
-    // refused through the window, named and made current, with no error shown; corrected, the
-    // hand-computed error: (501 − 500) / 1000 and (10.02 − 10) / 10 in %.
+    // A cell of the compensation display, the output signal or the quantity control typed as no
+    // number (a letter O, full-width digits of a Chinese input method, a decimal comma, a stray
+    // letter) is refused through the window, named and made current, with no error shown, by the
+    // computation and by 保存 alike (its page in front, nothing saved); corrected, the
+    // hand-computed error: (501 − 500) / 1000, (8.016 − 8) / 8 and (10.02 − 10) / 10 in %, and
+    // the record saves.
     void mistypedAuxiliaryCell_data()
     {
         QTest::addColumn<int>("table");
@@ -619,6 +621,12 @@ private slots:
         QTest::newRow("补偿显示 full-width") << c << "５０１" << measured;
         QTest::newRow("补偿显示 comma") << c << "501,0" << measured;
         QTest::newRow("补偿显示 stray letter") << c << "501a" << measured;
+        const int o = Tfmlljsbj::OutputSignal;
+        const QString output = "“0.2 qmax”的实测值";
+        QTest::newRow("输出信号 letter O") << o << "8.O16" << output;
+        QTest::newRow("输出信号 full-width") << o << "８.０１６" << output;
+        QTest::newRow("输出信号 comma") << o << "8,016" << output;
+        QTest::newRow("输出信号 stray letter") << o << "8.016x" << output;
         QTest::newRow("定量控制 letter O") << q << "1O.02" << quantity;
         QTest::newRow("定量控制 full-width") << q << "１０.０２" << quantity;
         QTest::newRow("定量控制 comma") << q << "10,02" << quantity;
@@ -645,6 +653,15 @@ private slots:
                 for (int i = 0; i < 5; ++i)
                     typeCell(grid, 2 + 3 * ch, 2 + i, GridText(grid, 1 + 3 * ch, 2 + i));
             row = 2, column = 4, corrected = "501", error = "0.10";
+        } else if (aux == Tfmlljsbj::OutputSignal) {
+            grid = rig.part->outputGrid();
+            showPageOf(rig.editor, grid);
+            const QStringList theory = {"8", "10", "12", "16", "20"}, measured = {"8.016", "10", "12", "16", "20"};
+            for (int c = 0; c < 5; ++c) {
+                typeCell(grid, 1, c + 1, theory[c]);
+                typeCell(grid, 2, c + 1, measured[c]);
+            }
+            row = 2, column = 1, corrected = "8.016", error = "0.20";
         } else {
             grid = rig.part->quantityGrid();
             showPageOf(rig.editor, grid);
@@ -665,10 +682,53 @@ private slots:
         for (int c = firstValue; c < grid->columnCount(); ++c)
             QCOMPARE(GridText(grid, row + 1, c), QString()); // no error shown
 
+        const QString message = name + "中的“" + typed + "”不是有效的数字！";
+        const auto saved = [] {
+            QSqlQuery q(dm->ADOC);
+            return q.exec("select count(*) from szwd where djlx='流量积算仪'") && q.next() ? q.value(0).toInt() : -1;
+        };
+        rig.editor.pages()->setCurrentIndex(0);
+        grid->setCurrentCell(1, column + 1);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, (QStringList{message, message}));
+        QVERIFY(rig.editor.pages()->currentWidget()->isAncestorOf(grid));
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->currentColumn(), column);
+        QCOMPARE(rig.editor.record().id(), 0);
+        QCOMPARE(saved(), 0);
+
         typeCell(grid, row, column, corrected);
         QTest::mouseClick(rig.part->auxButton(aux, 3), Qt::LeftButton);
-        QCOMPARE(env.seam.infos.size(), 1);
+        QCOMPARE(env.seam.infos.size(), 2);
         QCOMPARE(GridText(grid, row + 1, column), error);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos.size(), 2);
+        QVERIFY(rig.editor.record().id() > 0);
+        QCOMPARE(saved(), 1);
+    }
+
+    // An output signal a run read over range ("超量程") is the record of what was read: 保存
+    // keeps it (the computation refuses it, named), as it keeps a blank cell.
+    void overRangeOutputSaved()
+    {
+        TestEnv env;
+        int id = 0;
+        {
+            BasicRig rig(config, 0, 0);
+            PrepareWaterRecord(rig, WaterCompanionRows());
+            QTableWidget *grid = rig.part->outputGrid();
+            showPageOf(rig.editor, grid);
+            typeCell(grid, 1, 1, "8");
+            typeCell(grid, 2, 1, "超量程");
+            QTest::mouseClick(rig.part->auxButton(Tfmlljsbj::OutputSignal, 3), Qt::LeftButton);
+            QCOMPARE(env.seam.infos, QStringList{"“0.2 qmax”的实测值中的“超量程”不是有效的数字！"});
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(env.seam.infos.size(), 1);
+            id = rig.editor.record().id();
+        }
+        QVERIFY(id > 0);
+        BasicRig reopened(config, id, 1);
+        QCOMPARE(GridText(reopened.part->outputGrid(), 2, 1), QString("超量程"));
     }
 
     // The compensation display, output signal and quantity control from their points to their

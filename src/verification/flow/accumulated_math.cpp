@@ -462,6 +462,32 @@ std::function<QString(int, int)> tableNames(const QStringList &points)
     };
 }
 
+// The names of a compensation channel's cells: "第一通道“零点”的理论计算值".
+std::function<QString(int, int)> compensationNames(int channel)
+{
+    return [channel](int column, int row) {
+        return QStringLiteral("%1“%2”的%3")
+            .arg(kChannelNames.value(channel), kCompensationPointNames.value(column),
+                 row % 3 == 0 ? QStringLiteral("理论计算值") : QStringLiteral("实测值"));
+    };
+}
+
+// What a save keeps of a theoretical row and its measured row: blank or a number, refused at
+// the cell as the computation refuses it; a measured "超量程" of a run is kept as the record of
+// what was read (the computation refuses it).
+Outcome savableRows(const Grid &rows, int theoreticalRow, int columns, const std::function<QString(int, int)> &names)
+{
+    for (int row = theoreticalRow; row <= theoreticalRow + 1; ++row)
+        for (int col = 0; col < columns; ++col) {
+            double value = 0;
+            if (row > theoreticalRow && Cell(rows, row, col).trimmed() == OverRangeText())
+                continue;
+            if (Outcome o = tableNumber(rows, row, col, names(col, row), &value); !o.ok)
+                return o;
+        }
+    return {};
+}
+
 } // namespace
 
 Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
@@ -474,11 +500,7 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
         const int top = channel * 3;
         if (top >= work.size())
             break;
-        const auto names = [channel](int column, int row) {
-            return QStringLiteral("%1“%2”的%3")
-                .arg(kChannelNames.value(channel), kCompensationPointNames.value(column),
-                     row % 3 == 0 ? QStringLiteral("理论计算值") : QStringLiteral("实测值"));
-        };
+        const auto names = compensationNames(channel);
         double amax = 0; // blank: no reference, refused below where a point needs one
         if (const Outcome o = tableNumber(work, top, kTestPoints - 1, names(kTestPoints - 1, top), &amax); !o.ok)
             return o;
@@ -487,6 +509,14 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
     }
     *rows = work;
     f.sz3 = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
+    return {};
+}
+
+Outcome CheckCompensationCells(const Grid &rows)
+{
+    for (int channel = 0; channel < kCompensationChannels && channel * 3 < rows.size(); ++channel)
+        if (Outcome o = savableRows(rows, channel * 3, kTestPoints, compensationNames(channel)); !o.ok)
+            return o;
     return {};
 }
 
@@ -599,6 +629,16 @@ Outcome ComputeOutputSignalErrors(TotalizerFields &f, Grid *rows)
         return o;
     f.sz4 = FormatFloat(QStringLiteral("0.00"), any ? largest : 0);
     return {};
+}
+
+Outcome CheckOutputSignalCells(const Grid &rows)
+{
+    return savableRows(rows, 0, kTestPoints, tableNames(kOutputPointNames));
+}
+
+Outcome CheckQuantityControlCells(const Grid &rows)
+{
+    return savableRows(rows, 0, 3, tableNames(kQuantityPointNames));
 }
 
 Outcome ComputeQuantityControlErrors(TotalizerFields &f, Grid *rows)

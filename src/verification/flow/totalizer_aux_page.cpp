@@ -157,11 +157,21 @@ void Tfmlljsbj::loadAuxiliaryTests()
     OutputSourceChanged();
 }
 
-void Tfmlljsbj::readAuxiliaryTests()
+bool Tfmlljsbj::readAuxiliaryTests()
 {
+    // Refused as the computations refuse it: stored, it would be printed as typed and lost to
+    // every error.
+    const std::pair<QTableWidget *, Outcome (*)(const Grid &)> checks[] = {
+        {compensation_, &CheckCompensationCells}, {output_, &CheckOutputSignalCells}, {quantity_, &CheckQuantityControlCells}};
+    for (const auto &[grid, check] : checks)
+        if (const Outcome outcome = check(ReadTableGrid(grid)); !outcome.ok) {
+            refuseInTable(outcome, grid);
+            return false;
+        }
     StoreMemoryTableRows(*editor().memoryTable(kCompensationTable), ReadTableGrid(compensation_));
     StoreMemoryTableRows(*editor().memoryTable(kOutputTable), ReadTableGrid(output_));
     StoreMemoryTableRows(*editor().memoryTable(kQuantityTable), ReadTableGrid(quantity_));
+    return true;
 }
 
 // --- compensation display -----------------------------------------------------------------
@@ -304,10 +314,18 @@ void Tfmlljsbj::computeTableErrors(QTableWidget *grid, TableComputation compute,
     const Outcome outcome = compute(f, &rows);
     StoreFields(f);
     render(grid, rows);
-    if (!outcome.ok) {
-        ShowInfo(outcome.message);
-        grid->setCurrentCell(1 + outcome.row, grid->property("fixedColumns").toInt() + outcome.column);
+    if (!outcome.ok)
+        refuseInTable(outcome, grid);
+}
+
+void Tfmlljsbj::refuseInTable(const Outcome &outcome, QTableWidget *grid)
+{
+    Outcome shown = outcome;
+    if (shown.row >= 0 && shown.column >= 0) {
+        shown.row += 1;
+        shown.column += grid->property("fixedColumns").toInt();
     }
+    showRefusal(shown, grid);
 }
 
 void Tfmlljsbj::ManualControl()

@@ -424,11 +424,12 @@ void Tfmlljsbj::reload()
 
 bool Tfmlljsbj::readGrids()
 {
+    if (!readAuxiliaryTests())
+        return false;
     MemoryTable *table = editor().memoryTable(kGasTable);
     table->clearRows();
     for (const QString &cell : CompositionCells())
         table->appendRow({cell});
-    readAuxiliaryTests();
     return readBasicTests();
 }
 

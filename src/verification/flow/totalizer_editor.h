@@ -140,12 +140,17 @@ private:
     bool readBasicTests();
     void buildAuxiliaryTests();
     void loadAuxiliaryTests();
-    void readAuxiliaryTests();
+    // The three tables into the record; false, with the cell brought forward, when one holds a
+    // theoretical or measured value typed as no number.
+    bool readAuxiliaryTests();
     void placeQuantityControl();
     using TableComputation = gridtexts::Outcome (*)(flow::TotalizerFields &, gridtexts::Grid *);
     using TableRenderer = void (*)(QTableWidget *, const gridtexts::Grid &);
     // A table's errors: computed over its cells, drawn again, the result field stored.
     void computeTableErrors(QTableWidget *grid, TableComputation compute, TableRenderer render);
+    // A table rule's refusal at its cell of the grid (below the title row, right of the fixed
+    // columns), the grid's page in front.
+    void refuseInTable(const gridtexts::Outcome &outcome, QTableWidget *grid);
     void renderInstant(const gridtexts::Grid &points);
     void renderAccumulated();
     // The grids' current cells into the record's texts and back, after a unit or kind change.

@@ -313,6 +313,12 @@ void Tfmmnwdbj::RenderGrid(Method method)
 
 bool Tfmmnwdbj::ReadGrid()
 {
+    // A reading typed as no number is refused at its cell before the save begins, as the
+    // computation refuses it: stored, it would be printed as typed and lost to every error.
+    if (!readingsSavable(Deviation, analog::CheckDeviationNumbers(mnwd::DeviationGridCells(gridOf(Deviation))))
+        || !readingsSavable(FullRange, analog::CheckFullRangeNumbers(mnwd::FullRangeGridCells(gridOf(FullRange))))
+        || !readingsSavable(OnOff, analog::CheckOnOffNumbers(indicator::SetPointGridCells(gridOf(OnOff)))))
+        return false;
     analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")), mnwd::ReadDeviationGrid(gridOf(Deviation)));
     indicator::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), indicator::ReadSetPointGrid(gridOf(OnOff)));
     analog::StoreFullRangeRows(*editor().memoryTable(QStringLiteral("r_temp3")), mnwd::ReadFullRangeGrid(gridOf(FullRange)));

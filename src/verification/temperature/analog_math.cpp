@@ -220,6 +220,32 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
     return {};
 }
 
+namespace {
+
+// The readings of a scale line the deviation computation reads (rising rows 0-5, falling rows
+// 3-8), each refused at its cell when it is no number; blank reads 0.
+Outcome DeviationLineNumbers(const DeviationCells &c, double up[9], double down[9])
+{
+    Outcome outcome;
+    for (int k = 0; outcome.ok && k < 6; ++k)
+        outcome = LineCellNumber(c.rising[k], &up[k], c.row, k, kDeviationRisingColumn);
+    for (int k = 3; outcome.ok && k < 9; ++k)
+        outcome = LineCellNumber(c.falling[k], &down[k], c.row, k, kDeviationFallingColumn);
+    return outcome;
+}
+
+} // namespace
+
+Outcome CheckDeviationNumbers(const QList<DeviationCells> &cells)
+{
+    for (const DeviationCells &c : cells) {
+        double up[9] = {}, down[9] = {};
+        if (Outcome o = DeviationLineNumbers(c, up, down); !o.ok)
+            return o;
+    }
+    return {};
+}
+
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
                                DeviationResult *result)
 {
@@ -247,10 +273,8 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
         Outcome outcome = LineCellNumber(c.bzz, &line.s, c.row, 0, kSetValueColumn);
         for (int b = 0; outcome.ok && b < 3; ++b)
             outcome = LineCellNumber(c.pc[b], &line.p[b], c.row, 3 * b, kMarkColumn);
-        for (int k = 0; outcome.ok && k < 6; ++k)
-            outcome = LineCellNumber(c.rising[k], &line.up[k], c.row, k, kDeviationRisingColumn);
-        for (int k = 3; outcome.ok && k < 9; ++k)
-            outcome = LineCellNumber(c.falling[k], &line.down[k], c.row, k, kDeviationFallingColumn);
+        if (outcome.ok)
+            outcome = DeviationLineNumbers(c, line.up, line.down);
         if (!outcome.ok)
             return outcome;
         lines << line;
@@ -339,6 +363,33 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
     return steps;
 }
 
+namespace {
+
+// The readings of a scale line of the full-range grid, each refused at its cell when it is no
+// number; blank reads 0.
+Outcome FullRangeLineNumbers(const FullRangeCells &c, double up[3], double down[3])
+{
+    Outcome outcome;
+    for (int k = 0; outcome.ok && k < 3; ++k) {
+        outcome = LineCellNumber(c.rising[k], &up[k], c.row, k, kFullRangeRisingColumn);
+        if (outcome.ok)
+            outcome = LineCellNumber(c.falling[k], &down[k], c.row, k, kFullRangeFallingColumn);
+    }
+    return outcome;
+}
+
+} // namespace
+
+Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells)
+{
+    for (const FullRangeCells &c : cells) {
+        double up[3] = {}, down[3] = {};
+        if (Outcome o = FullRangeLineNumbers(c, up, down); !o.ok)
+            return o;
+    }
+    return {};
+}
+
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
                                FullRangeResult *result)
 {
@@ -359,11 +410,8 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
     for (const FullRangeCells &c : cells) {
         Line line;
         Outcome outcome = LineCellNumber(c.bzz, &line.t, c.row, 0, kSetValueColumn);
-        for (int k = 0; outcome.ok && k < 3; ++k) {
-            outcome = LineCellNumber(c.rising[k], &line.up[k], c.row, k, kFullRangeRisingColumn);
-            if (outcome.ok)
-                outcome = LineCellNumber(c.falling[k], &line.down[k], c.row, k, kFullRangeFallingColumn);
-        }
+        if (outcome.ok)
+            outcome = FullRangeLineNumbers(c, line.up, line.down);
         if (!outcome.ok)
             return outcome;
         lines << line;
@@ -388,6 +436,32 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
 }
 
 // --- on-off control -------------------------------------------------------------------------------
+
+namespace {
+
+// The switching values of set point `row` (the grid's row 1 + row, columns 1 and 2), each refused
+// at its cell when it is no number; blank reads 0.
+Outcome OnOffSwitching(const indicator::SetPointCells &c, int row, double *up, double *down)
+{
+    Outcome outcome = CellNumber(c.upper, up);
+    if (!outcome.ok)
+        return indicator::SetPointReadingRefusal(outcome.message, row, 0);
+    if (!(outcome = CellNumber(c.lower, down)).ok)
+        return indicator::SetPointReadingRefusal(outcome.message, row, 1);
+    return {};
+}
+
+} // namespace
+
+Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells)
+{
+    for (int i = 0; i < cells.size(); ++i) {
+        double up = 0, down = 0;
+        if (Outcome o = OnOffSwitching(cells.at(i), i, &up, &down); !o.ok)
+            return o;
+    }
+    return {};
+}
 
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0Text, const QString &lc1Text, const QString &accuracyClass,
@@ -419,10 +493,8 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
         const int row = int(&c - cells.constData());
         double s = 0, up = 0, down = 0;
         Outcome outcome = LineCellNumber(c.setPoint, &s, 1 + row, 0, 0);
-        if (outcome.ok && !(outcome = CellNumber(c.upper, &up)).ok)
-            outcome = indicator::SetPointReadingRefusal(outcome.message, row, 0);
-        if (outcome.ok && !(outcome = CellNumber(c.lower, &down)).ok)
-            outcome = indicator::SetPointReadingRefusal(outcome.message, row, 1);
+        if (outcome.ok)
+            outcome = OnOffSwitching(c, row, &up, &down);
         if (!outcome.ok)
             return outcome;
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - s);

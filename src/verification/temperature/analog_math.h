@@ -165,6 +165,9 @@ struct DeviationResult {
 // largest |falling − rising| over rows 3-5. Summary over all scale lines, 0 when there is none.
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
                                DeviationResult *result);
+// What a save keeps of the deviation grid's readings (the cells the computation reads): blank or
+// a number; the first holding other text is refused at its cell as the computation refuses it.
+Outcome CheckDeviationNumbers(const QList<DeviationCells> &cells);
 
 // --- full-range indication (szwd_submn3) ---------------------------------------------------------
 
@@ -202,6 +205,9 @@ struct FullRangeResult {
 // hysteresis = the signed (u + e) − (w + e) of largest magnitude over the cycles, from 0.
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
                                FullRangeResult *result);
+// What a save keeps of the full-range grid's readings: blank or a number, as for the deviation
+// grid.
+Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells);
 
 // --- on-off control (szwd_sub2) -------------------------------------------------------------------
 
@@ -213,5 +219,8 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);
+// What a save keeps of the switching values, in every row: blank or a number, as for the
+// deviation grid.
+Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells);
 
 } // namespace analog

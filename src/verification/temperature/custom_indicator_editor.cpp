@@ -366,17 +366,7 @@ void Tfmcusckybbj::ComputeErrors(Page page)
     const QString format = ValueFormat();
     QTableWidget *grid = gridOf(page);
     if (page == SetPoint) {
-        QList<custom::SetPointCycleCells> cells;
-        for (int m = custom::kSetPointTitleRows; m + 2 < grid->rowCount(); m += 3) {
-            custom::SetPointCycleCells c;
-            c.row = m;
-            c.setPoint = custom::MergedText(grid, m, custom::kSetPointColumn);
-            for (int j = 0; j < 3; ++j) {
-                c.upper[j] = GridText(grid, m + j, custom::kUpperSwitchColumn);
-                c.lower[j] = GridText(grid, m + j, custom::kLowerSwitchColumn);
-            }
-            cells << c;
-        }
+        const QList<custom::SetPointCycleCells> cells = setPointCells();
         bool ok = false;
         const int cycles = text("bzbbh").trimmed().toInt(&ok);
         custom::SetPointComputation result;
@@ -403,24 +393,7 @@ void Tfmcusckybbj::ComputeErrors(Page page)
         return;
     const bool adjusted = text("bzbclfw").trimmed() == kCustomAsLeft;
     const int first = adjusted ? custom::kAsLeftColumn : custom::kAsFoundColumn;
-    QList<custom::NominalPointCells> cells;
-    QList<int> upperRows;
-    for (int u = custom::kNominalTitleRows; u + 1 < grid->rowCount(); u += 2) {
-        // A pair without a point is no point (the empty row of an empty table).
-        if (IsBlank(GridText(grid, u, custom::kPointColumn)))
-            continue;
-        custom::NominalPointCells c;
-        c.row = u;
-        c.readingColumn = first;
-        c.point = GridText(grid, u, custom::kPointColumn);
-        c.standard = GridText(grid, u, custom::kStandardColumn);
-        c.readings[0] = GridText(grid, u, first);
-        c.readings[1] = GridText(grid, u + 1, first);
-        c.readings[2] = GridText(grid, u, first + 1);
-        c.readings[3] = GridText(grid, u + 1, first + 1);
-        cells << c;
-        upperRows << u;
-    }
+    const QList<custom::NominalPointCells> cells = nominalCells(first);
     ShowWait(QStringLiteral("正在计算误差，请稍后...."));
     custom::NominalComputation result;
     const indicator::Outcome outcome = custom::ComputeNominal(cells, indicator::Correction(indicator::SensorOf(text("fdh")), e), format,
@@ -430,7 +403,7 @@ void Tfmcusckybbj::ComputeErrors(Page page)
         return;
     for (int i = 0; i < result.points.size(); ++i) {
         const custom::NominalPointResult &p = result.points.at(i);
-        const int u = upperRows.at(i);
+        const int u = cells.at(i).row;
         SetGridText(grid, u, custom::kRequiredColumn, p.required);
         SetGridText(grid, u, custom::kErrorColumn, p.error);
         SetGridText(grid, u, custom::kVerdictColumn, p.verdict);
@@ -454,8 +427,54 @@ void Tfmcusckybbj::RenderGrid(Page page)
         custom::RenderSetPointGrid(gridOf(page), custom::SetPointRowsOf(*editor().memoryTable(QStringLiteral("r_temp1"))), format);
 }
 
+QList<custom::NominalPointCells> Tfmcusckybbj::nominalCells(int first) const
+{
+    const QTableWidget *grid = gridOf(Nominal);
+    QList<custom::NominalPointCells> cells;
+    for (int u = custom::kNominalTitleRows; u + 1 < grid->rowCount(); u += 2) {
+        // A pair without a point is no point (the empty row of an empty table).
+        if (IsBlank(GridText(grid, u, custom::kPointColumn)))
+            continue;
+        custom::NominalPointCells c;
+        c.row = u;
+        c.readingColumn = first;
+        c.point = GridText(grid, u, custom::kPointColumn);
+        c.standard = GridText(grid, u, custom::kStandardColumn);
+        c.readings[0] = GridText(grid, u, first);
+        c.readings[1] = GridText(grid, u + 1, first);
+        c.readings[2] = GridText(grid, u, first + 1);
+        c.readings[3] = GridText(grid, u + 1, first + 1);
+        cells << c;
+    }
+    return cells;
+}
+
+QList<custom::SetPointCycleCells> Tfmcusckybbj::setPointCells() const
+{
+    const QTableWidget *grid = gridOf(SetPoint);
+    QList<custom::SetPointCycleCells> cells;
+    for (int m = custom::kSetPointTitleRows; m + 2 < grid->rowCount(); m += 3) {
+        custom::SetPointCycleCells c;
+        c.row = m;
+        c.setPoint = custom::MergedText(grid, m, custom::kSetPointColumn);
+        for (int j = 0; j < 3; ++j) {
+            c.upper[j] = GridText(grid, m + j, custom::kUpperSwitchColumn);
+            c.lower[j] = GridText(grid, m + j, custom::kLowerSwitchColumn);
+        }
+        cells << c;
+    }
+    return cells;
+}
+
 bool Tfmcusckybbj::readGrids()
 {
+    // A reading typed as no number, 调整前 or 调整后, is refused at its cell before the save
+    // begins, as the computation refuses it: stored, it would be printed as typed and lost to
+    // every error.
+    if (!readingsSavable(Nominal, custom::CheckNominalNumbers(nominalCells(custom::kAsFoundColumn), kCustomAsFound))
+        || !readingsSavable(Nominal, custom::CheckNominalNumbers(nominalCells(custom::kAsLeftColumn), kCustomAsLeft))
+        || !readingsSavable(SetPoint, custom::CheckSetPointNumbers(setPointCells())))
+        return false;
     custom::StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), custom::ReadNominalGrid(gridOf(Nominal)));
     custom::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), custom::ReadSetPointGrid(gridOf(SetPoint)));
     return true;

@@ -58,6 +58,10 @@ protected:
 
 private:
     bool runSteps(const QList<indicator::RunStep> &steps, bool search, QStringList *readings);
+    // The cells of the grids as the computations read them: the points with the readings of the
+    // columns from `first` (调整前 or 调整后), and the set points with their cycles.
+    QList<custom::NominalPointCells> nominalCells(int first) const;
+    QList<custom::SetPointCycleCells> setPointCells() const;
 
     QPushButton *fill_[2] = {};
 };

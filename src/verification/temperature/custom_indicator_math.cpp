@@ -59,6 +59,64 @@ QString RequiredAccuracyText(double v, const QString &format)
     return QStringLiteral("±") + FormatFloat(format, RequiredAccuracy(v));
 }
 
+namespace {
+
+// Reading k of a point as a number, or refused at its cell, named ("“检定点 50”的调整前 Ⅰ 上行程").
+Outcome customReading(const NominalPointCells &c, int k, const QString &readingsTitle, double *value)
+{
+    const QString reading = c.readings[k].trimmed();
+    if (number(reading, value))
+        return {};
+    const QString place = QStringLiteral("检定点 ") + c.point.trimmed();
+    return NominalCellRefusal(
+        notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading), c, k);
+}
+
+// The upper (side 0) or lower switching value of a cycle as a number, or refused at its cell,
+// named ("“设定点 50”的第1次上切换值").
+Outcome customSwitching(const SetPointCycleCells &cell, int cycle, int side, double *value)
+{
+    const QString text = (side == 0 ? cell.upper[cycle] : cell.lower[cycle]).trimmed();
+    if (number(text, value))
+        return {};
+    const QString name =
+        QStringLiteral("第%1次").arg(cycle + 1) + (side == 0 ? QStringLiteral("上切换值") : QStringLiteral("下切换值"));
+    return SetPointCellRefusal(
+        notANumber(QStringLiteral("“%1”的%2").arg(QStringLiteral("设定点 ") + cell.setPoint.trimmed(), name), text), cell,
+        cycle, side == 0);
+}
+
+} // namespace
+
+Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString &readingsTitle)
+{
+    for (const NominalPointCells &c : cells)
+        for (int k = 0; k < 4; ++k) {
+            const QString reading = c.readings[k].trimmed();
+            double value = 0;
+            if (reading.isEmpty() || reading == kDash)
+                continue;
+            if (Outcome o = customReading(c, k, readingsTitle, &value); !o.ok)
+                return o;
+        }
+    return {};
+}
+
+Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells)
+{
+    for (const SetPointCycleCells &cell : cells)
+        for (int j = 0; j < 3; ++j)
+            for (int side = 0; side < 2; ++side) {
+                const QString text = (side == 0 ? cell.upper[j] : cell.lower[j]).trimmed();
+                double value = 0;
+                if (text.isEmpty() || text == kDash)
+                    continue;
+                if (Outcome o = customSwitching(cell, j, side, &value); !o.ok)
+                    return o;
+            }
+    return {};
+}
+
 Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,
                        const QString &readingsTitle, NominalComputation *result)
 {
@@ -86,9 +144,8 @@ Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &
                 }
                 continue;
             }
-            if (!number(reading, &v[k + 1]))
-                return NominalCellRefusal(
-                    notANumber(QStringLiteral("“%1”的%2 %3").arg(place, readingsTitle, kReadingNames[k]), reading), c, k);
+            if (Outcome o = customReading(c, k, readingsTitle, &v[k + 1]); !o.ok)
+                return o;
         }
         values << v;
     }
@@ -199,9 +256,8 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
                     }
                     continue;
                 }
-                if (!number(text, pairs[side].second))
-                    return SetPointCellRefusal(notANumber(QStringLiteral("“%1”的%2").arg(place, name), text), cell, j,
-                                               side == 0);
+                if (Outcome o = customSwitching(cell, j, side, pairs[side].second); !o.ok)
+                    return o;
             }
         }
         values << v;

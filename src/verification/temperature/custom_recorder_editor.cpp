@@ -293,8 +293,24 @@ void Tfmcusjlybj::RenderGrid()
         channels_->addAction(QStringLiteral("通道%1").arg(c), this, [this, c] { RunRecorderChannel(c); });
 }
 
+QList<customrecorder::RowCells> Tfmcusjlybj::rowCells(int up) const
+{
+    const QTableWidget *grid = gridOf(0);
+    QList<customrecorder::RowCells> cells;
+    for (int r = kTitleRows; r < grid->rowCount(); ++r)
+        cells << customrecorder::RowCells{GridText(grid, r, customrecorder::kPointColumn), GridText(grid, r, up),
+                                          GridText(grid, r, up + 1), r, up};
+    return cells;
+}
+
 bool Tfmcusjlybj::readGrids()
 {
+    // A reading typed as no number, 调整前 or 调整后, is refused at its cell before the save
+    // begins, as the computation refuses it: stored, it would be printed as typed and lost to
+    // every error.
+    if (!readingsSavable(0, customrecorder::CheckRowNumbers(rowCells(3)))
+        || !readingsSavable(0, customrecorder::CheckRowNumbers(rowCells(5))))
+        return false;
     QTableWidget *grid = gridOf(0);
     MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp"));
     table.clearRows();
@@ -354,10 +370,7 @@ void Tfmcusjlybj::ComputeErrors()
         return;
     QTableWidget *grid = gridOf(0);
     const int up = text("bzbbh").trimmed() == kRecorderAsLeft ? 5 : 3;
-    QList<customrecorder::RowCells> cells;
-    for (int r = kTitleRows; r < grid->rowCount(); ++r)
-        cells << customrecorder::RowCells{GridText(grid, r, customrecorder::kPointColumn), GridText(grid, r, up),
-                                          GridText(grid, r, up + 1), r, up};
+    const QList<customrecorder::RowCells> cells = rowCells(up);
     ShowWait(QStringLiteral("正在计算误差，请稍后...."));
     QList<customrecorder::RowResult> results;
     const indicator::Outcome outcome =

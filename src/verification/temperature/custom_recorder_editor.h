@@ -46,6 +46,10 @@ protected:
     void renderPage(int) override { RenderGrid(); }
 
 private:
+    // The rows' cells as the computation reads them, the readings of the columns from `up`
+    // (3 调整前, 5 调整后).
+    QList<customrecorder::RowCells> rowCells(int up) const;
+
     QPushButton *fill_ = nullptr;
     QMenu *channels_ = nullptr;
 };

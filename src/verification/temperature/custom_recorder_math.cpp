@@ -62,6 +62,41 @@ indicator::Outcome RowCellRefusal(const QString &text, const RowCells &cells, in
     return indicator::Outcome::cellFailure(text, cells.row, reading < 0 ? kPointColumn : cells.upColumn + reading);
 }
 
+namespace {
+
+const QString kRecorderReadingNames[2] = {QStringLiteral("上行程显示值"), QStringLiteral("下行程显示值")};
+
+// The upward (0) or downward (1) reading of a row as a number, or refused at its cell, named
+// ("“标准 50”的上行程显示值").
+indicator::Outcome recorderReading(const RowCells &row, int k, double *value)
+{
+    const QString text = (k == 0 ? row.up : row.down).trimmed();
+    if (ParseDecimal(text, value))
+        return {};
+    const QString place = QStringLiteral("标准 ") + row.point.trimmed();
+    return RowCellRefusal(
+        gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, kRecorderReadingNames[k]), text), row, k);
+}
+
+} // namespace
+
+indicator::Outcome CheckRowNumbers(const QList<RowCells> &rows)
+{
+    for (const RowCells &row : rows) {
+        if (row.point.trimmed().isEmpty())
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const QString text = (k == 0 ? row.up : row.down).trimmed();
+            double value = 0;
+            if (text.isEmpty() || text == QStringLiteral("-"))
+                continue;
+            if (indicator::Outcome o = recorderReading(row, k, &value); !o.ok)
+                return o;
+        }
+    }
+    return {};
+}
+
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
                                const QString &format, QList<RowResult> *results)
 {
@@ -77,23 +112,21 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
             return RowCellRefusal(gridtexts::NotANumberMessage(QStringLiteral("标准"), point), row, -1);
         const QString place = QStringLiteral("标准 ") + point;
         const QString *cells[2] = {&row.up, &row.down};
-        const QString names[2] = {QStringLiteral("上行程显示值"), QStringLiteral("下行程显示值")};
         for (int k = 0; k < 2 && !point.isEmpty(); ++k) {
             const QString text = cells[k]->trimmed();
             if (text == dash) {
                 v[k + 1] = v[0];
                 continue;
             }
-            if (!needed.need(text, {place, names[k]})) {
+            if (!needed.need(text, {place, kRecorderReadingNames[k]})) {
                 if (!blankRow) {
                     blankRow = &row;
                     blankReading = k;
                 }
                 continue;
             }
-            if (!ParseDecimal(text, &v[k + 1]))
-                return RowCellRefusal(
-                    gridtexts::NotANumberMessage(QStringLiteral("“%1”的%2").arg(place, names[k]), text), row, k);
+            if (indicator::Outcome o = recorderReading(row, k, &v[k + 1]); !o.ok)
+                return o;
         }
         values << v;
     }

@@ -340,6 +340,12 @@ void Tfmszwdbj::RenderGrid(Method method)
 
 bool Tfmszwdbj::ReadGrid()
 {
+    // A reading typed as no number is refused at its cell before the save begins, as the
+    // computation refuses it: stored, it would be printed as typed and lost to every error.
+    if (!readingsSavable(Nominal, CheckNominalNumbers(NominalGridCells(gridOf(Nominal))))
+        || !readingsSavable(Transition, CheckTransitionNumbers(TransitionGridCells(gridOf(Transition))))
+        || !readingsSavable(SetPoint, CheckSwitchingNumbers(SetPointGridCells(gridOf(SetPoint)))))
+        return false;
     StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), ReadNominalGrid(gridOf(Nominal)));
     StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), ReadSetPointGrid(gridOf(SetPoint)));
     StoreTransitionRows(*editor().memoryTable(QStringLiteral("r_temp3")), ReadTransitionGrid(gridOf(Transition)));

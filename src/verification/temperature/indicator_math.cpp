@@ -216,6 +216,26 @@ Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&n
     return needed.complete() ? Outcome{} : NominalReadingRefusal(needed.message(), cell, reading);
 }
 
+namespace {
+
+// A nominal reading: "-" counts the point; other text must be a number, else refused at its cell.
+Outcome NominalReading(const QString &text, double point, int i, int k, double *value)
+{
+    return ReadingValue(text, point, value) ? Outcome{} : NominalReadingRefusal(kBadNumber, i, k);
+}
+
+} // namespace
+
+Outcome CheckNominalNumbers(const QList<NominalCells> &cells)
+{
+    for (int i = 0; i < cells.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            if (double v = 0; !IsBlank(cells[i].readings[k]))
+                if (Outcome o = NominalReading(cells[i].readings[k], 0, i, k, &v); !o.ok)
+                    return o;
+    return {};
+}
+
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
                       QList<std::array<double, 5>> *values)
 {
@@ -228,8 +248,8 @@ Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4
         if (!IsBlank(c.point) && !IsDash(c.point) && !IsNumber(c.point, &v[0]))
             return Outcome::cellFailure(kBadNumber, kNominalTitleRows + 2 * i, 0);
         for (int k = 0; k < 4; ++k)
-            if (!ReadingValue(c.readings[k], v[0], &v[k + 1]))
-                return NominalReadingRefusal(kBadNumber, i, k);
+            if (Outcome o = NominalReading(c.readings[k], v[0], i, k, &v[k + 1]); !o.ok)
+                return o;
         *values << v;
     }
     // Only then through the tables: a typo is named before any lookup speaks.
@@ -366,6 +386,27 @@ QList<RunStep> TransitionSteps(const QList<TransitionRow> &rows, const QString &
     return steps;
 }
 
+namespace {
+
+// An input of the transition grid: a number, else refused at its cell.
+Outcome TransitionInput(const QString &text, int i, int t, int cycle, double *value)
+{
+    return IsNumber(text, value) ? Outcome{} : TransitionReadingRefusal(kBadNumber, i, t, cycle);
+}
+
+} // namespace
+
+Outcome CheckTransitionNumbers(const QList<TransitionCells> &cells)
+{
+    for (int i = 0; i < cells.size(); ++i)
+        for (int t = 0; t < 4; ++t)
+            for (int cycle = 0; cycle < 2; ++cycle)
+                if (double v = 0; !IsBlank(cells[i].inputs[t][cycle]))
+                    if (Outcome o = TransitionInput(cells[i].inputs[t][cycle], i, t, cycle, &v); !o.ok)
+                        return o;
+    return {};
+}
+
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result)
 {
@@ -398,9 +439,9 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
         }
         for (int t = 0; t < 4; ++t)
             for (int cycle = 0; cycle < 2; ++cycle)
-                if (!IsNumber(c.inputs[t][cycle], &a[t][cycle])) {
+                if (Outcome o = TransitionInput(c.inputs[t][cycle], i, t, cycle, &a[t][cycle]); !o.ok) {
                     *result = out;
-                    return TransitionReadingRefusal(kBadNumber, i, t, cycle);
+                    return o;
                 }
         for (int t = 0; t < 4; ++t)
             for (int cycle = 0; cycle < 2; ++cycle) {
@@ -449,6 +490,29 @@ Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
     return needed.complete() ? Outcome{} : SetPointReadingRefusal(needed.message(), cell, reading);
 }
 
+namespace {
+
+// A switching value (0 upper, 1 lower) of set point `row`: a number, else refused at its cell.
+Outcome SwitchingValue(const QString &text, int row, int which, double *value)
+{
+    return IsNumber(text, value) ? Outcome{} : SetPointReadingRefusal(kBadNumber, row, which);
+}
+
+} // namespace
+
+Outcome CheckSwitchingNumbers(const QList<SetPointCells> &cells)
+{
+    for (int i = 0; i < cells.size(); ++i) {
+        double v = 0;
+        const QString values[2] = {cells[i].upper, cells[i].lower};
+        for (int which = 0; which < 2; ++which)
+            if (!IsBlank(values[which]))
+                if (Outcome o = SwitchingValue(values[which], i, which, &v); !o.ok)
+                    return o;
+    }
+    return {};
+}
+
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
 {
     QList<RunStep> steps;
@@ -486,10 +550,10 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
         const int row = int(&c - cells.constData());
         if (!IsNumber(c.setPoint, &b))
             return Outcome::cellFailure(kBadNumber, 1 + row, 0);
-        if (!IsNumber(c.upper, &up))
-            return SetPointReadingRefusal(kBadNumber, row, 0);
-        if (!IsNumber(c.lower, &down))
-            return SetPointReadingRefusal(kBadNumber, row, 1);
+        if (Outcome o = SwitchingValue(c.upper, row, 0, &up); !o.ok)
+            return o;
+        if (Outcome o = SwitchingValue(c.lower, row, 1, &down); !o.ok)
+            return o;
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
     }

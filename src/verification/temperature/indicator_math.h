@@ -143,6 +143,10 @@ struct NominalResult {
 // the correction e (a reading beyond the table stops, named).
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
                       QList<std::array<double, 5>> *values);
+// What a save keeps of the nominal grid's readings: blank (a record in progress), "-" or a
+// number; the first reading holding other text ("5O", "５０", "50,0") is refused at its cell as
+// the computation refuses it, so a mistyped reading is never stored.
+Outcome CheckNominalNumbers(const QList<NominalCells> &cells);
 // A blank reading is no reading: the first one stops the computation, named. "-" counts the
 // point; the error of a point is its deviation of largest magnitude (the first one wins
 // ties). Any other text that is not a number stops the computation before anything is
@@ -181,6 +185,9 @@ struct TransitionResult {
 // (cycle II on a tie).
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result);
+// What a save keeps of the transition grid's inputs: blank or a number; the first input holding
+// other text is refused at its cell as the computation refuses it.
+Outcome CheckTransitionNumbers(const QList<TransitionCells> &cells);
 
 // --- set-point check ------------------------------------------------------------------------
 struct SetPointRow {
@@ -199,6 +206,9 @@ struct SetPointResult {
     QStringList setPointErrors;
     QStringList switchingDifferences;
 };
+// What a save keeps of the switching values: blank or a number, in every row; the first holding
+// other text is refused at its cell as the computation refuses it.
+Outcome CheckSwitchingNumbers(const QList<SetPointCells> &cells);
 // Rows whose set point is blank are skipped (their entries are empty).
 Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &lc0, const QString &lc1,
                               const QString &resolution, const QString &coefficient, const QString &format,

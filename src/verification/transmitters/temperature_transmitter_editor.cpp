@@ -389,6 +389,15 @@ void Tfmwdbsqbj::RenderGrid()
     uncertaintyLabel_->setText(QStringLiteral("U/") + u + QStringLiteral(",k=2"));
 }
 
+bool Tfmwdbsqbj::readGrids()
+{
+    // Refused as the computation refuses it: stored, it would be printed as typed and lost to
+    // every error.
+    if (!showRefusal(bsq::CheckReadingNumbers(GridCells(grid())), grid()))
+        return false;
+    return ReadGrid();
+}
+
 bool Tfmwdbsqbj::ReadGrid()
 {
     QList<bsq::PointRow> rows;

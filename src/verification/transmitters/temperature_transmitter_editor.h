@@ -35,7 +35,8 @@ public:
     void ComputeErrors();
     void RenderGrid();
     bool ReadGrid();
-    bool readGrids() override { return ReadGrid(); }
+    // Before a save: a reading typed as no number is refused at its cell, else ReadGrid.
+    bool readGrids() override;
     void reload() override;
 
 protected:

@@ -39,6 +39,12 @@ Outcome CheckInputSpan(const QString &lc0, const QString &lc1)
     return gridtexts::ReadSpan({lc0, lc1}, gridtexts::SpanRule::Ascending, kRangeNotNumber, true, &span);
 }
 
+// Where reading i (0-5) of a point column lies, as the grid names it ("被校点 100 的“第一次 上行程”").
+ReadingPlace ReadingPlaceOf(const CellReader &cells, int column, int i)
+{
+    return {QStringLiteral("被校点 ") + cells.text(kPointRow, column).trimmed(), QString::fromUtf8(kReadingCaptions[i])};
+}
+
 } // namespace
 
 const QList<OutputRange> &OutputRanges()
@@ -175,6 +181,22 @@ Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<Point
     return {};
 }
 
+Outcome CheckReadingNumbers(const Grid &grid)
+{
+    for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
+        CellReader cells(grid);
+        if (cells.blank(kPointRow, c))
+            continue;
+        for (int i = 0; i < 6; ++i) {
+            double x = 0;
+            if (!cells.blank(kFirstReadingRow + i, c)
+                && !cells.number(kFirstReadingRow + i, c, ReadingPlaceOf(cells, c, i), &x))
+                return cells.failure();
+        }
+    }
+    return {};
+}
+
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)
 {
     double lc0 = 0, lc1 = 0, low = 0, high = 0;
@@ -202,7 +224,7 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
         if (!cells.number(kTheoreticalRow, c, {where, QStringLiteral("理论输出值")}, &theoretical))
             return cells.failure();
         for (int i = 0; i < 6; ++i)
-            if (!cells.number(kFirstReadingRow + i, c, {where, QString::fromUtf8(kReadingCaptions[i])}, &x[i]))
+            if (!cells.number(kFirstReadingRow + i, c, ReadingPlaceOf(cells, c, i), &x[i]))
                 return cells.failure();
         double sum = 0;
         for (double v : x)
