@@ -291,6 +291,34 @@ private slots:
         QCOMPARE(panel.set(1).at(1).z1, QStringLiteral("0.402"));
     }
 
+    // A panel minimised and restored by the window system stays at its step with what the
+    // operator typed there, and sends nothing again.
+    void restoredPanelKeepsItsStep()
+    {
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026bc panel(rig.link);
+        for (const char *v : {"0.0000", "0.4000"})
+            panel.set(1) << Record(rig.link, 1, "mA无源", kPressureOnly, QString::fromLatin1(v));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        rig.take();
+        QTest::keyClicks(panel.row(1).displayed, QStringLiteral("0.001"));
+        QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        rig.take();
+        QTest::keyClicks(panel.row(1).displayed, QStringLiteral("0.402"));
+        panel.showMinimized();
+        QTRY_VERIFY(panel.isMinimized());
+        panel.showNormal();
+        QTRY_VERIFY(!panel.isMinimized());
+        QCOMPARE(panel.StepNo, 2);
+        QCOMPARE(panel.row(1).displayed->text(), QStringLiteral("0.402"));
+        QCOMPARE(rig.take(), QStringList());
+        QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        QCOMPARE(panel.set(1).at(0).z1, QStringLiteral("0.001"));
+        QCOMPARE(panel.set(1).at(1).z1, QStringLiteral("0.402"));
+    }
+
     void outputSignalChannels()
     {
         Rig026 rig;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace flow {
 
@@ -188,6 +189,10 @@ StepPanel::StepPanel(TBjb &link, const QString &caption, int channels, int sets,
 void StepPanel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Set up at the first show only: restored from minimised, the panel stays at its step with
+    // what was typed there.
+    if (std::exchange(started_, true))
+        return;
     StepNo = 1;
     for (int n = 1; n <= int(rows_.size()); ++n) {
         if (set(n).isEmpty() || set(n).first().tdid.trimmed().isEmpty())

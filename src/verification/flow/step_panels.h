@@ -120,6 +120,7 @@ private:
     QList<ChannelRow> rows_;
     QWidget *body_ = nullptr;
     HandBackGuard *handBack_ = nullptr;
+    bool started_ = false; // set up by its first show
 };
 
 // Instantaneous flow and heat: channels 1-3 output, 4 measurement, and the reading rows of
