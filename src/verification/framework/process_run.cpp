@@ -54,16 +54,14 @@ QString StepNotOutputMessage()
     return QStringLiteral("本检测点的输出未能设置，请重新输出后再继续！");
 }
 
-namespace {
-int liveCountOf(const TBjb *link)
+int LiveCountOf(const TBjb *link)
 {
     return link && link->Device ? link->Device->LiveCount() : 0;
 }
-} // namespace
 
 bool DriveCheck::liveSinceLoss() const
 {
-    return lostLink_ && liveCountOf(lostLink_) != lostAtLiveCount_;
+    return lostLink_ && LiveCountOf(lostLink_) != lostAtLiveCount_;
 }
 
 void DriveCheck::rearm()
@@ -78,7 +76,7 @@ void DriveCheck::rearm()
 void DriveCheck::noteLoss(const TBjb *link)
 {
     lostLink_ = link;
-    lostAtLiveCount_ = liveCountOf(link);
+    lostAtLiveCount_ = LiveCountOf(link);
 }
 
 void DriveCheck::reportLost()

@@ -56,6 +56,10 @@ QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFrom
 // A search nudge: the value (blank counts as 0) moved by the step, in general form.
 QString NudgedValue(const QString &value, double step, bool up);
 
+// How often the link's device has become live so far (DeviceLink::LiveCount), 0 without one:
+// what was set on the calibrator before the count moved on may be gone.
+int LiveCountOf(const TBjb *link);
+
 // Whether a window may still drive the calibrator: never while it closes; with the link lost
 // it refuses and says so once (LinkLostMessage). Once the link has been live again (a network
 // link that reconnected, a line opened anew) the check is armed afresh by itself, so every

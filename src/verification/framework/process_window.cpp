@@ -284,17 +284,12 @@ void Tfmsc::openingSequence()
     HideWait();
 }
 
-int Tfmsc::liveCount() const
-{
-    return link_ && link_->Device ? link_->Device->LiveCount() : 0;
-}
-
 // Remote operation, signal type and range on the calibrator; set only when every command of it
 // was taken. Returns whether the sequence ran to its end.
 bool Tfmsc::switchRange(const std::function<bool()> &keepGoing)
 {
     const int unacknowledged = UnacknowledgedCommands(*link_);
-    const int live = liveCount();
+    const int live = LiveCountOf(link_);
     QPointer<Tfmsc> self(this);
     const bool done = SwitchRange(*link_, settings(), keepGoing);
     if (!self)
@@ -354,7 +349,7 @@ void Tfmsc::outputCurrentStep()
         return;
     }
     QPointer<Tfmsc> self(this);
-    if (!rangeSet_ || rangeLive_ != liveCount()) {
+    if (!rangeSet_ || rangeLive_ != LiveCountOf(link_)) {
         const bool done = switchRange([&] { return self && !closing_ && mayDrive(); });
         if (!self || closing_)
             return;

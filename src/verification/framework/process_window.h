@@ -89,7 +89,6 @@ protected:
 
 private:
     void openingSequence();
-    int liveCount() const;
     bool switchRange(const std::function<bool()> &keepGoing);
     void nudge(QToolButton *button, bool up);
     void loadStep();
