@@ -718,3 +718,15 @@ void ReplyParser::ParseChannelRecords()
     if (device_)
         ::ParseChannelRecords(*device_);
 }
+
+ReplyParser *ParserOf(const TBjb &link)
+{
+    return link.Device ? dynamic_cast<ReplyParser *>(link.Device->replyHandler()) : nullptr;
+}
+
+bool RequestUpload(DeviceLink &device, UploadWriter::UploadKind kind)
+{
+    if (auto *parser = dynamic_cast<ReplyParser *>(device.replyHandler()))
+        return parser->uploads().RequestUpload(kind);
+    return UploadWriter::SendRequest(device, kind);
+}

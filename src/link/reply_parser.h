@@ -67,6 +67,13 @@ private:
     QPointer<QWidget> window_;
 };
 
+class ReplyParser;
+// The parser that handles the link's replies, or nullptr (no device, none, or another handler).
+ReplyParser *ParserOf(const TBjb &link);
+// Asks the calibrator for an upload: through the link's parser, whose writer then watches it
+// from the request on, or as the request alone without one.
+bool RequestUpload(DeviceLink &device, UploadWriter::UploadKind kind);
+
 class ReplyParser : public QObject, public ReplyHandler {
     Q_OBJECT
 public:

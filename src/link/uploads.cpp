@@ -316,12 +316,18 @@ QString UploadWriter::graduationByCode(const QString &code, const Lookup &type)
 
 // --- XMPC ------------------------------------------------------------------------------------------
 
-bool UploadWriter::RequestUpload(UploadKind kind)
+bool UploadWriter::SendRequest(DeviceLink &device, UploadKind kind)
 {
     const bool logger = kind == UploadKind::Logger;
     const QString name = logger ? QStringLiteral("UCPC") : kind == UploadKind::Task ? QStringLiteral("UTASK") : QStringLiteral("URECO");
+    return device.SendDeviceCommand(name, logger ? QStringLiteral("2:") : QStringLiteral("1:"), QStringLiteral("1:"));
+}
+
+bool UploadWriter::RequestUpload(UploadKind kind)
+{
+    const bool logger = kind == UploadKind::Logger;
     const qint64 bytesBefore = device_->ReceivedBytes();
-    if (!device_->SendDeviceCommand(name, logger ? QStringLiteral("2:") : QStringLiteral("1:"), QStringLiteral("1:")))
+    if (!SendRequest(*device_, kind))
         return false;
     // An upload already sending goes on as it is; the request is answered by it.
     if (uploadRunning_ && recordsSeen_)

@@ -103,6 +103,8 @@ public:
     // limit runs from now, so an upload that brings nothing whole, or nothing at all, ends with
     // a message as one that stops halfway does. True when the request was sent.
     bool RequestUpload(UploadKind kind);
+    // The request alone, for a link whose replies no writer watches.
+    static bool SendRequest(DeviceLink &device, UploadKind kind);
 
     // One XMPC reply: values = its fields from the sub-code on (f3, f4, ...), without the
     // checksum and the frame end.

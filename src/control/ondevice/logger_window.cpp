@@ -150,10 +150,8 @@ Tfmjly::Tfmjly(QWidget *parent)
     connect(RzSpinEdit1, &QSpinBox::valueChanged, this, &Tfmjly::RzSpinEdit1Change);
 
     // The parser rebuilds the tree when an upload ends while this window is open.
-    if (dm && dm->Link && dm->Link->Device) {
-        if (auto *parser = dynamic_cast<ReplyParser *>(dm->Link->Device->replyHandler()))
-            connect(&parser->uploads(), &UploadWriter::loggerUploadEnded, this, &Tfmjly::LoadLoggerTree);
-    }
+    if (ReplyParser *parser = dm && dm->Link ? ParserOf(*dm->Link) : nullptr)
+        connect(&parser->uploads(), &UploadWriter::loggerUploadEnded, this, &Tfmjly::LoadLoggerTree);
 }
 
 void Tfmjly::showEvent(QShowEvent *event)
@@ -278,12 +276,8 @@ void Tfmjly::act_dcExecute()
 void Tfmjly::RzToolButton5Click()
 {
     // Without a link the device link refuses with its own message; the notice follows anyway.
-    if (dm && dm->Link && dm->Link->Device) {
-        if (auto *parser = dynamic_cast<ReplyParser *>(dm->Link->Device->replyHandler()))
-            (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Logger);
-        else
-            (void)dm->Link->Device->SendDeviceCommand(QStringLiteral("UCPC"), QStringLiteral("2:"), QStringLiteral("1:"));
-    }
+    if (dm && dm->Link && dm->Link->Device)
+        (void)RequestUpload(*dm->Link->Device, UploadWriter::UploadKind::Logger);
     ShowInfo(QStringLiteral("需要在设备上按确定进行上传！"));
 }
 

@@ -49,10 +49,6 @@ TBjb *mainLink()
     return dm ? dm->Link : nullptr;
 }
 
-ReplyParser *parserOf(TBjb *link)
-{
-    return link && link->Device ? dynamic_cast<ReplyParser *>(link->Device->replyHandler()) : nullptr;
-}
 } // namespace
 
 // --- device-number chooser ---------------------------------------------------------------------
@@ -151,7 +147,7 @@ Tfmjlb::Tfmjlb(QWidget *parent)
     connect(watch_, &DeviceTimer::timeout, this, &Tfmjlb::watchDownload);
 
     // The parser rebuilds the tree at the end of a download while this window is open.
-    if (ReplyParser *parser = parserOf(mainLink())) {
+    if (ReplyParser *parser = (mainLink() ? ParserOf(*mainLink()) : nullptr)) {
         connect(&parser->uploads(), &UploadWriter::notebookUploadEnded, this, &Tfmjlb::LoadNotebookTree);
         connect(&parser->uploads(), &UploadWriter::notebookDownloadEnabled, this, &Tfmjlb::downloadEnabled);
     }
@@ -261,16 +257,14 @@ void Tfmjlb::RzToolButton3Click()
         memoryDownload();
     else if (link->BinarySerial)
         binaryDownload();
-    else if (ReplyParser *parser = parserOf(link))
-        (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Notebook);
     else if (link->Device)
-        (void)link->Device->SendDeviceCommand(QStringLiteral("URECO"), QStringLiteral("1:"), QStringLiteral("1:"));
+        (void)RequestUpload(*link->Device, UploadWriter::UploadKind::Notebook);
 }
 
 void Tfmjlb::memoryDownload()
 {
     TBjb *link = mainLink();
-    ReplyParser *parser = parserOf(link);
+    ReplyParser *parser = (link ? ParserOf(*link) : nullptr);
     if (!parser)
         return;
     const int notebook = notebookrecords::AppendMemoryNotebook(link->DeviceId);
@@ -304,7 +298,7 @@ void Tfmjlb::memoryDownload()
 
 void Tfmjlb::watchDownload()
 {
-    ReplyParser *parser = parserOf(mainLink());
+    ReplyParser *parser = (mainLink() ? ParserOf(*mainLink()) : nullptr);
     if (!dm || !dm->DumpImporting || !parser) {
         watch_->stop();
         return;

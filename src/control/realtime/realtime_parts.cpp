@@ -72,11 +72,6 @@ void ShowReadingLog(int n, QWidget *parent)
     viewer.exec();
 }
 
-ReplyParser *ParserOf(const TBjb &link)
-{
-    return link.Device ? dynamic_cast<ReplyParser *>(link.Device->replyHandler()) : nullptr;
-}
-
 bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields)
 {
     return link.Device && link.Device->SendDeviceCommand(name, fields);

@@ -45,7 +45,5 @@ void ResetReadingLog(int n);
 // Shows the reading-log viewer on log n modally.
 void ShowReadingLog(int n, QWidget *parent);
 
-// The text-protocol reply parser serving the link, or null.
-ReplyParser *ParserOf(const TBjb &link);
 // A named command of the text protocol through the link's device; false when not sent.
 bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields = QString());

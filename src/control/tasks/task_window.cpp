@@ -127,10 +127,8 @@ Tfmjzrw::Tfmjzrw(QWidget *parent)
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfmjzrw::d_showDataChange);
 
     // The parser runs the search when a task upload ends while this window is open.
-    if (dm && dm->Link && dm->Link->Device) {
-        if (auto *parser = dynamic_cast<ReplyParser *>(dm->Link->Device->replyHandler()))
-            connect(&parser->uploads(), &UploadWriter::taskUploadEnded, this, &Tfmjzrw::act_findExecute);
-    }
+    if (ReplyParser *parser = dm && dm->Link ? ParserOf(*dm->Link) : nullptr)
+        connect(&parser->uploads(), &UploadWriter::taskUploadEnded, this, &Tfmjzrw::act_findExecute);
 }
 
 void Tfmjzrw::showEvent(QShowEvent *event)
@@ -253,12 +251,8 @@ void Tfmjzrw::RzToolButton5Click()
         return;
     // The parser shows the wait popup, stores the tasks and runs the search at the end; an
     // upload that never comes or stops short is said there.
-    if (link->Device) {
-        if (auto *parser = dynamic_cast<ReplyParser *>(link->Device->replyHandler()))
-            (void)parser->uploads().RequestUpload(UploadWriter::UploadKind::Task);
-        else
-            (void)link->Device->SendDeviceCommand(QStringLiteral("UTASK"), QStringLiteral("1:"), QStringLiteral("1:"));
-    }
+    if (link->Device)
+        (void)RequestUpload(*link->Device, UploadWriter::UploadKind::Task);
 }
 
 void Tfmjzrw::act_editExecute()
