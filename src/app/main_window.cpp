@@ -512,6 +512,13 @@ void Tfmmain::connectLinkSignals()
     connect(link_, &DeviceLink::networkLost, this, [lost] { lost(kStatusFailed, std::nullopt); });
     connect(link_, &DeviceLink::transportFailed, this, [lost] { lost(kStatusFailed, kNavigationFailed); });
     connect(link_, &DeviceLink::hidDeviceTaken, this, [this] { UpdateActionStates(); });
+    // A connection begins or failed: the menus, the navigation page's buttons and its identity
+    // label return to the state of a fresh start, and the calibrator identified next sets its own.
+    connect(link_, &DeviceLink::connectionForgotten, this, [this] {
+        modelRules_.clear();
+        UpdateActionStates();
+        setNavigationLabel(QString(), false);
+    });
     connect(link_, &DeviceLink::networkIdentified, this, [this](const QString &identity) {
         SetLinkStatus(QStringLiteral("设备：") + identity);
         setNavigationLabel(QStringLiteral("编号:") + identity, std::nullopt);

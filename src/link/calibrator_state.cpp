@@ -75,6 +75,74 @@ ReadingStamp TBjb::ReadingMark() const
     return {++gReadingSerial, devclock::now()};
 }
 
+void TBjb::ForgetConnection()
+{
+    BinarySerial = false;
+    OldProtocol = false;
+    AltTypeCodes = false;
+    AwaitFirstByte = true;
+
+    DeviceId.clear();
+    ModelCode.clear();
+    DeviceNumbers.clear();
+
+    ModuleNo.clear();
+    SignalCode.clear();
+    RangeCode.clear();
+    OutputModule.clear();
+    MeasureModule.clear();
+    ReplyModule.clear();
+
+    ownOutputTypes_.clear();
+    ownMeasureTypes_.clear();
+    UseOwnSignalTypes();
+    // A stamp assigned keeps the one it replaces as its previous: a cleared stamp keeps none.
+    const auto clearStamp = [](SlotStamp &stamp) {
+        static_cast<ReadingStamp &>(stamp) = ReadingStamp();
+        stamp.previousSerial = 0;
+    };
+    for (Ttd &module : Modules) {
+        module = Ttd();
+        clearStamp(module.Stamp);
+    }
+    scratchModule_ = Ttd();
+
+    MeasureValue.clear();
+    MeasureCode.clear();
+    SecondValue.clear();
+    SecondUnit.clear();
+    ReferenceText.clear();
+    MeasureUnit.clear();
+    OutputUnit.clear();
+    OutputModeText.clear();
+    MeasureModeText.clear();
+    OutputCjcText.clear();
+    MeasureCjcText.clear();
+    OutputPressure.clear();
+    OutputPressureUnit.clear();
+    PressureFormat.clear();
+    PressureScale = 1.0;
+    PulseVoltage = 0;
+    PulseFrequency = 0;
+    LoopPowerState = 0;
+    clearStamp(MeasureStamp);
+    clearStamp(SecondStamp);
+    clearStamp(OutputPressureStamp);
+    LastReadingFault = ReadingFault::None;
+    ForgetOutputsAndRequests();
+
+    ChannelBuf.fill(0);
+    ChannelLen = 0;
+    ChannelInBuf.fill(0);
+    ChannelInLen = 0;
+    InternalCjc = false;
+
+    WakeAcked = false;
+    CommandAcked = false;
+    NotebookDownload = false;
+    NotebookStep = 0;
+}
+
 void TBjb::UseOwnSignalTypes()
 {
     OutputTypes = &ownOutputTypes_;

@@ -253,6 +253,13 @@ public:
     OutputState OutputConfirmation(const OutputTicket &ticket, ReadingStamp *at = nullptr);
     // A new connection: nothing sent before is confirmed or answered on it.
     void ForgetOutputsAndRequests();
+    // Everything a connection and its calibrator's answers set, back to a fresh start's: the
+    // protocol and family, identity and model, modules or channels and their signal types, the
+    // parameters of the next command, the pressure range, the readings and what was sent. The
+    // transport (port, socket, HID device and whether it is the 12-channel model, connected)
+    // stays: it is the user's choice and the plugged device's, not the identified calibrator's. Every connection starts here (DeviceLink::forgetConnection), so nothing of
+    // the calibrator linked before carries over to the next one.
+    void ForgetConnection();
     // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
     QByteArray HidInBytes;
     std::uint8_t HidInByte(int k) const;

@@ -652,6 +652,12 @@ void DeviceLink::noteLossSaid()
     lossSaid_ = true;
 }
 
+void DeviceLink::forgetConnection()
+{
+    link_->ForgetConnection();
+    Q_EMIT connectionForgotten();
+}
+
 void DeviceLink::networkFailed(bool closedByPeer)
 {
     // A lost connection is not live while it reconnects: commands are refused with a message

@@ -132,6 +132,10 @@ public:
     // A window said the loss of the main link: a network reconnection that gives up says
     // nothing more. A new connection forgets it.
     void noteLossSaid();
+    // A connection to the main calibrator begins, or one failed: what the calibrator linked
+    // before set (TBjb::ForgetConnection) is forgotten, and connectionForgotten tells whatever
+    // depends on it (the menus, the navigation page) to return to the unlinked state.
+    void forgetConnection();
     // How often the main link has become live so far: a port opened, a network connection
     // asked for or identified again after a loss, a HID calibrator taken. A loss said before
     // the count moved on is over; the next one is another.
@@ -185,6 +189,8 @@ Q_SIGNALS:
     // A serial port failed (removed adapter), or the network connection was lost (it then
     // reconnects); the link it served is no longer connected. Once per loss.
     void transportFailed(const QString &reason);
+    // Nothing is known of a main calibrator any more (forgetConnection).
+    void connectionForgotten();
     // A binary-family command went unacknowledged after every attempt: what it was to set
     // is not set.
     void commandNotAcknowledged(int code);

@@ -159,20 +159,17 @@ bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice)
     TBjb &aux = *device.auxLink();
     if (dm)
         dm->RealtimeOpen = false;
-    main.DeviceId.clear();
-    main.AwaitFirstByte = true;
-    // Each connection, also one after a failed one, decides the protocol anew: the instrument
-    // on the line may have changed since the last one. Each is marked again by its own answer
-    // (a binary-family one by its answer to the wake, an old pressure module by its "OTYPE"
-    // reply); until then none is assumed, so a text calibrator after an old module is asked
-    // "IDN" and a binary one is sent its packets, not old-protocol lines.
-    main.BinarySerial = false;
-    main.AltTypeCodes = false;
-    main.OldProtocol = false;
+    // Each connection, also one after a failed one, starts from nothing known: the instrument
+    // on the line may have changed since the last one. Its protocol is marked again by its own
+    // answer (a binary-family one by its answer to the wake, an old pressure module by its
+    // "OTYPE" reply), its model, modules and menu by its identity; until then none is assumed,
+    // so a text calibrator after an old module is asked "IDN", a binary one is sent its
+    // packets, and a 026 after an old module gets the menu it gets on a fresh start.
+    device.forgetConnection();
+    aux.ForgetConnection();
     // The 12-channel model is reached over USB only: over serial or network the commands go
     // to the device on that line, whatever is plugged in. Over USB it is the taken device's.
     main.IsMultiChannel = choice.transport == ConnectChoice::Transport::Hid && device.hidDeviceIsMultiChannel();
-    aux.DeviceId.clear();
     aux.AwaitFirstByte = false;
     aux.IsAuxiliary = false;
     if (choice.transport != ConnectChoice::Transport::Network) {
@@ -260,6 +257,9 @@ ConnectOutcome IdentifyConnection(DeviceLink &device)
         } else {
             out.statusText = kStatusFailed;
         }
+        // What a failed identification set on its way (the wake answered, then no identity) is
+        // no calibrator's: the link is unlinked, as before any connection.
+        device.forgetConnection();
         out.navigationText = kNavigationFailed;
         ShowInfo(kConnectFailedMessage);
         return out;

@@ -46,8 +46,10 @@ QString NetworkHost(const QString &typed);
 // The main and the auxiliary device would share a serial port.
 bool PortsConflict(const ConnectChoice &choice);
 
-// The accept step of the dialog: forgets the identities, marks the auxiliary device unused
-// and, for the network, opens the socket to port 8080 of the address. False (with a message)
+// The accept step of the dialog: forgets what the calibrators linked before set (their
+// protocol, model, modules and the menus that follow them; DeviceLink::forgetConnection),
+// marks the auxiliary device unused and, for the network, opens the socket to port 8080 of
+// the address. False (with a message)
 // when the address is no address; nothing is changed then.
 bool PrepareConnection(DeviceLink &device, const ConnectChoice &choice);
 // Opens the chosen serial ports (main, and the auxiliary device's). False with a message
@@ -64,7 +66,8 @@ struct ConnectOutcome {
 };
 // Identifies the auxiliary and the main device under the wait popup and reads the outcome:
 // the status texts, the signal-type lists, the range request of the pressure devices, the
-// failure message and the model's menu row.
+// failure message and the model's menu row. A main device not identified leaves the link
+// unlinked, as on a fresh start (forgetConnection).
 ConnectOutcome IdentifyConnection(DeviceLink &device);
 // The identification the network reconnection runs.
 void InstallIdentification(DeviceLink &device);

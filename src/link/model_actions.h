@@ -3,7 +3,8 @@
 // actions switched on, switched off, shown and hidden; the connect action and the reply
 // parser choose the row, ModelActionRules remembers the result, and the main window combines
 // it with "has a window" in one place: an action is enabled only when its module is built
-// and the model allows it.
+// and the model allows it. A row names only what differs from the design state, so the rules
+// start from none at every new or failed connection, never from the last calibrator's.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,11 @@
 #include "device_link.h"
 #include "navigation_page.h"
 #include "main_window.h"
+#include "menu_map.h"
+#include "modules.h"
 #include "hid_backend.h"
 #include "identify.h"
+#include "realtime_opening.h"
 #include "reply_parser.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
@@ -774,7 +777,183 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+// Late answers of a connection (the old module's range, the 026's module list) are in by then.
+constexpr int kConnectionSettleMs = 1000;
+
+// A calibrator waiting on its own line for as long as a test runs, by family: the modular 026
+// (its module list after its identity) and 086 (its modules in its identity), a single-module
+// text calibrator, an old pressure module, binary-family ones with and without the notebook,
+// the 12-channel model over USB, and a line where nothing answers.
+struct LineCalibrator {
+    LineCalibrator(const QString &kind, FakeHidBackend &hid)
+    {
+        if (kind == QLatin1String("binary") || kind == QLatin1String("487")) {
+            binary = std::make_unique<BinaryInstrument>(kind == QLatin1String("487") ? "487C2024002" : "486A2024001");
+            choose = chooseSerial(binary->pty.portPath());
+            return;
+        }
+        if (kind == QLatin1String("096")) {
+            channels = std::make_unique<ChannelDevice>(&hid, "/dev/hidraw9");
+            fillChannels(*channels);
+            choose = [](Tfmcon &d) { d.USB->click(); };
+            return;
+        }
+        text = std::make_unique<SimCalibrator>();
+        if (kind == QLatin1String("026")) {
+            text->setIdentity("026A2023001");
+            text->modules = QStringList{"O1A", "I2B"};
+        } else if (kind == QLatin1String("086")) {
+            text->setIdentity("086A2023002");
+            text->modules = QStringList{"M1B", "M2A"};
+        } else if (kind == QLatin1String("old")) {
+            text->setProtocol(SimCalibrator::Protocol::OldAscii);
+            text->setIdentity("QK4A-0012");
+        } else if (kind == QLatin1String("silent")) {
+            text->silent = true;
+        } else {
+            QVERIFY2(kind == QLatin1String("416"), qPrintable(kind));
+        }
+        pty = std::make_unique<qksim::SerialEndpoint>(text.get());
+        choose = chooseSerial(pty->portPath());
+    }
+    std::function<void(Tfmcon &)> choose;
+    std::unique_ptr<BinaryInstrument> binary;
+    std::unique_ptr<ChannelDevice> channels;
+    std::unique_ptr<SimCalibrator> text;
+    std::unique_ptr<qksim::SerialEndpoint> pty;
+};
+
+// What the user meets after a connection: the status bar, the navigation page's identity label,
+// every action of the menu and every button of the navigation page (enabled, shown), and the
+// choices a menu entry makes by the linked calibrator (which real-time window, the module picker,
+// the flow totalizer's notice, the simulated transmitter's modules), with the link state they
+// read.
+QStringList whatTheUserMeets(const Tfmmain &window)
+{
+    QStringList out;
+    out << QStringLiteral("status ") + window.LinkStatus();
+    out << QStringLiteral("navigation label shown=%1 \"%2\"").arg(!fmdh->Label1->isHidden()).arg(fmdh->Label1->text());
+    for (const ModuleAction &def : ModuleActions()) {
+        const QString name = QString::fromLatin1(def.name);
+        if (const QAction *act = window.action(name))
+            out << QStringLiteral("menu %1 enabled=%2 shown=%3").arg(name).arg(act->isEnabled()).arg(act->isVisible());
+        if (const QToolButton *button = fmdh->button(name))
+            out << QStringLiteral("page %1 enabled=%2 shown=%3").arg(name).arg(button->isEnabled()).arg(!button->isHidden());
+    }
+    const TBjb &link = *dm->Link;
+    out << QStringLiteral("real-time window %1").arg(int(ChooseRealtimeWindow(link)));
+    out << QStringLiteral("module picker %1, flow notice %2").arg(IsMultiModuleModel(link.ModelCode)).arg(!IsModularModel(link.ModelCode));
+    out << QStringLiteral("identity \"%1\" model \"%2\" old %3 binary %4 other type codes %5 channels %6")
+               .arg(link.DeviceId, link.ModelCode)
+               .arg(link.OldProtocol)
+               .arg(link.BinarySerial)
+               .arg(link.AltTypeCodes)
+               .arg(link.IsMultiChannel);
+    out << QStringLiteral("pressure scale %1 format \"%2\"").arg(link.PressureScale).arg(link.PressureFormat);
+    const auto names = [](const SignalTypeList &list) {
+        QStringList n;
+        for (const tdw &t : list)
+            n << t.Name;
+        return n.join(QLatin1Char(','));
+    };
+    out << QStringLiteral("output types ") + names(*link.OutputTypes);
+    out << QStringLiteral("measurement types ") + names(*link.MeasureTypes);
+    for (int n = 1; n <= kModuleCount; ++n) {
+        const Ttd &m = link.Module(n);
+        out << QStringLiteral("module %1 \"%2\" kind %3 present %4 types %5").arg(n).arg(m.Id).arg(m.Kind).arg(m.Present).arg(names(m.SignalTypes));
+    }
+    return out;
+}
+
+// The program started with every module's opener registered, as it runs.
+struct ProgramFixture : MainFixture {
+    ProgramFixture()
+    {
+        window->Timer1->stop();
+        RegisterModules();
+        window->UpdateActionStates();
+        window->Link()->setHidBackend(&hid);
+    }
+    // The connect action, from the dialog to the late answers.
+    void link(LineCalibrator &calibrator)
+    {
+        window->Link()->pollHidDevices();
+        answerDialog(calibrator.choose);
+        window->action("act_xt_ldsb")->trigger();
+        qktest::wait(kConnectionSettleMs);
+    }
+    FakeHidBackend hid;
+};
+} // namespace
+
+// One program run, one link, calibrators of every family one after another: after each, what
+// the user meets is what a fresh start linked to that calibrator meets. Nothing the calibrator
+// before set (its protocol, model, modules, menu entries, navigation page) carries over, and a
+// failed connection leaves the program as unlinked as a fresh start whose connection failed.
+class TestLinkAfterLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tfmmain::LoginStep = [] { return true; };
+        Tfmcon::RunModal = [](Tfmcon &) { return int(QDialog::Rejected); };
+    }
+
+    void sameAsFreshStart_data()
+    {
+        QTest::addColumn<QStringList>("sequence");
+        QTest::newRow("026, 416, old module, binary, 026") << QStringList{"026", "416", "old", "binary", "026"};
+        QTest::newRow("old module, 026") << QStringList{"old", "026"};
+        QTest::newRow("026, binary, 416") << QStringList{"026", "binary", "416"};
+        QTest::newRow("086, 487, 086") << QStringList{"086", "487", "086"};
+        QTest::newRow("12-channel, 026, 12-channel") << QStringList{"096", "026", "096"};
+        QTest::newRow("026, 086, 026") << QStringList{"026", "086", "026"};
+        QTest::newRow("026, nothing answers, 416") << QStringList{"026", "silent", "416"};
+        QTest::newRow("old module, nothing answers") << QStringList{"old", "silent"};
+        QTest::newRow("binary, nothing answers") << QStringList{"binary", "silent"};
+    }
+    void sameAsFreshStart()
+    {
+        QFETCH(QStringList, sequence);
+        for (const QString &kind : std::as_const(sequence))
+            if (!fresh_.contains(kind)) {
+                ProgramFixture f;
+                LineCalibrator calibrator(kind, f.hid);
+                f.link(calibrator);
+                fresh_.insert(kind, whatTheUserMeets(*f.window));
+            }
+        // What the sequence is compared with: the 026 with its modules and the flow totalizer,
+        // the old module with its row.
+        if (sequence.contains("026")) {
+            const QStringList &modular = fresh_["026"];
+            QVERIFY(modular.contains("menu act_ec_lljs enabled=1 shown=1"));
+            QVERIFY(modular.contains("module picker 1, flow notice 0"));
+            QVERIFY(modular.join('\n').contains("module 2 \"I2B\" kind 2"));
+        }
+        if (sequence.contains("old"))
+            QVERIFY(fresh_["old"].contains("menu act_ec_lljs enabled=0 shown=1"));
+
+        ProgramFixture f;
+        std::vector<std::unique_ptr<LineCalibrator>> calibrators;
+        for (const QString &kind : std::as_const(sequence)) {
+            calibrators.push_back(std::make_unique<LineCalibrator>(kind, f.hid));
+            f.link(*calibrators.back());
+            const QStringList met = whatTheUserMeets(*f.window);
+            const QStringList &expected = fresh_.value(kind);
+            for (qsizetype i = 0; i < std::max(met.size(), expected.size()); ++i)
+                QVERIFY2(met.value(i) == expected.value(i),
+                         qPrintable(QStringLiteral("after %1: \"%2\", on a fresh start \"%3\"")
+                                        .arg(kind, met.value(i), expected.value(i))));
+        }
+    }
+
+private:
+    QHash<QString, QStringList> fresh_;
+};
+
 QK_TEST(TestIdentification)
 QK_TEST(TestConnectAction)
+QK_TEST(TestLinkAfterLink)
 
 #include "test_link_connect.moc"

@@ -150,8 +150,12 @@ void SimCalibrator::handleRequest(const Request &request)
     QByteArray answer = replies_.value(request.name);
     if (answer.isEmpty()) {
         // The instrument's own answers to its identity requests.
-        if (protocol_ == Protocol::Text && !request.oldProtocol && request.name == QLatin1String("IDN"))
-            answer = textFrame(QStringLiteral("XIDN"), {identity_});
+        if (protocol_ == Protocol::Text && !request.oldProtocol && request.name == QLatin1String("IDN")) {
+            if (identity_.startsWith(QLatin1String("026")))
+                answer = textFrame(QStringLiteral("XIDN"), {identity_}) + textFrame(QStringLiteral("XID"), modules);
+            else
+                answer = textFrame(QStringLiteral("XIDN"), QStringList{identity_} + modules);
+        }
         else if (protocol_ == Protocol::OldAscii && request.oldProtocol && request.name == QLatin1String("OTYPE"))
             answer = oldReply(QStringLiteral("OTYPE"), {identity_});
         else if (protocol_ == Protocol::OldAscii && request.oldProtocol && request.name == QLatin1String("ORAN"))

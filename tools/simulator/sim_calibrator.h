@@ -59,6 +59,11 @@ public:
     void setNoReply(const QString &request);
     void clearReplies();
 
+    // The module identities of a modular instrument (an "A" in one: output module, a "B":
+    // measurement module). The 086 lists them in its identity answer "XIDN"; the 026 answers
+    // with its identity alone and lists them in an "XID" right after it.
+    QStringList modules;
+
     // The old pressure module's range, answered to "ORAN" (low, high).
     QStringList pressureRange{QStringLiteral("-0.1"), QStringLiteral("2.5")};
 
