@@ -257,8 +257,9 @@ public:
     // protocol and family, identity and model, modules or channels and their signal types, the
     // parameters of the next command, the pressure range, the readings and what was sent. The
     // transport (port, socket, HID device and whether it is the 12-channel model, connected)
-    // stays: it is the user's choice and the plugged device's, not the identified calibrator's. Every connection starts here (DeviceLink::forgetConnection), so nothing of
-    // the calibrator linked before carries over to the next one.
+    // stays: it is the user's choice and the plugged device's, not the identified calibrator's.
+    // Every connection starts here (DeviceLink::forgetConnection), so nothing of the calibrator
+    // linked before carries over to the next one.
     void ForgetConnection();
     // Bytes of the last HID report of a text-protocol device; HidInByte(1) is the first.
     QByteArray HidInBytes;
