@@ -46,6 +46,25 @@ struct SplitRig {
     bool connected = true;
 };
 
+// An old pressure module on the main port, or an auxiliary pressure device on its own port,
+// each on a line of its own to the simulator.
+struct OldPort {
+    explicit OldPort(bool auxiliary)
+        : link(auxiliary ? *dm->AuxLink : split.rig.link), sim(auxiliary ? auxSim : split.rig.sim),
+          // The auxiliary port gathers a reply for 35 ms before it reads.
+          apart(auxiliary ? kAuxReplyDelayMs + 40 : 8)
+    {
+        ready = auxiliary ? split.rig.device.openAuxSerial(auxPty.portPath()) : split.rig.identifyOld("388A0001");
+    }
+    SplitRig split{Wire::Pty};
+    SimCalibrator auxSim;
+    qksim::SerialEndpoint auxPty{&auxSim};
+    TBjb &link;
+    SimCalibrator &sim;
+    int apart;
+    bool ready = false;
+};
+
 // The link values the stream of the reading test stores.
 QStringList readingValues(const TBjb &link)
 {
@@ -337,17 +356,11 @@ private Q_SLOTS:
     void pressureReadingCutAtEveryByte()
     {
         QFETCH(bool, auxiliary);
-        SplitRig split{Wire::Pty};
-        SimCalibrator auxSim;
-        qksim::SerialEndpoint auxPty{&auxSim};
-        TBjb &link = auxiliary ? *dm->AuxLink : split.rig.link;
-        if (auxiliary)
-            QVERIFY(split.rig.device.openAuxSerial(auxPty.portPath()));
-        else
-            QVERIFY(split.rig.identifyOld("388A0001"));
-        SimCalibrator &sim = auxiliary ? auxSim : split.rig.sim;
-        // The auxiliary port gathers a reply for 35 ms before it reads.
-        const int apart = auxiliary ? kAuxReplyDelayMs + 40 : 8;
+        OldPort port{auxiliary};
+        QVERIFY(port.ready);
+        TBjb &link = port.link;
+        SimCalibrator &sim = port.sim;
+        const int apart = port.apart;
         const QByteArray reading = qksim::replies::pressure("101.25", "KPA");
         const QByteArray loop = qksim::replies::loopPower("1");
         const QByteArray stream = reading + loop;
@@ -398,17 +411,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, electrical);
         QFETCH(QString, pressure);
-        SplitRig split{Wire::Pty};
-        SimCalibrator auxSim;
-        qksim::SerialEndpoint auxPty{&auxSim};
-        TBjb &link = auxiliary ? *dm->AuxLink : split.rig.link;
-        if (auxiliary)
-            QVERIFY(split.rig.device.openAuxSerial(auxPty.portPath()));
-        else
-            QVERIFY(split.rig.identifyOld("388A0001"));
-        SimCalibrator &sim = auxiliary ? auxSim : split.rig.sim;
-        // The auxiliary port gathers a reply for 35 ms before it reads.
-        const int apart = auxiliary ? kAuxReplyDelayMs + 40 : 8;
+        OldPort port{auxiliary};
+        QVERIFY(port.ready);
+        TBjb &link = port.link;
         const QByteArray stream = reply + qksim::replies::loopPower("1") + "\n\r";
         for (int cut = 0; cut < stream.size(); ++cut) {
             const QString where = QStringLiteral("cut at %1").arg(cut);
@@ -416,10 +421,10 @@ private Q_SLOTS:
             link.SecondValue = "keep";
             link.LoopPowerState = 0;
             if (cut > 0) {
-                sim.sendRaw(stream.left(cut));
-                qktest::wait(apart); // read on its own
+                port.sim.sendRaw(stream.left(cut));
+                qktest::wait(port.apart); // read on its own
             }
-            sim.sendRaw(stream.mid(cut));
+            port.sim.sendRaw(stream.mid(cut));
             QVERIFY2(qktest::waitFor([&] { return link.LoopPowerState == 1; }, 2000), qPrintable(where));
             QVERIFY2(link.MeasureValue == electrical, qPrintable(where + ": " + link.MeasureValue));
             QVERIFY2(link.SecondValue == pressure, qPrintable(where + ": " + link.SecondValue));
