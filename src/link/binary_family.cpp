@@ -271,67 +271,81 @@ bool isControlByte(std::uint8_t b)
 }
 } // namespace
 
-QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 nowMs, int maxGapMs)
+QList<PacketGatherer::Item> PacketGatherer::expire(qint64 nowMs, int maxGapMs)
 {
     QList<Item> items;
+    if (pending_.isEmpty() || nowMs - lastMs_ <= maxGapMs)
+        return items;
+    if (std::exchange(heldAck_, false))
+        items << Item{Item::Kind::Control, std::exchange(pending_, QByteArray())};
+    else
+        drop(std::exchange(pending_, QByteArray()), "packet shorter than its count");
+    return items;
+}
+
+QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 nowMs, int maxGapMs, bool ackAwaited)
+{
+    QList<Item> items = expire(nowMs, maxGapMs);
     if (read.isEmpty())
         return items;
-    if (!pending_.isEmpty() && nowMs - lastMs_ > maxGapMs)
-        drop(std::exchange(pending_, QByteArray()), "packet shorter than its count");
     lastMs_ = nowMs;
-    QByteArray rest = read;
-    while (pending_.isEmpty() && !rest.isEmpty()) {
-        const auto byte = [&rest](int i) { return static_cast<std::uint8_t>(rest.at(i)); };
-        if (rest.size() == 1 && isControlByte(byte(0))) {
-            items << Item{Item::Kind::Control, rest};
+    // A packet begun in an earlier read goes on; a held 0x0F is looked at again with what follows.
+    bool inPacket = !pending_.isEmpty() && !heldAck_;
+    heldAck_ = false;
+    const QByteArray bytes = std::exchange(pending_, QByteArray()) + read;
+    const auto byte = [&bytes](qsizetype i) { return static_cast<std::uint8_t>(bytes.at(i)); };
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype left = bytes.size() - at;
+        if (!std::exchange(inPacket, false)) {
+            const std::uint8_t first = byte(at);
+            if (left == 1 && first == kAccepted && !ackAwaited) {
+                pending_ = bytes.mid(at);
+                heldAck_ = true;
+                return items;
+            }
+            if (left == 1 && isControlByte(first)) {
+                items << Item{Item::Kind::Control, bytes.mid(at)};
+                return items;
+            }
+            // An acknowledgement and the instrument's wake-up for its own packet (0x0F then
+            // 0x55 cannot start a packet: the instrument has no command 0x55).
+            const std::uint8_t second = left > 1 ? byte(at + 1) : 0;
+            const bool ackThenWake = (first == kAcceptedIdle || first == kAccepted) && second == kWake;
+            if (left == 2 && (ackThenWake || (first == kWake && second == kAcceptedIdle))) {
+                items << Item{Item::Kind::ControlPair, bytes.mid(at)};
+                return items;
+            }
+            // The answer to the program's wake and the instrument's own wake together, in
+            // either order (both sides woke at once), an acknowledgement with the answer to a
+            // wake the program sent while waiting for it, with the instrument's next packet, or
+            // behind the instrument's packet.
+            const bool control = first == kWake || first == kWakeAnswer || first == kAcceptedIdle
+                || (first == kAccepted && (second == kWake || second == kWakeAnswer));
+            if (control) {
+                items << Item{Item::Kind::Control, bytes.mid(at, 1)};
+                ++at;
+                continue;
+            }
+        }
+        const int count = byte(at);
+        if (count == 0) {
+            drop(bytes.mid(at), "packet without a command code");
             return items;
         }
-        // An acknowledgement and the instrument's wake-up for its own packet, joined by the
-        // read (0x0F then 0x55 cannot start a packet: the instrument has no command 0x55).
-        const bool ackThenWake = (byte(0) == kAcceptedIdle || byte(0) == kAccepted) && byte(1) == kWake;
-        if (rest.size() == 2 && (ackThenWake || (byte(0) == kWake && byte(1) == kAcceptedIdle))) {
-            items << Item{Item::Kind::ControlPair, rest};
+        const qsizetype size = count + 2;
+        if (left < size) {
+            pending_ = bytes.mid(at);
             return items;
         }
-        // At the head of a read a control byte may have more behind it: the answer to the
-        // program's wake and the instrument's own wake together, in either order (both sides
-        // woke at once), an acknowledgement with the answer to a wake the program sent while
-        // waiting for it, or with the instrument's next packet. 55, F0 and A0 there are control
-        // bytes whatever follows (no packet of the instrument counts 85, 240 or 160 bytes);
-        // 0F only before a wake byte, since a packet may count 15 bytes (an identity of 14
-        // characters) but has no command code 55 or F0. The rest of the read is read on.
-        const bool control = byte(0) == kWake || byte(0) == kWakeAnswer || byte(0) == kAcceptedIdle
-            || (byte(0) == kAccepted && rest.size() > 1 && (byte(1) == kWake || byte(1) == kWakeAnswer));
-        if (!control)
-            break;
-        items << Item{Item::Kind::Control, rest.left(1)};
-        rest.remove(0, 1);
+        const QByteArray packet = bytes.mid(at, size);
+        if (left > size && Checksum(packet.chopped(1)) != static_cast<std::uint8_t>(packet.back())) {
+            drop(bytes.mid(at), "checksum of a packet with bytes behind it fails");
+            return items;
+        }
+        items << Item{Item::Kind::Packet, packet};
+        at += size;
     }
-    if (rest.isEmpty())
-        return items;
-    pending_ += rest;
-    const int count = static_cast<std::uint8_t>(pending_.at(0));
-    if (count == 0) {
-        drop(std::exchange(pending_, QByteArray()), "packet without a command code");
-        return items;
-    }
-    const int size = count + 2;
-    if (pending_.size() < size)
-        return items;
-    // Behind a whole packet, in the same read, only wake bytes may follow: the instrument waking
-    // the program for its next packet (55), or answering the program's wake (F0) that crossed
-    // its packet on the line. Anything else means the count is wrong.
-    const QByteArray behind = pending_.mid(size);
-    const bool wakesBehind = std::all_of(behind.begin(), behind.end(), [](char c) {
-        return static_cast<std::uint8_t>(c) == kWake || static_cast<std::uint8_t>(c) == kWakeAnswer;
-    });
-    if (!wakesBehind) {
-        drop(std::exchange(pending_, QByteArray()), "more bytes than the packet's count");
-        return items;
-    }
-    items << Item{Item::Kind::Packet, std::exchange(pending_, QByteArray()).left(size)};
-    for (char c : behind)
-        items << Item{Item::Kind::Control, QByteArray(1, c)};
     return items;
 }
 
@@ -433,6 +447,15 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         return true;
     };
     bool packetSent = false;
+    // From its packet on until this returns, the command waits for its acknowledgement.
+    struct AwaitingAck {
+        QPointer<DeviceLink> device;
+        ~AwaitingAck()
+        {
+            if (device)
+                device->awaitAcknowledgement(false);
+        }
+    } awaiting{alive};
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
         PumpDelay(binproto::kWakeWaitMs);
@@ -448,6 +471,7 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         link.CommandAcked = false;
         if (!text.isEmpty())
             packetSent = SendBinaryPacket(device, text);
+        device.awaitAcknowledgement(packetSent);
         PumpDelay(binproto::kAckWaitMs);
         if (!alive)
             return false;

@@ -89,30 +89,45 @@ QString CommandPacketText(int code, const QString &module, const QString &signal
 // The instrument sends a packet again when it gets no acknowledgement.
 constexpr int kPacketGapMs = 50;
 
-// Gathers the serial reads of a binary-family link into what they carry. A read that comes
-// while nothing is gathered and is a single control byte (0xF0, 0x0F, 0xA0, 0x55), or an
-// acknowledgement and a wake-up together (A0 55, 55 A0, 0F 55), is that control; at its head
-// 0x55, 0xF0 and 0xA0 are each a control whatever follows them in the read, and 0x0F when a
-// wake byte (0x55, 0xF0) follows it; the rest of the read is read on. Anything else starts a
-// packet (a count of 15 too): its count byte says
-// how many bytes follow up to the checksum, so the packet is count + 2 bytes, handed on only
-// once all of them are there. A packet is thrown away, never handed on, when
-//  - its count is 0 (no command code),
-//  - the read that ends it brings more bytes than the count says, other than wake bytes (the
-//    instrument sends one packet and then waits for its acknowledgement, so the count is
-//    wrong); wake bytes (0x55, 0xF0) behind a whole packet are each a control, after it, or
-//  - its rest does not follow in time (see kPacketGapMs).
+// Gathers the serial reads of a binary-family link into what they carry, read on item after
+// item whatever their order: control bytes, acknowledgement pairs and packets.
+//  - Where an item begins, 0x55, 0xF0 and 0xA0 are each a control byte (no packet of the
+//    instrument counts 85, 240 or 160 bytes), 0x0F when a wake byte (0x55, 0xF0) follows it;
+//    an acknowledgement and a wake-up that make up the rest of a read (A0 55, 55 A0, 0F 55)
+//    are a pair.
+//  - 0x0F is also the count byte of a packet of 15 (an identity of 14 characters). A 0x0F that
+//    ends a read is the acknowledgement at once while a command awaits one; otherwise it waits
+//    for the next read, at most the time the rest of a packet may take: before a wake byte it
+//    is the acknowledgement, before anything else it opens a packet, and with nothing after it
+//    in time it is the acknowledgement (late, of a command no longer waiting).
+//  - Anything else opens a packet: its count byte says how many bytes follow up to the
+//    checksum, so the packet is count + 2 bytes, handed on once all of them are there, and
+//    what follows it in the read is read on as the next item. A packet with bytes behind it in
+//    the read is handed on only when its checksum holds (a wrong count would cut the bytes
+//    behind it wrongly); a packet alone keeps the instrument's checksum unchecked.
+// Thrown away, never handed on: a packet of count 0 (no command code), a packet whose
+// checksum fails with everything behind it in the read, a packet whose rest does not follow
+// in time (see kPacketGapMs).
 class PacketGatherer {
 public:
     struct Item {
         enum class Kind { Control, ControlPair, Packet } kind = Kind::Control;
         QByteArray bytes;
     };
-    // What the read completes, in order: control bytes, at most one packet, then the wake
-    // bytes behind it. nowMs is a steady clock; maxGapMs the time the rest of a packet may take.
-    QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs);
-    void clear() { pending_.clear(); }
-    // The packet gathered so far.
+    // What the read completes, in order of arrival; first, what waited longer than maxGapMs
+    // (see expire). nowMs is a steady clock; maxGapMs the time the rest of a packet may take;
+    // ackAwaited tells whether a command of the program waits for its acknowledgement now.
+    QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs, bool ackAwaited);
+    // Settles what waited for its rest longer than maxGapMs: a 0x0F that nothing followed is
+    // the acknowledgement, a short packet is thrown away. The link calls it when that time
+    // has passed without a read.
+    QList<Item> expire(qint64 nowMs, int maxGapMs);
+    void clear()
+    {
+        pending_.clear();
+        heldAck_ = false;
+    }
+    // The packet gathered so far (or the 0x0F waiting for what follows it).
     const QByteArray &pending() const { return pending_; }
     // Packets thrown away since the link was made.
     int droppedPackets() const { return dropped_; }
@@ -121,6 +136,7 @@ private:
     void drop(const QByteArray &bytes, const char *why);
 
     QByteArray pending_;
+    bool heldAck_ = false; // pending_ is a lone 0x0F: acknowledgement or count, not known yet
     qint64 lastMs_ = 0;
     int dropped_ = 0;
 };

@@ -56,7 +56,8 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
       auxSerial_(new SerialTransport(this)),
       net_(new TcpTransport(this)),
       hidPollTimer_(new DeviceTimer(this)),
-      hidReadTimer_(new DeviceTimer(this))
+      hidReadTimer_(new DeviceTimer(this)),
+      packetGapTimer_(new DeviceTimer(this))
 {
     HidReport = QByteArray(textproto::kHidReportSize, '\0');
     identify = [this] { defaultIdentify(); };
@@ -90,6 +91,8 @@ DeviceLink::DeviceLink(TBjb *link, TBjb *auxLink, QStringList *commLog, QObject 
     connect(hidPollTimer_, &DeviceTimer::timeout, this, &DeviceLink::pollHidDevices);
     hidReadTimer_->setInterval(kHidReadPollMs);
     connect(hidReadTimer_, &DeviceTimer::timeout, this, &DeviceLink::pollHidInput);
+    packetGapTimer_->setSingleShot(true);
+    connect(packetGapTimer_, &DeviceTimer::timeout, this, &DeviceLink::settleWaitingPacket);
 }
 
 DeviceLink::~DeviceLink()
@@ -539,11 +542,38 @@ void DeviceLink::logBinaryByte(quint8 byte)
     appendLog(commlog::BinaryReplyLine(QByteArray(1, char(byte))));
 }
 
+int DeviceLink::packetGapMs() const
+{
+    // The reply delay stretches the gaps between a packet's reads.
+    return binproto::kPacketGapMs + std::max(0, ReplyDelay);
+}
+
 void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
-    // A packet cut by the read is gathered first; the reply delay stretches its gaps.
-    const QList<binproto::PacketGatherer::Item> items =
-        packets_.take(chunk, devclock::now(), binproto::kPacketGapMs + std::max(0, ReplyDelay));
+    handleBinaryItems(packets_.take(chunk, devclock::now(), packetGapMs(), ackAwaited_));
+    // What waits for the rest of its packet (or a 0F for what follows it) is settled when its
+    // time is up, also when no read comes any more.
+    if (!packets_.pending().isEmpty())
+        packetGapTimer_->start(packetGapMs() + 1);
+}
+
+void DeviceLink::settleWaitingPacket()
+{
+    // Items already read are handled first: the settled ones come after them.
+    if (mainPort_.busy) {
+        packetGapTimer_->start(1);
+        return;
+    }
+    handleBinaryItems(packets_.expire(devclock::now(), packetGapMs()));
+}
+
+void DeviceLink::awaitAcknowledgement(bool awaiting)
+{
+    ackAwaited_ = awaiting;
+}
+
+void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &items)
+{
     for (const binproto::PacketGatherer::Item &item : items) {
         const auto byteAt = [&item](int i) { return static_cast<quint8>(item.bytes.at(i)); };
         using Kind = binproto::PacketGatherer::Item::Kind;

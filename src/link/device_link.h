@@ -124,6 +124,10 @@ public:
     void handleNetworkText(const QByteArray &text);
     void handleHidReport(const QByteArray &report);
 
+    // A binary-family command waits for its acknowledgement (SendBinaryCommand, from its packet
+    // on): a 0F that ends a read is taken for it at once, never held as a packet's count.
+    void awaitAcknowledgement(bool awaiting);
+
     // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
     // A window compares it before and after its command.
     int UnacknowledgedCommands() const { return unacknowledged_; }
@@ -210,6 +214,10 @@ private:
     // Waits the port's reply delay, then hands everything that arrived as one chunk.
     void gatherAndHandle(ReceiveState &port, const QByteArray &bytes);
     void handleBinaryChunk(const QByteArray &chunk);
+    void handleBinaryItems(const QList<binproto::PacketGatherer::Item> &items);
+    // A packet's rest (or what follows a lone 0F) did not come in time.
+    void settleWaitingPacket();
+    int packetGapMs() const;
     void handleBinaryPacket(const QByteArray &packet);
     void logBinaryByte(quint8 byte);
     // The network connection failed or its peer closed it: the link is lost and reconnects.
@@ -241,6 +249,7 @@ private:
     QList<HidDeviceInfo> hidKnown_;
     DeviceTimer *hidPollTimer_;
     DeviceTimer *hidReadTimer_;
+    DeviceTimer *packetGapTimer_;
 
     ReceiveState mainPort_;
     ReceiveState auxPort_;
@@ -253,6 +262,7 @@ private:
     textproto::OldReplyCarry mainOldReplies_{kMainInputBufferSize};
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
+    bool ackAwaited_ = false;
     int unacknowledged_ = 0;
     qint64 receivedBytes_ = 0;
     bool reconnecting_ = false;

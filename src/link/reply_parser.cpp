@@ -114,6 +114,13 @@ public:
     // A text frame begins with its "{": bytes that lost it (or came with others before it)
     // are no reply of a text calibrator, whatever names and values they hold.
     bool isFrame() const { return !fields_.isEmpty() && fields_.first() == QLatin1String("{"); }
+    // An old-protocol reply begins "1:F:": bytes whose start was damaged on the line ("3:F:",
+    // "1" and noise before ":F:"), or that are the rest of a reply cut by a read, are no reply,
+    // whatever names and values they hold; they are logged as they came and read as nothing.
+    bool isOldReply() const
+    {
+        return fields_.size() > 2 && fields_.at(0) == QLatin1String("1") && fields_.at(1) == QLatin1String("F");
+    }
     bool has(int n) const { return n >= 0 && n < valueEnd_; }
     // Field n, or "" when the reply has fewer.
     QString operator[](int n) const { return has(n) ? fields_.at(n) : QString(); }
@@ -257,19 +264,20 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
     const QString f1 = f[1];
     const QString f2 = f[2];
     const bool old = link_->OldProtocol;
-    if (f2 == QLatin1String("OTYPE"))
-        handleOldIdentity(*link_, f);
-    else if (old && f2 == QLatin1String("MRMDD"))
-        storeElectrical(*link_, f);
-    else if (f2 == QLatin1String("ORAN"))
-        handleRange(*link_, f);
-    else if (old && f2 == QLatin1String("MRMD"))
-        handlePressure(*link_, f);
-    else if (old && f2 == QLatin1String("PW24V"))
-        link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
-    else if (old && f2 == QLatin1String("MDATA"))
-        uploads_.MdataRecord(reply);
-    else if (!f.isFrame())
+    if (f.isOldReply()) {
+        if (f2 == QLatin1String("OTYPE"))
+            handleOldIdentity(*link_, f);
+        else if (old && f2 == QLatin1String("MRMDD"))
+            storeElectrical(*link_, f);
+        else if (f2 == QLatin1String("ORAN"))
+            handleRange(*link_, f);
+        else if (old && f2 == QLatin1String("MRMD"))
+            handlePressure(*link_, f);
+        else if (old && f2 == QLatin1String("PW24V"))
+            link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
+        else if (old && f2 == QLatin1String("MDATA"))
+            uploads_.MdataRecord(reply);
+    } else if (!f.isFrame())
         qCInfo(lcParser) << "no text frame, not read:" << reply;
     else if (f1 == QLatin1String("XIDN"))
         handleIdentity(f);
@@ -298,6 +306,8 @@ void ReplyParser::ParseAuxReply(const QByteArray &reply, int)
     if (f.size() == 0)
         return;
     const QString name = f[2];
+    if (!f.isOldReply())
+        return;
     try {
         if (name == QLatin1String("OTYPE"))
             handleOldIdentity(*aux_, f);

@@ -101,7 +101,8 @@ int OldReplyFieldCount(const QByteArray &name);
 // all come, or once the next reply begins (the cut before ":1:F", which takes the colon); a
 // QK388 notebook reply once its 17 record bytes are in. An unfinished one waits for the next
 // read. Replies of names the program does not read, and bytes outside any reply (text
-// frames, noise), are handed on as they come, so they never wait; only a tail that may be the
+// frames, noise, a reply whose start was damaged, which the parser logs and reads as nothing),
+// are handed on as they come, so they never wait; only a tail that may be the
 // start of a reply ("1", "1:", "1:F") waits with them. Two things are thrown away: an
 // unfinished reply that grows beyond the bound, and one that a new reply (or a text frame's
 // "{") replaced before it was complete (the instrument began again).

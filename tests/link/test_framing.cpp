@@ -314,17 +314,18 @@ private Q_SLOTS:
         QCOMPARE(full.size(), 14);
         for (int cut = 1; cut < full.size(); ++cut) {
             binproto::PacketGatherer g;
-            QVERIFY(g.take(full.left(cut), 0, binproto::kPacketGapMs).isEmpty());
-            const auto items = g.take(full.mid(cut), 10, binproto::kPacketGapMs);
+            QVERIFY(g.take(full.left(cut), 0, binproto::kPacketGapMs, false).isEmpty());
+            const auto items = g.take(full.mid(cut), 10, binproto::kPacketGapMs, false);
             // A first read of the single byte 0x0C is no control byte: it starts the packet.
             QVERIFY2(items.size() == 1 && items.first().kind == binproto::PacketGatherer::Item::Kind::Packet,
                      QByteArray::number(cut));
             QCOMPARE(items.first().bytes, full);
         }
         binproto::PacketGatherer g;
-        QCOMPARE(g.take(hex("A0"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::Control);
-        QCOMPARE(g.take(hex("55A0"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
-        QCOMPARE(g.take(hex("0F55"), 0, 50).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("A0"), 0, 50, false).value(0).kind, binproto::PacketGatherer::Item::Kind::Control);
+        QCOMPARE(g.take(hex("55A0"), 0, 50, false).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("0F55"), 0, 50, false).value(0).kind, binproto::PacketGatherer::Item::Kind::ControlPair);
+        QCOMPARE(g.take(hex("0F"), 0, 50, true).value(0).kind, binproto::PacketGatherer::Item::Kind::Control);
     }
 
     // Wake bytes behind a whole packet in the same read (the instrument waking the program for
@@ -346,8 +347,8 @@ private Q_SLOTS:
         using Kind = binproto::PacketGatherer::Item::Kind;
         for (int cut = 0; cut < stream.size(); ++cut) {
             binproto::PacketGatherer g;
-            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, binproto::kPacketGapMs);
-            items += g.take(stream.mid(cut), 10, binproto::kPacketGapMs);
+            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, binproto::kPacketGapMs, false);
+            items += g.take(stream.mid(cut), 10, binproto::kPacketGapMs, false);
             QVERIFY2(items.size() == 1 + behind.size(), QByteArray::number(cut));
             QCOMPARE(items.first().kind, Kind::Packet);
             QCOMPARE(items.first().bytes, packet);
@@ -360,39 +361,60 @@ private Q_SLOTS:
         }
     }
 
-    // A control byte at the head of a read with more behind it: the acknowledgement with the
-    // answer to a wake the program sent while waiting for it (A0 F0, 0F F0), or with the
-    // instrument's next packet. Whatever the reads, the control bytes come out as controls and
-    // the packet whole; a packet counting 15 (0F), whose first byte is the value of the
-    // acknowledgement, is still a packet once its command code is in the read.
-    void controlBytesAtTheHeadOfARead_data()
+    // What a read brings is read on item after item, in any order and however the reads cut
+    // it: control bytes at the head of a read (the acknowledgement with the answer to a wake the
+    // program sent while waiting for it, or with the instrument's next packet), and whatever
+    // follows a whole packet (the acknowledgement of the program's command sent behind the
+    // instrument's report, its next packet, a wake answer between two packets). The control
+    // bytes come out as controls, each packet whole and once. A 0F is the acknowledgement when a
+    // command awaits one, or when a wake byte or nothing follows it in time; before anything
+    // else it is the count of a packet of 15 (an identity of 14 characters).
+    void itemsReadOnInAnyOrder_data()
     {
         QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("ackAwaited");
         QTest::addColumn<QStringList>("expected"); // "control XX" or "packet XX XX ..."
-        QTest::addColumn<int>("firstCut");          // reads cut before this byte are not tried
         // A reading: command 2, type 1, 12.345 (flag 4, digits 0x003039), two flag bytes, and
         // the byte sum (worked out by hand).
         const QByteArray reading = hex("08" "02" "01" "04003039" "00" "00" "78");
+        // Another: 2.5 (flag 2, digits 0x000019), byte sum 0x26.
+        const QByteArray second = hex("08" "02" "01" "02000019" "00" "00" "26");
         // The identity of 14 characters: count 15, command 39, the characters, the byte sum.
         const QByteArray identity = hex("0F" "27") + "486A2024001234" + hex("0B");
-        QTest::newRow("A0 F0") << hex("A0F0") << QStringList{"control a0", "control f0"} << 0;
-        QTest::newRow("0F F0") << hex("0FF0") << QStringList{"control 0f", "control f0"} << 0;
-        QTest::newRow("A0 and a packet") << hex("A0") + reading
-                                         << QStringList{"control a0", "packet " + reading.toHex(' ')} << 0;
-        QTest::newRow("A0, a packet, 55") << hex("A0") + reading + hex("55")
-                                          << QStringList{"control a0", "packet " + reading.toHex(' '), "control 55"}
-                                          << 0;
-        QTest::newRow("0F 55 and a packet") << hex("0F55") + reading
-                                            << QStringList{"control 0f", "control 55", "packet " + reading.toHex(' ')}
-                                            << 0;
-        // A read of the lone byte 0F is the acknowledgement: the packet is cut after its command code.
-        QTest::newRow("packet counting 15") << identity << QStringList{"packet " + identity.toHex(' ')} << 2;
+        const auto packet = [](const QByteArray &p) { return QStringLiteral("packet ") + QString::fromLatin1(p.toHex(' ')); };
+        QTest::newRow("A0 F0") << hex("A0F0") << true << QStringList{"control a0", "control f0"};
+        QTest::newRow("0F F0") << hex("0FF0") << true << QStringList{"control 0f", "control f0"};
+        QTest::newRow("0F F0, nothing awaited") << hex("0FF0") << false << QStringList{"control 0f", "control f0"};
+        QTest::newRow("A0 and a packet") << hex("A0") + reading << false << QStringList{"control a0", packet(reading)};
+        QTest::newRow("A0, a packet, 55") << hex("A0") + reading + hex("55") << false
+                                          << QStringList{"control a0", packet(reading), "control 55"};
+        QTest::newRow("A0, a packet, F0") << hex("A0") + reading + hex("F0") << true
+                                          << QStringList{"control a0", packet(reading), "control f0"};
+        QTest::newRow("0F 55 and a packet") << hex("0F55") + reading << false
+                                            << QStringList{"control 0f", "control 55", packet(reading)};
+        QTest::newRow("a packet, A0") << reading + hex("A0") << true << QStringList{packet(reading), "control a0"};
+        QTest::newRow("a packet, 0F") << reading + hex("0F") << true << QStringList{packet(reading), "control 0f"};
+        QTest::newRow("a packet, 0F, nothing awaited") << reading + hex("0F") << false
+                                                       << QStringList{packet(reading), "control 0f"};
+        QTest::newRow("a packet, A0 55") << reading + hex("A055") << true
+                                         << QStringList{packet(reading), "control a0", "control 55"};
+        QTest::newRow("a packet, 0F 55") << reading + hex("0F55") << false
+                                         << QStringList{packet(reading), "control 0f", "control 55"};
+        QTest::newRow("two packets") << reading + second << false << QStringList{packet(reading), packet(second)};
+        QTest::newRow("a packet, F0, a packet") << reading + hex("F0") + second << true
+                                                << QStringList{packet(reading), "control f0", packet(second)};
+        QTest::newRow("packet counting 15") << identity << false << QStringList{packet(identity)};
+        QTest::newRow("packet counting 15, 55") << identity + hex("55") << false
+                                                << QStringList{packet(identity), "control 55"};
+        QTest::newRow("0F 55 and a packet counting 15") << hex("0F55") + identity << false
+                                                        << QStringList{"control 0f", "control 55", packet(identity)};
     }
-    void controlBytesAtTheHeadOfARead()
+    void itemsReadOnInAnyOrder()
     {
         QFETCH(QByteArray, stream);
+        QFETCH(bool, ackAwaited);
         QFETCH(QStringList, expected);
-        QFETCH(int, firstCut);
+        const int gap = binproto::kPacketGapMs;
         // A pair read alone (0F 55) is its two control bytes acted on together.
         const auto describe = [](const QList<binproto::PacketGatherer::Item> &items) {
             QStringList out;
@@ -405,24 +427,45 @@ private Q_SLOTS:
             }
             return out;
         };
-        // In two reads, cut at every byte (cut 0: one read).
-        for (int cut = firstCut; cut < stream.size(); ++cut) {
+        // In two reads, cut at every byte (cut 0: one read); what waits is settled when its
+        // time is up.
+        for (int cut = 0; cut < stream.size(); ++cut) {
             binproto::PacketGatherer g;
-            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, binproto::kPacketGapMs);
-            items += g.take(stream.mid(cut), 10, binproto::kPacketGapMs);
+            QList<binproto::PacketGatherer::Item> items = g.take(stream.left(cut), 0, gap, ackAwaited);
+            items += g.take(stream.mid(cut), 10, gap, ackAwaited);
+            items += g.expire(10 + gap + 1, gap);
             QVERIFY2(describe(items) == expected, qPrintable(QStringLiteral("cut at %1: ").arg(cut)
                                                              + describe(items).join(QLatin1String(" | "))));
             QCOMPARE(g.droppedPackets(), 0);
             QVERIFY(g.pending().isEmpty());
         }
-        if (firstCut > 1)
-            return;
         // One byte a read.
         binproto::PacketGatherer g;
         QList<binproto::PacketGatherer::Item> items;
         for (int i = 0; i < stream.size(); ++i)
-            items += g.take(stream.mid(i, 1), i, binproto::kPacketGapMs);
+            items += g.take(stream.mid(i, 1), i, gap, ackAwaited);
+        items += g.expire(stream.size() + gap + 1, gap);
         QCOMPARE(describe(items), expected);
+        QCOMPARE(g.droppedPackets(), 0);
+    }
+
+    // A lone 0F that nothing follows waits no longer than the rest of a packet may take: then
+    // it is the acknowledgement, and nothing of it is dropped.
+    void loneAcknowledgementSettledInTime()
+    {
+        const int gap = binproto::kPacketGapMs;
+        binproto::PacketGatherer g;
+        QVERIFY(g.take(hex("0F"), 0, gap, false).isEmpty());
+        QVERIFY(g.expire(gap, gap).isEmpty());
+        const auto items = g.expire(gap + 1, gap);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().kind, binproto::PacketGatherer::Item::Kind::Control);
+        QCOMPARE(items.first().bytes, hex("0F"));
+        // A read after that time finds it settled too, before what the read brings.
+        QVERIFY(g.take(hex("0F"), 100, gap, false).isEmpty());
+        const auto late = g.take(hex("A0"), 100 + gap + 1, gap, false);
+        QCOMPARE(late.size(), 2);
+        QCOMPARE(late.at(0).bytes + late.at(1).bytes, hex("0FA0"));
         QCOMPARE(g.droppedPackets(), 0);
     }
 
@@ -434,7 +477,10 @@ private Q_SLOTS:
         // The identity packet of the instrument, short by seven bytes, then a good one.
         const QByteArray good = hex("02" "0500" "07");
         QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << 200 << good;
-        QTest::newRow("over-long read") << hex("020500070102") << 0 << good;
+        // Bytes behind a packet whose checksum fails: its count may be wrong, so nothing of the
+        // read is handed on.
+        QTest::newRow("checksum fails, bytes behind") << hex("020500080102") << 0 << good;
+        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << 0 << good;
         QTest::newRow("count 0") << hex("0007") << 0 << good;
     }
     void badPacketsDropped()
@@ -443,8 +489,8 @@ private Q_SLOTS:
         QFETCH(int, laterMs);
         QFETCH(QByteArray, second);
         binproto::PacketGatherer g;
-        QVERIFY(g.take(first, 0, binproto::kPacketGapMs).isEmpty());
-        const auto items = g.take(second, laterMs, binproto::kPacketGapMs);
+        QVERIFY(g.take(first, 0, binproto::kPacketGapMs, false).isEmpty());
+        const auto items = g.take(second, laterMs, binproto::kPacketGapMs, false);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().bytes, second);
         QCOMPARE(g.droppedPackets(), 1);
@@ -507,7 +553,7 @@ private Q_SLOTS:
                     QVERIFY(MdataRecordBytes(reply).size() == 0 || MdataRecordBytes(reply).size() == kMdataRecordSize);
             QVERIFY(replies.pending().size() <= 64);
             binproto::PacketGatherer packets;
-            for (const auto &item : packets.take(bytes, 0, 50))
+            for (const auto &item : packets.take(bytes, 0, 50, round % 2 == 0))
                 if (item.kind == binproto::PacketGatherer::Item::Kind::Packet)
                     QCOMPARE(item.bytes.size(), static_cast<std::uint8_t>(item.bytes.at(0)) + 2);
             QByteArray report;

@@ -503,54 +503,126 @@ private Q_SLOTS:
         QCOMPARE(rig.device.DroppedReceives(), 0);
     }
 
-    // The instrument's acknowledgement read together with what follows it, cut at every byte:
-    // with the answer to a wake the program sent meanwhile (A0 F0, 0F F0) the command counts
-    // as acknowledged and the instrument as awake; with the instrument's next packet (A0 and
-    // a reading) the command is acknowledged and the reading stored and acknowledged.
+    // What the instrument sends read together, in any order, cut at every byte: the
+    // acknowledgement with the answer to a wake the program sent meanwhile or with the
+    // instrument's next packet, the acknowledgement behind the instrument's report, two
+    // packets, a wake answer between two packets. The acknowledgement counts (a 0F that ends
+    // the read once nothing follows it in time), the wake answer marks the instrument awake,
+    // every packet is stored and acknowledged once, a wake of the instrument answered.
     void acknowledgementWithWhatFollows_data()
     {
         QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("acked");
         QTest::addColumn<bool>("awake");
-        QTest::addColumn<QString>("reading");     // stored; empty: none
+        QTest::addColumn<QString>("reading");     // stored last; empty: none
         QTest::addColumn<QByteArray>("answered"); // what the program writes back
         // A reading of type 1: command 2, 12.345 (flag 4, digits 0x003039), no over-range
-        // flag, and the byte sum worked out by hand.
+        // flag, and the byte sum worked out by hand; another of 2.5 (flag 2, digits 0x19).
         const QByteArray reading = hex("08" "02" "01" "04003039" "00" "00" "78");
-        QTest::newRow("A0 F0") << hex("A0F0") << true << QString() << QByteArray();
-        QTest::newRow("0F F0") << hex("0FF0") << true << QString() << QByteArray();
-        QTest::newRow("A0 and a reading") << hex("A0") + reading << false << "12.345" << hex("A0");
+        const QByteArray second = hex("08" "02" "01" "02000019" "00" "00" "26");
+        QTest::newRow("A0 F0") << hex("A0F0") << true << true << QString() << QByteArray();
+        QTest::newRow("0F F0") << hex("0FF0") << true << true << QString() << QByteArray();
+        QTest::newRow("A0 and a reading") << hex("A0") + reading << true << false << "12.345" << hex("A0");
+        QTest::newRow("A0, a reading, F0") << hex("A0") + reading + hex("F0") << true << true << "12.345" << hex("A0");
+        QTest::newRow("a reading, A0") << reading + hex("A0") << true << false << "12.345" << hex("A0");
+        QTest::newRow("a reading, 0F") << reading + hex("0F") << true << false << "12.345" << hex("A0");
+        QTest::newRow("a reading, A0 55") << reading + hex("A055") << true << false << "12.345" << hex("A0F0");
+        QTest::newRow("two readings") << reading + second << false << false << "2.5" << hex("A0A0");
+        QTest::newRow("a reading, F0, a reading") << reading + hex("F0") + second << false << true << "2.5" << hex("A0A0");
     }
     void acknowledgementWithWhatFollows()
     {
         QFETCH(QByteArray, stream);
+        QFETCH(bool, acked);
         QFETCH(bool, awake);
         QFETCH(QString, reading);
         QFETCH(QByteArray, answered);
         BinaryRig rig;
         QVERIFY(rig.ok);
+        const int packets = int(answered.count('\xA0'));
         for (int cut = 0; cut < stream.size(); ++cut) {
             const QString where = QStringLiteral("cut at %1").arg(cut);
             rig.link->CommandAcked = false;
             rig.link->WakeAcked = false;
             rig.link->MeasureValue.clear();
             rig.pty.receivedBytes.clear();
+            const qsizetype logged = rig.log->filter("   R:08 02").size();
             if (cut > 0) {
                 rig.pty.write(stream.left(cut));
                 qktest::wait(10);
             }
             rig.pty.write(stream.mid(cut));
-            qktest::wait(20);
-            QVERIFY2(rig.link->CommandAcked, qPrintable(where));
+            qktest::wait(binproto::kPacketGapMs + 20);
+            QVERIFY2(rig.link->CommandAcked == acked, qPrintable(where));
             QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where));
             QVERIFY2(rig.link->MeasureValue == reading, qPrintable(where + ": " + rig.link->MeasureValue));
             QVERIFY2(rig.pty.receivedBytes == answered, qPrintable(where + ": " + rig.pty.receivedBytes.toHex(' ')));
+            QVERIFY2(rig.log->filter("   R:08 02").size() == logged + packets, qPrintable(where));
         }
         QCOMPARE(rig.device.DroppedReceives(), 0);
     }
 
+    // An output command whose acknowledgement the instrument sends in one write behind its
+    // report (measured as the program woke it), A0 or 0F, the line cutting that write at every
+    // byte: the command is acknowledged at its first packet, the report stored and
+    // acknowledged, nothing dropped nor said.
+    void reportBeforeTheAcknowledgement_data()
+    {
+        QTest::addColumn<int>("ackByte");
+        QTest::newRow("A0") << 0xA0;
+        QTest::newRow("0F") << 0x0F;
+    }
+    void reportBeforeTheAcknowledgement()
+    {
+        QFETCH(int, ackByte);
+        const int written = 10 + 1; // the report packet and the acknowledgement
+        for (int cut = 0; cut < written; ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            BinaryRig rig;
+            QVERIFY(rig.ok);
+            rig.sim.ackByte = quint8(ackByte);
+            rig.sim.ackBehindOwnPacket = true;
+            rig.sim.sendGapMs = 1000; // the report waits to go when the command comes
+            rig.sim.sendReading(1, "12.345");
+            rig.pty.cutNextWriteAt = cut;
+            rig.link->ModuleNo = "1";
+            rig.link->SignalCode = "4";
+            QVERIFY2(SendBinaryCommand(rig.device, 1, "5", "0", "1"), qPrintable(where));
+            QVERIFY2(rig.sim.received.size() == 1, qPrintable(where));
+            QVERIFY2(waitFor([&] { return rig.sim.delivered.size() == 1; }), qPrintable(where));
+            QCOMPARE(rig.link->MeasureValue, QStringLiteral("12.345"));
+            QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+            QCOMPARE(rig.device.DroppedReceives(), 0);
+            QVERIFY(rig.seam.infos.isEmpty());
+        }
+    }
+
+    // An identity of 14 characters travels in a packet counting 15 (0F, the acknowledgement's
+    // value), the line cutting it after every byte: identified, the packet acknowledged once.
+    void identityCountingFifteenCutAtEveryByte()
+    {
+        const QString identity = QStringLiteral("486A2024001234");
+        const int size = 2 + 1 + int(identity.size());
+        for (int cut = 1; cut < size; ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            BinaryRig rig;
+            QVERIFY(rig.ok);
+            rig.sim.identity = identity;
+            rig.sim.sendGapMs = 5;
+            rig.pty.cutNextWriteAt = cut;
+            QVERIFY(SendBinaryCommandOnce(rig.device, 39));
+            QVERIFY2(waitFor([&] { return rig.sim.delivered.size() == 1; }), qPrintable(where));
+            QCOMPARE(rig.link->DeviceId, identity);
+            QCOMPARE(rig.link->ModelCode, QStringLiteral("486"));
+            QCOMPARE(rig.device.DroppedReceives(), 0);
+            QVERIFY2(rig.pty.receivedBytes.endsWith(hex("F0A0")), qPrintable(where + ": " + rig.pty.receivedBytes.toHex(' ')));
+        }
+    }
+
     // The same on a real pseudo-terminal in real time, where the line cuts and joins the bytes
     // as it will: the acknowledgement counts, the wake answer too, the reading is stored and
-    // acknowledged.
+    // acknowledged, with the acknowledgement before it or behind it; an identity counting 15
+    // written in two pieces is identified.
     void acknowledgementWithWhatFollowsOnARealLine()
     {
         constexpr int kLoadedMachineMs = 20000;
@@ -572,6 +644,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !fromProgram.isEmpty(); }, kLoadedMachineMs));
         QVERIFY(link.CommandAcked);
         QCOMPARE(link.MeasureValue, QStringLiteral("12.345"));
+        QCOMPARE(fromProgram, hex("A0"));
+        link.CommandAcked = false;
+        fromProgram.clear();
+        pty.write(hex("08" "02" "01" "02000019" "00" "00" "26" "A0"));
+        QVERIFY(QTest::qWaitFor([&] { return link.CommandAcked && !fromProgram.isEmpty(); }, kLoadedMachineMs));
+        QCOMPARE(link.MeasureValue, QStringLiteral("2.5"));
+        QCOMPARE(fromProgram, hex("A0"));
+        fromProgram.clear();
+        const QByteArray identity = hex("0F" "27") + "486A2024001234" + hex("0B");
+        pty.write(identity.left(1));
+        pty.write(identity.mid(1));
+        QVERIFY(QTest::qWaitFor([&] { return !fromProgram.isEmpty(); }, kLoadedMachineMs));
+        QCOMPARE(link.DeviceId, QStringLiteral("486A2024001234"));
         QCOMPARE(fromProgram, hex("A0"));
         QCOMPARE(device.DroppedReceives(), 0);
     }

@@ -3,6 +3,7 @@
 // the link and the database, and what the communication log shows. Text frames and
 // old-protocol replies alike.
 #include "comm_log.h"
+#include "device_clock.h"
 #include "parser_rig.h"
 #include "test_registry.h"
 #include "test_time.h"
@@ -43,6 +44,25 @@ struct SplitRig {
     SimCalibrator tcpSim;
     qksim::NetEndpoint server{&tcpSim};
     bool connected = true;
+};
+
+// An old pressure module on the main port, or an auxiliary pressure device on its own port,
+// each on a line of its own to the simulator.
+struct OldPort {
+    explicit OldPort(bool auxiliary)
+        : link(auxiliary ? *dm->AuxLink : split.rig.link), sim(auxiliary ? auxSim : split.rig.sim),
+          // The auxiliary port gathers a reply for 35 ms before it reads.
+          apart(auxiliary ? kAuxReplyDelayMs + 40 : 8)
+    {
+        ready = auxiliary ? split.rig.device.openAuxSerial(auxPty.portPath()) : split.rig.identifyOld("388A0001");
+    }
+    SplitRig split{Wire::Pty};
+    SimCalibrator auxSim;
+    qksim::SerialEndpoint auxPty{&auxSim};
+    TBjb &link;
+    SimCalibrator &sim;
+    int apart;
+    bool ready = false;
 };
 
 // The link values the stream of the reading test stores.
@@ -336,17 +356,11 @@ private Q_SLOTS:
     void pressureReadingCutAtEveryByte()
     {
         QFETCH(bool, auxiliary);
-        SplitRig split{Wire::Pty};
-        SimCalibrator auxSim;
-        qksim::SerialEndpoint auxPty{&auxSim};
-        TBjb &link = auxiliary ? *dm->AuxLink : split.rig.link;
-        if (auxiliary)
-            QVERIFY(split.rig.device.openAuxSerial(auxPty.portPath()));
-        else
-            QVERIFY(split.rig.identifyOld("388A0001"));
-        SimCalibrator &sim = auxiliary ? auxSim : split.rig.sim;
-        // The auxiliary port gathers a reply for 35 ms before it reads.
-        const int apart = auxiliary ? kAuxReplyDelayMs + 40 : 8;
+        OldPort port{auxiliary};
+        QVERIFY(port.ready);
+        TBjb &link = port.link;
+        SimCalibrator &sim = port.sim;
+        const int apart = port.apart;
         const QByteArray reading = qksim::replies::pressure("101.25", "KPA");
         const QByteArray loop = qksim::replies::loopPower("1");
         const QByteArray stream = reading + loop;
@@ -366,6 +380,90 @@ private Q_SLOTS:
             if (!logged.isEmpty() && !logged.first().endsWith(':'))
                 logged.first() += ':';
             QCOMPARE(logged, (QStringList{commlog::ReplyLine(reading), commlog::ReplyLine(loop)}));
+        }
+    }
+
+    // An electrical reading and a pressure reading with a good start and with starts damaged on
+    // the line ("3:F:", noise after the "1"), on the main and on the auxiliary port, cut at
+    // every byte (cut 0: one read), each followed by the loop supply's state: a reply with a
+    // good start gives its whole value, one without gives none, in one read or cut anywhere;
+    // never a cut number ("4" of "4.0012").
+    void damagedStartsCutAtEveryByte_data()
+    {
+        QTest::addColumn<bool>("auxiliary");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("electrical"); // stored; "keep": nothing stored
+        QTest::addColumn<QString>("pressure");
+        const QByteArray noise("1\0\0\0\0", 5);
+        for (const bool auxiliary : {false, true}) {
+            const char *port = auxiliary ? "auxiliary port, " : "main port, ";
+            QTest::addRow("%sgood electrical", port) << auxiliary << QByteArray("1:F:MRMDD:4.0012:\n\r") << "4.0012" << "keep";
+            QTest::addRow("%sgood pressure", port) << auxiliary << QByteArray("1:F:MRMD:101.25:KPA:\n\r") << "keep" << "101.25";
+            QTest::addRow("%s3:F: electrical", port) << auxiliary << QByteArray("3:F:MRMDD:4.0012:\n\r") << "keep" << "keep";
+            QTest::addRow("%snoise electrical", port) << auxiliary << noise + ":F:MRMDD:4.0012:\n\r" << "keep" << "keep";
+            QTest::addRow("%s3:F: pressure", port) << auxiliary << QByteArray("3:F:MRMD:101.25:KPA:\n\r") << "keep" << "keep";
+            QTest::addRow("%snoise pressure", port) << auxiliary << noise + ":F:MRMD:101.25:KPA:\n\r" << "keep" << "keep";
+        }
+    }
+    void damagedStartsCutAtEveryByte()
+    {
+        QFETCH(bool, auxiliary);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, electrical);
+        QFETCH(QString, pressure);
+        OldPort port{auxiliary};
+        QVERIFY(port.ready);
+        TBjb &link = port.link;
+        const QByteArray stream = reply + qksim::replies::loopPower("1") + "\n\r";
+        for (int cut = 0; cut < stream.size(); ++cut) {
+            const QString where = QStringLiteral("cut at %1").arg(cut);
+            link.MeasureValue = "keep";
+            link.SecondValue = "keep";
+            link.LoopPowerState = 0;
+            if (cut > 0) {
+                port.sim.sendRaw(stream.left(cut));
+                qktest::wait(port.apart); // read on its own
+            }
+            port.sim.sendRaw(stream.mid(cut));
+            QVERIFY2(qktest::waitFor([&] { return link.LoopPowerState == 1; }, 2000), qPrintable(where));
+            QVERIFY2(link.MeasureValue == electrical, qPrintable(where + ": " + link.MeasureValue));
+            QVERIFY2(link.SecondValue == pressure, qPrintable(where + ": " + link.SecondValue));
+        }
+    }
+
+    // The same over real pseudo-terminals in real time, the lines cutting the bytes as they
+    // will: a damaged start gives no value, a good one its whole value, on both ports.
+    void damagedStartOnRealLines()
+    {
+        constexpr int kLoadedMachineMs = 20000;
+        RealTimeScope realTime;
+        ParserRig rig;
+        rig.device.closeSerial();
+        SimCalibrator mainSim;
+        mainSim.setProtocol(SimCalibrator::Protocol::OldAscii);
+        mainSim.setIdentity("388A0001");
+        qksim::PtyEndpoint mainPty(&mainSim);
+        SimCalibrator auxSim;
+        qksim::PtyEndpoint auxPty(&auxSim);
+        QVERIFY(mainPty.isOpen() && rig.device.openSerial(mainPty.portPath()));
+        QVERIFY(auxPty.isOpen() && rig.device.openAuxSerial(auxPty.portPath()));
+        QVERIFY(rig.device.SendDeviceCommand(QStringLiteral("1:R:OTYPE:0:\n\r")));
+        QVERIFY(QTest::qWaitFor([&] { return rig.link.OldProtocol; }, kLoadedMachineMs));
+        const QByteArray damaged = QByteArray("3:F:MRMDD:4.0012:\n\r") + QByteArray("1\0\0\0\0", 5) + ":F:MRMD:101.25:KPA:\n\r";
+        for (TBjb *link : {&rig.link, dm->AuxLink}) {
+            SimCalibrator &sim = link == &rig.link ? mainSim : auxSim;
+            link->MeasureValue = "keep";
+            link->SecondValue = "keep";
+            link->LoopPowerState = 0;
+            sim.sendRaw(damaged.left(12));
+            sim.sendRaw(damaged.mid(12));
+            sim.sendRaw("1:F:PW24V:1:\n\r");
+            QVERIFY(QTest::qWaitFor([&] { return link->LoopPowerState == 1; }, kLoadedMachineMs));
+            QCOMPARE(link->MeasureValue, QStringLiteral("keep"));
+            QCOMPARE(link->SecondValue, QStringLiteral("keep"));
+            sim.sendRaw("1:F:MRMDD:5.0025:\n\r");
+            QVERIFY(QTest::qWaitFor([&] { return link->MeasureValue != QLatin1String("keep"); }, kLoadedMachineMs));
+            QCOMPARE(link->MeasureValue, QStringLiteral("5.0025"));
         }
     }
 

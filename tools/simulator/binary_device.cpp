@@ -111,6 +111,13 @@ void BinaryDevice::answerPc(quint8 byte, int delayMs)
         write(QByteArray(1, char(byte)));
 }
 
+QByteArray BinaryDevice::framed(const QByteArray &commandAndArgs)
+{
+    QByteArray packet = char(commandAndArgs.size()) + commandAndArgs;
+    packet += char(sum(packet));
+    return packet;
+}
+
 void BinaryDevice::feed(const QByteArray &bytes)
 {
     for (char c : bytes)
@@ -171,12 +178,9 @@ void BinaryDevice::controlByte(quint8 b)
         return;
     }
     if (b == kWakeAnswer && tx_ == Tx::AwaitWakeAnswer) {
-        const QByteArray &payload = outbox_.head();
-        QByteArray packet = char(payload.size()) + payload;
-        packet += char(sum(packet));
         tx_ = Tx::AwaitAck;
         timer_->start(answerTimeoutMs);
-        write(packet);
+        write(framed(outbox_.head()));
         return;
     }
     if (b == kPcAck && tx_ == Tx::AwaitAck) {
@@ -200,6 +204,14 @@ void BinaryDevice::packetDone()
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
     if (silent || !p.checksumOk || !ackPackets)
         return;
+    if (ackBehindOwnPacket && tx_ == Tx::Gap && !outbox_.isEmpty()) {
+        tx_ = Tx::AwaitAck;
+        attempt_ = 1;
+        timer_->start(answerTimeoutMs);
+        write(framed(outbox_.head()) + char(ackByte));
+        answer(p);
+        return;
+    }
     answerPc(ackByte);
     answer(p);
 }

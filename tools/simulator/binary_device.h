@@ -70,6 +70,10 @@ public:
     // same moment (its wake first, or its answer first).
     int wakeCollisions = 0;
     bool ownWakeFirst = true;
+    // A packet of the PC that comes while a packet of its own waits to go (a report measured
+    // as the PC woke it) is acknowledged in one write behind that packet: the report goes out
+    // first, without a wake of its own, and waits for the PC's 0xA0 as any other.
+    bool ackBehindOwnPacket = false;
 
     // What happened.
     QList<Packet> received;       // packets from the PC, bad checksums included
@@ -113,6 +117,8 @@ private:
     void write(const QByteArray &bytes);
     // An answer to the PC (wake answer or acknowledgement), with the answer faults applied.
     void answerPc(quint8 byte, int delayMs = 0);
+    // The packet as it goes on the line: count, command and arguments, byte sum.
+    static QByteArray framed(const QByteArray &commandAndArgs);
 
     Rx rx_ = Rx::Idle;
     QByteArray packet_;

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace qksim {
@@ -59,6 +60,19 @@ void SerialEndpoint::write(const QByteArray &bytes)
 {
     if (!open_ || bytes.isEmpty())
         return;
+    if (cutNextWriteAt > 0 && bytes.size() > cutNextWriteAt) {
+        const int cut = std::exchange(cutNextWriteAt, 0);
+        const QByteArray rest = bytes.mid(cut);
+        DeviceTimer::singleShot(0, this, [this, head = bytes.left(cut)] {
+            if (open_)
+                Q_EMIT sendToProgram(head);
+        });
+        DeviceTimer::singleShot(cutGapMs, this, [this, rest] {
+            if (open_)
+                Q_EMIT sendToProgram(rest);
+        });
+        return;
+    }
     if (!joinReads) {
         DeviceTimer::singleShot(0, this, [this, bytes] {
             if (open_)

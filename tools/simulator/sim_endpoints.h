@@ -44,6 +44,11 @@ public:
     void write(const QByteArray &bytes);
     // Writes made at one time reach the program as one read (several frames joined).
     bool joinReads = false;
+    // > 0: the next write of the device longer than this reaches the program in two reads, cut
+    // after this many bytes, the rest cutGapMs later (a USB serial adapter's latency timer
+    // expiring inside a burst). Once; set it again for the next.
+    int cutNextWriteAt = 0;
+    int cutGapMs = 10;
     // > 0: the line holds the program's bytes and hands them to the device together this long
     // after the first of them, as a USB serial adapter's latency timer does: writes made
     // within that time arrive as one burst.
