@@ -9,9 +9,13 @@
 
 namespace {
 
+// The pictures no installed font has a character for are drawn as shapes.
+enum class Shape { Glyph, Copy, Power, Printer, Key, Hourglass };
+
 struct Drawing {
     QColor colour;
-    const char *glyph;
+    const char *glyph; // empty for a shape
+    Shape shape = Shape::Glyph;
 };
 
 Drawing drawingOf(Tfmico::Role role)
@@ -26,15 +30,15 @@ Drawing drawingOf(Tfmico::Role role)
     case Tfmico::Save: return {blue, "▣"};
     case Tfmico::Search: return {teal, "⌕"};
     case Tfmico::Export: return {green, "⇪"};
-    case Tfmico::Print: return {grey, "⎙"};
-    case Tfmico::Close: return {red, "⏻"};
+    case Tfmico::Print: return {grey, "", Shape::Printer};
+    case Tfmico::Close: return {red, "", Shape::Power};
     case Tfmico::Refresh: return {teal, "↻"};
     case Tfmico::Link: return {amber, "⇄"};
     case Tfmico::Device: return {amber, "◧"};
     case Tfmico::Chart: return {purple, "∿"};
     case Tfmico::Settings: return {grey, "⚙"};
     case Tfmico::User: return {blue, "☺"};
-    case Tfmico::Key: return {amber, "⚿"};
+    case Tfmico::Key: return {amber, "", Shape::Key};
     case Tfmico::Calendar: return {red, "▦"};
     case Tfmico::Calculator: return {grey, "±"};
     case Tfmico::Help: return {blue, "?"};
@@ -52,9 +56,9 @@ Drawing drawingOf(Tfmico::Role role)
     case Tfmico::Tools: return {grey, "⚒"};
     case Tfmico::Asset: return {purple, "▥"};
     case Tfmico::Business: return {green, "¥"};
-    case Tfmico::Wait: return {amber, "⌛"};
+    case Tfmico::Wait: return {amber, "", Shape::Hourglass};
     case Tfmico::Home: return {blue, "⌂"};
-    case Tfmico::Copy: return {blue, "⧉"};
+    case Tfmico::Copy: return {blue, "", Shape::Copy};
     case Tfmico::Ok: return {green, "✓"};
     case Tfmico::Cancel: return {red, "✗"};
     case Tfmico::Run: return {green, "▶"};
@@ -63,6 +67,54 @@ Drawing drawingOf(Tfmico::Role role)
     case Tfmico::Down: return {teal, "▼"};
     case Tfmico::Window: return {grey, "❐"};
     default: return {grey, "•"};
+    }
+}
+
+// A shape on the 16-unit grid of the tile, scaled by m, in white on the tile's colour.
+void drawShape(QPainter &painter, Shape shape, qreal m, const QColor &colour)
+{
+    const auto at = [m](qreal x, qreal y) { return QPointF(x * m, y * m); };
+    const auto box = [m](qreal x, qreal y, qreal w, qreal h) { return QRectF(x * m, y * m, w * m, h * m); };
+    painter.setPen(QPen(Qt::white, 1.4 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    switch (shape) {
+    case Shape::Copy: // two sheets, the front one over the back one
+        painter.drawRoundedRect(box(3.5, 3, 7, 7.5), m, m);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box(6, 5.5, 6.5, 7.5), m, m);
+        break;
+    case Shape::Power: { // a ring open at the top with a bar through the opening
+        QPainterPath ring;
+        const QRectF round = box(3.5, 4, 9, 9);
+        ring.arcMoveTo(round, 120);
+        ring.arcTo(round, 120, 300);
+        painter.drawPath(ring);
+        painter.drawLine(at(8, 2.8), at(8, 8));
+        break;
+    }
+    case Shape::Printer: // the paper in, the body, the sheet out
+        painter.drawRect(box(5, 3, 6, 3.5));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box(2.8, 6.5, 10.4, 5), m, m);
+        painter.setBrush(colour);
+        painter.drawRect(box(5, 10, 6, 3.3));
+        break;
+    case Shape::Key: // the bow, the shaft and two teeth
+        painter.drawEllipse(at(5.3, 8), 2.5 * m, 2.5 * m);
+        painter.drawLine(at(7.8, 8), at(13.2, 8));
+        painter.drawLine(at(11, 8), at(11, 10.5));
+        painter.drawLine(at(13.2, 8), at(13.2, 10.2));
+        break;
+    case Shape::Hourglass: { // two bulbs, the sand run into the lower one
+        painter.drawLine(at(4, 3), at(12, 3));
+        painter.drawLine(at(4, 13), at(12, 13));
+        painter.drawPolygon(QPolygonF({at(5, 3), at(11, 3), at(8, 8), at(11, 13), at(5, 13), at(8, 8)}));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(QPolygonF({at(6, 13), at(10, 13), at(8, 10.3)}));
+        break;
+    }
+    case Shape::Glyph:
+        break;
     }
 }
 
@@ -82,6 +134,10 @@ QPixmap draw(Tfmico::Role role, int size)
     painter.fillPath(tile, fill);
     painter.setPen(QPen(d.colour.darker(140), m * 0.6));
     painter.drawPath(tile);
+    if (d.shape != Shape::Glyph) {
+        drawShape(painter, d.shape, m, d.colour);
+        return pixmap;
+    }
     QFont font = painter.font();
     font.setPixelSize(int(size * 0.72));
     font.setBold(true);
@@ -112,6 +168,11 @@ QIcon Tfmico::icon(Role role, int size) const
     if (it == cache.end())
         it = cache.insert(key, QIcon(draw(role, size)));
     return *it;
+}
+
+QString Tfmico::glyph(Role role)
+{
+    return QString::fromUtf8(drawingOf(role).glyph);
 }
 
 QIcon Tfmico::iconAt(int index, int size) const

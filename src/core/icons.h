@@ -20,6 +20,8 @@ public:
     // Image_List (16 px) and ImageList1 (32 px) share the drawings.
     QIcon icon(Role role, int size = 16) const;
     QIcon iconAt(int index, int size = 16) const;
+    // The character drawn on a role's tile; empty where the picture is drawn as shapes.
+    static QString glyph(Role role);
 
 private:
     Tfmico() = default;

@@ -1,6 +1,7 @@
 #include "gas_component_picker.h"
 
 #include "dblink.h"
+#include "grid_items.h"
 #include "gas_summation.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -65,7 +66,7 @@ Tfmgassel::Tfmgassel(QWidget *parent)
     connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (loading_ || item->column() != ColTick)
             return;
-        const int id = model_->item(item->row(), ColId)->data(Qt::DisplayRole).toInt();
+        const int id = GridData(model_, item->row(), ColId, Qt::DisplayRole).toInt();
         const int ticked = item->checkState() == Qt::Checked ? 1 : 0;
         if (!dm->ExecSql(QStringLiteral("update newgas set isck=? where id=?"), {ticked, id})) {
             loading_ = true;

@@ -1,6 +1,7 @@
 #include "natural_gas_window.h"
 
 #include "dblink.h"
+#include "grid_items.h"
 #include "gas_component_picker.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -38,7 +39,7 @@ const QList<QPair<QString, QString>> kResults = {
 double cellNumber(const QStandardItemModel *m, int row, int column)
 {
     double v = 0;
-    return ParseDecimal(m->item(row, column)->text(), &v) ? v : 0.0;
+    return ParseDecimal(GridText(m, row, column), &v) ? v : 0.0;
 }
 
 } // namespace
@@ -149,8 +150,8 @@ QList<GasComponentRow> Tfmwxjs::rows() const
     QList<GasComponentRow> rows;
     for (int r = 0; r < model_->rowCount(); ++r) {
         GasComponentRow row;
-        row.xh = model_->item(r, ColXh)->text().toInt();
-        row.mc = model_->item(r, ColMc)->text();
+        row.xh = GridText(model_, r, ColXh).toInt();
+        row.mc = GridText(model_, r, ColMc);
         row.tj = cellNumber(model_, r, ColTj);
         row.mol = cellNumber(model_, r, ColMol);
         row.z1 = cellNumber(model_, r, ColZ1);
@@ -173,10 +174,10 @@ void Tfmwxjs::computeParameters()
     // A fraction that is not a number would count as 0 and change every result unseen; an
     // empty cell is 0.
     for (int r = 0; r < model_->rowCount(); ++r) {
-        const QString typed = model_->item(r, ColTj)->text();
+        const QString typed = GridText(model_, r, ColTj);
         double v = 0;
         if (!IsBlank(typed) && !ParseDecimal(typed, &v)) {
-            ShowInfo(QStringLiteral("请输入正确的体积分数：%1").arg(model_->item(r, ColMc)->text()));
+            ShowInfo(QStringLiteral("请输入正确的体积分数：%1").arg(GridText(model_, r, ColMc)));
             grid_->setCurrentIndex(model_->index(r, ColTj));
             return;
         }
@@ -186,7 +187,7 @@ void Tfmwxjs::computeParameters()
         ShowInfo(QStringLiteral("请注意，体积含量总和不为 1 ，按确定后继续运算！"));
     const GasSummationResult r = ComputeSummationFactor(work, metering_.toInt());
     for (int i = 0; i < work.size(); ++i)
-        model_->item(i, ColMolfs)->setText(GeneralNumberText(work[i].molfs));
+        GridItem(model_, i, ColMolfs)->setText(GeneralNumberText(work[i].molfs));
     const auto show = [this, &r](const QString &name, const QString &mask, double value) {
         findChild<QLineEdit *>(name)->setText(r.valid ? FormatFloat(mask, value) : QString());
     };

@@ -1,6 +1,7 @@
 #pragma once
 // What the temperature editor tests do as the operator: type into a field or a grid cell, read
 // a cell, and save the points the point dialog proposes.
+#include "grid_items.h"
 #include "point_dialogs.h"
 #include "report_export.h"
 #include "report_fields.h"
@@ -32,8 +33,7 @@ namespace vftest {
 
 inline QString cellText(const QTableWidget *grid, int row, int column)
 {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
+    return GridText(grid, row, column);
 }
 
 inline void typeInto(QWidget *widget, const QString &text)
@@ -70,7 +70,8 @@ inline void typeCell(QTableWidget *grid, int row, int column, const QString &tex
     if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
         tabs->setCurrentWidget(page);
     grid->setCurrentCell(row, column);
-    grid->editItem(grid->item(row, column));
+    // Through the cell's place, as a double click opens it: a cell nobody typed into has no item.
+    grid->edit(grid->model()->index(row, column));
     auto *edit = grid->viewport()->findChild<QLineEdit *>();
     QVERIFY(edit);
     edit->selectAll();
@@ -81,7 +82,7 @@ inline void typeCell(QTableWidget *grid, int row, int column, const QString &tex
     // cell's editor is the only one.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(grid->item(row, column)->text(), text);
+    QCOMPARE(cellText(grid, row, column), text);
 }
 
 // Types a row of cells from a column on ("" leaves a cell as it is).

@@ -1065,6 +1065,54 @@ private Q_SLOTS:
         QCOMPARE(savedRecords("工业过程定制版"), 1);
     }
 
+    // A new record's grid holds one row nobody typed into: the cells skipped there have no
+    // item. Typed 标准 100, upward 100.5 and downward 100.4 with 限制说明 left empty or typed,
+    // 误差计算 gives by hand 100 − 100.5 = −0.50 from the upward stroke (|−0.50| > |−0.40|),
+    // within ±1.10 (the required accuracy of 100): 符合Pass; 保存 stores the row with it.
+    void blankFirstRowComputesAndSaves_data()
+    {
+        QTest::addColumn<QString>("limitation");
+        QTest::newRow("限制说明 left empty") << "";
+        QTest::newRow("限制说明 typed") << "通道1";
+    }
+    void blankFirstRowComputesAndSaves()
+    {
+        QFETCH(QString, limitation);
+        TestEnv env;
+        vftest::ModuleEditorRig<Tfmcusjlybj> editor(CustomRecorderConfig(), 0, 0);
+        setFields(editor, {"lc0=0", "lc1=400", "fdh=热电偶 K", "ezhi=0"});
+        QTableWidget *grid = editor.part->grid();
+        const int row = Tfmcusjlybj::kTitleRows;
+        QCOMPARE(grid->rowCount(), row + 1);
+        QStringList cells{QStringLiteral("%1,1=100").arg(row), QStringLiteral("%1,3=100.5").arg(row),
+                          QStringLiteral("%1,4=100.4").arg(row)};
+        if (!limitation.isEmpty())
+            cells << QStringLiteral("%1,0=%2").arg(row).arg(limitation);
+        typeCells(grid, cells);
+        QCOMPARE(grid->item(row, 0) != nullptr, !limitation.isEmpty());
+        QTest::mouseClick(editor.part->button(2), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{});
+        QCOMPARE(cellText(grid, row, 2), QString("±1.10"));
+        QCOMPARE(cellText(grid, row, 10), QString("-0.50"));
+        QCOMPARE(cellText(grid, row, 11), QString("符合Pass"));
+        QCOMPARE(cellText(grid, row, 0), limitation);
+        QCOMPARE(Tfmcusjlybj::ErrorColumnOf(grid, row), 3);
+        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{});
+        QCOMPARE(savedRecords("工业过程定制版"), 1);
+        QSqlQuery q(dm->ADOC);
+        QVERIFY(q.exec("select bz, jdd, w11, w21, wc, tzz, ismaxcol from szwd_sub1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), limitation);
+        QCOMPARE(q.value(1).toString(), QString("100"));
+        QCOMPARE(q.value(2).toString(), QString("100.5"));
+        QCOMPARE(q.value(3).toString(), QString("100.4"));
+        QCOMPARE(q.value(4).toString(), QString("-0.50"));
+        QCOMPARE(q.value(5).toString(), QString("符合Pass"));
+        QCOMPARE(q.value(6).toInt(), 3);
+        QVERIFY(!q.next());
+    }
+
     void channelRecord()
     {
         vftest::SerialRig rig;

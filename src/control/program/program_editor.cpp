@@ -3,6 +3,7 @@
 #include "binary_family.h"
 #include "dblink.h"
 #include "device_clock.h"
+#include "grid_items.h"
 #include "numtext.h"
 #include "program_store.h"
 #include "publicfun.h"
@@ -319,8 +320,7 @@ QList<ProgramStep> Tfmckscbj::steps() const
 {
     QList<ProgramStep> list;
     for (int r = 0; r < r_temp->rowCount(); ++r)
-        list << ProgramStep{r_temp->item(r, kColumnValue)->text().trimmed(),
-                            r_temp->item(r, kColumnDelay)->text().toDouble()};
+        list << ProgramStep{GridText(r_temp, r, kColumnValue).trimmed(), GridText(r_temp, r, kColumnDelay).toDouble()};
     return list;
 }
 

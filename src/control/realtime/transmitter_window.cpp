@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "device_clock.h"
+#include "grid_items.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "realtime_params.h"
@@ -314,8 +315,8 @@ void Tfmbsq::updateFooter()
     }
     double in = 0, out = 0;
     for (int r = 0; r < rows; ++r) {
-        in += StrToFloatOrZero(r_temp2->item(r, 1)->text());
-        out += StrToFloatOrZero(r_temp2->item(r, 2)->text());
+        in += StrToFloatOrZero(GridText(r_temp2, r, 1));
+        out += StrToFloatOrZero(GridText(r_temp2, r, 2));
     }
     footer->setText(QStringLiteral("平均    %1    %2").arg(GeneralNumberText(in / rows), GeneralNumberText(out / rows)));
 }

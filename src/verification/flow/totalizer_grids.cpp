@@ -28,8 +28,7 @@ void rightAlign(QTableWidget *grid, int fromRow)
 {
     for (int r = fromRow; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *item = grid->item(r, c))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GridItem(grid, r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -215,8 +214,7 @@ void renderTable(QTableWidget *grid, const gridtexts::Grid &rows, int fixedColum
     grid->setProperty("fixedColumns", fixedColumns);
     for (int r = 1; r < gridRows; ++r)
         for (int c = fixedColumns; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *item = grid->item(r, c))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GridItem(grid, r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace

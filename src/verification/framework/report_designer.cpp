@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 #include "field_picker.h"
+#include "grid_items.h"
 #include "publicfun.h"
 #include "report_export.h"
 #include "report_fields.h"
@@ -410,11 +411,7 @@ void ReportDesigner::markCell(int column, int row, const QString &caption)
         sheet->setRowCount(row + 1);
     if (column >= sheet->columnCount())
         sheet->setColumnCount(column + 1);
-    QTableWidgetItem *item = sheet->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        sheet->setItem(row, column, item);
-    }
+    QTableWidgetItem *item = GridItem(sheet, row, column);
     item->setText(ReportDesign::CellCaption(item->text(), caption));
     item->setForeground(kBoundText);
     item->setBackground(kBoundBackground);
@@ -527,8 +524,7 @@ void ReportDesigner::SaveBindings()
         // A cell beyond what the view shows cannot have been cleared there: its binding stays.
         if (row >= kMaxShownRows || column >= kMaxShownColumns)
             return QStringLiteral("-");
-        const QTableWidgetItem *item = sheet->item(row, column);
-        return item ? item->text() : QString();
+        return GridText(sheet, row, column);
     });
 }
 

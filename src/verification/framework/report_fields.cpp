@@ -1,5 +1,7 @@
 #include "report_fields.h"
 
+#include "grid_items.h"
+
 #include "xlsx_template.h"
 
 #include <QAbstractButton>
@@ -149,10 +151,8 @@ QVector<QStringList> GridTexts(const QTableWidget *grid)
     const int rows = grid->rowCount(), columns = grid->columnCount();
     QVector<QStringList> texts(rows, QStringList());
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const QTableWidgetItem *item = grid->item(r, c);
-            texts[r] << (item ? item->text() : QString());
-        }
+        for (int c = 0; c < columns; ++c)
+            texts[r] << GridText(grid, r, c);
     // Row by row, the first cell met of a merged block is its top-left one; the block's
     // other cells take its text.
     QVector<QVector<bool>> covered(rows, QVector<bool>(columns, false));

@@ -37,20 +37,6 @@ QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QLis
 
 // --- cells ----------------------------------------------------------------------------------------------
 
-QString GridText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (readOnly)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
 void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows, int columns)
 {
     SetGridText(grid, row, column, text, true);
@@ -105,10 +91,7 @@ void WriteGridCells(QTableWidget *grid, const QList<QStringList> &cells)
             const QString &text = cells.at(r).at(c);
             if (GridText(grid, r, c) == text)
                 continue;
-            if (QTableWidgetItem *item = grid->item(r, c))
-                item->setText(text);
-            else
-                SetGridText(grid, r, c, text);
+            GridItem(grid, r, c)->setText(text);
         }
     }
 }

@@ -4,6 +4,7 @@
 // and lives as the editor's child, the hooks that reload the grids after a record is loaded and
 // read them back before a save, the cells of the string grids, and the placing of a module's
 // own fields among the common ones. A module's part derives from TestPages and adds its rules.
+#include "grid_items.h"
 #include "grid_texts.h"
 #include "record_store.h"
 #include "verification_config.h"
@@ -30,9 +31,8 @@ QList<EditorField> WithModuleFields(const QList<EditorField> &common, const QLis
 
 // --- cells of the string grids -------------------------------------------------------------------
 
-// A merged block is read and written through its first cell.
-QString GridText(const QTableWidget *grid, int row, int column);
-void SetGridText(QTableWidget *grid, int row, int column, const QString &text, bool readOnly = false);
+// A cell is read and written through GridText, GridItem and SetGridText (grid_items.h); a
+// merged block through its first cell.
 // A title cell (never edited), merged over rows × columns.
 void SetGridTitle(QTableWidget *grid, int row, int column, const QString &text, int rows = 1, int columns = 1);
 // Empties the grid to the size given, without spans or header bars; the title rows are what

@@ -249,7 +249,7 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
              [&format](int, const QString &stored) { return gridtexts::ShownValue(format, stored); });
     for (int r = layout.headerRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            grid->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GridItem(grid, r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void Tfmbzylfsqbj::ChangeResolution()

@@ -75,8 +75,7 @@ void DrawRows(QTableWidget *grid, int firstRow, const MemoryTable &rows, const Q
             SetGridText(grid, firstRow + i, c, shown(c, rows.value(i, columns.at(c))));
     for (int r = firstRow; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (!grid->item(r, c))
-                SetGridText(grid, r, c, QString());
+            GridItem(grid, r, c);
 }
 
 void ReadRows(const QTableWidget *grid, int firstRow, const QStringList &columns, bool everyRow, int numberColumn,

@@ -33,8 +33,7 @@ void addEmptyCells(QTableWidget *grid, int firstRow)
 {
     for (int r = firstRow; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (!grid->item(r, c))
-                SetGridText(grid, r, c, QString());
+            GridItem(grid, r, c);
 }
 
 } // namespace

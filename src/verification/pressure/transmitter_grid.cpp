@@ -44,8 +44,7 @@ void RenderTransmitterGrid(QTableWidget *grid, const MemoryTable &rows, const QS
     // Every data cell gets its item, so an empty one is typed into like any other.
     for (int r = kPrecisionHeaderRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < kTransmitterColumns; ++c)
-            if (!grid->item(r, c))
-                SetGridText(grid, r, c, QString());
+            GridItem(grid, r, c);
 }
 
 void ReadTransmitterGrid(const QTableWidget *grid, MemoryTable *rows)

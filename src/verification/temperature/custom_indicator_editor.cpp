@@ -378,9 +378,8 @@ void Tfmcusckybbj::ComputeErrors(Page page)
             if (result.errors.at(i).isEmpty())
                 continue;
             const int m = custom::kSetPointTitleRows + 3 * i;
-            grid->item(m, 5) ? grid->item(m, 5)->setText(result.errors.at(i)) : SetGridText(grid, m, 5, result.errors.at(i));
-            grid->item(m, 6) ? grid->item(m, 6)->setText(result.differentials.at(i))
-                             : SetGridText(grid, m, 6, result.differentials.at(i));
+            GridItem(grid, m, 5)->setText(result.errors.at(i));
+            GridItem(grid, m, 6)->setText(result.differentials.at(i));
         }
         editor().setFieldText(QStringLiteral("scz0"), result.allowedError);
         editor().setFieldText(QStringLiteral("scz1"), result.maxError);

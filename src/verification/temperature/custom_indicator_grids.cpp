@@ -87,20 +87,15 @@ void StoreSetPointRows(MemoryTable &table, const QList<SetPointRow> &rows)
 
 int StrokeRowOf(const QTableWidget *grid, int row)
 {
-    const QTableWidgetItem *item = grid->item(row, 0);
     bool ok = false;
-    const int stroke = item ? item->data(kStrokeRole).toInt(&ok) : 0;
+    const int stroke = GridData(grid, row, 0, kStrokeRole).toInt(&ok);
     return ok ? stroke : -1;
 }
 
 void SetStrokeRow(QTableWidget *grid, int upperRow, int strokeRow)
 {
     for (int r : {upperRow, upperRow + 1}) {
-        QTableWidgetItem *item = grid->item(r, 0);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid->setItem(r, 0, item);
-        }
+        QTableWidgetItem *item = GridItem(grid, r, 0);
         if (strokeRow < 0)
             item->setData(kStrokeRole, QVariant());
         else
@@ -268,11 +263,7 @@ void FillBlankCells(QTableWidget *grid)
         for (int c = 0; c < grid->columnCount(); ++c) {
             if (originOf(grid, r, c) != std::pair<int, int>{r, c} || !IsBlank(GridText(grid, r, c)))
                 continue;
-            QTableWidgetItem *item = grid->item(r, c);
-            if (item)
-                item->setText(QStringLiteral("-"));
-            else
-                SetGridText(grid, r, c, QStringLiteral("-"));
+            GridItem(grid, r, c)->setText(QStringLiteral("-"));
         }
 }
 

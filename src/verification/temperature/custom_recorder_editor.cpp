@@ -33,8 +33,7 @@ const QStringList kRecorderReadings{QStringLiteral("w11"), QStringLiteral("w21")
 QString recorderLabel(const QTableWidget *grid, int row)
 {
     const int top = Tfmcusjlybj::kTitleRows + (row - Tfmcusjlybj::kTitleRows) / 5 * 5;
-    const QTableWidgetItem *item = grid->item(grid->rowSpan(top, 0) > row - top ? top : row, 0);
-    return item ? item->text() : QString();
+    return GridText(grid, grid->rowSpan(top, 0) > row - top ? top : row, 0);
 }
 
 // The certificate rule of the grid: a row shows the reading of the stroke that gave its error
@@ -211,9 +210,8 @@ void Tfmcusjlybj::SetCorrectionFlag()
 
 int Tfmcusjlybj::ErrorColumnOf(const QTableWidget *grid, int row)
 {
-    const QTableWidgetItem *item = grid->item(row, 0);
     bool ok = false;
-    const int column = item ? item->data(kRecorderColumnRole).toInt(&ok) : 0;
+    const int column = GridData(grid, row, 0, kRecorderColumnRole).toInt(&ok);
     return ok && column > 0 ? column : -1;
 }
 
@@ -268,7 +266,7 @@ void Tfmcusjlybj::RenderGrid()
         bool ok = false;
         const int column = v("ismaxcol").trimmed().toInt(&ok);
         if (ok && column > 0)
-            grid->item(r, 0)->setData(kRecorderColumnRole, column);
+            GridItem(grid, r, 0)->setData(kRecorderColumnRole, column);
         SetGridText(grid, r, 1, number(v("jdd")), true);
         double point = 0;
         SetGridText(grid, r, 2, ParseDecimal(v("jdd").trimmed(), &point) ? custom::RequiredAccuracyText(point, format)
@@ -387,7 +385,7 @@ void Tfmcusjlybj::ComputeErrors()
         SetGridText(grid, r, 2, result.required);
         SetGridText(grid, r, kRecorderErrorColumn, result.error);
         SetGridText(grid, r, 11, result.verdict);
-        grid->item(r, 0)->setData(kRecorderColumnRole, result.upColumn ? up : up + 1);
+        GridItem(grid, r, 0)->setData(kRecorderColumnRole, result.upColumn ? up : up + 1);
     }
 }
 
@@ -401,9 +399,6 @@ void Tfmcusjlybj::FillBlankCells()
                 continue; // inside the label's merged block
             if (!IsBlank(GridText(grid, r, c)))
                 continue;
-            if (QTableWidgetItem *item = grid->item(r, c))
-                item->setText(QStringLiteral("-"));
-            else
-                SetGridText(grid, r, c, QStringLiteral("-"));
+            GridItem(grid, r, c)->setText(QStringLiteral("-"));
         }
 }

@@ -1,0 +1,208 @@
+// Every verification module the program registers, with a grid cell nobody typed into: a cell
+// without an item must read blank and be written without a crash in the editor's
+// computations, its save and its export.
+#include "action_registry.h"
+#include "dblink.h"
+#include "grid_items.h"
+#include "menu_map.h"
+#include "modules.h"
+#include "report_export.h"
+#include "report_fields.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "verification_editor.h"
+#include "verification_list.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The configuration of the verification list the registered action opens; no value when the
+// action opens something else.
+std::optional<VerificationConfig> listConfigOf(const QString &action)
+{
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
+    if (!open)
+        return std::nullopt;
+    open();
+    QApplication::processEvents();
+    std::optional<VerificationConfig> config;
+    QList<QPointer<QWidget>> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w))
+            opened << w;
+    for (const QPointer<QWidget> &w : opened)
+        if (auto *list = qobject_cast<VerificationList *>(w.data()); list && !config)
+            config = list->config();
+    for (const QPointer<QWidget> &w : opened)
+        if (w && !w->parentWidget()) {
+            w->close();
+            if (w)
+                w->deleteLater();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return config;
+}
+
+// Dialogs a button opens (a picker, the points dialog, a calculator) are closed as they come,
+// so that every computation button can be pressed without a hand to answer them.
+class DialogCloser : public QObject {
+public:
+    explicit DialogCloser(QWidget *keep) : keep_(keep)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == keep_)
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        timer_.start(20);
+    }
+
+private:
+    QPointer<QWidget> keep_;
+    QTimer timer_;
+};
+
+bool isComputation(const QPushButton *button)
+{
+    return button->text().contains(QStringLiteral("计算")) || button->text().contains(QStringLiteral("处理"));
+}
+
+// A cell inside a merged block other than its first: the block is read and written through its
+// first cell, so the view places it where that cell is.
+bool coveredByMerge(const QTableWidget *grid, int row, int column)
+{
+    const QRect place = grid->visualRect(grid->model()->index(row, column));
+    return place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row));
+}
+
+// What a technician fills in before computing, so that a computation goes past its fields to
+// the grid: the values below where the editor has the field, and the first offered item of
+// every drop-down list still blank that is not blank itself.
+void fillFields(VerificationEditor &editor)
+{
+    static const QList<QPair<QString, QString>> typed{
+        {"lc0", "0"},   {"lc1", "400"},      {"fbl", "0.1"},         {"zdyxwc", "0.2"},
+        {"jddj", "0.5"}, {"ezhi", "0"},      {"fdh", "热电偶 K"},    {"bcfs", "0° 恒温"},
+        {"yxwc", "0.5"}, {"scz4", "4"},      {"scz5", "20"},         {"scz6", "mA"},
+        {"tszd1", "0"}, {"tszd2", "0"},      {"tszd3", "0"},         {"tszd4", "0"},
+        {"tszd5", "0"}};
+    for (const auto &[column, text] : typed)
+        if (editor.control(column))
+            editor.setFieldText(column, text);
+    for (const EditorField &field : editor.config().fields) {
+        auto *box = qobject_cast<QComboBox *>(editor.control(field.column));
+        for (int i = 0; box && box->currentText().trimmed().isEmpty() && i < box->count(); ++i)
+            box->setCurrentIndex(i);
+    }
+}
+
+} // namespace
+
+class TestBlankGridCells : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+
+    // One row a verification module the main menu opens, found through the program's own
+    // registry of openers, so a module added later is walked too.
+    void cellWithoutItem_data()
+    {
+        QTest::addColumn<QString>("action");
+        TestEnv env;
+        RegisterModules();
+        int modules = 0;
+        for (const ModuleAction &a : ModuleActions()) {
+            // A list is a child window of its own; a modal window is no module's.
+            if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
+                continue;
+            QTest::newRow(a.name) << QString::fromLatin1(a.name);
+            ++modules;
+        }
+        ActionRegistry::instance().clear();
+        QVERIFY(modules >= 20);
+    }
+    // On the first data row of each grid of the editor of a new record, every cell filled but one,
+    // left without an item, in turn: every computation button, 保存 and every template's export
+    // end with a message or a result, the cell still blank unless the program wrote it.
+    void cellWithoutItem()
+    {
+        QFETCH(QString, action);
+        TestEnv env;
+        env.seam.documentsOpen = false;
+        RegisterModules();
+        const std::optional<VerificationConfig> config = listConfigOf(action);
+        QVERIFY(config);
+        QDir().mkpath(ReportTemplateFolder());
+        for (const QFileInfo &file : QDir(QStringLiteral(QK_REPORT_TEMPLATE_DIR)).entryInfoList({"*.xlsx"}, QDir::Files))
+            QFile::copy(file.filePath(), ReportTemplateFolder() + QLatin1Char('/') + file.fileName());
+
+        VerificationEditor editor(*config);
+        editor.RecordId = 0;
+        editor.EditMode = 0;
+        editor.show();
+        DialogCloser closer(&editor);
+        fillFields(editor);
+        int walked = 0;
+        for (QTableWidget *grid : editor.findChildren<QTableWidget *>()) {
+            const int row = grid->property(reportfields::kFixedRowsProperty).toInt();
+            if (row >= grid->rowCount() || !grid->isEnabled())
+                continue;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                if (coveredByMerge(grid, row, column))
+                    continue;
+                const QString place = QStringLiteral("%1 %2 (%3,%4)").arg(action, grid->objectName()).arg(row).arg(column);
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (c != column && GridText(grid, row, c).trimmed().isEmpty() && !coveredByMerge(grid, row, c))
+                        GridItem(grid, row, c)->setText(QStringLiteral("1"));
+                delete grid->takeItem(row, column);
+                QVERIFY2(GridText(grid, row, column).isEmpty(), qPrintable(place));
+                for (QPushButton *button : editor.findChildren<QPushButton *>())
+                    if (isComputation(button) && button->isEnabled() && grid->rowCount() > row)
+                        button->click();
+                QVERIFY2(editor.isVisible(), qPrintable(place));
+                // A save either stores the record and closes the editor, or says why not.
+                const qsizetype told = env.seam.infos.size();
+                editor.saveButton()->click();
+                QVERIFY2(!editor.isVisible() || env.seam.infos.size() > told, qPrintable(place));
+                if (!editor.isVisible())
+                    editor.show();
+                if (QMenu *menu = editor.printButton()->menu()) {
+                    Q_EMIT menu->aboutToShow();
+                    for (QAction *print : menu->actions())
+                        print->trigger();
+                }
+                QVERIFY2(env.seam.sqlErrors.isEmpty(), qPrintable(place + env.seam.sqlErrors.join('\n')));
+                if (grid->rowCount() <= row)
+                    break; // the computation redrew the grid without the row
+                ++walked;
+            }
+        }
+        QVERIFY2(walked > 0, qPrintable(action + QStringLiteral(": no grid row walked")));
+    }
+};
+
+QK_TEST(TestBlankGridCells)
+
+#include "test_blank_cells.moc"
