@@ -10,8 +10,9 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ lld cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libhidapi-dev libxlsxwriter-dev libzip-dev libpugixml-dev
-  xvfb xauth fonts-wqy-microhei)
+  xvfb xauth fonts-wqy-microhei fonts-dejavu-core)
 
+# The fonts: WenQuanYi Micro Hei draws the Chinese texts, DejaVu the symbols of the icons.
 # `run` needs the desktop's file opener (xdg-open): an export opens its workbook through it, and
 # without it no spreadsheet program is found, installed or not.
 RUN_PACKAGES=(xdg-utils)
