@@ -10,6 +10,7 @@
 #include "splash.h"
 #include "main_window.h"
 #include "login.h"
+#include "main_window_rig.h"
 #include "menu_map.h"
 #include "modules.h"
 #include "calibrator_state.h"
@@ -258,25 +259,8 @@ bool opensNoWindow(const QString &name)
 }
 
 // The started program's main window, maximised on the screen under its title bar.
-struct MainWindowRig {
-    MainWindowRig()
-    {
-        qputenv("HOME", env.dir().toUtf8()); // the desktop shortcut lands in the test's folder
-        QFile::copy(QStringLiteral(QK_GUIDE_FILE), env.path(QStringLiteral("操作说明.md")));
-        ActionRegistry::instance().clear();
-        RegisterModules();
-        window = std::make_unique<Tfmmain>();
-        window->ShowSplash = false;
-        window->resize(kUsableWidth - 2 * kBorder, kUsableHeight - kTitleBar - kBorder);
-        window->show();
-        window->FormShow();
-        window->Timer1->stop(); // no link dialog of its own accord
-    }
-    ~MainWindowRig()
-    {
-        window.reset();
-        ActionRegistry::instance().clear();
-    }
+struct MainWindowRig : StartedMainWindow {
+    MainWindowRig() : StartedMainWindow(QSize(kUsableWidth - 2 * kBorder, kUsableHeight - kTitleBar - kBorder)) {}
     // Opens a window as `open` does and walks it and every dialog it leads to; the windows that
     // do not fit, and the list titles that do not show whole, one a line.
     QString walk(const std::function<void()> &open, QSet<QString> *seen = nullptr)
@@ -292,9 +276,6 @@ struct MainWindowRig {
             *seen = walker.seen;
         return (walker.tooLarge + walker.clipped).join(QLatin1Char('\n'));
     }
-
-    TestEnv env;
-    std::unique_ptr<Tfmmain> window;
 };
 
 // The windows and dialogs a user reaches from each menu entry without a calibrator, by the
