@@ -1,15 +1,32 @@
-// Asking before unsaved work goes, over every window that holds some. Every verification
+// Asking before unsaved work goes, over every window that holds some. Each window of the
+// control and records areas, on a stored record with a field typed into, asks at the close box
+// and at Esc, and does what the answer says; untouched, it asks nothing. Every verification
 // module's editor, new (新增) and stored (修改), asks nothing when its pages were only looked
 // at, and asks once a cell changed.
+#include "asset_editor.h"
+#include "business_editors.h"
+#include "calibrator_state.h"
+#include "dblink.h"
 #include "main_window_rig.h"
 #include "menu_map.h"
+#include "monitor_run_window.h"
+#include "monitor_store.h"
+#include "program_editor.h"
+#include "program_store.h"
+#include "task_editor.h"
 #include "test_registry.h"
+#include "typed_text.h"
 #include "unsaved_work.h"
+#include "work_windows.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -23,6 +40,245 @@
 namespace {
 
 const QSize kChildArea(1358, 694);
+
+// --- the windows of the control and records areas ---------------------------------------------------
+
+int insertRow(const QString &statement)
+{
+    QSqlQuery q(dm->ADOC);
+    if (!q.exec(statement))
+        qWarning() << statement << q.lastError().text();
+    return q.lastInsertId().toInt();
+}
+
+// A calibrator's identity and signal lists, without a transport (what is sent goes nowhere).
+void linkAs416(TBjb &link)
+{
+    link.DeviceId = QStringLiteral("416A2024001");
+    link.ModelCode = QStringLiteral("416");
+    link.OutputModule = QStringLiteral("1");
+    link.UseOwnSignalTypes();
+    link.BuildModelSignalTypes();
+}
+
+int voltageCode(const TBjb &link)
+{
+    for (const tdw &t : *link.OutputTypes)
+        if (t.Name == QLatin1String("V"))
+            return t.Code;
+    return 0;
+}
+
+// A window that holds work: its stored record made (as the program stores one) and the window
+// opened on it, the field typed into, and the table and column "保存" writes that field to.
+struct WorkWindow {
+    const char *form;
+    std::function<QDialog *(TBjb &link)> open;
+    std::function<QWidget *(QDialog &window)> field;
+    const char *table;
+    const char *column;
+};
+
+template <typename Editor>
+Editor *storedRecord(int id)
+{
+    auto *editor = new Editor;
+    editor->EditMode = 1;
+    editor->RecordId = id;
+    return editor;
+}
+
+QWidget *formField(QDialog &window, const char *column)
+{
+    return static_cast<RecordDialog &>(window).form->control(QString::fromLatin1(column));
+}
+
+int anAsset()
+{
+    const int category = insertRow(QStringLiteral("insert into sbfl (fldm, flmc) values ('YL', '压力')"));
+    return insertRow(QStringLiteral("insert into sbxx (bh, mc, zt, lbid, abc, fl1) values ('A1', '压力表', '在用', %1, "
+                                    "'A', '计量')")
+                         .arg(category));
+}
+
+int anOrderLine()
+{
+    const int order = insertRow(QStringLiteral("insert into jddd (bh, khmc, rq, zt) values ('DD1', '甲', "
+                                               "'2022-07-15 09:00:00', '待检')"));
+    insertRow(QStringLiteral("insert into jdddsub (id, fid, sbbh, sbmc, jdfy) values (7, %1, 'A', '压力表', 100)").arg(order));
+    return order;
+}
+
+int aSettlement(const char *table, const char *lineTable, const QString &columns, const QString &values)
+{
+    const int order = anOrderLine();
+    const int id = insertRow(QStringLiteral("insert into %1 (bh, rq, %2) values ('S1', '2022-07-20 10:00:00', %3)")
+                                 .arg(QLatin1String(table), columns, values));
+    insertRow(QStringLiteral("insert into %1 (fid, ddid, ddsubid, dj) values (%2, %3, 7, 100)")
+                  .arg(QLatin1String(lineTable))
+                  .arg(id)
+                  .arg(order));
+    return id;
+}
+
+const QList<WorkWindow> &workWindows()
+{
+    static const QList<WorkWindow> windows{
+        {"Tfmcljcbj",
+         [](TBjb &link) -> QDialog * {
+             const int id = MonitorStore::Save(0, RecordRow{{"mc", "M"}, {"enddw", "秒"}}, {});
+             return new Tfmcljcbj(1, id, &link);
+         },
+         [](QDialog &w) -> QWidget * { return static_cast<Tfmcljcbj &>(w).RzDBEdit1; }, "cljl", "mc"},
+        {"Tfmckscbj",
+         [](TBjb &link) -> QDialog * {
+             const int id = ProgramStore::Save(0,
+                                               RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltageCode(link)}, {"fz1", 0},
+                                                         {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
+                                               {{"1", 1.0}, {"2", 1.0}});
+             auto *editor = new Tfmckscbj(1, id, &link);
+             editor->output.wait = [](int) {};
+             return editor;
+         },
+         [](QDialog &w) -> QWidget * { return static_cast<Tfmckscbj &>(w).mc; }, "cksc", "mc"},
+        {"Tfmjzrwbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmjzrwbj>(insertRow(QStringLiteral(
+                 "insert into taskjl (name, bh, jlbh, rq) values ('任务1', 'JZ261217001', 'J26120001', '2026-12-17')")));
+         },
+         [](QDialog &w) -> QWidget * { return static_cast<Tfmjzrwbj &>(w).field(QStringLiteral("sbmc")); }, "taskjl",
+         "sbmc"},
+        {"Tfmsbxxbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmsbxxbj>(anAsset()); },
+         [](QDialog &w) { return formField(w, "bz"); }, "sbxx", "bz"},
+        {"Tfmsbwhbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmsbwhbj>(insertRow(
+                 QStringLiteral("insert into sbwh (sbid, bh, whfl1) values (%1, 'WH220715001', 1)").arg(anAsset())));
+         },
+         [](QDialog &w) { return formField(w, "bz"); }, "sbwh", "bz"},
+        {"Tfmsbsjbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmsbsjbj>(insertRow(
+                 QStringLiteral("insert into sbsj (sbid, bh, jdlx) values (%1, 'SJ220715001', '检定')").arg(anAsset())));
+         },
+         [](QDialog &w) { return formField(w, "bz"); }, "sbsj", "bz"},
+        {"Tfmsbwxbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmsbwxbj>(insertRow(
+                 QStringLiteral("insert into sbwx (sbid, bh, wxlx, gzms) values (%1, 'WX220715001', '内部', '漏气')")
+                     .arg(anAsset())));
+         },
+         [](QDialog &w) { return formField(w, "bz"); }, "sbwx", "bz"},
+        {"Tfmjdddbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmjdddbj>(anOrderLine()); },
+         [](QDialog &w) { return formField(w, "bz"); }, "jddd", "bz"},
+        {"Tfmskdbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmskdbj>(
+                 aSettlement("jdskd", "jdskdsub", QStringLiteral("fkdw, skzh, je"), QStringLiteral("'甲', '账户1', 100")));
+         },
+         [](QDialog &w) { return formField(w, "bz"); }, "jdskd", "bz"},
+        {"Tfmkpdbj",
+         [](TBjb &) -> QDialog * {
+             return storedRecord<Tfmkpdbj>(aSettlement("jdkpd", "jdkpdsub",
+                                                       QStringLiteral("khmc, fplx, kpje, fpbh, nsh"),
+                                                       QStringLiteral("'甲', '普通发票', 100, 'FP1', 'NSH1'")));
+         },
+         [](QDialog &w) { return formField(w, "bz"); }, "jdkpd", "bz"},
+    };
+    return windows;
+}
+
+// Makes every write to a table fail, as a full disk or a broken file would.
+void breakWrites(const QString &table)
+{
+    for (const char *when : {"insert", "update", "delete"})
+        insertRow(QStringLiteral("create trigger fail_%1_%2 before %2 on %1 begin select raise(abort, 'injected'); end")
+                      .arg(table, QLatin1String(when)));
+}
+
+enum class Answer { Save, RefusedSave, Discard, Cancel, Unchanged };
+
+void workWindowRows(int part)
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("answer");
+    const char *answers[] = {"保存", "保存 refused", "不保存", "取消", "unchanged"};
+    for (int w = 0; w < workWindows().size(); ++w) {
+        if (w % 2 != part)
+            continue;
+        for (bool escape : {false, true})
+            for (int a = 0; a < 5; ++a)
+                QTest::addRow("%s, %s, %s", workWindows().at(w).form, escape ? "Esc" : "close box", answers[a])
+                    << w << escape << a;
+    }
+}
+
+void workWindowAsks()
+{
+    QFETCH(int, window);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    const WorkWindow &kind = workWindows().at(window);
+    const auto said = Answer(answer);
+    TestEnv env;
+    TBjb link;
+    linkAs416(link);
+    std::unique_ptr<QDialog> w(kind.open(link));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY2(UnsavedWorkGuard::of(w.get()), kind.form);
+    QWidget *field = kind.field(*w);
+    QVERIFY(field);
+    field->setFocus();
+    const QString typed = QStringLiteral(" edited");
+    if (said != Answer::Unchanged) {
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+            memo->moveCursor(QTextCursor::End);
+        else if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->end(false);
+        typeText(field, typed);
+    }
+    if (said == Answer::RefusedSave)
+        breakWrites(QString::fromLatin1(kind.table));
+    env.seam.choices.enqueue(said == Answer::Save || said == Answer::RefusedSave ? 0 : said == Answer::Discard ? 1 : 2);
+    if (escape)
+        QTest::keyClick(field, Qt::Key_Escape);
+    else
+        w->windowHandle()->close();
+
+    const bool asked = said != Answer::Unchanged;
+    QCOMPARE(env.seam.questions, asked ? QStringList{UnsavedWorkGuard::kUnsavedRecord} : QStringList());
+    const bool kept = said == Answer::RefusedSave || said == Answer::Cancel;
+    QCOMPARE(w->isVisible(), kept);
+    if (said == Answer::Save)
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    QSqlQuery q(dm->ADOC);
+    QVERIFY(q.exec(QStringLiteral("select count(*) from %1 where %2 like '%edited'").arg(QLatin1String(kind.table),
+                                                                                          QLatin1String(kind.column))));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), said == Answer::Save ? 1 : 0);
+    if (kept) { // the work is still there
+        const QString text = qobject_cast<QPlainTextEdit *>(field) ? qobject_cast<QPlainTextEdit *>(field)->toPlainText()
+                                                                  : qobject_cast<QLineEdit *>(field)->text();
+        QVERIFY2(text.endsWith(typed), qPrintable(text));
+        w->reject();
+    }
+}
+
+} // namespace
+
+QStringList WorkWindowForms()
+{
+    QStringList forms;
+    for (const WorkWindow &w : workWindows())
+        forms << QString::fromLatin1(w.form);
+    return forms;
+}
+
+namespace {
+
+// --- the verification editors ------------------------------------------------------------------------
 
 // Runs `step` on the verification editor once it shows modally, and closes it after unless the
 // step kept it.
@@ -159,6 +415,20 @@ void pagesShownAskNothing()
 
 } // namespace
 
+class TestUnsavedWindowsA : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void workWindowAsks_data() { workWindowRows(0); }
+    void workWindowAsks() { ::workWindowAsks(); }
+};
+
+class TestUnsavedWindowsB : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void workWindowAsks_data() { workWindowRows(1); }
+    void workWindowAsks() { ::workWindowAsks(); }
+};
+
 class TestEditorChangesA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -175,6 +445,8 @@ private Q_SLOTS:
     void pagesShownAskNothing() { ::pagesShownAskNothing(); }
 };
 
+QK_TEST(TestUnsavedWindowsA)
+QK_TEST(TestUnsavedWindowsB)
 QK_TEST(TestEditorChangesA)
 QK_TEST(TestEditorChangesB)
 #include "test_unsaved_work.moc"
