@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,14 +72,49 @@ int voltageCode(const TBjb &link)
 }
 
 // A window that holds work: its stored record made (as the program stores one) and the window
-// opened on it, the field typed into, and the table and column "保存" writes that field to.
+// opened on it, the change an operator makes there, whether the window still shows it, and
+// how many rows of the database hold it (1 once saved).
 struct WorkWindow {
+    const char *name;
     const char *form;
     std::function<QDialog *(TBjb &link)> open;
-    std::function<QWidget *(QDialog &window)> field;
-    const char *table;
-    const char *column;
+    std::function<void(QDialog &window, TBjb &link)> change;
+    std::function<bool(QDialog &window)> shown;
+    QString stored; // a count(*) statement
+    const char *table; // where "保存" writes
 };
+
+const QString kTyped = QStringLiteral(" edited");
+
+QString fieldText(QWidget *field)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    auto *line = qobject_cast<QLineEdit *>(field);
+    return line ? line->text() : QString();
+}
+
+// A change typed at the end of a field, stored in a column of the window's table.
+WorkWindow typedInto(const char *form, std::function<QDialog *(TBjb &)> open,
+                     std::function<QWidget *(QDialog &)> field, const char *table, const char *column)
+{
+    return {form,
+            form,
+            std::move(open),
+            [field](QDialog &w, TBjb &) {
+                QWidget *control = field(w);
+                QVERIFY(control);
+                control->setFocus();
+                if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+                    memo->moveCursor(QTextCursor::End);
+                else if (auto *line = qobject_cast<QLineEdit *>(control))
+                    line->end(false);
+                typeText(control, kTyped);
+            },
+            [field](QDialog &w) { return fieldText(field(w)).endsWith(kTyped); },
+            QStringLiteral("select count(*) from %1 where %2 like '%edited'").arg(QLatin1String(table), QLatin1String(column)),
+            table};
+}
 
 template <typename Editor>
 Editor *storedRecord(int id)
@@ -121,69 +158,103 @@ int aSettlement(const char *table, const char *lineTable, const QString &columns
     return id;
 }
 
+int aMonitoringRun()
+{
+    return MonitorStore::Save(0, RecordRow{{"mc", "M"}, {"enddw", "秒"}}, {});
+}
+
 const QList<WorkWindow> &workWindows()
 {
     static const QList<WorkWindow> windows{
-        {"Tfmcljcbj",
+        typedInto(
+            "Tfmcljcbj", [](TBjb &link) -> QDialog * { return new Tfmcljcbj(1, aMonitoringRun(), &link); },
+            [](QDialog &w) -> QWidget * { return static_cast<Tfmcljcbj &>(w).RzDBEdit1; }, "cljl", "mc"),
+        // A sample recorded by hand (the signal chosen and switched to, "开始", "记录", "终止")
+        // from the calibrator's fresh reading; what the window sends goes nowhere.
+        {"Tfmcljcbj samples", "Tfmcljcbj",
          [](TBjb &link) -> QDialog * {
-             const int id = MonitorStore::Save(0, RecordRow{{"mc", "M"}, {"enddw", "秒"}}, {});
-             return new Tfmcljcbj(1, id, &link);
+             MonitorDevice quiet;
+             quiet.command = [](const QString &, const QString &) {};
+             quiet.setSignalType = [](int, double) {};
+             quiet.wait = [](int) {};
+             return new Tfmcljcbj(1, aMonitoringRun(), &link, nullptr, quiet);
          },
-         [](QDialog &w) -> QWidget * { return static_cast<Tfmcljcbj &>(w).RzDBEdit1; }, "cljl", "mc"},
-        {"Tfmckscbj",
-         [](TBjb &link) -> QDialog * {
-             const int id = ProgramStore::Save(0,
-                                               RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltageCode(link)}, {"fz1", 0},
-                                                         {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
-                                               {{"1", 1.0}, {"2", 1.0}});
-             auto *editor = new Tfmckscbj(1, id, &link);
-             editor->output.wait = [](int) {};
-             return editor;
+         [](QDialog &w, TBjb &link) {
+             auto &run = static_cast<Tfmcljcbj &>(w);
+             run.CSC->setCurrentIndex(0);
+             QTest::mouseClick(run.RzBitBtn5, Qt::LeftButton);
+             QTest::mouseClick(run.Bstart, Qt::LeftButton);
+             link.MeasureValue = QStringLiteral("12.345");
+             link.MeasureStamp = link.StampReading();
+             QTest::mouseClick(run.Bwrite, Qt::LeftButton);
+             QTest::mouseClick(run.Bend, Qt::LeftButton);
+             QCOMPARE(run.sampleModel()->rowCount(), 1);
          },
-         [](QDialog &w) -> QWidget * { return static_cast<Tfmckscbj &>(w).mc; }, "cksc", "mc"},
-        {"Tfmjzrwbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmjzrwbj>(insertRow(QStringLiteral(
-                 "insert into taskjl (name, bh, jlbh, rq) values ('任务1', 'JZ261217001', 'J26120001', '2026-12-17')")));
-         },
-         [](QDialog &w) -> QWidget * { return static_cast<Tfmjzrwbj &>(w).field(QStringLiteral("sbmc")); }, "taskjl",
-         "sbmc"},
-        {"Tfmsbxxbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmsbxxbj>(anAsset()); },
-         [](QDialog &w) { return formField(w, "bz"); }, "sbxx", "bz"},
-        {"Tfmsbwhbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmsbwhbj>(insertRow(
-                 QStringLiteral("insert into sbwh (sbid, bh, whfl1) values (%1, 'WH220715001', 1)").arg(anAsset())));
-         },
-         [](QDialog &w) { return formField(w, "bz"); }, "sbwh", "bz"},
-        {"Tfmsbsjbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmsbsjbj>(insertRow(
-                 QStringLiteral("insert into sbsj (sbid, bh, jdlx) values (%1, 'SJ220715001', '检定')").arg(anAsset())));
-         },
-         [](QDialog &w) { return formField(w, "bz"); }, "sbsj", "bz"},
-        {"Tfmsbwxbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmsbwxbj>(insertRow(
-                 QStringLiteral("insert into sbwx (sbid, bh, wxlx, gzms) values (%1, 'WX220715001', '内部', '漏气')")
-                     .arg(anAsset())));
-         },
-         [](QDialog &w) { return formField(w, "bz"); }, "sbwx", "bz"},
-        {"Tfmjdddbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmjdddbj>(anOrderLine()); },
-         [](QDialog &w) { return formField(w, "bz"); }, "jddd", "bz"},
-        {"Tfmskdbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmskdbj>(
-                 aSettlement("jdskd", "jdskdsub", QStringLiteral("fkdw, skzh, je"), QStringLiteral("'甲', '账户1', 100")));
-         },
-         [](QDialog &w) { return formField(w, "bz"); }, "jdskd", "bz"},
-        {"Tfmkpdbj",
-         [](TBjb &) -> QDialog * {
-             return storedRecord<Tfmkpdbj>(aSettlement("jdkpd", "jdkpdsub",
-                                                       QStringLiteral("khmc, fplx, kpje, fpbh, nsh"),
-                                                       QStringLiteral("'甲', '普通发票', 100, 'FP1', 'NSH1'")));
-         },
-         [](QDialog &w) { return formField(w, "bz"); }, "jdkpd", "bz"},
+         [](QDialog &w) { return static_cast<Tfmcljcbj &>(w).sampleModel()->rowCount() == 1; },
+         QStringLiteral("select count(*) from cljlsub where xssj = 12.345"), "cljlsub"},
+        typedInto(
+            "Tfmckscbj",
+            [](TBjb &link) -> QDialog * {
+                const int id = ProgramStore::Save(0,
+                                                  RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltageCode(link)},
+                                                            {"fz1", 0}, {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
+                                                  {{"1", 1.0}, {"2", 1.0}});
+                auto *editor = new Tfmckscbj(1, id, &link);
+                editor->output.wait = [](int) {};
+                return editor;
+            },
+            [](QDialog &w) -> QWidget * { return static_cast<Tfmckscbj &>(w).mc; }, "cksc", "mc"),
+        typedInto(
+            "Tfmjzrwbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmjzrwbj>(insertRow(QStringLiteral(
+                    "insert into taskjl (name, bh, jlbh, rq) values ('任务1', 'JZ261217001', 'J26120001', '2026-12-17')")));
+            },
+            [](QDialog &w) -> QWidget * { return static_cast<Tfmjzrwbj &>(w).field(QStringLiteral("sbmc")); },
+            "taskjl", "sbmc"),
+        typedInto(
+            "Tfmsbxxbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmsbxxbj>(anAsset()); },
+            [](QDialog &w) { return formField(w, "bz"); }, "sbxx", "bz"),
+        typedInto(
+            "Tfmsbwhbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmsbwhbj>(insertRow(
+                    QStringLiteral("insert into sbwh (sbid, bh, whfl1) values (%1, 'WH220715001', 1)").arg(anAsset())));
+            },
+            [](QDialog &w) { return formField(w, "bz"); }, "sbwh", "bz"),
+        typedInto(
+            "Tfmsbsjbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmsbsjbj>(insertRow(
+                    QStringLiteral("insert into sbsj (sbid, bh, jdlx) values (%1, 'SJ220715001', '检定')").arg(anAsset())));
+            },
+            [](QDialog &w) { return formField(w, "bz"); }, "sbsj", "bz"),
+        typedInto(
+            "Tfmsbwxbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmsbwxbj>(insertRow(
+                    QStringLiteral("insert into sbwx (sbid, bh, wxlx, gzms) values (%1, 'WX220715001', '内部', '漏气')")
+                        .arg(anAsset())));
+            },
+            [](QDialog &w) { return formField(w, "bz"); }, "sbwx", "bz"),
+        typedInto(
+            "Tfmjdddbj", [](TBjb &) -> QDialog * { return storedRecord<Tfmjdddbj>(anOrderLine()); },
+            [](QDialog &w) { return formField(w, "bz"); }, "jddd", "bz"),
+        typedInto(
+            "Tfmskdbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmskdbj>(aSettlement("jdskd", "jdskdsub", QStringLiteral("fkdw, skzh, je"),
+                                                          QStringLiteral("'甲', '账户1', 100")));
+            },
+            [](QDialog &w) { return formField(w, "bz"); }, "jdskd", "bz"),
+        typedInto(
+            "Tfmkpdbj",
+            [](TBjb &) -> QDialog * {
+                return storedRecord<Tfmkpdbj>(aSettlement("jdkpd", "jdkpdsub",
+                                                          QStringLiteral("khmc, fplx, kpje, fpbh, nsh"),
+                                                          QStringLiteral("'甲', '普通发票', 100, 'FP1', 'NSH1'")));
+            },
+            [](QDialog &w) { return formField(w, "bz"); }, "jdkpd", "bz"),
     };
     return windows;
 }
@@ -209,7 +280,7 @@ void workWindowRows(int part)
             continue;
         for (bool escape : {false, true})
             for (int a = 0; a < 5; ++a)
-                QTest::addRow("%s, %s, %s", workWindows().at(w).form, escape ? "Esc" : "close box", answers[a])
+                QTest::addRow("%s, %s, %s", workWindows().at(w).name, escape ? "Esc" : "close box", answers[a])
                     << w << escape << a;
     }
 }
@@ -228,22 +299,14 @@ void workWindowAsks()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY2(UnsavedWorkGuard::of(w.get()), kind.form);
-    QWidget *field = kind.field(*w);
-    QVERIFY(field);
-    field->setFocus();
-    const QString typed = QStringLiteral(" edited");
-    if (said != Answer::Unchanged) {
-        if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
-            memo->moveCursor(QTextCursor::End);
-        else if (auto *line = qobject_cast<QLineEdit *>(field))
-            line->end(false);
-        typeText(field, typed);
-    }
+    if (said != Answer::Unchanged)
+        kind.change(*w, link);
     if (said == Answer::RefusedSave)
         breakWrites(QString::fromLatin1(kind.table));
     env.seam.choices.enqueue(said == Answer::Save || said == Answer::RefusedSave ? 0 : said == Answer::Discard ? 1 : 2);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
     if (escape)
-        QTest::keyClick(field, Qt::Key_Escape);
+        QTest::keyClick(focus, Qt::Key_Escape);
     else
         w->windowHandle()->close();
 
@@ -254,14 +317,10 @@ void workWindowAsks()
     if (said == Answer::Save)
         QCOMPARE(w->result(), int(QDialog::Accepted));
     QSqlQuery q(dm->ADOC);
-    QVERIFY(q.exec(QStringLiteral("select count(*) from %1 where %2 like '%edited'").arg(QLatin1String(kind.table),
-                                                                                          QLatin1String(kind.column))));
-    QVERIFY(q.next());
+    QVERIFY2(q.exec(kind.stored) && q.next(), qPrintable(kind.stored));
     QCOMPARE(q.value(0).toInt(), said == Answer::Save ? 1 : 0);
-    if (kept) { // the work is still there
-        const QString text = qobject_cast<QPlainTextEdit *>(field) ? qobject_cast<QPlainTextEdit *>(field)->toPlainText()
-                                                                  : qobject_cast<QLineEdit *>(field)->text();
-        QVERIFY2(text.endsWith(typed), qPrintable(text));
+    if (kept) {
+        QVERIFY(kind.shown(*w)); // the work is still there
         w->reject();
     }
 }
