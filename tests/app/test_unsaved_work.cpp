@@ -9,6 +9,7 @@
 #include "dblink.h"
 #include "main_window_rig.h"
 #include "menu_map.h"
+#include "modal_step.h"
 #include "monitor_run_window.h"
 #include "monitor_store.h"
 #include "program_editor.h"
@@ -343,15 +344,12 @@ namespace {
 // step kept it.
 void onEditor(std::function<void(VerificationEditor &)> step)
 {
-    QTimer::singleShot(0, qApp, [step] {
-        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
-        if (!editor) {
-            QWARN("no editor opened");
-            return;
-        }
-        step(*editor);
-        if (editor->isVisible())
-            editor->reject();
+    onNextModal([step](QWidget *window) {
+        auto *editor = qobject_cast<VerificationEditor *>(window);
+        if (editor)
+            step(*editor);
+        if (window->isVisible())
+            static_cast<QDialog *>(window)->reject();
     });
 }
 
