@@ -300,6 +300,8 @@ void workWindowAsks()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY2(UnsavedWorkGuard::of(w.get()), kind.form);
+    const QStringList nameFaults = GridNameFaults(w.get()); // each grid is told by its own name
+    QVERIFY2(nameFaults.isEmpty(), qPrintable(nameFaults.join(QLatin1Char('\n'))));
     if (said != Answer::Unchanged)
         kind.change(*w, link);
     if (said == Answer::RefusedSave)
