@@ -4,6 +4,7 @@
 #include "dialog_parts.h"
 #include "publicfun.h"
 #include "ui_seam.h"
+#include "unsaved_work.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +21,16 @@ RecordDialog::RecordDialog(const QString &table, const QString &caption, const Q
     layout_->addWidget(form);
     AddDialogButtons(this, layout_, btnSave, QStringLiteral("保存"), Tfmico::Save, btnCancel, QStringLiteral("取消"));
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+    unsaved_ = new UnsavedWorkGuard(
+        this,
+        [this] {
+            WorkSnapshot work;
+            for (const QString &field : form->fields())
+                work.insert(field, form->text(field));
+            AddGrids(work, this); // an editor's lines
+            return work;
+        },
+        [this] { return Save(); });
 }
 
 void RecordDialog::showEvent(QShowEvent *event)
@@ -40,6 +51,8 @@ bool RecordDialog::Load()
     }
     form->load(row);
     afterLoad();
+    if (btnSave->isEnabled()) // a view only holds no work
+        unsaved_->remember();
     return true;
 }
 

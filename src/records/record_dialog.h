@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 class QPushButton;
+class UnsavedWorkGuard;
 class QVBoxLayout;
 
 class RecordDialog : public QDialog {
@@ -21,7 +22,8 @@ public:
     int RecordId = 0;
     int EditMode = 0;
 
-    // Opens the row and fills the form (done once at the first show).
+    // Opens the row and fills the form (done once at the first show). An editor that can save
+    // then remembers the form as loaded: the close box and Esc ask before a change goes.
     bool Load();
     // "保存": the checks in order, then the row is written in one transaction and the
     // editor closes with OK. False when a check failed or the write failed.
@@ -51,4 +53,5 @@ protected:
     NumberDraw number_;
     QString table_;
     bool loaded_ = false;
+    UnsavedWorkGuard *unsaved_ = nullptr;
 };

@@ -50,6 +50,8 @@ public:
     void store(QSqlRecord &row) const;
 
     QWidget *control(const QString &field) const { return controls_.value(field); }
+    // The columns the form shows a control for.
+    QStringList fields() const { return controls_.keys(); }
     QToolButton *button(const QString &field) const { return buttons_.value(field); }
     QString text(const QString &field) const;
     void setText(const QString &field, const QString &value);

@@ -10,6 +10,7 @@
 #include "splash.h"
 #include "main_window.h"
 #include "login.h"
+#include "main_window_rig.h"
 #include "menu_map.h"
 #include "modules.h"
 #include "calibrator_state.h"
@@ -17,6 +18,8 @@
 #include "test_registry.h"
 #include "verification_editor.h"
 #include "verification_list.h"
+#include "unsaved_work.h"
+#include "work_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -142,6 +145,35 @@ QString formName(const QWidget *w)
     return cls.mid(cls.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
+// A window with a visible "保存" of its own holds a record the database does not have yet, and
+// asks before its close box or Esc drops it through the one guard of unsaved work; the
+// exceptions are the dialogs below. The windows of the guard's test table (WorkWindowForms)
+// and the verification editors are tried answer by answer; a guarded window outside both is one
+// the table misses. Why a window breaks the rule; empty when it keeps it.
+const QStringList kNoRecordOfTheirOwn{
+    // The flow totalizer editor's working-state, companion and gas-composition dialogs: their
+    // "保存" hands values to the editor, which asks before they go.
+    "Tfmgzztbj", "Tfmptybbj", "Tfmgrzqzh",
+    // The settings of this program (input method, ambient conditions) and an account's
+    // password: a few values settled at once, whose close box is their "取消".
+    "TFmsrfsz", "Tfmzhbj",
+};
+
+QString unsavedWorkFault(QWidget *w)
+{
+    const UnsavedWorkGuard *guard = UnsavedWorkGuard::of(w);
+    if (guard && guard->question() == UnsavedWorkGuard::kUnsavedRecord && !qobject_cast<VerificationEditor *>(w)
+        && !WorkWindowForms().contains(formName(w)))
+        return QStringLiteral("%1 asks before its work goes but is not in the guard's test table").arg(describe(w));
+    if (guard || kNoRecordOfTheirOwn.contains(formName(w)))
+        return QString();
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->window() == w && b->isVisibleTo(w) && b->text().trimmed() == QStringLiteral("保存")
+            && !qobject_cast<const QToolButton *>(b))
+            return QStringLiteral("%1 has “保存” and closes without asking").arg(describe(w));
+    return QString();
+}
+
 // Watches every window that shows, notes its size, presses its buttons (so the dialogs they
 // open show in turn) and closes it.
 class WindowWalker : public QObject {
@@ -151,6 +183,7 @@ public:
 
     QStringList tooLarge;
     QStringList clipped;
+    QStringList unguarded;
     QSet<QString> seen; // form names of the windows walked
 
     // The window an action opened inside the main window.
@@ -197,6 +230,9 @@ private:
     void visit(QWidget *w)
     {
         seen << formName(w);
+        const QString guardFault = unsavedWorkFault(w);
+        if (!guardFault.isEmpty())
+            unguarded << guardFault;
         const QString fault = screenFault(w);
         if (!fault.isEmpty())
             tooLarge << fault;
@@ -258,25 +294,8 @@ bool opensNoWindow(const QString &name)
 }
 
 // The started program's main window, maximised on the screen under its title bar.
-struct MainWindowRig {
-    MainWindowRig()
-    {
-        qputenv("HOME", env.dir().toUtf8()); // the desktop shortcut lands in the test's folder
-        QFile::copy(QStringLiteral(QK_GUIDE_FILE), env.path(QStringLiteral("操作说明.md")));
-        ActionRegistry::instance().clear();
-        RegisterModules();
-        window = std::make_unique<Tfmmain>();
-        window->ShowSplash = false;
-        window->resize(kUsableWidth - 2 * kBorder, kUsableHeight - kTitleBar - kBorder);
-        window->show();
-        window->FormShow();
-        window->Timer1->stop(); // no link dialog of its own accord
-    }
-    ~MainWindowRig()
-    {
-        window.reset();
-        ActionRegistry::instance().clear();
-    }
+struct MainWindowRig : StartedMainWindow {
+    MainWindowRig() : StartedMainWindow(QSize(kUsableWidth - 2 * kBorder, kUsableHeight - kTitleBar - kBorder)) {}
     // Opens a window as `open` does and walks it and every dialog it leads to; the windows that
     // do not fit, and the list titles that do not show whole, one a line.
     QString walk(const std::function<void()> &open, QSet<QString> *seen = nullptr)
@@ -290,11 +309,8 @@ struct MainWindowRig {
                 walker.walkChild(child->widget(), window->mdiArea()->viewport()->size());
         if (seen)
             *seen = walker.seen;
-        return (walker.tooLarge + walker.clipped).join(QLatin1Char('\n'));
+        return (walker.tooLarge + walker.clipped + walker.unguarded).join(QLatin1Char('\n'));
     }
-
-    TestEnv env;
-    std::unique_ptr<Tfmmain> window;
 };
 
 // The windows and dialogs a user reaches from each menu entry without a calibrator, by the

@@ -9,6 +9,7 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "realtime_params.h"
+#include "unsaved_work.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -283,11 +284,30 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
             (void)dm->ExportGridToXls(DBGridEh1);
     });
     connect(Timer1, &DeviceTimer::timeout, this, &Tfmcljcbj::Timer1Timer);
-    connect(act_ok, &QPushButton::clicked, this, &Tfmcljcbj::act_okExecute);
+    connect(act_ok, &QPushButton::clicked, this, [this] { act_okExecute(); });
     connect(act_cancel, &QPushButton::clicked, this, [this] {
         Timer1->stop();
         reject();
     });
+    // The run as opened: samples recorded, or a setting typed since, are asked about before
+    // the close box or Esc drops them.
+    auto *unsaved = new UnsavedWorkGuard(
+        this,
+        [this] {
+            WorkSnapshot work{{QStringLiteral("mc"), RzDBEdit1->text()},
+                              {QStringLiteral("signal"), CSC->currentText()},
+                              {QStringLiteral("cs1"), RzDBEdit2->text()},
+                              {QStringLiteral("cs2"), RzDBEdit3->text()},
+                              {QStringLiteral("autorun"), RzDBCheckBox1->isChecked() ? QStringLiteral("1") : QString()},
+                              {QStringLiteral("ys"), RzDBSpinEdit1->text()},
+                              {QStringLiteral("autoend"), RzDBCheckBox4->isChecked() ? QStringLiteral("1") : QString()},
+                              {QStringLiteral("endsj"), RzDBSpinEdit3->text()},
+                              {QStringLiteral("enddw"), RzDBComboBox1->currentText()}};
+            AddGrids(work, this); // the samples
+            return work;
+        },
+        [this] { return act_okExecute(); });
+    unsaved->remember();
 }
 
 Tfmcljcbj::~Tfmcljcbj()
@@ -679,14 +699,14 @@ void Tfmcljcbj::RzBitBtn3Click()
     showAverages();
 }
 
-void Tfmcljcbj::act_okExecute()
+bool Tfmcljcbj::act_okExecute()
 {
     const int ownId = EditMode == 1 ? RecordId : 0;
     const QString name = RzDBEdit1->text().trimmed();
     const QString refusal = MonitorStore::SaveRefusal(Bend->isEnabled(), name, ownId);
     if (!refusal.isEmpty()) {
         ShowInfo(refusal);
-        return;
+        return false;
     }
     const RecordRow row{{QStringLiteral("mc"), name},
                         {QStringLiteral("dwmc"), dwmc_},
@@ -705,10 +725,11 @@ void Tfmcljcbj::act_okExecute()
     HideWait();
     if (id == 0) {
         ShowSaveFailed();
-        return;
+        return false;
     }
     RecordId = id;
     accept();
+    return true;
 }
 
 void Tfmcljcbj::closeEvent(QCloseEvent *event)

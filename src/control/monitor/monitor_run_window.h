@@ -102,7 +102,8 @@ private:
     void BendClick();
     void StopMonitoring();
     void RzBitBtn3Click();
-    void act_okExecute();
+    // "保存": true when the run was written and the window closed with OK.
+    bool act_okExecute();
     void takeTimedSample();
     bool takesSample(const MonitorReading &reading, bool newEnough);
     void charted(const MonitorSample &sample);

@@ -8,6 +8,7 @@
 #include "program_store.h"
 #include "publicfun.h"
 #include "step_range_dialog.h"
+#include "unsaved_work.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -197,7 +198,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
         if (row >= 0)
             r_temp->removeRow(row);
     });
-    connect(act_ok, &QPushButton::clicked, this, &Tfmckscbj::act_okExecute);
+    connect(act_ok, &QPushButton::clicked, this, [this] { act_okExecute(); });
     connect(act_cancel, &QPushButton::clicked, this, [this] {
         Timer1->stop();
         reject();
@@ -227,6 +228,21 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
         output.setOutputValue(QStringLiteral("0"), link_->OutputModule,
                               link_->IsMultiChannel ? fz2->text() : QString());
     });
+
+    // The program as loaded: a name, a signal or a step typed since is asked about before the
+    // close box or Esc drops it. Playing a program (99) changes nothing of it.
+    auto *unsaved = new UnsavedWorkGuard(
+        this,
+        [this] {
+            WorkSnapshot work{{QStringLiteral("mc"), mc->text()},   {QStringLiteral("CSC"), CSC->currentText()},
+                              {QStringLiteral("fz1"), fz1->text()}, {QStringLiteral("fz2"), fz2->text()},
+                              {QStringLiteral("ys"), ys->text()}};
+            AddGrids(work, this);
+            return work;
+        },
+        [this] { return act_okExecute(); });
+    if (!running)
+        unsaved->remember();
 }
 
 Tfmckscbj::~Tfmckscbj() = default;
@@ -324,26 +340,26 @@ QList<ProgramStep> Tfmckscbj::steps() const
     return list;
 }
 
-void Tfmckscbj::act_okExecute()
+bool Tfmckscbj::act_okExecute()
 {
     const bool signalChosen = CSC->currentIndex() >= 0;
     if (IsBlank(mc->text()) || !signalChosen) {
         ShowInfo(ProgramStore::SaveRefusal(mc->text(), signalChosen, 1, EditMode == 1 ? RecordId : 0));
-        return;
+        return false;
     }
     const QList<ProgramStep> list = steps();
     for (const ProgramStep &step : list) {
         const QString message = CheckStepValue(step.value, lcmin_, lcmax_);
         if (!message.isEmpty()) {
             ShowInfo(message);
-            return;
+            return false;
         }
     }
     const int ownId = EditMode == 1 ? RecordId : 0;
     const QString refusal = ProgramStore::SaveRefusal(mc->text().trimmed(), true, int(list.size()), ownId);
     if (!refusal.isEmpty()) {
         ShowInfo(refusal);
-        return;
+        return false;
     }
     const RecordRow row{{QStringLiteral("mc"), mc->text().trimmed()}, {QStringLiteral("xh"), type_.Name},
                         {QStringLiteral("dwh"), type_.Code}, {QStringLiteral("fz1"), fz1->text().toDouble()},
@@ -351,9 +367,10 @@ void Tfmckscbj::act_okExecute()
                         {QStringLiteral("lcmin"), lcmin_}, {QStringLiteral("lcmax"), lcmax_}};
     if (ProgramStore::Save(ownId, row, list) == 0) {
         ShowSaveFailed();
-        return;
+        return false;
     }
     accept();
+    return true;
 }
 
 void Tfmckscbj::BstartClick()

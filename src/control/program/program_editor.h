@@ -78,7 +78,8 @@ protected:
 private:
     void CSCChange();
     void rTempInsert();
-    void act_okExecute();
+    // "保存": true when the program was written and the editor closed with OK.
+    bool act_okExecute();
     void BstartClick();
     void apply(const RunnerAction &action);
     void setIdleButtons();

@@ -6,6 +6,7 @@
 #include "record_store.h"
 #include "report_designer.h"
 #include "report_fields.h"
+#include "unsaved_work.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,6 +115,19 @@ Tfmjzrwbj::Tfmjzrwbj(QWidget *parent)
     outer->addLayout(left, 1);
     dock_ = new QVBoxLayout;
     outer->addLayout(dock_);
+    // The task as loaded: a field, a point or a standard changed since is asked about before
+    // the close box or Esc drops it. Made before the report tools, whose Esc (hiding the field
+    // window) comes first.
+    unsaved_ = new UnsavedWorkGuard(
+        this,
+        [this] {
+            WorkSnapshot work;
+            for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
+                work.insert(it.key(), fieldText(it.key()));
+            AddGrids(work, this);
+            return work;
+        },
+        [this] { return SaveRecord(); });
     designer = AttachReportTools(this, designButton, printButton, dock_);
 
     connect(act_ok, &QPushButton::clicked, this, [this] { (void)SaveRecord(); });
@@ -428,6 +442,7 @@ bool Tfmjzrwbj::LoadRecord()
     showVerifyingUnit();
     ApplyClassToVerdicts();
     dateArmed_ = true;
+    unsaved_->remember();
     return true;
 }
 

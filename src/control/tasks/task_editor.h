@@ -20,6 +20,7 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 class ReportDesigner;
+class UnsavedWorkGuard;
 
 class Tfmjzrwbj : public QDialog {
     Q_OBJECT
@@ -90,4 +91,5 @@ private:
     QVBoxLayout *dock_ = nullptr;
     bool loaded_ = false;
     bool dateArmed_ = false;
+    UnsavedWorkGuard *unsaved_ = nullptr;
 };

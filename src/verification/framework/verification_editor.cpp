@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -53,22 +52,6 @@ constexpr UnitField kUnitFields[] = {
 };
 
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
-const QString kUnsavedRecord = QStringLiteral("记录尚未保存，是否保存？");
-
-// The cells of a model as text, row by row.
-void appendModelText(QString &out, const QAbstractItemModel *model)
-{
-    if (!model)
-        return;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            out += model->index(r, c).data(Qt::DisplayRole).toString();
-            out += QChar(0x1f);
-        }
-        out += QChar(0x1e);
-    }
-    out += QChar(0x1d);
-}
 
 QLabel *tagLabel(const QString &text, int tag, QWidget *parent)
 {
@@ -144,6 +127,9 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
     buttons->addWidget(print_);
     layout->addLayout(buttons);
     connect(save_, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    // Esc does not close the editor (the report designer takes it): only the close box asks.
+    unsaved_ = new UnsavedWorkGuard(this, [this] { return contentSnapshot(); }, [this] { return SaveRecord(); },
+                                    false);
     connect(cancel_, &QPushButton::clicked, this, &VerificationEditor::CancelRecord);
 
     if (QComboBox *verdicts = verdictBox())
@@ -608,60 +594,30 @@ bool VerificationEditor::LoadRecord()
         cancel_->setText(QStringLiteral("关闭"));
     }
     pages_->setCurrentIndex(0);
-    loadedContent_ = contentSnapshot();
+    if (EditMode != 99) // a record only shown holds no work
+        unsaved_->remember();
     return true;
 }
 
-QString VerificationEditor::contentSnapshot() const
+WorkSnapshot VerificationEditor::contentSnapshot() const
 {
-    QString out;
-    QStringList columns = controls_.keys();
-    columns.sort();
-    for (const QString &column : std::as_const(columns)) {
-        out += column + QLatin1Char('=') + fieldText(column);
-        out += QChar(0x1e);
-    }
+    WorkSnapshot out;
+    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
+        out.insert(QStringLiteral("field:") + it.key(), fieldText(it.key()));
     // Columns without a control of their own (the verifying unit's id, values a picker set).
-    for (int i = 0; i < record_.master.count(); ++i) {
-        out += record_.master.value(i).toString();
-        out += QChar(0x1f);
-    }
-    appendModelText(out, record_.standards.get());
-    for (const auto &table : record_.readings)
-        appendModelText(out, table.get());
+    for (int i = 0; i < record_.master.count(); ++i)
+        out.insert(QStringLiteral("column:") + record_.master.fieldName(i), record_.master.value(i).toString());
+    out.insert(QStringLiteral("standards"), ModelText(record_.standards.get()));
+    for (std::size_t i = 0; i < record_.readings.size(); ++i)
+        out.insert(QStringLiteral("readings:%1").arg(i), ModelText(record_.readings.at(i).get()));
     // The module pages' grids hold typed and computed values until the save reads them back.
-    for (const QTableView *grid : pages_->findChildren<QTableView *>())
-        if (grid->window() == this) // not a date box's calendar
-            appendModelText(out, grid->model());
+    AddGrids(out, pages_);
     return out;
 }
 
 bool VerificationEditor::HasUnsavedChanges() const
 {
-    return loaded_ && !loadedContent_.isNull() && contentSnapshot() != loadedContent_;
-}
-
-void VerificationEditor::closeEvent(QCloseEvent *event)
-{
-    // Only the close box (or a close() of the window) comes here; "保存", "不保存" and the
-    // program's own closes end the editor through done() and ask nothing.
-    if (isVisible() && !closed_ && EditMode != 99 && HasUnsavedChanges()) {
-        switch (AskSaveChanges(kUnsavedRecord)) {
-        case SaveAnswer::Save:
-            // A refused save has said why; the editor stays open with the operator's work.
-            if (!SaveRecord()) {
-                event->ignore();
-                return;
-            }
-            break;
-        case SaveAnswer::Discard:
-            break;
-        case SaveAnswer::Cancel:
-            event->ignore();
-            return;
-        }
-    }
-    QDialog::closeEvent(event);
+    return unsaved_->changed();
 }
 
 void VerificationEditor::showVerifyingUnit()

@@ -16,6 +16,7 @@
 // - controls without a Tag (or Tag 0) are not offered for binding.
 // The names and Tags are a stored file format (the bb table's lt1): never rename them.
 #include "record_store.h"
+#include "unsaved_work.h"
 
 #include <QDialog>
 #include <QHash>
@@ -81,7 +82,8 @@ public:
     // unitChanged: the unit, not a limit, changed (the form may differ).
     void ComposeRangeText(bool unitChanged = false);
     // The record's fields, its standards and readings, or a grid of its pages changed since
-    // the record was loaded: the close box asks before throwing them away.
+    // the record was loaded: the close box asks before throwing them away (the program's one
+    // guard of unsaved work).
     bool HasUnsavedChanges() const;
 
     // --- controls -------------------------------------------------------------------------
@@ -120,8 +122,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
-    // The close box: unsaved work is saved, thrown away or kept open as the operator answers.
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *makeControl(const EditorField &field, QWidget *parent);
@@ -140,15 +140,16 @@ private:
     // The single standard's row in the standards list's columns, when a report lists it.
     std::optional<QStringList> singleStandard() const;
     void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
-    // Everything of the record the operator can change, as text, to tell whether it changed.
-    QString contentSnapshot() const;
+    // Everything of the record the operator can change, as text keyed by each part's name (a
+    // field's column, a grid's object name), to tell whether it changed.
+    WorkSnapshot contentSnapshot() const;
 
     RecordStore store_;
     VerificationRecord record_;
     bool loaded_ = false;
     bool filling_ = false;
     bool closed_ = false;
-    QString loadedContent_; // contentSnapshot() once the record was loaded
+    UnsavedWorkGuard *unsaved_ = nullptr;
     QHash<QString, QWidget *> controls_;
     QHash<QString, QLabel *> labels_;
     QHash<QString, QAction *> pickActions_;
