@@ -15,11 +15,14 @@
 //   for binding do; its bindable columns are mc, xh, lc, jddj, zhbh, zhyxq (bh is not);
 // - controls without a Tag (or Tag 0) are not offered for binding.
 // The names and Tags are a stored file format (the bb table's lt1): never rename them.
+#include "grid_texts.h"
 #include "record_store.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QSqlQuery>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -112,6 +115,23 @@ public:
     void addTestPage(QWidget *page, const QString &title);
     void bindControl(const EditorField &field, QWidget *widget);
 
+    // A grid whose cells a computation reads as numbers registers the description of those
+    // cells (or, where a module words its refusals itself, its check) as it is built. A save
+    // first runs the check of every registered grid its page shows and refuses the first cell
+    // that holds no number at its place, in the computation's words, saving nothing; then the
+    // module reads its grids.
+    using NumberCheck = std::function<gridtexts::Outcome(const gridtexts::Grid &)>;
+    // The description as the record's fields stand at the save (a duplex gauge names its
+    // pointers, a record's cycles give the columns).
+    using NumberDescription = std::function<gridtexts::NumberCells()>;
+    void addNumberGrid(QTableWidget *grid, const gridtexts::NumberCells &description);
+    void addNumberGrid(QTableWidget *grid, NumberDescription description);
+    void addNumberGrid(QTableWidget *grid, NumberCheck check);
+    // The registered grids in their order, and the description of one as it stands (none for
+    // a grid registered with a check of its own).
+    QList<QTableWidget *> numberGrids() const;
+    std::optional<gridtexts::NumberCells> numberCells(const QTableWidget *grid) const;
+
 Q_SIGNALS:
     // Esc does not close the editor; the report designer hides its field window on it.
     void escapePressed();
@@ -142,6 +162,9 @@ private:
     void copyInto(const QSqlRecord &from, const QList<QPair<QString, QString>> &mapping);
     // Everything of the record the operator can change, as text, to tell whether it changed.
     QString contentSnapshot() const;
+    // Every registered grid on a shown page holds numbers where its computation reads them;
+    // else the first cell that does not is shown with the refusal.
+    bool gridNumbersSavable();
 
     RecordStore store_;
     VerificationRecord record_;
@@ -165,4 +188,10 @@ private:
     QBoxLayout *dock_ = nullptr;
     QPushButton *design_ = nullptr;
     QToolButton *print_ = nullptr;
+    struct NumberGrid {
+        QTableWidget *grid = nullptr;
+        NumberDescription description;
+        NumberCheck check;
+    };
+    QList<NumberGrid> numberGrids_;
 };
