@@ -456,7 +456,9 @@ Outcome OnOffSwitching(const indicator::SetPointCells &c, int row, double *up, d
 Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells)
 {
     for (int i = 0; i < cells.size(); ++i) {
-        double up = 0, down = 0;
+        double s = 0, up = 0, down = 0;
+        if (Outcome o = LineCellNumber(cells.at(i).setPoint, &s, 1 + i, 0, 0); !o.ok)
+            return o;
         if (Outcome o = OnOffSwitching(cells.at(i), i, &up, &down); !o.ok)
             return o;
     }

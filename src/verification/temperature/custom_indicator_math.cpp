@@ -90,7 +90,12 @@ Outcome customSwitching(const SetPointCycleCells &cell, int cycle, int side, dou
 
 Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString &readingsTitle)
 {
-    for (const NominalPointCells &c : cells)
+    for (const NominalPointCells &c : cells) {
+        const QString standard = c.standard.trimmed();
+        if (double v = 0; !standard.isEmpty() && standard != kDash && !number(standard, &v))
+            return NominalCellRefusal(
+                notANumber(QStringLiteral("“%1”的标准值").arg(QStringLiteral("检定点 ") + c.point.trimmed()), standard), c,
+                -1);
         for (int k = 0; k < 4; ++k) {
             const QString reading = c.readings[k].trimmed();
             double value = 0;
@@ -99,12 +104,16 @@ Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString
             if (Outcome o = customReading(c, k, readingsTitle, &value); !o.ok)
                 return o;
         }
+    }
     return {};
 }
 
 Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells)
 {
-    for (const SetPointCycleCells &cell : cells)
+    for (const SetPointCycleCells &cell : cells) {
+        const QString point = cell.setPoint.trimmed();
+        if (double s = 0; !point.isEmpty() && !number(point, &s))
+            return SetPointCellRefusal(notANumber(QStringLiteral("设定点"), point), cell, -1, false);
         for (int j = 0; j < 3; ++j)
             for (int side = 0; side < 2; ++side) {
                 const QString text = (side == 0 ? cell.upper[j] : cell.lower[j]).trimmed();
@@ -114,6 +123,7 @@ Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells)
                 if (Outcome o = customSwitching(cell, j, side, &value); !o.ok)
                     return o;
             }
+    }
     return {};
 }
 

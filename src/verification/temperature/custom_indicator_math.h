@@ -75,8 +75,9 @@ struct NominalComputation {
 // every cell can be read. `pages` names the reading columns ("调整前" or "调整后").
 Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,
                        const QString &readingsTitle, NominalComputation *result);
-// What a save keeps of the readings: blank, "-" or a number; the first holding other text
-// ("5O", "５０", "50,0") is refused at its cell, named as the computation names it.
+// What a save keeps of the standard values and readings: blank, "-" or a number; the first
+// holding other text ("5O", "５０", "50,0") is refused at its cell, named as the computation
+// names it.
 Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString &readingsTitle);
 
 // Four series over the points: up (1..N) into column `cycle1Up`, down (N..1), up, down.
@@ -110,8 +111,8 @@ struct SetPointComputation {
 Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, const QString &accuracyClass,
                          const QString &lc0, const QString &lc1, const QString &format,
                          SetPointComputation *result);
-// What a save keeps of the switching values of every cycle: blank, "-" or a number, as for the
-// readings.
+// What a save keeps of the set points (blank or a number) and the switching values of every
+// cycle (blank, "-" or a number), named as the computation names them.
 Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells);
 
 // For each cycle, for each set point: 上切换 into qhz2, then 下切换 into sjmaxz2; `point` is the

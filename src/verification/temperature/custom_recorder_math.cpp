@@ -83,8 +83,11 @@ indicator::Outcome recorderReading(const RowCells &row, int k, double *value)
 indicator::Outcome CheckRowNumbers(const QList<RowCells> &rows)
 {
     for (const RowCells &row : rows) {
-        if (row.point.trimmed().isEmpty())
+        const QString point = row.point.trimmed();
+        if (point.isEmpty())
             continue;
+        if (double v = 0; point != QStringLiteral("-") && !ParseDecimal(point, &v))
+            return RowCellRefusal(gridtexts::NotANumberMessage(QStringLiteral("标准"), point), row, -1);
         for (int k = 0; k < 2; ++k) {
             const QString text = (k == 0 ? row.up : row.down).trimmed();
             double value = 0;

@@ -52,9 +52,9 @@ struct RowResult {
 // Rows whose point is blank are not rows (their result is empty).
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
                                const QString &format, QList<RowResult> *results);
-// What a save keeps of the readings of the rows with a point: blank, "-" or a number; the first
-// holding other text ("5O", "５０", "50,0") is refused at its cell, named as the computation
-// names it.
+// What a save keeps of the standards and readings of the rows with a point: blank, "-" or a
+// number; the first holding other text ("5O", "５０", "50,0") is refused at its cell, named as
+// the computation names it.
 indicator::Outcome CheckRowNumbers(const QList<RowCells> &rows);
 
 } // namespace customrecorder
