@@ -118,8 +118,7 @@ bool Tfmwdmnbj::ReadGrid()
     // A reading typed as no number is refused at its cell before anything is read or the save
     // begins: stored, it would come back as the mask's 0.00 and be printed and computed as 0.
     if (!showRefusal(display::CheckDeviationReadings(display::DeviationGridCells(grid(Deviation))), grid(Deviation))
-        || !showRefusal(display::CheckFullRangeReadings(display::FullRangeGridCells(grid(FullRange))), grid(FullRange))
-        || !showRefusal(analog::CheckOnOffNumbers(indicator::SetPointGridCells(grid(OnOff))), grid(OnOff)))
+        || !showRefusal(display::CheckFullRangeReadings(display::FullRangeGridCells(grid(FullRange))), grid(FullRange)))
         return false;
     analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")),
                                display::ReadDeviationGrid(grid(Deviation)));

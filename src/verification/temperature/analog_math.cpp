@@ -453,16 +453,18 @@ Outcome OnOffSwitching(const indicator::SetPointCells &c, int row, double *up, d
 
 } // namespace
 
-Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells)
+gridtexts::NumberCells OnOffNumberCells()
 {
-    for (int i = 0; i < cells.size(); ++i) {
-        double s = 0, up = 0, down = 0;
-        if (Outcome o = LineCellNumber(cells.at(i).setPoint, &s, 1 + i, 0, 0); !o.ok)
-            return o;
-        if (Outcome o = OnOffSwitching(cells.at(i), i, &up, &down); !o.ok)
-            return o;
-    }
-    return {};
+    // One row a set point: the set point and its upper and lower switching values, refused in
+    // the words of CellNumber.
+    const auto names = [](int row, int column) {
+        static const QString what[] = {QStringLiteral("设定点"), QStringLiteral("上切换值"), QStringLiteral("下切换值")};
+        return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
+    };
+    return {gridtexts::ColumnsFrom(1, {0, 1, 2}), names, {}, {}, [](int, int, const QString &text) {
+                double value = 0;
+                return CellNumber(text, &value).message;
+            }};
 }
 
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,

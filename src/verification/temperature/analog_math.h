@@ -219,8 +219,8 @@ Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells);
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);
-// What a save keeps of the set points and switching values, in every row: blank or a number,
-// as for the deviation grid.
-Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells);
+// Which cells of the set-point grid hold numbers: every set point and its switching values, a
+// save refusing other text there in the computation's words.
+gridtexts::NumberCells OnOffNumberCells();
 
 } // namespace analog
