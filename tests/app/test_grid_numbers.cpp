@@ -162,7 +162,7 @@ QString CellText(const QTableWidget *grid, int row, int column)
 // The kind of a cell: its name without the numbers that count points, rows and loops.
 QString KindOf(const QString &name)
 {
-    static const QRegularExpression counts(QStringLiteral("第\\d+(个|行|次)"));
+    static const QRegularExpression counts(QStringLiteral("第\\d+(个|行|次|点)"));
     return QString(name).replace(counts, QStringLiteral("第n\\1"));
 }
 
