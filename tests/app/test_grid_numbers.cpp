@@ -176,6 +176,10 @@ QString Refusal(const QString &action, const QTableWidget *grid, int row, int co
         return QStringLiteral("请输入合法的数字！");
     if (action == QLatin1String("act_ec_mnwd") || action == QLatin1String("act_ec_wdmn"))
         return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
+    // The accumulated totals' initial and final values, headed so in the grid's second row.
+    if (action == QLatin1String("act_ec_lljs") && row == 2
+        && (CellText(grid, 1, column) == QStringLiteral("初始值") || CellText(grid, 1, column) == QStringLiteral("终止值")))
+        return QStringLiteral("初始值和结束值请输入有效的数字！");
     if (grid->objectName() == QLatin1String("gasGrid"))
         return QStringLiteral("天然气组分“") + CellText(grid, row - 1, column) + QStringLiteral("”的值“") + typed
                + QStringLiteral("”不是有效的数字！");

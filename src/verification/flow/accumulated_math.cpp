@@ -205,6 +205,42 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
     return {};
 }
 
+gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool heat)
+{
+    // The grid's one data row (row 2): the inputs the derivation reads, named as it names them
+    // (the input signal may be unused: ˉ), and the initial and final values the errors read.
+    struct Input {
+        int column;
+        const char *field;
+    };
+    const QList<Input> inputs = heat ? QList<Input>{{0, "l2xh"}, {2, "l2wd1"}, {3, "l2jssj"}}
+                                     : QList<Input>{{0, "l1xh"}, {1, "l1sj"}};
+    const QList<int> readings = heat ? QList<int>{6, 7} : QList<int>{3, 4};
+    const auto fieldAt = [inputs](int column) {
+        for (const Input &in : inputs)
+            if (in.column == column)
+                return QLatin1String(in.field);
+        return QLatin1String();
+    };
+    QList<int> columns;
+    for (const Input &in : inputs)
+        columns << in.column;
+    columns << readings;
+    const int initial = readings.first();
+    const auto names = [f, fieldAt, initial](int, int column) {
+        const QLatin1String field = fieldAt(column);
+        if (!field.isEmpty())
+            return FieldName(f, field);
+        return column == initial ? QStringLiteral("初始值") : QStringLiteral("终止值");
+    };
+    const auto message = [f, fieldAt](int, int column, const QString &text) {
+        const QLatin1String field = fieldAt(column);
+        return field.isEmpty() ? kReadingsNotNumbers : gridtexts::NotANumberMessage(FieldName(f, field), text);
+    };
+    return {gridtexts::ColumnsFrom(2, columns),
+            names, {kUnused}, [](int, int column) { return column == 0; }, message};
+}
+
 Outcome ComputeAccumulatedFlowErrors(TotalizerFields &f)
 {
     double initial = 0, final = 0;

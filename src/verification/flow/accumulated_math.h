@@ -22,6 +22,10 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
 // "4.误差计算": the difference (with the initial value's decimals) and the error into l1wc and
 // sz1.
 Outcome ComputeAccumulatedFlowErrors(TotalizerFields &f);
+// Which cells of the accumulated flow grid (or, heat, of the accumulated heat grid) hold
+// numbers: the inputs the derivation reads and the initial and final values the errors read,
+// refused in their words.
+gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool heat);
 
 // --- accumulated heat (l2xh … l2wc, sz2) ------------------------------------------------
 

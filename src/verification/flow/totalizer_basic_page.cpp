@@ -138,6 +138,10 @@ void Tfmlljsbj::buildBasicTests()
                                          [this] { return InstantNumberCells(Fields(), kInstantTitleRows); }));
     flowGrid_ = group(AccumulatedFlow, QStringLiteral("累积流量"), "sz1", QStringLiteral("advs2"), false);
     heatGrid_ = group(AccumulatedHeat, QStringLiteral("累积热量"), "sz2", QStringLiteral("advs3"), false);
+    editor().addNumberGrid(flowGrid_, VerificationEditor::NumberDescription(
+                                          [this] { return AccumulatedNumberCells(Fields(), false); }));
+    editor().addNumberGrid(heatGrid_, VerificationEditor::NumberDescription(
+                                          [this] { return AccumulatedNumberCells(Fields(), true); }));
     editor().addTestPage(page, QStringLiteral("基本检测"));
 
     connect(buttons_[Instant][Points], &QPushButton::clicked, this, &Tfmlljsbj::SetInstantPoints);
