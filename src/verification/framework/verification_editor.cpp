@@ -746,12 +746,7 @@ void VerificationEditor::addNumberGrid(QTableWidget *grid, const gridtexts::Numb
 
 void VerificationEditor::addNumberGrid(QTableWidget *grid, NumberDescription description)
 {
-    numberGrids_.append({grid, std::move(description), {}});
-}
-
-void VerificationEditor::addNumberGrid(QTableWidget *grid, NumberCheck check)
-{
-    numberGrids_.append({grid, {}, std::move(check)});
+    numberGrids_.append({grid, std::move(description)});
 }
 
 QList<QTableWidget *> VerificationEditor::numberGrids() const
@@ -765,7 +760,7 @@ QList<QTableWidget *> VerificationEditor::numberGrids() const
 std::optional<gridtexts::NumberCells> VerificationEditor::numberCells(const QTableWidget *grid) const
 {
     for (const NumberGrid &entry : numberGrids_)
-        if (entry.grid == grid && entry.description)
+        if (entry.grid == grid)
             return entry.description();
     return std::nullopt;
 }
@@ -773,17 +768,14 @@ std::optional<gridtexts::NumberCells> VerificationEditor::numberCells(const QTab
 bool VerificationEditor::gridNumbersSavable()
 {
     for (const NumberGrid &entry : std::as_const(numberGrids_)) {
-        // A grid the record's method or device type does not show is neither computed nor
-        // pointed at; it is carried as it stands.
+        // A grid on a page the record's method does not show is neither computed nor pointed
+        // at; it is carried as it stands.
         QWidget *page = entry.grid->parentWidget();
         while (page && pages_->indexOf(page) < 0)
             page = page->parentWidget();
-        if (!page || !pages_->isTabVisible(pages_->indexOf(page)) || !entry.grid->isVisibleTo(page))
+        if (!page || !pages_->isTabVisible(pages_->indexOf(page)))
             continue;
-        const gridtexts::Grid cells = GridCells(entry.grid);
-        const gridtexts::Outcome outcome =
-            entry.description ? gridtexts::CheckNumbers(cells, entry.description()) : entry.check(cells);
-        if (!ShowRefusal(*this, outcome, entry.grid))
+        if (!ShowRefusal(*this, gridtexts::CheckNumbers(GridCells(entry.grid), entry.description()), entry.grid))
             return false;
     }
     return true;

@@ -116,19 +116,16 @@ public:
     void bindControl(const EditorField &field, QWidget *widget);
 
     // A grid whose cells a computation reads as numbers registers the description of those
-    // cells (or, where a module words its refusals itself, its check) as it is built. A save
-    // first runs the check of every registered grid its page shows and refuses the first cell
-    // that holds no number at its place, in the computation's words, saving nothing; then the
-    // module reads its grids.
-    using NumberCheck = std::function<gridtexts::Outcome(const gridtexts::Grid &)>;
+    // cells as it is built. A save first checks every registered grid on a page the record
+    // shows and refuses the first cell that holds no number at its place, in the computation's
+    // words, saving nothing; then the module reads its grids.
     // The description as the record's fields stand at the save (a duplex gauge names its
-    // pointers, a record's cycles give the columns).
+    // pointers, a record's cycles give the columns, a point's name is the grid's text).
     using NumberDescription = std::function<gridtexts::NumberCells()>;
     void addNumberGrid(QTableWidget *grid, const gridtexts::NumberCells &description);
     void addNumberGrid(QTableWidget *grid, NumberDescription description);
-    void addNumberGrid(QTableWidget *grid, NumberCheck check);
-    // The registered grids in their order, and the description of one as it stands (none for
-    // a grid registered with a check of its own).
+    // The registered grids in their order, and the description of one as it stands (none for a
+    // grid not registered).
     QList<QTableWidget *> numberGrids() const;
     std::optional<gridtexts::NumberCells> numberCells(const QTableWidget *grid) const;
 
@@ -191,7 +188,6 @@ private:
     struct NumberGrid {
         QTableWidget *grid = nullptr;
         NumberDescription description;
-        NumberCheck check;
     };
     QList<NumberGrid> numberGrids_;
 };
