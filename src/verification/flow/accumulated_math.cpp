@@ -508,20 +508,31 @@ std::function<QString(int, int)> compensationNames(int channel)
     };
 }
 
-// What a save keeps of a theoretical row and its measured row: blank or a number, refused at
-// the cell as the computation refuses it; a measured "超量程" of a run is kept as the record of
-// what was read (the computation refuses it).
-Outcome savableRows(const Grid &rows, int theoreticalRow, int columns, const std::function<QString(int, int)> &names)
+// The cells of a table as its grid shows them, under its heading row and right of its fixed
+// columns: each theoretical row given and the measured row under it, `columns` cells each,
+// named by the names of the theoretical row; a measured "超量程" of a run is kept.
+gridtexts::NumberCells tableNumberCells(int fixedColumns, const QList<int> &theoreticalRows, int columns,
+                                        const std::function<std::function<QString(int, int)>(int)> &namesOf)
 {
-    for (int row = theoreticalRow; row <= theoreticalRow + 1; ++row)
-        for (int col = 0; col < columns; ++col) {
-            double value = 0;
-            if (row > theoreticalRow && Cell(rows, row, col).trimmed() == OverRangeText())
-                continue;
-            if (Outcome o = tableNumber(rows, row, col, names(col, row), &value); !o.ok)
-                return o;
-        }
-    return {};
+    const auto theoreticalOf = [theoreticalRows](int dataRow) {
+        int found = theoreticalRows.value(0);
+        for (int t : theoreticalRows)
+            if (t <= dataRow)
+                found = t;
+        return found;
+    };
+    const auto cells = [=](const Grid &grid) {
+        QList<std::pair<int, int>> out;
+        for (int t : theoreticalRows)
+            for (int row = t; row <= t + 1 && 1 + row < grid.size(); ++row)
+                for (int c = 0; c < columns; ++c)
+                    out << std::pair{1 + row, fixedColumns + c};
+        return out;
+    };
+    const auto names = [=](int row, int column) {
+        return namesOf(theoreticalOf(row - 1))(column - fixedColumns, row - 1);
+    };
+    return {cells, names, {OverRangeText()}, [=](int row, int) { return row - 1 != theoreticalOf(row - 1); }};
 }
 
 } // namespace
@@ -548,12 +559,12 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
     return {};
 }
 
-Outcome CheckCompensationCells(const Grid &rows)
+gridtexts::NumberCells CompensationNumberCells(int fixedColumns)
 {
-    for (int channel = 0; channel < kCompensationChannels && channel * 3 < rows.size(); ++channel)
-        if (Outcome o = savableRows(rows, channel * 3, kTestPoints, compensationNames(channel)); !o.ok)
-            return o;
-    return {};
+    QList<int> tops;
+    for (int channel = 0; channel < kCompensationChannels; ++channel)
+        tops << channel * 3;
+    return tableNumberCells(fixedColumns, tops, kTestPoints, [](int top) { return compensationNames(top / 3); });
 }
 
 // --- output signal -------------------------------------------------------------------------
@@ -667,14 +678,14 @@ Outcome ComputeOutputSignalErrors(TotalizerFields &f, Grid *rows)
     return {};
 }
 
-Outcome CheckOutputSignalCells(const Grid &rows)
+gridtexts::NumberCells OutputSignalNumberCells(int fixedColumns)
 {
-    return savableRows(rows, 0, kTestPoints, tableNames(kOutputPointNames));
+    return tableNumberCells(fixedColumns, {0}, kTestPoints, [](int) { return tableNames(kOutputPointNames); });
 }
 
-Outcome CheckQuantityControlCells(const Grid &rows)
+gridtexts::NumberCells QuantityControlNumberCells(int fixedColumns)
 {
-    return savableRows(rows, 0, 3, tableNames(kQuantityPointNames));
+    return tableNumberCells(fixedColumns, {0}, 3, [](int) { return tableNames(kQuantityPointNames); });
 }
 
 Outcome ComputeQuantityControlErrors(TotalizerFields &f, Grid *rows)
