@@ -212,7 +212,6 @@ Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
     return ReadSpan({f.lc0, f.lc1}, f.rule, BadRangeMessage(), f.firstPage, span);
 }
 
-
 std::function<QList<std::pair<int, int>>(const Grid &)> ColumnsFrom(int firstRow, const QList<int> &columns)
 {
     return [firstRow, columns](const Grid &grid) {
