@@ -174,7 +174,7 @@ QString Refusal(const QString &action, const QTableWidget *grid, int row, int co
 {
     if (action == QLatin1String("act_ec_szwd") || action == QLatin1String("act_ec_wdsz"))
         return QStringLiteral("请输入合法的数字！");
-    if (action == QLatin1String("act_ec_mnwd") || action == QLatin1String("act_ec_wdmn"))
+    if (action == QLatin1String("act_ec_mnwd"))
         return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
     // The accumulated totals' initial and final values, headed so in the grid's second row.
     if (action == QLatin1String("act_ec_lljs") && row == 2
