@@ -541,6 +541,23 @@ private slots:
             typeCell(grid, 4, 1, "0"), typeRow(grid, 4, 3, {"10", "950.5"});
             typeCell(grid, 5, 1, "-0.1"), typeRow(grid, 5, 3, {"0", "989.7"});
             typeCell(grid, 5, 8, "0.15");
+            // A reading typed with a letter O or full-width digits is refused by 保存 in the
+            // computation's words, at its cell, nothing saved; typed again, it computes below.
+            const int records = Scalar("select count(*) from szwd").toInt();
+            for (const QString typed : {QStringLiteral("9O1"), QStringLiteral("９０１")}) {
+                typeCell(grid, 3, 4, typed);
+                rig.editor.pages()->setCurrentIndex(0);
+                QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+                QVERIFY(rig.editor.isVisible());
+                QCOMPARE(env->seam.infos, QStringList{QStringLiteral("示值检定第2行的“气压示值”中的“") + typed
+                                                      + QStringLiteral("”不是有效的数字！")});
+                QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
+                QCOMPARE(grid->currentRow(), 3);
+                QCOMPARE(grid->currentColumn(), 4);
+                QCOMPARE(Scalar("select count(*) from szwd").toInt(), records);
+                env->seam.infos.clear();
+            }
+            typeCell(grid, 3, 4, "901");
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Compute), Qt::LeftButton);
             QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
             const QList<int> computed{2, 5, 6, 7};

@@ -629,7 +629,13 @@ private slots:
         QVERIFY(list.FindRecords());
         QCOMPARE(list.q_show()->rowCount(), 1);
         selectRecord(list, id);
-        const int copy = copyThroughList(list);
+        // The copy opens with the stored text, which its save would refuse as no number: the
+        // reading is typed again first.
+        const int copy = copyThroughList(list, [](VerificationEditor &editor) {
+            QTableWidget *grid = Tfmjdcylbbj::of(editor)->readingGrid();
+            QCOMPARE(cellText(grid, 2, 3), QString("—"));
+            typeCell(grid, 2, 3, "0.1");
+        });
         QVERIFY(copy > 0 && copy != id);
         QCOMPARE(detailRows("szwd_subyljd4", copy), 6);
         QCOMPARE(Scalar("select yjwj from szwd where id=?", {copy}).toString(),

@@ -447,6 +447,43 @@ private slots:
         QVERIFY(env->seam.sqlErrors.isEmpty());
     }
 
+    // A reading typed with a full-width digit or a letter O is refused by 保存 in the words of
+    // 误差计算, at its cell, nothing saved; corrected, S 0.8, U 0.82, D 0.79 give by hand the error
+    // 0.82 − 0.8 = 0.02 and the hysteresis |0.82 − 0.79| = 0.03, and the record saves them.
+    void mistypedReadingIsRefusedThenCorrectedSaves()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeCell(grid, 2, 3, "0.79");
+        const int before = Scalar("select count(*) from szwd").toInt();
+        for (const QString typed : {QStringLiteral("0.8２"), QStringLiteral("O.82")}) {
+            env->seam.infos.clear();
+            typeCell(grid, 2, 2, typed);
+            rig.editor.pages()->setCurrentIndex(0);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY(rig.editor.isVisible());
+            QCOMPARE(env->seam.infos, QStringList{QStringLiteral("第1个检定点的“轻敲表壳后被检表示值（升压）”中的“") + typed
+                                                  + QStringLiteral("”不是有效的数字！")});
+            QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
+            QCOMPARE(grid->currentRow(), 2);
+            QCOMPARE(grid->currentColumn(), 2);
+            QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+        }
+        typeCell(grid, 2, 2, "0.82");
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(cellText(grid, 2, 6), QString("0.02"));
+        QCOMPARE(cellText(grid, 2, 7), QString("0.03"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(!rig.editor.isVisible());
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before + 1);
+        QCOMPARE(Scalar("select xz11||'/'||xz12||'/'||wc||'/'||hcwc from szwd_subyljd1 where fid=(select max(id) from szwd)")
+                     .toString(),
+                 QString("0.82/0.79/0.02/0.03"));
+    }
+
     // An ordinary gauge of 0 to 1.6 MPa, class 1.6(1.5)级: MPE ±0.04 MPa, allowances A = 0.0256
     // up to 1.44 MPa and B = 0.04 above. Seven points from the dialog, readings typed, errors
     // and results computed, then saved, reopened, copied and deleted through the list; a

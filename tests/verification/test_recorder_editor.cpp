@@ -521,6 +521,43 @@ private Q_SLOTS:
         }
     }
 
+    // An alarm switching value typed with a letter O or full-width digits is refused by 保存 in
+    // the words of 误差计算, at its cell, nothing saved; corrected, 50 with 50.4 / 49.8 gives by
+    // hand (50.4 + 49.8)/2 − 50 = 0.10 and |50.4 − 49.8| = 0.60, and the record saves them.
+    void mistypedSwitchingValueIsRefusedThenCorrectedSaves()
+    {
+        GygcRig rig(config, 0, 0);
+        rig.set("jdff", "数字指示");
+        rig.set("zdyxwc", "±0.5");
+        StoreAlarmRows(*rig.editor.memoryTable("r_temp1"), AlarmPoints({50}));
+        rig.part->RenderGrid(Tfmgygcbj::Alarm);
+        QTableWidget *grid = rig.part->alarmGrid();
+        typeCell(grid, 1, 2, "49.8");
+        const int before = Scalar("select count(*) from szwd").toInt();
+        for (const QString typed : {QStringLiteral("5O.4"), QStringLiteral("５０.４")}) {
+            env->seam.infos.clear();
+            typeCell(grid, 1, 1, typed);
+            rig.editor.pages()->setCurrentIndex(0);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY(rig.editor.isVisible());
+            QCOMPARE(env->seam.infos,
+                     QStringList{QStringLiteral("设定点 50.00 的“上切换值”中的“") + typed + QStringLiteral("”不是有效的数字！")});
+            QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
+            QCOMPARE(grid->currentRow(), 1);
+            QCOMPARE(grid->currentColumn(), 1);
+            QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+        }
+        typeCell(grid, 1, 1, "50.4");
+        pressButton(rig.part->button(Tfmgygcbj::Alarm, TestPages::Compute));
+        QCOMPARE(cellText(grid, 1, 4), QString("0.10"));
+        QCOMPARE(cellText(grid, 1, 6), QString("0.60"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(!rig.editor.isVisible());
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before + 1);
+        QCOMPARE(Scalar("select qhz1||'/'||qhz2 from szwd_sub2 where fid=(select max(id) from szwd)").toString(),
+                 QString("50.4/49.8"));
+    }
+
     // What keeps a run from starting: the refusal, and no run window.
     void runRefusals_data()
     {

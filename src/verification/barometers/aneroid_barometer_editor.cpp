@@ -174,6 +174,8 @@ Tfmkhqybbj::Tfmkhqybbj(VerificationEditor &editor)
     // "温度系数": the two-row grid, "温系计算" and its results.
     QWidget *coefficient = addMethodPage(Coefficient, QStringLiteral("温度系数"), QStringLiteral("温系计算"),
                                          QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(Coefficient), CoefficientNumberCells());
     auto *results = new QWidget(coefficient);
     auto *resultGrid = new QGridLayout(results);
     resultGrid->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +195,7 @@ Tfmkhqybbj::Tfmkhqybbj(VerificationEditor &editor)
     // "示值检定": the step, the points, the indication grid and its verdict.
     QWidget *indication = addMethodPage(Indication, QStringLiteral("示值检定"), QStringLiteral("误差计算"),
                                         QStringLiteral("advs1"));
+    editor.addNumberGrid(gridOf(Indication), IndicationNumberCells());
     auto *stepLine = new QHBoxLayout;
     intervalLabel_ = tagged(field("bcfs"), indication);
     interval_ = combo(field("bcfs"), false, indication);

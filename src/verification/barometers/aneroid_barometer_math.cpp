@@ -28,6 +28,16 @@ QString IndicationCellName(int row, int column)
 
 } // namespace
 
+gridtexts::NumberCells CoefficientNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {1, 2, 3, 4}), CoefficientCellName};
+}
+
+gridtexts::NumberCells IndicationNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {0, 1, 3, 4}), IndicationCellName};
+}
+
 Grid RenderIndicationGrid(const Grid &rows, const QString &format)
 {
     const QString groupIndent(26, u' ');

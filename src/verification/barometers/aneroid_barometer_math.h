@@ -29,6 +29,13 @@ constexpr int kCoefficientColumns = 6;
 // The indication grid of the indication rows (kIndicationColumns texts each): the two title
 // rows, then the rows with every non-blank value in the format (scz2), the point included; one
 // empty data row when there are none. The grid is built afresh, so nothing shown before stays.
+// Which cells of the two grids hold numbers, named as their computations name them: of the
+// temperature coefficient grid the standard's correction, pressure and temperature and the
+// barometer's reading; of the indication grid the standard's reading and correction, the
+// temperature and the barometer's reading.
+gridtexts::NumberCells CoefficientNumberCells();
+gridtexts::NumberCells IndicationNumberCells();
+
 Grid RenderIndicationGrid(const Grid &rows, const QString &format);
 
 // The temperature-coefficient grid: the two title rows and always two data rows from the first

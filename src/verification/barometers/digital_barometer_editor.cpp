@@ -136,6 +136,8 @@ Tfmqyjbj::Tfmqyjbj(VerificationEditor &editor)
 {
     const VerificationConfig &config = editor.config();
     QWidget *page = addMethodPage(Readings, kReadingPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(Readings), DigitalNumberCells());
     // Readings are typed: no run.
     buttonOf(Readings, Run)->hide();
     MoveRightOnEnter(gridOf(Readings));

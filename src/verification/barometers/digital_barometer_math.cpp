@@ -24,6 +24,11 @@ QString DigitalCellName(int row, int column)
 
 } // namespace
 
+gridtexts::NumberCells DigitalNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12}), DigitalCellName};
+}
+
 Outcome DigitalPoints(const QString &lc0, const QString &lc1, const QString &lcdw, QList<double> *points)
 {
     double low = 0, high = 0;

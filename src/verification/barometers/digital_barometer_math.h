@@ -23,6 +23,9 @@ constexpr int kDigitalPointColumn = 19;
 
 // The six points the point dialog proposes (both counts 6, rounded up to tens except the
 // upper limit, two decimals), after the range checks of the point setting.
+// Which cells of the reading grid hold numbers (both cycles' standard and barometer readings
+// and the two corrections), named as the computation names them.
+gridtexts::NumberCells DigitalNumberCells();
 Outcome DigitalPoints(const QString &lc0, const QString &lc1, const QString &lcdw, QList<double> *points);
 
 // The data rows of the confirmed points: serial number, b11 and bzz the point's shortest text.

@@ -144,6 +144,8 @@ Tfmpdqbj::Tfmpdqbj(VerificationEditor &editor) : TestPages(editor, QStringLitera
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
     QWidget *page = addMethodPage(0, kTestPage, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(0), distributor::NumberCells());
     auto *results = new QWidget(page);
     auto *resultGrid = new QGridLayout(results);
     resultGrid->setContentsMargins(0, 0, 0, 0);
@@ -295,18 +297,6 @@ void Tfmpdqbj::showGrid(const ReadingGrid &state)
 bool Tfmpdqbj::ReadGrid()
 {
     const ReadingGrid state = gridState();
-    // The error is stored as a number: a typed word there is refused before the save begins.
-    for (int r = 3; r < state.cells.size(); r += kRowsOfLoop) {
-        for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
-            const QString cell = gridtexts::Cell(state.cells, r, c).trimmed();
-            double value = 0;
-            if (!cell.isEmpty() && !ParseDecimal(cell, &value)) {
-                showRefusal(Outcome::cellFailure(gridtexts::NotANumberMessage(CellName(r, c), cell), r, c),
-                            readingGrid());
-                return false;
-            }
-        }
-    }
     ReadingRows rows = distributor::ReadGrid(state);
     // A record without points keeps no rows.
     if (Empty(rows))

@@ -84,6 +84,18 @@ QString CellName(int row, int column)
            + QStringLiteral("mA处的“") + captions.value(kind) + QStringLiteral("”");
 }
 
+gridtexts::NumberCells NumberCells()
+{
+    QList<int> points;
+    for (int c = kFirstPointColumn; c < kGridColumns; ++c)
+        points << c;
+    // A point not tested holds kNotTested in its readings.
+    return {gridtexts::ColumnsFrom(1, points), CellName, {kNotTested}, [](int row, int) {
+                const int kind = (row - 1) % 4 + 1;
+                return kind == kUpRow || kind == kDownRow;
+            }};
+}
+
 QStringList PointInputs()
 {
     return {QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("16"),

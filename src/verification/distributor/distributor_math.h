@@ -43,6 +43,9 @@ QStringList PointInputs();
 // Names a grid cell the way the operator finds it: the loop, the input and the row's caption
 // ("回路1在输入8mA处的“正行程”").
 QString CellName(int row, int column);
+// Which cells of the reading grid hold numbers: each loop's readings up and down ("—" for a
+// point not tested), its errors and hysteresis values at every point, named by CellName.
+gridtexts::NumberCells NumberCells();
 
 // Number format of the test values: sz0, "0.000" when blank.
 QString ValueFormat(const QString &sz0);

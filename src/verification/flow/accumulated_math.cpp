@@ -205,6 +205,42 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
     return {};
 }
 
+gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool heat)
+{
+    // The grid's one data row (row 2): the inputs the derivation reads, named as it names them
+    // (the input signal may be unused: ˉ), and the initial and final values the errors read.
+    struct Input {
+        int column;
+        const char *field;
+    };
+    const QList<Input> inputs = heat ? QList<Input>{{0, "l2xh"}, {2, "l2wd1"}, {3, "l2jssj"}}
+                                     : QList<Input>{{0, "l1xh"}, {1, "l1sj"}};
+    const QList<int> readings = heat ? QList<int>{6, 7} : QList<int>{3, 4};
+    const auto fieldAt = [inputs](int column) {
+        for (const Input &in : inputs)
+            if (in.column == column)
+                return QLatin1String(in.field);
+        return QLatin1String();
+    };
+    QList<int> columns;
+    for (const Input &in : inputs)
+        columns << in.column;
+    columns << readings;
+    const int initial = readings.first();
+    const auto names = [f, fieldAt, initial](int, int column) {
+        const QLatin1String field = fieldAt(column);
+        if (!field.isEmpty())
+            return FieldName(f, field);
+        return column == initial ? QStringLiteral("初始值") : QStringLiteral("终止值");
+    };
+    const auto message = [f, fieldAt](int, int column, const QString &text) {
+        const QLatin1String field = fieldAt(column);
+        return field.isEmpty() ? kReadingsNotNumbers : gridtexts::NotANumberMessage(FieldName(f, field), text);
+    };
+    return {gridtexts::ColumnsFrom(2, columns),
+            names, {kUnused}, [](int, int column) { return column == 0; }, message};
+}
+
 Outcome ComputeAccumulatedFlowErrors(TotalizerFields &f)
 {
     double initial = 0, final = 0;
@@ -472,20 +508,31 @@ std::function<QString(int, int)> compensationNames(int channel)
     };
 }
 
-// What a save keeps of a theoretical row and its measured row: blank or a number, refused at
-// the cell as the computation refuses it; a measured "超量程" of a run is kept as the record of
-// what was read (the computation refuses it).
-Outcome savableRows(const Grid &rows, int theoreticalRow, int columns, const std::function<QString(int, int)> &names)
+// The cells of a table as its grid shows them, under its heading row and right of its fixed
+// columns: each theoretical row given and the measured row under it, `columns` cells each,
+// named by the names of the theoretical row; a measured "超量程" of a run is kept.
+gridtexts::NumberCells tableNumberCells(int fixedColumns, const QList<int> &theoreticalRows, int columns,
+                                        const std::function<std::function<QString(int, int)>(int)> &namesOf)
 {
-    for (int row = theoreticalRow; row <= theoreticalRow + 1; ++row)
-        for (int col = 0; col < columns; ++col) {
-            double value = 0;
-            if (row > theoreticalRow && Cell(rows, row, col).trimmed() == OverRangeText())
-                continue;
-            if (Outcome o = tableNumber(rows, row, col, names(col, row), &value); !o.ok)
-                return o;
-        }
-    return {};
+    const auto theoreticalOf = [theoreticalRows](int dataRow) {
+        int found = theoreticalRows.value(0);
+        for (int t : theoreticalRows)
+            if (t <= dataRow)
+                found = t;
+        return found;
+    };
+    const auto cells = [=](const Grid &grid) {
+        QList<std::pair<int, int>> out;
+        for (int t : theoreticalRows)
+            for (int row = t; row <= t + 1 && 1 + row < grid.size(); ++row)
+                for (int c = 0; c < columns; ++c)
+                    out << std::pair{1 + row, fixedColumns + c};
+        return out;
+    };
+    const auto names = [=](int row, int column) {
+        return namesOf(theoreticalOf(row - 1))(column - fixedColumns, row - 1);
+    };
+    return {cells, names, {OverRangeText()}, [=](int row, int) { return row - 1 != theoreticalOf(row - 1); }};
 }
 
 } // namespace
@@ -512,12 +559,12 @@ Outcome ComputeCompensationErrors(TotalizerFields &f, Grid *rows)
     return {};
 }
 
-Outcome CheckCompensationCells(const Grid &rows)
+gridtexts::NumberCells CompensationNumberCells(int fixedColumns)
 {
-    for (int channel = 0; channel < kCompensationChannels && channel * 3 < rows.size(); ++channel)
-        if (Outcome o = savableRows(rows, channel * 3, kTestPoints, compensationNames(channel)); !o.ok)
-            return o;
-    return {};
+    QList<int> tops;
+    for (int channel = 0; channel < kCompensationChannels; ++channel)
+        tops << channel * 3;
+    return tableNumberCells(fixedColumns, tops, kTestPoints, [](int top) { return compensationNames(top / 3); });
 }
 
 // --- output signal -------------------------------------------------------------------------
@@ -631,14 +678,14 @@ Outcome ComputeOutputSignalErrors(TotalizerFields &f, Grid *rows)
     return {};
 }
 
-Outcome CheckOutputSignalCells(const Grid &rows)
+gridtexts::NumberCells OutputSignalNumberCells(int fixedColumns)
 {
-    return savableRows(rows, 0, kTestPoints, tableNames(kOutputPointNames));
+    return tableNumberCells(fixedColumns, {0}, kTestPoints, [](int) { return tableNames(kOutputPointNames); });
 }
 
-Outcome CheckQuantityControlCells(const Grid &rows)
+gridtexts::NumberCells QuantityControlNumberCells(int fixedColumns)
 {
-    return savableRows(rows, 0, 3, tableNames(kQuantityPointNames));
+    return tableNumberCells(fixedColumns, {0}, 3, [](int) { return tableNames(kQuantityPointNames); });
 }
 
 Outcome ComputeQuantityControlErrors(TotalizerFields &f, Grid *rows)

@@ -22,6 +22,10 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
 // "4.误差计算": the difference (with the initial value's decimals) and the error into l1wc and
 // sz1.
 Outcome ComputeAccumulatedFlowErrors(TotalizerFields &f);
+// Which cells of the accumulated flow grid (or, heat, of the accumulated heat grid) hold
+// numbers: the inputs the derivation reads and the initial and final values the errors read,
+// refused in their words.
+gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool heat);
 
 // --- accumulated heat (l2xh … l2wc, sz2) ------------------------------------------------
 
@@ -55,11 +59,11 @@ QString CompensationStepValue(const Companion &companion, const QString &cell);
 // "4.误差计算": errors in % of each channel's value at Amax, and sz3. A channel whose value at
 // Amax is 0 has no error in % of it: a message naming that cell.
 Outcome ComputeCompensationErrors(TotalizerFields &f, gridtexts::Grid *rows);
-// What a save keeps of the compensation table (so of the output signal and quantity control
-// tables below): each theoretical and measured cell, Amax too, blank or a number; the first
-// holding other text ("1O00", "２５０", "0,8") is refused at its cell, named as the computation
-// names it. A measured "超量程" of a run is kept as read.
-Outcome CheckCompensationCells(const gridtexts::Grid &rows);
+// Which cells of the compensation table's grid hold numbers (so of the output signal and
+// quantity control grids below; the grid's fixed columns given): each theoretical and measured
+// cell, Amax too, named as the computation names it; a measured "超量程" of a run is kept as
+// read (the computation refuses it).
+gridtexts::NumberCells CompensationNumberCells(int fixedColumns);
 
 // --- output signal (szwd_sublljs3: theoretical, output signal, error; z0 … z4) -----------
 
@@ -76,11 +80,11 @@ Outcome OutputStepValue(const TotalizerFields &f, const QList<Companion> &compan
 // "4.误差计算": errors in % of the theoretical values, and sz4; a theoretical value of 0 stops
 // with a message naming its cell (so does the quantity control).
 Outcome ComputeOutputSignalErrors(TotalizerFields &f, gridtexts::Grid *rows);
-Outcome CheckOutputSignalCells(const gridtexts::Grid &rows);
+gridtexts::NumberCells OutputSignalNumberCells(int fixedColumns);
 
 // --- quantity control (szwd_sublljs4: theoretical, measured, error; z0 … z2) -------------
 
 Outcome ComputeQuantityControlErrors(TotalizerFields &f, gridtexts::Grid *rows);
-Outcome CheckQuantityControlCells(const gridtexts::Grid &rows);
+gridtexts::NumberCells QuantityControlNumberCells(int fixedColumns);
 
 } // namespace flow

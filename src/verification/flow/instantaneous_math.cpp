@@ -125,6 +125,25 @@ QString PointCellName(const TotalizerFields &f, int point, int column)
     return QStringLiteral("第%1点的“%2”").arg(point + 1).arg(name);
 }
 
+gridtexts::NumberCells InstantNumberCells(const TotalizerFields &f, int titleRows)
+{
+    // What the derivation and the errors read of each point: the flow signal, the pressure and
+    // temperature values, the density, and the standard and shown values of flow, standard-state
+    // flow and heat. A quantity the point does not use holds kUnused; a value a run read over the
+    // module's range is kept as "超量程" (the errors refuse it).
+    const QList<int> read{kSignal, kPressure, kTemperature, kDensity, kStandard, kShown,
+                          kStandard2, kShown2, kHeatStandard, kHeatShown};
+    const auto cells = [titleRows, read](const Grid &grid) {
+        QList<std::pair<int, int>> out;
+        for (int n = 0; n < kInstantPoints && titleRows + n < grid.size(); ++n)
+            for (int column : read)
+                out << std::pair{titleRows + n, column};
+        return out;
+    };
+    return {cells, [f, titleRows](int row, int column) { return PointCellName(f, row - titleRows, column); },
+            {kUnused, QStringLiteral("超量程")}};
+}
+
 Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &companions, Grid *points, QString *warning)
 {
     warning->clear();

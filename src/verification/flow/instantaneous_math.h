@@ -34,6 +34,9 @@ QString CompensationModeOf(const QString &fdh);
 // A cell of a point as the operator finds it: "第2点的“压力值”" (a heat totalizer's first
 // compensation column holds the supply temperature: "供温温度值").
 QString PointCellName(const TotalizerFields &f, int point, int column);
+// Which cells of the point grid hold numbers (the grid's rows of points after its title rows),
+// named by PointCellName: a save refuses other text there as the derivation and the errors do.
+gridtexts::NumberCells InstantNumberCells(const TotalizerFields &f, int titleRows);
 
 // "1.参数设定": nine new points and the working state sz0, sz5, sz6, and jyy/jcr when blank.
 // `warning` receives a message that does not stop the set-up. On failure nothing changes.

@@ -116,6 +116,15 @@ void Tfmlljsbj::buildAuxiliaryTests()
     manual_->setObjectName(QStringLiteral("manualControl"));
     static_cast<QHBoxLayout *>(quantityBox->layout()->itemAt(0)->layout())->insertWidget(0, manual_);
     placeQuantityControl();
+    // A cell typed as no number is refused by a save at its cell, as the computations refuse
+    // it: stored, it would be printed as typed and lost to every error.
+    const std::pair<QTableWidget *, gridtexts::NumberCells (*)(int)> described[] = {
+        {compensation_, &CompensationNumberCells}, {output_, &OutputSignalNumberCells},
+        {quantity_, &QuantityControlNumberCells}};
+    for (const auto &[grid, describe] : described)
+        editor().addNumberGrid(grid, VerificationEditor::NumberDescription([grid, describe] {
+                                   return describe(grid->property("fixedColumns").toInt());
+                               }));
 
     connect(aux_[Compensation][0], &QPushButton::clicked, this, &Tfmlljsbj::SetCompensationPoints);
     connect(aux_[Compensation][2], &QPushButton::clicked, this, &Tfmlljsbj::RunCompensation);
@@ -159,15 +168,6 @@ void Tfmlljsbj::loadAuxiliaryTests()
 
 bool Tfmlljsbj::readAuxiliaryTests()
 {
-    // Refused as the computations refuse it: stored, it would be printed as typed and lost to
-    // every error.
-    const std::pair<QTableWidget *, Outcome (*)(const Grid &)> checks[] = {
-        {compensation_, &CheckCompensationCells}, {output_, &CheckOutputSignalCells}, {quantity_, &CheckQuantityControlCells}};
-    for (const auto &[grid, check] : checks)
-        if (const Outcome outcome = check(ReadTableGrid(grid)); !outcome.ok) {
-            refuseInTable(outcome, grid);
-            return false;
-        }
     StoreMemoryTableRows(*editor().memoryTable(kCompensationTable), ReadTableGrid(compensation_));
     StoreMemoryTableRows(*editor().memoryTable(kOutputTable), ReadTableGrid(output_));
     StoreMemoryTableRows(*editor().memoryTable(kQuantityTable), ReadTableGrid(quantity_));

@@ -132,8 +132,16 @@ void Tfmlljsbj::buildBasicTests()
         return grid;
     };
     instant_ = group(Instant, QStringLiteral("瞬时流量"), "sjzdwc", QStringLiteral("advs1"), true);
+    // A point's cell typed as no number is refused by a save at its cell, named as the
+    // derivation and the errors name it.
+    editor().addNumberGrid(instant_, VerificationEditor::NumberDescription(
+                                         [this] { return InstantNumberCells(Fields(), kInstantTitleRows); }));
     flowGrid_ = group(AccumulatedFlow, QStringLiteral("累积流量"), "sz1", QStringLiteral("advs2"), false);
     heatGrid_ = group(AccumulatedHeat, QStringLiteral("累积热量"), "sz2", QStringLiteral("advs3"), false);
+    editor().addNumberGrid(flowGrid_, VerificationEditor::NumberDescription(
+                                          [this] { return AccumulatedNumberCells(Fields(), false); }));
+    editor().addNumberGrid(heatGrid_, VerificationEditor::NumberDescription(
+                                          [this] { return AccumulatedNumberCells(Fields(), true); }));
     editor().addTestPage(page, QStringLiteral("基本检测"));
 
     connect(buttons_[Instant][Points], &QPushButton::clicked, this, &Tfmlljsbj::SetInstantPoints);

@@ -250,6 +250,8 @@ Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     for (int i = 0; i < kGasComponents; ++i)
         SetGridTitle(gas_, 0, i + 1, QString::fromLatin1(kGasComponentNames[i]));
     gasLayout->addWidget(gas_);
+    // A share typed as no number is refused by a save at its cell, as the density refuses it.
+    editor.addNumberGrid(gas_, flow::CompositionNumberCells());
     densityTool_ = new QPushButton(QStringLiteral("套用密度工具"), gasBox);
     auto *gasButtons = new QHBoxLayout;
     gasButtons->addStretch();

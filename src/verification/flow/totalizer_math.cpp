@@ -191,6 +191,27 @@ const char *const kGasComponentNames[kGasComponents] = {"CO2",     "N2",      "H
                                                         "C3H8",    "i-C4H10", "n-C4H10", "i-C5H12", "n-C5H12",
                                                         "C6H14",   "C7H16",   "C8H18",   "H2O",   "H2S",   "O2"};
 
+QString CompositionNotANumber(int component, const QString &text)
+{
+    return QStringLiteral("天然气组分“%1”的值“%2”不是有效的数字！")
+        .arg(QLatin1String(kGasComponentNames[component]), text.trimmed());
+}
+
+gridtexts::NumberCells CompositionNumberCells()
+{
+    // Row 1 holds the shares, column 0 the row's title.
+    QList<int> columns;
+    for (int i = 0; i < kGasComponents; ++i)
+        columns << i + 1;
+    return {gridtexts::ColumnsFrom(1, columns),
+            [](int, int column) {
+                return QStringLiteral("天然气组分“%1”").arg(QLatin1String(kGasComponentNames[column - 1]));
+            },
+            {},
+            {},
+            [](int, int column, const QString &text) { return CompositionNotANumber(column - 1, text); }};
+}
+
 Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x)
 {
     const auto refuse = [](const QString &message, int component) {
@@ -204,8 +225,7 @@ Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x)
         const QString text = i < cells.size() ? cells[i].trimmed() : QString();
         any = any || !text.isEmpty();
         if (!text.isEmpty() && !ReadNumber(text, &percent[size_t(i)]))
-            return refuse(QStringLiteral("天然气组分“%1”的值“%2”不是有效的数字！").arg(QLatin1String(kGasComponentNames[i]), text),
-                          i);
+            return refuse(CompositionNotANumber(i, text), i);
     }
     // A new record's composition is blank: no gas to compute a density of.
     if (!any)

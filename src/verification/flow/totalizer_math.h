@@ -148,6 +148,12 @@ inline constexpr int kGasComponents = 17;
 inline const QString kGasTable = QStringLiteral("szwd_sublljs5");
 extern const char *const kGasComponentNames[kGasComponents];
 Outcome CompositionFromCells(const QStringList &cells, aga8::Composition *x);
+// "天然气组分“CH4”的值“x”不是有效的数字！": a share that is no number, as the composition
+// refuses it (component counted from 0).
+QString CompositionNotANumber(int component, const QString &text);
+// Which cells of the composition grid hold numbers (row 1, a column a component after the
+// title column): a save refuses any other text there in the words above.
+gridtexts::NumberCells CompositionNumberCells();
 
 // --- what a computation names when it stops -----------------------------------------------
 

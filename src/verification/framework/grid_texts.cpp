@@ -90,11 +90,6 @@ QString NotANumberMessage(const QString &cellName, const QString &text)
     return cellName + QStringLiteral("中的“") + text.trimmed() + QStringLiteral("”不是有效的数字！");
 }
 
-namespace {
-// A reading cell holding this stands for the standard value of its point.
-const QString kDash = QStringLiteral("—");
-} // namespace
-
 bool CellReader::blank(int row, int column) const
 {
     return IsBlank(text(row, column));
@@ -124,7 +119,7 @@ bool CellReader::number(int row, int column, const QString &name, double *value)
 
 bool CellReader::reading(int row, int column, double standard, double *value)
 {
-    if (text(row, column).trimmed() == kDash) {
+    if (text(row, column).trimmed() == kStandardDash) {
         *value = standard;
         return true;
     }
@@ -134,7 +129,7 @@ bool CellReader::reading(int row, int column, double standard, double *value)
 bool CellReader::optional(int row, int column, bool dashAllowed, double *value, bool *present)
 {
     *present = false;
-    if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kDash))
+    if (blank(row, column) || (dashAllowed && text(row, column).trimmed() == kStandardDash))
         return true;
     *present = true;
     return number(row, column, value);
@@ -215,6 +210,34 @@ Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
     if (f.unitNeeded && IsBlank(f.lcdw))
         return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"), f.firstPage);
     return ReadSpan({f.lc0, f.lc1}, f.rule, BadRangeMessage(), f.firstPage, span);
+}
+
+std::function<QList<std::pair<int, int>>(const Grid &)> ColumnsFrom(int firstRow, const QList<int> &columns)
+{
+    return [firstRow, columns](const Grid &grid) {
+        QList<std::pair<int, int>> cells;
+        for (int r = firstRow; r < grid.size(); ++r)
+            for (int c : columns)
+                cells.append({r, c});
+        return cells;
+    };
+}
+
+Outcome CheckNumbers(const Grid &grid, const NumberCells &description)
+{
+    CellReader reader(grid, description.names);
+    for (const auto &[row, column] : description.cells(grid)) {
+        const QString text = reader.text(row, column).trimmed();
+        if (reader.blank(row, column))
+            continue;
+        if (description.marks.contains(text)
+            && (!description.markAt || description.markAt(row, column)))
+            continue;
+        if (double value = 0; !reader.number(row, column, &value))
+            return description.message ? Outcome::cellFailure(description.message(row, column, text), row, column)
+                                       : reader.failure();
+    }
+    return {};
 }
 
 } // namespace gridtexts

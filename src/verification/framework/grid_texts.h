@@ -65,6 +65,9 @@ QString ShownValue(const QString &format, const QString &stored);
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
 
+// A reading cell holding this stands for the standard value of its point (CellReader::reading).
+inline const QString kStandardDash = QStringLiteral("—");
+
 // The words that name a cell to the operator ("第2个检定点的“正行程”").
 using CellNamer = std::function<QString(int row, int column)>;
 
@@ -103,6 +106,34 @@ private:
 
 // True when every cell at the positions is blank.
 bool AllBlank(const CellReader &cells, std::initializer_list<std::pair<int, int>> positions);
+
+// --- cells that hold numbers ---------------------------------------------------------------------
+
+// Which cells of a grid hold numbers, as its computation reads them, and the words that name a
+// cell: one description per grid, read by the computation (its reader names cells through
+// `names`) and by the save, so that a save refuses what the computation would refuse, at its
+// cell and in its words.
+struct NumberCells {
+    // The cells (row, column) that hold numbers, for the grid's texts as they stand (the rows
+    // grow with the points).
+    std::function<QList<std::pair<int, int>>(const Grid &)> cells;
+    CellNamer names;
+    // The grid's own texts such a cell may hold besides a number ("—" for the standard value
+    // or a point not tested, "-", "超量程"), at the cells markAt accepts (every described cell
+    // when it is empty). Blank is always kept: a record in progress is saved as it stands.
+    QStringList marks;
+    std::function<bool(int row, int column)> markAt;
+    // The refusal's text where the computation words it its own way ("请输入合法的数字！");
+    // empty: NotANumberMessage of the cell's name and text.
+    std::function<QString(int row, int column, const QString &text)> message;
+};
+
+// The cells at `columns` of every row from firstRow on.
+std::function<QList<std::pair<int, int>>(const Grid &)> ColumnsFrom(int firstRow, const QList<int> &columns);
+
+// The first described cell holding text that is neither blank, one of the grid's marks nor a
+// clean number: refused as CellReader refuses it (NotANumberMessage), pointing at the cell.
+Outcome CheckNumbers(const Grid &grid, const NumberCells &description);
 
 // --- accuracy classes --------------------------------------------------------------------------
 

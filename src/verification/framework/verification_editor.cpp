@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -666,6 +667,8 @@ bool VerificationEditor::SaveRecord()
     commitStandardsEditor();
     R_bzj()->post();
     collectControls();
+    if (!gridNumbersSavable())
+        return false;
     if (config().readGrids && !config().readGrids(*this))
         return false;
     StoreFailure why = StoreFailure::None;
@@ -689,6 +692,48 @@ bool VerificationEditor::SaveRecord()
         return false;
     }
     accept();
+    return true;
+}
+
+void VerificationEditor::addNumberGrid(QTableWidget *grid, const gridtexts::NumberCells &description)
+{
+    addNumberGrid(grid, NumberDescription([description] { return description; }));
+}
+
+void VerificationEditor::addNumberGrid(QTableWidget *grid, NumberDescription description)
+{
+    numberGrids_.append({grid, std::move(description)});
+}
+
+QList<QTableWidget *> VerificationEditor::numberGrids() const
+{
+    QList<QTableWidget *> grids;
+    for (const NumberGrid &entry : numberGrids_)
+        grids << entry.grid;
+    return grids;
+}
+
+std::optional<gridtexts::NumberCells> VerificationEditor::numberCells(const QTableWidget *grid) const
+{
+    for (const NumberGrid &entry : numberGrids_)
+        if (entry.grid == grid)
+            return entry.description();
+    return std::nullopt;
+}
+
+bool VerificationEditor::gridNumbersSavable()
+{
+    for (const NumberGrid &entry : std::as_const(numberGrids_)) {
+        // A grid on a page the record's method does not show is neither computed nor pointed
+        // at; it is carried as it stands.
+        QWidget *page = entry.grid->parentWidget();
+        while (page && pages_->indexOf(page) < 0)
+            page = page->parentWidget();
+        if (!page || !pages_->isTabVisible(pages_->indexOf(page)))
+            continue;
+        if (!ShowRefusal(*this, gridtexts::CheckNumbers(GridCells(entry.grid), entry.description()), entry.grid))
+            return false;
+    }
     return true;
 }
 

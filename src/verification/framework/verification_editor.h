@@ -15,12 +15,15 @@
 //   for binding do; its bindable columns are mc, xh, lc, jddj, zhbh, zhyxq (bh is not);
 // - controls without a Tag (or Tag 0) are not offered for binding.
 // The names and Tags are a stored file format (the bb table's lt1): never rename them.
+#include "grid_texts.h"
 #include "record_store.h"
 #include "unsaved_work.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QSqlQuery>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -114,6 +117,20 @@ public:
     void addTestPage(QWidget *page, const QString &title);
     void bindControl(const EditorField &field, QWidget *widget);
 
+    // A grid whose cells a computation reads as numbers registers the description of those
+    // cells as it is built. A save first checks every registered grid on a page the record
+    // shows and refuses the first cell that holds no number at its place, in the computation's
+    // words, saving nothing; then the module reads its grids.
+    // The description as the record's fields stand at the save (a duplex gauge names its
+    // pointers, a record's cycles give the columns, a point's name is the grid's text).
+    using NumberDescription = std::function<gridtexts::NumberCells()>;
+    void addNumberGrid(QTableWidget *grid, const gridtexts::NumberCells &description);
+    void addNumberGrid(QTableWidget *grid, NumberDescription description);
+    // The registered grids in their order, and the description of one as it stands (none for a
+    // grid not registered).
+    QList<QTableWidget *> numberGrids() const;
+    std::optional<gridtexts::NumberCells> numberCells(const QTableWidget *grid) const;
+
 Q_SIGNALS:
     // Esc does not close the editor; the report designer hides its field window on it.
     void escapePressed();
@@ -143,6 +160,9 @@ private:
     // Everything of the record the operator can change, as text keyed by each part's name (a
     // field's column, a grid's object name), to tell whether it changed.
     WorkSnapshot contentSnapshot() const;
+    // Every registered grid on a shown page holds numbers where its computation reads them;
+    // else the first cell that does not is shown with the refusal.
+    bool gridNumbersSavable();
 
     RecordStore store_;
     VerificationRecord record_;
@@ -166,4 +186,9 @@ private:
     QBoxLayout *dock_ = nullptr;
     QPushButton *design_ = nullptr;
     QToolButton *print_ = nullptr;
+    struct NumberGrid {
+        QTableWidget *grid = nullptr;
+        NumberDescription description;
+    };
+    QList<NumberGrid> numberGrids_;
 };

@@ -231,6 +231,8 @@ Tfmylkzqbj::Tfmylkzqbj(VerificationEditor &editor)
 
     // The switching values are typed along a row.
     MoveRightOnEnter(grid());
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(grid(), ControllerNumberCells());
     placeBeside(QStringLiteral("lc"), new QLabel(QStringLiteral("量程  15% - 95%"), &editor));
     BindFromFieldListOnly(editor, {QStringLiteral("jdff"), QStringLiteral("sfsj"), QStringLiteral("lcdw"), QStringLiteral("jlbh")});
 }

@@ -150,6 +150,19 @@ ControllerSetPoints ControllerSetPointTexts(const QString &scz2, double setValue
     return points;
 }
 
+gridtexts::NumberCells ControllerNumberCells()
+{
+    const auto cells = [](const Grid &) {
+        QList<std::pair<int, int>> out;
+        for (int first : {kControllerUpperRow, kControllerLowerRow})
+            for (int k = 0; k < 3; ++k)
+                for (int column = 1; column <= 4; ++column)
+                    out.append({first + k, column});
+        return out;
+    };
+    return {cells, CellName};
+}
+
 Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, ControllerResult *result)
 {
     if (IsBlank(f.scz2))

@@ -91,5 +91,8 @@ struct ControllerResult {
 // 0.1 × S (equal passes). Nothing in the grid or *result is written when something stops;
 // rows 13 and 14 of a column without readings keep their text.
 Outcome ComputeControllerErrors(const ControllerFields &fields, Grid *grid, ControllerResult *result);
+// Which cells of the grid hold numbers: the three upper and three lower switching values of
+// each of the four settings, named as the computation names them.
+gridtexts::NumberCells ControllerNumberCells();
 
 } // namespace pressure

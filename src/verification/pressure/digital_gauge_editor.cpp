@@ -150,6 +150,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
     QWidget *page = addMethodPage(0, kSzyljTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(0), DigitalGaugeNumberCells());
     moveRightOnEnter(gridOf(0));
     QPushButton *points = buttonOf(0, Points);
     QPushButton *run = buttonOf(0, Run);

@@ -177,4 +177,9 @@ Outcome CheckDigitalGaugeGrid(const Grid &readings)
     return CheckStoredNumbers(readings, kDigitalHeaderRows, kDigitalErrorColumn, DigitalNames());
 }
 
+gridtexts::NumberCells DigitalGaugeNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), DigitalNames()};
+}
+
 } // namespace pressure

@@ -78,5 +78,8 @@ Outcome DeriveDigitalGaugeVerdict(const DigitalGaugeFields &fields, const Grid &
 
 // Before the save: the largest errors (column 9, stored as numbers) must be numbers or blank.
 Outcome CheckDigitalGaugeGrid(const Grid &readings);
+// Which cells of the reading grid hold numbers (the standard value, the readings, the
+// stability values and the errors the verdict reads), named as the computation names them.
+gridtexts::NumberCells DigitalGaugeNumberCells();
 
 } // namespace pressure

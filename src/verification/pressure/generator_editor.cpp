@@ -147,6 +147,8 @@ Tfmbzylfsqbj::Tfmbzylfsqbj(VerificationEditor &editor)
 {
     QWidget *indication = addMethodPage(Indication, QStringLiteral("示值检定"), QStringLiteral("误差计算"),
                                         QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(Indication), GeneratorNumberCells());
     AddPageFields(editor, indication, {"scz3", "sz6", "scz0", "fbl", "scz5", "scz4"}, -1, 2);
     static_cast<QVBoxLayout *>(indication->layout())->addWidget(new QLabel(QStringLiteral("零位漂移"), indication));
     AddPageFields(editor, indication, {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5", "ljrlwd1"}, -1, 6);

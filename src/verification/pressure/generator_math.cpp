@@ -107,4 +107,9 @@ Outcome CheckGeneratorGrid(const Grid &readings)
     return CheckStoredNumbers(readings, kGeneratorHeaderRows, kGeneratorMeanColumn, GeneratorNames());
 }
 
+gridtexts::NumberCells GeneratorNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kGeneratorHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7}), GeneratorNames()};
+}
+
 } // namespace pressure

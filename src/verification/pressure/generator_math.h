@@ -68,5 +68,8 @@ Outcome ComputeGeneratorErrors(const GeneratorFields &fields, Grid *readings, Ge
 // Before the save: the mean column (stored as a number) of every row with a standard value
 // holds a number or nothing.
 Outcome CheckGeneratorGrid(const Grid &readings);
+// Which cells of the indication grid hold numbers (the standard value, the stability and
+// cycle readings, the mean), named as the computation names them.
+gridtexts::NumberCells GeneratorNumberCells();
 
 } // namespace pressure

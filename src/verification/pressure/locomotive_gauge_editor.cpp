@@ -159,6 +159,8 @@ Tfmjdcylbbj::Tfmjdcylbbj(VerificationEditor &editor)
     auto field = [&config](const char *column) { return *FindField(config, QLatin1String(column)); };
 
     QWidget *page = addMethodPage(0, kJdcylbTestPage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(0), VerificationEditor::NumberDescription([this] { return LocomotiveNumberCells(duplex()); }));
     buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
     QPushButton *run = buttonOf(0, Run);
     run->setObjectName(QStringLiteral("RzBitBtn3"));

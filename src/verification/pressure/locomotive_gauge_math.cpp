@@ -165,4 +165,9 @@ Outcome CheckLocomotiveGrid(const Grid &readings, bool duplex)
     return CheckStoredNumbers(readings, kLocomotiveHeaderRows, kLocomotiveDifferenceColumn, LocomotiveNames(duplex));
 }
 
+gridtexts::NumberCells LocomotiveNumberCells(bool duplex)
+{
+    return {gridtexts::ColumnsFrom(kLocomotiveHeaderRows, {0, 2, 3, 4, 5, 6, 7, 8, 9}), LocomotiveNames(duplex)};
+}
+
 } // namespace pressure

@@ -69,5 +69,8 @@ Outcome DeriveLocomotiveVerdict();
 // Before the save: the pointer differences (column 9, stored as numbers) must be numbers or
 // blank.
 Outcome CheckLocomotiveGrid(const Grid &readings, bool duplex);
+// Which cells of the reading grid hold numbers (the standard pressure, each pointer's four
+// readings and the results), named as the computation names them.
+gridtexts::NumberCells LocomotiveNumberCells(bool duplex);
 
 } // namespace pressure

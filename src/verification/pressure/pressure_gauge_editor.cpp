@@ -1,7 +1,6 @@
 #include "pressure_gauge_editor.h"
 
 #include "numtext.h"
-#include "point_cells.h"
 #include "point_dialogs.h"
 #include "pressure_grids.h"
 #include "publicfun.h"
@@ -198,6 +197,14 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     buttonOf(SetPoint, Run)->setEnabled(false);
 
     allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    // The cells the computations read as numbers, refused by a save at their place as the
+    // computations refuse them.
+    editor.addNumberGrid(gridOf(Indication), VerificationEditor::NumberDescription([this] {
+                             return OrdinaryNumberCells(text("szsg") == QLatin1String("1"));
+                         }));
+    editor.addNumberGrid(advs4_, VerificationEditor::NumberDescription(
+                                     [this] { return PrecisionNumberCells(advs4_->columnCount()); }));
+    editor.addNumberGrid(gridOf(SetPoint), SetPointNumberCells());
     verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     placeBeside(QStringLiteral("szsg"), new QLabel(QStringLiteral("双针双管"), &editor), true);
     fixRangeAndKind();
@@ -343,38 +350,6 @@ void Tfmyljdbj::renderPrecision()
 
 bool Tfmyljdbj::ReadGrid()
 {
-    // Columns stored as numbers are checked before anything is read or the save begins, so a
-    // refused save changes neither the grids nor the database.
-    const bool duplex = text("szsg") == QLatin1String("1");
-    const auto pointOf = [duplex](int row) { return duplex ? (row - kOrdinaryHeaderRows) / 2 + 1 : row - 1; };
-    struct Check {
-        QTableWidget *grid;
-        int headerRows;
-        QList<int> columns;
-        CellNamer names;
-    };
-    const Check checks[] = {
-        {gridOf(Indication), kOrdinaryHeaderRows, {6},
-         [pointOf](int row, int) { return PointCellName(pointOf(row), QStringLiteral("最大示值误差")); }},
-        {advs4_, kPrecisionHeaderRows, {advs4_->columnCount() - 1},
-         [](int row, int) { return PointCellName(row - kPrecisionHeaderRows + 1, QStringLiteral("示值误差")); }},
-        {gridOf(SetPoint), kSetPointHeaderRows, {1, 2, 3, 4},
-         [](int row, int column) {
-             static const QStringList captions{QString(), QStringLiteral("上切换值"), QStringLiteral("下切换值"),
-                                               QStringLiteral("设定点偏差（升压）"), QStringLiteral("设定点偏差（降压）")};
-             return QStringLiteral("第%1个设定点的“%2”").arg(row - kSetPointHeaderRows + 1).arg(captions.value(column));
-         }},
-    };
-    for (const Check &check : checks) {
-        const Grid cells = GridCells(check.grid);
-        for (int column : check.columns) {
-            const Outcome outcome = CheckStoredNumbers(cells, check.headerRows, column, check.names);
-            if (!outcome.ok) {
-                showRefusal(outcome, check.grid);
-                return false;
-            }
-        }
-    }
     VerificationEditor &e = editor();
     ReadOrdinaryGrid(gridOf(Indication), text("szsg") == QLatin1String("1"), e.memoryTable(QStringLiteral("r_temp")));
     ReadSetPointGrid(gridOf(SetPoint), e.memoryTable(QStringLiteral("r_temp1")));

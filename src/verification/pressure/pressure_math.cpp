@@ -110,9 +110,37 @@ CellNamer Names(GridKind kind, int columnCount = 0)
     return [names = CellNames(kind, columnCount)](int row, int column) { return names.name(row, column); };
 }
 
+} // namespace
+
+gridtexts::NumberCells OrdinaryNumberCells(bool duplex)
+{
+    return {gridtexts::ColumnsFrom(kOrdinaryHeaderRows, {0, 2, 3, 4, 5, 6, 7}),
+            Names(duplex ? GridKind::Duplex : GridKind::SinglePointer), {gridtexts::kStandardDash},
+            [](int, int column) { return column >= 2 && column <= 5; }};
+}
+
+gridtexts::NumberCells PrecisionNumberCells(int columnCount)
+{
+    const int n = PrecisionCycles(columnCount);
+    QList<int> columns;
+    for (int c = 0; c <= 4 * n; ++c)
+        columns << c;
+    columns << columnCount - 3 << columnCount - 1;
+    // The tap displacements may hold "—".
+    return {gridtexts::ColumnsFrom(kPrecisionHeaderRows, columns), Names(GridKind::Precision, columnCount),
+            {gridtexts::kStandardDash}, [n](int, int column) { return column > 2 * n && column <= 4 * n; }};
+}
+
+gridtexts::NumberCells SetPointNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kSetPointHeaderRows, {0, 1, 2, 3, 4, 5}), Names(GridKind::SetPoints)};
+}
+
+namespace {
+
 Outcome SinglePointerErrors(Grid *grid, const QString &format)
 {
-    CellReader cells(*grid, Names(GridKind::SinglePointer));
+    CellReader cells(*grid, OrdinaryNumberCells(false).names);
     for (int r = kOrdinaryHeaderRows; r < grid->size(); ++r) {
         // A row without a standard value is no point unless something was typed into it.
         if (cells.blank(r, 0) && AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}}))
@@ -132,7 +160,7 @@ Outcome SinglePointerErrors(Grid *grid, const QString &format)
 
 Outcome DuplexErrors(Grid *grid, const QString &format)
 {
-    CellReader cells(*grid, Names(GridKind::Duplex));
+    CellReader cells(*grid, OrdinaryNumberCells(true).names);
     for (int r = kOrdinaryHeaderRows; r < grid->size(); r += 2) {
         const int black = r + 1;
         if (cells.blank(r, 0)
@@ -164,7 +192,7 @@ Outcome PrecisionErrors(Grid *grid, const QString &format)
     const int columns = ColumnCount(*grid);
     const int n = PrecisionCycles(columns);
     const int last = columns - 1;
-    CellReader cells(*grid, Names(GridKind::Precision, columns));
+    CellReader cells(*grid, PrecisionNumberCells(columns).names);
     for (int r = kPrecisionHeaderRows; r < grid->size(); ++r) {
         if (cells.blank(r, 0))
             continue;
@@ -276,7 +304,7 @@ bool TakeTap(CellReader &cells, int row, int column, double allowance, QList<Can
 
 Outcome CollectOrdinary(const Grid &grid, bool duplex, const Allowances &a, Collected *out)
 {
-    CellReader cells(grid, Names(duplex ? GridKind::Duplex : GridKind::SinglePointer));
+    CellReader cells(grid, OrdinaryNumberCells(duplex).names);
     for (int r = kOrdinaryHeaderRows; r < grid.size(); ++r) {
         // The black pointer's row of a duplex point shares the standard value of the red one's
         // (one merged cell): its tap displacements are that point's too.
@@ -305,7 +333,7 @@ Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
     const int columns = ColumnCount(grid);
     const int n = PrecisionCycles(columns);
     const int last = columns - 1;
-    CellReader cells(grid, Names(GridKind::Precision, columns));
+    CellReader cells(grid, PrecisionNumberCells(columns).names);
     QList<int> points;
     for (int r = kPrecisionHeaderRows; r < grid.size(); ++r) {
         if (cells.blank(r, 0))
@@ -333,7 +361,7 @@ Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
 // differential (by sign). Empty when no row failed.
 Outcome SetPointLine(const Grid &grid, const QString &jddj, const QString &unit, QString *line)
 {
-    CellReader cells(grid, Names(GridKind::SetPoints));
+    CellReader cells(grid, SetPointNumberCells().names);
     line->clear();
     for (int r = kSetPointHeaderRows; r < grid.size(); ++r) {
         if (cells.text(r, 6).trimmed() != kFail)
@@ -466,7 +494,7 @@ Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const QStrin
     if (!ParseDecimal(NumericCharsOnly(jddj), &allowance))
         return Outcome::fieldFailure(QStringLiteral("最大允许误差“") + jddj.trimmed() + QStringLiteral("”不是有效的数字！"),
                                      QStringLiteral("jddj"), true);
-    CellReader cells(*setPoints, Names(GridKind::SetPoints));
+    CellReader cells(*setPoints, SetPointNumberCells().names);
     for (int r = kSetPointHeaderRows; r < setPoints->size(); ++r) {
         if (cells.blank(r, 0))
             continue;

@@ -99,6 +99,16 @@ constexpr int PrecisionColumns(int cycles) { return 4 * cycles + 4; }
 // wider than 15.
 int PrecisionCycles(int columnCount);
 
+// Which cells of each grid hold numbers, named as its computations name them (the
+// computations read the cells through these names, the save refuses through them): advs1 the
+// standard value, the readings and tap displacements ("—" kept) and the error and hysteresis
+// the verdict reads; advs4 the standard value, the readings, the tap displacements ("—"
+// kept), the hysteresis and the error; advs2 the set point, the switching values, the
+// deviations and the differential.
+gridtexts::NumberCells OrdinaryNumberCells(bool duplex);
+gridtexts::NumberCells PrecisionNumberCells(int columnCount);
+gridtexts::NumberCells SetPointNumberCells();
+
 enum class GaugeLayout { SinglePointer, Duplex, Precision };
 
 // "误差计算" of the indication page, on the grid shown (advs1 for SinglePointer and Duplex,

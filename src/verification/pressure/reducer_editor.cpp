@@ -135,6 +135,8 @@ Tfmqtjyqbj::Tfmqtjyqbj(VerificationEditor &editor)
     for (int page : {High, Low}) {
         const ReducerGaugePage &gauge = kGaugePages[page];
         QWidget *widget = addMethodPage(page, titles[page], QStringLiteral("误差计算"), grids[page]);
+        // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+        editor.addNumberGrid(gridOf(page), ReducerNumberCells());
         AddPageFields(editor, widget, tops[page], 0);
         AddPageFields(editor, widget, results[page]);
         // Readings are typed: a gauge page has no run.

@@ -118,4 +118,9 @@ Outcome CheckReducerHighGrid(const Grid &readings)
     return CheckStoredNumbers(readings, kReducerHeaderRows, kReducerHysteresisColumn, ReducerNames());
 }
 
+gridtexts::NumberCells ReducerNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kReducerHeaderRows, {0, 1, 2, 3, 4, 5}), ReducerNames()};
+}
+
 } // namespace pressure

@@ -78,5 +78,8 @@ Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2);
 // Before the save: the hysteresis column of the high-pressure grid (stored as a number) must
 // hold numbers or nothing in every row with a standard value.
 Outcome CheckReducerHighGrid(const Grid &readings);
+// Which cells of the high-pressure gauge's grid hold numbers (the standard pressure, the
+// readings, the tap changes and the hysteresis), named as the computation names them.
+gridtexts::NumberCells ReducerNumberCells();
 
 } // namespace pressure

@@ -120,6 +120,8 @@ Tfmylbsqbj::Tfmylbsqbj(VerificationEditor &editor)
 {
     const VerificationConfig &config = editor.config();
     QWidget *page = addMethodPage(0, kRoutinePage, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The cells the computation reads as numbers, refused by a save at their place as it refuses them.
+    editor.addNumberGrid(gridOf(0), TransmitterNumberCells());
     buttonOf(0, Points)->setObjectName(QStringLiteral("RzBitBtn12"));
     buttonOf(0, Run)->setObjectName(QStringLiteral("RzBitBtn3"));
     buttonOf(0, Compute)->setObjectName(QStringLiteral("RzBitBtn13"));

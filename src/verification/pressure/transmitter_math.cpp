@@ -189,6 +189,11 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     return {};
 }
 
+gridtexts::NumberCells TransmitterNumberCells()
+{
+    return {gridtexts::ColumnsFrom(kPrecisionHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7}), CellName};
+}
+
 } // namespace pressure
 
 namespace pressure {

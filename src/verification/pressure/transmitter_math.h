@@ -104,6 +104,9 @@ struct TransmitterResult {
 // hysteresis equal to its allowance passes. Columns 8 and 9 and *result are written only when
 // nothing stopped.
 Outcome ComputeTransmitterErrors(const TransmitterFields &fields, Grid *readings, TransmitterResult *result);
+// Which cells of the reading grid hold numbers (the actual pressure, the expected output and
+// every cycle's readings), named as the computation names them.
+gridtexts::NumberCells TransmitterNumberCells();
 
 } // namespace pressure
 

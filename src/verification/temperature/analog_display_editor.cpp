@@ -113,13 +113,20 @@ void Tfmwdmnbj::RenderGrid(Method method)
         Tfmmnwdbj::RenderGrid(method);
 }
 
+// A reading typed as no number is refused by a save at its cell: stored, it would come back as
+// the mask's 0.00 and be printed and computed as 0.
+gridtexts::NumberCells Tfmwdmnbj::deviationNumbers() const
+{
+    return display::DeviationNumberCells(display::DeviationGridCells(gridOf(Deviation)));
+}
+
+gridtexts::NumberCells Tfmwdmnbj::fullRangeNumbers() const
+{
+    return display::FullRangeNumberCells(display::FullRangeGridCells(gridOf(FullRange)));
+}
+
 bool Tfmwdmnbj::ReadGrid()
 {
-    // A reading typed as no number is refused at its cell before anything is read or the save
-    // begins: stored, it would come back as the mask's 0.00 and be printed and computed as 0.
-    if (!showRefusal(display::CheckDeviationReadings(display::DeviationGridCells(grid(Deviation))), grid(Deviation))
-        || !showRefusal(display::CheckFullRangeReadings(display::FullRangeGridCells(grid(FullRange))), grid(FullRange)))
-        return false;
     analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")),
                                display::ReadDeviationGrid(grid(Deviation)));
     indicator::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")),

@@ -23,6 +23,8 @@ protected:
     void computeOf(int page) override { ComputeErrors(Method(page)); }
     analog::MarkOrder markOrder() const override { return analog::MarkOrder::MinusFirst; }
     void addFullRangeMarks(QList<analog::FullRangeRow> &rows) const override;
+    gridtexts::NumberCells deviationNumbers() const override;
+    gridtexts::NumberCells fullRangeNumbers() const override;
     indicator::Outcome deviationSteps(const QList<analog::DeviationRow> &rows, const QString &format,
                                       QList<analog::AnalogStep> *steps) const override;
     QList<analog::AnalogStep> fullRangeSteps(const QList<analog::FullRangeRow> &rows,

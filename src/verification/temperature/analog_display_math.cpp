@@ -1,5 +1,8 @@
 #include "analog_display_math.h"
 
+#include <QMap>
+#include <QPair>
+
 #include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -97,20 +100,6 @@ QList<ReadingCell> FullRangeReadings(const FullRangeCells &c, bool allStrokes, L
     return out;
 }
 
-// The first reading that holds text that is no number, refused at its cell; blank and "-" pass
-// (a record in progress, a stroke that ends nowhere).
-Outcome CheckReadings(const QList<ReadingCell> &readings, int lineRow)
-{
-    for (const ReadingCell &r : readings) {
-        double value = 0;
-        if (r.text->trimmed() == kAnalogDash)
-            continue;
-        if (Outcome o = analog::LineReadingNumber(*r.text, r.place, &value, lineRow, r.offset, r.column); !o.ok)
-            return o;
-    }
-    return {};
-}
-
 // Every reading a computation takes is given and a number: the first blank one stops, then the
 // first that is no number, each at its cell.
 Outcome ReadReadings(const QList<QList<ReadingCell>> &lines, const QList<int> &lineRows)
@@ -163,12 +152,29 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
     return {};
 }
 
-Outcome CheckDeviationReadings(const QList<DeviationCells> &cells)
+namespace {
+
+// The readings of the lines as number cells, each named by its place; "-" kept.
+gridtexts::NumberCells ReadingNumberCells(const QList<QPair<int, QList<ReadingCell>>> &lines)
 {
+    QMap<std::pair<int, int>, QString> places;
+    for (const auto &[row, readings] : lines)
+        if (row >= 0)
+            for (const ReadingCell &r : readings)
+                places[{row + r.offset, r.column}] = PlaceName(r.place);
+    const QList<std::pair<int, int>> cells = places.keys();
+    return {[cells](const gridtexts::Grid &) { return cells; },
+            [places](int row, int column) { return places.value({row, column}); }, {kAnalogDash}};
+}
+
+} // namespace
+
+gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
+{
+    QList<QPair<int, QList<ReadingCell>>> lines;
     for (const DeviationCells &c : cells)
-        if (Outcome o = CheckReadings(DeviationReadings(c), c.row); !o.ok)
-            return o;
-    return {};
+        lines.append({c.row, DeviationReadings(c)});
+    return ReadingNumberCells(lines);
 }
 
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
@@ -254,12 +260,12 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
     return steps;
 }
 
-Outcome CheckFullRangeReadings(const QList<FullRangeCells> &cells)
+gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells)
 {
+    QList<QPair<int, QList<ReadingCell>>> lines;
     for (const FullRangeCells &c : cells)
-        if (Outcome o = CheckReadings(FullRangeReadings(c, true), c.row); !o.ok)
-            return o;
-    return {};
+        lines.append({c.row, FullRangeReadings(c, true)});
+    return ReadingNumberCells(lines);
 }
 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,

@@ -53,10 +53,9 @@ struct DeviationPointResult {
 // only when the table lacks a row. Nothing is computed before every cell has been read.
 indicator::Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<DeviationPointResult> *results);
-// What a save keeps of the deviation grid's readings: blank (a record in progress) or a number;
-// the first reading holding other text is refused at its cell, named, so a mistyped reading is
-// never stored to come back as 0.00.
-indicator::Outcome CheckDeviationReadings(const QList<DeviationCells> &cells);
+// Which cells of the deviation grid hold numbers (each set value's readings, "-" kept), named
+// by their places as the computation names them.
+gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells);
 
 // --- full-range indication ----------------------------------------------------------------------
 
@@ -85,8 +84,7 @@ struct FullRangePointResult {
 // number stops with a message at its cell. Nothing is computed before every cell has been read.
 indicator::Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString &format,
                                           const analog::TableRow &table, QList<FullRangePointResult> *results);
-// What a save keeps of the full-range grid's readings: blank, "-" or a number, as for the
-// deviation grid.
-indicator::Outcome CheckFullRangeReadings(const QList<FullRangeCells> &cells);
+// Which cells of the full-range grid hold numbers (each scale point's readings), as above.
+gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells);
 
 } // namespace display

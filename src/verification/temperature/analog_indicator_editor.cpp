@@ -108,6 +108,12 @@ Tfmmnwdbj::Tfmmnwdbj(VerificationEditor &editor)
     addMethodPage(FullRange, kFullRangeMethod, QStringLiteral("误差计算"), QStringLiteral("advs3"));
     addMethodPage(Deviation, kDeviationMethod, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     addMethodPage(OnOff, kOnOffPage, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    // A reading, set point or switching value typed as no number is refused by a save at its
+    // cell, as the computation refuses it: stored, it would be printed as typed and lost to every
+    // error. The grids' layout is the module's (the analog display lays out its own).
+    editor.addNumberGrid(gridOf(Deviation), VerificationEditor::NumberDescription([this] { return deviationNumbers(); }));
+    editor.addNumberGrid(gridOf(FullRange), VerificationEditor::NumberDescription([this] { return fullRangeNumbers(); }));
+    editor.addNumberGrid(gridOf(OnOff), analog::OnOffNumberCells());
     placeUnitBeside(QStringLiteral("ezhi"), QStringLiteral("℃"));
     allowedErrorButton_ = new QPushButton(QStringLiteral("参数计算"), &editor);
     allowedErrorButton_->setAutoDefault(false);
@@ -311,14 +317,18 @@ void Tfmmnwdbj::RenderGrid(Method method)
     }
 }
 
+gridtexts::NumberCells Tfmmnwdbj::deviationNumbers() const
+{
+    return analog::DeviationNumberCells(mnwd::DeviationGridCells(gridOf(Deviation)));
+}
+
+gridtexts::NumberCells Tfmmnwdbj::fullRangeNumbers() const
+{
+    return analog::FullRangeNumberCells(mnwd::FullRangeGridCells(gridOf(FullRange)));
+}
+
 bool Tfmmnwdbj::ReadGrid()
 {
-    // A reading typed as no number is refused at its cell before the save begins, as the
-    // computation refuses it: stored, it would be printed as typed and lost to every error.
-    if (!readingsSavable(Deviation, analog::CheckDeviationNumbers(mnwd::DeviationGridCells(gridOf(Deviation))))
-        || !readingsSavable(FullRange, analog::CheckFullRangeNumbers(mnwd::FullRangeGridCells(gridOf(FullRange))))
-        || !readingsSavable(OnOff, analog::CheckOnOffNumbers(indicator::SetPointGridCells(gridOf(OnOff)))))
-        return false;
     analog::StoreDeviationRows(*editor().memoryTable(QStringLiteral("r_temp")), mnwd::ReadDeviationGrid(gridOf(Deviation)));
     indicator::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), indicator::ReadSetPointGrid(gridOf(OnOff)));
     analog::StoreFullRangeRows(*editor().memoryTable(QStringLiteral("r_temp3")), mnwd::ReadFullRangeGrid(gridOf(FullRange)));

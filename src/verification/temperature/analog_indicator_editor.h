@@ -52,6 +52,9 @@ protected:
     virtual analog::MarkOrder markOrder() const { return analog::MarkOrder::PlusFirst; }
     // What new full-range rows carry besides their points and values.
     virtual void addFullRangeMarks(QList<analog::FullRangeRow> &) const {}
+    // The number cells of the deviation and full-range grids as this module lays them out.
+    virtual gridtexts::NumberCells deviationNumbers() const;
+    virtual gridtexts::NumberCells fullRangeNumbers() const;
     // The steps of the runs.
     virtual indicator::Outcome deviationSteps(const QList<analog::DeviationRow> &rows, const QString &format,
                                               QList<analog::AnalogStep> *steps) const

@@ -1,5 +1,7 @@
 #include "analog_math.h"
 
+#include <QMap>
+
 #include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -236,14 +238,42 @@ Outcome DeviationLineNumbers(const DeviationCells &c, double up[9], double down[
 
 } // namespace
 
-Outcome CheckDeviationNumbers(const QList<DeviationCells> &cells)
+namespace {
+
+// A description of cells placed by the lines they belong to: each (row, column) with the place
+// the computation names it by, refused in the words of CellNumber.
+gridtexts::NumberCells PlacedCells(const QMap<std::pair<int, int>, QString> &places)
 {
+    const QList<std::pair<int, int>> cells = places.keys();
+    return {[cells](const gridtexts::Grid &) { return cells; },
+            [places](int row, int column) { return places.value({row, column}); },
+            {},
+            {},
+            [](int, int, const QString &text) {
+                double value = 0;
+                return CellNumber(text, &value).message;
+            }};
+}
+
+} // namespace
+
+gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
+{
+    QMap<std::pair<int, int>, QString> places;
     for (const DeviationCells &c : cells) {
-        double up[9] = {}, down[9] = {};
-        if (Outcome o = DeviationLineNumbers(c, up, down); !o.ok)
-            return o;
+        if (c.row < 0)
+            continue;
+        for (int k = 0; k < 9; ++k) {
+            const QString row = QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ")
+                                + c.pc[k / 3].trimmed();
+            const QString cycle = QStringLiteral(" 第%1次").arg(k % 3 + 1);
+            if (k < 6)
+                places[{c.row + k, kDeviationRisingColumn}] = PlaceName({row, kRising + cycle});
+            if (k >= 3)
+                places[{c.row + k, kDeviationFallingColumn}] = PlaceName({row, kFalling + cycle});
+        }
     }
-    return {};
+    return PlacedCells(places);
 }
 
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
@@ -380,14 +410,20 @@ Outcome FullRangeLineNumbers(const FullRangeCells &c, double up[3], double down[
 
 } // namespace
 
-Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells)
+gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells)
 {
+    QMap<std::pair<int, int>, QString> places;
     for (const FullRangeCells &c : cells) {
-        double up[3] = {}, down[3] = {};
-        if (Outcome o = FullRangeLineNumbers(c, up, down); !o.ok)
-            return o;
+        if (c.row < 0)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const QString row = QStringLiteral("刻度值 ") + c.bzz.trimmed();
+            const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
+            places[{c.row + k, kFullRangeRisingColumn}] = PlaceName({row, kRising + cycle});
+            places[{c.row + k, kFullRangeFallingColumn}] = PlaceName({row, kFalling + cycle});
+        }
     }
-    return {};
+    return PlacedCells(places);
 }
 
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
@@ -453,14 +489,18 @@ Outcome OnOffSwitching(const indicator::SetPointCells &c, int row, double *up, d
 
 } // namespace
 
-Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells)
+gridtexts::NumberCells OnOffNumberCells()
 {
-    for (int i = 0; i < cells.size(); ++i) {
-        double up = 0, down = 0;
-        if (Outcome o = OnOffSwitching(cells.at(i), i, &up, &down); !o.ok)
-            return o;
-    }
-    return {};
+    // One row a set point: the set point and its upper and lower switching values, refused in
+    // the words of CellNumber.
+    const auto names = [](int row, int column) {
+        static const QString what[] = {QStringLiteral("设定点"), QStringLiteral("上切换值"), QStringLiteral("下切换值")};
+        return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
+    };
+    return {gridtexts::ColumnsFrom(1, {0, 1, 2}), names, {}, {}, [](int, int, const QString &text) {
+                double value = 0;
+                return CellNumber(text, &value).message;
+            }};
 }
 
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,

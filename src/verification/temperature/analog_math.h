@@ -165,9 +165,10 @@ struct DeviationResult {
 // largest |falling − rising| over rows 3-5. Summary over all scale lines, 0 when there is none.
 Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, const QString &format,
                                DeviationResult *result);
-// What a save keeps of the deviation grid's readings (the cells the computation reads): blank or
-// a number; the first holding other text is refused at its cell as the computation refuses it.
-Outcome CheckDeviationNumbers(const QList<DeviationCells> &cells);
+// Which cells of the deviation grid hold numbers (each scale line's readings, placed by the
+// lines as the grid shows them), named as the computation names them; a save refuses other
+// text there in the computation's words.
+gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells);
 
 // --- full-range indication (szwd_submn3) ---------------------------------------------------------
 
@@ -205,9 +206,8 @@ struct FullRangeResult {
 // hysteresis = the signed (u + e) − (w + e) of largest magnitude over the cycles, from 0.
 Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, const QString &format,
                                FullRangeResult *result);
-// What a save keeps of the full-range grid's readings: blank or a number, as for the deviation
-// grid.
-Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells);
+// Which cells of the full-range grid hold numbers (each scale point's readings), as above.
+gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells);
 
 // --- on-off control (szwd_sub2) -------------------------------------------------------------------
 
@@ -219,8 +219,8 @@ Outcome CheckFullRangeNumbers(const QList<FullRangeCells> &cells);
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);
-// What a save keeps of the switching values, in every row: blank or a number, as for the
-// deviation grid.
-Outcome CheckOnOffNumbers(const QList<indicator::SetPointCells> &cells);
+// Which cells of the set-point grid hold numbers: every set point and its switching values, a
+// save refusing other text there in the computation's words.
+gridtexts::NumberCells OnOffNumberCells();
 
 } // namespace analog

@@ -252,6 +252,13 @@ Tfmcusckybbj::Tfmcusckybbj(VerificationEditor &editor)
     addPage(SetPoint, QStringLiteral("位式控制"), QStringLiteral("advs2"),
             {QStringLiteral("bzbbh"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"),
              QStringLiteral("scz3")});
+    // A cell typed as no number, 调整前 or 调整后, is refused by a save at its cell, as the
+    // computation refuses it: stored, it would be printed as typed and lost to every error.
+    editor.addNumberGrid(gridOf(Nominal), VerificationEditor::NumberDescription([this] {
+                             return custom::NominalNumberCells(GridCells(gridOf(Nominal)), kCustomAsFound, kCustomAsLeft);
+                         }));
+    editor.addNumberGrid(gridOf(SetPoint), VerificationEditor::NumberDescription(
+                                               [this] { return custom::SetPointNumberCells(GridCells(gridOf(SetPoint))); }));
     placeUnitBeside(QStringLiteral("ezhi"), QStringLiteral("mV(Ω)"));
     connectFields();
     if (auto *e = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("ezhi"))))
@@ -467,13 +474,6 @@ QList<custom::SetPointCycleCells> Tfmcusckybbj::setPointCells() const
 
 bool Tfmcusckybbj::readGrids()
 {
-    // A reading typed as no number, 调整前 or 调整后, is refused at its cell before the save
-    // begins, as the computation refuses it: stored, it would be printed as typed and lost to
-    // every error.
-    if (!readingsSavable(Nominal, custom::CheckNominalNumbers(nominalCells(custom::kAsFoundColumn), kCustomAsFound))
-        || !readingsSavable(Nominal, custom::CheckNominalNumbers(nominalCells(custom::kAsLeftColumn), kCustomAsLeft))
-        || !readingsSavable(SetPoint, custom::CheckSetPointNumbers(setPointCells())))
-        return false;
     custom::StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), custom::ReadNominalGrid(gridOf(Nominal)));
     custom::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), custom::ReadSetPointGrid(gridOf(SetPoint)));
     return true;

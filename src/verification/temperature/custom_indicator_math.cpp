@@ -88,33 +88,57 @@ Outcome customSwitching(const SetPointCycleCells &cell, int cycle, int side, dou
 
 } // namespace
 
-Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString &readingsTitle)
+gridtexts::NumberCells NominalNumberCells(const gridtexts::Grid &grid, const QString &asFound, const QString &asLeft)
 {
-    for (const NominalPointCells &c : cells)
-        for (int k = 0; k < 4; ++k) {
-            const QString reading = c.readings[k].trimmed();
-            double value = 0;
-            if (reading.isEmpty() || reading == kDash)
+    // Two rows a point with a point: its standard value, and the four readings before and
+    // after adjustment ("-" counts the point).
+    const auto cells = [](const gridtexts::Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int u = kNominalTitleRows; u + 1 < texts.size(); u += 2) {
+            if (IsBlank(gridtexts::Cell(texts, u, kPointColumn)))
                 continue;
-            if (Outcome o = customReading(c, k, readingsTitle, &value); !o.ok)
-                return o;
+            out << std::pair{u, kStandardColumn};
+            for (int first : {kAsFoundColumn, kAsLeftColumn})
+                for (int k = 0; k < 4; ++k)
+                    out << std::pair{u + k % 2, first + k / 2};
         }
-    return {};
+        return out;
+    };
+    const auto names = [grid, asFound, asLeft](int row, int column) {
+        const int u = row - (row - kNominalTitleRows) % 2;
+        const QString place = QStringLiteral("检定点 ") + gridtexts::Cell(grid, u, kPointColumn).trimmed();
+        if (column == kStandardColumn)
+            return QStringLiteral("“%1”的标准值").arg(place);
+        const int first = column < kAsLeftColumn ? kAsFoundColumn : kAsLeftColumn;
+        return QStringLiteral("“%1”的%2 %3")
+            .arg(place, first == kAsFoundColumn ? asFound : asLeft, kReadingNames[2 * (column - first) + row - u]);
+    };
+    return {cells, names, {kDash}};
 }
 
-Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells)
+gridtexts::NumberCells SetPointNumberCells(const gridtexts::Grid &grid)
 {
-    for (const SetPointCycleCells &cell : cells)
-        for (int j = 0; j < 3; ++j)
-            for (int side = 0; side < 2; ++side) {
-                const QString text = (side == 0 ? cell.upper[j] : cell.lower[j]).trimmed();
-                double value = 0;
-                if (text.isEmpty() || text == kDash)
-                    continue;
-                if (Outcome o = customSwitching(cell, j, side, &value); !o.ok)
-                    return o;
-            }
-    return {};
+    // Three rows a set point: the set point (merged over them), and the upper and lower switching
+    // values of each cycle ("-" for one not taken).
+    const auto cells = [](const gridtexts::Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int m = kSetPointTitleRows; m + 2 < texts.size(); m += 3) {
+            out << std::pair{m, kSetPointColumn};
+            for (int j = 0; j < 3; ++j)
+                out << std::pair{m + j, kUpperSwitchColumn} << std::pair{m + j, kLowerSwitchColumn};
+        }
+        return out;
+    };
+    const auto names = [grid](int row, int column) {
+        if (column == kSetPointColumn)
+            return QStringLiteral("设定点");
+        const int m = row - (row - kSetPointTitleRows) % 3;
+        return QStringLiteral("“%1”的第%2次%3")
+            .arg(QStringLiteral("设定点 ") + gridtexts::Cell(grid, m, kSetPointColumn).trimmed())
+            .arg(row - m + 1)
+            .arg(column == kUpperSwitchColumn ? QStringLiteral("上切换值") : QStringLiteral("下切换值"));
+    };
+    return {cells, names, {kDash}, [](int, int column) { return column != kSetPointColumn; }};
 }
 
 Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,

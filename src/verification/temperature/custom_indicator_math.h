@@ -75,9 +75,12 @@ struct NominalComputation {
 // every cell can be read. `pages` names the reading columns ("调整前" or "调整后").
 Outcome ComputeNominal(const QList<NominalPointCells> &cells, const Correction &correction, const QString &format,
                        const QString &readingsTitle, NominalComputation *result);
-// What a save keeps of the readings: blank, "-" or a number; the first holding other text
-// ("5O", "５０", "50,0") is refused at its cell, named as the computation names it.
-Outcome CheckNominalNumbers(const QList<NominalPointCells> &cells, const QString &readingsTitle);
+// Which cells of the nominal grid hold numbers (each point's standard value and its readings
+// before and after adjustment, titled as given) and of the set-point grid (set points and
+// switching values), named as the computations name them (the grid given: the names read its
+// points).
+gridtexts::NumberCells NominalNumberCells(const gridtexts::Grid &grid, const QString &asFound, const QString &asLeft);
+gridtexts::NumberCells SetPointNumberCells(const gridtexts::Grid &grid);
 
 // Four series over the points: up (1..N) into column `cycle1Up`, down (N..1), up, down.
 // adjusted: the as-left columns w31/w32/w41/w42, else w11/w12/w21/w22.
@@ -110,9 +113,6 @@ struct SetPointComputation {
 Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, const QString &accuracyClass,
                          const QString &lc0, const QString &lc1, const QString &format,
                          SetPointComputation *result);
-// What a save keeps of the switching values of every cycle: blank, "-" or a number, as for the
-// readings.
-Outcome CheckSetPointNumbers(const QList<SetPointCycleCells> &cells);
 
 // For each cycle, for each set point: 上切换 into qhz2, then 下切换 into sjmaxz2; `point` is the
 // row (set point × 3 + cycle) the reading goes to.

@@ -172,6 +172,12 @@ Tfmcusjlybj::Tfmcusjlybj(VerificationEditor &editor)
     : IndicatorTestPages(editor, QStringLiteral("customRecorderPage"))
 {
     QWidget *page = addMethodPage(0, QStringLiteral("详细检定"), QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    // A standard or reading typed as no number, 调整前 (columns 3, 4) or 调整后 (5, 6), is
+    // refused by a save at its cell, as the computation refuses it: stored, it would be printed
+    // as typed and lost to every error.
+    editor.addNumberGrid(gridOf(0), VerificationEditor::NumberDescription([this] {
+                             return customrecorder::RowNumberCells(GridCells(gridOf(0)), kTitleRows, {3, 5});
+                         }));
     auto *bar = static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(page->layout())->itemAt(0)->layout());
     fill_ = new QPushButton(QStringLiteral("空行补'-'"), page);
     fill_->setAutoDefault(false);
@@ -303,12 +309,6 @@ QList<customrecorder::RowCells> Tfmcusjlybj::rowCells(int up) const
 
 bool Tfmcusjlybj::readGrids()
 {
-    // A reading typed as no number, 调整前 or 调整后, is refused at its cell before the save
-    // begins, as the computation refuses it: stored, it would be printed as typed and lost to
-    // every error.
-    if (!readingsSavable(0, customrecorder::CheckRowNumbers(rowCells(3)))
-        || !readingsSavable(0, customrecorder::CheckRowNumbers(rowCells(5))))
-        return false;
     QTableWidget *grid = gridOf(0);
     MemoryTable &table = *editor().memoryTable(QStringLiteral("r_temp"));
     table.clearRows();

@@ -80,21 +80,29 @@ indicator::Outcome recorderReading(const RowCells &row, int k, double *value)
 
 } // namespace
 
-indicator::Outcome CheckRowNumbers(const QList<RowCells> &rows)
+gridtexts::NumberCells RowNumberCells(const gridtexts::Grid &grid, int titleRows, const QList<int> &upColumns)
 {
-    for (const RowCells &row : rows) {
-        if (row.point.trimmed().isEmpty())
-            continue;
-        for (int k = 0; k < 2; ++k) {
-            const QString text = (k == 0 ? row.up : row.down).trimmed();
-            double value = 0;
-            if (text.isEmpty() || text == QStringLiteral("-"))
+    // Each row with a standard: the standard, and at each pair of columns its upward and
+    // downward reading ("-" counts the standard).
+    const auto cells = [titleRows, upColumns](const gridtexts::Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int r = titleRows; r < texts.size(); ++r) {
+            if (IsBlank(gridtexts::Cell(texts, r, kPointColumn)))
                 continue;
-            if (indicator::Outcome o = recorderReading(row, k, &value); !o.ok)
-                return o;
+            out << std::pair{r, kPointColumn};
+            for (int up : upColumns)
+                out << std::pair{r, up} << std::pair{r, up + 1};
         }
-    }
-    return {};
+        return out;
+    };
+    const auto names = [grid, upColumns](int row, int column) {
+        if (column == kPointColumn)
+            return QStringLiteral("标准");
+        const int k = upColumns.contains(column) ? 0 : 1;
+        return QStringLiteral("“%1”的%2")
+            .arg(QStringLiteral("标准 ") + gridtexts::Cell(grid, row, kPointColumn).trimmed(), kRecorderReadingNames[k]);
+    };
+    return {cells, names, {QStringLiteral("-")}};
 }
 
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,

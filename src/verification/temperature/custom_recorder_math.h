@@ -52,9 +52,9 @@ struct RowResult {
 // Rows whose point is blank are not rows (their result is empty).
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,
                                const QString &format, QList<RowResult> *results);
-// What a save keeps of the readings of the rows with a point: blank, "-" or a number; the first
-// holding other text ("5O", "５０", "50,0") is refused at its cell, named as the computation
-// names it.
-indicator::Outcome CheckRowNumbers(const QList<RowCells> &rows);
+// Which cells of the grid hold numbers: in each row with a standard, the standard and the
+// readings at each given upward column and the downward one beside it ("-" kept), named as the
+// computation names them (the grid given: the names read its standards).
+gridtexts::NumberCells RowNumberCells(const gridtexts::Grid &grid, int titleRows, const QList<int> &upColumns);
 
 } // namespace customrecorder

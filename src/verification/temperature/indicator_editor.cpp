@@ -129,6 +129,11 @@ Tfmszwdbj::Tfmszwdbj(VerificationEditor &editor)
     addMethodPage(Transition, kTransitionMethod, QStringLiteral("数据计算"), QStringLiteral("advs3"));
     addMethodPage(Nominal, kNominalMethod, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     addMethodPage(SetPoint, kSetPointPage, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    // A cell typed as no number is refused by a save at its cell, as the computation refuses it:
+    // stored, it would be printed as typed and lost to every error.
+    editor.addNumberGrid(gridOf(Nominal), NominalNumberCells());
+    editor.addNumberGrid(gridOf(Transition), TransitionNumberCells());
+    editor.addNumberGrid(gridOf(SetPoint), SetPointNumberCells());
     placeUnitBeside(QStringLiteral("ezhi"), QStringLiteral("mV(Ω)"));
     connectFields();
 }
@@ -340,12 +345,6 @@ void Tfmszwdbj::RenderGrid(Method method)
 
 bool Tfmszwdbj::ReadGrid()
 {
-    // A reading typed as no number is refused at its cell before the save begins, as the
-    // computation refuses it: stored, it would be printed as typed and lost to every error.
-    if (!readingsSavable(Nominal, CheckNominalNumbers(NominalGridCells(gridOf(Nominal))))
-        || !readingsSavable(Transition, CheckTransitionNumbers(TransitionGridCells(gridOf(Transition))))
-        || !readingsSavable(SetPoint, CheckSwitchingNumbers(SetPointGridCells(gridOf(SetPoint)))))
-        return false;
     StoreNominalRows(*editor().memoryTable(QStringLiteral("r_temp")), ReadNominalGrid(gridOf(Nominal)));
     StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), ReadSetPointGrid(gridOf(SetPoint)));
     StoreTransitionRows(*editor().memoryTable(QStringLiteral("r_temp3")), ReadTransitionGrid(gridOf(Transition)));

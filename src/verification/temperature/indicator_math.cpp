@@ -226,14 +226,70 @@ Outcome NominalReading(const QString &text, double point, int i, int k, double *
 
 } // namespace
 
-Outcome CheckNominalNumbers(const QList<NominalCells> &cells)
+namespace {
+
+// The computations' one wording for a cell that is no number.
+QString BadNumber(int, int, const QString &)
 {
-    for (int i = 0; i < cells.size(); ++i)
-        for (int k = 0; k < 4; ++k)
-            if (double v = 0; !IsBlank(cells[i].readings[k]))
-                if (Outcome o = NominalReading(cells[i].readings[k], 0, i, k, &v); !o.ok)
-                    return o;
-    return {};
+    return kBadNumber;
+}
+
+} // namespace
+
+gridtexts::NumberCells NominalNumberCells()
+{
+    // Two rows a point: the point in column 0, readings Ⅰ and Ⅱ of both directions in
+    // columns 3 and 4; "-" counts a point or reading as the point itself.
+    const auto cells = [](const gridtexts::Grid &grid) {
+        QList<std::pair<int, int>> out;
+        for (int r = kNominalTitleRows; r + 1 < grid.size(); r += 2)
+            out << std::pair{r, 0} << std::pair{r, 3} << std::pair{r + 1, 3} << std::pair{r, 4} << std::pair{r + 1, 4};
+        return out;
+    };
+    const auto names = [](int row, int column) {
+        static const QString readings[] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"),
+                                           QStringLiteral("Ⅱ 上行程"), QStringLiteral("Ⅱ 下行程")};
+        const int point = (row - kNominalTitleRows) / 2;
+        const QString what = column == 0 ? QStringLiteral("检定点")
+                                         : readings[2 * (column - 3) + (row - kNominalTitleRows) % 2];
+        return QStringLiteral("第%1个检定点的“%2”").arg(point + 1).arg(what);
+    };
+    return {cells, names, {kDash}, {}, BadNumber};
+}
+
+gridtexts::NumberCells TransitionNumberCells()
+{
+    // Four rows a point: its standard value in column 0, the inputs A1, A2, A1', A2' of cycle Ⅰ
+    // in column 3 and of cycle Ⅱ in column 6.
+    const auto cells = [](const gridtexts::Grid &grid) {
+        QList<std::pair<int, int>> out;
+        for (int r = kTransitionTitleRows; r + 3 < grid.size(); r += 4) {
+            out << std::pair{r, 0};
+            for (int t = 0; t < 4; ++t)
+                out << std::pair{r + t, 3} << std::pair{r + t, 6};
+        }
+        return out;
+    };
+    const auto names = [](int row, int column) {
+        static const QString inputs[] = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A1'"),
+                                         QStringLiteral("A2'")};
+        const int point = (row - kTransitionTitleRows) / 4;
+        const QString what = column == 0 ? QStringLiteral("输入标准值")
+                                         : (column == 3 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ "))
+                                               + inputs[(row - kTransitionTitleRows) % 4];
+        return QStringLiteral("第%1个转换点的“%2”").arg(point + 1).arg(what);
+    };
+    return {cells, names, {}, {}, BadNumber};
+}
+
+gridtexts::NumberCells SetPointNumberCells()
+{
+    // One row a set point: the set point, the upper and the lower switching value.
+    const auto names = [](int row, int column) {
+        static const QString what[] = {QStringLiteral("设定点"), QStringLiteral("上切换值"), QStringLiteral("下切换值")};
+        return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
+    };
+    return {gridtexts::ColumnsFrom(1, {0, 1, 2}), names, {}, {}, BadNumber};
 }
 
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
@@ -396,17 +452,6 @@ Outcome TransitionInput(const QString &text, int i, int t, int cycle, double *va
 
 } // namespace
 
-Outcome CheckTransitionNumbers(const QList<TransitionCells> &cells)
-{
-    for (int i = 0; i < cells.size(); ++i)
-        for (int t = 0; t < 4; ++t)
-            for (int cycle = 0; cycle < 2; ++cycle)
-                if (double v = 0; !IsBlank(cells[i].inputs[t][cycle]))
-                    if (Outcome o = TransitionInput(cells[i].inputs[t][cycle], i, t, cycle, &v); !o.ok)
-                        return o;
-    return {};
-}
-
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result)
 {
@@ -499,19 +544,6 @@ Outcome SwitchingValue(const QString &text, int row, int which, double *value)
 }
 
 } // namespace
-
-Outcome CheckSwitchingNumbers(const QList<SetPointCells> &cells)
-{
-    for (int i = 0; i < cells.size(); ++i) {
-        double v = 0;
-        const QString values[2] = {cells[i].upper, cells[i].lower};
-        for (int which = 0; which < 2; ++which)
-            if (!IsBlank(values[which]))
-                if (Outcome o = SwitchingValue(values[which], i, which, &v); !o.ok)
-                    return o;
-    }
-    return {};
-}
 
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
 {

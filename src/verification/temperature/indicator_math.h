@@ -143,10 +143,12 @@ struct NominalResult {
 // the correction e (a reading beyond the table stops, named).
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
                       QList<std::array<double, 5>> *values);
-// What a save keeps of the nominal grid's readings: blank (a record in progress), "-" or a
-// number; the first reading holding other text ("5O", "５０", "50,0") is refused at its cell as
-// the computation refuses it, so a mistyped reading is never stored.
-Outcome CheckNominalNumbers(const QList<NominalCells> &cells);
+// Which cells of the three grids hold numbers (points, standard values, readings, inputs, set
+// points and switching values), as the computations read them; a save refuses any other text
+// there with the computations' "请输入合法的数字！" at its cell.
+gridtexts::NumberCells NominalNumberCells();
+gridtexts::NumberCells TransitionNumberCells();
+gridtexts::NumberCells SetPointNumberCells();
 // A blank reading is no reading: the first one stops the computation, named. "-" counts the
 // point; the error of a point is its deviation of largest magnitude (the first one wins
 // ties). Any other text that is not a number stops the computation before anything is
@@ -185,9 +187,6 @@ struct TransitionResult {
 // (cycle II on a tie).
 Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Correction &correction,
                                 const QString &format, TransitionResult *result);
-// What a save keeps of the transition grid's inputs: blank or a number; the first input holding
-// other text is refused at its cell as the computation refuses it.
-Outcome CheckTransitionNumbers(const QList<TransitionCells> &cells);
 
 // --- set-point check ------------------------------------------------------------------------
 struct SetPointRow {
@@ -206,9 +205,6 @@ struct SetPointResult {
     QStringList setPointErrors;
     QStringList switchingDifferences;
 };
-// What a save keeps of the switching values: blank or a number, in every row; the first holding
-// other text is refused at its cell as the computation refuses it.
-Outcome CheckSwitchingNumbers(const QList<SetPointCells> &cells);
 // Rows whose set point is blank are skipped (their entries are empty).
 Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &lc0, const QString &lc1,
                               const QString &resolution, const QString &coefficient, const QString &format,

@@ -145,14 +145,6 @@ bool IndicatorTestPages::checkBeforeRun(int pointCount, bool emptyFirst, const Q
     return true;
 }
 
-bool IndicatorTestPages::readingsSavable(int page, const gridtexts::Outcome &check)
-{
-    const QTabWidget *tabs = editor().pages();
-    if (!tabs->isTabVisible(tabs->indexOf(pageOf(page))))
-        return true;
-    return showRefusal(check, gridOf(page));
-}
-
 bool IndicatorTestPages::readCorrection(double *e)
 {
     const QString typed = text("ezhi");

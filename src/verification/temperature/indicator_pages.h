@@ -54,10 +54,6 @@ protected:
     bool checkBeforeRun(int pointCount, bool emptyFirst, const QString &moduleMessage);
     // The correction e: given ("请输入修正 e ！", first page, focus) and a number.
     bool readCorrection(double *e);
-    // Before a save, the check of a page's readings (its computation's own refusal of a reading
-    // typed as no number): a refused reading comes forward at its cell, page in front, and the
-    // save stops. A page the record's method hides is not checked: it cannot be brought forward.
-    bool readingsSavable(int page, const gridtexts::Outcome &check);
 
     struct RunOptions {
         bool search = false;

@@ -152,6 +152,11 @@ Tfmgygcbj::Tfmgygcbj(VerificationEditor &editor)
         bar->insertWidget(2, recordingRun_);
     connect(recordingRun_, &QPushButton::clicked, this, &Tfmgygcbj::RunRecording);
     addMethodPage(Alarm, kAlarmPage, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    // A cell typed as no number is refused by a save at its cell, as the computations refuse it.
+    editor.addNumberGrid(gridOf(Reading), VerificationEditor::NumberDescription(
+                                              [this] { return ReadingNumberCellsOf(GridCells(gridOf(Reading))); }));
+    editor.addNumberGrid(gridOf(Alarm), VerificationEditor::NumberDescription(
+                                            [this] { return AlarmNumberCellsOf(GridCells(gridOf(Alarm))); }));
 
     placeUnitBeside(QStringLiteral("fbl"), QStringLiteral("mm"));
     allowance_ = new QPushButton(QStringLiteral("计算"), &editor);

@@ -230,6 +230,53 @@ Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<Alarm
 
 // --- errors -----------------------------------------------------------------------------------------
 
+gridtexts::NumberCells ReadingNumberCellsOf(const Grid &grid)
+{
+    // Each point of both parts: the point, and under a point its three upward and three
+    // downward readings ("—" for a stroke not made).
+    const auto cells = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (Part part : {Part::Indication, Part::Recording})
+            for (int k = 0; k < kMaxPartPoints; ++k) {
+                const int r = BlockRow(part, k);
+                out << std::pair{r, 1};
+                if (IsBlank(gridtexts::Cell(texts, r, 1)))
+                    continue;
+                for (int i = 0; i < 6; ++i)
+                    out << std::pair{r + i % 3, i < 3 ? 3 : 4};
+            }
+        return out;
+    };
+    const auto names = [grid](int row, int column) {
+        const Part part = row < BlockRow(Part::Recording, 0) ? Part::Indication : Part::Recording;
+        const int first = BlockRow(part, (row - BlockRow(part, 0)) / 3);
+        if (column == 1)
+            return PlaceName({PartName(part), QStringLiteral("被检点")});
+        const QString where = PartName(part) + QStringLiteral(" 被检点 ") + gridtexts::Cell(grid, first, 1).trimmed();
+        return PlaceName({where, (column == 3 ? kUp : kDown) + kNumerals[row - first]});
+    };
+    return {cells, names, {kNoStroke}, [](int, int column) { return column != 1; }};
+}
+
+gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid)
+{
+    // Each row with a set point: the set point and its upper and lower switching values.
+    const auto cells = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int r = 1; r < texts.size(); ++r)
+            if (!IsBlank(gridtexts::Cell(texts, r, 0)))
+                out << std::pair{r, 0} << std::pair{r, 1} << std::pair{r, 2};
+        return out;
+    };
+    const auto names = [grid](int row, int column) {
+        if (column == 0)
+            return PlaceName({QStringLiteral("第%1个设定点").arg(row), QStringLiteral("设定点")});
+        return PlaceName({QStringLiteral("设定点 ") + gridtexts::Cell(grid, row, 0).trimmed(),
+                          column == 1 ? QStringLiteral("上切换值") : QStringLiteral("下切换值")});
+    };
+    return {cells, names};
+}
+
 Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary)
 {
     // Computed on a copy: a cell that stops the computation leaves the grid as it was.

@@ -158,6 +158,11 @@ struct ReadingSummary {
 // point shows 0 in both. A blank reading or a cell that is no number stops the computation,
 // named, before any cell changes.
 Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary);
+// Which cells of the reading grid hold numbers (every point and the readings under it) and of
+// the alarm grid (every set point and its switching values), named as the computations name
+// them (the grid given: the names read its points).
+gridtexts::NumberCells ReadingNumberCellsOf(const Grid &grid);
+gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid);
 
 struct AlarmFields {
     QString jdff;   // device type

@@ -129,6 +129,10 @@ Tfmwdbsqbj::Tfmwdbsqbj(VerificationEditor &editor)
     : TestPages(editor, QStringLiteral("wdbsqTestPages"))
 {
     QWidget *page = addMethodPage(0, kWdbsqReadingsPage, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    // A cell typed as no number is refused by a save at its cell, as the computation refuses it:
+    // stored, it would be printed as typed and lost to every error.
+    editor.addNumberGrid(gridOf(0), VerificationEditor::NumberDescription(
+                                        [this] { return bsq::ReadingNumberCells(GridCells(grid())); }));
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
     auto *bar = static_cast<QHBoxLayout *>(layout->itemAt(0)->layout());
     bar->insertWidget(3, new QLabel(QStringLiteral("根据设备精度等级，自动选择7个点或者5个点。"), page));
@@ -391,10 +395,6 @@ void Tfmwdbsqbj::RenderGrid()
 
 bool Tfmwdbsqbj::readGrids()
 {
-    // Refused as the computation refuses it: stored, it would be printed as typed and lost to
-    // every error.
-    if (!showRefusal(bsq::CheckReadingNumbers(GridCells(grid())), grid()))
-        return false;
     return ReadGrid();
 }
 

@@ -181,20 +181,30 @@ Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<Point
     return {};
 }
 
-Outcome CheckReadingNumbers(const Grid &grid)
+gridtexts::NumberCells ReadingNumberCells(const Grid &grid)
 {
-    for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
-        CellReader cells(grid);
-        if (cells.blank(kPointRow, c))
-            continue;
-        for (int i = 0; i < 6; ++i) {
-            double x = 0;
-            if (!cells.blank(kFirstReadingRow + i, c)
-                && !cells.number(kFirstReadingRow + i, c, ReadingPlaceOf(cells, c, i), &x))
-                return cells.failure();
+    const auto cells = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
+            // A column without a point holds no test point: it is neither computed nor saved.
+            if (IsBlank(gridtexts::Cell(texts, kPointRow, c)))
+                continue;
+            out << std::pair{kTheoreticalRow, c};
+            for (int i = 0; i < 6; ++i)
+                out << std::pair{kFirstReadingRow + i, c};
         }
-    }
-    return {};
+        return out;
+    };
+    // Named by the point as the grid holds it: ("被校点 100 的“理论输出值”").
+    const auto names = [grid](int row, int column) {
+        const CellReader cells(grid);
+        const ReadingPlace place = row == kTheoreticalRow
+                                       ? ReadingPlace{QStringLiteral("被校点 ") + cells.text(kPointRow, column).trimmed(),
+                                                      QStringLiteral("理论输出值")}
+                                       : ReadingPlaceOf(cells, column, row - kFirstReadingRow);
+        return PlaceName(place);
+    };
+    return {cells, names};
 }
 
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)

@@ -116,8 +116,9 @@ struct RangeFields {
 // changes; a needed cell that is blank or
 // no number stops at its column, the columns to its left keeping their results.
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid);
-// What a save keeps of the six readings of every point column: blank or a number; the first
-// holding other text is refused at its cell, named as the computation names it.
-Outcome CheckReadingNumbers(const Grid &grid);
+// Which cells of the reading grid hold numbers: in every column with a point, the expected
+// output and the six readings, named by the point as the computation names them (the grid
+// given: the names read its points).
+gridtexts::NumberCells ReadingNumberCells(const Grid &grid);
 
 } // namespace transmitter
