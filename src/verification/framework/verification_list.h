@@ -50,8 +50,8 @@ public:
     int pagesRead() const { return int(pages_.size()); }
 
 private:
-    // A date range holding more than 1/kWideRangeShare of the table is read by walking the
-    // table rather than through the date index.
+    // A date range holding more than 1/kWideRangeShare of the table is read in record order
+    // (the table or the (djlx, id, jdrq) index) rather than through the date index.
     static constexpr int kWideRangeShare = 4;
 
     const QVector<QSqlRecord> &page(int number) const;
@@ -60,7 +60,8 @@ private:
     QList<ListColumn> columns_;
     ListFilter filter_;
     int count_ = 0;
-    bool tableScan_ = false;
+    bool wideRange_ = false;
+    QVector<qint64> ids_; // a narrowed list's ids, newest first
     bool rangeCounted_ = false;
     mutable QHash<int, QVector<QSqlRecord>> pages_;
 };
