@@ -4,7 +4,8 @@
 // export. One class for every module; the module is its VerificationConfig.
 //
 // The grid's model reads rows lazily, a page at a time as the grid asks for them, and counts
-// the rows with one statement, so a list over a very large table opens at once.
+// the rows with one statement (a list narrowed by a keyword or a choice reads its ids with it),
+// so a list over a very large table opens at once and any page costs what the first does.
 #include "record_store.h"
 #include "single_window.h"
 
