@@ -68,6 +68,8 @@ bool RecordListModel::open(const ListFilter &filter)
     // keyword index answers needs none of it.
     QSqlQuery query(dm->ADOC);
     bool ok = true;
+    if (filter.keywordIndexed && !sameRange)
+        rangeCounted_ = false; // what was counted was another range
     if (!filter.keywordIndexed && (!sameRange || filter.keywordWhere.isEmpty())) {
         rangeCounted_ = false;
         ok = dm->OpenQuery(query,
