@@ -903,6 +903,48 @@ bool Tdm::OpenQuery(QSqlQuery &query, const QString &statement, const QVariantLi
     return false;
 }
 
+bool Tdm::OpenIds(const QString &statement, const QVariantList &params, QVector<qint64> &ids)
+{
+    ids.clear();
+    sqlite3 *db = SqliteHandle(ADOC);
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray sql = statement.toUtf8();
+    bool ok = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        int bound = SQLITE_OK;
+        if (value.isNull()) {
+            bound = sqlite3_bind_null(prepared, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+            bound = sqlite3_bind_int64(prepared, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            bound = sqlite3_bind_double(prepared, i + 1, value.toDouble());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            bound = sqlite3_bind_text(prepared, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        ok = bound == SQLITE_OK;
+    }
+    int step = SQLITE_ROW;
+    while (ok && (step = sqlite3_step(prepared)) == SQLITE_ROW)
+        ids << sqlite3_column_int64(prepared, 0);
+    ok = ok && step == SQLITE_DONE;
+    sqlite3_finalize(prepared);
+    if (ok)
+        return true;
+    // Run again the usual way, which says what failed (a busy database, a full disk, the
+    // statement) and reads the ids when it went through this time.
+    ids.clear();
+    QSqlQuery query(ADOC);
+    query.setForwardOnly(true);
+    if (!OpenQuery(query, statement, params))
+        return false;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return true;
+}
+
 bool Tdm::ExecSql(const QString &statement, const QVariantList &params)
 {
     if (run(ADOCmd, statement, params)) {

@@ -217,6 +217,22 @@ private Q_SLOTS:
         QVERIFY(!env.data()->rmcl(13));
     }
 
+    // A list's ids come in the statement's order with text and number parameters bound; a
+    // failing statement shows the error dialog once and gives none.
+    void idsOfAStatement()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        QVERIFY(d->ExecSql("insert into szwd (id, djlx, sbmc) values (7, 'a', 'x'), (9, 'a', 'y'), (12, 'b', 'x'), (15, 'a', 'x')"));
+        QVector<qint64> ids{1, 2};
+        QVERIFY(d->OpenIds("select id from szwd where djlx = ? and sbmc = ? and id > ? order by id desc", {"a", "x", 6}, ids));
+        QCOMPARE(ids, (QVector<qint64>{15, 7}));
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QVERIFY(!d->OpenIds("select id from no_such_table where x = ?", {1}, ids));
+        QVERIFY(ids.isEmpty());
+        QCOMPARE(env.seam.sqlErrors.size(), 1);
+    }
+
     // Codes are prefix, date part and a counter of the given width; a period with nothing drawn
     // starts at 1 and takes the lowest free number, whatever is stored above it.
     void runningNumbers()

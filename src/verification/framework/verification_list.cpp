@@ -86,12 +86,8 @@ bool RecordListModel::open(const ListFilter &filter)
     if (ok && !filter.keywordWhere.isEmpty()) {
         // A narrowed list's ids are read once, newest first, so that every page reads its own
         // rows by id and none searches again: a page far down costs what the first does.
-        query.finish();
-        query.setForwardOnly(true);
-        ok = dm->OpenQuery(query, QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc"),
-                           filter.params());
-        while (ok && query.next())
-            ids_ << query.value(0).toLongLong();
+        ok = dm->OpenIds(QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc"),
+                         filter.params(), ids_);
         count_ = ok ? int(ids_.size()) : 0;
         if (!ok)
             ids_.clear();
