@@ -144,6 +144,29 @@ CREATE INDEX IF NOT EXISTS idx_szwd_djlx_jdrq ON szwd (djlx, jdrq);
 CREATE INDEX IF NOT EXISTS idx_szwd_zsbh ON szwd (zsbh);
 CREATE INDEX IF NOT EXISTS idx_szwd_jlbh ON szwd (jlbh);
 CREATE INDEX IF NOT EXISTS idx_szwd_jsrq ON szwd (jsrq);
+-- The list's pages in record order over a wide date range: the module's ids newest first with
+-- their dates, read without the rows.
+CREATE INDEX IF NOT EXISTS idx_szwd_djlx_id ON szwd (djlx, id, jdrq);
+-- The list's keyword search: every three-character piece of the five searched columns, so a
+-- keyword of three characters or more finds its records without reading the others. Kept in
+-- step with szwd by the triggers below; it only narrows the rows the list's LIKE test then
+-- decides on (its case folding covers more letters than LIKE's), so it never changes the rows.
+CREATE VIRTUAL TABLE IF NOT EXISTS szwd_keyword USING fts5(
+    sbmc, xhgg, wtdw, zzcj, sbbh, content='szwd', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER IF NOT EXISTS szwd_keyword_insert AFTER INSERT ON szwd BEGIN
+    INSERT INTO szwd_keyword (rowid, sbmc, xhgg, wtdw, zzcj, sbbh)
+    VALUES (new.id, new.sbmc, new.xhgg, new.wtdw, new.zzcj, new.sbbh);
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_keyword_delete AFTER DELETE ON szwd BEGIN
+    INSERT INTO szwd_keyword (szwd_keyword, rowid, sbmc, xhgg, wtdw, zzcj, sbbh)
+    VALUES ('delete', old.id, old.sbmc, old.xhgg, old.wtdw, old.zzcj, old.sbbh);
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_keyword_update AFTER UPDATE OF id, sbmc, xhgg, wtdw, zzcj, sbbh ON szwd BEGIN
+    INSERT INTO szwd_keyword (szwd_keyword, rowid, sbmc, xhgg, wtdw, zzcj, sbbh)
+    VALUES ('delete', old.id, old.sbmc, old.xhgg, old.wtdw, old.zzcj, old.sbbh);
+    INSERT INTO szwd_keyword (rowid, sbmc, xhgg, wtdw, zzcj, sbbh)
+    VALUES (new.id, new.sbmc, new.xhgg, new.wtdw, new.zzcj, new.sbbh);
+END;
 
 -- Standards used by a verification record, copied from bzj when chosen.
 CREATE TABLE IF NOT EXISTS szwd_bzj (

@@ -661,31 +661,51 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
         return false;
     auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
     sqlite3 *db = SqliteHandle(connection);
-    // The shipped schema names every table and index with its statement: a table the database
-    // lacks is made by it, with its indexes; an index it lacks on a table it has is made once the
-    // columns below are there.
+    // The shipped schema names every table, index and trigger with its statement: a table the
+    // database lacks is made by it, with its indexes; an index it lacks on a table it has is made
+    // once the columns below are there; a trigger it lacks is made after them. The tables a
+    // full-text table keeps its index in come with it.
     sqlite3_stmt *objects = nullptr;
     sqlite3_prepare_v2(shipped,
-                       "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid",
+                       "SELECT m.type, m.name, m.tbl_name, m.sql, coalesce(l.type, '') FROM sqlite_master m "
+                       "LEFT JOIN pragma_table_list l ON l.schema = 'main' AND l.name = m.name "
+                       "WHERE m.sql IS NOT NULL AND m.name NOT LIKE 'sqlite_%' AND coalesce(l.type, '') <> 'shadow' "
+                       "ORDER BY m.type = 'index', m.rowid",
                        -1, &objects, nullptr);
-    QStringList created, tableStatements, indexStatements;
+    const auto exists = [&connection](const QString &name) {
+        QSqlQuery probe(connection);
+        probe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"));
+        probe.addBindValue(name);
+        return !probe.exec() || probe.next();
+    };
+    QStringList created, tableStatements, indexStatements, triggerStatements, fullTextTables;
     QList<QStringList> laterIndexColumns;
     QStringList laterIndexTables;
+    bool triggersMade = false;
     while (objects && sqlite3_step(objects) == SQLITE_ROW) {
         const QString type = textColumn(objects, 0), name = textColumn(objects, 1);
         const QString table = textColumn(objects, 2), sql = textColumn(objects, 3);
-        if (type == QLatin1String("table") && !hasColumn(db, table.toUtf8().constData(), nullptr)) {
+        const bool virtualTable = textColumn(objects, 4) == QLatin1String("virtual");
+        if (virtualTable)
+            fullTextTables << name;
+        if (type == QLatin1String("trigger")) {
+            if (!exists(name)) {
+                triggerStatements << sql;
+                triggersMade = true;
+            }
+        } else if (type == QLatin1String("table") && virtualTable) {
+            if (!exists(name)) {
+                created << table;
+                tableStatements << sql;
+            }
+        } else if (type == QLatin1String("table") && !hasColumn(db, table.toUtf8().constData(), nullptr)) {
             created << table;
             tableStatements << sql;
         } else if (type == QLatin1String("index") && created.contains(table)) {
             tableStatements << sql;
         } else if (type == QLatin1String("index")) {
-            QSqlQuery probe(connection);
-            probe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-            probe.addBindValue(name);
             const QStringList columns = indexColumns(shipped, name);
-            if (probe.exec() && !probe.next() && !columns.isEmpty()) {
+            if (!exists(name) && !columns.isEmpty()) {
                 indexStatements << sql;
                 laterIndexColumns << columns;
                 laterIndexTables << table;
@@ -713,6 +733,7 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
         if (columnsThere)
             statements << indexStatements.at(i);
     }
+    statements << triggerStatements;
     const int version = userVersion(db);
     // Numbers typed with blanks around them before they were trimmed on saving: the draw and the
     // check of a typed number compare them exactly.
@@ -746,6 +767,11 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
             statements << seedStatements(connection, created, countersBegan);
         statements << QStringLiteral("PRAGMA user_version = %1").arg(kCountersSeededVersion);
     }
+    // A full-text table made now, or whose triggers were missing, is filled from its content
+    // table as that stands at the end of the upgrade; from then on its triggers keep it in step.
+    for (const QString &table : std::as_const(fullTextTables))
+        if (triggersMade || created.contains(table))
+            statements << QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QuoteIdentifier(table));
     return true;
 }
 
@@ -875,6 +901,48 @@ bool Tdm::OpenQuery(QSqlQuery &query, const QString &statement, const QVariantLi
         return true;
     reportSqlError(query, statement);
     return false;
+}
+
+bool Tdm::OpenIds(const QString &statement, const QVariantList &params, QVector<qint64> &ids)
+{
+    ids.clear();
+    sqlite3 *db = SqliteHandle(ADOC);
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray sql = statement.toUtf8();
+    bool ok = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        int bound = SQLITE_OK;
+        if (value.isNull()) {
+            bound = sqlite3_bind_null(prepared, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                   || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+            bound = sqlite3_bind_int64(prepared, i + 1, value.toLongLong());
+        } else if (value.typeId() == QMetaType::Double) {
+            bound = sqlite3_bind_double(prepared, i + 1, value.toDouble());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            bound = sqlite3_bind_text(prepared, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        ok = bound == SQLITE_OK;
+    }
+    int step = SQLITE_ROW;
+    while (ok && (step = sqlite3_step(prepared)) == SQLITE_ROW)
+        ids << sqlite3_column_int64(prepared, 0);
+    ok = ok && step == SQLITE_DONE;
+    sqlite3_finalize(prepared);
+    if (ok)
+        return true;
+    // Run again the usual way, which says what failed (a busy database, a full disk, the
+    // statement) and reads the ids when it went through this time.
+    ids.clear();
+    QSqlQuery query(ADOC);
+    query.setForwardOnly(true);
+    if (!OpenQuery(query, statement, params))
+        return false;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return true;
 }
 
 bool Tdm::ExecSql(const QString &statement, const QVariantList &params)

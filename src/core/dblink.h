@@ -136,6 +136,10 @@ public:
     // --- statements -------------------------------------------------------------------
     // Both show the SQL error dialog with the failing statement and return false on failure.
     [[nodiscard]] bool OpenQuery(QSqlQuery &query, const QString &statement, const QVariantList &params = {});
+    // The first column of every row of a statement on the main connection, as whole numbers (a
+    // list's ids), read straight from SQLite: tens of thousands of ids cost a fraction of what
+    // as many rows of a QSqlQuery do. Shows the error dialog as OpenQuery does.
+    [[nodiscard]] bool OpenIds(const QString &statement, const QVariantList &params, QVector<qint64> &ids);
     [[nodiscard]] bool ExecSql(const QString &statement, const QVariantList &params = {});
     // Same, on another connection (the second database).
     [[nodiscard]] bool ExecSqlOn(QSqlDatabase db, const QString &statement, const QVariantList &params = {});

@@ -103,17 +103,23 @@ QString today(const char *format)
     return QDate::currentDate().toString(QLatin1String(format));
 }
 
-// A database as an installation older than the counters, the barometer modules and the
-// numbers' trimming left it: the shipped one less the counter table, one newer module's table
-// and one index, with numbers typed with blanks around them (one of today's) and a customer;
-// the shipped database lacks the columns the start adds as it is.
+// A database as an installation older than the counters, the barometer modules, the numbers'
+// trimming and the list's keyword index left it: the shipped one less the counter table, one
+// newer module's table, two indexes and the keyword index with its triggers, with numbers typed
+// with blanks around them (one of today's), records of customers and a customer; the shipped
+// database lacks the columns the start adds as it is.
 const QStringList kOlderDatabase{
     QStringLiteral("DROP TABLE code_counter"),
     QStringLiteral("DROP TABLE szwd_qyj"),
     QStringLiteral("DROP INDEX idx_szwd_jlbh"),
-    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007')"),
-    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
-        + QStringLiteral("', 'J24030008\t')"),
+    QStringLiteral("DROP INDEX idx_szwd_djlx_id"),
+    QStringLiteral("DROP TRIGGER szwd_keyword_insert"),
+    QStringLiteral("DROP TRIGGER szwd_keyword_delete"),
+    QStringLiteral("DROP TRIGGER szwd_keyword_update"),
+    QStringLiteral("DROP TABLE szwd_keyword"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, wtdw) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007', '某化工厂')"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, sbmc) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
+        + QStringLiteral("', 'J24030008\t', '化工厂用压力表')"),
     QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ") + today("yyMMdd") + QStringLiteral("005 ', 'J")
         + today("yyMM") + QStringLiteral("0012 ')"),
     QStringLiteral("INSERT INTO kh (bh, mc) VALUES ('CT0007', '甲')"),
@@ -167,7 +173,7 @@ QStringList upgradeIncomplete(QSqlDatabase db)
         missing << "counters seeded";
     if (columnsOf(db, "szwd_qyj").size() < 5)
         missing << "szwd_qyj";
-    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh"})
+    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh", "idx_szwd_djlx_id"})
         if (valueOf(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index)).toInt() != 1)
             missing << index;
     if (valueOf(db, "select group_concat(zsbh || '|' || jlbh, ',') from (select zsbh, jlbh from szwd order by id)").toString()
@@ -176,6 +182,17 @@ QStringList upgradeIncomplete(QSqlDatabase db)
         missing << "numbers trimmed";
     if (valueOf(db, "PRAGMA user_version").toInt() != 2)
         missing << "user_version";
+    // The keyword index holds the records stored before it, and its triggers keep it in step.
+    if (valueOf(db, "select count(*) from sqlite_master where type = 'trigger' and name like 'szwd_keyword_%'").toInt() != 3)
+        missing << "keyword index triggers";
+    if (valueOf(db, "select group_concat(id, ',') from (select rowid as id from szwd_keyword "
+                    "where szwd_keyword match '\"化工厂\"' order by rowid)")
+            .toString()
+        != valueOf(db, "select group_concat(id, ',') from (select id from szwd where wtdw like '%化工厂%' "
+                       "or sbmc like '%化工厂%' order by id)")
+               .toString()
+        || valueOf(db, "select count(*) from szwd where wtdw like '%化工厂%' or sbmc like '%化工厂%'").toInt() != 2)
+        missing << "keyword index";
     return missing;
 }
 } // namespace
@@ -198,6 +215,22 @@ private Q_SLOTS:
         QVERIFY(env.seam.sqlErrors.isEmpty());
         QCOMPARE(env.data()->rmcl(1)->columnCount(), 19);
         QVERIFY(!env.data()->rmcl(13));
+    }
+
+    // A list's ids come in the statement's order with text and number parameters bound; a
+    // failing statement shows the error dialog once and gives none.
+    void idsOfAStatement()
+    {
+        TestEnv env;
+        Tdm *d = env.data();
+        QVERIFY(d->ExecSql("insert into szwd (id, djlx, sbmc) values (7, 'a', 'x'), (9, 'a', 'y'), (12, 'b', 'x'), (15, 'a', 'x')"));
+        QVector<qint64> ids{1, 2};
+        QVERIFY(d->OpenIds("select id from szwd where djlx = ? and sbmc = ? and id > ? order by id desc", {"a", "x", 6}, ids));
+        QCOMPARE(ids, (QVector<qint64>{15, 7}));
+        QVERIFY(env.seam.sqlErrors.isEmpty());
+        QVERIFY(!d->OpenIds("select id from no_such_table where x = ?", {1}, ids));
+        QVERIFY(ids.isEmpty());
+        QCOMPARE(env.seam.sqlErrors.size(), 1);
     }
 
     // Codes are prefix, date part and a counter of the given width; a period with nothing drawn
@@ -706,9 +739,12 @@ private Q_SLOTS:
         for (const char *statement :
              {"CREATE TABLE code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
-              "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "UPDATE szwd SET zsbh",
+              "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "CREATE INDEX idx_szwd_djlx_id",
+              "CREATE VIRTUAL TABLE szwd_keyword", "CREATE TRIGGER szwd_keyword_insert", "CREATE TRIGGER szwd_keyword_delete",
+              "CREATE TRIGGER szwd_keyword_update", "UPDATE szwd SET zsbh",
               "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'szwd', 'zsbh'",
-              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'kh'", "PRAGMA user_version"})
+              "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'kh'", "PRAGMA user_version",
+              "VALUES ('rebuild')"})
             QTest::newRow(statement) << QString::fromLatin1(statement);
     }
     void upgradeCutOffIsCompletedByTheNextStart()
@@ -744,6 +780,37 @@ private Q_SLOTS:
         QCOMPARE(upgradeIncomplete(next.data()->ADOC), QStringList());
         QCOMPARE(next.seam.infos, QStringList());
         QCOMPARE(next.seam.sqlErrors, QStringList());
+    }
+
+    // A step of the upgrade that fails (here the keyword index, whose table name a stray table
+    // of the database holds) ends the start with a message naming the failure, and the database
+    // is left exactly as it was: none of the steps before it stays.
+    void failedStepLeavesTheDatabaseAsItWas()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        QVERIFY(prepareDatabase(env.path("DB.db"), kOlderDatabase + QStringList{"CREATE TABLE szwd_keyword_data (x)"}));
+        QStringList before;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+            db.setDatabaseName(env.path("DB.db"));
+            QVERIFY(db.open());
+            before = databaseDump(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("before"));
+        QVERIFY(!env.startDataModule());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY2(env.seam.infos.first().startsWith(QStringLiteral("数据库“%1”升级失败：").arg(env.path("DB.db")))
+                     && env.seam.infos.first().contains(QStringLiteral("szwd_keyword"))
+                     && env.seam.infos.first().endsWith(QStringLiteral("本系统没有对它作任何改动。系统自动退出")),
+                 qPrintable(env.seam.infos.first()));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after"));
+        db.setDatabaseName(env.path("DB.db"));
+        QVERIFY(db.open());
+        QCOMPARE(databaseDump(db), before);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("after"));
     }
 
     // Another program starting at the same moment upgrades the database while this start waits

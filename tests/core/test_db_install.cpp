@@ -165,11 +165,13 @@ private:
 class TestDatabaseInstall : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // An installation from before the barometer modules: no table szwd_qyj and no bindings of
-    // the digital barometer's certificate; its user has drawn the aneroid certificate's bindings
-    // (one cell) and a template of their own. The update brings the table and the shipped
-    // bindings of the certificate it had none for, and leaves the user's pairs as they were;
-    // a second update adds nothing.
+    // An installation from before the barometer modules and the list's keyword index: no table
+    // szwd_qyj, no keyword index and no bindings of the digital barometer's certificate; its user
+    // has drawn the aneroid certificate's bindings (one cell) and a template of their own. The
+    // update brings the table and the shipped bindings of the certificate it had none for, and
+    // leaves the user's pairs as they were; the keyword index (a full-text table, its tables and
+    // triggers) it leaves to the program's start, which fills it from the records; a second
+    // update adds nothing.
     void addsShippedBindingsOfUnboundTemplates()
     {
         TestEnv env(TestEnv::NotStarted);
@@ -196,6 +198,9 @@ private Q_SLOTS:
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("DROP TABLE szwd_qyj")));
+            for (const char *trigger : {"insert", "delete", "update"})
+                QVERIFY(q.exec(QStringLiteral("DROP TRIGGER szwd_keyword_%1").arg(QLatin1String(trigger))));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE szwd_keyword")));
             QVERIFY(q.exec(QStringLiteral("DELETE FROM bb WHERE bbname IN ('数字式气压计检定证书.xlsx', '空盒气压表检定证书.xlsx')")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO bb (fname, bbname, lt1, lt2, lt3) VALUES "
                                           "('fmkhqybbj', '空盒气压表检定证书.xlsx', 'RzDBEdit3', '4|2', ''), "
@@ -207,6 +212,8 @@ private Q_SLOTS:
             QSqlDatabase db = QSqlDatabase::database(connection);
             QVERIFY(db.open());
             QVERIFY(hasTable(db, QStringLiteral("szwd_qyj")));
+            QVERIFY(!hasTable(db, QStringLiteral("szwd_keyword")));
+            QVERIFY(!hasTable(db, QStringLiteral("szwd_keyword_data")));
             QCOMPARE(bindingsOf(db, form, newer), shipped);
             QCOMPARE(bindingsOf(db, userForm, userBound), userRows);
             QCOMPARE(bindingsOf(db, form, own), QStringList{QStringLiteral("RzDBEdit4 1|1 ")});

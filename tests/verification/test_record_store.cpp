@@ -11,6 +11,8 @@
 #include "verification_list.h"
 #include "vf_fixture.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +22,15 @@ namespace {
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The id of the record with the certificate number; 0 when there is none.
+int IdOf(const QString &zsbh)
+{
+    QSqlQuery query(dm->ADOC);
+    query.prepare(QStringLiteral("select id from szwd where zsbh = ?"));
+    query.addBindValue(zsbh);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }
 
 const RecordDefaults kDefaults{QStringLiteral("25"), QStringLiteral("70"), QStringLiteral("张三"), QStringLiteral("李四")};
@@ -855,6 +866,101 @@ private slots:
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.record(0).value("zsbh").toString(), QStringLiteral("F"));
         QCOMPARE(model.record(3).value("zsbh").toString(), QStringLiteral("B"));
+    }
+
+    // The list by keyword lists exactly the rows of the LIKE test ("%" keyword "%", escaped,
+    // over sbmc, xhgg, wtdw, zzcj and sbbh) in their order, whether the keyword index answers
+    // (three characters or more) or not: letters beyond A-Z keep their case (the index folds
+    // them, the LIKE test does not), "%", "_", quotes and blanks are literal; and it stays so
+    // after records are changed, deleted and added, the index kept in step.
+    void keywordRowsAreTheLikeRows_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("one digit") << "1" << QStringList{"K12", "K4", "K3", "K2", "K1", "C", "B"};
+        QTest::newRow("one underscore") << "_" << QStringList{"K3", "C"};
+        QTest::newRow("one percent") << "%" << QStringList{"K4", "B"};
+        QTest::newRow("two Chinese") << "化工" << QStringList{"K3", "K1", "D"};
+        QTest::newRow("Chinese and a digit") << "化工厂1" << QStringList{"K3", "K1"};
+        QTest::newRow("three Chinese") << "热电阻" << QStringList{"K1"};
+        QTest::newRow("A-Z either case") << "pt1" << QStringList{"K1"};
+        QTest::newRow("hyphen") << "PT-" << QStringList{"K2"};
+        QTest::newRow("percent literal") << "100%" << QStringList{"K4", "B"};
+        QTest::newRow("underscore literal") << "S_0" << QStringList{"K3"};
+        QTest::newRow("small umlaut keeps its case") << "äpf" << QStringList{"K6"};
+        QTest::newRow("capital umlaut keeps its case") << "ÄPF" << QStringList{"K5"};
+        QTest::newRow("small Greek") << "σιγ" << QStringList{"K8"};
+        QTest::newRow("capital Greek") << "ΣΙΓ" << QStringList{"K7"};
+        QTest::newRow("double quotes") << "\"好\"" << QStringList{"K5"};
+        QTest::newRow("single quote") << "O'N" << QStringList{"K6"};
+        QTest::newRow("leading blanks") << "  空" << QStringList{"K9"};
+        QTest::newRow("digits of a stored number") << "234" << QStringList{"K12"};
+        QTest::newRow("no match") << "无此表" << QStringList{};
+    }
+    void keywordRowsAreTheLikeRows()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, rows);
+        // Besides the records of init() (B "压力表 100%", C "WZ_100", D "某化工厂", ...):
+        const QString march = QStringLiteral("2024-03-%1 10:00:00");
+        QVERIFY(InsertRecord("K1", march.arg(10), {"sbmc", "Pt100 热电阻", "wtdw", "某化工厂1"}) > 0);
+        QVERIFY(InsertRecord("K2", march.arg(11), {"xhgg", "PT-100", "zzcj", "某仪表厂"}) > 0);
+        QVERIFY(InsertRecord("K3", march.arg(12), {"wtdw", "化工厂12号", "sbbh", "S_01"}) > 0);
+        QVERIFY(InsertRecord("K4", march.arg(13), {"sbbh", "100%", "sbmc", "温度计"}) > 0);
+        QVERIFY(InsertRecord("K5", march.arg(14), {"sbmc", "Äpfel-Messer", "wtdw", "他说\"好\""}) > 0);
+        QVERIFY(InsertRecord("K6", march.arg(15), {"sbmc", "äpfel", "xhgg", "O'Neil"}) > 0);
+        QVERIFY(InsertRecord("K7", march.arg(16), {"zzcj", "ΣΙΓΜΑ 仪器"}) > 0);
+        QVERIFY(InsertRecord("K8", march.arg(17), {"zzcj", "σιγμα 仪器"}) > 0);
+        QVERIFY(InsertRecord("K9", march.arg(18), {"wtdw", "  空格 "}) > 0);
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq, wtdw) values ('别的模块', 'K10', ?, '某化工厂1')", {march.arg(19)}));
+        QVERIFY(InsertRecord("K11", "2024-05-01 10:00:00", {"wtdw", "某化工厂1"}) > 0);
+        QVERIFY(InsertRecord("K12", march.arg(20), {"sbbh", 12345}) > 0);
+
+        RecordStore store(TestModuleConfig());
+        const QDate start(2024, 3, 1), end(2024, 3, 31);
+        // The rows of the LIKE test, written out here.
+        const auto likeRows = [&] {
+            QString escaped = keyword;
+            escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+            const QString pattern = "%" + escaped + "%";
+            QSqlQuery query(dm->ADOC);
+            query.prepare("select zsbh from szwd where djlx = '测试仪表' and jdrq >= '2024-03-01' and jdrq <= '2024-04-01 00:00:00' "
+                          "and (sbmc like ? escape '\\' or xhgg like ? escape '\\' or wtdw like ? escape '\\' "
+                          "or zzcj like ? escape '\\' or sbbh like ? escape '\\') order by id desc");
+            for (int i = 0; i < 5; ++i)
+                query.addBindValue(pattern);
+            QStringList found;
+            if (!query.exec())
+                found << query.lastError().text();
+            while (query.next())
+                found << query.value(0).toString();
+            return found;
+        };
+        const auto listedRows = [&] {
+            RecordListModel model;
+            QStringList found;
+            if (!model.open(store.Filter(start, end, keyword)))
+                return QStringList{"failed"};
+            for (int row = 0; row < model.rowCount(); ++row)
+                found << model.record(row).value("zsbh").toString();
+            return found;
+        };
+        QCOMPARE(store.Filter(start, end, keyword).keywordIndexed, keyword.toUcs4().size() >= 3);
+        QCOMPARE(likeRows(), rows);
+        QCOMPARE(listedRows(), rows);
+
+        // Changed (by a statement and by a save), deleted and added records: the index follows.
+        QVERIFY(Exec("update szwd set wtdw = '某电厂', sbmc = 'äpfel Ä' where zsbh in ('K1', 'K6')"));
+        QVERIFY(Exec("update szwd set sbbh = '_1%', zzcj = '  空' where zsbh = 'K7'"));
+        QVERIFY(Exec("delete from szwd where zsbh = 'K4'"));
+        VerificationRecord record;
+        QVERIFY(store.LoadRecord(record, IdOf("K3"), 1, QDateTime::currentDateTime(), kDefaults));
+        record.setText("wtdw", "PT1-化工厂1σιγ");
+        QVERIFY(store.SaveRecord(record));
+        QVERIFY(store.DeleteRecord(IdOf("K8")));
+        QVERIFY(InsertRecord("K13", march.arg(21), {"xhgg", "pT100%", "wtdw", "化工厂1期 \"好\" O'N"}) > 0);
+        QCOMPARE(listedRows(), likeRows());
+        QVERIFY(Exec("insert into szwd_keyword (szwd_keyword, rank) values ('integrity-check', 1)"));
     }
 
     // Every row stands where it stood when each page sorted its whole range: by id, newest

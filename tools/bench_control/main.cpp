@@ -2,7 +2,8 @@
 // run window itself: the sample taken, its grid row, both charts' points and axes, the labels,
 // and the window painted (events processed) after each tick. Run a Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_control
-//   QT_QPA_PLATFORM=offscreen build-rel/hosttools/bench_control
+//   QT_QPA_PLATFORM=offscreen build-rel/hosttools/bench_control [samples, 10000 unless given]
+#include "bench_seam.h"
 #include "device_clock.h"
 #include "monitor_run_window.h"
 #include "calibrator_state.h"
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchSeam seam;
+    // The figures are given at 100, 1,000 and 10,000 samples, as far as the run goes.
+    const int samples = std::max(100, argc > 1 ? std::atoi(argv[1]) : 10000);
 
     // An old-protocol link: both measurements, so both charts grow. Requests and waits are
     // left out; only the window's own work is timed.
@@ -53,12 +57,11 @@ int main(int argc, char *argv[])
     window.Timer1->stop(); // the loop below is the timer
     app.processEvents();
 
-    constexpr int kSamples = 10000;
     std::vector<double> ms, work;
-    ms.reserve(kSamples);
-    work.reserve(kSamples);
+    ms.reserve(size_t(samples));
+    work.reserve(size_t(samples));
     QElapsedTimer timer;
-    for (int i = 0; i < kSamples; ++i) {
+    for (int i = 0; i < samples; ++i) {
         link.MeasureValue = QString::number(10 + 5 * std::sin(i / 50.0), 'f', 4);
         link.SecondValue = QString::number(250 + 20 * std::cos(i / 70.0), 'f', 2);
         clock = clock.addMSecs(1000);
@@ -77,11 +80,15 @@ int main(int argc, char *argv[])
     };
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("monitoring tick (run window, both charts, painted): at 100 samples %.3f ms, at 1,000 %.3f ms, "
-                "at 10,000 %.3f ms; p99 %.3f ms, max %.3f ms\n",
-                around(ms, 100), around(ms, 1000), around(ms, kSamples), sorted[kSamples * 99 / 100], sorted.back());
-    std::printf("of which the tick itself (sample, row, points, axes, labels): at 100 %.3f ms, at 1,000 %.3f ms, "
-                "at 10,000 %.3f ms\n",
-                around(work, 100), around(work, 1000), around(work, kSamples));
+    std::printf("monitoring tick (run window, both charts, painted):");
+    for (int count : {100, 1000, 10000})
+        if (count <= samples)
+            std::printf(" at %d samples %.3f ms,", count, around(ms, count));
+    std::printf(" p99 %.3f ms, max %.3f ms\n", sorted[size_t(samples) * 99 / 100], sorted.back());
+    std::printf("of which the tick itself (sample, row, points, axes, labels):");
+    for (int count : {100, 1000, 10000})
+        if (count <= samples)
+            std::printf(" at %d samples %.3f ms", count, around(work, count));
+    std::printf("\n");
     return 0;
 }

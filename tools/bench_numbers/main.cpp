@@ -6,6 +6,7 @@
 // it. Usage: bench_numbers [records] [folder of DB.db and copy.db] (the folder defaults to the
 // database build of this build tree).
 #include "bench_database.h"
+#include "bench_seam.h"
 #include "dblink.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchSeam seam;
     const int records = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRecords;
     const QString templates = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
 

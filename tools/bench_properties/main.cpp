@@ -5,7 +5,7 @@
 // record) and a different gas at every call; both must agree with the reference first. Run a
 // Release build:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target bench_properties
-//   build-rel/hosttools/bench_properties
+//   build-rel/hosttools/bench_properties [rounds, 200 unless given]
 #include "aga8.h"
 #include "aga8_reference.h"
 #include "if97.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -118,8 +119,12 @@ int checkTestGases()
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // Each figure is printed as it is measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Rounds over the water and steam points; the gas points take a quarter as many.
+    const int waterRounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 200);
     if (checkTestGases() != 0)
         return 1;
 
@@ -128,7 +133,6 @@ int main()
     for (int i = 0; i < 60; ++i)
         for (int j = 0; j < 76; ++j)
             water.emplace_back(0.01 + i * 1.0, j * 20.0);
-    const int waterRounds = 200;
     double sink = 0;
     const double if97Ns = nanosecondsPerCall(int(water.size()) * waterRounds, [&] {
         for (int r = 0; r < waterRounds; ++r)
@@ -189,7 +193,7 @@ int main()
     if (worst > 1e-9)
         return 1;
 
-    const int gasRounds = 50;
+    const int gasRounds = std::max(1, waterRounds / 4);
     const int gasCalls = int(gas.size()) * gasRounds;
     const auto [sameNs, sameRefNs] = nanosecondsPerCallInTurns(
         gasCalls,

@@ -6,6 +6,7 @@
 #include "business_dialogs.h"
 #include "business_windows.h"
 #include "bench_database.h"
+#include "bench_seam.h"
 #include "dblink.h"
 #include "publicfun.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchSeam seam;
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     QTemporaryDir dir;

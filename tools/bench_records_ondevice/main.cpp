@@ -3,6 +3,7 @@
 // choosing the long run (fields, grid, curve). Built in Release, run by hand:
 //   bench_records_ondevice [runs] [samples]
 #include "bench_database.h"
+#include "bench_seam.h"
 #include "dblink.h"
 #include "logger_window.h"
 #include "publicfun.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchSeam seam;
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int samples = argc > 2 ? std::atoi(argv[2]) : 100000;
 

@@ -5,15 +5,16 @@
 // (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the pages of
 // two hostile sheets: a text of 32,767 characters in a wrapped column one character wide, and a
 // merged block down to the sheet's last row. Usage: bench_verification [records] [folder of
-// DB.db and copy.db] (the folder defaults to the database build of this build tree); the
-// list's paging figures are meant at 1000000 records.
+// DB.db and copy.db] [seconds between records] (the folder defaults to the database build of
+// this build tree, the records lie 300 s apart, newest now); the list's paging figures are meant
+// at 1000000 records, 300 s apart (about nine years) and 31 s apart (all within a year).
 #include "bench_database.h"
+#include "bench_seam.h"
 #include "dblink.h"
 #include "pressure_gauge_editor.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_export.h"
-#include "ui_seam.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "verification_list.h"
@@ -60,10 +61,10 @@ VerificationConfig benchConfig()
     return config;
 }
 
-bool generate(int records)
+bool generate(int records, int spacing)
 {
-    // Records spread over the last year, most of them of the benchmarked module, each with
-    // a standard and three reading rows, as a busy laboratory's database would hold.
+    // Records `spacing` seconds apart back from now, most of them of the benchmarked module,
+    // each with a standard and three reading rows, as a busy laboratory's database would hold.
     QSqlDatabase db = dm->ADOC;
     db.transaction();
     QSqlQuery master(db), standard(db), reading(db);
@@ -75,7 +76,7 @@ bool generate(int records)
     const QStringList devices{"数字温度指示调节仪", "温度显示仪", "温控器", "数显表"};
     const QStringList customers{"某化工厂", "某电厂", "某钢铁公司", "某制药厂", "某水务集团", "某石化分公司"};
     for (int i = 1; i <= records; ++i) {
-        const QDateTime when = now.addSecs(-qint64(i) * 300); // newest first, about a year back
+        const QDateTime when = now.addSecs(-qint64(i) * spacing); // newest first
         master.addBindValue(i % 10 == 0 ? QStringLiteral("模拟温度") : kKind);
         master.addBindValue(QStringLiteral("JDZ%1").arg(i, 9, 10, QLatin1Char('0')));
         master.addBindValue(QStringLiteral("J%1").arg(i, 8, 10, QLatin1Char('0')));
@@ -195,23 +196,15 @@ void benchPaging(const VerificationConfig &config)
     }
 }
 
-// The export's message boxes and the opening of the written workbook, without a user.
-class QuietSeam : public UiSeam {
-public:
-    void information(const QString &, const QString &text) override { infos << text; }
-    bool openDocument(const QString &) override { return true; }
-    QStringList infos;
-};
-
 // Exports a pressure-gauge record from the module's editor kRuns times; the median time of
-// one export, or a negative value when an export failed.
-double benchExport(std::vector<double> *times)
+// one export, or a negative value when an export failed. The editor is closed by its close
+// box, which asks whether to save the record typed into it: it is not saved.
+double benchExport(BenchSeam &seam, std::vector<double> *times)
 {
     const QString name = QStringLiteral("压力表检定记录.xlsx");
     QDir().mkpath(ReportTemplateFolder());
     QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + name, ReportTemplateFolder() + QLatin1Char('/') + name);
-    QuietSeam seam;
-    UiSeam *previous = SetUiSeam(&seam);
+    seam.answer(QStringLiteral("记录尚未保存，是否保存？"), 1);
     const VerificationConfig config = YljdConfig();
     VerificationEditor editor(config);
     editor.RecordId = 0;
@@ -242,7 +235,6 @@ double benchExport(std::vector<double> *times)
     if (!ok)
         std::fprintf(stderr, "export failed: %s\n", qPrintable(seam.infos.join(QLatin1Char('|'))));
     editor.close();
-    SetUiSeam(previous);
     return ok ? median(*times) : -1;
 }
 
@@ -304,8 +296,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchSeam seam;
     const int records = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRecords;
-    const QString templates = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
+    const QString templates = argc > 2 && *argv[2] ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
+    const int spacing = argc > 3 ? std::max(1, atoi(argv[3])) : 300;
 
     QTemporaryDir dir;
     Tdm data;
@@ -316,11 +310,11 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    if (!generate(records)) {
+    if (!generate(records, spacing)) {
         std::fprintf(stderr, "cannot generate records\n");
         return 1;
     }
-    std::printf("generated %d records in %.0f ms\n", records, elapsedMs(timer));
+    std::printf("generated %d records, %d s apart, in %.0f ms\n", records, spacing, elapsedMs(timer));
 
     const VerificationConfig config = benchConfig();
     std::vector<double> firstScreen, plainSearch, search, save;
@@ -350,6 +344,12 @@ int main(int argc, char **argv)
         list->close();
         delete list;
     }
+    std::printf("first screen of the list: median %.1f ms (min %.1f)\n", median(firstScreen),
+                *std::min_element(firstScreen.begin(), firstScreen.end()));
+    std::printf("search without keyword:   median %.1f ms (min %.1f)\n", median(plainSearch),
+                *std::min_element(plainSearch.begin(), plainSearch.end()));
+    std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
+                *std::min_element(search.begin(), search.end()));
 
     benchPaging(config);
 
@@ -372,18 +372,11 @@ int main(int argc, char **argv)
         }
         save.push_back(elapsedMs(timer));
     }
-
-    std::printf("first screen of the list: median %.1f ms (min %.1f)\n", median(firstScreen),
-                *std::min_element(firstScreen.begin(), firstScreen.end()));
-    std::printf("search without keyword:   median %.1f ms (min %.1f)\n", median(plainSearch),
-                *std::min_element(plainSearch.begin(), plainSearch.end()));
-    std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
-                *std::min_element(search.begin(), search.end()));
     std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),
                 *std::min_element(save.begin(), save.end()));
 
     std::vector<double> exports;
-    if (benchExport(&exports) < 0)
+    if (benchExport(seam, &exports) < 0)
         return 1;
     std::printf("export of a pressure-gauge record: median %.1f ms (min %.1f)\n", median(exports),
                 *std::min_element(exports.begin(), exports.end()));

@@ -121,10 +121,15 @@ int install(const fs::path &templ, const fs::path &target)
     // The write lock first (waiting out a program that is saving), then what is missing is
     // decided under it.
     exec(db, "BEGIN IMMEDIATE", "begin (the database stayed busy for " + std::to_string(kBusyWaitMs / 1000) + " s)");
+    // A full-text table (with the tables it keeps its index in) and the triggers that keep it in
+    // step are left to the program's start: its upgrade makes them and fills the index from the
+    // rows the database holds, in one transaction, which copying the template's would not.
     sqlite3_stmt *missing = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT t.type, t.name, t.sql FROM tpl.sqlite_master t "
-                       "WHERE t.sql IS NOT NULL AND t.name NOT LIKE 'sqlite_%' "
+                       "WHERE t.sql IS NOT NULL AND t.name NOT LIKE 'sqlite_%' AND t.type <> 'trigger' "
+                       "AND t.name NOT IN (SELECT name FROM pragma_table_list "
+                       "WHERE schema = 'tpl' AND type IN ('virtual', 'shadow')) "
                        "AND t.name NOT IN (SELECT name FROM main.sqlite_master) "
                        "ORDER BY t.type = 'index', t.rowid",
                        -1, &missing, nullptr);

@@ -393,6 +393,12 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
             filter.keywordParams << pattern;
         }
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        const QString indexQuery = KeywordIndexQuery(keyword);
+        if (!indexQuery.isEmpty()) {
+            filter.keywordWhere.prepend(QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?) and "));
+            filter.keywordParams.prepend(indexQuery);
+            filter.keywordIndexed = true;
+        }
     }
     const ListChoiceFilter &box = config_.listChoice;
     if (!box.column.isEmpty() && choice != box.allText) {
@@ -403,6 +409,17 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
         filter.keywordParams << choice;
     }
     return filter;
+}
+
+QString KeywordIndexQuery(const QString &keyword)
+{
+    // The index cuts texts into pieces of three characters (code points, not UTF-16 units); a
+    // phrase of the keyword's pieces in a row matches where the keyword stands in a column.
+    if (keyword.toUcs4().size() < 3 || keyword.contains(QChar(0)))
+        return QString();
+    QString phrase = keyword;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + phrase + QLatin1Char('"');
 }
 
 void RecordStore::PrepareTables(VerificationRecord &record) const

@@ -143,11 +143,17 @@ RecordDefaults DefaultsFromDataModule();
 // blank in sbmc, xhgg, wtdw, zzcj or sbbh, and the module's choice; newest id first. The date
 // part and the narrowing part (keyword, choice) are kept apart so the list can count the
 // date range on its index alone.
+//
+// The keyword is matched with LIKE, "%" before and after it. A keyword of three characters or
+// more first looks its records up in the keyword index (szwd_keyword), which finds every row
+// the LIKE test can match and a few more (its case folding covers letters beyond A-Z); the LIKE
+// test then decides, so the rows are those of the LIKE test alone.
 struct ListFilter {
     QString rangeWhere;  // without "where"
     QVariantList rangeParams;
     QString keywordWhere; // keyword and choice; empty without either; joined with "and"
     QVariantList keywordParams;
+    bool keywordIndexed = false; // the keyword part looks its rows up in the keyword index
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
     QVariantList params() const { return rangeParams + keywordParams; }
@@ -165,6 +171,11 @@ enum class StoreFailure {
 
 // What the user is told when a record holds values for columns the database lacks.
 QString MissingColumnsText(const VerificationRecord &record);
+
+// The keyword as the keyword index's query (one phrase), or empty when the index cannot answer
+// it: fewer than three characters (the index holds pieces of three), or a character its query
+// cannot carry.
+QString KeywordIndexQuery(const QString &keyword);
 
 class RecordStore {
 public:

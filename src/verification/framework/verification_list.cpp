@@ -59,28 +59,38 @@ bool RecordListModel::open(const ListFilter &filter)
                            && rangeCounted_;
     filter_ = filter;
     pages_.clear();
+    ids_.clear();
     count_ = 0;
-    // The date range is counted on the (djlx, jdrq) index alone. When it holds a good part
-    // of the table, rows are read walking the table from its newest row back, which stops
-    // as soon as a page is full; a narrow range is read through the index instead. A new
-    // keyword over the same dates keeps that choice.
+    // The date range is counted on the (djlx, jdrq) index alone. When it holds a good part of
+    // the table, a narrowed list is read walking the table from its newest row back and a plain
+    // one through the (djlx, id, jdrq) index in record order; a narrow range is read through the
+    // date index instead. A new keyword over the same dates keeps that choice; a keyword the
+    // keyword index answers needs none of it.
     QSqlQuery query(dm->ADOC);
     bool ok = true;
-    if (!sameRange || filter.keywordWhere.isEmpty()) {
+    if (filter.keywordIndexed && !sameRange)
+        rangeCounted_ = false; // what was counted was another range
+    if (!filter.keywordIndexed && (!sameRange || filter.keywordWhere.isEmpty())) {
         rangeCounted_ = false;
-        ok = dm->OpenQuery(query, QStringLiteral("select count(*), (select max(id) from szwd) from szwd where ") + filter.rangeWhere,
+        ok = dm->OpenQuery(query,
+                           QStringLiteral("select count(*), (select max(id) from szwd) from szwd indexed by idx_szwd_djlx_jdrq where ")
+                               + filter.rangeWhere,
                            filter.rangeParams)
              && query.next();
         if (ok) {
             rangeCounted_ = true;
             count_ = query.value(0).toInt();
-            tableScan_ = qint64(count_) * kWideRangeShare > query.value(1).toLongLong();
+            wideRange_ = qint64(count_) * kWideRangeShare > query.value(1).toLongLong();
         }
     }
     if (ok && !filter.keywordWhere.isEmpty()) {
-        ok = dm->OpenQuery(query, QStringLiteral("select count(*) from szwd") + source() + filter.where(), filter.params())
-             && query.next();
-        count_ = ok ? query.value(0).toInt() : 0;
+        // A narrowed list's ids are read once, newest first, so that every page reads its own
+        // rows by id and none searches again: a page far down costs what the first does.
+        ok = dm->OpenIds(QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc"),
+                         filter.params(), ids_);
+        count_ = ok ? int(ids_.size()) : 0;
+        if (!ok)
+            ids_.clear();
     }
     endResetModel();
     return ok;
@@ -88,7 +98,12 @@ bool RecordListModel::open(const ListFilter &filter)
 
 QString RecordListModel::source() const
 {
-    return tableScan_ ? QStringLiteral(" not indexed where ") : QStringLiteral(" where ");
+    if (filter_.keywordIndexed)
+        return QStringLiteral(" where ");
+    if (!wideRange_)
+        return QStringLiteral(" indexed by idx_szwd_djlx_jdrq where ");
+    return filter_.keywordWhere.isEmpty() ? QStringLiteral(" indexed by idx_szwd_djlx_id where ")
+                                          : QStringLiteral(" not indexed where ");
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
@@ -112,23 +127,32 @@ const QVector<QSqlRecord> &RecordListModel::page(int number) const
     if (found != pages_.constEnd())
         return *found;
     QVector<QSqlRecord> rows;
-    // The page's ids are picked and sorted first (through the date index they come without
-    // reading a row), then its rows alone are read: sorting the range's whole rows for every
-    // page cost as much as the rows were many. Through the index, a page nearer the list's end
-    // is counted from the end, so the last page costs what the first does; a walk of the table
-    // stays from its newest row, where a wide range of recent dates lies.
     const int first = number * kPageRows;
     const int end = std::min(count_, first + kPageRows);
-    const bool fromEnd = !tableScan_ && count_ - end < first;
-    QVariantList params = filter_.params();
-    params << std::max(0, end - first) << (fromEnd ? count_ - end : first);
-    const QString ids = QStringLiteral("select id from szwd") + source() + filter_.where()
-                        + (fromEnd ? QStringLiteral(" order by id limit ? offset ?")
-                                   : QStringLiteral(" order by id desc limit ? offset ?"));
+    QString statement;
+    QVariantList params;
+    if (!filter_.keywordWhere.isEmpty()) {
+        // The page's ids were read with the list; numbers of our own, written into the statement.
+        QStringList ids;
+        for (int row = first; row < end; ++row)
+            ids << QString::number(ids_.at(row));
+        statement = QStringLiteral("select * from szwd where id in (") + ids.join(QLatin1Char(','))
+                    + QStringLiteral(") order by id desc");
+    } else {
+        // The page's ids are picked and sorted first (through an index they come without
+        // reading a row), then its rows alone are read: sorting the range's whole rows for every
+        // page cost as much as the rows were many. A page nearer the list's end is counted from
+        // the end, so the last page costs what the first does.
+        const bool fromEnd = count_ - end < first;
+        params = filter_.params();
+        params << std::max(0, end - first) << (fromEnd ? count_ - end : first);
+        statement = QStringLiteral("select * from szwd where id in (select id from szwd") + source() + filter_.where()
+                    + (fromEnd ? QStringLiteral(" order by id limit ? offset ?") : QStringLiteral(" order by id desc limit ? offset ?"))
+                    + QStringLiteral(") order by id desc");
+    }
     QSqlQuery query(dm->ADOC);
     // A failed read shows its statement once and leaves the page empty.
-    if (dm->OpenQuery(query, QStringLiteral("select * from szwd where id in (") + ids + QStringLiteral(") order by id desc"),
-                      params)) {
+    if (first < end && dm->OpenQuery(query, statement, params)) {
         rows.reserve(kPageRows);
         while (query.next())
             rows << query.record();

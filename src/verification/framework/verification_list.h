@@ -4,7 +4,8 @@
 // export. One class for every module; the module is its VerificationConfig.
 //
 // The grid's model reads rows lazily, a page at a time as the grid asks for them, and counts
-// the rows with one statement, so a list over a very large table opens at once.
+// the rows with one statement (a list narrowed by a keyword or a choice reads its ids with it),
+// so a list over a very large table opens at once and any page costs what the first does.
 #include "record_store.h"
 #include "single_window.h"
 
@@ -50,8 +51,8 @@ public:
     int pagesRead() const { return int(pages_.size()); }
 
 private:
-    // A date range holding more than 1/kWideRangeShare of the table is read by walking the
-    // table rather than through the date index.
+    // A date range holding more than 1/kWideRangeShare of the table is read in record order
+    // (the table or the (djlx, id, jdrq) index) rather than through the date index.
     static constexpr int kWideRangeShare = 4;
 
     const QVector<QSqlRecord> &page(int number) const;
@@ -60,7 +61,8 @@ private:
     QList<ListColumn> columns_;
     ListFilter filter_;
     int count_ = 0;
-    bool tableScan_ = false;
+    bool wideRange_ = false;
+    QVector<qint64> ids_; // a narrowed list's ids, newest first
     bool rangeCounted_ = false;
     mutable QHash<int, QVector<QSqlRecord>> pages_;
 };
