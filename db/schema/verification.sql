@@ -147,6 +147,9 @@ CREATE INDEX IF NOT EXISTS idx_szwd_jsrq ON szwd (jsrq);
 -- The list's pages in record order over a wide date range: the module's ids newest first with
 -- their dates, read without the rows.
 CREATE INDEX IF NOT EXISTS idx_szwd_djlx_id ON szwd (djlx, id, jdrq);
+-- The list's keyword search: the module and date of each record the keyword index finds, read
+-- by id without the row (an integer first compares faster than the module's name).
+CREATE INDEX IF NOT EXISTS idx_szwd_id_djlx_jdrq ON szwd (id, djlx, jdrq);
 -- The list's keyword search: every three-character piece of the five searched columns, so a
 -- keyword of three characters or more finds its records without reading the others. Kept in
 -- step with szwd by the triggers below; it only narrows the rows the list's LIKE test then

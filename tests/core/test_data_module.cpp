@@ -105,7 +105,7 @@ QString today(const char *format)
 
 // A database as an installation older than the counters, the barometer modules, the numbers'
 // trimming and the list's keyword index left it: the shipped one less the counter table, one
-// newer module's table, two indexes and the keyword index with its triggers, with numbers typed
+// newer module's table, three indexes and the keyword index with its triggers, with numbers typed
 // with blanks around them (one of today's), records of customers and a customer; the shipped
 // database lacks the columns the start adds as it is.
 const QStringList kOlderDatabase{
@@ -113,6 +113,7 @@ const QStringList kOlderDatabase{
     QStringLiteral("DROP TABLE szwd_qyj"),
     QStringLiteral("DROP INDEX idx_szwd_jlbh"),
     QStringLiteral("DROP INDEX idx_szwd_djlx_id"),
+    QStringLiteral("DROP INDEX idx_szwd_id_djlx_jdrq"),
     QStringLiteral("DROP TRIGGER szwd_keyword_insert"),
     QStringLiteral("DROP TRIGGER szwd_keyword_delete"),
     QStringLiteral("DROP TRIGGER szwd_keyword_update"),
@@ -173,7 +174,7 @@ QStringList upgradeIncomplete(QSqlDatabase db)
         missing << "counters seeded";
     if (columnsOf(db, "szwd_qyj").size() < 5)
         missing << "szwd_qyj";
-    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh", "idx_szwd_djlx_id"})
+    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh", "idx_szwd_djlx_id", "idx_szwd_id_djlx_jdrq"})
         if (valueOf(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index)).toInt() != 1)
             missing << index;
     if (valueOf(db, "select group_concat(zsbh || '|' || jlbh, ',') from (select zsbh, jlbh from szwd order by id)").toString()
@@ -740,6 +741,7 @@ private Q_SLOTS:
              {"CREATE TABLE code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
               "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "CREATE INDEX idx_szwd_djlx_id",
+              "CREATE INDEX idx_szwd_id_djlx_jdrq",
               "CREATE VIRTUAL TABLE szwd_keyword", "CREATE TRIGGER szwd_keyword_insert", "CREATE TRIGGER szwd_keyword_delete",
               "CREATE TRIGGER szwd_keyword_update", "UPDATE szwd SET zsbh",
               "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'szwd', 'zsbh'",

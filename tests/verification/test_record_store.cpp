@@ -871,8 +871,10 @@ private slots:
     // The list by keyword lists exactly the rows of the LIKE test ("%" keyword "%", escaped,
     // over sbmc, xhgg, wtdw, zzcj and sbbh) in their order, whether the keyword index answers
     // (three characters or more) or not: letters beyond A-Z keep their case (the index folds
-    // them, the LIKE test does not), "%", "_", quotes and blanks are literal; and it stays so
-    // after records are changed, deleted and added, the index kept in step.
+    // them, the LIKE test does not), and letters folded onto A-Z (the Kelvin sign, the long s)
+    // are not them; "%", "_", quotes and blanks are literal; a keyword of no character of a case
+    // (answered by the index alone) lists the same rows; and it stays so after records are
+    // changed, deleted and added, the index kept in step.
     void keywordRowsAreTheLikeRows_data()
     {
         QTest::addColumn<QString>("keyword");
@@ -895,6 +897,17 @@ private slots:
         QTest::newRow("single quote") << "O'N" << QStringList{"K6"};
         QTest::newRow("leading blanks") << "  空" << QStringList{"K9"};
         QTest::newRow("digits of a stored number") << "234" << QStringList{"K12"};
+        // Letters another character folds onto, and letters of other alphabets' cases: the
+        // LIKE test keeps them apart, so the index alone does not decide.
+        QTest::newRow("k is not the Kelvin sign") << "kg-" << QStringList{"K15"};
+        QTest::newRow("s is not the long s") << "sta" << QStringList{"K15"};
+        QTest::newRow("small fullwidth") << "ａｂｃ" << QStringList{"K15"};
+        QTest::newRow("capital fullwidth") << "ＡＢＣ" << QStringList{"K14"};
+        QTest::newRow("sharp s is not its capital") << "ßer" << QStringList{"K15"};
+        QTest::newRow("circled small") << "ⓐⓑⓒ" << QStringList{"K15"};
+        // No character of a case: the index decides alone, here as the LIKE test.
+        QTest::newRow("fullwidth digits and brackets") << "（１２）" << QStringList{"K14"};
+        QTest::newRow("Chinese punctuation") << "厂，三" << QStringList{"K15"};
         QTest::newRow("no match") << "无此表" << QStringList{};
     }
     void keywordRowsAreTheLikeRows()
@@ -915,6 +928,8 @@ private slots:
         QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq, wtdw) values ('别的模块', 'K10', ?, '某化工厂1')", {march.arg(19)}));
         QVERIFY(InsertRecord("K11", "2024-05-01 10:00:00", {"wtdw", "某化工厂1"}) > 0);
         QVERIFY(InsertRecord("K12", march.arg(20), {"sbbh", 12345}) > 0);
+        QVERIFY(InsertRecord("K14", march.arg(22), {"xhgg", "\u212Ag-2 \u017Ftat ＡＢＣ", "sbmc", "ẞer ⒶⒷⒸ（１２）"}) > 0);
+        QVERIFY(InsertRecord("K15", march.arg(23), {"xhgg", "kg-2 stat ａｂｃ", "sbmc", "ßer ⓐⓑⓒ", "wtdw", "一厂，三厂"}) > 0);
 
         RecordStore store(TestModuleConfig());
         const QDate start(2024, 3, 1), end(2024, 3, 31);

@@ -395,8 +395,15 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
         const QString indexQuery = KeywordIndexQuery(keyword);
         if (!indexQuery.isEmpty()) {
-            filter.keywordWhere.prepend(QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?) and "));
-            filter.keywordParams.prepend(indexQuery);
+            const QString lookup = QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?)");
+            if (KeywordIndexDecides(keyword)) {
+                filter.keywordWhere = lookup;
+                filter.keywordParams = {indexQuery};
+                filter.keywordIndexAlone = config_.listCondition.isEmpty();
+            } else {
+                filter.keywordWhere.prepend(lookup + QStringLiteral(" and "));
+                filter.keywordParams.prepend(indexQuery);
+            }
             filter.keywordIndexed = true;
         }
     }
@@ -406,6 +413,7 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
         if (!filter.keywordWhere.isEmpty())
             filter.keywordWhere += QStringLiteral(" and ");
         filter.keywordWhere += QuoteIdentifier(box.column) + QStringLiteral("=?");
+        filter.keywordIndexAlone = false;
         filter.keywordParams << choice;
     }
     return filter;
@@ -420,6 +428,42 @@ QString KeywordIndexQuery(const QString &keyword)
     QString phrase = keyword;
     phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + phrase + QLatin1Char('"');
+}
+
+bool KeywordIndexDecides(const QString &keyword)
+{
+    // The index finds a keyword in a column when the column's text holds it with both folded by
+    // Unicode's case rules; LIKE, when it holds it with A-Z alone folded. A character of no case
+    // is its own fold, and no other character folds onto it (folding maps a cased letter onto a
+    // cased letter); with no letter A-Z either, both compare every character as it stands, so
+    // they find the same rows. Letters of no case are the "other letters" (Chinese, Japanese
+    // kana...); digits, punctuation and spaces have none. A letter A-Z does not qualify: the
+    // Kelvin sign folds onto k, the long s onto s. Nor do symbols: the circled letters are cased.
+    if (KeywordIndexQuery(keyword).isEmpty())
+        return false;
+    for (const char32_t c : keyword.toUcs4()) {
+        if (c < 0x80) {
+            if (QChar::isLetter(c))
+                return false;
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Letter_Other:
+        case QChar::Number_DecimalDigit:
+        case QChar::Punctuation_Connector:
+        case QChar::Punctuation_Dash:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+        case QChar::Separator_Space:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 void RecordStore::PrepareTables(VerificationRecord &record) const

@@ -98,6 +98,10 @@ bool RecordListModel::open(const ListFilter &filter)
 
 QString RecordListModel::source() const
 {
+    // The keyword index's records are checked for module and dates in the (id, djlx, jdrq)
+    // index when nothing else needs their rows; else the rows decide.
+    if (filter_.keywordIndexAlone)
+        return QStringLiteral(" indexed by idx_szwd_id_djlx_jdrq where ");
     if (filter_.keywordIndexed)
         return QStringLiteral(" where ");
     if (!wideRange_)
