@@ -171,6 +171,27 @@ CREATE TRIGGER IF NOT EXISTS szwd_keyword_update AFTER UPDATE OF id, sbmc, xhgg,
     VALUES (new.id, new.sbmc, new.xhgg, new.wtdw, new.zzcj, new.sbbh);
 END;
 
+-- The list's count of a date range: the records of each module on each day (the date part of
+-- jdrq), kept in step with szwd by the triggers below; the upgrade fills it.
+CREATE TABLE IF NOT EXISTS szwd_day_count (
+    djlx TEXT NOT NULL,
+    day TEXT NOT NULL,                          -- substr(jdrq, 1, 10)
+    n INTEGER NOT NULL,
+    PRIMARY KEY (djlx, day)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_insert AFTER INSERT ON szwd BEGIN
+    INSERT INTO szwd_day_count (djlx, day, n) SELECT new.djlx, substr(new.jdrq, 1, 10), 1
+    WHERE new.djlx IS NOT NULL AND new.jdrq IS NOT NULL ON CONFLICT (djlx, day) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_delete AFTER DELETE ON szwd BEGIN
+    UPDATE szwd_day_count SET n = n - 1 WHERE djlx = old.djlx AND day = substr(old.jdrq, 1, 10);
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_update AFTER UPDATE OF djlx, jdrq ON szwd BEGIN
+    UPDATE szwd_day_count SET n = n - 1 WHERE djlx = old.djlx AND day = substr(old.jdrq, 1, 10);
+    INSERT INTO szwd_day_count (djlx, day, n) SELECT new.djlx, substr(new.jdrq, 1, 10), 1
+    WHERE new.djlx IS NOT NULL AND new.jdrq IS NOT NULL ON CONFLICT (djlx, day) DO UPDATE SET n = n + 1;
+END;
+
 -- Standards used by a verification record, copied from bzj when chosen.
 CREATE TABLE IF NOT EXISTS szwd_bzj (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

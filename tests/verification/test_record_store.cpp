@@ -33,6 +33,16 @@ int IdOf(const QString &zsbh)
     return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }
 
+// The first value of a statement's first row; invalid when it failed or gave no row.
+QVariant valueOf(const QString &statement, const QVariantList &params = {})
+{
+    QSqlQuery query(dm->ADOC);
+    query.prepare(statement);
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
 const RecordDefaults kDefaults{QStringLiteral("25"), QStringLiteral("70"), QStringLiteral("张三"), QStringLiteral("李四")};
 
 // A stored record of the test module with two standards and readings in both tables.
@@ -976,6 +986,68 @@ private slots:
         QVERIFY(InsertRecord("K13", march.arg(21), {"xhgg", "pT100%", "wtdw", "化工厂1期 \"好\" O'N"}) > 0);
         QCOMPARE(listedRows(), likeRows());
         QVERIFY(Exec("insert into szwd_keyword (szwd_keyword, rank) values ('integrity-check', 1)"));
+    }
+
+    // The list's count of a date range is the number of its rows whatever jdrq holds (a date
+    // alone, the day after's 0:00, a time past it, a malformed or empty date, a number, none),
+    // and stays so after records are added, changed (module and date), copied and deleted, the
+    // day counts kept in step with the records.
+    void rangeCountIsTheRowCount_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("one day") << QDate(2024, 3, 1) << QDate(2024, 3, 1);
+        QTest::newRow("the odd dates' day") << QDate(2024, 3, 3) << QDate(2024, 3, 3);
+        QTest::newRow("the day after it") << QDate(2024, 3, 4) << QDate(2024, 3, 4);
+        QTest::newRow("end before start") << QDate(2024, 3, 4) << QDate(2024, 3, 3);
+        QTest::newRow("decades") << QDate(2000, 1, 1) << QDate(2030, 12, 31);
+    }
+    void rangeCountIsTheRowCount()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        for (const char *stamp : {"2024-03-03", "2024-03-03 23:59:59", "2024-03-04", "2024-03-04 00:00:00", "2024-03-04 00:00:00.5",
+                                  "2024-03-04 00:00:01", "2024-3-3 10:00", "2024-03-03T08:00", "", "2024-03"})
+            QVERIFY(InsertRecord(QStringLiteral("O") + QString::fromLatin1(stamp), QString::fromLatin1(stamp)) > 0);
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq) values ('测试仪表', 'number', 20240303), ('测试仪表', 'none', null), "
+                     "(null, 'no module', '2024-03-03 10:00:00')"));
+        RecordStore store(TestModuleConfig());
+        const auto counted = [&] {
+            RecordListModel model;
+            return model.open(store.Filter(start, end, QString())) ? model.rowCount() : -1;
+        };
+        const auto rows = [&] {
+            return valueOf("select count(*) from szwd where djlx = '测试仪表' and jdrq >= ? and jdrq <= ?",
+                           {start.toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")})
+                .toInt();
+        };
+        const auto inStep = [] {
+            return valueOf("select group_concat(djlx || '|' || day || '|' || n, ',') from (select * from szwd_day_count "
+                           "where n <> 0 order by djlx, day)")
+                       .toString()
+                   == valueOf("select group_concat(djlx || '|' || day || '|' || n, ',') from (select djlx, substr(jdrq, 1, 10) as day, "
+                              "count(*) as n from szwd where djlx is not null and jdrq is not null group by 1, 2 order by 1, 2)")
+                          .toString();
+        };
+        QCOMPARE(counted(), rows());
+        QVERIFY(inStep());
+
+        QVERIFY(Exec("update szwd set jdrq = '2024-03-04 00:00:00' where zsbh in ('B', 'O2024-03-03')"));
+        QVERIFY(Exec("update szwd set djlx = '别的模块' where zsbh in ('C', 'O2024-03-04')"));
+        QVERIFY(Exec("update szwd set djlx = '测试仪表', jdrq = '2024-03-03 12:00:00' where zsbh = 'G'"));
+        QVERIFY(Exec("update szwd set jdrq = null where zsbh = 'O2024-03-03 23:59:59'"));
+        QVERIFY(Exec("update szwd set jdrq = '2024-03-01 08:00:00' where zsbh = 'none'"));
+        QVERIFY(store.DeleteRecord(IdOf("D")));
+        QVERIFY(Exec("delete from szwd where zsbh = 'O2024-03-04 00:00:00'"));
+        VerificationRecord copy;
+        QVERIFY(store.LoadRecord(copy, IdOf("O2024-03-03T08:00"), 0, QDateTime(QDate(2024, 3, 3), QTime(9, 0)), kDefaults));
+        QVERIFY(store.SaveRecord(copy));
+        VerificationRecord moved;
+        QVERIFY(store.LoadRecord(moved, IdOf("E"), 1, QDateTime::currentDateTime(), kDefaults));
+        moved.setText("jdrq", "2024-03-03 07:00:00");
+        QVERIFY(store.SaveRecord(moved));
+        QCOMPARE(counted(), rows());
+        QVERIFY(inStep());
     }
 
     // Every row stands where it stood when each page sorted its whole range: by id, newest

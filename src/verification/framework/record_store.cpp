@@ -382,8 +382,25 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
     filter.rangeWhere = QStringLiteral("djlx=? and jdrq>=? and jdrq<=?");
     filter.rangeParams = {config_.djlx, start.toString(QStringLiteral("yyyy-MM-dd")),
                           StoredDateTime(QDateTime(end.addDays(1), QTime(0, 0)))};
-    if (!config_.listCondition.isEmpty())
+    if (!config_.listCondition.isEmpty()) {
         filter.rangeWhere += QStringLiteral(" and (") + config_.listCondition + QLatin1Char(')');
+        filter.rangeCount = QStringLiteral("select count(*) from szwd indexed by idx_szwd_djlx_jdrq where ") + filter.rangeWhere;
+        filter.rangeCountParams = filter.rangeParams;
+    } else {
+        // The days from the start up to the day after the end are counted whole in
+        // szwd_day_count, that day's first instant on the date index. A stored date compares
+        // with a date (10 characters) as its first 10 characters do, each being a prefix of
+        // it: it is at or after the start exactly when its day is, and before the day after
+        // the end exactly when its day is; at or after that day and not past its 0:00, its day
+        // is that day. Whatever jdrq holds, the sum is the rows' count. (The later of the start
+        // and that day bounds the index's walk; two bounds would leave it to the start.)
+        const QString dayAfter = filter.rangeParams.at(2).toString().left(10);
+        filter.rangeCount = QStringLiteral("select (select coalesce(sum(n), 0) from szwd_day_count where djlx=? and day>=? and day<?)"
+                                           " + (select count(*) from szwd indexed by idx_szwd_djlx_jdrq where djlx=? "
+                                           "and jdrq>=max(?, ?) and jdrq<=?)");
+        filter.rangeCountParams = {config_.djlx, filter.rangeParams.at(1), dayAfter, config_.djlx, filter.rangeParams.at(1),
+                                   dayAfter, filter.rangeParams.at(2)};
+    }
     if (!IsBlank(keyword)) {
         // The keyword as typed, matched literally inside any of the five columns.
         const QString pattern = QLatin1Char('%') + EscapeLike(keyword) + QLatin1Char('%');

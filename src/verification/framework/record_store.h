@@ -142,7 +142,8 @@ RecordDefaults DefaultsFromDataModule();
 // day 0:00 up to and including 0:00 of the day after the end), with a keyword when it is not
 // blank in sbmc, xhgg, wtdw, zzcj or sbbh, and the module's choice; newest id first. The date
 // part and the narrowing part (keyword, choice) are kept apart so the list can count the
-// date range on its index alone.
+// date range without its rows: by the day counts (szwd_day_count) when the module has no list
+// condition, else on the date index.
 //
 // The keyword is matched with LIKE, "%" before and after it. A keyword of three characters or
 // more first looks its records up in the keyword index (szwd_keyword), which finds every row
@@ -152,6 +153,8 @@ RecordDefaults DefaultsFromDataModule();
 struct ListFilter {
     QString rangeWhere;  // without "where"
     QVariantList rangeParams;
+    QString rangeCount;  // a statement whose one value is the count of the date range's rows
+    QVariantList rangeCountParams;
     QString keywordWhere; // keyword and choice; empty without either; joined with "and"
     QVariantList keywordParams;
     bool keywordIndexed = false; // the keyword part looks its rows up in the keyword index

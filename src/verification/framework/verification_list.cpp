@@ -61,10 +61,10 @@ bool RecordListModel::open(const ListFilter &filter)
     pages_.clear();
     ids_.clear();
     count_ = 0;
-    // The date range is counted on the (djlx, jdrq) index alone. When it holds a good part of
-    // the table, a narrowed list is read walking the table from its newest row back and a plain
-    // one through the (djlx, id, jdrq) index in record order; a narrow range is read through the
-    // date index instead. A new keyword over the same dates keeps that choice; a keyword the
+    // The date range is counted without reading its rows (ListFilter::rangeCount). When it
+    // holds a good part of the table, a narrowed list is read walking the table from its newest
+    // row back and a plain one through the (djlx, id, jdrq) index in record order; a narrow
+    // range is read through the date index instead. A new keyword over the same dates keeps that choice; a keyword the
     // keyword index answers needs none of it.
     QSqlQuery query(dm->ADOC);
     bool ok = true;
@@ -72,10 +72,8 @@ bool RecordListModel::open(const ListFilter &filter)
         rangeCounted_ = false; // what was counted was another range
     if (!filter.keywordIndexed && (!sameRange || filter.keywordWhere.isEmpty())) {
         rangeCounted_ = false;
-        ok = dm->OpenQuery(query,
-                           QStringLiteral("select count(*), (select max(id) from szwd) from szwd indexed by idx_szwd_djlx_jdrq where ")
-                               + filter.rangeWhere,
-                           filter.rangeParams)
+        ok = dm->OpenQuery(query, QStringLiteral("select (") + filter.rangeCount + QStringLiteral("), (select max(id) from szwd)"),
+                           filter.rangeCountParams)
              && query.next();
         if (ok) {
             rangeCounted_ = true;
