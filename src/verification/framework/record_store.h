@@ -158,7 +158,9 @@ struct ListFilter {
     QString keywordWhere; // keyword and choice; empty without either; joined with "and"
     QVariantList keywordParams;
     bool keywordIndexed = false; // the keyword part looks its rows up in the keyword index
-    bool keywordIndexAlone = false; // besides the date range, only the keyword index decides
+    // Besides the date range only the keyword index decides: keywordWhere is its lookup alone
+    // and keywordParams its query.
+    bool keywordIndexAlone = false;
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
     QVariantList params() const { return rangeParams + keywordParams; }

@@ -84,8 +84,17 @@ bool RecordListModel::open(const ListFilter &filter)
     if (ok && !filter.keywordWhere.isEmpty()) {
         // A narrowed list's ids are read once, newest first, so that every page reads its own
         // rows by id and none searches again: a page far down costs what the first does.
-        ok = dm->OpenIds(QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc"),
-                         filter.params(), ids_);
+        QString statement = QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc");
+        QVariantList params = filter.params();
+        if (filter.keywordIndexAlone) {
+            // The keyword index's records newest first, each checked for module and dates in
+            // the (id, djlx, jdrq) index without reading its row.
+            statement = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
+                                       "order by rowid desc) join szwd indexed by idx_szwd_id_djlx_jdrq on id = hit where ")
+                        + filter.rangeWhere + QStringLiteral(" order by hit desc");
+            params = filter.keywordParams + filter.rangeParams;
+        }
+        ok = dm->OpenIds(statement, params, ids_);
         count_ = ok ? int(ids_.size()) : 0;
         if (!ok)
             ids_.clear();
@@ -96,10 +105,6 @@ bool RecordListModel::open(const ListFilter &filter)
 
 QString RecordListModel::source() const
 {
-    // The keyword index's records are checked for module and dates in the (id, djlx, jdrq)
-    // index when nothing else needs their rows; else the rows decide.
-    if (filter_.keywordIndexAlone)
-        return QStringLiteral(" indexed by idx_szwd_id_djlx_jdrq where ");
     if (filter_.keywordIndexed)
         return QStringLiteral(" where ");
     if (!wideRange_)
