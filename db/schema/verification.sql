@@ -147,6 +147,9 @@ CREATE INDEX IF NOT EXISTS idx_szwd_jsrq ON szwd (jsrq);
 -- The list's pages in record order over a wide date range: the module's ids newest first with
 -- their dates, read without the rows.
 CREATE INDEX IF NOT EXISTS idx_szwd_djlx_id ON szwd (djlx, id, jdrq);
+-- The list's keyword search: the module and date of each record the keyword index finds, read
+-- by id without the row (an integer first compares faster than the module's name).
+CREATE INDEX IF NOT EXISTS idx_szwd_id_djlx_jdrq ON szwd (id, djlx, jdrq);
 -- The list's keyword search: every three-character piece of the five searched columns, so a
 -- keyword of three characters or more finds its records without reading the others. Kept in
 -- step with szwd by the triggers below; it only narrows the rows the list's LIKE test then
@@ -166,6 +169,27 @@ CREATE TRIGGER IF NOT EXISTS szwd_keyword_update AFTER UPDATE OF id, sbmc, xhgg,
     VALUES ('delete', old.id, old.sbmc, old.xhgg, old.wtdw, old.zzcj, old.sbbh);
     INSERT INTO szwd_keyword (rowid, sbmc, xhgg, wtdw, zzcj, sbbh)
     VALUES (new.id, new.sbmc, new.xhgg, new.wtdw, new.zzcj, new.sbbh);
+END;
+
+-- The list's count of a date range: the records of each module on each day (the date part of
+-- jdrq), kept in step with szwd by the triggers below; the upgrade fills it.
+CREATE TABLE IF NOT EXISTS szwd_day_count (
+    djlx TEXT NOT NULL,
+    day TEXT NOT NULL,                          -- substr(jdrq, 1, 10)
+    n INTEGER NOT NULL,
+    PRIMARY KEY (djlx, day)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_insert AFTER INSERT ON szwd BEGIN
+    INSERT INTO szwd_day_count (djlx, day, n) SELECT new.djlx, substr(new.jdrq, 1, 10), 1
+    WHERE new.djlx IS NOT NULL AND new.jdrq IS NOT NULL ON CONFLICT (djlx, day) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_delete AFTER DELETE ON szwd BEGIN
+    UPDATE szwd_day_count SET n = n - 1 WHERE djlx = old.djlx AND day = substr(old.jdrq, 1, 10);
+END;
+CREATE TRIGGER IF NOT EXISTS szwd_day_count_update AFTER UPDATE OF djlx, jdrq ON szwd BEGIN
+    UPDATE szwd_day_count SET n = n - 1 WHERE djlx = old.djlx AND day = substr(old.jdrq, 1, 10);
+    INSERT INTO szwd_day_count (djlx, day, n) SELECT new.djlx, substr(new.jdrq, 1, 10), 1
+    WHERE new.djlx IS NOT NULL AND new.jdrq IS NOT NULL ON CONFLICT (djlx, day) DO UPDATE SET n = n + 1;
 END;
 
 -- Standards used by a verification record, copied from bzj when chosen.

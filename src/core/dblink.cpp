@@ -772,6 +772,12 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
     for (const QString &table : std::as_const(fullTextTables))
         if (triggersMade || created.contains(table))
             statements << QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QuoteIdentifier(table));
+    // So is the list's count of records per module and day.
+    if (triggersMade || created.contains(QStringLiteral("szwd_day_count"))) {
+        statements << QStringLiteral("DELETE FROM szwd_day_count")
+                   << QStringLiteral("INSERT INTO szwd_day_count (djlx, day, n) SELECT djlx, substr(jdrq, 1, 10), count(*) "
+                                     "FROM szwd WHERE djlx IS NOT NULL AND jdrq IS NOT NULL GROUP BY 1, 2");
+    }
     return true;
 }
 

@@ -104,22 +104,28 @@ QString today(const char *format)
 }
 
 // A database as an installation older than the counters, the barometer modules, the numbers'
-// trimming and the list's keyword index left it: the shipped one less the counter table, one
-// newer module's table, two indexes and the keyword index with its triggers, with numbers typed
-// with blanks around them (one of today's), records of customers and a customer; the shipped
-// database lacks the columns the start adds as it is.
+// trimming and the list's keyword index and day counts left it: the shipped one less the counter
+// table, one newer module's table, three indexes, the keyword index and the day counts with their
+// triggers, with numbers typed with blanks around them (one of today's), records of customers
+// (two of one day) and a customer; the shipped database lacks the columns the start adds as it is.
 const QStringList kOlderDatabase{
     QStringLiteral("DROP TABLE code_counter"),
     QStringLiteral("DROP TABLE szwd_qyj"),
     QStringLiteral("DROP INDEX idx_szwd_jlbh"),
     QStringLiteral("DROP INDEX idx_szwd_djlx_id"),
+    QStringLiteral("DROP INDEX idx_szwd_id_djlx_jdrq"),
     QStringLiteral("DROP TRIGGER szwd_keyword_insert"),
     QStringLiteral("DROP TRIGGER szwd_keyword_delete"),
     QStringLiteral("DROP TRIGGER szwd_keyword_update"),
     QStringLiteral("DROP TABLE szwd_keyword"),
-    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, wtdw) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007', '某化工厂')"),
-    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, sbmc) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
-        + QStringLiteral("', 'J24030008\t', '化工厂用压力表')"),
+    QStringLiteral("DROP TRIGGER szwd_day_count_insert"),
+    QStringLiteral("DROP TRIGGER szwd_day_count_delete"),
+    QStringLiteral("DROP TRIGGER szwd_day_count_update"),
+    QStringLiteral("DROP TABLE szwd_day_count"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, wtdw, jdrq) VALUES ('压力检定', 'JDZ240305003 ', ' J24030007', '某化工厂', "
+                   "'2024-03-05 09:00:00')"),
+    QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh, sbmc, jdrq) VALUES ('压力检定', 'JDZ240305004") + QChar(0x3000)
+        + QStringLiteral("', 'J24030008\t', '化工厂用压力表', '2024-03-05 10:00:00')"),
     QStringLiteral("INSERT INTO szwd (djlx, zsbh, jlbh) VALUES ('压力检定', 'JDZ") + today("yyMMdd") + QStringLiteral("005 ', 'J")
         + today("yyMM") + QStringLiteral("0012 ')"),
     QStringLiteral("INSERT INTO kh (bh, mc) VALUES ('CT0007', '甲')"),
@@ -173,7 +179,7 @@ QStringList upgradeIncomplete(QSqlDatabase db)
         missing << "counters seeded";
     if (columnsOf(db, "szwd_qyj").size() < 5)
         missing << "szwd_qyj";
-    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh", "idx_szwd_djlx_id"})
+    for (const char *index : {"idx_szwd_qyj_fid", "idx_szwd_jlbh", "idx_szwd_djlx_id", "idx_szwd_id_djlx_jdrq"})
         if (valueOf(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index)).toInt() != 1)
             missing << index;
     if (valueOf(db, "select group_concat(zsbh || '|' || jlbh, ',') from (select zsbh, jlbh from szwd order by id)").toString()
@@ -193,6 +199,16 @@ QStringList upgradeIncomplete(QSqlDatabase db)
                .toString()
         || valueOf(db, "select count(*) from szwd where wtdw like '%化工厂%' or sbmc like '%化工厂%'").toInt() != 2)
         missing << "keyword index";
+    // The day counts hold the records stored before them.
+    if (valueOf(db, "select count(*) from sqlite_master where type = 'trigger' and name like 'szwd_day_count_%'").toInt() != 3)
+        missing << "day count triggers";
+    if (valueOf(db, "select group_concat(djlx || '|' || day || '|' || n, ',') from (select * from szwd_day_count order by 1, 2)")
+            .toString()
+        != valueOf(db, "select group_concat(djlx || '|' || day || '|' || n, ',') from (select djlx, substr(jdrq, 1, 10) as day, "
+                       "count(*) as n from szwd where djlx is not null and jdrq is not null group by 1, 2 order by 1, 2)")
+               .toString()
+        || valueOf(db, "select sum(n) from szwd_day_count where djlx = '压力检定' and day = '2024-03-05'").toInt() != 2)
+        missing << "day counts";
     return missing;
 }
 } // namespace
@@ -740,11 +756,13 @@ private Q_SLOTS:
              {"CREATE TABLE code_counter", "CREATE TABLE szwd_qyj", "CREATE INDEX idx_szwd_qyj_fid",
               "ADD bzzrs", "ADD xszrs", "ADD wcrs", "ADD md1", "ADD xsz1", "ADD bzz1", "ADD bssrxh", "ADD bssrxx",
               "ADD bssrsx", "ADD bsscxh", "ADD token", "CREATE INDEX idx_szwd_jlbh", "CREATE INDEX idx_szwd_djlx_id",
+              "CREATE INDEX idx_szwd_id_djlx_jdrq",
               "CREATE VIRTUAL TABLE szwd_keyword", "CREATE TRIGGER szwd_keyword_insert", "CREATE TRIGGER szwd_keyword_delete",
-              "CREATE TRIGGER szwd_keyword_update", "UPDATE szwd SET zsbh",
+              "CREATE TRIGGER szwd_keyword_update", "CREATE TABLE szwd_day_count", "CREATE TRIGGER szwd_day_count_insert",
+              "CREATE TRIGGER szwd_day_count_delete", "CREATE TRIGGER szwd_day_count_update", "UPDATE szwd SET zsbh",
               "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'szwd', 'zsbh'",
               "INSERT OR IGNORE INTO code_counter (tbl, col, head, last, began) SELECT 'kh'", "PRAGMA user_version",
-              "VALUES ('rebuild')"})
+              "VALUES ('rebuild')", "DELETE FROM szwd_day_count", "INSERT INTO szwd_day_count"})
             QTest::newRow(statement) << QString::fromLatin1(statement);
     }
     void upgradeCutOffIsCompletedByTheNextStart()

@@ -33,6 +33,16 @@ int IdOf(const QString &zsbh)
     return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }
 
+// The first value of a statement's first row; invalid when it failed or gave no row.
+QVariant valueOf(const QString &statement, const QVariantList &params = {})
+{
+    QSqlQuery query(dm->ADOC);
+    query.prepare(statement);
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
 const RecordDefaults kDefaults{QStringLiteral("25"), QStringLiteral("70"), QStringLiteral("张三"), QStringLiteral("李四")};
 
 // A stored record of the test module with two standards and readings in both tables.
@@ -871,8 +881,10 @@ private slots:
     // The list by keyword lists exactly the rows of the LIKE test ("%" keyword "%", escaped,
     // over sbmc, xhgg, wtdw, zzcj and sbbh) in their order, whether the keyword index answers
     // (three characters or more) or not: letters beyond A-Z keep their case (the index folds
-    // them, the LIKE test does not), "%", "_", quotes and blanks are literal; and it stays so
-    // after records are changed, deleted and added, the index kept in step.
+    // them, the LIKE test does not), and letters folded onto A-Z (the Kelvin sign, the long s)
+    // are not them; "%", "_", quotes and blanks are literal; a keyword of no character of a case
+    // (answered by the index alone) lists the same rows; and it stays so after records are
+    // changed, deleted and added, the index kept in step.
     void keywordRowsAreTheLikeRows_data()
     {
         QTest::addColumn<QString>("keyword");
@@ -895,6 +907,17 @@ private slots:
         QTest::newRow("single quote") << "O'N" << QStringList{"K6"};
         QTest::newRow("leading blanks") << "  空" << QStringList{"K9"};
         QTest::newRow("digits of a stored number") << "234" << QStringList{"K12"};
+        // Letters another character folds onto, and letters of other alphabets' cases: the
+        // LIKE test keeps them apart, so the index alone does not decide.
+        QTest::newRow("k is not the Kelvin sign") << "kg-" << QStringList{"K15"};
+        QTest::newRow("s is not the long s") << "sta" << QStringList{"K15"};
+        QTest::newRow("small fullwidth") << "ａｂｃ" << QStringList{"K15"};
+        QTest::newRow("capital fullwidth") << "ＡＢＣ" << QStringList{"K14"};
+        QTest::newRow("sharp s is not its capital") << "ßer" << QStringList{"K15"};
+        QTest::newRow("circled small") << "ⓐⓑⓒ" << QStringList{"K15"};
+        // No character of a case: the index decides alone, here as the LIKE test.
+        QTest::newRow("fullwidth digits and brackets") << "（１２）" << QStringList{"K14"};
+        QTest::newRow("Chinese punctuation") << "厂，三" << QStringList{"K15"};
         QTest::newRow("no match") << "无此表" << QStringList{};
     }
     void keywordRowsAreTheLikeRows()
@@ -915,6 +938,8 @@ private slots:
         QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq, wtdw) values ('别的模块', 'K10', ?, '某化工厂1')", {march.arg(19)}));
         QVERIFY(InsertRecord("K11", "2024-05-01 10:00:00", {"wtdw", "某化工厂1"}) > 0);
         QVERIFY(InsertRecord("K12", march.arg(20), {"sbbh", 12345}) > 0);
+        QVERIFY(InsertRecord("K14", march.arg(22), {"xhgg", "\u212Ag-2 \u017Ftat ＡＢＣ", "sbmc", "ẞer ⒶⒷⒸ（１２）"}) > 0);
+        QVERIFY(InsertRecord("K15", march.arg(23), {"xhgg", "kg-2 stat ａｂｃ", "sbmc", "ßer ⓐⓑⓒ", "wtdw", "一厂，三厂"}) > 0);
 
         RecordStore store(TestModuleConfig());
         const QDate start(2024, 3, 1), end(2024, 3, 31);
@@ -961,6 +986,68 @@ private slots:
         QVERIFY(InsertRecord("K13", march.arg(21), {"xhgg", "pT100%", "wtdw", "化工厂1期 \"好\" O'N"}) > 0);
         QCOMPARE(listedRows(), likeRows());
         QVERIFY(Exec("insert into szwd_keyword (szwd_keyword, rank) values ('integrity-check', 1)"));
+    }
+
+    // The list's count of a date range is the number of its rows whatever jdrq holds (a date
+    // alone, the day after's 0:00, a time past it, a malformed or empty date, a number, none),
+    // and stays so after records are added, changed (module and date), copied and deleted, the
+    // day counts kept in step with the records.
+    void rangeCountIsTheRowCount_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("one day") << QDate(2024, 3, 1) << QDate(2024, 3, 1);
+        QTest::newRow("the odd dates' day") << QDate(2024, 3, 3) << QDate(2024, 3, 3);
+        QTest::newRow("the day after it") << QDate(2024, 3, 4) << QDate(2024, 3, 4);
+        QTest::newRow("end before start") << QDate(2024, 3, 4) << QDate(2024, 3, 3);
+        QTest::newRow("decades") << QDate(2000, 1, 1) << QDate(2030, 12, 31);
+    }
+    void rangeCountIsTheRowCount()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        for (const char *stamp : {"2024-03-03", "2024-03-03 23:59:59", "2024-03-04", "2024-03-04 00:00:00", "2024-03-04 00:00:00.5",
+                                  "2024-03-04 00:00:01", "2024-3-3 10:00", "2024-03-03T08:00", "", "2024-03"})
+            QVERIFY(InsertRecord(QStringLiteral("O") + QString::fromLatin1(stamp), QString::fromLatin1(stamp)) > 0);
+        QVERIFY(Exec("insert into szwd (djlx, zsbh, jdrq) values ('测试仪表', 'number', 20240303), ('测试仪表', 'none', null), "
+                     "(null, 'no module', '2024-03-03 10:00:00')"));
+        RecordStore store(TestModuleConfig());
+        const auto counted = [&] {
+            RecordListModel model;
+            return model.open(store.Filter(start, end, QString())) ? model.rowCount() : -1;
+        };
+        const auto rows = [&] {
+            return valueOf("select count(*) from szwd where djlx = '测试仪表' and jdrq >= ? and jdrq <= ?",
+                           {start.toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")})
+                .toInt();
+        };
+        const auto inStep = [] {
+            return valueOf("select group_concat(djlx || '|' || day || '|' || n, ',') from (select * from szwd_day_count "
+                           "where n <> 0 order by djlx, day)")
+                       .toString()
+                   == valueOf("select group_concat(djlx || '|' || day || '|' || n, ',') from (select djlx, substr(jdrq, 1, 10) as day, "
+                              "count(*) as n from szwd where djlx is not null and jdrq is not null group by 1, 2 order by 1, 2)")
+                          .toString();
+        };
+        QCOMPARE(counted(), rows());
+        QVERIFY(inStep());
+
+        QVERIFY(Exec("update szwd set jdrq = '2024-03-04 00:00:00' where zsbh in ('B', 'O2024-03-03')"));
+        QVERIFY(Exec("update szwd set djlx = '别的模块' where zsbh in ('C', 'O2024-03-04')"));
+        QVERIFY(Exec("update szwd set djlx = '测试仪表', jdrq = '2024-03-03 12:00:00' where zsbh = 'G'"));
+        QVERIFY(Exec("update szwd set jdrq = null where zsbh = 'O2024-03-03 23:59:59'"));
+        QVERIFY(Exec("update szwd set jdrq = '2024-03-01 08:00:00' where zsbh = 'none'"));
+        QVERIFY(store.DeleteRecord(IdOf("D")));
+        QVERIFY(Exec("delete from szwd where zsbh = 'O2024-03-04 00:00:00'"));
+        VerificationRecord copy;
+        QVERIFY(store.LoadRecord(copy, IdOf("O2024-03-03T08:00"), 0, QDateTime(QDate(2024, 3, 3), QTime(9, 0)), kDefaults));
+        QVERIFY(store.SaveRecord(copy));
+        VerificationRecord moved;
+        QVERIFY(store.LoadRecord(moved, IdOf("E"), 1, QDateTime::currentDateTime(), kDefaults));
+        moved.setText("jdrq", "2024-03-03 07:00:00");
+        QVERIFY(store.SaveRecord(moved));
+        QCOMPARE(counted(), rows());
+        QVERIFY(inStep());
     }
 
     // Every row stands where it stood when each page sorted its whole range: by id, newest

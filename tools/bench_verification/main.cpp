@@ -5,9 +5,12 @@
 // (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the pages of
 // two hostile sheets: a text of 32,767 characters in a wrapped column one character wide, and a
 // merged block down to the sheet's last row. Usage: bench_verification [records] [folder of
-// DB.db and copy.db] [seconds between records] (the folder defaults to the database build of
-// this build tree, the records lie 300 s apart, newest now); the list's paging figures are meant
-// at 1000000 records, 300 s apart (about nine years) and 31 s apart (all within a year).
+// DB.db and copy.db] [seconds between records] [folder to keep the generated database in]
+// (the folder defaults to the database build of this build tree, the records lie 300 s apart,
+// newest now); the list's paging figures are meant at 1000000 records, 300 s apart (about nine
+// years) and 31 s apart (all within a year). A kept database is copied to the folder after it
+// is generated and taken from there by a later run with the same folder, which then generates
+// nothing (its records lie back from the time they were generated).
 #include "bench_database.h"
 #include "bench_seam.h"
 #include "dblink.h"
@@ -300,21 +303,36 @@ int main(int argc, char **argv)
     const int records = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRecords;
     const QString templates = argc > 2 && *argv[2] ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QK_DB_TEMPLATE_DIR);
     const int spacing = argc > 3 ? std::max(1, atoi(argv[3])) : 300;
+    const QString kept = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const bool reuse = !kept.isEmpty() && QFile::exists(kept + QStringLiteral("/DB.db"));
 
     QTemporaryDir dir;
     Tdm data;
-    if (!StartScratchDataModule(dir, data, templates)) {
+    if (!StartScratchDataModule(dir, data, reuse ? kept : templates)) {
         std::fprintf(stderr, "cannot start the data module\n");
         return 1;
     }
 
     QElapsedTimer timer;
     timer.start();
-    if (!generate(records, spacing)) {
-        std::fprintf(stderr, "cannot generate records\n");
-        return 1;
+    if (reuse) {
+        std::printf("took the database kept in %s\n", qPrintable(kept));
+    } else {
+        if (!generate(records, spacing)) {
+            std::fprintf(stderr, "cannot generate records\n");
+            return 1;
+        }
+        std::printf("generated %d records, %d s apart, in %.0f ms\n", records, spacing, elapsedMs(timer));
+        if (!kept.isEmpty()) {
+            QDir().mkpath(kept);
+            for (const char *name : {"DB.db", "copy.db"}) {
+                if (!QFile::copy(dir.filePath(QLatin1String(name)), kept + QLatin1Char('/') + QLatin1String(name))) {
+                    std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(kept));
+                    return 1;
+                }
+            }
+        }
     }
-    std::printf("generated %d records, %d s apart, in %.0f ms\n", records, spacing, elapsedMs(timer));
 
     const VerificationConfig config = benchConfig();
     std::vector<double> firstScreen, plainSearch, search, save;

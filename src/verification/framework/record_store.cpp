@@ -382,8 +382,25 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
     filter.rangeWhere = QStringLiteral("djlx=? and jdrq>=? and jdrq<=?");
     filter.rangeParams = {config_.djlx, start.toString(QStringLiteral("yyyy-MM-dd")),
                           StoredDateTime(QDateTime(end.addDays(1), QTime(0, 0)))};
-    if (!config_.listCondition.isEmpty())
+    if (!config_.listCondition.isEmpty()) {
         filter.rangeWhere += QStringLiteral(" and (") + config_.listCondition + QLatin1Char(')');
+        filter.rangeCount = QStringLiteral("select count(*) from szwd indexed by idx_szwd_djlx_jdrq where ") + filter.rangeWhere;
+        filter.rangeCountParams = filter.rangeParams;
+    } else {
+        // The days from the start up to the day after the end are counted whole in
+        // szwd_day_count, that day's first instant on the date index. A stored date compares
+        // with a date (10 characters) as its first 10 characters do, each being a prefix of
+        // it: it is at or after the start exactly when its day is, and before the day after
+        // the end exactly when its day is; at or after that day and not past its 0:00, its day
+        // is that day. Whatever jdrq holds, the sum is the rows' count. (The later of the start
+        // and that day bounds the index's walk; two bounds would leave it to the start.)
+        const QString dayAfter = filter.rangeParams.at(2).toString().left(10);
+        filter.rangeCount = QStringLiteral("select (select coalesce(sum(n), 0) from szwd_day_count where djlx=? and day>=? and day<?)"
+                                           " + (select count(*) from szwd indexed by idx_szwd_djlx_jdrq where djlx=? "
+                                           "and jdrq>=max(?, ?) and jdrq<=?)");
+        filter.rangeCountParams = {config_.djlx, filter.rangeParams.at(1), dayAfter, config_.djlx, filter.rangeParams.at(1),
+                                   dayAfter, filter.rangeParams.at(2)};
+    }
     if (!IsBlank(keyword)) {
         // The keyword as typed, matched literally inside any of the five columns.
         const QString pattern = QLatin1Char('%') + EscapeLike(keyword) + QLatin1Char('%');
@@ -395,8 +412,15 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
         const QString indexQuery = KeywordIndexQuery(keyword);
         if (!indexQuery.isEmpty()) {
-            filter.keywordWhere.prepend(QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?) and "));
-            filter.keywordParams.prepend(indexQuery);
+            const QString lookup = QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?)");
+            if (KeywordIndexDecides(keyword)) {
+                filter.keywordWhere = lookup;
+                filter.keywordParams = {indexQuery};
+                filter.keywordIndexAlone = config_.listCondition.isEmpty();
+            } else {
+                filter.keywordWhere.prepend(lookup + QStringLiteral(" and "));
+                filter.keywordParams.prepend(indexQuery);
+            }
             filter.keywordIndexed = true;
         }
     }
@@ -406,6 +430,7 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
         if (!filter.keywordWhere.isEmpty())
             filter.keywordWhere += QStringLiteral(" and ");
         filter.keywordWhere += QuoteIdentifier(box.column) + QStringLiteral("=?");
+        filter.keywordIndexAlone = false;
         filter.keywordParams << choice;
     }
     return filter;
@@ -420,6 +445,42 @@ QString KeywordIndexQuery(const QString &keyword)
     QString phrase = keyword;
     phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + phrase + QLatin1Char('"');
+}
+
+bool KeywordIndexDecides(const QString &keyword)
+{
+    // The index finds a keyword in a column when the column's text holds it with both folded by
+    // Unicode's case rules; LIKE, when it holds it with A-Z alone folded. A character of no case
+    // is its own fold, and no other character folds onto it (folding maps a cased letter onto a
+    // cased letter); with no letter A-Z either, both compare every character as it stands, so
+    // they find the same rows. Letters of no case are the "other letters" (Chinese, Japanese
+    // kana...); digits, punctuation and spaces have none. A letter A-Z does not qualify: the
+    // Kelvin sign folds onto k, the long s onto s. Nor do symbols: the circled letters are cased.
+    if (KeywordIndexQuery(keyword).isEmpty())
+        return false;
+    for (const char32_t c : keyword.toUcs4()) {
+        if (c < 0x80) {
+            if (QChar::isLetter(c))
+                return false;
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Letter_Other:
+        case QChar::Number_DecimalDigit:
+        case QChar::Punctuation_Connector:
+        case QChar::Punctuation_Dash:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+        case QChar::Separator_Space:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 void RecordStore::PrepareTables(VerificationRecord &record) const

@@ -142,18 +142,25 @@ RecordDefaults DefaultsFromDataModule();
 // day 0:00 up to and including 0:00 of the day after the end), with a keyword when it is not
 // blank in sbmc, xhgg, wtdw, zzcj or sbbh, and the module's choice; newest id first. The date
 // part and the narrowing part (keyword, choice) are kept apart so the list can count the
-// date range on its index alone.
+// date range without its rows: by the day counts (szwd_day_count) when the module has no list
+// condition, else on the date index.
 //
 // The keyword is matched with LIKE, "%" before and after it. A keyword of three characters or
 // more first looks its records up in the keyword index (szwd_keyword), which finds every row
 // the LIKE test can match and a few more (its case folding covers letters beyond A-Z); the LIKE
-// test then decides, so the rows are those of the LIKE test alone.
+// test then decides, so the rows are those of the LIKE test alone. A keyword whose characters
+// have no case (KeywordIndexDecides) is decided by the index alone: it finds the LIKE rows.
 struct ListFilter {
     QString rangeWhere;  // without "where"
     QVariantList rangeParams;
+    QString rangeCount;  // a statement whose one value is the count of the date range's rows
+    QVariantList rangeCountParams;
     QString keywordWhere; // keyword and choice; empty without either; joined with "and"
     QVariantList keywordParams;
     bool keywordIndexed = false; // the keyword part looks its rows up in the keyword index
+    // Besides the date range only the keyword index decides: keywordWhere is its lookup alone
+    // and keywordParams its query.
+    bool keywordIndexAlone = false;
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
     QVariantList params() const { return rangeParams + keywordParams; }
@@ -176,6 +183,11 @@ QString MissingColumnsText(const VerificationRecord &record);
 // it: fewer than three characters (the index holds pieces of three), or a character its query
 // cannot carry.
 QString KeywordIndexQuery(const QString &keyword);
+
+// Whether the keyword index finds exactly the rows the LIKE test matches for the keyword: it
+// has a query, and no character of the keyword has a case (no letter A-Z either), so neither
+// side folds anything.
+bool KeywordIndexDecides(const QString &keyword);
 
 class RecordStore {
 public:

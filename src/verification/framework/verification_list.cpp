@@ -61,10 +61,10 @@ bool RecordListModel::open(const ListFilter &filter)
     pages_.clear();
     ids_.clear();
     count_ = 0;
-    // The date range is counted on the (djlx, jdrq) index alone. When it holds a good part of
-    // the table, a narrowed list is read walking the table from its newest row back and a plain
-    // one through the (djlx, id, jdrq) index in record order; a narrow range is read through the
-    // date index instead. A new keyword over the same dates keeps that choice; a keyword the
+    // The date range is counted without reading its rows (ListFilter::rangeCount). When it
+    // holds a good part of the table, a narrowed list is read walking the table from its newest
+    // row back and a plain one through the (djlx, id, jdrq) index in record order; a narrow
+    // range is read through the date index instead. A new keyword over the same dates keeps that choice; a keyword the
     // keyword index answers needs none of it.
     QSqlQuery query(dm->ADOC);
     bool ok = true;
@@ -72,10 +72,8 @@ bool RecordListModel::open(const ListFilter &filter)
         rangeCounted_ = false; // what was counted was another range
     if (!filter.keywordIndexed && (!sameRange || filter.keywordWhere.isEmpty())) {
         rangeCounted_ = false;
-        ok = dm->OpenQuery(query,
-                           QStringLiteral("select count(*), (select max(id) from szwd) from szwd indexed by idx_szwd_djlx_jdrq where ")
-                               + filter.rangeWhere,
-                           filter.rangeParams)
+        ok = dm->OpenQuery(query, QStringLiteral("select (") + filter.rangeCount + QStringLiteral("), (select max(id) from szwd)"),
+                           filter.rangeCountParams)
              && query.next();
         if (ok) {
             rangeCounted_ = true;
@@ -86,8 +84,17 @@ bool RecordListModel::open(const ListFilter &filter)
     if (ok && !filter.keywordWhere.isEmpty()) {
         // A narrowed list's ids are read once, newest first, so that every page reads its own
         // rows by id and none searches again: a page far down costs what the first does.
-        ok = dm->OpenIds(QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc"),
-                         filter.params(), ids_);
+        QString statement = QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc");
+        QVariantList params = filter.params();
+        if (filter.keywordIndexAlone) {
+            // The keyword index's records newest first, each checked for module and dates in
+            // the (id, djlx, jdrq) index without reading its row.
+            statement = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
+                                       "order by rowid desc) join szwd indexed by idx_szwd_id_djlx_jdrq on id = hit where ")
+                        + filter.rangeWhere + QStringLiteral(" order by hit desc");
+            params = filter.keywordParams + filter.rangeParams;
+        }
+        ok = dm->OpenIds(statement, params, ids_);
         count_ = ok ? int(ids_.size()) : 0;
         if (!ok)
             ids_.clear();
