@@ -119,10 +119,8 @@ void Prepare(VerificationEditor &editor, const QString &setUp)
 
 bool GridShown(VerificationEditor &editor, QTableWidget *grid)
 {
-    QWidget *page = grid;
-    while (page && editor.pages()->indexOf(page) < 0)
-        page = page->parentWidget();
-    return page && editor.pages()->isTabVisible(editor.pages()->indexOf(page)) && grid->isVisibleTo(page);
+    const int page = editor.pageOf(grid);
+    return page >= 0 && editor.pages()->isTabVisible(page) && grid->isVisibleTo(editor.pages()->widget(page));
 }
 
 // Types into a cell as the operator does (select, edit in place, Enter); a cell the operator

@@ -195,12 +195,9 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
     if (outcome.firstPage)
         editor.pages()->setCurrentIndex(0);
     // The page that holds a control, however deep in its groups, comes to the front.
-    const auto showPageOf = [&editor](QWidget *control) {
-        for (QWidget *w = control; w; w = w->parentWidget())
-            if (editor.pages()->indexOf(w) >= 0) {
-                editor.pages()->setCurrentWidget(w);
-                return;
-            }
+    const auto showPageOf = [&editor](const QWidget *control) {
+        if (const int page = editor.pageOf(control); page >= 0)
+            editor.pages()->setCurrentIndex(page);
     };
     if (!outcome.field.isEmpty()) {
         if (QWidget *control = editor.control(outcome.field)) {

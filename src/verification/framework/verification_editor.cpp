@@ -726,15 +726,21 @@ bool VerificationEditor::gridNumbersSavable()
     for (const NumberGrid &entry : std::as_const(numberGrids_)) {
         // A grid on a page the record's method does not show is neither computed nor pointed
         // at; it is carried as it stands.
-        QWidget *page = entry.grid->parentWidget();
-        while (page && pages_->indexOf(page) < 0)
-            page = page->parentWidget();
-        if (!page || !pages_->isTabVisible(pages_->indexOf(page)))
+        const int page = pageOf(entry.grid);
+        if (page < 0 || !pages_->isTabVisible(page))
             continue;
         if (!ShowRefusal(*this, gridtexts::CheckNumbers(GridCells(entry.grid), entry.description()), entry.grid))
             return false;
     }
     return true;
+}
+
+int VerificationEditor::pageOf(const QWidget *control) const
+{
+    for (const QWidget *w = control; w; w = w->parentWidget())
+        if (const int index = pages_->indexOf(w); index >= 0)
+            return index;
+    return -1;
 }
 
 void VerificationEditor::CancelRecord()

@@ -102,6 +102,8 @@ public:
     QPushButton *fieldButton(const QString &column) const { return fieldButtons_.value(column); }
     QLabel *unitLabel(const QString &column) const { return unitLabels_.value(column); }
     QTabWidget *pages() const { return pages_; }
+    // The index of the page that holds a control, however deep in its groups; -1 for none.
+    int pageOf(const QWidget *control) const;
     QTableView *standardsGrid() const { return standardsGrid_; }
     QToolButton *navigatorButton(int index) const; // 0 insert, 1 delete, 2 edit, 3 post, 4 cancel
     QPushButton *saveButton() const { return save_; }
