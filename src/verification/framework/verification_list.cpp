@@ -62,10 +62,10 @@ bool RecordListModel::open(const ListFilter &filter)
     ids_.clear();
     count_ = 0;
     // The date range is counted without reading its rows (ListFilter::rangeCount). When it
-    // holds a good part of the table, a narrowed list is read walking the table from its newest
-    // row back and a plain one through the (djlx, id, jdrq) index in record order; a narrow
-    // range is read through the date index instead. A new keyword over the same dates keeps that choice; a keyword the
-    // keyword index answers needs none of it.
+    // holds a good part of the table, a narrowed list's ids are read walking the table from its
+    // newest row back and a plain list's through the (djlx, id, jdrq) index in record order; a
+    // narrow range is read through the date index instead. A new keyword over the same dates
+    // keeps that choice; a keyword the keyword index answers needs none of it.
     QSqlQuery query(dm->ADOC);
     bool ok = true;
     if (filter.keywordIndexed && !sameRange)
