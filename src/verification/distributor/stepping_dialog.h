@@ -71,6 +71,7 @@ protected:
 
 private:
     void setUp();
+    void showStep(const distributor::StepView &view);
     void move(bool forward);
     void record(bool checkSignal);
     // Sources the shown step's input with the chosen output signal on the chosen input channel;

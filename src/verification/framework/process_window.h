@@ -89,6 +89,7 @@ protected:
 
 private:
     void openingSequence();
+    void openingSteps();
     bool switchRange(const std::function<bool()> &keepGoing);
     void nudge(QToolButton *button, bool up);
     void loadStep();
@@ -120,6 +121,7 @@ private:
     // time for an outstanding answer) and says so, each time, when none came.
     int stepSerial_ = 0;       // counts the steps shown
     int outputSerial_ = -1;    // the step shown when an output last reached the calibrator
+    int outputTried_ = -1;     // the step shown when an output was last sent or tried
     StepReading step_{link_};
     QString sentValue_;        // the value the step's output sent
     bool reading_ = false;     // "读取" waits for a reading

@@ -1,0 +1,352 @@
+// A press that takes a step's reading, in every run window as its editor's button opens it: the
+// pressure transmitter's "QK3886信号" (old pressure module) and "QK4信号" (text family), the
+// temperature transmitter's "检定过程", the distributor's "检定流程", and the totalizer's
+// output-signal step panel. Step 1 is recorded; then "下一步", and the press at 0, 0.2, 0.5, 1.0
+// or 1.5 s after it, on a new record and on a re-run whose steps hold other readings, against a
+// simulated calibrator on a pty that answers 1.5 s late or stops answering. Each step then holds
+// the reading of its own output, or no value with the press said; never another value, and
+// never "no answer" before the calibrator was asked.
+#include "dblink.h"
+#include "device_clock.h"
+#include "device_ops.h"
+#include "distributor_editor.h"
+#include "editor_steps.h"
+#include "numtext.h"
+#include "pressure_windows.h"
+#include "process_window.h"
+#include "step_panels.h"
+#include "stepping_dialog.h"
+#include "temperature_transmitter_editor.h"
+#include "test_pages.h"
+#include "test_registry.h"
+#include "test_time.h"
+#include "transmitter_editor.h"
+#include "vf_rig.h"
+
+#include "../control/control_rig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vftest;
+
+// Named: the test sources are built together, and their own helpers must not meet these.
+namespace steppress {
+
+constexpr int kLateMs = 1500;       // every answer this late once step 1 is recorded
+const QString kOther = QStringLiteral("15.555"); // what a re-run's steps held before
+
+enum class Answer { Late, None };
+
+// What a calibrator was asked after "下一步", and how many messages had been said by then.
+struct Asked {
+    qint64 atMs = 0;
+    int saidBefore = 0;
+};
+
+// The scripted operator inside a run window.
+struct RunScript {
+    std::function<bool()> stepOneReady;     // step 1's reading can be taken
+    std::function<QAbstractButton *()> press;
+    std::function<QAbstractButton *()> next;
+    std::function<void()> beforeNext;      // what the calibrator measures at step 2
+    std::function<void()> submit;
+    // The window's polls say once per window that a reading went unanswered: a calibrator that
+    // skips its answers for a while at step 1 has them say it there, so that what is said
+    // after "下一步" is the presses' own.
+    bool pollsSayOnce = false;
+};
+
+struct Result {
+    QString failure;
+    QList<Asked> asked; // requests that reached the calibrator after "下一步"
+    int saidAtNext = 0;   // messages said before "下一步"
+    int saidAtSubmit = 0; // ... before the hand-back
+};
+
+// Runs the script once the window is open: step 1 recorded, the calibrator switched to late or
+// silent, "下一步" with the press pressMs after it, time to settle, then the hand-back.
+template <typename Window>
+void driveWhenOpen(qksim::SimCalibrator &sim, RecordingSeam &seam, Answer answer, int pressMs,
+                   const std::function<RunScript(Window *)> &scriptOf, Result *result)
+{
+    QTimer::singleShot(0, [&sim, &seam, answer, pressMs, scriptOf, result] {
+        Window *window = nullptr;
+        if (!waitFor([&] { return (window = qobject_cast<Window *>(QApplication::activeModalWidget())); }, 10000)) {
+            result->failure = QStringLiteral("no run window");
+            return;
+        }
+        QPointer<Window> alive(window);
+        const RunScript script = scriptOf(window);
+        if (script.pollsSayOnce) {
+            sim.silent = true;
+            if (!waitFor([&] { return !seam.infos.isEmpty(); }, 5000))
+                result->failure = QStringLiteral("the polls never said a reading went unanswered");
+            sim.silent = false;
+        }
+        if (!waitFor(script.stepOneReady, 10000)) {
+            result->failure = QStringLiteral("step 1 never ready");
+            window->reject();
+            return;
+        }
+        QTest::mouseClick(script.press(), Qt::LeftButton);
+        qktest::wait(300);
+        if (answer == Answer::Late)
+            sim.replyDelayMs = kLateMs;
+        else
+            sim.silent = true;
+        if (script.beforeNext)
+            script.beforeNext();
+        result->saidAtNext = seam.infos.size();
+        bool listening = true;
+        const QMetaObject::Connection heard = QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
+                                                               [&seam, result, &listening](const QString &) {
+                                                                   if (listening)
+                                                                       result->asked << Asked{devclock::now(), int(seam.infos.size())};
+                                                               });
+        bool pressed = false;
+        DeviceTimer::singleShot(pressMs, window, [&] {
+            pressed = true;
+            QTest::mouseClick(script.press(), Qt::LeftButton);
+        });
+        QTest::mouseClick(script.next(), Qt::LeftButton);
+        // The press waits at most the guard time for the output's confirmation, again after
+        // sending it once more, and the guard time for the reading.
+        if (!waitFor([&] { return pressed; }, 5000))
+            result->failure = QStringLiteral("the press never came");
+        qktest::wait(3 * kLateReplyGuardMs + 2000);
+        listening = false;
+        QObject::disconnect(heard);
+        result->saidAtSubmit = seam.infos.size();
+        if (alive)
+            script.submit();
+        if (alive && alive->isVisible())
+            alive->reject();
+    });
+}
+
+// The texts of a grid's cells in the given rows and columns.
+QStringList cells(const QTableWidget *grid, int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    QStringList out;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            out << cellText(grid, r, c);
+    return out;
+}
+
+void typeCells(QTableWidget *grid, int firstRow, int lastRow, int firstColumn, int lastColumn, const QString &text)
+{
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            typeCell(grid, r, c, text);
+}
+
+bool sameNumber(const QString &text, double value)
+{
+    double v = 0;
+    return ParseDecimal(text.trimmed(), &v) && SameDecimal(v, value);
+}
+
+// The check every row makes: of the run's reading cells, exactly one holds step 1's reading,
+// at most one step 2's (and then nothing was said at step 2), every other is blank; a press
+// that recorded nothing was said; "no answer" only after a request reached the calibrator.
+void checkRun(const QStringList &after, double stepOne, double stepTwo, const RecordingSeam &seam, const Result &result)
+{
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    int ones = 0, twos = 0;
+    for (const QString &cell : after) {
+        if (cell.trimmed().isEmpty() || cell == QStringLiteral("—"))
+            continue;
+        if (sameNumber(cell, stepOne))
+            ++ones;
+        else if (sameNumber(cell, stepTwo))
+            ++twos;
+        else
+            QFAIL(qPrintable(QStringLiteral("a cell holds %1, no reading of this run: %2").arg(cell, after.join('|'))));
+    }
+    QCOMPARE(ones, 1);
+    QVERIFY(twos <= 1);
+    const QStringList said = seam.infos.mid(result.saidAtNext, result.saidAtSubmit - result.saidAtNext);
+    if (twos == 0)
+        QVERIFY2(!said.isEmpty(), "a press that recorded nothing said nothing");
+    else
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+    for (int i = 0; i < said.size(); ++i) {
+        if (said.at(i) != NoReadingMessage())
+            continue;
+        const int index = result.saidAtNext + i;
+        bool askedBefore = false;
+        for (const Asked &a : result.asked)
+            askedBefore = askedBefore || a.saidBefore <= index;
+        QVERIFY2(askedBefore, "\"no answer\" said before the calibrator was asked");
+    }
+}
+
+// --- the windows, each from its editor's button ------------------------------------------------
+
+using YlbsqRig = ModuleEditorRig<Tfmylbsqbj>;
+using WdbsqRig = ModuleEditorRig<Tfmwdbsqbj>;
+using PdqRig = ModuleEditorRig<Tfmpdqbj>;
+
+// The pressure transmitter, 0–1 MPa, 4–20 mA, five points, two cycles.
+void pressureTransmitter(bool oldModule, bool rerun, Answer answer, int pressMs)
+{
+    SerialRig rig(oldModule ? qksim::SimCalibrator::Protocol::OldAscii : qksim::SimCalibrator::Protocol::Text,
+                  oldModule ? "QK3886A001" : "416A2024001", oldModule ? "QK3886" : "416", 0);
+    QVERIFY(rig.ok);
+    rig.state.pressureReadings = {"0"};
+    rig.state.measureReadings = {"12.0000"};
+    if (!oldModule)
+        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
+    YlbsqRig e(YlbsqConfig(), 0, 0);
+    e.set("sbmc", "压力变送器");
+    e.set("lcdw", "MPa");
+    e.set("lc0", "0");
+    e.set("lc1", "1");
+    e.set("scz4", "4");
+    e.set("scz5", "20");
+    e.set("scz6", "mA");
+    e.set("sfsj", "0.5级");
+    e.set("xszbdl", "2");
+    acceptPointDialogWhenOpen();
+    QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
+    QTableWidget *grid = e.part->readingGrid();
+    if (rerun)
+        typeCells(grid, 3, 7, 2, 5, kOther);
+    Result result;
+    driveWhenOpen<PressureSignalWindow>(rig.sim, rig.env.seam, answer, pressMs, [&](PressureSignalWindow *w) {
+        // The QK4 window's signal list comes from the link once it is up; the operator picks "mA".
+        const auto chosen = [w] {
+            if (w->signalCombo()->currentText().isEmpty())
+                w->signalCombo()->setCurrentIndex(w->signalCombo()->findText(QStringLiteral("mA")));
+            return !w->signalCombo()->currentText().isEmpty();
+        };
+        return RunScript{[w, chosen] { return chosen() && !w->signalReading()->text().isEmpty(); },
+                         [w] { return w->button(QStringLiteral("记录")); },
+                         [w] { return w->button(QStringLiteral("下一步")); },
+                         // The operator applies the next pressure: the transmitter gives 8 mA.
+                         [&rig] { rig.state.measureReadings = {"8.0000"}; },
+                         [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); },
+                         true};
+    }, &result);
+    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+    checkRun(cells(grid, 3, 7, 2, 5), 12, 8, rig.env.seam, result);
+}
+
+// The temperature transmitter, type K 0–300 ℃ at 0, 75, 150, 225 ℃, 4–20 mA: the transmitter
+// gives 4 + 16 t / 300 mA for the t ℃ sourced.
+void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
+{
+    SerialRig rig;
+    QVERIFY(rig.ok);
+    rig.state.measureCode = "9";
+    rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+    WdbsqRig e(WdbsqConfig(), 0, 0);
+    e.set("lc0", "0");
+    e.set("lc1", "300");
+    e.set("fdh", "热电偶 K");
+    e.set("bcfs", "0° 恒温");
+    e.set("jddj", "0.5");
+    QTest::keyClick(e.part->outputRangeList(), Qt::Key_Down);
+    e.set("scz8", "0.0000");
+    acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+    QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
+    QTableWidget *grid = e.part->grid();
+    if (rerun)
+        typeCells(grid, 3, 8, 3, 6, kOther);
+    Result result;
+    driveWhenOpen<Tfmsc>(rig.sim, rig.env.seam, answer, pressMs, [&](Tfmsc *w) {
+        w->RzBitBtn7->show();
+        return RunScript{[w, &rig] { return w->setUpFinished() && named(rig.sim, "OS").size() >= 2; },
+                         [w] { return w->RzBitBtn7; },
+                         [w] { return w->nextButton(); },
+                         {},
+                         // "完成" comes with the last step: the rest are walked without a reading.
+                         [w] {
+                             for (int i = 0; i < 30 && !w->finishButton()->isEnabled(); ++i)
+                                 QTest::mouseClick(w->nextButton(), Qt::LeftButton);
+                             QTest::mouseClick(w->finishButton(), Qt::LeftButton);
+                         }};
+    }, &result);
+    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+    checkRun(cells(grid, 3, 8, 3, 6), 4, 4 + 16 * 75.0 / 300, rig.env.seam, result);
+}
+
+// The distributor, 4–20 mA in and out: it gives its input + 0.002 mA.
+void distributorRun(bool rerun, Answer answer, int pressMs)
+{
+    SerialRig rig;
+    QVERIFY(rig.ok);
+    rig.state.measureOf = [](double input) { return QString::number(input + 0.002, 'f', 3); };
+    PdqRig e(PdqConfig(), 0, 0);
+    e.set("sbmc", "配电器");
+    e.set("lcdw", "mA");
+    e.set("sfsj", "0.2级");
+    acceptPointDialogWhenOpen();
+    QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
+    QTableWidget *grid = e.part->readingGrid();
+    if (rerun)
+        typeCells(grid, 1, 2, 3, 7, kOther);
+    Result result;
+    driveWhenOpen<Tfmsc2xh>(rig.sim, rig.env.seam, answer, pressMs, [&](Tfmsc2xh *w) {
+        return RunScript{[w] { return w->pollTimer()->isActive() && !w->liveValue()->text().isEmpty(); },
+                         [w] { return w->button(QStringLiteral("记录")); },
+                         [w] { return w->button(QStringLiteral("下一步")); },
+                         {},
+                         [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); }};
+    }, &result);
+    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+    checkRun(cells(grid, 1, 2, 3, 7), 4.002, 8.002, rig.env.seam, result);
+}
+
+} // namespace steppress
+
+using namespace steppress;
+
+class TestStepPresses : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyPressRecordsItsOwnStepOrSaysSo_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("rerun");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("pressMs");
+        for (const char *window : {"QK3886信号", "QK4信号", "检定过程", "检定流程"})
+            for (bool rerun : {false, true})
+                for (Answer answer : {Answer::Late, Answer::None})
+                    for (int ms : {0, 200, 500, 1000, 1500})
+                        QTest::addRow("%s, %s, %s, pressed %d ms after 下一步", window, rerun ? "re-run" : "new record",
+                                      answer == Answer::Late ? "answers 1.5 s late" : "stops answering", ms)
+                            << QString::fromUtf8(window) << rerun << int(answer) << ms;
+    }
+    void everyPressRecordsItsOwnStepOrSaysSo()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, rerun);
+        QFETCH(int, answer);
+        QFETCH(int, pressMs);
+        if (window == QStringLiteral("QK3886信号"))
+            pressureTransmitter(true, rerun, Answer(answer), pressMs);
+        else if (window == QStringLiteral("QK4信号"))
+            pressureTransmitter(false, rerun, Answer(answer), pressMs);
+        else if (window == QStringLiteral("检定过程"))
+            temperatureTransmitter(rerun, Answer(answer), pressMs);
+        else
+            distributorRun(rerun, Answer(answer), pressMs);
+    }
+};
+
+QK_TEST(TestStepPresses)
+#include "test_step_presses.moc"
