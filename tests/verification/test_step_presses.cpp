@@ -10,6 +10,7 @@
 #include "device_clock.h"
 #include "device_ops.h"
 #include "distributor_editor.h"
+#include "flow_lookups.h"
 #include "editor_steps.h"
 #include "numtext.h"
 #include "pressure_windows.h"
@@ -20,6 +21,8 @@
 #include "test_pages.h"
 #include "test_registry.h"
 #include "test_time.h"
+#include "totalizer_editor.h"
+#include "totalizer_grids.h"
 #include "transmitter_editor.h"
 #include "vf_rig.h"
 
@@ -32,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -159,9 +163,12 @@ bool sameNumber(const QString &text, double value)
 }
 
 // The check every row makes: of the run's reading cells, exactly one holds step 1's reading,
-// at most one step 2's (and then nothing was said at step 2), every other is blank; a press
-// that recorded nothing was said; "no answer" only after a request reached the calibrator.
-void checkRun(const QStringList &after, double stepOne, double stepTwo, const RecordingSeam &seam, const Result &result)
+// one step 2's when the calibrator answers late (within the guard time: the press waits for it)
+// and none when it stopped answering, every other is blank; a press that recorded nothing was
+// said, one that did record said nothing; "no answer" only after a request reached the
+// calibrator.
+void checkRun(const QStringList &after, double stepOne, double stepTwo, const RecordingSeam &seam, const Result &result,
+              Answer answer)
 {
     QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
     int ones = 0, twos = 0;
@@ -176,7 +183,7 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
             QFAIL(qPrintable(QStringLiteral("a cell holds %1, no reading of this run: %2").arg(cell, after.join('|'))));
     }
     QCOMPARE(ones, 1);
-    QVERIFY(twos <= 1);
+    QCOMPARE(twos, answer == Answer::Late ? 1 : 0);
     const QStringList said = seam.infos.mid(result.saidAtNext, result.saidAtSubmit - result.saidAtNext);
     if (twos == 0)
         QVERIFY2(!said.isEmpty(), "a press that recorded nothing said nothing");
@@ -241,7 +248,7 @@ void pressureTransmitter(bool oldModule, bool rerun, Answer answer, int pressMs)
                          true};
     }, &result);
     QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 3, 7, 2, 5), 12, 8, rig.env.seam, result);
+    checkRun(cells(grid, 3, 7, 2, 5), 12, 8, rig.env.seam, result, answer);
 }
 
 // The temperature transmitter, type K 0–300 ℃ at 0, 75, 150, 225 ℃, 4–20 mA: the transmitter
@@ -280,7 +287,7 @@ void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
                          }};
     }, &result);
     QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 3, 8, 3, 6), 4, 4 + 16 * 75.0 / 300, rig.env.seam, result);
+    checkRun(cells(grid, 3, 8, 3, 6), 4, 4 + 16 * 75.0 / 300, rig.env.seam, result, answer);
 }
 
 // The distributor, 4–20 mA in and out: it gives its input + 0.002 mA.
@@ -307,7 +314,86 @@ void distributorRun(bool rerun, Answer answer, int pressMs)
                          [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); }};
     }, &result);
     QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 1, 2, 3, 7), 4.002, 8.002, rig.env.seam, result);
+    checkRun(cells(grid, 1, 2, 3, 7), 4.002, 8.002, rig.env.seam, result, answer);
+}
+
+// Water tables by temperature and a straight type K table (0.041 mV/℃), what the output-signal
+// points of a water totalizer read.
+class WaterTables : public flow::FlowLookups {
+public:
+    double WaterSteamDensity(double, double t) const override { return t == 90 ? 965.3 : 983.2; }
+    double SteamDensity(double, double) const override { return 0; }
+    double SteamEnthalpy(double, double) const override { return 0; }
+    double WaterDensity(double, double) const override { return 0; }
+    double WaterEnthalpy(double, double t) const override { return t == 90 ? 377.0 : 126.6; }
+    double HeatCoefficient(double, double) const override { return 0; }
+    double NaturalGasDensity(const aga8::Composition &, double, double) const override { return 0; }
+    ReferenceTableResult ReferenceValueAt(const QString &graduation, bool, double t) const override
+    {
+        ReferenceTableResult r;
+        if (graduation == QLatin1String("K")) {
+            r.status = ReferenceTableResult::Found;
+            r.value = 0.041 * t;
+        }
+        return r;
+    }
+};
+
+QStringList companion(const QString &role, const QString &lc1, const QString &s0, const QString &s1,
+                      const QString &channel, const QString &signal, const QString &unit, const QString &signalUnit)
+{
+    return {QStringLiteral("仪表"), QStringLiteral("0"), lc1, unit, QString(), QString(), s0, s1, signalUnit,
+            QString(), QString(), channel, signal, role};
+}
+
+// The flow totalizer's output-signal test (4–20 mA from the instantaneous flow of a water
+// totalizer with a vortex flowmeter): its step panel's "读取" reads the totalizer's output on
+// the calibrator's measuring module 4, 7.21 mA at step 1 and 10.40 mA at step 2.
+void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
+{
+    ControlRig rig(QStringLiteral("026A2023001"));
+    rig.realtime.setModules({"A1001", "A2002", "A3003", "B4004"});
+    QVERIFY(rig.ok && rig.identify());
+    rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("7.21")});
+    WaterTables tables;
+    ModuleEditorRig<Tfmlljsbj> e(LljsConfig(), 0, 0);
+    e.part->setLookups(&tables);
+    e.set("fbl", flow::kVortex);
+    e.set("xxhqcc", QStringLiteral("常规"));
+    e.set("jiezhi", flow::kWater);
+    e.set("fdh", flow::kBothCompensation);
+    e.set("lc0", QStringLiteral("0"));
+    e.set("lc1", QStringLiteral("100"));
+    e.set("ybxs", QStringLiteral("1000"));
+    e.set("jddj", QStringLiteral("0.2"));
+    MemoryTable *companions = e.editor.memoryTable(QStringLiteral("szwd_sublljspt"));
+    companions->appendRow(companion(flow::kFlowRole, "100", "0", "1000", "1", "Hz 方波", "t/h", "Hz"));
+    companions->appendRow(companion(flow::kPressureOnly, "1.6", "4", "20", "3", "mA无源", "MPa", "mA"));
+    companions->appendRow(companion(flow::kTemperatureOnly, "200", "0", "8.138", "2", "热电偶 K", "℃", "mV"));
+    e.part->reload();
+    for (int i = 0; i < e.editor.pages()->count(); ++i)
+        if (e.editor.pages()->tabText(i) == QStringLiteral("基本检测"))
+            e.editor.pages()->setCurrentIndex(i);
+    QTest::mouseClick(e.part->groupButton(Tfmlljsbj::Instant, TestPages::Points), Qt::LeftButton);
+    e.set("bssrxh", QStringLiteral("瞬时流量"));
+    e.set("scxh1", QStringLiteral("4"));
+    e.set("scxh2", QStringLiteral("20"));
+    QTest::mouseClick(e.part->auxButton(Tfmlljsbj::OutputSignal, 1), Qt::LeftButton);
+    QTableWidget *grid = e.part->outputGrid();
+    QCOMPARE(cellText(grid, 1, 1), QStringLiteral("7.2000"));
+    if (rerun)
+        typeCells(grid, 2, 2, 1, 5, kOther);
+    Result result;
+    driveWhenOpen<flow::Tfmsc026scxh>(rig.sim, rig.env.seam, answer, pressMs, [&](flow::Tfmsc026scxh *w) {
+        return RunScript{[] { return true; },
+                         [w] { return w->readButton; },
+                         [w] { return w->nextButton; },
+                         // The totalizer's output follows the step's flow input.
+                         [&rig] { rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("10.40")}); },
+                         [w] { QTest::mouseClick(w->submitButton, Qt::LeftButton); }};
+    }, &result);
+    QTest::mouseClick(e.part->auxButton(Tfmlljsbj::OutputSignal, 2), Qt::LeftButton);
+    checkRun(cells(grid, 2, 2, 1, 5), 7.21, 10.40, rig.env.seam, result, answer);
 }
 
 } // namespace steppress
@@ -323,7 +409,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rerun");
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("pressMs");
-        for (const char *window : {"QK3886信号", "QK4信号", "检定过程", "检定流程"})
+        for (const char *window : {"QK3886信号", "QK4信号", "检定过程", "检定流程", "输出信号测量"})
             for (bool rerun : {false, true})
                 for (Answer answer : {Answer::Late, Answer::None})
                     for (int ms : {0, 200, 500, 1000, 1500})
@@ -343,8 +429,10 @@ private Q_SLOTS:
             pressureTransmitter(false, rerun, Answer(answer), pressMs);
         else if (window == QStringLiteral("检定过程"))
             temperatureTransmitter(rerun, Answer(answer), pressMs);
-        else
+        else if (window == QStringLiteral("检定流程"))
             distributorRun(rerun, Answer(answer), pressMs);
+        else
+            totalizerOutputSignal(rerun, Answer(answer), pressMs);
     }
 };
 
