@@ -41,6 +41,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 using namespace vftest;
 
@@ -139,21 +140,26 @@ void driveWhenOpen(qksim::SimCalibrator &sim, RecordingSeam &seam, Answer answer
     });
 }
 
-// The texts of a grid's cells in the given rows and columns.
-QStringList cells(const QTableWidget *grid, int firstRow, int lastRow, int firstColumn, int lastColumn)
+// The reading cells of a run's steps in an editor's grid.
+struct Cells {
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+QStringList texts(const QTableWidget *grid, const Cells &at)
 {
     QStringList out;
-    for (int r = firstRow; r <= lastRow; ++r)
-        for (int c = firstColumn; c <= lastColumn; ++c)
+    for (int r = at.firstRow; r <= at.lastRow; ++r)
+        for (int c = at.firstColumn; c <= at.lastColumn; ++c)
             out << cellText(grid, r, c);
     return out;
 }
 
-void typeCells(QTableWidget *grid, int firstRow, int lastRow, int firstColumn, int lastColumn, const QString &text)
+// Fields typed as the operator does, in order.
+template <typename Rig>
+void typeFields(Rig &rig, const QList<std::pair<const char *, QString>> &fields)
 {
-    for (int r = firstRow; r <= lastRow; ++r)
-        for (int c = firstColumn; c <= lastColumn; ++c)
-            typeCell(grid, r, c, text);
+    for (const auto &[column, text] : fields)
+        rig.set(column, text);
 }
 
 bool sameNumber(const QString &text, double value)
@@ -200,6 +206,23 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
     }
 }
 
+// What every row does once its editor shows its points: a re-run's steps given other readings,
+// the run window opened with the editor's button and driven, and the step cells checked.
+template <typename Window>
+void runFromEditor(qksim::SimCalibrator &sim, RecordingSeam &seam, QAbstractButton *runButton, QTableWidget *grid,
+                   const Cells &at, bool rerun, Answer answer, int pressMs,
+                   const std::function<RunScript(Window *)> &scriptOf, double stepOne, double stepTwo)
+{
+    if (rerun)
+        for (int r = at.firstRow; r <= at.lastRow; ++r)
+            for (int c = at.firstColumn; c <= at.lastColumn; ++c)
+                typeCell(grid, r, c, kOther);
+    Result result;
+    driveWhenOpen<Window>(sim, seam, answer, pressMs, scriptOf, &result);
+    QTest::mouseClick(runButton, Qt::LeftButton);
+    checkRun(texts(grid, at), stepOne, stepTwo, seam, result, answer);
+}
+
 // --- the windows, each from its editor's button ------------------------------------------------
 
 using YlbsqRig = ModuleEditorRig<Tfmylbsqbj>;
@@ -217,22 +240,11 @@ void pressureTransmitter(bool oldModule, bool rerun, Answer answer, int pressMs)
     if (!oldModule)
         rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
     YlbsqRig e(YlbsqConfig(), 0, 0);
-    e.set("sbmc", "压力变送器");
-    e.set("lcdw", "MPa");
-    e.set("lc0", "0");
-    e.set("lc1", "1");
-    e.set("scz4", "4");
-    e.set("scz5", "20");
-    e.set("scz6", "mA");
-    e.set("sfsj", "0.5级");
-    e.set("xszbdl", "2");
+    typeFields(e, {{"sbmc", "压力变送器"}, {"lcdw", "MPa"}, {"lc0", "0"}, {"lc1", "1"}, {"scz4", "4"}, {"scz5", "20"},
+                   {"scz6", "mA"}, {"sfsj", "0.5级"}, {"xszbdl", "2"}});
     acceptPointDialogWhenOpen();
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    QTableWidget *grid = e.part->readingGrid();
-    if (rerun)
-        typeCells(grid, 3, 7, 2, 5, kOther);
-    Result result;
-    driveWhenOpen<PressureSignalWindow>(rig.sim, rig.env.seam, answer, pressMs, [&](PressureSignalWindow *w) {
+    const auto script = [&rig](PressureSignalWindow *w) {
         // The QK4 window's signal list comes from the link once it is up; the operator picks "mA".
         const auto chosen = [w] {
             if (w->signalCombo()->currentText().isEmpty())
@@ -246,9 +258,9 @@ void pressureTransmitter(bool oldModule, bool rerun, Answer answer, int pressMs)
                          [&rig] { rig.state.measureReadings = {"8.0000"}; },
                          [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); },
                          true};
-    }, &result);
-    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 3, 7, 2, 5), 12, 8, rig.env.seam, result, answer);
+    };
+    runFromEditor<PressureSignalWindow>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
+                                        {3, 7, 2, 5}, rerun, answer, pressMs, script, 12, 8);
 }
 
 // The temperature transmitter, type K 0–300 ℃ at 0, 75, 150, 225 ℃, 4–20 mA: the transmitter
@@ -260,20 +272,12 @@ void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
     rig.state.measureCode = "9";
     rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
     WdbsqRig e(WdbsqConfig(), 0, 0);
-    e.set("lc0", "0");
-    e.set("lc1", "300");
-    e.set("fdh", "热电偶 K");
-    e.set("bcfs", "0° 恒温");
-    e.set("jddj", "0.5");
+    typeFields(e, {{"lc0", "0"}, {"lc1", "300"}, {"fdh", "热电偶 K"}, {"bcfs", "0° 恒温"}, {"jddj", "0.5"}});
     QTest::keyClick(e.part->outputRangeList(), Qt::Key_Down);
     e.set("scz8", "0.0000");
     acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    QTableWidget *grid = e.part->grid();
-    if (rerun)
-        typeCells(grid, 3, 8, 3, 6, kOther);
-    Result result;
-    driveWhenOpen<Tfmsc>(rig.sim, rig.env.seam, answer, pressMs, [&](Tfmsc *w) {
+    const auto script = [&rig](Tfmsc *w) {
         w->RzBitBtn7->show();
         return RunScript{[w, &rig] { return w->setUpFinished() && named(rig.sim, "OS").size() >= 2; },
                          [w] { return w->RzBitBtn7; },
@@ -285,9 +289,9 @@ void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
                                  QTest::mouseClick(w->nextButton(), Qt::LeftButton);
                              QTest::mouseClick(w->finishButton(), Qt::LeftButton);
                          }};
-    }, &result);
-    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 3, 8, 3, 6), 4, 4 + 16 * 75.0 / 300, rig.env.seam, result, answer);
+    };
+    runFromEditor<Tfmsc>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun,
+                         answer, pressMs, script, 4, 4 + 16 * 75.0 / 300);
 }
 
 // The distributor, 4–20 mA in and out: it gives its input + 0.002 mA.
@@ -297,24 +301,18 @@ void distributorRun(bool rerun, Answer answer, int pressMs)
     QVERIFY(rig.ok);
     rig.state.measureOf = [](double input) { return QString::number(input + 0.002, 'f', 3); };
     PdqRig e(PdqConfig(), 0, 0);
-    e.set("sbmc", "配电器");
-    e.set("lcdw", "mA");
-    e.set("sfsj", "0.2级");
+    typeFields(e, {{"sbmc", "配电器"}, {"lcdw", "mA"}, {"sfsj", "0.2级"}});
     acceptPointDialogWhenOpen();
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    QTableWidget *grid = e.part->readingGrid();
-    if (rerun)
-        typeCells(grid, 1, 2, 3, 7, kOther);
-    Result result;
-    driveWhenOpen<Tfmsc2xh>(rig.sim, rig.env.seam, answer, pressMs, [&](Tfmsc2xh *w) {
+    const auto script = [](Tfmsc2xh *w) {
         return RunScript{[w] { return w->pollTimer()->isActive() && !w->liveValue()->text().isEmpty(); },
                          [w] { return w->button(QStringLiteral("记录")); },
                          [w] { return w->button(QStringLiteral("下一步")); },
                          {},
                          [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); }};
-    }, &result);
-    QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
-    checkRun(cells(grid, 1, 2, 3, 7), 4.002, 8.002, rig.env.seam, result, answer);
+    };
+    runFromEditor<Tfmsc2xh>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
+                            {1, 2, 3, 7}, rerun, answer, pressMs, script, 4.002, 8.002);
 }
 
 // Water tables by temperature and a straight type K table (0.041 mV/℃), what the output-signal
@@ -358,14 +356,8 @@ void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
     WaterTables tables;
     ModuleEditorRig<Tfmlljsbj> e(LljsConfig(), 0, 0);
     e.part->setLookups(&tables);
-    e.set("fbl", flow::kVortex);
-    e.set("xxhqcc", QStringLiteral("常规"));
-    e.set("jiezhi", flow::kWater);
-    e.set("fdh", flow::kBothCompensation);
-    e.set("lc0", QStringLiteral("0"));
-    e.set("lc1", QStringLiteral("100"));
-    e.set("ybxs", QStringLiteral("1000"));
-    e.set("jddj", QStringLiteral("0.2"));
+    typeFields(e, {{"fbl", flow::kVortex}, {"xxhqcc", "常规"}, {"jiezhi", flow::kWater}, {"fdh", flow::kBothCompensation},
+                   {"lc0", "0"}, {"lc1", "100"}, {"ybxs", "1000"}, {"jddj", "0.2"}});
     MemoryTable *companions = e.editor.memoryTable(QStringLiteral("szwd_sublljspt"));
     companions->appendRow(companion(flow::kFlowRole, "100", "0", "1000", "1", "Hz 方波", "t/h", "Hz"));
     companions->appendRow(companion(flow::kPressureOnly, "1.6", "4", "20", "3", "mA无源", "MPa", "mA"));
@@ -379,21 +371,17 @@ void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
     e.set("scxh1", QStringLiteral("4"));
     e.set("scxh2", QStringLiteral("20"));
     QTest::mouseClick(e.part->auxButton(Tfmlljsbj::OutputSignal, 1), Qt::LeftButton);
-    QTableWidget *grid = e.part->outputGrid();
-    QCOMPARE(cellText(grid, 1, 1), QStringLiteral("7.2000"));
-    if (rerun)
-        typeCells(grid, 2, 2, 1, 5, kOther);
-    Result result;
-    driveWhenOpen<flow::Tfmsc026scxh>(rig.sim, rig.env.seam, answer, pressMs, [&](flow::Tfmsc026scxh *w) {
+    QCOMPARE(cellText(e.part->outputGrid(), 1, 1), QStringLiteral("7.2000"));
+    const auto script = [&rig](flow::Tfmsc026scxh *w) {
         return RunScript{[] { return true; },
                          [w] { return w->readButton; },
                          [w] { return w->nextButton; },
                          // The totalizer's output follows the step's flow input.
                          [&rig] { rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("10.40")}); },
                          [w] { QTest::mouseClick(w->submitButton, Qt::LeftButton); }};
-    }, &result);
-    QTest::mouseClick(e.part->auxButton(Tfmlljsbj::OutputSignal, 2), Qt::LeftButton);
-    checkRun(cells(grid, 2, 2, 1, 5), 7.21, 10.40, rig.env.seam, result, answer);
+    };
+    runFromEditor<flow::Tfmsc026scxh>(rig.sim, rig.env.seam, e.part->auxButton(Tfmlljsbj::OutputSignal, 2),
+                                      e.part->outputGrid(), {2, 2, 1, 5}, rerun, answer, pressMs, script, 7.21, 10.40);
 }
 
 } // namespace steppress

@@ -4,7 +4,8 @@
 // set SignalType and, as needed, Compensation, MeasureSignalCode, SearchMode, AutoOffset,
 // ResumeFromLast, LoopPower (StepCount, GraduationName, WiringText are the caller's own);
 // write the unit into ldw; append the steps to r_sub in run order; exec(). Only "完成" gives
-// QDialog::Accepted; then the caller reads ds of every step of r_sub.
+// QDialog::Accepted; then the caller reads ds of every step of r_sub: what this run read or had
+// typed for the step, or none (what ds held before is an earlier run's).
 #include "device_ops.h"
 #include "process_run.h"
 #include "step_reading.h"
