@@ -5,6 +5,7 @@
 #include "publicfun.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kConfirmPollMs = 50; // a press looks for the output's confirmation this often
@@ -39,6 +40,31 @@ void StepReading::outputSent(bool set)
     set_ = set;
     tickets_ << sentTicket(*link_);
     lastSentMs_ = devclock::now();
+}
+
+void StepReading::shownWithoutOutput()
+{
+    newStep();
+    set_ = true;
+    OutputTicket ticket; // no id: nothing awaits a confirmation
+    ticket.sent = link_->ReadingMark();
+    tickets_ << ticket;
+    lastSentMs_ = devclock::now();
+}
+
+bool StepReading::holdPress()
+{
+    if (waiting_ == 0)
+        return false;
+    held_ = true;
+    return true;
+}
+
+bool StepReading::leaveWait()
+{
+    if (waiting_ > 0)
+        --waiting_;
+    return waiting_ == 0 && std::exchange(held_, false);
 }
 
 OutputState StepReading::output(ReadingStamp *at) const

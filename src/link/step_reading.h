@@ -33,6 +33,9 @@ public:
     // acknowledged). The link's LastOutput tells whether it awaits a confirmation. What was
     // read for an earlier output of the step is no reading of this one.
     void outputSent(bool set);
+    // A step that sets no output of its own (the operator applies it, as the pressure windows'
+    // pressure): it counts as set when shown, and only what was read after counts.
+    void shownWithoutOutput();
     // How the window sends the step's output again, as it was; true when it was sent.
     void setResend(std::function<bool()> resend) { resend_ = std::move(resend); }
     // Where the step's output stands; *at is when it was confirmed.
@@ -45,6 +48,16 @@ public:
     // time for the output's confirmation, then for a reading as TBjb::AwaitMeasurement does.
     // keepGoing is asked while it waits (the window closing). True when a reading counted.
     bool await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing);
+
+    // A press that comes while the window waits on the calibrator for the step (shows it and
+    // sends its output, or polls: each send waits for its answer, so the press would run inside
+    // that wait and could not wait for the output or the answer itself) is held, and taken once
+    // the window's wait is over: enterWait() as it begins; a press asks holdPress() first and
+    // returns when it gives true; leaveWait() gives true when a press was held, and the window
+    // then takes it.
+    void enterWait() { ++waiting_; }
+    bool holdPress();
+    [[nodiscard]] bool leaveWait();
 
     bool hasReading() const { return has_; }
     // The step's last reading that counted, as the link gave it.
@@ -67,4 +80,6 @@ private:
     bool has_ = false;
     QString reading_;
     ReadingFault fault_ = ReadingFault::NoAnswer;
+    int waiting_ = 0; // the window waits on the calibrator (nested waits count)
+    bool held_ = false;
 };

@@ -96,7 +96,8 @@ private Q_SLOTS:
     // Two cycles over three points on an old pressure module (Tfmsc386, "mA" preselected from
     // the output unit) and on a QK4 text calibrator (Tfmsc41x, the operator picks the signal).
     // Step 1 is row 3 rising (column 2); step 5 is row 4 falling in cycle 1 (column 3); step 10
-    // is row 5 falling in cycle 2 (column 5). Every other step keeps the text it started with.
+    // is row 5 falling in cycle 2 (column 5). Every other step of the run comes back without a
+    // value: the text it started with ("earlier") was an earlier run's, not this run's.
     void submittedRun_data()
     {
         QTest::addColumn<bool>("old");
@@ -161,8 +162,7 @@ private Q_SLOTS:
         QCOMPARE(pressures.join(' '), QString("0 50 100 100 50 0 0 50 100 100 50 0"));
         QCOMPARE(expected.join(' '), QString("4 12 20 20 12 4 4 12 20 20 12 4"));
         QCOMPARE(startReadings.join('|'), QString("||||||earlier|||||"));
-        QCOMPARE(DataCells(&grid), (QStringList{"3,2=4.011", "3,4=earlier", "3,8=0.01", "4,3=12.022",
-                                                "4,6=cycle3", "5,5=12.022"}));
+        QCOMPARE(DataCells(&grid), (QStringList{"3,2=4.011", "3,8=0.01", "4,3=12.022", "4,6=cycle3", "5,5=12.022"}));
         if (old) {
             QCOMPARE(named(rig.sim, "WORK").size(), 1); // the preselected type, once on opening
         } else {

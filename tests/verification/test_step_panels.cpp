@@ -344,8 +344,9 @@ private slots:
 
     // The output-signal run over five steps, channel 4 read with "读取" at each: on show the
     // measuring module is set up with its record's signal ("mA无源", code 4), the list being
-    // still blank; each step gets the reading the totalizer's output gives at that step, or,
-    // when the calibrator answers 300 ms late, no value (said once): never the step before's.
+    // still blank; each step gets the reading the totalizer's output gives at that step, also
+    // when the calibrator answers 300 ms late ("读取" waits for the step's reading): never the
+    // step before's.
     void outputSignalReadsEachStep_data()
     {
         QTest::addColumn<int>("lateMs");
@@ -376,13 +377,8 @@ private slots:
             QTest::mouseClick(panel.nextButton, Qt::LeftButton);
             qktest::wait(500); // a late answer arrives meanwhile
         }
-        if (lateMs > 0) {
-            QCOMPARE(read, (QStringList{"", "", "", "", ""}));
-            QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
-        } else {
-            QCOMPARE(read, (QStringList{"4.010000", "8.010000", "12.010000", "16.010000", "20.010000"}));
-            QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
-        }
+        QCOMPARE(read, (QStringList{"4.010000", "8.010000", "12.010000", "16.010000", "20.010000"}));
+        QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 0);
         panel.reject();
     }
 

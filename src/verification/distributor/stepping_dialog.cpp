@@ -149,7 +149,11 @@ Tfmsc2xh::~Tfmsc2xh() = default;
 
 void Tfmsc2xh::setSteps(const QList<RunStep> &steps)
 {
-    sequence_ = SteppingSequence(steps);
+    // What the steps held is an earlier run's: a step hands back only what this run recorded.
+    QList<RunStep> fresh = steps;
+    for (RunStep &step : fresh)
+        step.reading.clear();
+    sequence_ = SteppingSequence(fresh);
 }
 
 QPushButton *Tfmsc2xh::button(const QString &caption) const
@@ -407,6 +411,16 @@ void Tfmsc2xh::clearLive()
 
 void Tfmsc2xh::ShowStep(const StepView &view)
 {
+    // The input's output waits for its answer: a "记录" meanwhile is taken once it is out.
+    QPointer<Tfmsc2xh> self(this);
+    step_.enterWait();
+    showStep(view);
+    if (self && step_.leaveWait() && !closing_)
+        record(true);
+}
+
+void Tfmsc2xh::showStep(const StepView &view)
+{
     // The shown reading was taken for the step before: it is no reading of this one.
     ++stepSerial_;
     step_.newStep();
@@ -447,8 +461,8 @@ void Tfmsc2xh::record(bool checkSignal)
         ShowInfo(sequence_.record(QString(), false).message);
         return;
     }
-    if (awaiting_)
-        return; // a press waits already
+    if (awaiting_ || (checkSignal && step_.holdPress()))
+        return; // a press waits already, or is taken once the step's input is out
     // "提交数据" takes what the step has; "记录" waits for the step's reading when it has none.
     if (checkSignal && !liveForStep_ && !closing_)
         awaitReading();

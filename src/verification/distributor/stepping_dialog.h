@@ -8,7 +8,7 @@
 // outstanding answer) and says so, each time, when none came. "提交数据" hands the readings
 // back (QDialog::Accepted).
 // Caller contract: create, set OutputUnit ("mA" or "V"), setSteps(), exec(); on Accepted read
-// steps() (each step's reading, in the order given). Any other result leaves the caller's data
+// steps() (each step's reading this run recorded, or none, in the order given). Any other result leaves the caller's data
 // as it was.
 #include "device_ops.h"
 #include "process_run.h"
@@ -71,6 +71,7 @@ protected:
 
 private:
     void setUp();
+    void showStep(const distributor::StepView &view);
     void move(bool forward);
     void record(bool checkSignal);
     // Sources the shown step's input with the chosen output signal on the chosen input channel;

@@ -256,16 +256,39 @@ void StepPanel::ShowStep()
         r.value->setText(record.dqz);
     }
     showReadings();
+    // The outputs wait for their answers: a "读取" meanwhile is taken once they are out. What
+    // was read before is of the step before.
+    QPointer<StepPanel> self(this);
+    step_.enterWait();
+    step_.newStep();
+    bool sent = false;
+    bool allSet = true;
     for (int n = 1; n <= qMin(3, int(rows_.size())); ++n) {
         if (StepNo - 1 >= set(n).size())
             continue;
-        const StepRecord &record = set(n).at(StepNo - 1);
+        const StepRecord record = set(n).at(StepNo - 1);
         if (!sends(record))
             continue;
         link_.ModuleNo = record.tdid.trimmed();
         link_.SignalCode = QString::number(record.xhid);
-        link_.SetOutputValue(record.dqz, record.tdid.trimmed(), QString());
+        allSet = link_.SetOutputValue(record.dqz, record.tdid.trimmed(), QString()) && allSet;
+        sent = true;
+        if (!self)
+            return;
     }
+    // The calibrator carries out its commands in order: the last output confirmed, all were.
+    if (sent)
+        step_.outputSent(allSet);
+    else
+        step_.shownWithoutOutput();
+    noteOutputsSet();
+    if (step_.leaveWait())
+        ReadMeasuredChannel();
+}
+
+void StepPanel::noteChannelOutput(bool set)
+{
+    step_.outputSent(set);
     noteOutputsSet();
 }
 
@@ -302,11 +325,28 @@ void StepPanel::Submit()
 
 void StepPanel::ReadMeasuredChannel()
 {
+    if (reading_ || step_.holdPress())
+        return;
     // A step shown during the read's wait is not the step the reading was asked for.
+    QPointer<StepPanel> self(this);
     const int step = StepNo;
-    const std::optional<QString> shown = readModule(4);
-    if (shown && StepNo == step)
-        row(4).value->setText(*shown);
+    reading_ = true;
+    link_.MeasureModule = QStringLiteral("4");
+    const bool counted = step_.await(QStringLiteral("0.000000"), QStringLiteral("4"), [&] {
+        return self && !closing() && StepNo == step && link_.Connected;
+    });
+    if (!self)
+        return;
+    reading_ = false;
+    if (closing() || StepNo != step)
+        return;
+    if (!counted) {
+        // The value keeps what this run typed or read for the step; the press says it took none.
+        if (link_.Connected)
+            SayNoReading(step_.fault());
+        return;
+    }
+    row(4).value->setText(ShownReading(step_.reading()));
 }
 
 
@@ -549,8 +589,10 @@ void Tfmsc026scxh::SendChannelOutput(int channel)
         return;
     link_.ModuleNo = record.tdid.trimmed();
     link_.SignalCode = QString::number(record.xhid);
-    link_.SetOutputValue(row(channel).value->text(), record.tdid.trimmed(), QString());
-    noteOutputsSet();
+    QPointer<Tfmsc026scxh> self(this);
+    const bool set = link_.SetOutputValue(row(channel).value->text(), record.tdid.trimmed(), QString());
+    if (self)
+        noteChannelOutput(set);
 }
 
 void Tfmsc026scxh::StoreStepReadings()

@@ -5,6 +5,7 @@
 // reads the sets back when the panel returns OK. Every panel zeroes the output modules when
 // it closes. Tfmsc026auto is the free manual control of the four modules.
 #include "device_ops.h"
+#include "step_reading.h"
 
 #include <QDialog>
 #include <QDateTime>
@@ -54,6 +55,7 @@ protected:
     std::optional<QString> readModule(int module);
     // The panel set its outputs: readings asked for before this are of other values.
     void noteOutputsSet();
+    bool closing() const { return closing_; }
     TBjb &link_;
     NoReadingNotice noReading_;
 
@@ -111,8 +113,12 @@ protected:
     // Whether a channel's output of the current record is sent: a signal code, and a value the
     // test does not exclude.
     bool sends(const StepRecord &record) const;
-    // Reads module 4 into channel 4's value.
+    // "读取": module 4's reading of the shown step into channel 4's value. It counts only once
+    // the step's outputs were confirmed; with none yet the press waits for it (the wait popup,
+    // up to the guard time), and says, each time, when it records nothing.
     void ReadMeasuredChannel();
+    // The panel set a channel's output by hand: readings count from its confirmation on.
+    void noteChannelOutput(bool set);
     QWidget *body() const { return body_; }
 
 private:
@@ -121,6 +127,8 @@ private:
     QWidget *body_ = nullptr;
     HandBackGuard *handBack_ = nullptr;
     bool started_ = false; // set up by its first show
+    StepReading step_{&link_};
+    bool reading_ = false; // a press waits for the step's reading
 };
 
 // Instantaneous flow and heat: channels 1-3 output, 4 measurement, and the reading rows of

@@ -207,7 +207,12 @@ PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString
             RecordStepValue();
     });
     connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
-        RecordStepValue();
+        // It takes what the shown step has; "记录" is the press that waits. A step this run
+        // recorded nothing for hands back no value: what it held was an earlier run's.
+        record(false);
+        for (int row = 0; row < r_temp4.size(); ++row)
+            if (!recordedHere_.value(row))
+                r_temp4[row].clear();
         accept();
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
@@ -259,25 +264,74 @@ void PressureSignalWindow::ShowStep()
     clearPressure();
     signalReading_->clear();
     signalForStep_ = false;
+    step_.shownWithoutOutput();
     const int row = steps_.current() - 1;
     stepLine_->setText(QStringLiteral("当前 %1 步/共 %2 步").arg(steps_.current()).arg(r_temp3.size()));
     pressureValue_->setText(r_temp3.value(row));
     signalValue_->setText(r_temp5.value(row));
-    recorded_->setText(r_temp4.value(row));
+    // What the caller's grid held is an earlier run's: a step shows only what this run
+    // recorded for it.
+    recorded_->setText(recordedHere_.value(row) ? r_temp4.value(row) : QString());
 }
 
 void PressureSignalWindow::RecordStepValue()
 {
+    record(true);
+}
+
+void PressureSignalWindow::record(bool press)
+{
     const int row = steps_.current() - 1;
-    if (row < 0 || row >= r_temp4.size())
+    if (row < 0 || row >= r_temp4.size() || closing_)
         return;
-    // Nothing was read for the shown step: it keeps what it had.
+    // A press during a poll's wait is taken when the poll is done (it may bring the reading).
+    if (press && (awaiting_ || step_.holdPress()))
+        return;
+    ReadingFault fault = ReadingFault::NoAnswer;
+    if (press && (!signalForStep_ || IsBlank(signalReading_->text()))) {
+        QPointer<PressureSignalWindow> self(this);
+        fault = awaitSignal();
+        if (!self || closing_ || row != steps_.current() - 1)
+            return;
+    }
+    // Nothing was read for the shown step: it stays without a value of this run, and the press
+    // says so each time.
     if (!signalForStep_ || IsBlank(signalReading_->text())) {
-        noReading_.tell();
+        if (press && fault != ReadingFault::None)
+            SayNoReading(fault);
         return;
     }
     r_temp4[row] = signalReading_->text();
+    if (recordedHere_.size() < r_temp4.size())
+        recordedHere_.resize(r_temp4.size());
+    recordedHere_[row] = true;
     recorded_->setText(r_temp4.at(row));
+}
+
+ReadingFault PressureSignalWindow::awaitSignal()
+{
+    if (!mayDrive())
+        return ReadingFault::None; // a lost link was said
+    QString module;
+    if (!prepareSignalRead(&module))
+        return ReadingFault::NoAnswer;
+    QPointer<PressureSignalWindow> self(this);
+    const int serial = stepSerial_;
+    awaiting_ = true;
+    const bool wasPolling = std::exchange(polling_, true);
+    const bool counted = step_.await(QString(), module, [&] {
+        return self && !closing_ && serial == stepSerial_ && link_->Connected;
+    });
+    if (!self)
+        return ReadingFault::None;
+    awaiting_ = false;
+    polling_ = wasPolling;
+    if (closing_ || serial != stepSerial_)
+        return ReadingFault::None;
+    if (!counted)
+        return link_->Connected ? step_.fault() : ReadingFault::None;
+    showSignal(step_.reading(), serial);
+    return ReadingFault::None;
 }
 
 void PressureSignalWindow::clearPressure()
@@ -291,6 +345,7 @@ void PressureSignalWindow::clearSignal()
 {
     signalReading_->clear();
     signalForStep_ = false;
+    step_.shownWithoutOutput();
 }
 
 void PressureSignalWindow::showPressure(const QString &text, int serial, ReadingFault fault)
@@ -351,9 +406,13 @@ void PressureSignalWindow::PollReadings()
         return;
     polling_ = true;
     QPointer<PressureSignalWindow> self(this);
+    step_.enterWait();
     poll();
-    if (self)
-        polling_ = false;
+    if (!self)
+        return;
+    polling_ = false;
+    if (step_.leaveWait())
+        RecordStepValue();
 }
 
 void PressureSignalWindow::done(int result)
@@ -423,6 +482,14 @@ void Tfmsc386::poll()
     if (!self || closing())
         return;
     showSignal(signal, serial, link_->LastReadingFault);
+}
+
+bool Tfmsc386::prepareSignalRead(QString *module)
+{
+    link_->ModuleNo = QStringLiteral("2");
+    link_->SignalCode = QString::number(signal_->currentIndex() + 1);
+    *module = QStringLiteral("1");
+    return true;
 }
 
 void Tfmsc386::handBack()
@@ -509,6 +576,7 @@ void Tfmsc41x::ChooseTransmitterSignal()
         return;
     signalSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
     signalSetAt_ = link_->ReadingMark();
+    clearSignal(); // the step's readings count from the set-up on
 }
 
 void Tfmsc41x::poll()
@@ -547,6 +615,25 @@ void Tfmsc41x::poll()
     if (!self || closing())
         return;
     showSignal(signal, serial, link_->LastReadingFault);
+}
+
+bool Tfmsc41x::prepareSignalRead(QString *module)
+{
+    if (link_->BinarySerial) {
+        // Reports of a measurement the calibrator never took (its set-up unacknowledged, as
+        // said then) are of another signal.
+        if (!signalSet_)
+            return false;
+        *module = QStringLiteral("4");
+        return true;
+    }
+    const int index = signal_->currentIndex();
+    if (index < 0 || index >= signalTypes_.size())
+        return false;
+    link_->ModuleNo = QStringLiteral("2");
+    link_->SignalCode = QString::number(signalTypes_.at(index).Code);
+    *module = QStringLiteral("1");
+    return true;
 }
 
 void Tfmsc41x::handBack()

@@ -8,10 +8,11 @@
 // Caller contract: create; append one row per step to r_temp3 (nominal pressure), r_temp5
 // (theoretical output) and r_temp4 (the reading the caller's grid holds); for Tfmsc386
 // optionally preselect row two's signal; exec(). On QDialog::Accepted ("提交数据") read
-// r_temp4 from the first row, one value per step.
+// r_temp4 from the first row, one value per step: the reading this run recorded, or none.
 #include "device_ops.h"
 #include "process_run.h"
 #include "calibrator_state.h"
+#include "step_reading.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -83,7 +84,9 @@ public:
     QComboBox *pressureCombo() const { return pressure_; }
 
     void ShowStep();
-    // "记录": the signal reading into the current step.
+    // "记录": the signal reading of the current step into it. With none read for the step yet
+    // it waits for one (the wait popup, up to the guard time); a press that records nothing
+    // says so, every time.
     void RecordStepValue();
     void PollReadings();
     virtual void ChooseTransmitterSignal() = 0;
@@ -109,6 +112,9 @@ protected:
     virtual void prepare() = 0;
     virtual void poll() = 0;
     virtual void handBack() = 0;
+    // Where a press reads the transmitter's signal, set on the link; false when there is
+    // nothing to read it from (no signal set up).
+    virtual bool prepareSignalRead(QString *module) = 0;
     // True while the window may drive the calibrator (not closing, link up; a lost link is
     // said once, the polling stops and the readings shown are cleared).
     bool mayDrive();
@@ -122,7 +128,8 @@ protected:
     // the step was shown and after the measured signal's set-up was acknowledged.
     ReadingStamp stepShownAt() const { return stepShownAt_; }
     bool signalForStep() const { return signalForStep_; }
-    // Another signal chosen: the reading shown was of the one before.
+    // Another signal chosen: the reading shown was of the one before, and only what is read
+    // after now counts for the step.
     void clearSignal();
     // The pressure shown is no reading any more; a unit that came with it goes with it.
     void clearPressure();
@@ -144,6 +151,11 @@ protected:
 private:
     bool signalChosen();
     void move(bool forward);
+    // The signal reading into the current step; a press (not "提交数据") waits for the step's
+    // reading when it has none and says when it records nothing.
+    void record(bool press);
+    // Waits for the step's signal reading and shows it; the fault when none came.
+    ReadingFault awaitSignal();
     PressureSteps steps_{&r_temp3};
     DeviceTimer *timer_ = nullptr;
     HandBackGuard *handBack_ = nullptr;
@@ -159,6 +171,11 @@ private:
     ReadingStamp stepShownAt_;
     bool signalForStep_ = false;
     NoReadingNotice noReading_;
+    // When a reading counts for the shown step (after it was shown and the signal set), and a
+    // press's wait.
+    StepReading step_{link_};
+    bool awaiting_ = false;
+    QList<bool> recordedHere_; // the steps this run recorded
 };
 
 class Tfmsc386 : public PressureSignalWindow {
@@ -172,6 +189,7 @@ protected:
     void prepare() override;
     void poll() override;
     void handBack() override;
+    bool prepareSignalRead(QString *module) override;
 };
 
 class Tfmsc41x : public PressureSignalWindow {
@@ -186,6 +204,7 @@ protected:
     void prepare() override;
     void poll() override;
     void handBack() override;
+    bool prepareSignalRead(QString *module) override;
 
 private:
     SignalTypeList signalTypes_; // the measurement types offered in row two

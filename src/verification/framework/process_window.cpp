@@ -230,12 +230,26 @@ void Tfmsc::showEvent(QShowEvent *event)
     if (started_)
         return;
     started_ = true;
+    // What the caller's steps held is an earlier run's: a step shows and hands back only what
+    // this run read or had typed for it.
+    for (ProcessStep &step : r_sub)
+        step.ds.clear();
     handBack_->remember();
     // The sequence pumps events while it waits, so it runs after the show has finished.
     QTimer::singleShot(0, this, &Tfmsc::openingSequence);
 }
 
 void Tfmsc::openingSequence()
+{
+    QPointer<Tfmsc> self(this);
+    // A "读取" while the first step goes out is taken once it is out.
+    step_.enterWait();
+    openingSteps();
+    if (self && step_.leaveWait() && !closing_)
+        ReadStepValue();
+}
+
+void Tfmsc::openingSteps()
 {
     QPointer<Tfmsc> self(this);
     auto alive = [&] { return self && !closing_; };
@@ -362,6 +376,7 @@ void Tfmsc::outputCurrentStep()
     }
     const int serial = stepSerial_;
     const QString value = outputEdit_->text();
+    outputTried_ = serial;
     const OutputOutcome outcome = OutputValue(*link_, value, settings(), chosenWiring());
     // The step's readings are those the calibrator gives after it confirmed this output; an
     // output that did not reach it leaves the step with none.
@@ -428,8 +443,14 @@ void Tfmsc::NextStep()
         autoOutput_->setChecked(false);
         return;
     }
+    // The step's output goes out after a pause and waits for its answer: a "读取" meanwhile is
+    // taken once it is out.
+    QPointer<Tfmsc> self(this);
+    step_.enterWait();
     ShowStep();
     AutoOutputStep();
+    if (self && step_.leaveWait() && !closing_)
+        ReadStepValue();
 }
 
 void Tfmsc::nudge(QToolButton *button, bool up)
@@ -471,13 +492,17 @@ void Tfmsc::RecordStepValue()
 
 void Tfmsc::ReadStepValue()
 {
-    if (run_.count() == 0 || closing_ || !link_->Connected || reading_)
+    if (run_.count() == 0 || closing_ || !link_->Connected || reading_ || step_.holdPress())
         return;
     QPointer<Tfmsc> self(this);
     // A reading is of this step only when the calibrator gave it after it confirmed the step's
-    // output: before that it sourced another step's value.
+    // output: before that it sourced another step's value. With no output sent for the step
+    // nothing was asked, so nothing went unanswered: the output is what is missing.
     if (outputSerial_ != stepSerial_) {
-        SayNoReading(ReadingFault::NoAnswer);
+        if (outputTried_ == stepSerial_)
+            SayNoReading(ReadingFault::NoAnswer);
+        else
+            ShowInfo(StepNotOutputMessage());
         return;
     }
     const int serial = stepSerial_;

@@ -4,7 +4,8 @@
 // set SignalType and, as needed, Compensation, MeasureSignalCode, SearchMode, AutoOffset,
 // ResumeFromLast, LoopPower (StepCount, GraduationName, WiringText are the caller's own);
 // write the unit into ldw; append the steps to r_sub in run order; exec(). Only "完成" gives
-// QDialog::Accepted; then the caller reads ds of every step of r_sub.
+// QDialog::Accepted; then the caller reads ds of every step of r_sub: what this run read or had
+// typed for the step, or none (what ds held before is an earlier run's).
 #include "device_ops.h"
 #include "process_run.h"
 #include "step_reading.h"
@@ -89,6 +90,7 @@ protected:
 
 private:
     void openingSequence();
+    void openingSteps();
     bool switchRange(const std::function<bool()> &keepGoing);
     void nudge(QToolButton *button, bool up);
     void loadStep();
@@ -120,6 +122,7 @@ private:
     // time for an outstanding answer) and says so, each time, when none came.
     int stepSerial_ = 0;       // counts the steps shown
     int outputSerial_ = -1;    // the step shown when an output last reached the calibrator
+    int outputTried_ = -1;     // the step shown when an output was last sent or tried
     StepReading step_{link_};
     QString sentValue_;        // the value the step's output sent
     bool reading_ = false;     // "读取" waits for a reading
