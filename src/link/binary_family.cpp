@@ -903,6 +903,7 @@ void ParseBinaryPacket(DeviceLink &device)
     if (!p.has(2))
         return; // the link hands over chunks of three bytes or more
 
+    // The codes of binproto::kInstrumentCommands; the gatherer hands on no other.
     switch (p.at(1)) {
     case 2:
         if (p.has(kReadingOverRangeByte))

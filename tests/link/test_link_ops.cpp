@@ -796,15 +796,16 @@ private Q_SLOTS:
     // what it measures for its output (twice the output), with a fault of the line or of the
     // instrument: each step sets its output, then a press waits for its reading as a run
     // window's does, saying when none came. No step stores a corrupted value or one measured for
-    // an earlier output; every blank is said; a conforming instrument, junk before every write
-    // and an acknowledgement with the report behind it lose nothing; an instrument whose
-    // checksums always fail has nothing stored, and every step says so.
+    // an earlier output; every blank is said; a conforming instrument, one that corrupts one
+    // report write in three (it sends the report again), junk before every write and an
+    // acknowledgement with the report behind it lose nothing; an instrument whose checksums
+    // always fail has nothing stored, and every step says so.
     void stepRunWithALineFault_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<int>("owned"); // -1: at least one, the rest said
+        QTest::addColumn<int>("owned"); // steps that own their reading; the others say so
         QTest::newRow("conforming") << "none" << 10;
-        QTest::newRow("one report write in three corrupted") << "corrupt" << -1;
+        QTest::newRow("one report write in three corrupted") << "corrupt" << 10; // each sent again whole
         QTest::newRow("checksums always fail") << "checksums" << 0;
         QTest::newRow("junk before every write") << "junk" << 10;
         QTest::newRow("0F with the report behind it") << "report behind" << 10;
@@ -831,10 +832,7 @@ private Q_SLOTS:
         }
         const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, 10);
         QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
-        if (owned >= 0)
-            QVERIFY2(run.owned == owned, qPrintable(run.blanks.join(", ")));
-        else
-            QVERIFY(run.owned >= 1);
+        QVERIFY2(run.owned == owned, qPrintable(run.blanks.join(", ")));
         QCOMPARE(run.said, 10 - run.owned);
         QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
         // Each output went out once: its acknowledgement was taken when it came.
@@ -846,8 +844,6 @@ private Q_SLOTS:
             QVERIFY(rig.sim.delivered.isEmpty());
             QVERIFY(!rig.sim.dropped.isEmpty());
         }
-        if (fault == "corrupt")
-            qInfo() << "one report write in three corrupted:" << run.owned << "of 10 steps own their reading";
     }
 
     // The conforming instrument once over a real pseudo-terminal in real time: every step owns
