@@ -265,21 +265,38 @@ QString CommandPacketText(int code, const QString &module, const QString &signal
 }
 
 namespace {
-bool isControlByte(std::uint8_t b)
+bool isWakeByte(std::uint8_t b)
 {
-    return b == kWake || b == kWakeAnswer || b == kAccepted || b == kAcceptedIdle;
+    return b == kWake || b == kWakeAnswer;
 }
 } // namespace
+
+bool IsInstrumentCommand(std::uint8_t code)
+{
+    return std::find(kInstrumentCommands.begin(), kInstrumentCommands.end(), code) != kInstrumentCommands.end();
+}
+
+qint64 PacketGatherer::settlesIn(qint64 nowMs, int maxGapMs) const
+{
+    if (pending_.isEmpty())
+        return -1;
+    qint64 due = lastMs_ + maxGapMs + 1;
+    if (!heldAck_) {
+        const qint64 size = static_cast<std::uint8_t>(pending_.at(0)) + 2;
+        due = std::min(due, firstMs_ + maxGapMs + (size * kLineByteUs + 999) / 1000 + 1);
+    }
+    return std::max<qint64>(0, due - nowMs);
+}
 
 QList<PacketGatherer::Item> PacketGatherer::expire(qint64 nowMs, int maxGapMs)
 {
     QList<Item> items;
-    if (pending_.isEmpty() || nowMs - lastMs_ <= maxGapMs)
+    if (pending_.isEmpty() || settlesIn(nowMs, maxGapMs) > 0)
         return items;
-    if (std::exchange(heldAck_, false))
-        items << Item{Item::Kind::Control, std::exchange(pending_, QByteArray())};
-    else
-        drop(std::exchange(pending_, QByteArray()), "packet shorter than its count");
+    // Nothing came in time: what waits is read as it stands, and no more is waited for.
+    const bool inPacket = !std::exchange(heldAck_, false);
+    const QByteArray bytes = std::exchange(pending_, QByteArray());
+    readOn(bytes, bytes.size(), inPacket, false, true, items);
     return items;
 }
 
@@ -290,69 +307,98 @@ QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 
         return items;
     lastMs_ = nowMs;
     // A packet begun in an earlier read goes on; a held 0x0F is looked at again with what follows.
-    bool inPacket = !pending_.isEmpty() && !heldAck_;
+    const bool inPacket = !pending_.isEmpty() && !heldAck_;
     heldAck_ = false;
-    const QByteArray bytes = std::exchange(pending_, QByteArray()) + read;
+    const qsizetype carried = pending_.size();
+    readOn(std::exchange(pending_, QByteArray()) + read, carried, inPacket, ackAwaited, false, items);
+    return items;
+}
+
+void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inPacket, bool ackAwaited, bool settled,
+                            QList<Item> &items)
+{
     const auto byte = [&bytes](qsizetype i) { return static_cast<std::uint8_t>(bytes.at(i)); };
     qsizetype at = 0;
+    // A packet that fails gives back all its bytes but the first: they are read on, as what
+    // came behind a false count byte (a byte of junk) may be the reply itself. A 0x0F that
+    // opened it was the acknowledgement (late, when no command waited for it).
+    const auto fail = [&](qsizetype size, const char *why) {
+        if (byte(at) == kAccepted) {
+            items << Item{Item::Kind::Control, bytes.mid(at, 1)};
+            ackAwaited = false;
+        } else {
+            drop(bytes.mid(at, size), why);
+        }
+        ++at;
+    };
     while (at < bytes.size()) {
         const qsizetype left = bytes.size() - at;
+        const std::uint8_t first = byte(at);
         if (!std::exchange(inPacket, false)) {
-            const std::uint8_t first = byte(at);
-            if (left == 1 && first == kAccepted && !ackAwaited) {
-                pending_ = bytes.mid(at);
-                heldAck_ = true;
-                return items;
-            }
-            if (left == 1 && isControlByte(first)) {
-                items << Item{Item::Kind::Control, bytes.mid(at)};
-                return items;
-            }
-            // An acknowledgement and the instrument's wake-up for its own packet (0x0F then
-            // 0x55 cannot start a packet: the instrument has no command 0x55).
             const std::uint8_t second = left > 1 ? byte(at + 1) : 0;
+            // An acknowledgement and a wake-up that make up the rest of a read are a pair.
             const bool ackThenWake = (first == kAcceptedIdle || first == kAccepted) && second == kWake;
             if (left == 2 && (ackThenWake || (first == kWake && second == kAcceptedIdle))) {
                 items << Item{Item::Kind::ControlPair, bytes.mid(at)};
-                return items;
+                return;
             }
-            // The answer to the program's wake and the instrument's own wake together, in
-            // either order (both sides woke at once), an acknowledgement with the answer to a
-            // wake the program sent while waiting for it, with the instrument's next packet, or
-            // behind the instrument's packet.
-            const bool control = first == kWake || first == kWakeAnswer || first == kAcceptedIdle
-                || (first == kAccepted && (second == kWake || second == kWakeAnswer));
+            // 0x0F is the acknowledgement while a command waits for one, whatever follows it
+            // (the instrument stays awake after it and may send its report right behind), and
+            // before a wake byte (the instrument has no command 0x55 or 0xF0); alone at the end
+            // of what came it waits for what follows, unless nothing more is to come.
+            bool control = first == kWake || first == kWakeAnswer || first == kAcceptedIdle;
+            if (first == kAccepted) {
+                if (!ackAwaited && left == 1 && !settled) {
+                    pending_ = bytes.mid(at);
+                    heldAck_ = true;
+                    if (at >= carried)
+                        firstMs_ = lastMs_;
+                    return;
+                }
+                control = ackAwaited || left == 1 || isWakeByte(second);
+            }
             if (control) {
                 items << Item{Item::Kind::Control, bytes.mid(at, 1)};
+                if (first == kAccepted || first == kAcceptedIdle)
+                    ackAwaited = false;
                 ++at;
                 continue;
             }
         }
-        const int count = byte(at);
-        if (count == 0) {
-            drop(bytes.mid(at), "packet without a command code");
-            return items;
+        // A packet: count, command code, arguments, checksum.
+        if (first == 0) {
+            fail(1, "packet without a command code");
+            continue;
         }
-        const qsizetype size = count + 2;
+        if (left > 1 && !IsInstrumentCommand(byte(at + 1))) {
+            fail(2, "packet of a command the instrument never sends");
+            continue;
+        }
+        const qsizetype size = first + 2;
         if (left < size) {
+            if (settled) {
+                fail(left, "packet shorter than its count");
+                continue;
+            }
             pending_ = bytes.mid(at);
-            return items;
+            if (at >= carried)
+                firstMs_ = lastMs_;
+            return;
         }
         const QByteArray packet = bytes.mid(at, size);
-        if (left > size && Checksum(packet.chopped(1)) != static_cast<std::uint8_t>(packet.back())) {
-            drop(bytes.mid(at), "checksum of a packet with bytes behind it fails");
-            return items;
+        if (Checksum(packet.chopped(1)) != static_cast<std::uint8_t>(packet.back())) {
+            fail(size, "packet whose checksum fails");
+            continue;
         }
         items << Item{Item::Kind::Packet, packet};
         at += size;
     }
-    return items;
 }
 
 void PacketGatherer::drop(const QByteArray &bytes, const char *why)
 {
     ++dropped_;
-    qCWarning(lcBinary) << why << "- dropped, not acknowledged:" << bytes.left(64).toHex(' ');
+    qCWarning(lcBinary) << why << "- not taken, not acknowledged:" << bytes.left(64).toHex(' ');
 }
 
 } // namespace binproto
@@ -456,9 +502,20 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
                 device->awaitAcknowledgement(false);
         }
     } awaiting{alive};
+    // Bytes that came but wait to be settled (a byte of junk taken for a packet's count) may
+    // hold the answer waited for: it is known once they are settled, before trying again.
+    const auto settleWaiting = [&device](bool answered) {
+        if (answered)
+            return;
+        const qint64 left = device.binarySettlesIn();
+        if (left > 0)
+            PumpDelay(int(left) + 1);
+    };
     for (int attempt = 0; attempt < binproto::kCommandAttempts; ++attempt) {
         device.SendWake();
         PumpDelay(binproto::kWakeWaitMs);
+        if (alive)
+            settleWaiting(link.WakeAcked || (packetSent && link.CommandAcked));
         if (!alive || lineGone())
             return false;
         // The acknowledgement of the packet sent last came after its wait, with the answer to
@@ -473,6 +530,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
             packetSent = SendBinaryPacket(device, text);
         device.awaitAcknowledgement(packetSent);
         PumpDelay(binproto::kAckWaitMs);
+        if (alive)
+            settleWaiting(link.CommandAcked);
         if (!alive)
             return false;
         if (link.CommandAcked)
@@ -844,6 +903,7 @@ void ParseBinaryPacket(DeviceLink &device)
     if (!p.has(2))
         return; // the link hands over chunks of three bytes or more
 
+    // The codes of binproto::kInstrumentCommands; the gatherer hands on no other.
     switch (p.at(1)) {
     case 2:
         if (p.has(kReadingOverRangeByte))

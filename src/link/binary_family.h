@@ -85,29 +85,42 @@ QString CommandPacketText(int code, const QString &module, const QString &signal
                           const QString &argA, const QString &argB);
 
 // The rest of a packet follows its first bytes at line rate; a packet whose rest has not come
-// this long after its last bytes (plus the port's reply delay) is short and thrown away.
+// this long after its last bytes (plus the port's reply delay) is short and fails.
 // The instrument sends a packet again when it gets no acknowledgement.
 constexpr int kPacketGapMs = 50;
+// A byte's time on the line at 9600 baud, 8N1 (ten bits). A packet's bytes follow each other at
+// line rate: however its reads come, all of them are there kPacketGapMs (plus the reply delay)
+// after its first byte and its size's line time. A byte of junk taken for a count would
+// otherwise hold back every reply behind it while replies keep coming.
+constexpr int kLineByteUs = 1042;
+
+// The command codes of the packets the instrument sends: readings 2, notebook device numbers 5,
+// notebook records 8, range and value answers 10 and 14, reference values 15, identity 39.
+constexpr std::array<std::uint8_t, 7> kInstrumentCommands = {2, 5, 8, 10, 14, 15, 39};
+bool IsInstrumentCommand(std::uint8_t code);
 
 // Gathers the serial reads of a binary-family link into what they carry, read on item after
 // item whatever their order: control bytes, acknowledgement pairs and packets.
 //  - Where an item begins, 0x55, 0xF0 and 0xA0 are each a control byte (no packet of the
-//    instrument counts 85, 240 or 160 bytes), 0x0F when a wake byte (0x55, 0xF0) follows it;
-//    an acknowledgement and a wake-up that make up the rest of a read (A0 55, 55 A0, 0F 55)
-//    are a pair.
-//  - 0x0F is also the count byte of a packet of 15 (an identity of 14 characters). A 0x0F that
-//    ends a read is the acknowledgement at once while a command awaits one; otherwise it waits
-//    for the next read, at most the time the rest of a packet may take: before a wake byte it
-//    is the acknowledgement, before anything else it opens a packet, and with nothing after it
-//    in time it is the acknowledgement (late, of a command no longer waiting).
+//    instrument counts 85, 240 or 160 bytes); an acknowledgement and a wake-up that make up the
+//    rest of a read (A0 55, 55 A0, 0F 55) are a pair.
+//  - 0x0F is also the count byte of a packet of 15 (an identity of 14 characters). While a
+//    command of the program waits for its acknowledgement, a 0x0F where an item begins is that
+//    acknowledgement whatever follows it (the instrument stays awake after it and may send its
+//    report right behind), and the rest is read on; once taken, no acknowledgement is awaited
+//    for the rest of the read. Otherwise it is the acknowledgement before a wake byte, and
+//    waits for the next read when it ends one, at most the time the rest of a packet may take:
+//    before anything else it opens a packet, with nothing after it in time it is the
+//    acknowledgement (late, of a command no longer waiting).
 //  - Anything else opens a packet: its count byte says how many bytes follow up to the
-//    checksum, so the packet is count + 2 bytes, handed on once all of them are there, and
-//    what follows it in the read is read on as the next item. A packet with bytes behind it in
-//    the read is handed on only when its checksum holds (a wrong count would cut the bytes
-//    behind it wrongly); a packet alone keeps the instrument's checksum unchecked.
-// Thrown away, never handed on: a packet of count 0 (no command code), a packet whose
-// checksum fails with everything behind it in the read, a packet whose rest does not follow
-// in time (see kPacketGapMs).
+//    checksum, so the packet is count + 2 bytes, handed on once all of them are there and its
+//    checksum (count, code and arguments summed modulo 256) holds, alone in its read or not;
+//    what follows it in the read is read on as the next item.
+// A packet fails when its count is 0, its command code is none the instrument sends, its rest
+// does not follow in time (see kPacketGapMs) or its checksum fails. A failing packet is logged
+// and never handed on, so it is never a value nor acknowledged and the instrument sends it
+// again; all its bytes but the first are read on (what came behind a byte of junk taken for a
+// count may be a whole reply), and a 0x0F that opened it is the acknowledgement.
 class PacketGatherer {
 public:
     struct Item {
@@ -119,9 +132,12 @@ public:
     // ackAwaited tells whether a command of the program waits for its acknowledgement now.
     QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs, bool ackAwaited);
     // Settles what waited for its rest longer than maxGapMs: a 0x0F that nothing followed is
-    // the acknowledgement, a short packet is thrown away. The link calls it when that time
-    // has passed without a read.
+    // the acknowledgement, a short packet fails and its bytes but the first are read on. The
+    // link calls it when that time has passed without a read.
     QList<Item> expire(qint64 nowMs, int maxGapMs);
+    // Milliseconds from nowMs until what waits is settled by expire (0: due now); -1 when
+    // nothing waits.
+    qint64 settlesIn(qint64 nowMs, int maxGapMs) const;
     void clear()
     {
         pending_.clear();
@@ -129,15 +145,23 @@ public:
     }
     // The packet gathered so far (or the 0x0F waiting for what follows it).
     const QByteArray &pending() const { return pending_; }
-    // Packets thrown away since the link was made.
+    // Packets that failed since the link was made.
     int droppedPackets() const { return dropped_; }
 
 private:
+    // Reads the bytes on item after item; inPacket: they go on a packet begun earlier;
+    // settled: no more bytes come in time, so a short packet fails and a lone 0x0F is the
+    // acknowledgement.
+    // carried: how many of the bytes came in earlier reads (a packet that begins among them
+    // keeps the time of its first byte).
+    void readOn(const QByteArray &bytes, qsizetype carried, bool inPacket, bool ackAwaited, bool settled,
+                QList<Item> &items);
     void drop(const QByteArray &bytes, const char *why);
 
     QByteArray pending_;
     bool heldAck_ = false; // pending_ is a lone 0x0F: acknowledgement or count, not known yet
     qint64 lastMs_ = 0;
+    qint64 firstMs_ = 0; // when the first byte of the packet gathered came
     int dropped_ = 0;
 };
 

@@ -324,9 +324,10 @@ public:
     //
     // With `since` (the moment the step's output was confirmed), a line that reports by itself
     // gives no reading that may be the first report made after the output was set, which may hold
-    // a measurement begun before: the binary family's first report after the acknowledgement (one
-    // queued before the command comes after it), a text calibrator's readings in remote
-    // operation within kSelfReportIntervalMs of the confirmation.
+    // a measurement begun before: the binary family's first report stored after the
+    // acknowledgement (one queued before the command, or the repeat of one left unacknowledged
+    // before it), a text calibrator's readings in remote operation within kSelfReportIntervalMs
+    // of the confirmation. The rule and why: step_reading.h.
     QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
                             std::optional<ReadingStamp> since = std::nullopt);
     // ReadMeasurement for a step whose output was confirmed at `since`, waiting for a reading that

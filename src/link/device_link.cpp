@@ -553,8 +553,9 @@ void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
     handleBinaryItems(packets_.take(chunk, devclock::now(), packetGapMs(), ackAwaited_));
     // What waits for the rest of its packet (or a 0F for what follows it) is settled when its
     // time is up, also when no read comes any more.
-    if (!packets_.pending().isEmpty())
-        packetGapTimer_->start(packetGapMs() + 1);
+    const qint64 settles = packets_.settlesIn(devclock::now(), packetGapMs());
+    if (settles >= 0)
+        packetGapTimer_->start(int(settles));
 }
 
 void DeviceLink::settleWaitingPacket()
@@ -565,11 +566,19 @@ void DeviceLink::settleWaitingPacket()
         return;
     }
     handleBinaryItems(packets_.expire(devclock::now(), packetGapMs()));
+    const qint64 settles = packets_.settlesIn(devclock::now(), packetGapMs());
+    if (settles >= 0)
+        packetGapTimer_->start(int(settles));
 }
 
 void DeviceLink::awaitAcknowledgement(bool awaiting)
 {
     ackAwaited_ = awaiting;
+}
+
+qint64 DeviceLink::binarySettlesIn() const
+{
+    return packets_.settlesIn(devclock::now(), packetGapMs());
 }
 
 void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &items)
@@ -586,10 +595,12 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
                 break;
             case 0x0F:
                 link_->CommandAcked = true;
+                ackAwaited_ = false; // a later 0F is a count again until the next packet goes
                 break;
             case 0xA0:
                 link_->CommandAcked = true;
                 link_->WakeAcked = false;
+                ackAwaited_ = false;
                 break;
             case 0x55:
                 SendWakeAck(); // the instrument wants to send
@@ -602,6 +613,7 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
             logBinaryByte(byteAt(0));
             logBinaryByte(byteAt(1));
             link_->CommandAcked = true;
+            ackAwaited_ = false;
             SendWakeAck();
             break;
         case Kind::Packet:

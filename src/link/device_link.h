@@ -125,8 +125,12 @@ public:
     void handleHidReport(const QByteArray &report);
 
     // A binary-family command waits for its acknowledgement (SendBinaryCommand, from its packet
-    // on): a 0F that ends a read is taken for it at once, never held as a packet's count.
+    // on, until an acknowledgement came): a 0F where an item of a read begins is taken for it at
+    // once, whatever follows it, never as a packet's count.
     void awaitAcknowledgement(bool awaiting);
+    // Milliseconds until the binary-family bytes that wait for what follows them are settled
+    // (-1: none wait).
+    qint64 binarySettlesIn() const;
 
     // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
     // A window compares it before and after its command.

@@ -535,9 +535,10 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
     if (binaryFamily) {
         // The binary family reports its readings by itself: nothing is asked.
         PumpDelay(kReadMeasurementWaitMs);
-        // The first report after the step's output was acknowledged may have been queued before
-        // the command was carried out (the wake, the command and its acknowledgement hold the
-        // line first); the instrument keeps one report waiting at a time, so the next is newer.
+        // The first report stored after the step's output was acknowledged may have been queued
+        // before the command was carried out, or be the repeat of a report left unacknowledged
+        // before it; the instrument keeps one report waiting until it is acknowledged, and every
+        // report stored was acknowledged, so the next is newer (step_reading.h).
         const bool fresh = since ? StoredAfter(MeasureStamp, *since) && MeasureStamp.previousSerial > since->serial
                                  : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
         if (!fresh)

@@ -8,9 +8,14 @@
 // - an asked reading counts when its request was sent after the confirmation, and a request
 //   given up after the guard time hands its late answer to no later request (ReadingRequests);
 // - on a line that reports by itself the first report made after the output was set does not
-//   count, as it may hold a measurement begun before: the binary family's first report after
-//   the acknowledgement, a text calibrator's readings in remote operation within a report
-//   interval of the confirmation (TBjb::ReadMeasurement).
+//   count, as it may hold a measurement begun before: a text calibrator's readings in remote
+//   operation within a report interval of the confirmation (TBjb::ReadMeasurement). A binary
+//   report counts only when the report stored before it arrived after the acknowledgement too:
+//   the instrument keeps one report waiting at a time and sends it again until the program
+//   acknowledges it, and the program acknowledges every report it stores, never one whose
+//   checksum fails. So the first report stored after the acknowledgement may be one
+//   queued before it, or the repeat of one the program left unacknowledged before it; the
+//   next was made after the first was acknowledged, after the output was set.
 // - an output unconfirmed for the guard time is sent again (the same value) when the window
 //   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
 //   oldest output awaiting one, so a lost one would leave each later output confirmed only by

@@ -469,31 +469,52 @@ private Q_SLOTS:
         QCOMPARE(g.droppedPackets(), 0);
     }
 
+    // A packet that fails (short when its time is up, its checksum failing, count 0, a command
+    // the instrument never sends) is never handed on; all its bytes but the first are read on,
+    // so a control byte behind it is taken and a good packet behind it too, once what they
+    // joined has failed in turn. The failures counted by hand, one for each byte read as a count
+    // that failed.
     void badPacketsDropped_data()
     {
         QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("firstItems"); // what the first read hands on
         QTest::addColumn<int>("laterMs");
         QTest::addColumn<QByteArray>("second");
-        // The identity packet of the instrument, short by seven bytes, then a good one.
+        QTest::addColumn<int>("dropped");
         const QByteArray good = hex("02" "0500" "07");
-        QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << 200 << good;
-        // Bytes behind a packet whose checksum fails: its count may be wrong, so nothing of the
-        // read is handed on.
-        QTest::newRow("checksum fails, bytes behind") << hex("020500080102") << 0 << good;
-        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << 0 << good;
-        QTest::newRow("count 0") << hex("0007") << 0 << good;
+        // The identity packet of the instrument, short by seven bytes: 0C, then 27 34 38 36 32,
+        // each followed by no command of the instrument, and 33 alone fail.
+        QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << QByteArray() << 200 << good << 7;
+        // 02 05 00 08 (sum 07), 05 00, 00, 08 01 fail; 01 02 joins the next read and fails
+        // (01 02 02), then 02 02 05 00 (sum 09): the good packet is next.
+        QTest::newRow("checksum fails, bytes behind") << hex("020500080102") << QByteArray() << 0 << good << 6;
+        // 02 05 00 08, 05 00, 00, 08 A0 fail; the A0 behind is the acknowledgement.
+        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << hex("A0") << 0 << good << 4;
+        // 00 fails; 07 gathers the good packet into a packet of 7 that fails when its time is up.
+        QTest::newRow("count 0") << hex("0007") << QByteArray() << 0 << good << 2;
     }
     void badPacketsDropped()
     {
         QFETCH(QByteArray, first);
+        QFETCH(QByteArray, firstItems);
         QFETCH(int, laterMs);
         QFETCH(QByteArray, second);
+        QFETCH(int, dropped);
+        const auto joined = [](const QList<binproto::PacketGatherer::Item> &items) {
+            QByteArray bytes;
+            for (const auto &item : items) {
+                if (item.kind == binproto::PacketGatherer::Item::Kind::Packet)
+                    bytes += "packet:";
+                bytes += item.bytes;
+            }
+            return bytes;
+        };
         binproto::PacketGatherer g;
-        QVERIFY(g.take(first, 0, binproto::kPacketGapMs, false).isEmpty());
-        const auto items = g.take(second, laterMs, binproto::kPacketGapMs, false);
-        QCOMPARE(items.size(), 1);
-        QCOMPARE(items.first().bytes, second);
-        QCOMPARE(g.droppedPackets(), 1);
+        QCOMPARE(joined(g.take(first, 0, binproto::kPacketGapMs, false)), firstItems);
+        auto items = g.take(second, laterMs, binproto::kPacketGapMs, false);
+        items += g.expire(laterMs + 1000, binproto::kPacketGapMs);
+        QCOMPARE(joined(items), "packet:" + second);
+        QCOMPARE(g.droppedPackets(), dropped);
     }
 
     void logLines()

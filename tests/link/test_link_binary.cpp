@@ -6,6 +6,7 @@
 #include "binary_family.h"
 #include "channel_device.h"
 #include "channel_records.h"
+#include "comm_log.h"
 #include "device_clock.h"
 #include "reply_parser.h"
 #include "dblink.h"
@@ -560,6 +561,108 @@ private Q_SLOTS:
             QVERIFY2(rig.log->filter("   R:08 02").size() == logged + packets, qPrintable(where));
         }
         QCOMPARE(rig.device.DroppedReceives(), 0);
+    }
+
+    // Every read shape around one packet of the instrument, good or failing (one value byte
+    // flipped, `08 02 04 00 00 00 09 00 00 16`, whose checksum 16 belongs to the value 8), alone
+    // or with A0, 0F, 55, F0, another packet or a byte of junk before or behind it, with and
+    // without a command waiting for its acknowledgement, written whole, cut at every byte and
+    // one byte per read: every good packet is taken, stored and acknowledged once, every control
+    // byte taken once and acted on, and the failing packet is never a value nor acknowledged.
+    // While a command waits, a 0F or A0 at the head of the first read is its acknowledgement
+    // at once, whatever follows it.
+    void everyReadShapeAroundAPacket_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QByteArray>("behind");
+        QTest::addColumn<bool>("waiting");
+        // The byte sums worked out by hand: 08+02+04+08 = 16, 08+02+04+14 = 22.
+        const QByteArray good = hex("08" "02" "04" "00000008" "00" "00" "16");
+        const QByteArray failing = hex("08" "02" "04" "00000009" "00" "00" "16");
+        const QByteArray other = hex("08" "02" "04" "00000014" "00" "00" "22");
+        const QList<QPair<const char *, QByteArray>> neighbours = {
+            {"A0", hex("A0")}, {"0F", hex("0F")},   {"55", hex("55")},
+            {"F0", hex("F0")}, {"a packet", other}, {"junk", hex("3C")},
+        };
+        for (const bool waiting : {false, true}) {
+            const char *mode = waiting ? "command waiting" : "no command waiting";
+            for (const auto &[name, packet] : {std::pair{"good", good}, std::pair{"failing", failing}}) {
+                QTest::addRow("%s alone, %s", name, mode) << QByteArray() << packet << QByteArray() << waiting;
+                for (const auto &[neighbour, bytes] : neighbours) {
+                    QTest::addRow("%s before %s, %s", neighbour, name, mode) << bytes << packet << QByteArray() << waiting;
+                    QTest::addRow("%s behind %s, %s", neighbour, name, mode) << QByteArray() << packet << bytes << waiting;
+                }
+            }
+        }
+    }
+    void everyReadShapeAroundAPacket()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, packet);
+        QFETCH(QByteArray, behind);
+        QFETCH(bool, waiting);
+        const QByteArray stream = before + packet + behind;
+        const auto isGood = [](const QByteArray &p) {
+            return p.size() > 2 && binproto::Checksum(p.chopped(1)) == quint8(p.back());
+        };
+        // What the instrument sent: its good packets and its control bytes, in order.
+        QList<QByteArray> goodPackets;
+        QByteArray controls;
+        for (const QByteArray &piece : {before, packet, behind}) {
+            if (piece.size() == 1 && QByteArray::fromHex("A00F55F0").contains(piece.at(0)))
+                controls += piece;
+            else if (isGood(piece))
+                goodPackets << piece;
+        }
+        const QString lastValue = goodPackets.isEmpty() ? QStringLiteral("none")
+                                                        : (goodPackets.last() == packet ? QStringLiteral("8") : QStringLiteral("20"));
+        // The shapes: whole, cut after every byte, one byte per read.
+        QList<QList<QByteArray>> shapes{{stream}};
+        for (int cut = 1; cut < stream.size(); ++cut)
+            shapes << QList<QByteArray>{stream.left(cut), stream.mid(cut)};
+        QList<QByteArray> bytewise;
+        for (char c : stream)
+            bytewise << QByteArray(1, c);
+        shapes << bytewise;
+
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        for (int s = 0; s < shapes.size(); ++s) {
+            const QList<QByteArray> &reads = shapes.at(s);
+            const QString where = s == 0 ? QStringLiteral("whole")
+                                         : s == shapes.size() - 1 ? QStringLiteral("a byte per read")
+                                                                  : QStringLiteral("cut at %1").arg(s);
+            rig.log->clear();
+            rig.pty.receivedBytes.clear();
+            rig.link->MeasureValue = QStringLiteral("none");
+            rig.link->CommandAcked = false;
+            rig.link->WakeAcked = false;
+            rig.device.awaitAcknowledgement(waiting);
+            for (int r = 0; r < reads.size(); ++r) {
+                rig.pty.write(reads.at(r));
+                qktest::wait(5);
+                // An acknowledgement that heads the first read counts at once.
+                if (r == 0 && (before == hex("A0") || (waiting && before == hex("0F"))))
+                    QVERIFY2(rig.link->CommandAcked, qPrintable(where));
+            }
+            qktest::wait(2 * binproto::kPacketGapMs + 20);
+            rig.device.awaitAcknowledgement(false);
+            const QString shown = where + ": " + rig.log->join('|');
+            // Each good packet taken and acknowledged once, nothing else taken as a packet.
+            QStringList taken = rig.log->filter(QRegularExpression("^   R:.. .."));
+            for (const QByteArray &p : std::as_const(goodPackets))
+                QVERIFY2(taken.removeAll(commlog::BinaryReplyLine(p)) == 1, qPrintable(shown));
+            QVERIFY2(taken.isEmpty(), qPrintable(shown));
+            QVERIFY2(rig.pty.receivedBytes.count('\xA0') == goodPackets.size(), qPrintable(shown));
+            QVERIFY2(rig.link->MeasureValue == lastValue, qPrintable(shown + " value " + rig.link->MeasureValue));
+            // Each control byte taken once, and acted on.
+            for (char c : {'\xA0', '\x0F', '\x55', '\xF0'})
+                QVERIFY2(rig.log->count(commlog::BinaryReplyLine(QByteArray(1, c))) == controls.count(c), qPrintable(shown));
+            QVERIFY2(rig.link->CommandAcked == (controls.contains('\xA0') || controls.contains('\x0F')), qPrintable(shown));
+            QVERIFY2(rig.link->WakeAcked == controls.contains('\xF0'), qPrintable(shown));
+            QVERIFY2(rig.pty.receivedBytes.count('\xF0') == controls.count('\x55'), qPrintable(shown));
+        }
     }
 
     // An output command whose acknowledgement the instrument sends in one write behind its
@@ -1126,9 +1229,10 @@ private Q_SLOTS:
 class TestBinaryFuzz : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // A packet is taken by its count byte: one whose bytes disagree with it is never parsed
-    // nor acknowledged; one whose count holds fewer bytes than its command reads is parsed
-    // into nothing and acknowledged (the instrument would send it again otherwise).
+    // A packet is taken by its count byte: one whose bytes disagree with it or whose checksum
+    // fails, alone in its read, is never parsed nor acknowledged; one whose count holds fewer
+    // bytes than its command reads, its checksum holding, is parsed into nothing and
+    // acknowledged (the instrument would send it again otherwise).
     void malformedPacketsAreDropped_data()
     {
         QTest::addColumn<QByteArray>("chunk");
@@ -1138,8 +1242,10 @@ private Q_SLOTS:
         QTest::newRow("longer than the buffer") << oversized << false;
         QTest::newRow("fewer bytes than the count") << hex("0C27343836323" "3") << false;
         QTest::newRow("more bytes than the count") << hex("022734383641") << false;
-        QTest::newRow("reading without its flag byte") << hex("0502010300" "04" "D2") << true;
-        QTest::newRow("device number cut short") << hex("04050A0A01" "FF") << true;
+        QTest::newRow("reading without its flag byte") << hex("0502010300" "04" "0F") << true;
+        QTest::newRow("device number cut short") << hex("04050A0A01" "1E") << true;
+        QTest::newRow("reading whose checksum fails") << hex("0502010300" "04" "D2") << false;
+        QTest::newRow("identity whose checksum fails") << hex("0427" "3438" "36" "C4") << false;
         QTest::newRow("reference cut short") << hex("020F01" "12") << true;
     }
     void malformedPacketsAreDropped()
@@ -1166,7 +1272,7 @@ private Q_SLOTS:
         QCOMPARE(links.log->contains("S:A0"), acknowledged);
         // Whatever was left unfinished, the next packet after a pause is taken whole.
         qktest::wait(binproto::kPacketGapMs + 20);
-        device.handleMainChunk(hex("0427" "3438" "36" "C3"));
+        device.handleMainChunk(hex("0427" "3438" "36" "CD")); // 04+27+34+38+36 = CD
         QCOMPARE(link.DeviceId, QStringLiteral("486"));
         QCOMPARE(links.log->last(), QStringLiteral("S:A0"));
     }

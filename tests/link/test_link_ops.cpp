@@ -9,11 +9,13 @@
 #include "device_link.h"
 #include "device_ops.h"
 #include "hid_backend.h"
+#include "recording_seam.h"
 #include "reply_parser.h"
 #include "sim_calibrator.h"
 #include "sim_endpoints.h"
 #include "sim_readings.h"
 #include "sim_streams.h"
+#include "step_reading.h"
 #include "calibrator_state.h"
 #include "test_env.h"
 #include "test_registry.h"
@@ -126,6 +128,44 @@ QByteArray bytes(std::initializer_list<int> list)
     for (int b : list)
         out.append(char(b));
     return out;
+}
+
+// What a run of steps stored: the steps that own a reading, the blanks said, and every reading
+// stored that is not the step's own (corrupted, or measured for an earlier output).
+struct StepRun {
+    int owned = 0;
+    int said = 0;
+    QStringList wrong;
+    QStringList blanks;
+};
+
+// Steps 1..steps, after real-time control began, set the output 1.5 × the step number (command 1 on module 1) and press for
+// the reading as a run window does: the step's reading counts once its output is acknowledged,
+// a press that gets none says so. The instrument reports twice its output.
+StepRun runSteps(DeviceLink &device, TBjb &link, RecordingSeam &seam, int steps)
+{
+    StepRun run;
+    // Real-time control: the instrument reports by itself from now on.
+    if (!SendBinaryCommand(device, 14))
+        return run;
+    link.SignalCode = QStringLiteral("1");
+    StepReading step(&link);
+    const qsizetype said = seam.infos.size();
+    for (int n = 1; n <= steps && !QTest::currentTestFailed(); ++n) {
+        const double output = 1.5 * n;
+        const bool set = link.SetOutputValue(QString::number(output), QStringLiteral("1"), QString());
+        step.outputSent(set);
+        if (step.await(QString(), QStringLiteral("4"), [] { return true; })) {
+            ++run.owned;
+            if (step.reading().toDouble() != 2 * output)
+                run.wrong << QStringLiteral("step %1: %2").arg(n).arg(step.reading());
+        } else {
+            run.blanks << QStringLiteral("step %1%2").arg(n).arg(set ? "" : " (output not acknowledged)");
+            SayNoReading(step.fault());
+        }
+    }
+    run.said = int(seam.infos.mid(said).count(NoReadingMessage()));
+    return run;
 }
 
 } // namespace
@@ -750,6 +790,88 @@ private Q_SLOTS:
             return !reading.isEmpty();
         }, 2500));
         QCOMPARE(reading.toDouble(), 5.0);
+    }
+
+    // A run of steps against a binary-family instrument that reports by itself every 300 ms
+    // what it measures for its output (twice the output), with a fault of the line or of the
+    // instrument: each step sets its output, then a press waits for its reading as a run
+    // window's does, saying when none came. No step stores a corrupted value or one measured for
+    // an earlier output; every blank is said; a conforming instrument, one that corrupts one
+    // report write in three (it sends the report again), junk before every write and an
+    // acknowledgement with the report behind it lose nothing; an instrument whose checksums
+    // always fail has nothing stored, and every step says so.
+    void stepRunWithALineFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("owned"); // steps that own their reading; the others say so
+        QTest::newRow("conforming") << "none" << 10;
+        QTest::newRow("one report write in three corrupted") << "corrupt" << 10; // each sent again whole
+        QTest::newRow("checksums always fail") << "checksums" << 0;
+        QTest::newRow("junk before every write") << "junk" << 10;
+        QTest::newRow("0F with the report behind it") << "report behind" << 10;
+    }
+    void stepRunWithALineFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, owned);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 1;
+        stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+        if (fault == "corrupt")
+            rig.sim.corruptEvery = 3;
+        else if (fault == "checksums")
+            rig.sim.badChecksums = true;
+        else if (fault == "junk")
+            rig.sim.junkBeforeWrites = 4;
+        else if (fault == "report behind") {
+            rig.sim.ownPacketBehindAck = true;
+            rig.sim.sendGapMs = 200; // the report queued at the command's wake waits to go
+            stream.reportBeforeCommand = true;
+        }
+        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, 10);
+        QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
+        QVERIFY2(run.owned == owned, qPrintable(run.blanks.join(", ")));
+        QCOMPARE(run.said, 10 - run.owned);
+        QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
+        // Each output went out once: its acknowledgement was taken when it came.
+        int outputs = 0;
+        for (const BinaryDevice::Packet &p : std::as_const(rig.sim.received))
+            outputs += p.code == 1 ? 1 : 0;
+        QCOMPARE(outputs, 10);
+        if (fault == "checksums") {
+            QVERIFY(rig.sim.delivered.isEmpty());
+            QVERIFY(!rig.sim.dropped.isEmpty());
+        }
+    }
+
+    // The conforming instrument once over a real pseudo-terminal in real time: every step owns
+    // its reading.
+    void stepRunOnARealLine()
+    {
+        RealTimeScope realTime;
+        TestEnv env;
+        BinaryDevice sim;
+        qksim::PtyEndpoint pty([&sim](const QByteArray &bytes) { sim.feed(bytes); });
+        sim.output = [&pty](const QByteArray &bytes) { pty.write(bytes); };
+        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+        ReplyParser parser{&device};
+        device.setReplyHandler(&parser);
+        QVERIFY(pty.isOpen() && device.openSerial(pty.portPath()));
+        TBjb &link = *dm->Link;
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        link.ModelCode = QStringLiteral("486");
+        qksim::BinaryReadingStream stream(&sim);
+        stream.measureCode = 1;
+        stream.intervalMs = 200;
+        stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+        const StepRun run = runSteps(device, link, env.seam, 4);
+        QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
+        QCOMPARE(run.owned, 4);
+        QCOMPARE(run.said, 0);
+        QCOMPARE(device.DroppedReceives(), 0);
     }
 
     void currentLoopSupply_data()

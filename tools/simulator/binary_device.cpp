@@ -2,6 +2,8 @@
 
 #include "device_clock.h"
 
+#include <algorithm>
+
 
 namespace qksim {
 
@@ -94,8 +96,30 @@ bool BinaryDevice::busy() const
 
 void BinaryDevice::write(const QByteArray &bytes)
 {
-    if (output)
-        output(bytes);
+    if (!output)
+        return;
+    QByteArray junk;
+    if (junkBeforeWrites > 0) {
+        const int count = 1 + junkWrites_++ % junkBeforeWrites;
+        while (junk.size() < count) {
+            junkState_ = junkState_ * 1103515245u + 12345u;
+            const quint8 b = quint8(junkState_ >> 16);
+            if (b != kWake && b != kWakeAnswer && b != kPcAck && b != 0x0F)
+                junk += char(b);
+        }
+    }
+    output(junk + bytes);
+}
+
+QByteArray BinaryDevice::ownPacketOnLine()
+{
+    QByteArray packet = framed(outbox_.head());
+    ++packetWrites;
+    if (badChecksums)
+        packet[packet.size() - 1] = char(quint8(packet.back()) + 1);
+    else if (corruptEvery > 0 && packetWrites % corruptEvery == 0)
+        packet[std::max<qsizetype>(1, packet.size() - 4)] ^= 0x01;
+    return packet;
 }
 
 void BinaryDevice::answerPc(quint8 byte, int delayMs)
@@ -180,7 +204,7 @@ void BinaryDevice::controlByte(quint8 b)
     if (b == kWakeAnswer && tx_ == Tx::AwaitWakeAnswer) {
         tx_ = Tx::AwaitAck;
         timer_->start(answerTimeoutMs);
-        write(framed(outbox_.head()));
+        write(ownPacketOnLine());
         return;
     }
     if (b == kPcAck && tx_ == Tx::AwaitAck) {
@@ -204,11 +228,12 @@ void BinaryDevice::packetDone()
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
     if (silent || !p.checksumOk || !ackPackets)
         return;
-    if (ackBehindOwnPacket && tx_ == Tx::Gap && !outbox_.isEmpty()) {
+    if ((ackBehindOwnPacket || ownPacketBehindAck) && tx_ == Tx::Gap && !outbox_.isEmpty()) {
         tx_ = Tx::AwaitAck;
         attempt_ = 1;
         timer_->start(answerTimeoutMs);
-        write(framed(outbox_.head()) + char(ackByte));
+        const QByteArray own = ownPacketOnLine();
+        write(ownPacketBehindAck ? char(ackByte) + own : own + char(ackByte));
         answer(p);
         return;
     }

@@ -74,6 +74,18 @@ public:
     // as the PC woke it) is acknowledged in one write behind that packet: the report goes out
     // first, without a wake of its own, and waits for the PC's 0xA0 as any other.
     bool ackBehindOwnPacket = false;
+    // The same, the acknowledgement first: 0F (or A0) and its own packet in one write (it stays
+    // awake after acknowledging).
+    bool ownPacketBehindAck = false;
+    // Line faults of its own packets: > 0, every n-th write of one has a value byte flipped
+    // (the last before the two flag bytes of a reading), so its checksum fails; or every one
+    // goes with a checksum that fails. A packet the PC does not acknowledge is sent again.
+    int corruptEvery = 0;
+    bool badChecksums = false;
+    int packetWrites = 0;
+    // > 0: every write of the instrument comes after 1..n bytes of junk (never 55, F0, 0F or
+    // A0), the count going round.
+    int junkBeforeWrites = 0;
 
     // What happened.
     QList<Packet> received;       // packets from the PC, bad checksums included
@@ -119,6 +131,8 @@ private:
     void answerPc(quint8 byte, int delayMs = 0);
     // The packet as it goes on the line: count, command and arguments, byte sum.
     static QByteArray framed(const QByteArray &commandAndArgs);
+    // The next packet of its own as this write puts it on the line, the line faults applied.
+    QByteArray ownPacketOnLine();
 
     Rx rx_ = Rx::Idle;
     QByteArray packet_;
@@ -128,6 +142,8 @@ private:
     QQueue<QByteArray> outbox_;
     int attempt_ = 0;
     int answersCounted_ = 0;
+    int junkWrites_ = 0;
+    quint32 junkState_ = 12345;
     DeviceTimer *timer_;
 };
 
