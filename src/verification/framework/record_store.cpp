@@ -410,6 +410,8 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
             filter.keywordParams << pattern;
         }
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        filter.scanWhere = filter.keywordWhere;
+        filter.scanParams = filter.keywordParams;
         const QString indexQuery = KeywordIndexQuery(keyword);
         if (!indexQuery.isEmpty()) {
             const QString lookup = QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?)");
@@ -422,16 +424,18 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
                 filter.keywordParams.prepend(indexQuery);
             }
             filter.keywordIndexed = true;
+            filter.indexQuery = indexQuery;
         }
     }
     const ListChoiceFilter &box = config_.listChoice;
     if (!box.column.isEmpty() && choice != box.allText) {
         // The choice as typed or picked, compared whole.
-        if (!filter.keywordWhere.isEmpty())
-            filter.keywordWhere += QStringLiteral(" and ");
-        filter.keywordWhere += QuoteIdentifier(box.column) + QStringLiteral("=?");
+        const QString test = QuoteIdentifier(box.column) + QStringLiteral("=?");
+        for (QString *where : {&filter.keywordWhere, &filter.scanWhere})
+            *where += where->isEmpty() ? test : QStringLiteral(" and ") + test;
         filter.keywordIndexAlone = false;
         filter.keywordParams << choice;
+        filter.scanParams << choice;
     }
     return filter;
 }

@@ -161,6 +161,12 @@ struct ListFilter {
     // Besides the date range only the keyword index decides: keywordWhere is its lookup alone
     // and keywordParams its query.
     bool keywordIndexAlone = false;
+    // The keyword index's query when keywordIndexed, else empty.
+    QString indexQuery;
+    // The narrowing tested on the row alone (the keyword's LIKE test and the choice, without the
+    // keyword index); empty when keywordWhere is. It lists the rows keywordWhere lists.
+    QString scanWhere;
+    QVariantList scanParams;
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }
     QVariantList params() const { return rangeParams + keywordParams; }
