@@ -64,8 +64,9 @@ signals:
 
 private:
     // A date range holding more than 1/kWideRangeShare of the table (a plain list), or whose
-    // records' ids spread over more than kWideRangeShare times their number (a narrowed list),
-    // is read in record order rather than through the date index.
+    // records' ids spread over no more than kWideRangeShare times their number (a list
+    // narrowed without the keyword index), is read in record order rather than through the
+    // date index.
     static constexpr int kWideRangeShare = 4;
     // Ids left below the first page that are read with it rather than afterwards.
     static constexpr qint64 kAtOnceIds = 1024;
@@ -80,7 +81,6 @@ private:
     // The narrowed list's ids in [lower, upper), newest first, appended to ids_.
     bool readIds(qint64 lower, qint64 upper, const QString &tail = QString());
     void readSlice();
-    void showIds();
 
     QList<ListColumn> columns_;
     ListFilter filter_;
