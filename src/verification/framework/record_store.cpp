@@ -410,32 +410,18 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
             filter.keywordParams << pattern;
         }
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        filter.scanWhere = filter.keywordWhere;
-        filter.scanParams = filter.keywordParams;
-        const QString indexQuery = KeywordIndexQuery(keyword);
-        if (!indexQuery.isEmpty()) {
-            const QString lookup = QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?)");
-            if (KeywordIndexDecides(keyword)) {
-                filter.keywordWhere = lookup;
-                filter.keywordParams = {indexQuery};
-                filter.keywordIndexAlone = config_.listCondition.isEmpty();
-            } else {
-                filter.keywordWhere.prepend(lookup + QStringLiteral(" and "));
-                filter.keywordParams.prepend(indexQuery);
-            }
-            filter.keywordIndexed = true;
-            filter.indexQuery = indexQuery;
-        }
+        filter.indexQuery = KeywordIndexQuery(keyword);
+        filter.keywordIndexed = !filter.indexQuery.isEmpty();
+        filter.keywordIndexAlone = filter.keywordIndexed && KeywordIndexDecides(keyword) && config_.listCondition.isEmpty();
     }
     const ListChoiceFilter &box = config_.listChoice;
     if (!box.column.isEmpty() && choice != box.allText) {
         // The choice as typed or picked, compared whole.
-        const QString test = QuoteIdentifier(box.column) + QStringLiteral("=?");
-        for (QString *where : {&filter.keywordWhere, &filter.scanWhere})
-            *where += where->isEmpty() ? test : QStringLiteral(" and ") + test;
+        if (!filter.keywordWhere.isEmpty())
+            filter.keywordWhere += QStringLiteral(" and ");
+        filter.keywordWhere += QuoteIdentifier(box.column) + QStringLiteral("=?");
         filter.keywordIndexAlone = false;
         filter.keywordParams << choice;
-        filter.scanParams << choice;
     }
     return filter;
 }

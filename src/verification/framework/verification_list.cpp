@@ -132,8 +132,8 @@ bool RecordListModel::openNarrowed()
         // Tested on the rows, and the range's records lie scattered among others': its rows
         // are tested through the date index, all at once (a pass over the range's rows).
         const bool ok = dm->OpenIds(QStringLiteral("select id from szwd indexed by idx_szwd_djlx_jdrq where ") + filter_.rangeWhere
-                                        + QStringLiteral(" and ") + filter_.scanWhere + QStringLiteral(" order by id desc"),
-                                    filter_.rangeParams + filter_.scanParams, ids_);
+                                        + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc"),
+                                    filter_.rangeParams + filter_.keywordParams, ids_);
         count_ = int(ids_.size());
         return ok;
     }
@@ -148,11 +148,11 @@ bool RecordListModel::openNarrowed()
         walk_ = hits + QStringLiteral("indexed by idx_szwd_id_djlx_jdrq on id = hit where ") + filter_.rangeWhere
                 + QStringLiteral(" order by hit desc");
     else if (filter_.keywordIndexed)
-        walk_ = hits + QStringLiteral("on id = hit where ") + filter_.rangeWhere + QStringLiteral(" and ") + filter_.scanWhere
+        walk_ = hits + QStringLiteral("on id = hit where ") + filter_.rangeWhere + QStringLiteral(" and ") + filter_.keywordWhere
                 + QStringLiteral(" order by hit desc");
     else
         walk_ = QStringLiteral("select id from szwd not indexed where id >= ? and id < ? and ") + filter_.rangeWhere
-                + QStringLiteral(" and ") + filter_.scanWhere + QStringLiteral(" order by id desc");
+                + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc");
     walkFloor_ = low;
     walked_ = high + 1;
     if (!readIds(low, walked_, QStringLiteral(" limit %1").arg(kPageRows)))
@@ -182,7 +182,7 @@ bool RecordListModel::readIds(qint64 lower, qint64 upper, const QString &tail)
         params << filter_.indexQuery;
     params << lower << upper << filter_.rangeParams;
     if (!filter_.keywordIndexAlone)
-        params << filter_.scanParams;
+        params << filter_.keywordParams;
     QVector<qint64> ids;
     if (!dm->OpenIds(walk_ + tail, params, ids))
         return false;
