@@ -161,7 +161,7 @@ bool RecordListModel::openNarrowed()
         walked_ = ids_.last();
     else
         walked_ = low; // fewer than a page: the range is walked
-    if (walked_ - walkFloor_ <= kAtOnceIds) {
+    if (walked_ > walkFloor_ && walked_ - walkFloor_ <= kAtOnceIds) {
         if (!readIds(walkFloor_, walked_))
             return false;
         walked_ = walkFloor_;
