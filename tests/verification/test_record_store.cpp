@@ -11,6 +11,7 @@
 #include "verification_list.h"
 #include "vf_fixture.h"
 
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -943,24 +944,8 @@ private slots:
 
         RecordStore store(TestModuleConfig());
         const QDate start(2024, 3, 1), end(2024, 3, 31);
-        // The rows of the LIKE test, written out here.
-        const auto likeRows = [&] {
-            QString escaped = keyword;
-            escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
-            const QString pattern = "%" + escaped + "%";
-            QSqlQuery query(dm->ADOC);
-            query.prepare("select zsbh from szwd where djlx = '测试仪表' and jdrq >= '2024-03-01' and jdrq <= '2024-04-01 00:00:00' "
-                          "and (sbmc like ? escape '\\' or xhgg like ? escape '\\' or wtdw like ? escape '\\' "
-                          "or zzcj like ? escape '\\' or sbbh like ? escape '\\') order by id desc");
-            for (int i = 0; i < 5; ++i)
-                query.addBindValue(pattern);
-            QStringList found;
-            if (!query.exec())
-                found << query.lastError().text();
-            while (query.next())
-                found << query.value(0).toString();
-            return found;
-        };
+        // The rows of the LIKE test, written out in the fixture.
+        const auto likeRows = [&] { return LikeRows(start, end, keyword); };
         const auto listedRows = [&] {
             RecordListModel model;
             QStringList found;
@@ -986,6 +971,61 @@ private slots:
         QVERIFY(InsertRecord("K13", march.arg(21), {"xhgg", "pT100%", "wtdw", "化工厂1期 \"好\" O'N"}) > 0);
         QCOMPARE(listedRows(), likeRows());
         QVERIFY(Exec("insert into szwd_keyword (szwd_keyword, rank) values ('integrity-check', 1)"));
+    }
+
+    // A keyword over thousands of records: the list shows its first page at once, the LIKE
+    // test's first rows in their order, and the rest of its rows and its total once counted
+    // (a search still counting is replaced by the next); the rows and total are then those of
+    // the LIKE test, for keywords of one, two and more characters, answered by the keyword
+    // index alone, by it and the row, or by the rows; a keyword found nowhere lists nothing.
+    void keywordListCountsAfterItsFirstPage_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("deferred");
+        QTest::newRow("one character") << "1" << true;
+        QTest::newRow("two characters") << "厂1" << true;
+        QTest::newRow("three, the index decides") << "化工厂1" << true;
+        QTest::newRow("three with letters") << "pt-3" << true;
+        QTest::newRow("one character, nowhere") << "%" << false;
+        QTest::newRow("three, nowhere") << "无此表" << false;
+    }
+    void keywordListCountsAfterItsFirstPage()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, deferred);
+        QVERIFY(InsertManyRecords(2600, QDateTime(QDate(2024, 5, 19), QTime(10, 0))));
+        const QDate start(2024, 5, 2), end(2024, 5, 17);
+        const QStringList like = LikeRows(start, end, keyword);
+        RecordStore store(TestModuleConfig());
+        const auto listed = [](const RecordListModel &model) {
+            QStringList rows;
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows << model.record(row).value("zsbh").toString();
+            return rows;
+        };
+        RecordListModel model;
+        QSignalSpy counted(&model, &RecordListModel::counted);
+        QVERIFY(model.open(store.Filter(start, end, QStringLiteral("1"))));
+        QVERIFY(model.counting());
+        QVERIFY(model.open(store.Filter(start, end, keyword)));
+        QCOMPARE(model.counting(), deferred);
+        if (deferred) {
+            QVERIFY(like.size() > 2 * RecordListModel::kPageRows);
+            QCOMPARE(model.rowCount(), RecordListModel::kPageRows);
+            QCOMPARE(listed(model), like.mid(0, RecordListModel::kPageRows));
+            QVERIFY(counted.wait(20000));
+        }
+        QVERIFY(!model.counting());
+        QCOMPARE(model.rowCount(), like.size());
+        QCOMPARE(listed(model), like);
+        QCOMPARE(counted.size(), deferred ? 1 : 0);
+
+        // An export reads the rest at once.
+        RecordListModel atOnce;
+        QVERIFY(atOnce.open(store.Filter(start, end, keyword)));
+        atOnce.finishCount();
+        QVERIFY(!atOnce.counting());
+        QCOMPARE(listed(atOnce), like);
     }
 
     // The list's count of a date range is the number of its rows whatever jdrq holds (a date

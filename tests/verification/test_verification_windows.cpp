@@ -130,6 +130,31 @@ private slots:
         QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：1"));
     }
 
+    // A keyword typed over thousands of records: the first page shows at once with the total
+    // to come, then the total and every row of the LIKE test, in its order.
+    void keywordTotalFollowsTheFirstPage()
+    {
+        const QDateTime newest(QDate::currentDate().addDays(-1), QTime(12, 0));
+        QVERIFY(InsertManyRecords(2600, newest));
+        openList();
+        list->keywordEdit()->setFocus();
+        QTest::keyClicks(list->keywordEdit(), QStringLiteral("pt-3"));
+        QTest::keyClick(list->keywordEdit(), Qt::Key_Return);
+        const QStringList like = LikeRows(list->startDate()->date(), list->endDate()->date(), QStringLiteral("pt-3"));
+        QVERIFY(like.size() > 2 * RecordListModel::kPageRows);
+        QAbstractItemModel *model = list->grid()->model();
+        const auto shown = [&] {
+            QStringList rows;
+            for (int row = 0; row < model->rowCount(); ++row)
+                rows << model->data(model->index(row, 2)).toString();
+            return rows;
+        };
+        QCOMPARE(list->counterLabel()->text(), QStringLiteral("当前:1/总计：…"));
+        QCOMPARE(shown(), like.mid(0, RecordListModel::kPageRows));
+        QTRY_COMPARE_WITH_TIMEOUT(list->counterLabel()->text(), QStringLiteral("当前:1/总计：%1").arg(like.size()), 20000);
+        QCOMPARE(shown(), like);
+    }
+
     void moduleColumnsAndTheChoiceBox()
     {
         InsertRecord("JDZ-1", today("08:00:00"), {"jdff", "普通压力表", "szsg", 1});

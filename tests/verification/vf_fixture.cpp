@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -81,6 +82,48 @@ int InsertRecord(const QString &zsbh, const QString &jdrq, const QVariantList &m
     if (!Exec(QStringLiteral("insert into szwd (%1) values (%2)").arg(columns.join(','), marks.join(',')), values))
         return 0;
     return Scalar(QStringLiteral("select max(id) from szwd")).toInt();
+}
+
+bool InsertManyRecords(int count, const QDateTime &newest)
+{
+    if (!dm->ADOC.transaction())
+        return false;
+    QSqlQuery insert(dm->ADOC);
+    insert.prepare(QStringLiteral("insert into szwd (djlx, zsbh, jdrq, xhgg, wtdw, sbbh, zzcj) values (?, ?, ?, ?, ?, ?, '某仪表厂')"));
+    for (int i = count - 1; i >= 0; --i) {
+        insert.addBindValue(i % 10 == 9 ? QStringLiteral("别的模块") : QStringLiteral("测试仪表"));
+        insert.addBindValue(QStringLiteral("R%1").arg(i));
+        insert.addBindValue(newest.addSecs(-600 * qint64(i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        insert.addBindValue(QStringLiteral("PT-%1").arg(i % 7));
+        insert.addBindValue(QStringLiteral("某化工厂%1").arg(i % 13));
+        insert.addBindValue(QStringLiteral("S%1").arg(i));
+        if (!insert.exec()) {
+            dm->ADOC.rollback();
+            return false;
+        }
+    }
+    return dm->ADOC.commit();
+}
+
+QStringList LikeRows(const QDate &start, const QDate &end, const QString &keyword)
+{
+    QString escaped = keyword;
+    escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    const QString pattern = "%" + escaped + "%";
+    QSqlQuery query(dm->ADOC);
+    query.prepare("select zsbh from szwd where djlx = '测试仪表' and jdrq >= ? and jdrq <= ? and (sbmc like ? escape '\\' "
+                  "or xhgg like ? escape '\\' or wtdw like ? escape '\\' or zzcj like ? escape '\\' or sbbh like ? escape '\\') "
+                  "order by id desc");
+    query.addBindValue(start.toString(QStringLiteral("yyyy-MM-dd")));
+    query.addBindValue(end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+    for (int i = 0; i < 5; ++i)
+        query.addBindValue(pattern);
+    QStringList found;
+    if (!query.exec())
+        found << query.lastError().text();
+    while (query.next())
+        found << query.value(0).toString();
+    return found;
 }
 
 bool AddFailingTrigger(const QString &when, const QString &table)

@@ -1,16 +1,20 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
-// records: the list's first screen, a keyword search, the list's paging (the next page, a jump
-// to the middle and to the end of a year's, a keyword's and a month's rows), and saving a
-// record with 3 standards and 30 reading rows; then the export of a pressure-gauge record
-// (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the pages of
-// two hostile sheets: a text of 32,767 characters in a wrapped column one character wide, and a
-// merged block down to the sheet's last row. Usage: bench_verification [records] [folder of
-// DB.db and copy.db] [seconds between records] [folder to keep the generated database in]
-// (the folder defaults to the database build of this build tree, the records lie 300 s apart,
-// newest now); the list's paging figures are meant at 1000000 records, 300 s apart (about nine
-// years) and 31 s apart (all within a year). A kept database is copied to the folder after it
-// is generated and taken from there by a later run with the same folder, which then generates
-// nothing (its records lie back from the time they were generated).
+// records: the list's first screen, a keyword search, the list's paging (its first screen, the
+// next page, a jump to the middle and to the end, and when a keyword's total arrived, for a
+// year's, a month's and a day's rows with keywords found in every record, in some, in none, of
+// one, two and more characters, each beside one pass of SQLite over the range's rows), and
+// saving a record with 3 standards and 30 reading rows; then the export of a pressure-gauge
+// record (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the
+// pages of two hostile sheets: a text of 32,767 characters in a wrapped column one character
+// wide, and a merged block down to the sheet's last row. Fails when a list screen was not read
+// or a keyword's list does not count the rows of the LIKE test. Usage: bench_verification
+// [records] [folder of DB.db and copy.db] [seconds between records] [folder to keep the
+// generated database in] (the folder defaults to the database build of this build tree, the
+// records lie 300 s apart, newest now); the list's paging figures are meant at 1000000
+// records, 300 s apart (about nine years) and 31 s apart (all within a year). A kept database
+// is copied to the folder after it is generated and taken from there by a later run with the
+// same folder, which then generates nothing (its records lie back from the time they were
+// generated).
 #include "bench_database.h"
 #include "bench_seam.h"
 #include "dblink.h"
@@ -28,6 +32,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -154,49 +159,145 @@ void printTimes(const char *what, const std::vector<double> &times)
     std::printf("%s median %.1f ms (max %.1f)\n", what, median(times), *std::max_element(times.begin(), times.end()));
 }
 
-// The paging of the list: after its first screen, the next page, a jump to the middle and to
-// the last page, each on a freshly searched list (no page read before but the first), for the
-// default range of a year, a keyword over it and the last month.
-void benchPaging(const VerificationConfig &config)
+// Whether the rows the grid shows from `row` on are read, none of them empty.
+bool screenRead(QTableView *grid, int row)
+{
+    auto *model = static_cast<RecordListModel *>(grid->model());
+    const int rows = grid->viewport()->height() / std::max(1, grid->rowHeight(0)) + 1;
+    for (int r = row; r < std::min(model->rowCount(), row + rows); ++r)
+        if (model->idAt(r) <= 0)
+            return false;
+    return true;
+}
+
+// The rows of the module between two dates holding the keyword, counted by one plain pass of
+// SQLite over the range's rows (the LIKE test written out here): the rows the list must count,
+// and the floor of the time any search of them can take; -1 when the statement failed.
+int likeCount(const QDate &start, const QDate &end, const QString &keyword, double *ms)
+{
+    QString escaped = keyword;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("%"), QLatin1String("\\%"));
+    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
+    const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
+    QSqlQuery query(dm->ADOC);
+    query.prepare(QStringLiteral("select count(*) from szwd where djlx = ? and jdrq >= ? and jdrq <= ? and (sbmc like ? escape '\\' "
+                                 "or xhgg like ? escape '\\' or wtdw like ? escape '\\' or zzcj like ? escape '\\' "
+                                 "or sbbh like ? escape '\\')"));
+    query.addBindValue(kKind);
+    query.addBindValue(start.toString(QStringLiteral("yyyy-MM-dd")));
+    query.addBindValue(end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+    for (int i = 0; i < 5; ++i)
+        query.addBindValue(pattern);
+    std::vector<double> times;
+    int rows = -1;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!query.exec() || !query.next())
+            return -1;
+        rows = query.value(0).toInt();
+        times.push_back(elapsedMs(timer));
+    }
+    *ms = median(times);
+    return rows;
+}
+
+// The paging of the list: its first screen, the next page, a jump to the middle and to the
+// last page of a freshly searched list (no page read before but the first and the next), and
+// when the total arrived, for the default range of a year, a month and a day, with keywords
+// found in every record, in one of four and one of three, of one and two characters, "%" and
+// "_" alone and found nowhere; each beside the time of one pass of SQLite over the range's
+// rows (the floor of a keyword no index answers). Fails when a screen was not read or the list
+// does not count the rows of the LIKE test.
+bool benchPaging(const VerificationConfig &config)
 {
     struct View {
         const char *name;
         QString keyword;
-        int months;
+        int days; // the range: from this many days back up to today (0: the last 12 months)
+        int back; // the range ends this many days back
     };
-    const View views[] = {{"year", QString(), 12}, {"keyword", QStringLiteral("化工厂1"), 12}, {"month", QString(), 1}};
+    const View views[] = {
+        {"year", QString(), 0, 0},
+        {"month", QString(), 31, 0},
+        {"year, in every record", QStringLiteral("仪表厂"), 0, 0},
+        {"year, in every record", QStringLiteral("XM-"), 0, 0},
+        {"year, 1 in 4", QStringLiteral("数字温度指示"), 0, 0},
+        {"year, 1 in 3", QStringLiteral("仪表厂1"), 0, 0},
+        {"year, 1 in 30", QStringLiteral("化工厂1"), 0, 0},
+        {"year, 1 character", QStringLiteral("温"), 0, 0},
+        {"year, 1 character", QStringLiteral("7"), 0, 0},
+        {"year, 2 characters", QStringLiteral("电厂"), 0, 0},
+        {"year, % alone", QStringLiteral("%"), 0, 0},
+        {"year, _ alone", QStringLiteral("_"), 0, 0},
+        {"year, no match", QStringLiteral("无此厂家"), 0, 0},
+        {"year, no match, 1 character", QStringLiteral("Q"), 0, 0},
+        {"one day", QStringLiteral("仪表厂"), 1, 30},
+        {"month, 2 characters", QStringLiteral("厂1"), 31, 0},
+        {"month, 1 character", QStringLiteral("7"), 31, 0},
+    };
+    bool done = true;
     for (const View &view : views) {
-        std::vector<double> first, next, middle, last;
+        const QDate end = QDate::currentDate().addDays(-view.back);
+        const QDate start = view.days == 0 ? end.addMonths(-12) : end.addDays(1 - view.days);
+        double floorMs = 0;
+        const int expected = view.keyword.isEmpty() ? -2 : likeCount(start, end, view.keyword, &floorMs);
+        if (expected == -1) {
+            std::fprintf(stderr, "the LIKE count failed\n");
+            return false;
+        }
+        std::vector<double> first, next, total, middle, last;
         int rows = 0;
+        bool read = true;
         for (int run = 0; run < kRuns; ++run) {
             VerificationList list(config);
             list.resize(1280, 800);
             list.show();
             QCoreApplication::processEvents();
-            list.startDate()->setDate(QDate::currentDate().addMonths(-view.months));
+            list.startDate()->setDate(start);
+            list.endDate()->setDate(end);
             list.keywordEdit()->setText(view.keyword);
             RecordListModel *model = list.q_show();
-            const auto search = [&] {
-                QElapsedTimer timer;
-                timer.start();
-                list.FindRecords();
-                touchFirstScreen(list.grid());
-                return elapsedMs(timer);
-            };
-            first.push_back(search());
+            QElapsedTimer timer;
+            timer.start();
+            list.FindRecords();
+            touchFirstScreen(list.grid());
+            first.push_back(elapsedMs(timer));
+            read = read && screenRead(list.grid(), 0);
+            // The next page as a user scrolling on meets it: once its ids are read.
+            timer.restart();
+            while (model->counting() && model->rowCount() <= RecordListModel::kPageRows)
+                QCoreApplication::processEvents();
+            const bool hasNext = model->rowCount() > RecordListModel::kPageRows;
+            next.push_back(elapsedMs(timer) + showScreenAt(list.grid(), RecordListModel::kPageRows));
+            read = read && (!hasNext || screenRead(list.grid(), RecordListModel::kPageRows));
+            timer.restart();
+            while (model->counting())
+                QCoreApplication::processEvents();
+            total.push_back(first.back() + next.back() + elapsedMs(timer));
             rows = model->rowCount();
-            next.push_back(showScreenAt(list.grid(), RecordListModel::kPageRows));
-            search();
             middle.push_back(showScreenAt(list.grid(), rows / 2));
-            search();
+            read = read && screenRead(list.grid(), rows / 2);
             last.push_back(showScreenAt(list.grid(), std::max(0, rows - 30)));
+            read = read && screenRead(list.grid(), std::max(0, rows - 30));
+            const QString counter = list.counterLabel()->text();
+            read = read && counter.endsWith(QStringLiteral("总计：") + QString::number(rows));
         }
-        std::printf("paging, %s view (%d rows):\n", view.name, rows);
-        printTimes("  first screen:      ", first);
-        printTimes("  next page:         ", next);
-        printTimes("  jump to the middle:", middle);
-        printTimes("  jump to the end:   ", last);
+        std::printf("%s \"%s\", %s..%s, %d rows: first %.1f, next %.1f, middle %.1f, last %.1f, total after %.1f ms",
+                    view.name, qPrintable(view.keyword), qPrintable(start.toString(Qt::ISODate)), qPrintable(end.toString(Qt::ISODate)),
+                    rows, median(first), median(next), median(middle), median(last), median(total));
+        if (expected >= 0)
+            std::printf("; SQLite's pass over the range %.1f ms\n", floorMs);
+        else
+            std::printf("\n");
+        std::fflush(stdout);
+        if (!read || (expected >= 0 && rows != expected)) {
+            std::fprintf(stderr, "the list of %s \"%s\" was not read whole: %d rows of %d%s\n", view.name, qPrintable(view.keyword),
+                         rows, expected, read ? "" : ", a screen or the total missing");
+            done = false;
+        }
     }
+    return done;
 }
 
 // Exports a pressure-gauge record from the module's editor kRuns times; the median time of
@@ -356,8 +457,11 @@ int main(int argc, char **argv)
         list->FindRecords();
         touchFirstScreen(list->grid());
         search.push_back(elapsedMs(timer));
-        if (run == 0)
+        if (run == 0) {
+            while (list->q_show()->counting())
+                QCoreApplication::processEvents();
             std::printf("list rows %d, keyword rows %d\n", listRows, list->q_show()->rowCount());
+        }
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->close();
         delete list;
@@ -369,7 +473,8 @@ int main(int argc, char **argv)
     std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
                 *std::min_element(search.begin(), search.end()));
 
-    benchPaging(config);
+    if (!benchPaging(config))
+        return 1;
 
     RecordStore store(config);
     for (int run = 0; run < kRuns; ++run) {

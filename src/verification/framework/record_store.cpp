@@ -410,19 +410,9 @@ ListFilter RecordStore::Filter(const QDate &start, const QDate &end, const QStri
             filter.keywordParams << pattern;
         }
         filter.keywordWhere = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        const QString indexQuery = KeywordIndexQuery(keyword);
-        if (!indexQuery.isEmpty()) {
-            const QString lookup = QStringLiteral("id in (select rowid from szwd_keyword where szwd_keyword match ?)");
-            if (KeywordIndexDecides(keyword)) {
-                filter.keywordWhere = lookup;
-                filter.keywordParams = {indexQuery};
-                filter.keywordIndexAlone = config_.listCondition.isEmpty();
-            } else {
-                filter.keywordWhere.prepend(lookup + QStringLiteral(" and "));
-                filter.keywordParams.prepend(indexQuery);
-            }
-            filter.keywordIndexed = true;
-        }
+        filter.indexQuery = KeywordIndexQuery(keyword);
+        filter.keywordIndexed = !filter.indexQuery.isEmpty();
+        filter.keywordIndexAlone = filter.keywordIndexed && KeywordIndexDecides(keyword) && config_.listCondition.isEmpty();
     }
     const ListChoiceFilter &box = config_.listChoice;
     if (!box.column.isEmpty() && choice != box.allText) {

@@ -155,11 +155,15 @@ struct ListFilter {
     QVariantList rangeParams;
     QString rangeCount;  // a statement whose one value is the count of the date range's rows
     QVariantList rangeCountParams;
-    QString keywordWhere; // keyword and choice; empty without either; joined with "and"
+    // The keyword's LIKE test and the choice, tested on the row; empty without either.
+    QString keywordWhere;
     QVariantList keywordParams;
-    bool keywordIndexed = false; // the keyword part looks its rows up in the keyword index
-    // Besides the date range only the keyword index decides: keywordWhere is its lookup alone
-    // and keywordParams its query.
+    // The keyword index finds every row keywordWhere's keyword can match (indexQuery is its
+    // query): a keyword of three characters or more.
+    bool keywordIndexed = false;
+    QString indexQuery;
+    // Besides the date range only the keyword index decides (KeywordIndexDecides, no choice, no
+    // list condition): the records it finds are the rows keywordWhere lists.
     bool keywordIndexAlone = false;
 
     QString where() const { return keywordWhere.isEmpty() ? rangeWhere : rangeWhere + QStringLiteral(" and ") + keywordWhere; }

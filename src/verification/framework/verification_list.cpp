@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,7 +44,11 @@ bool isCheckColumn(const QString &field)
 RecordListModel::RecordListModel(QObject *parent)
     : QAbstractTableModel(parent)
     , columns_(DefaultListColumns())
+    , slices_(new QTimer(this))
 {
+    slices_->setSingleShot(true);
+    slices_->setInterval(0);
+    connect(slices_, &QTimer::timeout, this, &RecordListModel::readSlice);
 }
 
 void RecordListModel::setColumns(const QList<ListColumn> &columns)
@@ -55,62 +61,176 @@ void RecordListModel::setColumns(const QList<ListColumn> &columns)
 bool RecordListModel::open(const ListFilter &filter)
 {
     beginResetModel();
-    const bool sameRange = filter.rangeWhere == filter_.rangeWhere && filter.rangeParams == filter_.rangeParams
-                           && rangeCounted_;
+    slices_->stop();
+    counting_ = false;
     filter_ = filter;
     pages_.clear();
     ids_.clear();
     count_ = 0;
-    // The date range is counted without reading its rows (ListFilter::rangeCount). When it
-    // holds a good part of the table, a narrowed list's ids are read walking the table from its
-    // newest row back and a plain list's through the (djlx, id, jdrq) index in record order; a
-    // narrow range is read through the date index instead. A new keyword over the same dates
-    // keeps that choice; a keyword the keyword index answers needs none of it.
-    QSqlQuery query(dm->ADOC);
     bool ok = true;
-    if (filter.keywordIndexed && !sameRange)
-        rangeCounted_ = false; // what was counted was another range
-    if (!filter.keywordIndexed && (!sameRange || filter.keywordWhere.isEmpty())) {
-        rangeCounted_ = false;
+    if (filter.keywordWhere.isEmpty()) {
+        // The date range is counted without reading its rows (ListFilter::rangeCount). When it
+        // holds a good part of the table its pages are picked through the (djlx, id, jdrq)
+        // index in record order, else through the date index.
+        QSqlQuery query(dm->ADOC);
         ok = dm->OpenQuery(query, QStringLiteral("select (") + filter.rangeCount + QStringLiteral("), (select max(id) from szwd)"),
                            filter.rangeCountParams)
              && query.next();
         if (ok) {
-            rangeCounted_ = true;
             count_ = query.value(0).toInt();
             wideRange_ = qint64(count_) * kWideRangeShare > query.value(1).toLongLong();
         }
-    }
-    if (ok && !filter.keywordWhere.isEmpty()) {
-        // A narrowed list's ids are read once, newest first, so that every page reads its own
-        // rows by id and none searches again: a page far down costs what the first does.
-        QString statement = QStringLiteral("select id from szwd") + source() + filter.where() + QStringLiteral(" order by id desc");
-        QVariantList params = filter.params();
-        if (filter.keywordIndexAlone) {
-            // The keyword index's records newest first, each checked for module and dates in
-            // the (id, djlx, jdrq) index without reading its row.
-            statement = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
-                                       "order by rowid desc) join szwd indexed by idx_szwd_id_djlx_jdrq on id = hit where ")
-                        + filter.rangeWhere + QStringLiteral(" order by hit desc");
-            params = filter.keywordParams + filter.rangeParams;
-        }
-        ok = dm->OpenIds(statement, params, ids_);
-        count_ = ok ? int(ids_.size()) : 0;
-        if (!ok)
+    } else {
+        ok = openNarrowed();
+        if (!ok) {
+            slices_->stop();
+            counting_ = false;
             ids_.clear();
+            count_ = 0;
+        }
     }
     endResetModel();
     return ok;
 }
 
+bool RecordListModel::openNarrowed()
+{
+    // The lowest and highest id of the module's records in the date range (its list condition
+    // aside), read from an index without a row: through the date index when the range holds
+    // fewer of the module's records than lie outside it (by the day counts), else walking the
+    // (djlx, id, jdrq) index from each end to the range's first record.
+    QSqlQuery query(dm->ADOC);
+    const QVariantList range = filter_.rangeParams.mid(0, 3);
+    const QString start = range.at(1).toString(), dayAfter = range.at(2).toString().left(10);
+    if (!dm->OpenQuery(query,
+                       QStringLiteral("select coalesce(sum(case when day >= ? and day <= ? then n end), 0), coalesce(sum(n), 0) "
+                                      "from szwd_day_count where djlx = ?"),
+                       {start, dayAfter, range.at(0)})
+        || !query.next())
+        return false;
+    qint64 inRange = query.value(0).toLongLong();
+    const bool throughDates = inRange <= query.value(1).toLongLong() - inRange;
+    const QString ends = QStringLiteral("(select id from szwd indexed by idx_szwd_djlx_id where djlx=? and jdrq>=? and jdrq<=? order by id%1 limit 1)");
+    const bool read = throughDates
+                          ? dm->OpenQuery(query,
+                                          QStringLiteral("select min(id), max(id), count(*) from szwd indexed by idx_szwd_djlx_jdrq "
+                                                         "where djlx=? and jdrq>=? and jdrq<=?"),
+                                          range)
+                          : dm->OpenQuery(query, QStringLiteral("select ") + ends.arg(QString()) + QStringLiteral(", ")
+                                                     + ends.arg(QStringLiteral(" desc")),
+                                          range + range);
+    if (!read || !query.next())
+        return false;
+    if (query.value(0).isNull())
+        return true; // no record in the range
+    const qint64 low = query.value(0).toLongLong();
+    const qint64 high = query.value(1).toLongLong();
+    if (throughDates)
+        inRange = query.value(2).toLongLong();
+    query.finish();
+    if (!filter_.keywordIndexed && high - low + 1 > kWideRangeShare * inRange) {
+        // Tested on the rows, and the range's records lie scattered among others': its rows
+        // are tested through the date index, all at once (a pass over the range's rows).
+        const bool ok = dm->OpenIds(QStringLiteral("select id from szwd indexed by idx_szwd_djlx_jdrq where ") + filter_.rangeWhere
+                                        + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc"),
+                                    filter_.rangeParams + filter_.keywordParams, ids_);
+        count_ = int(ids_.size());
+        return ok;
+    }
+    // Otherwise the ids from the range's highest down to its lowest are walked newest first,
+    // a keyword of three characters or more through the keyword index's records (checked in
+    // the (id, djlx, jdrq) index alone when the index decides, else on the row), a shorter one
+    // or a choice alone on the table's rows; the first page stops the walk, the rest is
+    // walked in slices afterwards (readSlice).
+    const QString hits = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
+                                        "and rowid >= ? and rowid < ? order by rowid desc) cross join szwd ");
+    if (filter_.keywordIndexAlone)
+        walk_ = hits + QStringLiteral("indexed by idx_szwd_id_djlx_jdrq on id = hit where ") + filter_.rangeWhere
+                + QStringLiteral(" order by hit desc");
+    else if (filter_.keywordIndexed)
+        walk_ = hits + QStringLiteral("on id = hit where ") + filter_.rangeWhere + QStringLiteral(" and ") + filter_.keywordWhere
+                + QStringLiteral(" order by hit desc");
+    else
+        walk_ = QStringLiteral("select id from szwd not indexed where id >= ? and id < ? and ") + filter_.rangeWhere
+                + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc");
+    walkFloor_ = low;
+    walked_ = high + 1;
+    if (!readIds(low, walked_, QStringLiteral(" limit %1").arg(kPageRows)))
+        return false;
+    if (ids_.size() == kPageRows)
+        walked_ = ids_.last();
+    else
+        walked_ = low; // fewer than a page: the range is walked
+    if (walked_ > walkFloor_ && walked_ - walkFloor_ <= kAtOnceIds) {
+        if (!readIds(walkFloor_, walked_))
+            return false;
+        walked_ = walkFloor_;
+    }
+    count_ = int(ids_.size());
+    counting_ = walked_ > walkFloor_;
+    if (counting_) {
+        sliceIds_ = kFirstSliceIds;
+        slices_->start();
+    }
+    return true;
+}
+
+bool RecordListModel::readIds(qint64 lower, qint64 upper, const QString &tail)
+{
+    QVariantList params;
+    if (filter_.keywordIndexed)
+        params << filter_.indexQuery;
+    params << lower << upper << filter_.rangeParams;
+    if (!filter_.keywordIndexAlone)
+        params << filter_.keywordParams;
+    QVector<qint64> ids;
+    if (!dm->OpenIds(walk_ + tail, params, ids))
+        return false;
+    ids_ += ids;
+    return true;
+}
+
+void RecordListModel::readSlice()
+{
+    if (!counting_)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 lower = std::max(walkFloor_, walked_ - sliceIds_);
+    if (readIds(lower, walked_)) {
+        walked_ = lower;
+        // The next slice is sized to take about kSliceMs, growing or shrinking fourfold at most.
+        const double ms = std::max(0.1, double(timer.nsecsElapsed()) / 1e6);
+        sliceIds_ = std::clamp(qint64(double(sliceIds_) * kSliceMs / ms), std::max<qint64>(kAtOnceIds, sliceIds_ / 4), sliceIds_ * 4);
+    } else {
+        walked_ = walkFloor_; // the error dialog has been shown; the list keeps what was read
+    }
+    counting_ = walked_ > walkFloor_;
+    // Whole pages only while counting, so no page is read before all its ids are.
+    const int shown = counting_ ? int(ids_.size()) / kPageRows * kPageRows : int(ids_.size());
+    if (shown > count_) {
+        beginInsertRows(QModelIndex(), count_, shown - 1);
+        count_ = shown;
+        endInsertRows();
+    }
+    if (counting_)
+        slices_->start();
+    else
+        emit counted();
+}
+
+void RecordListModel::finishCount()
+{
+    if (!counting_)
+        return;
+    slices_->stop();
+    sliceIds_ = walked_ - walkFloor_;
+    readSlice();
+}
+
 QString RecordListModel::source() const
 {
-    if (filter_.keywordIndexed)
-        return QStringLiteral(" where ");
-    if (!wideRange_)
-        return QStringLiteral(" indexed by idx_szwd_djlx_jdrq where ");
-    return filter_.keywordWhere.isEmpty() ? QStringLiteral(" indexed by idx_szwd_djlx_id where ")
-                                          : QStringLiteral(" not indexed where ");
+    return wideRange_ ? QStringLiteral(" indexed by idx_szwd_djlx_id where ") : QStringLiteral(" indexed by idx_szwd_djlx_jdrq where ");
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
@@ -289,6 +409,7 @@ VerificationList::VerificationList(const VerificationConfig &config, QWidget *pa
     connect(grid_, &QTableView::doubleClicked, this, [this] { EditRecord(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &VerificationList::ShowRecordCounter);
     connect(model_, &QAbstractItemModel::modelReset, this, &VerificationList::ShowRecordCounter);
+    connect(model_, &RecordListModel::counted, this, &VerificationList::ShowRecordCounter);
     ShowRecordCounter();
 }
 
@@ -348,7 +469,10 @@ void VerificationList::ShowRecordCounter()
     const int total = model_->rowCount();
     const QModelIndex current = grid_ ? grid_->currentIndex() : QModelIndex();
     const int number = total == 0 ? 0 : (current.isValid() ? current.row() + 1 : 1);
-    counter_->setText(QStringLiteral("当前:%1/总计：%2").arg(number).arg(total));
+    // The total of a list still counting follows when counted.
+    counter_->setText(QStringLiteral("当前:%1/总计：%2")
+                          .arg(number)
+                          .arg(model_->counting() ? QStringLiteral("…") : QString::number(total)));
 }
 
 void VerificationList::EnsureOutputModule()
@@ -427,6 +551,7 @@ void VerificationList::DeleteRecord()
 
 void VerificationList::ExportList()
 {
+    model_->finishCount();
     dm->ExportGridToXls(grid_);
 }
 

@@ -3,9 +3,10 @@
 // dates, optionally filtered by a keyword, newest first, with add, edit, copy, delete and
 // export. One class for every module; the module is its VerificationConfig.
 //
-// The grid's model reads rows lazily, a page at a time as the grid asks for them, and counts
-// the rows with one statement (a list narrowed by a keyword or a choice reads its ids with it),
-// so a list over a very large table opens at once and any page costs what the first does.
+// The grid's model reads rows lazily, a page at a time as the grid asks for them. A plain list
+// is counted with one statement; a list narrowed by a keyword or a choice reads its first page
+// at once and its further ids afterwards, a slice per turn of the event loop, so its first page
+// shows at once whatever the keyword and the total follows (counting()).
 #include "record_store.h"
 #include "single_window.h"
 
@@ -23,6 +24,7 @@ class QTableView;
 class QToolButton;
 class QAction;
 class QComboBox;
+class QTimer;
 
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -33,10 +35,16 @@ public:
     // The grid's columns (the temperature modules' until set).
     void setColumns(const QList<ListColumn> &columns);
 
-    // Counts the rows of the filter and forgets the rows read so far; false (and an empty
-    // list) when the statement fails, after the SQL error dialog.
+    // Counts the rows of the filter, or for a narrowed list reads its first page and starts
+    // counting the rest, and forgets the rows read so far; false (and an empty list) when the
+    // statement fails, after the SQL error dialog.
     bool open(const ListFilter &filter);
     bool reload() { return open(filter_); }
+    // Whether a narrowed list is still reading its ids: its rows so far are listed (whole
+    // pages), its total is not known yet. counted() follows when it is.
+    bool counting() const { return counting_; }
+    // Reads the ids left at once (an export lists every row).
+    void finishCount();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -50,20 +58,43 @@ public:
     // Pages read since the last open (the benchmark and tests look at it).
     int pagesRead() const { return int(pages_.size()); }
 
+signals:
+    // A narrowed list's ids are all read: rowCount() is its total.
+    void counted();
+
 private:
-    // A date range holding more than 1/kWideRangeShare of the table is read in record order
-    // (the table or the (djlx, id, jdrq) index) rather than through the date index.
+    // A date range holding more than 1/kWideRangeShare of the table (a plain list), or whose
+    // records' ids spread over no more than kWideRangeShare times their number (a list
+    // narrowed without the keyword index), is read in record order rather than through the
+    // date index.
     static constexpr int kWideRangeShare = 4;
+    // Ids left below the first page that are read with it rather than afterwards.
+    static constexpr qint64 kAtOnceIds = 1024;
+    // The ids a narrowed list walks in its first slice after the first page; later slices are
+    // sized to take about kSliceMs each.
+    static constexpr qint64 kFirstSliceIds = 16384;
+    static constexpr double kSliceMs = 20;
 
     const QVector<QSqlRecord> &page(int number) const;
     QString source() const;
+    bool openNarrowed();
+    // The narrowed list's ids in [lower, upper), newest first, appended to ids_.
+    bool readIds(qint64 lower, qint64 upper, const QString &tail = QString());
+    void readSlice();
 
     QList<ListColumn> columns_;
     ListFilter filter_;
     int count_ = 0;
     bool wideRange_ = false;
     QVector<qint64> ids_; // a narrowed list's ids, newest first
-    bool rangeCounted_ = false;
+    // A narrowed list walked in record order: its statement, ids from walkFloor_ up to walked_
+    // (excluded) still to read, the next slice's width.
+    QString walk_;
+    bool counting_ = false;
+    qint64 walkFloor_ = 0;
+    qint64 walked_ = 0;
+    qint64 sliceIds_ = kFirstSliceIds;
+    QTimer *slices_ = nullptr;
     mutable QHash<int, QVector<QSqlRecord>> pages_;
 };
 
