@@ -21,6 +21,7 @@
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "verification_list.h"
+#include "xlsx_book.h"
 #include "xlsx_pages.h"
 #include "xlsx_template.h"
 
@@ -157,7 +158,7 @@ void printTimes(const char *what, const std::vector<double> &times)
 // The paging of the list: after its first screen, the next page, a jump to the middle and to
 // the last page, each on a freshly searched list (no page read before but the first), for the
 // default range of a year, a keyword over it and the last month.
-void benchPaging(const VerificationConfig &config)
+bool benchPaging(const VerificationConfig &config)
 {
     struct View {
         const char *name;
@@ -191,12 +192,17 @@ void benchPaging(const VerificationConfig &config)
             search();
             last.push_back(showScreenAt(list.grid(), std::max(0, rows - 30)));
         }
+        if (rows == 0) {
+            std::fprintf(stderr, "paging, %s view: the list shows no record\n", view.name);
+            return false;
+        }
         std::printf("paging, %s view (%d rows):\n", view.name, rows);
         printTimes("  first screen:      ", first);
         printTimes("  next page:         ", next);
         printTimes("  jump to the middle:", middle);
         printTimes("  jump to the end:   ", last);
     }
+    return true;
 }
 
 // Exports a pressure-gauge record from the module's editor kRuns times; the median time of
@@ -233,6 +239,12 @@ double benchExport(BenchSeam &seam, std::vector<double> *times)
         timer.restart();
         ok = exporter->ExportRecord(name) && seam.infos.value(0).startsWith(QStringLiteral("导出成功"));
         times->push_back(elapsedMs(timer));
+        // The workbook written holds the record: read back, it shows the certificate number.
+        QVector<QStringList> rows;
+        ok = ok && ReadXlsxSheet(exporter->lastFile(), 0, &rows)
+             && std::any_of(rows.cbegin(), rows.cend(), [](const QStringList &row) {
+                    return row.contains(QStringLiteral("JDZ2024-001"));
+                });
         QFile::remove(exporter->lastFile());
     }
     if (!ok)
@@ -358,6 +370,10 @@ int main(int argc, char **argv)
         search.push_back(elapsedMs(timer));
         if (run == 0)
             std::printf("list rows %d, keyword rows %d\n", listRows, list->q_show()->rowCount());
+        if (listRows == 0 || list->q_show()->rowCount() == 0) {
+            std::fprintf(stderr, "the list shows %d records, the keyword %d\n", listRows, list->q_show()->rowCount());
+            return 1;
+        }
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->close();
         delete list;
@@ -369,9 +385,17 @@ int main(int argc, char **argv)
     std::printf("keyword search:           median %.1f ms (min %.1f)\n", median(search),
                 *std::min_element(search.begin(), search.end()));
 
-    benchPaging(config);
+    if (!benchPaging(config))
+        return 1;
 
     RecordStore store(config);
+    const auto stored = [](const char *table) {
+        QSqlQuery count(dm->ADOC);
+        return count.exec(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) && count.next()
+                   ? count.value(0).toLongLong()
+                   : -1;
+    };
+    const qint64 recordsBefore = stored("szwd"), readingsBefore = stored("szwd_sub1");
     for (int run = 0; run < kRuns; ++run) {
         VerificationRecord record;
         if (!store.LoadRecord(record, 0, 0, QDateTime::currentDateTime(), DefaultsFromDataModule()))
@@ -392,6 +416,10 @@ int main(int argc, char **argv)
     }
     std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),
                 *std::min_element(save.begin(), save.end()));
+    if (stored("szwd") != recordsBefore + kRuns || stored("szwd_sub1") != readingsBefore + 10 * kRuns) {
+        std::fprintf(stderr, "the saves did not store their records and readings\n");
+        return 1;
+    }
 
     std::vector<double> exports;
     if (benchExport(seam, &exports) < 0)
@@ -404,6 +432,10 @@ int main(int argc, char **argv)
     if (longText < 0)
         return 1;
     std::printf("pages of 32,767 characters in a column 1 wide: median %.1f ms, %d breaks\n", longText, breaks);
+    if (breaks < 2) {
+        std::fprintf(stderr, "the long text was laid out on one page\n");
+        return 1;
+    }
     const double toEnd = benchHostilePages(dir.path(), 10, true, &breaks);
     if (toEnd < 0)
         return 1;
