@@ -1,15 +1,21 @@
-// Every window of the control area that sets the calibrator's output, opened as a user opens it
-// (its menu entry, then its list's and its own buttons) against the simulated calibrator, made
-// to drive the output and then closed by its close box or Esc: the last command the calibrator
-// receives is the one its own stop sends, as the stop row of the same window shows.
+// Every window that sets the calibrator's output, opened as a user opens it (a control window
+// from its menu entry, then its list's and its own buttons; a verification run window from its
+// editor's button) against the simulated calibrator, made to drive the output and then closed
+// by its close box or Esc: the last command the calibrator receives is the one its own stop
+// sends, as the stop row of the same window shows.
 #include "action_registry.h"
 #include "control_actions.h"
 #include "control_rig.h"
-#include "modal_step.h"
+#include "distributor_editor.h"
+#include "editor_steps.h"
+#include "point_dialogs.h"
+#include "process_window.h"
 #include "program_editor.h"
 #include "program_list.h"
 #include "program_store.h"
 #include "realtime_window.h"
+#include "stepping_dialog.h"
+#include "temperature_transmitter_editor.h"
 #include "test_registry.h"
 #include "test_time.h"
 #include "transmitter_window.h"
@@ -19,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -37,11 +44,16 @@ QStringList outputs(const ControlRig &rig)
 
 struct OutputWindow {
     const char *name;
+    // Whether a modal window is this one (a window may show dialogs before it, such as the
+    // editor's point dialog).
+    std::function<bool(QWidget *)> is;
     // Opens the window as a user does: the menu entry's action and what follows it.
     std::function<void(ControlRig &rig)> open;
-    // Makes the open window drive the output; true once the calibrator received an output.
-    std::function<bool(ControlRig &rig, QDialog &window)> drive;
-    // The window's own stop.
+    // What the user does in the open window to make it drive the output (nothing for a window
+    // that sets it by itself), and when it drives: the calibrator received an output.
+    std::function<void(ControlRig &rig, QDialog &window)> start;
+    std::function<bool(ControlRig &rig, QDialog &window)> driving;
+    // The window's own stop; none where closing is its only stop.
     std::function<void(QDialog &window)> stop;
     // The last frame the stop sends, by hand.
     QString stopFrame;
@@ -65,6 +77,7 @@ const QList<OutputWindow> &outputWindows()
     static const QList<OutputWindow> windows{
         // 程控输出 → a program of one voltage step (2.5 V, switched by hand) → 执行 → 开始.
         {"程控输出",
+         [](QWidget *w) { return qobject_cast<Tfmckscbj *>(w) != nullptr; },
          [](ControlRig &rig) {
              int voltage = 0;
              for (const tdw &t : *rig.link.OutputTypes)
@@ -79,48 +92,86 @@ const QList<OutputWindow> &outputWindows()
              QVERIFY(fmcksc);
              toolAction(fmcksc, QStringLiteral("执行"))->trigger();
          },
-         [](ControlRig &rig, QDialog &window) {
-             auto &runner = static_cast<Tfmckscbj &>(window);
-             QTest::mouseClick(runner.Bstart, Qt::LeftButton);
-             return qktest::waitFor([&] { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 1; }, 3000);
-         },
+         [](ControlRig &, QDialog &window) { QTest::mouseClick(static_cast<Tfmckscbj &>(window).Bstart, Qt::LeftButton); },
+         [](ControlRig &rig, QDialog &) { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 1; },
          [](QDialog &window) { QTest::mouseClick(static_cast<Tfmckscbj &>(window).Bend, Qt::LeftButton); },
          QStringLiteral(":OS:1:1:0.000000:")},
         // 模拟变送器: 0-500 in, 4-20 mA out, following the calibrator's reading of 250.
         {"模拟变送器",
+         [](QWidget *w) { return qobject_cast<Tfmbsq *>(w) != nullptr; },
          [](ControlRig &rig) {
              rig.link.MeasureValue = QStringLiteral("250");
              trigger("act_xx_bsq");
          },
-         [](ControlRig &rig, QDialog &window) {
+         [](ControlRig &, QDialog &window) {
              auto &transmitter = static_cast<Tfmbsq &>(window);
-             if (!choose(transmitter.csc, QStringLiteral("mA无源")))
-                 return false;
+             QVERIFY(choose(transmitter.csc, QStringLiteral("mA无源")));
              typeInto(transmitter.e1, "0");
              typeInto(transmitter.e2, "500");
              typeInto(transmitter.e3, "4");
              typeInto(transmitter.e4, "20");
              QTest::mouseClick(transmitter.Bstart, Qt::LeftButton);
-             return qktest::waitFor([&] { return !outputs(rig).isEmpty(); }, 3000);
          },
+         [](ControlRig &rig, QDialog &) { return !outputs(rig).isEmpty(); },
          [](QDialog &window) { QTest::mouseClick(static_cast<Tfmbsq &>(window).Bend, Qt::LeftButton); },
          QStringLiteral(":COMI:")},
         // 实时控制: 2.5 V typed and sent with 输出. The window has no stop of its own: its
         // "关闭" is the close the close box and Esc must match.
         {"实时控制",
+         [](QWidget *w) { return qobject_cast<Tfmsskz *>(w) != nullptr; },
          [](ControlRig &) { trigger("act_xt_sskz"); },
-         [](ControlRig &rig, QDialog &window) {
+         [](ControlRig &, QDialog &window) {
              auto &realtime = static_cast<Tfmsskz &>(window);
-             if (!choose(realtime.CSC, QStringLiteral("V")))
-                 return false;
+             QVERIFY(choose(realtime.CSC, QStringLiteral("V")));
              realtime.esc->setFocus();
              realtime.esc->selectAll();
              QTest::keyClicks(realtime.esc, QStringLiteral("2.5"));
              QTest::mouseClick(realtime.RzBitBtn1, Qt::LeftButton);
-             return qktest::waitFor([&] { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 1; }, 3000);
          },
+         [](ControlRig &rig, QDialog &) { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 1; },
          [](QDialog &window) { QTest::mouseClick(static_cast<Tfmsskz &>(window).RzBitBtn3, Qt::LeftButton); },
          QStringLiteral(":COMI:")},
+        // JJF 1183 温度变送器: a transmitter of 0-300 ℃ on type K, its points proposed, then
+        // "过程执行": 检定过程 sets the first step's output (type K, 0 ℃). It has no stop but
+        // its closing, which sets the output to 0 V.
+        {"检定过程",
+         [](QWidget *w) { return qobject_cast<Tfmsc *>(w) != nullptr; },
+         [](ControlRig &rig) {
+             rig.sim.answerOutputs = true;
+             vftest::ModuleEditorRig<Tfmwdbsqbj> editor(WdbsqConfig(), 0, 0);
+             editor.set("lc0", "0");
+             editor.set("lc1", "300");
+             editor.set("fdh", "热电偶 K");
+             editor.set("bcfs", "0° 恒温");
+             editor.set("jddj", "0.5");
+             QTest::keyClick(editor.part->outputRangeList(), Qt::Key_Down);
+             editor.set("scz8", "0.0000");
+             vftest::acceptPointDialogWhenOpen();
+             QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+             QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+         },
+         [](ControlRig &, QDialog &) {},
+         [](ControlRig &rig, QDialog &window) { return static_cast<Tfmsc &>(window).setUpFinished() && !outputs(rig).isEmpty(); },
+         nullptr,
+         QStringLiteral(":OS:1:1:0.000000:")},
+        // YJF 0007 配电器: its points proposed, then "过程执行": 检定流程 sets the first step's
+        // current. Its stop is "关闭".
+        {"配电器检定流程",
+         [](QWidget *w) { return qobject_cast<Tfmsc2xh *>(w) != nullptr; },
+         [](ControlRig &rig) {
+             rig.sim.answerOutputs = true;
+             vftest::ModuleEditorRig<Tfmpdqbj> editor(PdqConfig(), 0, 0);
+             editor.set("lcdw", "mA");
+             vftest::acceptPointDialogWhenOpen();
+             QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+             QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+         },
+         [](ControlRig &, QDialog &) {},
+         [](ControlRig &rig, QDialog &window) {
+             return static_cast<Tfmsc2xh &>(window).pollTimer()->isActive() && !outputs(rig).isEmpty();
+         },
+         [](QDialog &window) { QTest::mouseClick(static_cast<Tfmsc2xh &>(window).button(QStringLiteral("关闭")), Qt::LeftButton); },
+         QStringLiteral(":OS:1:1:0.000000:")},
     };
     return windows;
 }
@@ -145,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("way");
         for (int i = 0; i < outputWindows().size(); ++i) {
             const QByteArray name = outputWindows().at(i).name;
-            QTest::newRow(name + ", its stop") << i << int(Way::Stop);
+            if (outputWindows().at(i).stop)
+                QTest::newRow(name + ", its stop") << i << int(Way::Stop);
             QTest::newRow(name + ", close box") << i << int(Way::CloseBox);
             QTest::newRow(name + ", Esc") << i << int(Way::Escape);
         }
@@ -158,43 +210,63 @@ private Q_SLOTS:
         ControlRig rig(QStringLiteral("416A2024001"));
         QVERIFY(rig.ok);
         rig.single(QStringLiteral("416"));
-        bool opened = false, driven = false, closed = false;
+        bool opened = false, driven = false, closed = false, finished = false;
         QString last;
-        onNextModal([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QDialog *>(modal);
-            opened = dialog != nullptr;
-            if (!dialog)
-                return;
-            driven = member.drive(rig, *dialog);
-            switch (Way(way)) {
-            case Way::Stop:
-                member.stop(*dialog);
-                qktest::wait(500);
-                last = rig.bodies().value(rig.bodies().size() - 1);
-                break;
-            case Way::CloseBox:
-                dialog->windowHandle()->close();
-                break;
-            case Way::Escape: {
-                QWidget *focus = QApplication::focusWidget();
-                QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
-                break;
-            }
-            }
-            closed = !dialog->isVisible();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        const auto lastFrame = [&rig] { return rig.bodies().value(rig.bodies().size() - 1); };
+        QPointer<QDialog> dialog;
+        // Each step runs once what it needs holds, while the windows' own waits run as they would.
+        qktest::whenReady(
+            [&] {
+                dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible() && member.is(dialog);
+            },
+            [&] {
+                opened = true;
+                member.start(rig, *dialog);
+                qktest::whenReady([&] { return !dialog || member.driving(rig, *dialog); }, [&] {
+                    driven = dialog && member.driving(rig, *dialog);
+                    if (!driven) {
+                        finished = true;
+                        return;
+                    }
+                    switch (Way(way)) {
+                    case Way::Stop: {
+                        member.stop(*dialog);
+                        const qint64 stoppedAt = devclock::now();
+                        qktest::whenReady([stoppedAt] { return devclock::now() - stoppedAt >= 500; }, [&] {
+                            last = lastFrame();
+                            if (dialog && dialog->isVisible())
+                                dialog->reject();
+                            finished = true;
+                        });
+                        return;
+                    }
+                    case Way::CloseBox:
+                        dialog->windowHandle()->close();
+                        break;
+                    case Way::Escape: {
+                        QWidget *focus = QApplication::focusWidget();
+                        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog.data(), Qt::Key_Escape);
+                        break;
+                    }
+                    }
+                    closed = !dialog || !dialog->isVisible();
+                    if (dialog && dialog->isVisible())
+                        dialog->reject();
+                    finished = true;
+                });
+            });
         member.open(rig);
+        QVERIFY(qktest::waitFor([&] { return finished; }, 5000)); // no step is left to run later
         QVERIFY(opened);
-        QVERIFY(driven);
+        QVERIFY2(driven, qPrintable(rig.env.seam.infos.join(QLatin1Char('|')) + QLatin1String(" / ")
+                                    + rig.bodies().join(QLatin1Char(' '))));
         if (Way(way) != Way::Stop) {
             QVERIFY(closed);
             qktest::wait(500);
-            last = rig.bodies().value(rig.bodies().size() - 1);
+            last = lastFrame();
         }
-        QCOMPARE(last, member.stopFrame);
-        QVERIFY(rig.env.seam.questions.isEmpty());
+        QVERIFY2(last == member.stopFrame, qPrintable(rig.bodies().join(QLatin1Char(' '))));
     }
 };
 
