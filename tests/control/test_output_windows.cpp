@@ -72,6 +72,20 @@ QAction *toolAction(QWidget *window, const QString &text)
     return nullptr;
 }
 
+// A module's editor, its fields typed by `describe` and its points proposed, then "过程执行":
+// the run window opens.
+template <typename Part>
+void runFromEditor(ControlRig &rig, const VerificationConfig &config,
+                   const std::function<void(vftest::ModuleEditorRig<Part> &)> &describe)
+{
+    rig.sim.answerOutputs = true; // a text calibrator answers each output once it has set it
+    vftest::ModuleEditorRig<Part> editor(config, 0, 0);
+    describe(editor);
+    vftest::acceptPointDialogWhenOpen();
+    QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+    QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+}
+
 const QList<OutputWindow> &outputWindows()
 {
     static const QList<OutputWindow> windows{
@@ -137,18 +151,15 @@ const QList<OutputWindow> &outputWindows()
         {"检定过程",
          [](QWidget *w) { return qobject_cast<Tfmsc *>(w) != nullptr; },
          [](ControlRig &rig) {
-             rig.sim.answerOutputs = true;
-             vftest::ModuleEditorRig<Tfmwdbsqbj> editor(WdbsqConfig(), 0, 0);
-             editor.set("lc0", "0");
-             editor.set("lc1", "300");
-             editor.set("fdh", "热电偶 K");
-             editor.set("bcfs", "0° 恒温");
-             editor.set("jddj", "0.5");
-             QTest::keyClick(editor.part->outputRangeList(), Qt::Key_Down);
-             editor.set("scz8", "0.0000");
-             vftest::acceptPointDialogWhenOpen();
-             QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-             QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+             runFromEditor<Tfmwdbsqbj>(rig, WdbsqConfig(), [](vftest::ModuleEditorRig<Tfmwdbsqbj> &editor) {
+                 editor.set("lc0", "0");
+                 editor.set("lc1", "300");
+                 editor.set("fdh", "热电偶 K");
+                 editor.set("bcfs", "0° 恒温");
+                 editor.set("jddj", "0.5");
+                 QTest::keyClick(editor.part->outputRangeList(), Qt::Key_Down);
+                 editor.set("scz8", "0.0000");
+             });
          },
          [](ControlRig &, QDialog &) {},
          [](ControlRig &rig, QDialog &window) { return static_cast<Tfmsc &>(window).setUpFinished() && !outputs(rig).isEmpty(); },
@@ -159,12 +170,8 @@ const QList<OutputWindow> &outputWindows()
         {"配电器检定流程",
          [](QWidget *w) { return qobject_cast<Tfmsc2xh *>(w) != nullptr; },
          [](ControlRig &rig) {
-             rig.sim.answerOutputs = true;
-             vftest::ModuleEditorRig<Tfmpdqbj> editor(PdqConfig(), 0, 0);
-             editor.set("lcdw", "mA");
-             vftest::acceptPointDialogWhenOpen();
-             QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
-             QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+             runFromEditor<Tfmpdqbj>(rig, PdqConfig(),
+                                     [](vftest::ModuleEditorRig<Tfmpdqbj> &editor) { editor.set("lcdw", "mA"); });
          },
          [](ControlRig &, QDialog &) {},
          [](ControlRig &rig, QDialog &window) {
