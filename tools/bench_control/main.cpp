@@ -92,6 +92,9 @@ int main(int argc, char *argv[])
         work.push_back(double(timer.nsecsElapsed()) / 1e6);
         app.processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // What the link let go (deleteLater) goes between ticks, as in the program's event
+        // loop; this loop runs outside one, where it would pile up and slow every later tick.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Mean of the 50 ticks ending at the given sample count.
     const auto around = [](const std::vector<double> &v, int count) {
