@@ -14,10 +14,12 @@
 #include "program_list.h"
 #include "program_store.h"
 #include "realtime_window.h"
+#include "step_panels.h"
 #include "stepping_dialog.h"
 #include "temperature_transmitter_editor.h"
 #include "test_registry.h"
 #include "test_time.h"
+#include "totalizer_editor.h"
 #include "transmitter_window.h"
 #include "widget_steps.h"
 
@@ -44,6 +46,9 @@ QStringList outputs(const ControlRig &rig)
 
 struct OutputWindow {
     const char *name;
+    // The calibrator: a single-module 416, or the modular 026 (three output modules and a
+    // measurement module) that the flow totalizer's windows need.
+    bool modular = false;
     // Whether a modal window is this one (a window may show dialogs before it, such as the
     // editor's point dialog).
     std::function<bool(QWidget *)> is;
@@ -91,6 +96,7 @@ const QList<OutputWindow> &outputWindows()
     static const QList<OutputWindow> windows{
         // 程控输出 → a program of one voltage step (2.5 V, switched by hand) → 执行 → 开始.
         {"程控输出",
+         false,
          [](QWidget *w) { return qobject_cast<Tfmckscbj *>(w) != nullptr; },
          [](ControlRig &rig) {
              int voltage = 0;
@@ -112,6 +118,7 @@ const QList<OutputWindow> &outputWindows()
          QStringLiteral(":OS:1:1:0.000000:")},
         // 模拟变送器: 0-500 in, 4-20 mA out, following the calibrator's reading of 250.
         {"模拟变送器",
+         false,
          [](QWidget *w) { return qobject_cast<Tfmbsq *>(w) != nullptr; },
          [](ControlRig &rig) {
              rig.link.MeasureValue = QStringLiteral("250");
@@ -132,6 +139,7 @@ const QList<OutputWindow> &outputWindows()
         // 实时控制: 2.5 V typed and sent with 输出. The window has no stop of its own: its
         // "关闭" is the close the close box and Esc must match.
         {"实时控制",
+         false,
          [](QWidget *w) { return qobject_cast<Tfmsskz *>(w) != nullptr; },
          [](ControlRig &) { trigger("act_xt_sskz"); },
          [](ControlRig &, QDialog &window) {
@@ -149,6 +157,7 @@ const QList<OutputWindow> &outputWindows()
         // "过程执行": 检定过程 sets the first step's output (type K, 0 ℃). It has no stop but
         // its closing, which sets the output to 0 V.
         {"检定过程",
+         false,
          [](QWidget *w) { return qobject_cast<Tfmsc *>(w) != nullptr; },
          [](ControlRig &rig) {
              runFromEditor<Tfmwdbsqbj>(rig, WdbsqConfig(), [](vftest::ModuleEditorRig<Tfmwdbsqbj> &editor) {
@@ -168,6 +177,7 @@ const QList<OutputWindow> &outputWindows()
         // YJF 0007 配电器: its points proposed, then "过程执行": 检定流程 sets the first step's
         // current. Its stop is "关闭".
         {"配电器检定流程",
+         false,
          [](QWidget *w) { return qobject_cast<Tfmsc2xh *>(w) != nullptr; },
          [](ControlRig &rig) {
              runFromEditor<Tfmpdqbj>(rig, PdqConfig(),
@@ -179,6 +189,25 @@ const QList<OutputWindow> &outputWindows()
          },
          [](QDialog &window) { QTest::mouseClick(static_cast<Tfmsc2xh &>(window).button(QStringLiteral("关闭")), Qt::LeftButton); },
          QStringLiteral(":OS:1:1:0.000000:")},
+        // JJG 1003 流量积算仪 (QK028 only): "手工控制" opens the free panel over the modules;
+        // 2.5 V typed on output module 1 and sent with its "输出". It has no stop but its
+        // closing, which sets every output module to 0 V, module 3 last.
+        {"流量积算仪手工控制",
+         true,
+         [](QWidget *w) { return qobject_cast<flow::Tfmsc026auto *>(w) != nullptr; },
+         [](ControlRig &) {
+             vftest::ModuleEditorRig<Tfmlljsbj> editor(LljsConfig(), 0, 0);
+             QTest::mouseClick(editor.part->manualButton(), Qt::LeftButton);
+         },
+         [](ControlRig &, QDialog &window) {
+             auto &panel = static_cast<flow::Tfmsc026auto &>(window);
+             QVERIFY(choose(panel.channels[0].signal, QStringLiteral("V")));
+             typeInto(panel.channels[0].value, "2.5");
+             QTest::mouseClick(panel.channels[0].button, Qt::LeftButton);
+         },
+         [](ControlRig &rig, QDialog &) { return outputs(rig).filter(QStringLiteral(":OS:1:1:2.5")).size() == 1; },
+         nullptr,
+         QStringLiteral(":OS:3:1:0.000000:")},
     };
     return windows;
 }
@@ -214,9 +243,14 @@ private Q_SLOTS:
         QFETCH(int, window);
         QFETCH(int, way);
         const OutputWindow &member = outputWindows().at(window);
-        ControlRig rig(QStringLiteral("416A2024001"));
+        ControlRig rig(member.modular ? QStringLiteral("026A2023001") : QStringLiteral("416A2024001"));
         QVERIFY(rig.ok);
-        rig.single(QStringLiteral("416"));
+        if (member.modular) {
+            rig.realtime.setModules({"A1001", "A2002", "A3003", "B4004"});
+            QVERIFY(rig.identify());
+        } else {
+            rig.single(QStringLiteral("416"));
+        }
         bool opened = false, driven = false, closed = false, finished = false;
         QString last;
         const auto lastFrame = [&rig] { return rig.bodies().value(rig.bodies().size() - 1); };
