@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -524,25 +525,37 @@ std::pair<int, int> XlsxTemplate::Data::namedRows(const char *name) const
     return {-1, -1};
 }
 
+namespace {
+// A height or width the sheet gives: none when it is absent or no finite, non-negative number
+// ("nan", "inf", "-3"), so that a hostile template's number never reaches the page layout.
+std::optional<double> givenSize(const pugi::xml_attribute &attribute)
+{
+    if (!attribute)
+        return std::nullopt;
+    const double value = attribute.as_double(-1);
+    return std::isfinite(value) && value >= 0 ? std::optional<double>(value) : std::nullopt;
+}
+} // namespace
+
 double XlsxTemplate::rowHeight(int row) const
 {
     const pugi::xml_node node = d->rowNode(row, false);
     if (node.attribute("hidden").as_bool())
         return 0;
-    if (node.attribute("ht"))
-        return node.attribute("ht").as_double();
-    return d->worksheet().child("sheetFormatPr").attribute("defaultRowHeight").as_double(15);
+    if (const std::optional<double> own = givenSize(node.attribute("ht")))
+        return *own;
+    return givenSize(d->worksheet().child("sheetFormatPr").attribute("defaultRowHeight")).value_or(15);
 }
 
 bool XlsxTemplate::rowHeightGiven(int row) const
 {
     const pugi::xml_node node = d->rowNode(row, false);
-    return node.attribute("hidden").as_bool() || node.attribute("ht");
+    return node.attribute("hidden").as_bool() || givenSize(node.attribute("ht"));
 }
 
 bool XlsxTemplate::setRowHeight(int row, double points)
 {
-    if (!inSheet(0, row) || points < 0)
+    if (!inSheet(0, row) || !std::isfinite(points) || points < 0)
         return false;
     pugi::xml_node node = d->rowNode(row, true);
     // Attributes in the order the format gives them: after r, spans and s.
@@ -611,8 +624,8 @@ QVector<int> XlsxTemplate::rowBreaks() const
 {
     QVector<int> rows;
     for (pugi::xml_node brk : d->worksheet().child("rowBreaks").children("brk"))
-        if (const int row = brk.attribute("id").as_int(); row > 0 && row < kMaxRows)
-            rows << row;
+        if (const long long row = brk.attribute("id").as_llong(); row > 0 && row < kMaxRows)
+            rows << int(row);
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -706,7 +719,7 @@ bool XlsxTemplate::open(const QString &path, QString *error)
             pugi::xml_node b = font.child("b");
             const std::string_view val = b.attribute("val").value();
             d->boldFonts.push_back(b && val != "0" && val != "false");
-            d->fontSizes.push_back(font.child("sz").attribute("val").as_double(11));
+            d->fontSizes.push_back(givenSize(font.child("sz").attribute("val")).value_or(11));
         }
         for (pugi::xml_node fill : sheetStyles.child("fills").children("fill")) {
             pugi::xml_node pattern = fill.child("patternFill");
@@ -1135,9 +1148,31 @@ bool XlsxTemplate::insertRows(int at, int count, int patternTop, int patternRows
     if (merges)
         merges.attribute("count") = int(std::distance(merges.children("mergeCell").begin(),
                                                       merges.children("mergeCell").end()));
-    for (pugi::xml_node brk : ws.child("rowBreaks").children("brk"))
-        if (brk.attribute("id").as_int() >= at)
-            brk.attribute("id") = brk.attribute("id").as_int() + count;
+    // Breaks below `at` move with their rows. A break outside the sheet breaks nothing and is
+    // left as it stands; one that the move would take past the sheet's last row is dropped.
+    if (pugi::xml_node breaks = ws.child("rowBreaks")) {
+        bool dropped = false;
+        for (pugi::xml_node brk = breaks.child("brk"), next; brk; brk = next) {
+            next = brk.next_sibling("brk");
+            const long long id = brk.attribute("id").as_llong();
+            if (id < at || id <= 0 || id >= kMaxRows)
+                continue;
+            if (id + count >= kMaxRows) {
+                breaks.remove_child(brk);
+                dropped = true;
+            } else {
+                brk.attribute("id") = int(id) + count;
+            }
+        }
+        if (dropped) {
+            const auto all = breaks.children("brk");
+            if (pugi::xml_attribute n = breaks.attribute("count"))
+                n = int(std::distance(all.begin(), all.end()));
+            if (pugi::xml_attribute n = breaks.attribute("manualBreakCount"))
+                n = int(std::count_if(all.begin(), all.end(),
+                                      [](const pugi::xml_node &b) { return b.attribute("man").as_bool(); }));
+        }
+    }
     (void)d->indexRows();
     d->sheetChanged = true;
     if (namesChanged)
@@ -1193,7 +1228,7 @@ double XlsxTemplate::columnWidth(int column) const
     for (pugi::xml_node col : d->worksheet().child("cols").children("col"))
         if (col.attribute("min").as_int() <= column + 1 && column + 1 <= col.attribute("max").as_int()
             && col.attribute("width"))
-            return col.attribute("width").as_double();
+            return givenSize(col.attribute("width")).value_or(-1);
     return -1;
 }
 

@@ -83,7 +83,7 @@ public:
     // Merged blocks as (column, row, width, height), 0-based.
     QVector<QRect> mergedBlocks() const;
     // A column's width in characters of the default font; a negative value when the sheet
-    // gives it none.
+    // gives it none, or no finite, non-negative number.
     double columnWidth(int column) const;
     CellLook cellLook(int column, int row) const;
     struct ShownCell {
@@ -98,13 +98,14 @@ public:
     QVector<ShownCell> rowCells(int row) const;
 
     // --- rows and pages as printed ---------------------------------------------------------
-    // A row's height in points: its own, or the sheet's default; 0 for a hidden row.
+    // A row's height in points: its own, or the sheet's default; 0 for a hidden row. A height
+    // that is no finite, non-negative number is taken as not given.
     double rowHeight(int row) const;
     // True when the file fixes the row's height (its own height, or hidden); a spreadsheet
     // program sizes any other row to its tallest font.
     bool rowHeightGiven(int row) const;
     // Gives a row its own height in points (at most the 409 a sheet allows); false outside the
-    // sheet.
+    // sheet or for a height that is no finite, non-negative number.
     bool setRowHeight(int row, double points);
     static constexpr double kMaxRowHeight = 409;
 

@@ -1,14 +1,17 @@
 #include "test_registry.h"
 #include "xlsx_book.h"
 #include "xlsx_fixture.h"
+#include "xlsx_pages.h"
 #include "xlsx_template.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -69,6 +72,16 @@ bool addCalcChain(const QString &path)
     const bool ok = put("xl/calcChain.xml", chain) && put("xl/_rels/workbook.xml.rels", rels)
                     && put("[Content_Types].xml", types);
     return zip_close(archive) == 0 && ok;
+}
+
+// The values of one attribute over the sheet's elements of one name, in document order.
+QStringList attributeValues(const QByteArray &xml, const char *element, const char *attribute)
+{
+    QStringList values;
+    const QRegularExpression tag(QStringLiteral("<%1 [^>]*\\b%2=\"([^\"]*)\"").arg(QLatin1String(element), QLatin1String(attribute)));
+    for (const QRegularExpressionMatch &m : tag.globalMatch(QString::fromUtf8(xml)))
+        values << m.captured(1);
+    return values;
 }
 
 } // namespace
@@ -370,6 +383,125 @@ private slots:
         QCOMPARE(book.cellText(0, grows ? 7 : 5), QStringLiteral("合计"));
         if (!grows)
             QCOMPARE(error, QStringLiteral("插入位置下方有图片或图形"));
+    }
+
+    // A hostile sheet's row breaks: inserting 3 rows at row 2 moves a break below them by 3;
+    // a break outside the sheet stays as it stands and never wraps; one the move would take
+    // past the sheet's last row is dropped, and the counts say what is left.
+    void rowBreaksOutsideTheSheet_data()
+    {
+        QTest::addColumn<QString>("breaks");  // ids in the template
+        QTest::addColumn<QString>("written"); // ids in the saved sheet
+        QTest::addColumn<QVector<int>>("read");
+        QTest::newRow("int max") << "3,2147483647" << "6,2147483647" << QVector<int>{6};
+        QTest::newRow("past int") << "4,4294967299" << "7,4294967299" << QVector<int>{7};
+        QTest::newRow("negative, above") << "-5,1" << "-5,1" << QVector<int>{1};
+        QTest::newRow("near the end") << "1048574,4" << "7" << QVector<int>{7};
+    }
+    void rowBreaksOutsideTheSheet()
+    {
+        QFETCH(QString, breaks);
+        QFETCH(QString, written);
+        QFETCH(QVector<int>, read);
+        const QString path = dir.filePath(QStringLiteral("分页-%1.xlsx").arg(QTest::currentDataTag()));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(fixture(), path));
+        QByteArray xml = entry(path, "xl/worksheets/sheet1.xml");
+        QByteArray list = "<rowBreaks count=\"2\" manualBreakCount=\"2\">";
+        for (const QString &id : breaks.split(QLatin1Char(',')))
+            list += "<brk id=\"" + id.toLatin1() + "\" max=\"16383\" man=\"1\"/>";
+        xml.replace("</worksheet>", list + "</rowBreaks></worksheet>");
+        QVERIFY(replaceEntry(path, "xl/worksheets/sheet1.xml", xml));
+
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QVERIFY(book.insertRows(2, 3, 1, 1));
+        const QString out = dir.filePath(QStringLiteral("分页-%1-插.xlsx").arg(QTest::currentDataTag()));
+        QVERIFY(book.saveAs(out));
+        const QByteArray saved = entry(out, "xl/worksheets/sheet1.xml");
+        const QStringList ids = attributeValues(saved, "brk", "id");
+        QCOMPARE(ids.join(QLatin1Char(',')), written);
+        QCOMPARE(attributeValues(saved, "rowBreaks", "count"), QStringList{QString::number(ids.size())});
+        QCOMPARE(attributeValues(saved, "rowBreaks", "manualBreakCount"), QStringList{QString::number(ids.size())});
+        XlsxTemplate back;
+        QVERIFY(back.open(out));
+        QCOMPARE(back.rowBreaks(), read);
+        QCOMPARE(back.cellText(1, 7), QStringLiteral("第五行")); // the rows moved with them
+    }
+
+    // Sizes that are no finite number ("nan", "inf", a negative height) read as the sheet's
+    // defaults: a row 15 points high, a column without its own width. Fitting a long text into
+    // the merged block over rows 2-3 grows both rows by finite heights, and no height that is
+    // no number is ever written.
+    void sizesThatAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("pattern"); // what the template held
+        QTest::addColumn<QString>("hostile"); // and holds now
+        QTest::addColumn<double>("width");    // column A as read
+        QTest::newRow("ht nan") << "<row r=\"2\" " << "<row r=\"2\" ht=\"nan\" customHeight=\"1\" " << 20.0;
+        QTest::newRow("ht inf") << "<row r=\"2\" " << "<row r=\"2\" ht=\"inf\" customHeight=\"1\" " << 20.0;
+        QTest::newRow("ht overflowing") << "<row r=\"2\" " << "<row r=\"2\" ht=\"1e999\" customHeight=\"1\" " << 20.0;
+        QTest::newRow("ht negative") << "<row r=\"2\" " << "<row r=\"2\" ht=\"-3\" customHeight=\"1\" " << 20.0;
+        QTest::newRow("default height nan") << "defaultRowHeight=\"[^\"]*\"" << "defaultRowHeight=\"nan\"" << 20.0;
+        QTest::newRow("width nan") << "(<col min=\"1\" [^>]*width=)\"[^\"]*\"" << "\\1\"nan\"" << -1.0;
+        QTest::newRow("width negative inf") << "(<col min=\"1\" [^>]*width=)\"[^\"]*\"" << "\\1\"-inf\"" << -1.0;
+    }
+    void sizesThatAreNoNumbers()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, hostile);
+        QFETCH(double, width);
+        const QString path = dir.filePath(QStringLiteral("尺寸-%1.xlsx").arg(QTest::currentDataTag()));
+        QFile::remove(path);
+        lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Sheet1");
+        lxw_format *wrap = workbook_add_format(wb);
+        format_set_text_wrap(wrap);
+        worksheet_set_column(sheet, 0, 2, 20, nullptr);
+        worksheet_write_string(sheet, 0, 0, "记录", nullptr);
+        worksheet_merge_range(sheet, 1, 0, 2, 2, "", wrap);
+        worksheet_write_string(sheet, 4, 0, "以下空白", nullptr);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        QString xml = QString::fromUtf8(entry(path, "xl/worksheets/sheet1.xml"));
+        const QString before = xml;
+        xml.replace(QRegularExpression(pattern), hostile);
+        QVERIFY(xml != before);
+        QVERIFY(replaceEntry(path, "xl/worksheets/sheet1.xml", xml.toUtf8()));
+
+        XlsxTemplate book;
+        QVERIFY(book.open(path));
+        QCOMPARE(book.rowHeight(1), 15.0);
+        QCOMPARE(book.rowHeight(2), 15.0);
+        QVERIFY(!book.rowHeightGiven(1));
+        QVERIFY(std::abs(book.columnWidth(0) - width) < 1); // the file holds the width with its padding
+        QVERIFY(!book.setRowHeight(3, std::nan("")));
+        QVERIFY(!book.setRowHeight(3, HUGE_VAL));
+        QString text;
+        while (text.size() < 600)
+            text += QStringLiteral("示值误差超差，");
+        QVERIFY(book.setCellText(0, 1, text));
+        SheetPages pages(book, {QPoint(0, 1)});
+        pages.fitTexts();
+        pages.breakPages();
+        const QString out = dir.filePath(QStringLiteral("尺寸-%1-排.xlsx").arg(QTest::currentDataTag()));
+        QVERIFY(book.saveAs(out));
+
+        const QByteArray saved = entry(out, "xl/worksheets/sheet1.xml");
+        const QStringList heights = attributeValues(saved, "row", "ht");
+        QVERIFY(!heights.isEmpty());
+        for (const QString &h : heights) {
+            bool number = false;
+            const double points = h.toDouble(&number);
+            QVERIFY2(number && std::isfinite(points) && points >= 0, qPrintable(h));
+        }
+        XlsxTemplate back;
+        QVERIFY(back.open(out));
+        // 600 characters of 10.5 points over 60 characters' width take more than the two rows.
+        QVERIFY2(back.rowHeight(1) > 15 && back.rowHeight(2) > 15,
+                 qPrintable(QStringLiteral("%1 %2").arg(back.rowHeight(1)).arg(back.rowHeight(2))));
+        QCOMPARE(back.rowHeight(1), back.rowHeight(2)); // the growth shared alike
+        QVERIFY(back.cellText(0, 1).startsWith(text.left(28))); // whole, or its first piece
+        QCOMPARE(back.rowHeight(0), 15.0);
     }
 
     void refusals()

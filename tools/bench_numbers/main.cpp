@@ -73,10 +73,11 @@ bool generate(int records)
     return db.commit();
 }
 
-bool scalarQuery(const QString &statement, const QVariantList &params)
+// The statement's single number, or -1 when it failed.
+qint64 scalarQuery(const QString &statement, const QVariantList &params = {})
 {
     QSqlQuery query(dm->ADOC);
-    return dm->OpenQuery(query, statement, params) && query.next();
+    return dm->OpenQuery(query, statement, params) && query.next() ? query.value(0).toLongLong() : -1;
 }
 
 } // namespace
@@ -128,15 +129,25 @@ int main(int argc, char **argv)
     dm = &data;
     if (!data.DataModuleCreate())
         return 1;
-    const QString lastDay = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
-    const QVariantList typed{QStringLiteral("JDZ") + lastDay + QStringLiteral("450"), 0};
+    // The start trimmed every number: none is left with a blank.
+    if (scalarQuery(QStringLiteral("select count(*) from szwd")) != records
+        || scalarQuery(QStringLiteral("select count(*) from szwd where zsbh like '% ' or jlbh like '% '")) != 0) {
+        std::fprintf(stderr, "the start left numbers untrimmed or records missing\n");
+        return 1;
+    }
+    // The numbers typed are those of a record in the middle, as generated: each check finds it
+    // once (a new record's id 0 is no record's).
+    const int middle = records / 2;
+    const QString day = QDate::currentDate().addDays(-(middle / 900)).toString(QStringLiteral("yyMMdd"));
+    const QVariantList typedZsbh{QStringLiteral("JDZ%1%2").arg(day).arg(middle % 900 + 1, 3, 10, QLatin1Char('0')), 0};
+    const QVariantList typedJlbh{QStringLiteral("J%1%2").arg(100000 + middle / 9000).arg(middle % 9000 + 1, 4, 10, QLatin1Char('0')), 0};
     bool ok = measure("number check, exact on the index (now), zsbh + jlbh", [&](int) {
-        return scalarQuery(QStringLiteral("select exists (select 1 from szwd where zsbh=? and id<>?)"), typed)
-               && scalarQuery(QStringLiteral("select exists (select 1 from szwd where jlbh=? and id<>?)"), typed);
+        return scalarQuery(QStringLiteral("select exists (select 1 from szwd where zsbh=? and id<>?)"), typedZsbh) == 1
+               && scalarQuery(QStringLiteral("select exists (select 1 from szwd where jlbh=? and id<>?)"), typedJlbh) == 1;
     });
     ok = ok && measure("number check, trim() of every record (before), zsbh + jlbh", [&](int) {
-        return scalarQuery(QStringLiteral("select count(*) from szwd where trim(zsbh)=? and id<>?"), typed)
-               && scalarQuery(QStringLiteral("select count(*) from szwd where trim(jlbh)=? and id<>?"), typed);
+        return scalarQuery(QStringLiteral("select count(*) from szwd where trim(zsbh)=? and id<>?"), typedZsbh) == 1
+               && scalarQuery(QStringLiteral("select count(*) from szwd where trim(jlbh)=? and id<>?"), typedJlbh) == 1;
     });
 
     VerificationConfig config;
@@ -159,6 +170,12 @@ int main(int argc, char **argv)
     };
     ok = ok && measure("save of a new record, drawn numbers", [&](int run) { return save(false, run); });
     ok = ok && measure("save of a new record, typed numbers", [&](int run) { return save(true, run); });
+    // Every save stored its record, the typed numbers trimmed.
+    if (ok && (scalarQuery(QStringLiteral("select count(*) from szwd")) != records + 2 * kRuns
+               || scalarQuery(QStringLiteral("select count(*) from szwd where zsbh like 'ZS-%' and zsbh not like '% '")) != kRuns)) {
+        std::fprintf(stderr, "the saves did not store their %d records\n", 2 * kRuns);
+        ok = false;
+    }
     dm = nullptr;
     return ok ? 0 : 1;
 }

@@ -133,6 +133,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < 60; ++i)
         for (int j = 0; j < 76; ++j)
             water.emplace_back(0.01 + i * 1.0, j * 20.0);
+    // Every point gives a finite enthalpy, so that the time is that of a computation.
+    for (const auto &[p, t] : water)
+        if (!std::isfinite(WaterSteamProperties(p, t).Enthalpy)) {
+            std::printf("WaterSteamProperties: no enthalpy at %g MPa, %g ℃\n", p, t);
+            return 1;
+        }
     double sink = 0;
     const double if97Ns = nanosecondsPerCall(int(water.size()) * waterRounds, [&] {
         for (int r = 0; r < waterRounds; ++r)
@@ -228,5 +234,9 @@ int main(int argc, char **argv)
     std::printf("NaturalGasDensity, new gases: %.3f us per call, reference %.3f us: %.2fx (%zu gases)\n",
                 randomNs / 1000, randomRefNs / 1000, randomNs / randomRefNs, gases.size());
     std::printf("(checksum %g)\n", sink);
+    if (!std::isfinite(sink) || sink <= 0) {
+        std::printf("the timed calls gave no sum of results\n");
+        return 1;
+    }
     return 0;
 }

@@ -90,6 +90,13 @@ void fillOrders(int count)
     dm->ADOC.commit();
 }
 
+// A benchmark whose work was not done measures nothing: it says so and fails.
+int failed(const QString &what)
+{
+    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,6 +125,9 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     std::printf("asset list open and drawn: %lld ms (%d rows fetched of %d)\n", timer.elapsed(), list.q_sbxx->rowCount(), count);
 
+    if (list.q_sbxx->rowCount() == 0)
+        return failed("the asset list shows no asset");
+
     timer.restart();
     list.keywordEdit->setText(QStringLiteral("Y-42"));
     list.FindAssets();
@@ -128,6 +138,10 @@ int main(int argc, char *argv[])
     list.grid->scrollToBottom();
     QApplication::processEvents();
     std::printf("scroll to the end of the search result: %lld ms\n", timer.elapsed());
+    // Every hundredth asset, from the 43rd on, is of type Y-42; scrolled to the end, all are read.
+    const int typed = count / 100 + (count % 100 > 42 ? 1 : 0);
+    if (list.q_sbxx->rowCount() != typed)
+        return failed(QStringLiteral("the search shows %1 assets of %2").arg(list.q_sbxx->rowCount()).arg(typed));
 
     timer.restart();
     fillOrders(count);
@@ -140,6 +154,8 @@ int main(int argc, char *argv[])
         orders.show();
         QApplication::processEvents();
         std::printf("order list open and drawn (last 90 days): %lld ms\n", timer.elapsed());
+        if (orders.model->rowCount() == 0)
+            return failed("the order list shows no order");
     }
     timer.restart();
     {
@@ -147,6 +163,8 @@ int main(int argc, char *argv[])
         picker.show();
         QApplication::processEvents();
         std::printf("order-line picker, receipt mode: %lld ms\n", timer.elapsed());
+        if (picker.model->rowCount() == 0)
+            return failed("the order-line picker shows no line");
     }
     timer.restart();
     {
@@ -155,6 +173,8 @@ int main(int argc, char *argv[])
         table.show();
         QApplication::processEvents();
         std::printf("order execution table (last 3 months): %lld ms\n", timer.elapsed());
+        if (table.model->rowCount() == 0)
+            return failed("the order execution table shows no order");
     }
     return 0;
 }

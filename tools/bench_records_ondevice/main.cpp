@@ -75,12 +75,22 @@ int main(int argc, char *argv[])
     day->setExpanded(true);
     QApplication::processEvents();
     std::printf("day with %d runs opened: %lld ms\n", day->childCount(), timer.elapsed());
+    if (day->childCount() != runs) {
+        std::fprintf(stderr, "the day shows %d runs of %d\n", day->childCount(), runs);
+        return 1;
+    }
 
     timer.restart();
     window->ET->setCurrentItem(day->child(0));
     QApplication::processEvents();
     std::printf("run with %d samples chosen (fields, grid, %lld charted points): %lld ms\n", samples,
                 static_cast<long long>(window->series->count()), timer.elapsed());
+    // Every sample but the "???" ones (each 97th, from the first) is a point of the curve.
+    const int charted = samples - (samples + 96) / 97;
+    if (window->series->count() != charted) {
+        std::fprintf(stderr, "the curve holds %lld points of %d\n", static_cast<long long>(window->series->count()), charted);
+        return 1;
+    }
     delete window;
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "verification_list.h"
+#include "xlsx_book.h"
 #include "xlsx_pages.h"
 #include "xlsx_template.h"
 
@@ -291,7 +292,7 @@ bool benchPaging(const VerificationConfig &config)
         else
             std::printf("\n");
         std::fflush(stdout);
-        if (!read || (expected >= 0 && rows != expected)) {
+        if (!read || (expected >= 0 && rows != expected) || (expected < 0 && rows == 0)) {
             std::fprintf(stderr, "the list of %s \"%s\" was not read whole: %d rows of %d%s\n", view.name, qPrintable(view.keyword),
                          rows, expected, read ? "" : ", a screen or the total missing");
             done = false;
@@ -334,6 +335,12 @@ double benchExport(BenchSeam &seam, std::vector<double> *times)
         timer.restart();
         ok = exporter->ExportRecord(name) && seam.infos.value(0).startsWith(QStringLiteral("导出成功"));
         times->push_back(elapsedMs(timer));
+        // The workbook written holds the record: read back, it shows the certificate number.
+        QVector<QStringList> rows;
+        ok = ok && ReadXlsxSheet(exporter->lastFile(), 0, &rows)
+             && std::any_of(rows.cbegin(), rows.cend(), [](const QStringList &row) {
+                    return row.contains(QStringLiteral("JDZ2024-001"));
+                });
         QFile::remove(exporter->lastFile());
     }
     if (!ok)
@@ -462,6 +469,10 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             std::printf("list rows %d, keyword rows %d\n", listRows, list->q_show()->rowCount());
         }
+        if (listRows == 0 || list->q_show()->rowCount() == 0) {
+            std::fprintf(stderr, "the list shows %d records, the keyword %d\n", listRows, list->q_show()->rowCount());
+            return 1;
+        }
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->close();
         delete list;
@@ -477,6 +488,13 @@ int main(int argc, char **argv)
         return 1;
 
     RecordStore store(config);
+    const auto stored = [](const char *table) {
+        QSqlQuery count(dm->ADOC);
+        return count.exec(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) && count.next()
+                   ? count.value(0).toLongLong()
+                   : -1;
+    };
+    const qint64 recordsBefore = stored("szwd"), readingsBefore = stored("szwd_sub1");
     for (int run = 0; run < kRuns; ++run) {
         VerificationRecord record;
         if (!store.LoadRecord(record, 0, 0, QDateTime::currentDateTime(), DefaultsFromDataModule()))
@@ -497,6 +515,10 @@ int main(int argc, char **argv)
     }
     std::printf("save, 3 standards + 30 readings: median %.1f ms (min %.1f)\n", median(save),
                 *std::min_element(save.begin(), save.end()));
+    if (stored("szwd") != recordsBefore + kRuns || stored("szwd_sub1") != readingsBefore + 10 * kRuns) {
+        std::fprintf(stderr, "the saves did not store their records and readings\n");
+        return 1;
+    }
 
     std::vector<double> exports;
     if (benchExport(seam, &exports) < 0)
@@ -509,6 +531,10 @@ int main(int argc, char **argv)
     if (longText < 0)
         return 1;
     std::printf("pages of 32,767 characters in a column 1 wide: median %.1f ms, %d breaks\n", longText, breaks);
+    if (breaks < 2) {
+        std::fprintf(stderr, "the long text was laid out on one page\n");
+        return 1;
+    }
     const double toEnd = benchHostilePages(dir.path(), 10, true, &breaks);
     if (toEnd < 0)
         return 1;

@@ -221,13 +221,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
         runner_->mode = loopMode();
         apply(runner_->next());
     });
-    connect(Bend, &QPushButton::clicked, this, [this] {
-        if (!runner_)
-            return;
-        haltRun();
-        output.setOutputValue(QStringLiteral("0"), link_->OutputModule,
-                              link_->IsMultiChannel ? fz2->text() : QString());
-    });
+    connect(Bend, &QPushButton::clicked, this, &Tfmckscbj::BendClick);
 
     // The program as loaded: a name, a signal or a step typed since is asked about before the
     // close box or Esc drops it. Playing a program (99) changes nothing of it.
@@ -262,6 +256,15 @@ void Tfmckscbj::setIdleButtons()
     Bstart->setEnabled(true);
     for (QPushButton *b : {bpause, Bend, Btop, Bnext})
         b->setEnabled(false);
+}
+
+// "终止": the run stops and the calibrator's output goes back to 0.
+void Tfmckscbj::BendClick()
+{
+    if (!runner_)
+        return;
+    haltRun();
+    output.setOutputValue(QStringLiteral("0"), link_->OutputModule, link_->IsMultiChannel ? fz2->text() : QString());
 }
 
 void Tfmckscbj::haltRun()
@@ -466,6 +469,14 @@ void Tfmckscbj::closeEvent(QCloseEvent *event)
 
 void Tfmckscbj::done(int result)
 {
+    // Closed while a run drives the output (from "开始" until it ends, "终止" offered): the
+    // close stops it as "终止" does, so the calibrator is not left sourcing the last step.
+    if (runner_ && Bend->isEnabled()) {
+        QPointer<Tfmckscbj> alive(this);
+        BendClick();
+        if (!alive)
+            return;
+    }
     ++startSerial_;
     Timer1->stop();
     if (!closedOnce_ && link_->BinarySerial && output.binaryCommand && !linkCheck_.lost()) {

@@ -85,6 +85,8 @@ private:
     void setIdleButtons();
     // The run ends where it is: timer off, buttons idle, the step shown cleared.
     void haltRun();
+    // "终止": haltRun() and the output back to 0.
+    void BendClick();
     QList<ProgramStep> steps() const;
     void updateRange();
     LoopMode loopMode() const;
