@@ -8,15 +8,20 @@
 #include "grid_texts.h"
 #include "menu_map.h"
 #include "modules.h"
+#include "report_export.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "typed_text.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "verification_list.h"
+#include "xlsx_book.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -280,6 +285,299 @@ void refusedAtTheirCells()
     qInfo("%s: %d cell kinds", qPrintable(m.caption), kinds);
 }
 
+// --- every entry as the operator meets it ----------------------------------------------------
+
+// The entries that hold text by design, by record column for a field and by the heading of its
+// column for a grid cell, with the reason; "*" for every module, otherwise the module's action.
+struct TextEntry {
+    const char *module;
+    const char *entry;
+    const char *reason;
+};
+const QList<TextEntry> kTextEntries{
+    {"*", "jlbh", "record number: an identifier"},
+    {"*", "zsbh", "certificate number: an identifier"},
+    {"*", "gllb", "management class: a word"},
+    {"*", "wtdw", "customer: a name"},
+    {"*", "wtdwdz", "customer's address"},
+    {"*", "sbmc", "instrument name"},
+    {"*", "sbbh", "serial number: an identifier that may hold letters"},
+    {"*", "xhgg", "model"},
+    {"*", "zzcj", "manufacturer: a name"},
+    {"*", "nbbh", "internal number: an identifier"},
+    {"*", "lcdw", "unit of the range"},
+    {"*", "lc", "range text composed with its unit (0～400℃)"},
+    {"*", "jdff", "method: a choice"},
+    {"*", "xmlx", "task kind: a choice"},
+    {"*", "jddd", "place"},
+    {"*", "yjwj", "basis document"},
+    {"*", "bzbmc", "standard's name"},
+    {"*", "bzbgg", "standard's model"},
+    {"*", "bzbbh", "standard's number: an identifier"},
+    {"*", "bzbclfw", "standard's range written with its unit"},
+    {"*", "bzbclbqdd", "standard's uncertainty written with its unit or as a class (U=0.02%)"},
+    {"*", "bzbclbzzsbh", "standard's certificate number"},
+    {"*", "bzbyxq", "standard's valid-until date as text"},
+    {"*", "hjwd", "ambient temperature written with its unit (\"25℃\")"},
+    {"*", "hjsd", "humidity written with its unit (\"70%RH\")"},
+    {"*", "qtyq", "other conditions: words"},
+    {"*", "wg", "appearance: a verdict word"},
+    {"*", "jydz", "insulation resistance written with its relation and unit (\">20MΩ\")"},
+    {"*", "jyqd", "insulation strength: a verdict word (\"无击穿\")"},
+    {"*", "jdry", "verifier: a name"},
+    {"*", "fhry", "checker: a name"},
+    {"*", "jdjl", "conclusion: words"},
+    {"*", "bz", "remark"},
+    {"*", "bhgxm", "failed items: words"},
+    {"*", "fdh", "graduation: a choice (Pt100, 热电偶 K)"},
+};
+
+bool TextEntryOf(const QString &action, const QString &entry)
+{
+    for (const TextEntry &t : kTextEntries)
+        if ((QLatin1String(t.module) == QLatin1String("*") || QLatin1String(t.module) == action)
+            && QString::fromUtf8(t.entry) == entry)
+            return true;
+    return false;
+}
+
+// A field the operator types into: a line or an editable list, enabled, on a page the method
+// shows (or the title panel above the pages).
+QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(control);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        line = box->isEditable() ? box->lineEdit() : nullptr;
+    if (!line || line->isReadOnly() || !control->isEnabled())
+        return nullptr;
+    const int page = editor.pageOf(control);
+    if (page < 0)
+        return control->isVisibleTo(&editor) ? line : nullptr;
+    return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
+}
+
+void TypeInto(QLineEdit *line, const QString &text)
+{
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, text);
+}
+
+QString Squeezed(QString text)
+{
+    return text.simplified().remove(u' ');
+}
+
+// The heading of a grid column as the operator reads it: the header item, else the nearest
+// text above the cell in a row the operator does not type into.
+QString ColumnHeading(const QTableWidget *grid, int row, int column)
+{
+    if (const QTableWidgetItem *head = grid->horizontalHeaderItem(column); head && !head->text().trimmed().isEmpty())
+        return Squeezed(head->text());
+    for (int r = row - 1; r >= 0; --r) {
+        const QTableWidgetItem *item = grid->item(r, column);
+        if (item && !(item->flags() & Qt::ItemIsEditable) && !item->text().trimmed().isEmpty())
+            return Squeezed(item->text());
+    }
+    return QStringLiteral("#%1").arg(column);
+}
+
+bool CellTyped(const QTableWidget *grid, int row, int column)
+{
+    if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
+        return false;
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? bool(item->flags() & Qt::ItemIsEditable) : true;
+}
+
+bool Refused(VerificationEditor &editor, TestEnv &env, QStringList *why)
+{
+    env.seam.infos.clear();
+    const int before = SavedRecords();
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    if (!editor.isVisible() || SavedRecords() != before) {
+        *why << QStringLiteral("saved");
+        return false;
+    }
+    if (env.seam.infos.size() != 1)
+        *why << QStringLiteral("told: ") + env.seam.infos.join(u'|');
+    return why->isEmpty();
+}
+
+// Every editable field bound to a record column and every editable cell of every grid on a
+// page the method shows, found on the editor as the operator sees it: each text of kNoNumbers
+// is refused by 保存 at its entry, nothing saved, unless the entry holds text by design
+// (kTextEntries). Then the record with the entries as they were is saved.
+void numberEntriesRefused()
+{
+    QFETCH(int, module);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    QStringList failures, found;
+    for (const QString &setUp : [&] {
+             VerificationEditor probe(m.config);
+             probe.show();
+             return SetUps(probe);
+         }()) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        const QString where = m.caption + u' ' + setUp;
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
+            if (!line || TextEntryOf(m.action, field.column))
+                continue;
+            found << field.column + u'(' + Squeezed(field.label) + u')'
+                         + (qobject_cast<QComboBox *>(control)
+                                ? u'[' + field.items.join(u',') + u'|' + editor.fieldText(field.column) + u']'
+                                : u'{' + editor.fieldText(field.column) + u'}');
+            const QString was = editor.fieldText(field.column);
+            for (const QString &typed : kNoNumbers) {
+                editor.pages()->setCurrentIndex(editor.pageOf(control) == 0 ? editor.pages()->count() - 1 : 0);
+                TypeInto(line, typed);
+                QStringList why;
+                if (Refused(editor, env, &why)) {
+                    const QString told = env.seam.infos.value(0);
+                    if (!told.contains(typed))
+                        why << QStringLiteral("told: ") + told;
+                    if (const QLabel *label = editor.label(field.column); label && !told.contains(Squeezed(label->text())))
+                        why << QStringLiteral("not named: ") + told;
+                    if (const int page = editor.pageOf(control); page >= 0 && editor.pages()->currentIndex() != page)
+                        why << QStringLiteral("page not shown");
+                    if (editor.focusWidget() != line && editor.focusWidget() != control)
+                        why << QStringLiteral("not current");
+                    if (line->text() != typed)
+                        why << QStringLiteral("text changed");
+                }
+                if (!why.isEmpty())
+                    failures << where + QStringLiteral(" field %1 (%2) \"%3\": %4")
+                                            .arg(field.column, Squeezed(field.label), typed, why.join(u';'));
+                if (!editor.isVisible())
+                    editor.show(); // saved: noted above, and the walk goes on
+
+            }
+            editor.setFieldText(field.column, was);
+        }
+        for (int page = 0; page < editor.pages()->count(); ++page) {
+            if (!editor.pages()->isTabVisible(page))
+                continue;
+            for (QTableWidget *grid : editor.pages()->widget(page)->findChildren<QTableWidget *>()) {
+                if (!grid->isVisibleTo(editor.pages()->widget(page)))
+                    continue;
+                for (int row = 0; row < grid->rowCount(); ++row) {
+                    for (int column = 0; column < grid->columnCount(); ++column) {
+                        if (!CellTyped(grid, row, column))
+                            continue;
+                        const QString heading = ColumnHeading(grid, row, column);
+                        if (TextEntryOf(m.action, grid->objectName() + u'.' + heading))
+                            continue;
+                        found << grid->objectName() + u'.' + heading;
+                        const QString was = CellText(grid, row, column);
+                        for (const QString &typed : kNoNumbers) {
+                            editor.pages()->setCurrentIndex(page == 0 ? editor.pages()->count() - 1 : 0);
+                            PutCell(grid, row, column, typed);
+                            QStringList why;
+                            if (Refused(editor, env, &why)) {
+                                const QString told = env.seam.infos.value(0);
+                                if (!told.contains(typed) && told != QStringLiteral("请输入合法的数字！"))
+                                    why << QStringLiteral("told: ") + told;
+                                if (editor.pages()->currentIndex() != page)
+                                    why << QStringLiteral("page not shown");
+                                if (grid->currentRow() != row || grid->currentColumn() != column)
+                                    why << QStringLiteral("not current");
+                                if (CellText(grid, row, column) != typed)
+                                    why << QStringLiteral("text changed");
+                            }
+                            if (!why.isEmpty())
+                                failures << where + QStringLiteral(" %1 %2,%3 (%4) \"%5\": %6")
+                                                        .arg(grid->objectName())
+                                                        .arg(row)
+                                                        .arg(column)
+                                                        .arg(heading, typed, why.join(u';'));
+                            if (!editor.isVisible())
+                    editor.show(); // saved: noted above, and the walk goes on
+
+                        }
+                        PutCell(grid, row, column, was);
+                    }
+                }
+            }
+        }
+        env.seam.infos.clear();
+        const int before = SavedRecords();
+        QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+        if (editor.isVisible() || SavedRecords() != before + 1)
+            failures << where + QStringLiteral(": corrected, not saved: ") + env.seam.infos.join(u'|');
+    }
+    found.removeDuplicates();
+    qInfo("%s: %s", qPrintable(m.caption), qPrintable(found.join(u' ')));
+    // One line each: a long failure text is cut.
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 entries not refused as they should be").arg(failures.size())));
+}
+
+// 数字温度指示调节仪 with the range 0–400 ℃: 量程上限 typed "2O0" is refused by 保存, no record
+// and so no certificate exists; typed " 400" the record is saved with 400 and the certificate
+// prints the range as typed without the blanks.
+void rangeThroughCertificate()
+{
+    const QList<Module> &modules = Modules();
+    TestEnv env;
+    env.seam.documentsOpen = false;
+    const QString certificate = QStringLiteral("数字温度指示调节仪检定证书.xlsx");
+    QVERIFY(QDir().mkpath(ReportTemplateFolder()));
+    QVERIFY(QFile::copy(QStringLiteral(QK_REPORT_TEMPLATE_DIR "/") + certificate,
+                        ReportTemplateFolder() + QLatin1Char('/') + certificate));
+    const Module *m = nullptr;
+    for (const Module &each : modules)
+        if (each.action == QLatin1String("act_ec_szwd"))
+            m = &each;
+    QVERIFY(m);
+    VerificationEditor editor(m->config);
+    editor.show();
+    auto *lower = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc0")));
+    auto *upper = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc1")));
+    QVERIFY(lower && upper);
+    TypeInto(lower, QStringLiteral("0"));
+    TypeInto(upper, QStringLiteral("2O0"));
+    const int before = SavedRecords();
+    editor.pages()->setCurrentIndex(editor.pages()->count() - 1);
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    QCOMPARE(env.seam.infos, QStringList{QStringLiteral("“量程上限”中的“2O0”不是有效的数字！")});
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.pages()->currentIndex(), 0);
+    QCOMPARE(editor.focusWidget(), upper);
+    QCOMPARE(SavedRecords(), before);
+    QVERIFY(QDir(ReportOutputFolder()).entryList(QDir::Files).isEmpty());
+
+    env.seam.infos.clear();
+    TypeInto(upper, QStringLiteral(" 400 "));
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    QVERIFY2(!editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
+    QCOMPARE(SavedRecords(), before + 1);
+    QSqlQuery q(dm->ADOC);
+    QVERIFY(q.exec(QStringLiteral("select id, lc0, lc1, lc from szwd order by id desc limit 1")) && q.next());
+    QCOMPARE(q.value(1).toString(), QStringLiteral("0"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("400"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("0～400℃"));
+
+    VerificationEditor saved(m->config);
+    saved.RecordId = q.value(0).toInt();
+    saved.EditMode = 1;
+    saved.show();
+    QCOMPARE(saved.fieldText(QStringLiteral("lc1")), QStringLiteral("400"));
+    env.seam.infos.clear();
+    ReportExport exporter(&saved);
+    QVERIFY(exporter.ExportRecord(certificate));
+    QVector<QStringList> rows;
+    QVERIFY(ReadXlsxSheet(exporter.lastFile(), 0, &rows));
+    // The certificate prints the range in C21.
+    QCOMPARE(rows.value(20).value(2), QStringLiteral("0～400℃"));
+}
+
 } // namespace
 
 // The modules in three parts, so that no part holds up the parallel run.
@@ -304,8 +602,48 @@ private Q_SLOTS:
     void refusedAtTheirCells() { ::refusedAtTheirCells(); }
 };
 
+// Every entry found on the editor, the modules in four parts.
+class TestNumberEntriesA : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberEntriesRefused_data() { moduleRows(0, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
+};
+
+class TestNumberEntriesB : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberEntriesRefused_data() { moduleRows(1, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
+};
+
+class TestNumberEntriesC : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberEntriesRefused_data() { moduleRows(2, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
+};
+
+class TestNumberEntriesD : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberEntriesRefused_data() { moduleRows(3, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
+};
+
+class TestNumberFieldExport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rangeThroughCertificate() { ::rangeThroughCertificate(); }
+};
+
 QK_TEST(TestGridNumbersA)
 QK_TEST(TestGridNumbersB)
 QK_TEST(TestGridNumbersC)
+QK_TEST(TestNumberEntriesA)
+QK_TEST(TestNumberEntriesB)
+QK_TEST(TestNumberEntriesC)
+QK_TEST(TestNumberEntriesD)
+QK_TEST(TestNumberFieldExport)
 
 #include "test_grid_numbers.moc"

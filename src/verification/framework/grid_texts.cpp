@@ -237,6 +237,11 @@ Outcome CheckNumbers(const Grid &grid, const NumberCells &description)
             return description.message ? Outcome::cellFailure(description.message(row, column, text), row, column)
                                        : reader.failure();
     }
+    if (description.unkept)
+        for (const auto &[row, column] : description.unkept(grid))
+            if (!IsBlank(Cell(grid, row, column)))
+                return Outcome::cellFailure(description.unkeptMessage(row, column, Cell(grid, row, column).trimmed()),
+                                            row, column);
     return {};
 }
 

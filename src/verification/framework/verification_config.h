@@ -13,6 +13,7 @@
 #include "export_rules.h"
 
 #include <functional>
+#include <initializer_list>
 
 class ReportDesigner;
 class VerificationEditor;
@@ -73,6 +74,14 @@ enum class FieldKind {
 // (a module page creates the control itself and registers it with the editor).
 enum class FieldPage { Title, Basic, Conclusion, None };
 
+// What a field holds, judged by its content and not by whether a computation reads it: text
+// (names, numbers of certificates, remarks, a quantity written with its unit such as "25℃",
+// choices such as 分度号), a number (a range limit, a resolution, a class, a reading, a set
+// point, a coefficient), or a number format its list offers ("0", "0.0", "0.00"). 保存 refuses
+// a number field holding other text and a format field holding a format its list does not
+// offer, at the field; a number is stored without the blanks around it.
+enum class FieldHolds { Text, Number, Format };
+
 // One bound control of the editor. objectName is the component name that report bindings
 // store (lt1), so it is part of a file format; tag pairs the control with its label for the
 // designer's field list.
@@ -90,6 +99,7 @@ struct EditorField {
     bool unitLabel = false;
     QString button;
     QString note;
+    FieldHolds holds = FieldHolds::Text;
 };
 
 // When the class text reaches the verdict items: while a customer is named (the temperature
@@ -209,3 +219,7 @@ QList<EditorField> CommonEditorFields();
 
 // The field of a column, or nullptr.
 const EditorField *FindField(const VerificationConfig &config, const QString &column);
+
+// Marks what the module's fields of these columns hold (FieldHolds); a column the module has no
+// field for is a mistake of its configuration and stops a debug build.
+void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns);

@@ -158,6 +158,8 @@ Tfmbzylfsqbj::Tfmbzylfsqbj(VerificationEditor &editor)
     QWidget *riseFall = addMethodPage(RiseFall, QStringLiteral("升/降压过程"), QStringLiteral("数据计算"),
                                       QStringLiteral("advs3"));
     AddPageFields(editor, riseFall, {"scz1", "sz3", "tszd9", "lmd"}, -1, 2);
+    editor.addNumberGrid(gridOf(Stability), GeneratorStabilityNumberCells());
+    editor.addNumberGrid(gridOf(RiseFall), GeneratorRiseFallNumberCells());
     // Every reading is typed: the runs, and the points and computations of the pages filled by
     // hand, stay disabled. The rise and fall page names its buttons in its own order.
     buttonOf(Indication, Run)->setEnabled(false);

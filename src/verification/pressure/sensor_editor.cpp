@@ -22,7 +22,6 @@ using namespace pressure;
 namespace {
 
 const QString kSensorType = QStringLiteral("压力传感器");
-constexpr int kSensorTitleRows = 3;
 constexpr int kSensorColumns = 7;
 constexpr int kSensorPointsASide = 5;
 // Fields of r_temp4 behind columns 1 to 6: cycle c rising, falling.
@@ -116,6 +115,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     zeroDrift_->setAutoDefault(false);
     resultFields->addWidget(zeroDrift_, 3, 2);
     page()->layout()->addWidget(results);
+    editor.addNumberGrid(grid(), SensorNumberCells());
 
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);

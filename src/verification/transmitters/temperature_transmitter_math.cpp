@@ -204,7 +204,24 @@ gridtexts::NumberCells ReadingNumberCells(const Grid &grid)
                                        : ReadingPlaceOf(cells, column, row - kFirstReadingRow);
         return PlaceName(place);
     };
-    return {cells, names};
+    // A column without a point is not saved: what is typed there before the points are set
+    // would vanish, so it is refused and the operator told to set the points first.
+    const auto unkept = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int c = kFirstPointColumn; c < kGridColumns; ++c)
+            if (IsBlank(gridtexts::Cell(texts, kPointRow, c)))
+                for (int r = kPointRow + 1; r < kGridRows; ++r)
+                    out << std::pair{r, c};
+        return out;
+    };
+    const auto unkeptMessage = [](int, int column, const QString &text) {
+        return QStringLiteral("第%1列尚无被校点，其中的“").arg(column - kFirstPointColumn + 1) + text
+               + QStringLiteral("”不会保存，请先进行检定点设定！");
+    };
+    gridtexts::NumberCells description{cells, names};
+    description.unkept = unkept;
+    description.unkeptMessage = unkeptMessage;
+    return description;
 }
 
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)
