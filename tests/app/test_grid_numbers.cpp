@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -287,57 +288,87 @@ void refusedAtTheirCells()
 
 // --- every entry as the operator meets it ----------------------------------------------------
 
-// The entries that hold text by design, by record column for a field and by the heading of its
-// column for a grid cell, with the reason; "*" for every module, otherwise the module's action.
+// The entries that hold text by design, by record column for a field, with the reason; "*" for
+// every module, otherwise the module's action. Several columns of one reason share a row.
 struct TextEntry {
     const char *module;
-    const char *entry;
+    const char *entries;
     const char *reason;
 };
 const QList<TextEntry> kTextEntries{
-    {"*", "jlbh", "record number: an identifier"},
-    {"*", "zsbh", "certificate number: an identifier"},
-    {"*", "gllb", "management class: a word"},
-    {"*", "wtdw", "customer: a name"},
-    {"*", "wtdwdz", "customer's address"},
-    {"*", "sbmc", "instrument name"},
-    {"*", "sbbh", "serial number: an identifier that may hold letters"},
-    {"*", "xhgg", "model"},
-    {"*", "zzcj", "manufacturer: a name"},
-    {"*", "nbbh", "internal number: an identifier"},
-    {"*", "lcdw", "unit of the range"},
-    {"*", "lc", "range text composed with its unit (0～400℃)"},
-    {"*", "jdff", "method: a choice"},
-    {"*", "xmlx", "task kind: a choice"},
-    {"*", "jddd", "place"},
-    {"*", "yjwj", "basis document"},
-    {"*", "bzbmc", "standard's name"},
-    {"*", "bzbgg", "standard's model"},
-    {"*", "bzbbh", "standard's number: an identifier"},
-    {"*", "bzbclfw", "standard's range written with its unit"},
-    {"*", "bzbclbqdd", "standard's uncertainty written with its unit or as a class (U=0.02%)"},
-    {"*", "bzbclbzzsbh", "standard's certificate number"},
-    {"*", "bzbyxq", "standard's valid-until date as text"},
-    {"*", "hjwd", "ambient temperature written with its unit (\"25℃\")"},
-    {"*", "hjsd", "humidity written with its unit (\"70%RH\")"},
-    {"*", "qtyq", "other conditions: words"},
-    {"*", "wg", "appearance: a verdict word"},
-    {"*", "jydz", "insulation resistance written with its relation and unit (\">20MΩ\")"},
-    {"*", "jyqd", "insulation strength: a verdict word (\"无击穿\")"},
-    {"*", "jdry", "verifier: a name"},
-    {"*", "fhry", "checker: a name"},
-    {"*", "jdjl", "conclusion: words"},
-    {"*", "bz", "remark"},
-    {"*", "bhgxm", "failed items: words"},
-    {"*", "fdh", "graduation: a choice (Pt100, 热电偶 K)"},
+    {"*", "jlbh zsbh sbbh nbbh bzbbh bzbclbzzsbh", "numbers of records, certificates and instruments: identifiers that may hold letters"},
+    {"*", "wtdw wtdwdz sbmc xhgg zzcj jddd yjwj bzbmc bzbgg jdry fhry", "names, addresses, models, places and documents"},
+    {"*", "gllb qtyq wg jyqd jdjl bz bhgxm", "words: class of management, conditions, appearance, verdicts, remarks"},
+    {"*", "lcdw lc bzbclfw bzbclbqdd bzbyxq", "a unit, a range or uncertainty written with its unit, a date"},
+    {"*", "hjwd hjsd jydz", "ambient conditions and insulation written with unit and relation (\"25℃\", \"70%RH\", \">20MΩ\")"},
+    {"*", "jdff xmlx fdh bcfs", "choices: method, task kind, graduation, compensation"},
+    // Choices a module offers in an editable list, and identifiers of a module.
+    {"act_ec_szwd act_ec_wdsz", "jiezhi", "choice of how the allowance is computed"},
+    {"act_ec_lljs", "fbl xxhqcc jiezhi", "choices: flow input, instrument type, medium"},
+    {"act_er_ylkzq", "jddj sz0 bd0", "choices: set point adjustable, switching differential adjustable, medium"},
+    {"act_er_ylbsq", "sz0 scz6 jddj bd0", "choices: kind of verification, output unit, type, medium"},
+    {"act_ec_qyj", "scz6", "choice of medium"},
+    {"act_er_szyljj act_ec_yljd", "bd0", "choice of medium"},
+    {"act_ec_yljd", "sz0 bcfs", "choices: stop pin, kind of regulation"},
+    {"act_ec_ylcgq", "scz6 scz3", "choices: output unit, working line"},
+    {"act_er_khqyb", "scz6", "choice of instrument type"},
+    {"act_ec_gygc", "sfsj", "choice: first verification 是/否"},
+    {"act_dz_jly", "tszd10 tszd8 jiezhi", "choices: 好/不好/符合要求, 是/否"},
+    {"act_ec_wdbsq", "xszbdl", "choice of output unit"},
+    {"act_ec_pdq", "fbl", "signal range written with its unit (\"(4~20)mA\")"},
+    {"act_ec_qtjyq", "scz3 sz5", "numbers of the two gauges: identifiers"},
+    {"act_dz_ckyb act_dz_jly", "lmd", "the furnace used: a name"},
+    {"act_er_ylkzq", "ljrlwd1", "range of set points written as a range"},
+    // Verdicts, written by a computation or typed.
+    {"act_er_ylkzq", "scz9 sz6 sz7 zdyxwc", "verdicts (合格/不合格)"},
+    {"act_ec_qtjyq", "scz9 tszd3 lmd scz5 tszd4", "verdicts of tightness, pointer steadiness and zero"},
+    {"act_er_szyljj", "sz6 sz7 sz3 zdyxwc ljrlwd1", "verdicts (合格/不合格)"},
+    {"act_ec_bzylfsq act_ec_qyj act_er_ylbsq act_ec_ylcgq", "scz9", "verdict of tightness"},
+    {"act_ec_jdclylb", "zdyxwc", "verdict of zero"},
+    {"act_ec_gygc", "sz4", "verdict of recording quality"},
+    {"act_dz_jly", "xszbdl", "verdict of the adjustment check"},
+    {"act_er_ylbsq", "zdyxwc sz6 sz7", "verdicts (合格/不合格)"},
+    {"act_ec_pdq", "sz6 sz7", "verdicts (合格/不合格)"},
+    {"act_ec_yljd", "zdyxwc lmd xszbdl sz5 sz6 sz7 sz3", "verdicts (合格/不合格)"},
+    {"act_ec_ylcgq", "zdyxwc sz6", "verdicts (合格/不合格)"},
+    {"act_er_khqyb", "scz3", "verdict of the temperature coefficient"},
+    {"act_ec_lljs", "xszbdl", "verdict of the small-signal cut-off"},
+    // Allowances written with their ± sign (and unit) by a computation or typed so.
+    {"act_ec_szwd act_ec_wdsz act_ec_mnwd act_ec_wdmn act_ec_lljs", "yxwc", "allowance written with ± by 参数计算"},
+    {"act_ec_mnwd act_ec_wdmn act_ec_gygc", "zdyxwc", "allowance written with ± by 参数计算"},
+    {"act_dz_ckyb", "scz0", "allowance written with ±"},
+    {"act_er_ylkzq", "fbl lmd", "allowances written with ±"},
+    {"act_ec_qtjyq", "sz7 scz6", "allowances written with ±"},
+    {"act_er_szyljj act_ec_yljd act_ec_pdq", "jddj", "allowance written with ± and unit"},
+    {"act_er_szyljj act_er_ylbsq act_ec_qyj act_ec_ylcgq", "fbl", "allowance written with ±"},
+    {"act_ec_bzylfsq", "scz3 sz7 scz1", "allowances written with ± or as a share of the span"},
+    {"act_ec_gygc", "bd0", "allowance written with ±"},
+    {"act_er_ylbsq", "l1zzz", "allowance of the static-pressure zero change, written with ± or %"},
+    // Results typed as the certificate states them, with their unit, %FS or U and k.
+    {"act_ec_szwd act_dz_ckyb", "dsjszpy xszbdl", "drift and fluctuation stated with their unit"},
+    {"act_ec_wdsz", "dsjszpy", "uncertainty stated as U and k"},
+    {"act_ec_wdmn", "xszbdl", "uncertainty stated as U and k"},
+    {"act_ec_wdbsq", "dsjszpy", "notes on the rising and falling temperature test"},
+    {"act_ec_gygc", "sz0 sz1 sz5 sz3", "results stated with their unit or %"},
+    {"act_dz_jly", "dsjszpy zdyxwc fbl scz0 scz1", "insulation written with relation and unit (\">20MΩ\", \"/\")"},
+    {"act_dz_jly", "tszd7 tszd9 sjzdwc scz2 scz3", "results stated with their unit, 限制说明"},
+    {"act_ec_ylcgq", "sz7 sz5 lmd scz1 sz3 scz0 tszd9", "characteristics stated in %FS, the supply voltage with its unit"},
+    // Grid cells, by grid and the heading of their column (or the title of their row).
+    {"act_ec_wdbsq", "advs1.误差", "the error with its temperature in brackets (\"0.01\r(0.05℃)\")"},
+    {"act_ec_yljd", "advs2.检定结果", "verdict of a set point"},
+    {"act_ec_qyj", "advs4.序号", "the row's ordinal, numbered again by the grid"},
+    {"act_dz_ckyb", "advs1.限制说明 advs1.是否通过 advs2.备注", "limitation words, verdict, remark"},
+    {"act_dz_jly", "advs1.限制说明Limitation advs1.是否通过CalpassFail", "limitation words, verdict"},
 };
 
 bool TextEntryOf(const QString &action, const QString &entry)
 {
-    for (const TextEntry &t : kTextEntries)
-        if ((QLatin1String(t.module) == QLatin1String("*") || QLatin1String(t.module) == action)
-            && QString::fromUtf8(t.entry) == entry)
+    for (const TextEntry &t : kTextEntries) {
+        const QStringList modules = QString::fromUtf8(t.module).split(u' ');
+        if ((modules.contains(QStringLiteral("*")) || modules.contains(action))
+            && QString::fromUtf8(t.entries).split(u' ').contains(entry))
             return true;
+    }
     return false;
 }
 
@@ -383,9 +414,53 @@ QString ColumnHeading(const QTableWidget *grid, int row, int column)
     return QStringLiteral("#%1").arg(column);
 }
 
+// Types into a cell as the operator does (select, edit in place), then leaves the cell, which
+// hands the text to the grid; a cell without an editor gets the text as a record brings it.
+void TypeCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    grid->setCurrentCell(row, column);
+    grid->editItem(item);
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
+        if (candidate->isVisible())
+            edit = candidate;
+    if (!edit) {
+        item->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+    grid->setCurrentCell(-1, -1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A cell the operator can type into: editable, shown, and not hidden under a merged block
+// (which the operator reaches through its first cell only).
+// The title of a grid row as the operator reads it at its left (a grid laid out by rows), up to
+// its unit: the nearest cell to the left that the operator does not type into.
+QString RowTitle(const QTableWidget *grid, int row, int column)
+{
+    for (int c = column - 1; c >= 0; --c) {
+        const QTableWidgetItem *item = grid->item(row, c);
+        if (item && !(item->flags() & Qt::ItemIsEditable) && !item->text().trimmed().isEmpty())
+            return Squeezed(item->text()).section(u'/', 0, 0);
+    }
+    return QString();
+}
+
 bool CellTyped(const QTableWidget *grid, int row, int column)
 {
     if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
+        return false;
+    const QRect place = grid->visualRect(grid->model()->index(row, column));
+    if (place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)))
         return false;
     const QTableWidgetItem *item = grid->item(row, column);
     return item ? bool(item->flags() & Qt::ItemIsEditable) : true;
@@ -460,6 +535,8 @@ void numberEntriesRefused()
             }
             editor.setFieldText(field.column, was);
         }
+        if (qEnvironmentVariableIsSet("QK_DEBUG"))
+            qInfo("after fields: shown %d saved %d", editor.isVisible(), SavedRecords());
         for (int page = 0; page < editor.pages()->count(); ++page) {
             if (!editor.pages()->isTabVisible(page))
                 continue;
@@ -471,13 +548,14 @@ void numberEntriesRefused()
                         if (!CellTyped(grid, row, column))
                             continue;
                         const QString heading = ColumnHeading(grid, row, column);
-                        if (TextEntryOf(m.action, grid->objectName() + u'.' + heading))
+                        if (TextEntryOf(m.action, grid->objectName() + u'.' + heading)
+                            || TextEntryOf(m.action, grid->objectName() + u'.' + RowTitle(grid, row, column)))
                             continue;
                         found << grid->objectName() + u'.' + heading;
                         const QString was = CellText(grid, row, column);
                         for (const QString &typed : kNoNumbers) {
                             editor.pages()->setCurrentIndex(page == 0 ? editor.pages()->count() - 1 : 0);
-                            PutCell(grid, row, column, typed);
+                            TypeCell(grid, row, column, typed);
                             QStringList why;
                             if (Refused(editor, env, &why)) {
                                 const QString told = env.seam.infos.value(0);
@@ -500,16 +578,19 @@ void numberEntriesRefused()
                     editor.show(); // saved: noted above, and the walk goes on
 
                         }
-                        PutCell(grid, row, column, was);
+                        TypeCell(grid, row, column, was);
                     }
                 }
             }
         }
         env.seam.infos.clear();
         const int before = SavedRecords();
+        if (qEnvironmentVariableIsSet("QK_DEBUG"))
+            qInfo("after grids: shown %d saved %d", editor.isVisible(), SavedRecords());
         QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
         if (editor.isVisible() || SavedRecords() != before + 1)
-            failures << where + QStringLiteral(": corrected, not saved: ") + env.seam.infos.join(u'|');
+            failures << where + QStringLiteral(": corrected, not saved (shown %1, %2 saved): ").arg(editor.isVisible()).arg(SavedRecords() - before)
+                            + env.seam.infos.join(u'|') + env.seam.questions.join(u'|');
     }
     found.removeDuplicates();
     qInfo("%s: %s", qPrintable(m.caption), qPrintable(found.join(u' ')));

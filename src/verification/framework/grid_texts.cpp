@@ -233,7 +233,11 @@ Outcome CheckNumbers(const Grid &grid, const NumberCells &description)
         if (description.marks.contains(text)
             && (!description.markAt || description.markAt(row, column)))
             continue;
-        if (double value = 0; !reader.number(row, column, &value))
+        double value = 0;
+        if (description.allowanceAt && text.startsWith(u'±') && description.allowanceAt(row, column)
+            && ParseDecimal(text.mid(1), &value))
+            continue;
+        if (!reader.number(row, column, &value))
             return description.message ? Outcome::cellFailure(description.message(row, column, text), row, column)
                                        : reader.failure();
     }

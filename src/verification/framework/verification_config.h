@@ -75,12 +75,13 @@ enum class FieldKind {
 enum class FieldPage { Title, Basic, Conclusion, None };
 
 // What a field holds, judged by its content and not by whether a computation reads it: text
-// (names, numbers of certificates, remarks, a quantity written with its unit such as "25℃",
-// choices such as 分度号), a number (a range limit, a resolution, a class, a reading, a set
-// point, a coefficient), or a number format its list offers ("0", "0.0", "0.00"). 保存 refuses
-// a number field holding other text and a format field holding a format its list does not
-// offer, at the field; a number is stored without the blanks around it.
-enum class FieldHolds { Text, Number, Format };
+// (names, identifiers, remarks, choices such as 分度号, verdicts, an allowance written with its
+// ± and unit, a quantity written with its unit such as "25℃"), a number (a range limit, a
+// resolution, a class, a coefficient, a reading, a result written as a number), or a value its
+// list offers (a number format "0.00", a class "0.5级", a count of cycles). 保存 refuses a number
+// field holding other text and a listed field holding a value its list does not offer, at the
+// field; a number is stored without the blanks around it. A listed field is picked, not typed.
+enum class FieldHolds { Text, Number, Listed };
 
 // One bound control of the editor. objectName is the component name that report bindings
 // store (lt1), so it is part of a file format; tag pairs the control with its label for the

@@ -139,11 +139,11 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
     InitEditor();
     if (config.addTestPages)
         config.addTestPages(*this);
-    // A format field offers its formats to pick: a typed one would reach the grids it formats
-    // before a save could refuse it. A stored format still shows as it was.
+    // A listed field is picked: a typed number format would reach the grids it formats before a
+    // save could refuse it. A stored value still shows as it was.
     for (const EditorField &field : config.fields)
         if (auto *box = qobject_cast<QComboBox *>(control(field.column));
-            box && box->lineEdit() && field.holds == FieldHolds::Format)
+            box && box->lineEdit() && field.holds == FieldHolds::Listed)
             box->lineEdit()->setReadOnly(true);
     wireFieldLogic();
     if (Hooks().attachToEditor)
@@ -763,10 +763,10 @@ bool VerificationEditor::fieldNumbersSavable()
         if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
             return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(name, typed),
                                                                      field.column));
-        if (field.holds == FieldHolds::Format && !field.items.contains(typed))
+        if (field.holds == FieldHolds::Listed && !field.items.contains(typed))
             return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
                                           name + QStringLiteral("中的“") + typed
-                                              + QStringLiteral("”不是可选的格式，请从列表中选择！"),
+                                              + QStringLiteral("”不是可选的值，请从列表中选择！"),
                                           field.column));
         // A number is stored as typed, without the blanks around it.
         if (typed != text)

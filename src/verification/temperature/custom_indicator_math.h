@@ -32,12 +32,18 @@ inline constexpr int kPointColumn = 1;
 inline constexpr int kStandardColumn = 2;
 inline constexpr int kAsFoundColumn = 5;
 inline constexpr int kAsLeftColumn = 7;
+inline constexpr int kRequiredColumn = 3;
+inline constexpr int kOffsetBeforeColumn = 9;
+inline constexpr int kOffsetAfterColumn = 10;
+inline constexpr int kErrorColumn = 11;
 // advs2: 2 title rows, a set point on three rows (one per cycle); the set point in column 0
 // over the three, the upper and lower switching values of a cycle in columns 2 and 4 of its row.
 inline constexpr int kSetPointTitleRows = 2;
 inline constexpr int kSetPointColumn = 0;
 inline constexpr int kUpperSwitchColumn = 2;
 inline constexpr int kLowerSwitchColumn = 4;
+inline constexpr int kSetPointErrorColumn = 5;
+inline constexpr int kSwitchingDifferentialColumn = 6;
 
 // --- nominal electrical value page ----------------------------------------------------------
 
