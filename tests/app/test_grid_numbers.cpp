@@ -354,6 +354,7 @@ const QList<TextEntry> kTextEntries{
     {"act_dz_jly", "tszd7 tszd9 sjzdwc scz2 scz3", "results stated with their unit, 限制说明"},
     {"act_ec_ylcgq", "sz7 sz5 lmd scz1 sz3 scz0 tszd9", "characteristics stated in %FS, the supply voltage with its unit"},
     // Grid cells, by grid and the heading of their column (or the title of their row).
+    {"act_ec_wdmn", "advs1.示值误差(℃)/上行程 advs1.示值误差(℃)/下行程", "the error with its electrical equivalent on a second line"},
     {"act_ec_wdbsq", "advs1.误差", "the error with its temperature in brackets (\"0.01\r(0.05℃)\")"},
     {"act_ec_yljd", "advs2.检定结果", "verdict of a set point"},
     {"act_ec_qyj", "advs4.序号", "the row's ordinal, numbered again by the grid"},
@@ -400,18 +401,32 @@ QString Squeezed(QString text)
     return text.simplified().remove(u' ');
 }
 
-// The heading of a grid column as the operator reads it: the header item, else the nearest
-// text above the cell in a row the operator does not type into.
+// The heading of a grid column as the operator reads it: the header item, else the titles above
+// the cell from the top (a group title over several columns, then the column's own), joined by
+// "/", as far down as the grid's title cells go.
 QString ColumnHeading(const QTableWidget *grid, int row, int column)
 {
     if (const QTableWidgetItem *head = grid->horizontalHeaderItem(column); head && !head->text().trimmed().isEmpty())
         return Squeezed(head->text());
-    for (int r = row - 1; r >= 0; --r) {
-        const QTableWidgetItem *item = grid->item(r, column);
-        if (item && !(item->flags() & Qt::ItemIsEditable) && !item->text().trimmed().isEmpty())
-            return Squeezed(item->text());
+    QStringList titles;
+    for (int r = 0; r < row;) {
+        // The cell that covers (r, column): itself or a title spanning over it from the left.
+        int anchor = column;
+        while (anchor > 0 && !grid->item(r, anchor) && anchor - 1 + grid->columnSpan(r, anchor - 1) <= column)
+            --anchor;
+        for (int c = column; c >= 0; --c)
+            if (c + grid->columnSpan(r, c) > column && grid->item(r, c)) {
+                anchor = c;
+                break;
+            }
+        const QTableWidgetItem *item = grid->item(r, anchor);
+        if (!item || (item->flags() & Qt::ItemIsEditable))
+            break;
+        if (!item->text().trimmed().isEmpty())
+            titles << Squeezed(item->text());
+        r += std::max(1, grid->rowSpan(r, anchor));
     }
-    return QStringLiteral("#%1").arg(column);
+    return titles.isEmpty() ? QStringLiteral("#%1").arg(column) : titles.join(u'/');
 }
 
 // Types into a cell as the operator does (select, edit in place), then leaves the cell, which
@@ -480,6 +495,9 @@ bool Refused(VerificationEditor &editor, TestEnv &env, QStringList *why)
     return why->isEmpty();
 }
 
+// Refusals a computation words its own way, naming the cells without quoting them.
+const QStringList kNamingWithoutText{QStringLiteral("请输入合法的数字！"), QStringLiteral("初始值和结束值请输入有效的数字！")};
+
 // Every editable field bound to a record column and every editable cell of every grid on a
 // page the method shows, found on the editor as the operator sees it: each text of kNoNumbers
 // is refused by 保存 at its entry, nothing saved, unless the entry holds text by design
@@ -535,8 +553,6 @@ void numberEntriesRefused()
             }
             editor.setFieldText(field.column, was);
         }
-        if (qEnvironmentVariableIsSet("QK_DEBUG"))
-            qInfo("after fields: shown %d saved %d", editor.isVisible(), SavedRecords());
         for (int page = 0; page < editor.pages()->count(); ++page) {
             if (!editor.pages()->isTabVisible(page))
                 continue;
@@ -559,7 +575,7 @@ void numberEntriesRefused()
                             QStringList why;
                             if (Refused(editor, env, &why)) {
                                 const QString told = env.seam.infos.value(0);
-                                if (!told.contains(typed) && told != QStringLiteral("请输入合法的数字！"))
+                                if (!told.contains(typed) && !kNamingWithoutText.contains(told))
                                     why << QStringLiteral("told: ") + told;
                                 if (editor.pages()->currentIndex() != page)
                                     why << QStringLiteral("page not shown");
@@ -585,8 +601,6 @@ void numberEntriesRefused()
         }
         env.seam.infos.clear();
         const int before = SavedRecords();
-        if (qEnvironmentVariableIsSet("QK_DEBUG"))
-            qInfo("after grids: shown %d saved %d", editor.isVisible(), SavedRecords());
         QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
         if (editor.isVisible() || SavedRecords() != before + 1)
             failures << where + QStringLiteral(": corrected, not saved (shown %1, %2 saved): ").arg(editor.isVisible()).arg(SavedRecords() - before)

@@ -4,6 +4,8 @@
 #include "numtext.h"
 #include "publicfun.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -544,14 +546,19 @@ gridtexts::NumberCells tableNumberCells(int fixedColumns, const QList<int> &theo
     };
     const auto cells = [=](const Grid &grid) {
         QList<std::pair<int, int>> out;
+        // With the row of errors under them that the computation writes.
         for (int t : theoreticalRows)
-            for (int row = t; row <= t + 1 && 1 + row < grid.size(); ++row)
+            for (int row = t; row <= t + 2 && 1 + row < grid.size(); ++row)
                 for (int c = 0; c < columns; ++c)
                     out << std::pair{1 + row, fixedColumns + c};
         return out;
     };
     const auto names = [=](int row, int column) {
-        return namesOf(theoreticalOf(row - 1))(column - fixedColumns, row - 1);
+        const int t = theoreticalOf(row - 1);
+        if (row - 1 == t + 2)
+            return namesOf(t)(column - fixedColumns, t).replace(QRegularExpression(QStringLiteral("的[^的]*$")),
+                                                                QStringLiteral("的误差"));
+        return namesOf(t)(column - fixedColumns, row - 1);
     };
     return {cells, names, {OverRangeText()}, [=](int row, int) { return row - 1 != theoreticalOf(row - 1); }};
 }
