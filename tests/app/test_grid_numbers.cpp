@@ -1,8 +1,11 @@
-// 保存 of every verification module the program registers refuses a grid cell that holds no
-// number wherever a computation reads the cell as a number: typed with a letter O, full-width
-// digits or a decimal comma, the cell is named in the computation's words, its page comes to the
-// front with the cell current, and nothing is saved. A blank cell and the grid's own marks are
-// saved as they are.
+// 保存 of every verification module the program registers refuses an entry that holds no number
+// where the entry holds a number: typed with a letter O, full-width digits or a decimal comma,
+// the entry is named, its page comes to the front with the field or cell current, and nothing
+// is saved. Two walks: the cells each grid's description names (in the computation's words), and
+// every editable field bound to a record column and every editable cell of every grid on a
+// shown page as the editor offers them, so an entry nobody described fails unless the walk's
+// own list of text entries names it. A blank entry and the grid's own marks are saved as they
+// are; a number is stored without the blanks around it.
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_texts.h"
@@ -673,6 +676,35 @@ void rangeThroughCertificate()
     QCOMPARE(rows.value(20).value(2), QStringLiteral("0～400℃"));
 }
 
+// 温度变送器 before 检定点设定: a reading typed in a column without a point would be dropped by
+// the save; it is refused there, saying why, and nothing is saved.
+void readingWithoutPoint()
+{
+    const QList<Module> &modules = Modules();
+    TestEnv env;
+    const Module *m = nullptr;
+    for (const Module &each : modules)
+        if (each.action == QLatin1String("act_ec_wdbsq"))
+            m = &each;
+    QVERIFY(m);
+    VerificationEditor editor(m->config);
+    editor.show();
+    auto *grid = editor.findChild<QTableWidget *>(QStringLiteral("advs1"));
+    QVERIFY(grid);
+    // The first reading (row 3) of the first point's column (3), no point set.
+    TypeCell(grid, 3, 3, QStringLiteral("20,5"));
+    QCOMPARE(CellText(grid, 3, 3), QStringLiteral("20,5"));
+    const int before = SavedRecords();
+    editor.pages()->setCurrentIndex(0);
+    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    QCOMPARE(env.seam.infos, QStringList{QStringLiteral("第1列尚无被校点，其中的“20,5”不会保存，请先进行检定点设定！")});
+    QVERIFY(editor.isVisible());
+    QCOMPARE(SavedRecords(), before);
+    QVERIFY(editor.pages()->currentWidget()->isAncestorOf(grid));
+    QCOMPARE(grid->currentRow(), 3);
+    QCOMPARE(grid->currentColumn(), 3);
+}
+
 } // namespace
 
 // The modules in three parts, so that no part holds up the parallel run.
@@ -730,6 +762,7 @@ class TestNumberFieldExport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void rangeThroughCertificate() { ::rangeThroughCertificate(); }
+    void readingWithoutPoint() { ::readingWithoutPoint(); }
 };
 
 QK_TEST(TestGridNumbersA)

@@ -763,7 +763,9 @@ bool VerificationEditor::fieldNumbersSavable()
         if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
             return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(name, typed),
                                                                      field.column));
-        if (field.holds == FieldHolds::Listed && !field.items.contains(typed))
+        // A listed field takes what its list offers now (a module may change the list).
+        const auto *box = qobject_cast<const QComboBox *>(widget);
+        if (field.holds == FieldHolds::Listed && (box ? box->findText(typed) < 0 : !field.items.contains(typed)))
             return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
                                           name + QStringLiteral("中的“") + typed
                                               + QStringLiteral("”不是可选的值，请从列表中选择！"),

@@ -137,7 +137,8 @@ VerificationConfig BzylfsqConfig()
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("目标压力持续时间"), 347, K::Edit, P::None);
 
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
-    MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl", "scz5", "scz4", "tszd1", "tszd2", "tszd3", "tszd4", "tszd5", "ljrlwd1", "sz5", "sz3", "tszd9", "lmd"});
+    MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl", "scz5", "scz4", "tszd1", "tszd2", "tszd3",
+                                            "tszd4", "tszd5", "ljrlwd1", "sz5", "sz3", "tszd9", "lmd"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmbzylfsqbj>(config);
     return config;

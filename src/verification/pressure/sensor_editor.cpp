@@ -88,7 +88,8 @@ VerificationConfig YlcgqConfig()
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 303, K::Edit, P::None);
 
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
-    MarkFields(config, FieldHolds::Number, {"l1cz", "tszd10", "tszd11", "tszd12", "l1wc", "tszd1", "tszd2", "tszd3", "tszd4", "tszd5", "ljrlwd1"});
+    MarkFields(config, FieldHolds::Number, {"l1cz", "tszd10", "tszd11", "tszd12", "l1wc", "tszd1", "tszd2", "tszd3",
+                                            "tszd4", "tszd5", "ljrlwd1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2", "xszbdl"});
     UseTestPages<Tfmylcgqbj>(config);
     return config;
