@@ -707,53 +707,40 @@ void readingWithoutPoint()
 
 } // namespace
 
-// The modules in three parts, so that no part holds up the parallel run.
+// The modules in four parts, so that no part holds up the parallel run; each part walks its
+// modules' described cells and then every entry the editor offers.
 class TestGridNumbersA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void refusedAtTheirCells_data() { moduleRows(0, 3); }
+    void refusedAtTheirCells_data() { moduleRows(0, 4); }
     void refusedAtTheirCells() { ::refusedAtTheirCells(); }
+    void numberEntriesRefused_data() { moduleRows(0, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
 };
 
 class TestGridNumbersB : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void refusedAtTheirCells_data() { moduleRows(1, 3); }
+    void refusedAtTheirCells_data() { moduleRows(1, 4); }
     void refusedAtTheirCells() { ::refusedAtTheirCells(); }
+    void numberEntriesRefused_data() { moduleRows(1, 4); }
+    void numberEntriesRefused() { ::numberEntriesRefused(); }
 };
 
 class TestGridNumbersC : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void refusedAtTheirCells_data() { moduleRows(2, 3); }
+    void refusedAtTheirCells_data() { moduleRows(2, 4); }
     void refusedAtTheirCells() { ::refusedAtTheirCells(); }
-};
-
-// Every entry found on the editor, the modules in four parts.
-class TestNumberEntriesA : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void numberEntriesRefused_data() { moduleRows(0, 4); }
-    void numberEntriesRefused() { ::numberEntriesRefused(); }
-};
-
-class TestNumberEntriesB : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void numberEntriesRefused_data() { moduleRows(1, 4); }
-    void numberEntriesRefused() { ::numberEntriesRefused(); }
-};
-
-class TestNumberEntriesC : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
     void numberEntriesRefused_data() { moduleRows(2, 4); }
     void numberEntriesRefused() { ::numberEntriesRefused(); }
 };
 
-class TestNumberEntriesD : public QObject {
+class TestGridNumbersD : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void refusedAtTheirCells_data() { moduleRows(3, 4); }
+    void refusedAtTheirCells() { ::refusedAtTheirCells(); }
     void numberEntriesRefused_data() { moduleRows(3, 4); }
     void numberEntriesRefused() { ::numberEntriesRefused(); }
 };
@@ -768,10 +755,7 @@ private Q_SLOTS:
 QK_TEST(TestGridNumbersA)
 QK_TEST(TestGridNumbersB)
 QK_TEST(TestGridNumbersC)
-QK_TEST(TestNumberEntriesA)
-QK_TEST(TestNumberEntriesB)
-QK_TEST(TestNumberEntriesC)
-QK_TEST(TestNumberEntriesD)
+QK_TEST(TestGridNumbersD)
 QK_TEST(TestNumberFieldExport)
 
 #include "test_grid_numbers.moc"
