@@ -54,6 +54,17 @@ inline void typeInto(QWidget *widget, const QString &text)
     }
 }
 
+// Picks an item of a list the operator chooses from (its line takes no typing), as a click on
+// the item does.
+inline void pickItem(QComboBox *combo, const QString &text)
+{
+    QVERIFY(combo->lineEdit() && combo->lineEdit()->isReadOnly());
+    const int index = combo->findText(text);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    QCOMPARE(combo->currentText(), text);
+}
+
 // Types into an editable combo box key by key, as the operator does (each key changes its text).
 inline void typeKeys(QComboBox *combo, const QString &text)
 {

@@ -245,9 +245,9 @@ private slots:
             QCOMPARE(rig.get("fbl"), QString("0.04"));
             QCOMPARE(rig.get("scz4"), QString("0.03"));
 
-            // A change of "分辨力" draws the grid again in the new format from what it shows;
-            // typed key by key it passes "0" on the way, which rounds nothing away.
-            typeKeys(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
+            // A change of "分辨力", picked from its list, draws the grid again in the new format
+            // from what it shows.
+            pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
             QCOMPARE(generatorColumn(grid, 4, 3), (QStringList{"0.000", "2.510", "5.020", "7.500", "10.030"}));
             QCOMPARE(cellText(grid, 6, 7), QString("5.010"));
             QCOMPARE(cellText(grid, 6, 0), QString("5.000"));

@@ -628,11 +628,22 @@ private slots:
             QVERIFY(dev.state.pressureRequests > 0);
 
             typeCell(grid, 4, 1, "7.2");
-            typeCell(grid, 6, 1, "abcdefghijklmnopqrstuv"); // kept as text, whole, when saved
+            // A reading is a number: text typed there is refused at its cell, nothing saved.
+            typeCell(grid, 6, 1, "abcdefghijklmnopqrstuv");
+            seam.infos.clear();
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(seam.infos, QStringList{QStringLiteral(
+                                     "第4个检定点的“第一次检定正行程”中的“abcdefghijklmnopqrstuv”不是有效的数字！")});
+            QVERIFY(rig.editor.isVisible());
+            QCOMPARE(grid->currentRow(), 6);
+            QCOMPARE(grid->currentColumn(), 1);
+            QCOMPARE(Scalar("select count(*) from szwd where djlx='压力传感器'").toInt(), 0);
+            seam.infos.clear();
+            typeCell(grid, 6, 1, "7.55");
             // Another output unit relabels the header and keeps every reading.
             rig.set("scz6", "V");
             QCOMPARE(cellText(grid, 0, 1), QString(41, ' ') + QStringLiteral("实际输出值 V"));
-            QCOMPARE(filledCells(grid, 3), (QStringList{"3,1=4.001", "4,1=7.2", "6,1=abcdefghijklmnopqrstuv", "7,6=19.998"}));
+            QCOMPARE(filledCells(grid, 3), (QStringList{"3,1=4.001", "4,1=7.2", "6,1=7.55", "7,6=19.998"}));
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
@@ -644,7 +655,7 @@ private slots:
                         "(select * from szwd_subyljd4 where fid=? order by id)",
                         {id})
                      .toString(),
-                 QString("0:4.001: 2.5:7.2: 5:: 7.5:abcdefghijklmnopqrstuv: 10::19.998"));
+                 QString("0:4.001: 2.5:7.2: 5:: 7.5:7.55: 10::19.998"));
         QCOMPARE(Scalar("select xszbdl||'/'||djlx from szwd where id=?", {id}).toString(), QString("3/压力传感器"));
 
         // Reopened: a resolution redraws the values through it, a reading typed just before
@@ -660,7 +671,7 @@ private slots:
             QCOMPARE(cellText(grid, 4, 0), QString("2.500"));
             QCOMPARE(cellText(grid, 3, 1), QString("4.001"));
             QCOMPARE(cellText(grid, 5, 1), QString("6.100"));
-            QCOMPARE(cellText(grid, 6, 1), QString("abcdefghijklmnopqrstuv")); // not a number: as stored
+            QCOMPARE(cellText(grid, 6, 1), QString("7.550"));
             QVERIFY(printWithTemplate(rig.editor, QStringLiteral("压力传感器检定记录.xlsx")));
             XlsxTemplate record;
             QVERIFY(openExport(&record, zsbh, QStringLiteral("压力传感器检定记录.xlsx")));
@@ -668,7 +679,7 @@ private slots:
             QCOMPARE(record.cellText(1, 19), QString("7.200"));
             QCOMPARE(record.cellText(6, 22), QString("19.998"));
             QCOMPARE(record.cellText(1, 20), QString("6.100"));
-            QCOMPARE(record.cellText(1, 21), QString("abcdefghijklmnopqrstuv")); // the whole text
+            QCOMPARE(record.cellText(1, 21), QString("7.550"));
             QCOMPARE(record.cellText(8, 13), QString("3"));
             // The certificate: no failed items, so "以下空白" one row above and one column left
             // of the memo's cell.

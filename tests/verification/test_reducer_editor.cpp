@@ -179,9 +179,9 @@ private slots:
             QCOMPARE(rig.get("tszd2"), QString("0.03"));
             QCOMPARE(rig.get("scz4"), QString("0.13"));
 
-            // A change of "分辨力" keeps what was typed and computed, in the new format; typed
-            // key by key it passes "0" on the way, which rounds nothing away.
-            typeKeys(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
+            // A change of "分辨力", picked from its list, keeps what was typed and computed, in
+            // the new format.
+            pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
             QCOMPARE(column(high, 1), (QStringList{"1.620", "7.960", "14.300"}));
             QCOMPARE(column(high, 5), (QStringList{"0.010", "0.070", "0.100"}));
             QCOMPARE(column(high, 0), (QStringList{"1.6", "8", "14.4"}));

@@ -146,6 +146,8 @@ VerificationConfig KhqybConfig()
                   << ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("示值结论"), 617, K::Combo, P::None, kVerdicts)
                   << ModuleField("scz9", "RzDBEdit35", QStringLiteral("密封性"), 618, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl"});
     UseTestPages<Tfmkhqybbj>(config);
     return config;
 }

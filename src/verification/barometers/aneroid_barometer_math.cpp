@@ -15,14 +15,17 @@ constexpr int kMaxCandidates = 100;
 QString CoefficientCellName(int row, int column)
 {
     static const QStringList captions{QStringLiteral("指示值"), QStringLiteral("修正值"), QStringLiteral("气压值"),
-                                      QStringLiteral("温度值"), QStringLiteral("气压示值")};
+                                      QStringLiteral("温度值"), QStringLiteral("气压示值"), QStringLiteral("气压差值")};
     return QStringLiteral("温度系数第%1行的“").arg(row - kAneroidHeaderRows + 1) + captions.value(column) + u'”';
 }
 
 QString IndicationCellName(int row, int column)
 {
-    static const QStringList captions{QStringLiteral("指示值"), QStringLiteral("修正值"), QStringLiteral("气压值"),
-                                      QStringLiteral("温度值"), QStringLiteral("气压示值")};
+    static const QStringList captions{QStringLiteral("指示值"),       QStringLiteral("修正值"),
+                                      QStringLiteral("气压值"),       QStringLiteral("温度值"),
+                                      QStringLiteral("气压示值"),     QStringLiteral("温度系数修正值"),
+                                      QStringLiteral("空盒气压表气压值"), QStringLiteral("气压差值"),
+                                      QStringLiteral("气压差值平均值")};
     return QStringLiteral("示值检定第%1行的“").arg(row - kAneroidHeaderRows + 1) + captions.value(column) + u'”';
 }
 
@@ -30,12 +33,13 @@ QString IndicationCellName(int row, int column)
 
 gridtexts::NumberCells CoefficientNumberCells()
 {
-    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {1, 2, 3, 4}), CoefficientCellName};
+    // Every cell below the headings: the readings and what the computation writes from them.
+    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {0, 1, 2, 3, 4, 5}), CoefficientCellName};
 }
 
 gridtexts::NumberCells IndicationNumberCells()
 {
-    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {0, 1, 3, 4}), IndicationCellName};
+    return {gridtexts::ColumnsFrom(kAneroidHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8}), IndicationCellName};
 }
 
 Grid RenderIndicationGrid(const Grid &rows, const QString &format)

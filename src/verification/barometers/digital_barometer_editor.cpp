@@ -125,6 +125,9 @@ VerificationConfig QyjConfig()
                   << ModuleField("sz6", "RzDBEdit20", QStringLiteral("稳定性绝对值最大值"), 607, K::Edit, P::None)
                   << ModuleField("scz0", "RzDBEdit31", QStringLiteral("回程误差最大值"), 608, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz4", "sz6", "scz0"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmqyjbj>(config);
     return config;
 }

@@ -18,7 +18,9 @@ QString DigitalCellName(int row, int column)
         QStringLiteral("第一次压力循环反行程气压计示值"), QStringLiteral("第二次压力循环正行程标准器示值"),
         QStringLiteral("第二次压力循环正行程气压计示值"), QStringLiteral("第二次压力循环反行程标准器示值"),
         QStringLiteral("第二次压力循环反行程气压计示值"), QStringLiteral("标准器示值平均值"),
-        QStringLiteral("标准器修正值"), QStringLiteral("气压计示值平均值"), QStringLiteral("高度差修正值")};
+        QStringLiteral("标准器修正值"), QStringLiteral("气压计示值平均值"), QStringLiteral("高度差修正值"),
+        QStringLiteral("正行程示值误差平均值"), QStringLiteral("反行程示值误差平均值"), QStringLiteral("回程误差最大值"),
+        QStringLiteral("正/反行程示值误差平均值最大值"), QStringLiteral("稳定性"), QStringLiteral("示值修正值")};
     return QStringLiteral("第%1个检定点的“").arg(row - kDigitalHeaderRows + 1) + captions.value(column) + u'”';
 }
 
@@ -26,7 +28,10 @@ QString DigitalCellName(int row, int column)
 
 gridtexts::NumberCells DigitalNumberCells()
 {
-    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12}), DigitalCellName};
+    // The readings, the corrections, the means and errors the computation writes, and the
+    // stability and correction typed beside them; column 0 is the row's ordinal.
+    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}),
+            DigitalCellName};
 }
 
 Outcome DigitalPoints(const QString &lc0, const QString &lc1, const QString &lcdw, QList<double> *points)

@@ -132,6 +132,9 @@ VerificationConfig PdqConfig()
                   << ModuleField("sz7", "RzDBEdit30", QStringLiteral("回程误差结果"), 177, K::Edit, P::None)
                   << ModuleField("scz0", "RzDBEdit31", QStringLiteral("测量误差值"), 174, K::Edit, P::None)
                   << ModuleField("scz1", "RzDBEdit33", QStringLiteral("回程误差值"), 176, K::Edit, P::None);
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz0", "scz1"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "sz0"});
     UseTestPages<Tfmpdqbj>(config);
     return config;
 }

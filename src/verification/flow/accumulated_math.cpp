@@ -4,6 +4,9 @@
 #include "numtext.h"
 #include "publicfun.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -207,8 +210,10 @@ Outcome DeriveAccumulatedFlow(TotalizerFields &f, const QList<Companion> &compan
 
 gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool heat)
 {
-    // The grid's one data row (row 2): the inputs the derivation reads, named as it names them
-    // (the input signal may be unused: ˉ), and the initial and final values the errors read.
+    // The grid's one data row (row 2), every cell a number: the inputs the derivation reads,
+    // named as it names them (the input signal may be unused: ˉ), the initial and final values
+    // the errors read, and the values the derivation and the errors write, which the operator
+    // may type over.
     struct Input {
         int column;
         const char *field;
@@ -216,6 +221,16 @@ gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool hea
     const QList<Input> inputs = heat ? QList<Input>{{0, "l2xh"}, {2, "l2wd1"}, {3, "l2jssj"}}
                                      : QList<Input>{{0, "l1xh"}, {1, "l1sj"}};
     const QList<int> readings = heat ? QList<int>{6, 7} : QList<int>{3, 4};
+    const QList<std::pair<int, QString>> written =
+        heat ? QList<std::pair<int, QString>>{{1, f.heatKind() ? QStringLiteral("温度1") : QStringLiteral("压力")},
+                                              {4, QStringLiteral("积算标准值")},
+                                              {5, QStringLiteral("积算标准值")},
+                                              {8, QStringLiteral("差值")},
+                                              {9, QStringLiteral("误差")}}
+             : QList<std::pair<int, QString>>{{2, QStringLiteral("积算标准值")},
+                                              {5, QStringLiteral("差值")},
+                                              {6, QStringLiteral("误差")},
+                                              {7, QStringLiteral("瞬时流量")}};
     const auto fieldAt = [inputs](int column) {
         for (const Input &in : inputs)
             if (in.column == column)
@@ -226,16 +241,24 @@ gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool hea
     for (const Input &in : inputs)
         columns << in.column;
     columns << readings;
+    for (const auto &[column, caption] : written)
+        columns << column;
+    std::sort(columns.begin(), columns.end());
     const int initial = readings.first();
-    const auto names = [f, fieldAt, initial](int, int column) {
+    const auto names = [f, fieldAt, initial, readings, written](int, int column) {
         const QLatin1String field = fieldAt(column);
         if (!field.isEmpty())
             return FieldName(f, field);
+        for (const auto &[at, caption] : written)
+            if (at == column)
+                return QStringLiteral("“") + caption + QStringLiteral("”");
         return column == initial ? QStringLiteral("初始值") : QStringLiteral("终止值");
     };
-    const auto message = [f, fieldAt](int, int column, const QString &text) {
+    const auto message = [f, fieldAt, readings, names](int row, int column, const QString &text) {
         const QLatin1String field = fieldAt(column);
-        return field.isEmpty() ? kReadingsNotNumbers : gridtexts::NotANumberMessage(FieldName(f, field), text);
+        if (!field.isEmpty())
+            return gridtexts::NotANumberMessage(FieldName(f, field), text);
+        return readings.contains(column) ? kReadingsNotNumbers : gridtexts::NotANumberMessage(names(row, column), text);
     };
     return {gridtexts::ColumnsFrom(2, columns),
             names, {kUnused}, [](int, int column) { return column == 0; }, message};
@@ -523,14 +546,19 @@ gridtexts::NumberCells tableNumberCells(int fixedColumns, const QList<int> &theo
     };
     const auto cells = [=](const Grid &grid) {
         QList<std::pair<int, int>> out;
+        // With the row of errors under them that the computation writes.
         for (int t : theoreticalRows)
-            for (int row = t; row <= t + 1 && 1 + row < grid.size(); ++row)
+            for (int row = t; row <= t + 2 && 1 + row < grid.size(); ++row)
                 for (int c = 0; c < columns; ++c)
                     out << std::pair{1 + row, fixedColumns + c};
         return out;
     };
     const auto names = [=](int row, int column) {
-        return namesOf(theoreticalOf(row - 1))(column - fixedColumns, row - 1);
+        const int t = theoreticalOf(row - 1);
+        if (row - 1 == t + 2)
+            return namesOf(t)(column - fixedColumns, t).replace(QRegularExpression(QStringLiteral("的[^的]*$")),
+                                                                QStringLiteral("的误差"));
+        return namesOf(t)(column - fixedColumns, row - 1);
     };
     return {cells, names, {OverRangeText()}, [=](int row, int) { return row - 1 != theoreticalOf(row - 1); }};
 }

@@ -131,8 +131,11 @@ gridtexts::NumberCells InstantNumberCells(const TotalizerFields &f, int titleRow
     // temperature values, the density, and the standard and shown values of flow, standard-state
     // flow and heat. A quantity the point does not use holds kUnused; a value a run read over the
     // module's range is kept as "超量程" (the errors refuse it).
-    const QList<int> read{kSignal, kPressure, kTemperature, kDensity, kStandard, kShown,
-                          kStandard2, kShown2, kHeatStandard, kHeatShown};
+    // The compensation signals the points are set with and the errors the computation writes
+    // are numbers too.
+    const QList<int> read{kSignal,   kPressure, kPressureSignal, kTemperature, kTemperatureSignal,
+                          kDensity,  kStandard, kShown,          kStandard2,   kShown2,
+                          kError,    kHeatStandard, kHeatShown,  kHeatError};
     const auto cells = [titleRows, read](const Grid &grid) {
         QList<std::pair<int, int>> out;
         for (int n = 0; n < kInstantPoints && titleRows + n < grid.size(); ++n)

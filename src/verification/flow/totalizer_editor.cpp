@@ -205,6 +205,9 @@ VerificationConfig LljsConfig()
                   << ModuleField("bssrsx", "RzDBEdit73", QStringLiteral("上限"), 422, K::Edit, P::None)
                   << ModuleField("scxh1", "RzDBEdit74", QStringLiteral("输出信号 下限"), 423, K::Edit, P::None)
                   << ModuleField("scxh2", "RzDBEdit75", QStringLiteral("上限"), 424, K::Edit, P::None);
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"zdyxwc", "bd0", "ybxs", "jyy", "jcr", "jddj", "dsjszpy", "sjzdwc",
+                                            "sz1", "sz2", "sz3", "sz4", "bssrxx", "bssrsx", "scxh1", "scxh2"});
     UseTestPages<Tfmlljsbj>(config);
     return config;
 }

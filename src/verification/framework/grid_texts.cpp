@@ -233,10 +233,19 @@ Outcome CheckNumbers(const Grid &grid, const NumberCells &description)
         if (description.marks.contains(text)
             && (!description.markAt || description.markAt(row, column)))
             continue;
-        if (double value = 0; !reader.number(row, column, &value))
+        double value = 0;
+        if (description.allowanceAt && text.startsWith(u'±') && description.allowanceAt(row, column)
+            && ParseDecimal(text.mid(1), &value))
+            continue;
+        if (!reader.number(row, column, &value))
             return description.message ? Outcome::cellFailure(description.message(row, column, text), row, column)
                                        : reader.failure();
     }
+    if (description.unkept)
+        for (const auto &[row, column] : description.unkept(grid))
+            if (!IsBlank(Cell(grid, row, column)))
+                return Outcome::cellFailure(description.unkeptMessage(row, column, Cell(grid, row, column).trimmed()),
+                                            row, column);
     return {};
 }
 

@@ -126,13 +126,21 @@ struct NumberCells {
     // The refusal's text where the computation words it its own way ("请输入合法的数字！");
     // empty: NotANumberMessage of the cell's name and text.
     std::function<QString(int row, int column, const QString &text)> message;
+    // Cells that hold an allowance, a number written after "±" ("±0.5") as the computation
+    // writes it; none when empty.
+    std::function<bool(int row, int column)> allowanceAt;
+    // Cells the grid offers but keeps nothing of (a column where no point is set yet): text
+    // typed there would be lost without a word, so it is refused with `unkeptMessage`.
+    std::function<QList<std::pair<int, int>>(const Grid &)> unkept;
+    std::function<QString(int row, int column, const QString &text)> unkeptMessage;
 };
 
 // The cells at `columns` of every row from firstRow on.
 std::function<QList<std::pair<int, int>>(const Grid &)> ColumnsFrom(int firstRow, const QList<int> &columns);
 
 // The first described cell holding text that is neither blank, one of the grid's marks nor a
-// clean number: refused as CellReader refuses it (NotANumberMessage), pointing at the cell.
+// clean number: refused as CellReader refuses it (NotANumberMessage), pointing at the cell;
+// then the first unkept cell that is not blank.
 Outcome CheckNumbers(const Grid &grid, const NumberCells &description);
 
 // --- accuracy classes --------------------------------------------------------------------------

@@ -7,7 +7,7 @@ QList<EditorField> CommonEditorFields()
     const QStringList taskKinds{QStringLiteral("检定证书"), QStringLiteral("校准证书"), QStringLiteral("检测证书")};
     // Component names and Tags are those the stored report bindings of every verification
     // editor refer to; they must not change.
-    return {
+    QList<EditorField> fields{
         {"jlbh", "RzDBEdit51", "记录编号", 666, K::Edit, P::Title, {}},
         {"xmlx", "RzDBComboBox5", "任务类型", 501, K::Combo, P::Basic, taskKinds},
         {"cjd", "RzDBCheckBox1", "检定", 511, K::Check, P::Basic, {}},
@@ -55,6 +55,11 @@ QList<EditorField> CommonEditorFields()
         {"bz", "RzDBMemo1", "备注说明", 154, K::Memo, P::Conclusion, {}},
         {"bhgxm", "RzDBMemo2", "不合格项", 292, K::Memo, P::Conclusion, {}},
     };
+    // The range limits are numbers in every module.
+    for (EditorField &field : fields)
+        if (field.column == QLatin1String("lc0") || field.column == QLatin1String("lc1"))
+            field.holds = FieldHolds::Number;
+    return fields;
 }
 
 QList<ListColumn> DefaultListColumns()
@@ -74,6 +79,20 @@ const EditorField *FindField(const VerificationConfig &config, const QString &co
             return &field;
     }
     return nullptr;
+}
+
+void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns)
+{
+    for (const char *column : columns) {
+        bool found = false;
+        for (EditorField &field : config.fields) {
+            if (field.column == QLatin1String(column)) {
+                field.holds = holds;
+                found = true;
+            }
+        }
+        Q_ASSERT_X(found, "MarkFields", column);
+    }
 }
 
 void UsePressureFamilyForms(VerificationConfig &config)

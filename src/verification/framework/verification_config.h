@@ -13,6 +13,7 @@
 #include "export_rules.h"
 
 #include <functional>
+#include <initializer_list>
 
 class ReportDesigner;
 class VerificationEditor;
@@ -73,6 +74,15 @@ enum class FieldKind {
 // (a module page creates the control itself and registers it with the editor).
 enum class FieldPage { Title, Basic, Conclusion, None };
 
+// What a field holds, judged by its content and not by whether a computation reads it: text
+// (names, identifiers, remarks, choices such as 分度号, verdicts, an allowance written with its
+// ± and unit, a quantity written with its unit such as "25℃"), a number (a range limit, a
+// resolution, a class, a coefficient, a reading, a result written as a number), or a value its
+// list offers (a number format "0.00", a class "0.5级", a count of cycles). 保存 refuses a number
+// field holding other text and a listed field holding a value its list does not offer, at the
+// field; a number is stored without the blanks around it. A listed field is picked, not typed.
+enum class FieldHolds { Text, Number, Listed };
+
 // One bound control of the editor. objectName is the component name that report bindings
 // store (lt1), so it is part of a file format; tag pairs the control with its label for the
 // designer's field list.
@@ -90,6 +100,7 @@ struct EditorField {
     bool unitLabel = false;
     QString button;
     QString note;
+    FieldHolds holds = FieldHolds::Text;
 };
 
 // When the class text reaches the verdict items: while a customer is named (the temperature
@@ -209,3 +220,7 @@ QList<EditorField> CommonEditorFields();
 
 // The field of a column, or nullptr.
 const EditorField *FindField(const VerificationConfig &config, const QString &column);
+
+// Marks what the module's fields of these columns hold (FieldHolds); a column the module has no
+// field for is a mistake of its configuration and stops a debug build.
+void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns);

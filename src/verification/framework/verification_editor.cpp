@@ -2,6 +2,7 @@
 
 #include "dblink.h"
 #include "icons.h"
+#include "numtext.h"
 #include "publicfun.h"
 #include "report_fields.h"
 #include "calibrator_state.h"
@@ -138,6 +139,12 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
     InitEditor();
     if (config.addTestPages)
         config.addTestPages(*this);
+    // A listed field is picked: a typed number format would reach the grids it formats before a
+    // save could refuse it. A stored value still shows as it was.
+    for (const EditorField &field : config.fields)
+        if (auto *box = qobject_cast<QComboBox *>(control(field.column));
+            box && box->lineEdit() && field.holds == FieldHolds::Listed)
+            box->lineEdit()->setReadOnly(true);
     wireFieldLogic();
     if (Hooks().attachToEditor)
         Hooks().attachToEditor(*this);
@@ -667,7 +674,7 @@ bool VerificationEditor::SaveRecord()
     commitStandardsEditor();
     R_bzj()->post();
     collectControls();
-    if (!gridNumbersSavable())
+    if (!numbersSavable())
         return false;
     if (config().readGrids && !config().readGrids(*this))
         return false;
@@ -721,6 +728,55 @@ std::optional<gridtexts::NumberCells> VerificationEditor::numberCells(const QTab
     return std::nullopt;
 }
 
+bool VerificationEditor::numbersSavable()
+{
+    if (!fieldNumbersSavable() || !gridNumbersSavable())
+        return false;
+    // The trimmed numbers, and the range text they compose again, enter the record.
+    collectControls();
+    return true;
+}
+
+QString VerificationEditor::fieldName(const QString &column) const
+{
+    const EditorField *field = FindField(config(), column);
+    const QString label = field ? field->label : QString();
+    return label.simplified().remove(u' ');
+}
+
+bool VerificationEditor::fieldNumbersSavable()
+{
+    for (const EditorField &field : config().fields) {
+        QWidget *widget = control(field.column);
+        if (field.holds == FieldHolds::Text || !widget)
+            continue;
+        // A field the record's method does not show is carried as it stands.
+        if (const int page = pageOf(widget);
+            page >= 0 && (!pages_->isTabVisible(page) || !widget->isVisibleTo(pages_->widget(page))))
+            continue;
+        const QString text = fieldText(field.column);
+        if (IsBlank(text))
+            continue;
+        const QString typed = text.trimmed();
+        const QString name = QStringLiteral("“") + fieldName(field.column) + QStringLiteral("”");
+        double value = 0;
+        if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
+            return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(name, typed),
+                                                                     field.column));
+        // A listed field takes what its list offers now (a module may change the list).
+        const auto *box = qobject_cast<const QComboBox *>(widget);
+        if (field.holds == FieldHolds::Listed && (box ? box->findText(typed) < 0 : !field.items.contains(typed)))
+            return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
+                                          name + QStringLiteral("中的“") + typed
+                                              + QStringLiteral("”不是可选的值，请从列表中选择！"),
+                                          field.column));
+        // A number is stored as typed, without the blanks around it.
+        if (typed != text)
+            setFieldText(field.column, typed);
+    }
+    return true;
+}
+
 bool VerificationEditor::gridNumbersSavable()
 {
     for (const NumberGrid &entry : std::as_const(numberGrids_)) {
@@ -729,8 +785,14 @@ bool VerificationEditor::gridNumbersSavable()
         const int page = pageOf(entry.grid);
         if (page < 0 || !pages_->isTabVisible(page))
             continue;
-        if (!ShowRefusal(*this, gridtexts::CheckNumbers(GridCells(entry.grid), entry.description()), entry.grid))
+        const gridtexts::Grid texts = GridCells(entry.grid);
+        const gridtexts::NumberCells cells = entry.description();
+        if (!ShowRefusal(*this, gridtexts::CheckNumbers(texts, cells), entry.grid))
             return false;
+        // A number is stored as typed, without the blanks around it.
+        for (const auto &[row, column] : cells.cells(texts))
+            if (QTableWidgetItem *item = entry.grid->item(row, column); item && item->text() != item->text().trimmed())
+                item->setText(item->text().trimmed());
     }
     return true;
 }

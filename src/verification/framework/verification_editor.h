@@ -119,15 +119,17 @@ public:
     void addTestPage(QWidget *page, const QString &title);
     void bindControl(const EditorField &field, QWidget *widget);
 
-    // A grid whose cells a computation reads as numbers registers the description of those
-    // cells as it is built. A save first checks every registered grid on a page the record
-    // shows and refuses the first cell that holds no number at its place, in the computation's
-    // words, saving nothing; then the module reads its grids.
+    // A grid whose cells hold numbers registers the description of those cells as it is built.
+    // A save first checks the number fields (EditorField::holds) and every registered grid on a
+    // page the record shows and refuses the first entry that holds no number at its place, in
+    // the computation's words, saving nothing; then the module reads its grids.
     // The description as the record's fields stand at the save (a duplex gauge names its
     // pointers, a record's cycles give the columns, a point's name is the grid's text).
     using NumberDescription = std::function<gridtexts::NumberCells()>;
     void addNumberGrid(QTableWidget *grid, const gridtexts::NumberCells &description);
     void addNumberGrid(QTableWidget *grid, NumberDescription description);
+    // The words that name a field to the operator: its label on one line ("量程上限").
+    QString fieldName(const QString &column) const;
     // The registered grids in their order, and the description of one as it stands (none for a
     // grid not registered).
     QList<QTableWidget *> numberGrids() const;
@@ -162,8 +164,12 @@ private:
     // Everything of the record the operator can change, as text keyed by each part's name (a
     // field's column, a grid's object name), to tell whether it changed.
     WorkSnapshot contentSnapshot() const;
-    // Every registered grid on a shown page holds numbers where its computation reads them;
-    // else the first cell that does not is shown with the refusal.
+    // Every number field and format field the record shows holds a number or a format its
+    // list offers, and every registered grid on a shown page holds numbers where its
+    // description says; else the first entry that does not is shown with the refusal. Numbers
+    // that pass lose the blanks typed around them.
+    bool numbersSavable();
+    bool fieldNumbersSavable();
     bool gridNumbersSavable();
 
     RecordStore store_;

@@ -95,6 +95,9 @@ VerificationConfig YlkzqConfig()
                   << ModuleField("scz3", "RzDBEdit34", QStringLiteral("切换差"), 180, K::Edit, P::None)
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("切换差允许"), 310, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz3", "sz5"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2"});
     UseTestPages<Tfmylkzqbj>(config);
     return config;
 }

@@ -18,6 +18,16 @@ QString CellName(int row, int column)
 {
     static const QString settings[] = {QStringLiteral("设定点1（切换差调至最小）"), QStringLiteral("设定点2（切换差调至最小）"),
                                        QStringLiteral("设定点1（切换差调至最大）"), QStringLiteral("设定点2（切换差调至最大）")};
+    const QString setting = settings[qBound(1, column, 4) - 1];
+    // The rows the computation writes.
+    if (row == kControllerUpperMeanRow || row == kControllerLowerMeanRow)
+        return setting + (row == kControllerUpperMeanRow ? QStringLiteral("的“上切换值平均值”") : QStringLiteral("的“下切换值平均值”"));
+    if (row == kControllerUpperRepeatRow || row == kControllerLowerRepeatRow)
+        return setting + (row == kControllerUpperRepeatRow ? QStringLiteral("的“上切换值重复性”") : QStringLiteral("的“下切换值重复性”"));
+    if (row == kControllerDeviationRow)
+        return QStringLiteral("第%1格“设定点偏差”").arg(column);
+    if (row == kControllerDifferentialRow)
+        return setting + QStringLiteral("的“切换差”");
     const bool upper = row < kControllerLowerRow;
     const int repetition = row - (upper ? kControllerUpperRow : kControllerLowerRow) + 1;
     return settings[qBound(1, column, 4) - 1]
@@ -158,6 +168,11 @@ gridtexts::NumberCells ControllerNumberCells()
             for (int k = 0; k < 3; ++k)
                 for (int column = 1; column <= 4; ++column)
                     out.append({first + k, column});
+        // The means, repeatabilities, deviations and differentials the computation writes.
+        for (int row : {kControllerUpperMeanRow, kControllerUpperRepeatRow, kControllerLowerMeanRow,
+                        kControllerLowerRepeatRow, kControllerDeviationRow, kControllerDifferentialRow})
+            for (int column = 1; column <= 4; ++column)
+                out.append({row, column});
         return out;
     };
     return {cells, CellName};

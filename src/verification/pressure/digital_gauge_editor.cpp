@@ -137,6 +137,10 @@ VerificationConfig SzyljConfig()
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 192, K::Edit, P::None)
                   << ModuleField("ljrlwd2", "RzDBEdit60", QStringLiteral("零位漂移允差"), 193, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz9", "scz4", "scz5", "scz6", "scz7", "scz8", "scz0", "scz1", "sz5",
+                                            "scz2", "xszbdl", "scz3", "lmd", "ljrlwd2"});
+    MarkFields(config, FieldHolds::Listed, {"sz0"});
     UseTestPages<Tfmszyljbj>(config);
     return config;
 }

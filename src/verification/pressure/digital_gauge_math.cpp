@@ -179,7 +179,8 @@ Outcome CheckDigitalGaugeGrid(const Grid &readings)
 
 gridtexts::NumberCells DigitalGaugeNumberCells()
 {
-    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), DigitalNames()};
+    // The means of each stroke are written by the computation, numbers as the readings are.
+    return {gridtexts::ColumnsFrom(kDigitalHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), DigitalNames()};
 }
 
 } // namespace pressure

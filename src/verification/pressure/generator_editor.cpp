@@ -136,6 +136,10 @@ VerificationConfig BzylfsqConfig()
                   << ModuleField("tszd9", "RzDBEdit28", QStringLiteral("控制响应时间最大值"), 346, K::Edit, P::None)
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("目标压力持续时间"), 347, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl", "scz5", "scz4", "tszd1", "tszd2", "tszd3",
+                                            "tszd4", "tszd5", "ljrlwd1", "sz5", "sz3", "tszd9", "lmd"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmbzylfsqbj>(config);
     return config;
 }
@@ -158,6 +162,8 @@ Tfmbzylfsqbj::Tfmbzylfsqbj(VerificationEditor &editor)
     QWidget *riseFall = addMethodPage(RiseFall, QStringLiteral("升/降压过程"), QStringLiteral("数据计算"),
                                       QStringLiteral("advs3"));
     AddPageFields(editor, riseFall, {"scz1", "sz3", "tszd9", "lmd"}, -1, 2);
+    editor.addNumberGrid(gridOf(Stability), GeneratorStabilityNumberCells());
+    editor.addNumberGrid(gridOf(RiseFall), GeneratorRiseFallNumberCells());
     // Every reading is typed: the runs, and the points and computations of the pages filled by
     // hand, stay disabled. The rise and fall page names its buttons in its own order.
     buttonOf(Indication, Run)->setEnabled(false);

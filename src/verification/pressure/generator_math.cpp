@@ -112,4 +112,24 @@ gridtexts::NumberCells GeneratorNumberCells()
     return {gridtexts::ColumnsFrom(kGeneratorHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7}), GeneratorNames()};
 }
 
+gridtexts::NumberCells GeneratorStabilityNumberCells()
+{
+    static const QStringList captions{
+        QStringLiteral("检定点"),           QStringLiteral("第一循环正行程最大值"), QStringLiteral("第一循环正行程最小值"),
+        QStringLiteral("第一循环反行程最大值"), QStringLiteral("第一循环反行程最小值"), QStringLiteral("第二循环正行程最大值"),
+        QStringLiteral("第二循环正行程最小值"), QStringLiteral("第二循环反行程最大值"), QStringLiteral("第二循环反行程最小值"),
+        QStringLiteral("控制稳定性")};
+    return {gridtexts::ColumnsFrom(kGeneratorStabilityHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+            PointCellNamer(kGeneratorStabilityHeaderRows, captions)};
+}
+
+gridtexts::NumberCells GeneratorRiseFallNumberCells()
+{
+    static const QStringList captions{QStringLiteral("检定点"),           QStringLiteral("正行程最大值"),
+                                      QStringLiteral("正行程示值平均值"), QStringLiteral("反行程最大值"),
+                                      QStringLiteral("反行程示值平均值"), QStringLiteral("控制超测量/回测量")};
+    return {gridtexts::ColumnsFrom(kGeneratorRiseFallHeaderRows, {0, 1, 2, 3, 4, 5}),
+            PointCellNamer(kGeneratorRiseFallHeaderRows, captions)};
+}
+
 } // namespace pressure

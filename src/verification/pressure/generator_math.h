@@ -71,5 +71,9 @@ Outcome CheckGeneratorGrid(const Grid &readings);
 // Which cells of the indication grid hold numbers (the standard value, the stability and
 // cycle readings, the mean), named as the computation names them.
 gridtexts::NumberCells GeneratorNumberCells();
+// The typed grids of the control stability (advs2) and of the rise and fall (advs3): every cell
+// below the headings is a reading or a result written by hand.
+gridtexts::NumberCells GeneratorStabilityNumberCells();
+gridtexts::NumberCells GeneratorRiseFallNumberCells();
 
 } // namespace pressure

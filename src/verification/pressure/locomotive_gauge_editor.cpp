@@ -146,6 +146,9 @@ VerificationConfig JdcylbConfig()
                   << ModuleField("sz3", "RzDBEdit29", QStringLiteral("最大轻敲偏移变动量"), 179, K::Edit, P::None)
                   << ModuleField("jydz", "RzDBEdit38", QStringLiteral("最大两指针示值之差"), 148, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz2", "sz6", "sz7", "sz3"});
+    MarkFields(config, FieldHolds::Listed, {"xh1"});
     UseTestPages<Tfmjdcylbbj>(config);
     return config;
 }

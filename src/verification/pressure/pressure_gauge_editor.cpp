@@ -132,6 +132,9 @@ VerificationConfig YljdConfig()
                   << ModuleField("bcfs", "RzDBComboBox3", QStringLiteral("设定点误差"), 184, K::Combo, P::None,
                                  ControlModes());
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "scz3", "scz0", "scz1", "scz2"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1"});
     UseTestPages<Tfmyljdbj>(config);
     return config;
 }

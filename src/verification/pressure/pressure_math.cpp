@@ -125,7 +125,8 @@ gridtexts::NumberCells PrecisionNumberCells(int columnCount)
     QList<int> columns;
     for (int c = 0; c <= 4 * n; ++c)
         columns << c;
-    columns << columnCount - 3 << columnCount - 1;
+    // The mean of each point and the errors after the readings.
+    columns << columnCount - 3 << columnCount - 2 << columnCount - 1;
     // The tap displacements may hold "—".
     return {gridtexts::ColumnsFrom(kPrecisionHeaderRows, columns), Names(GridKind::Precision, columnCount),
             {gridtexts::kStandardDash}, [n](int, int column) { return column > 2 * n && column <= 4 * n; }};

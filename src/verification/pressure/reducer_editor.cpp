@@ -118,6 +118,9 @@ VerificationConfig QtjyqConfig()
                   << ModuleField("tszd4", "RzDBEdit58", QStringLiteral("零位"), 328, K::Edit, P::None)
                   << ModuleField("tszd5", "RzDBEdit61", QStringLiteral("示值误差"), 329, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "tszd1", "tszd2", "scz4", "ljrlwd1", "tszd9", "tszd5"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmqtjyqbj>(config);
     return config;
 }

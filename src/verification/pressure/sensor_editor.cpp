@@ -22,7 +22,6 @@ using namespace pressure;
 namespace {
 
 const QString kSensorType = QStringLiteral("压力传感器");
-constexpr int kSensorTitleRows = 3;
 constexpr int kSensorColumns = 7;
 constexpr int kSensorPointsASide = 5;
 // Fields of r_temp4 behind columns 1 to 6: cycle c rising, falling.
@@ -88,6 +87,10 @@ VerificationConfig YlcgqConfig()
                   << ModuleField("tszd5", "RzDBEdit61", QStringLiteral("60"), 324, K::Edit, P::None)
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 303, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"l1cz", "tszd10", "tszd11", "tszd12", "l1wc", "tszd1", "tszd2", "tszd3",
+                                            "tszd4", "tszd5", "ljrlwd1"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2", "xszbdl"});
     UseTestPages<Tfmylcgqbj>(config);
     return config;
 }
@@ -116,6 +119,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     zeroDrift_->setAutoDefault(false);
     resultFields->addWidget(zeroDrift_, 3, 2);
     page()->layout()->addWidget(results);
+    editor.addNumberGrid(grid(), SensorNumberCells());
 
     if (auto *range = qobject_cast<QLineEdit *>(editor.control(QStringLiteral("lc"))))
         range->setReadOnly(true);

@@ -5,7 +5,18 @@
 
 #include <cmath>
 
+#include "point_cells.h"
+
 namespace pressure {
+
+gridtexts::NumberCells SensorNumberCells()
+{
+    static const QStringList captions{QStringLiteral("标准压力值"),       QStringLiteral("第一次检定正行程"),
+                                      QStringLiteral("第一次检定反行程"), QStringLiteral("第二次检定正行程"),
+                                      QStringLiteral("第二次检定反行程"), QStringLiteral("第三次检定正行程"),
+                                      QStringLiteral("第三次检定反行程")};
+    return {gridtexts::ColumnsFrom(kSensorTitleRows, {0, 1, 2, 3, 4, 5, 6}), PointCellNamer(kSensorTitleRows, captions)};
+}
 
 QStringList SensorClasses()
 {

@@ -10,6 +10,11 @@ namespace pressure {
 
 QStringList SensorClasses(); // "0.01级" … "4.0级"
 
+// The reading grid: three heading rows, then per point its standard pressure and the outputs of
+// three cycles, forward and back, every one a number typed or run.
+constexpr int kSensorTitleRows = 3;
+gridtexts::NumberCells SensorNumberCells();
+
 // "检定点设定" before the point dialog: the cycles chosen (0, before the record is loaded,
 // "请选择循环次数！"), then CheckRange (lc1 above lc0, "请输入正确的量程信息！": points of a range
 // without span would all be one pressure).

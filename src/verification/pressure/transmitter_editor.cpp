@@ -109,6 +109,9 @@ VerificationConfig YlbsqConfig()
                   << ModuleField("fbl", "RzDBEdit10", QStringLiteral("示值允差"), 113, K::Edit, P::None)
                   << ModuleField("sz5", "RzDBEdit54", QStringLiteral("回程允差"), 183, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"scz4", "scz5", "l1cz", "l1wc", "scz0", "scz1", "sz5"});
+    MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2", "xszbdl"});
     UseTestPages<Tfmylbsqbj>(config);
     return config;
 }

@@ -24,6 +24,10 @@ QString CellName(int row, int column)
         caption = QStringLiteral("实际压力值");
     else if (column == 1)
         caption = QStringLiteral("理论输出值");
+    else if (column == 8)
+        caption = QStringLiteral("示值误差");
+    else if (column == 9)
+        caption = QStringLiteral("回程误差");
     else
         caption = QStringLiteral("第%1次%2").arg(CycleNumeral((column - 2) / 2 + 1),
                                                column % 2 == 0 ? QStringLiteral("正行程") : QStringLiteral("反行程"));
@@ -191,7 +195,8 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
 
 gridtexts::NumberCells TransmitterNumberCells()
 {
-    return {gridtexts::ColumnsFrom(kPrecisionHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7}), CellName};
+    // With the errors of each point the computation writes.
+    return {gridtexts::ColumnsFrom(kPrecisionHeaderRows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), CellName};
 }
 
 } // namespace pressure

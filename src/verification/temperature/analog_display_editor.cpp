@@ -33,6 +33,9 @@ VerificationConfig WdmnConfig()
                                   FieldKind::Edit, FieldPage::Conclusion, {}};
     }
     config.fields = fields;
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmwdmnbj>(config);
     return config;
 }

@@ -172,8 +172,17 @@ gridtexts::NumberCells ReadingNumberCells(const QList<QPair<int, QList<ReadingCe
 gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
 {
     QList<QPair<int, QList<ReadingCell>>> lines;
-    for (const DeviationCells &c : cells)
-        lines.append({c.row, DeviationReadings(c)});
+    for (const DeviationCells &c : cells) {
+        QList<ReadingCell> line = DeviationReadings(c);
+        // The electrical value of each mark and the means the computation writes; the errors
+        // carry their electrical equivalent on a second line and are text.
+        const QString where = QStringLiteral("设定值 ") + c.bzz.trimmed();
+        for (int m = 0; m < 3; ++m)
+            line.append({nullptr, {where, QStringLiteral("标称电量值")}, 2 * m, 2, nullptr});
+        for (const auto &[offset, column] : {std::pair{2, 4}, {4, 4}, {0, 6}, {2, 6}})
+            line.append({nullptr, {where, QStringLiteral("平均值")}, offset, column, nullptr});
+        lines.append({c.row, line});
+    }
     return ReadingNumberCells(lines);
 }
 
@@ -263,8 +272,15 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells)
 {
     QList<QPair<int, QList<ReadingCell>>> lines;
-    for (const FullRangeCells &c : cells)
-        lines.append({c.row, FullRangeReadings(c, true)});
+    for (const FullRangeCells &c : cells) {
+        QList<ReadingCell> line = FullRangeReadings(c, true);
+        // The errors in the electrical unit and in ℃ the computation writes.
+        static const QString errors[] = {QStringLiteral("上行程误差(mV,Ω)"), QStringLiteral("下行程误差(mV,Ω)"),
+                                         QStringLiteral("上行程误差(℃)"), QStringLiteral("下行程误差(℃)")};
+        for (int k = 0; k < 4; ++k)
+            line.append({nullptr, {QStringLiteral("刻度点 ") + c.bzz.trimmed(), errors[k]}, 0, 4 + k, nullptr});
+        lines.append({c.row, line});
+    }
     return ReadingNumberCells(lines);
 }
 

@@ -96,6 +96,9 @@ VerificationConfig MnwdConfig()
     }
     config.fields = WithModuleFields(common, basic, conclusion);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj", "sjzdwc", "lmd"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmmnwdbj>(config);
     return config;
 }

@@ -271,7 +271,14 @@ gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
                 places[{c.row + k, kDeviationRisingColumn}] = PlaceName({row, kRising + cycle});
             if (k >= 3)
                 places[{c.row + k, kDeviationFallingColumn}] = PlaceName({row, kFalling + cycle});
+            // The error of each row, the hysteresis of the line and the nominal electrical value
+            // of each band, written by the computation.
+            places[{c.row + k, kDeviationErrorColumn}] = PlaceName({row, QStringLiteral("基本误差") + cycle});
+            if (k % 3 == 0)
+                places[{c.row + k, kDeviationElectricColumn}] = PlaceName({row, QStringLiteral("标称电量值")});
         }
+        places[{c.row, kDeviationHysteresisColumn}] =
+            PlaceName({QStringLiteral("设定值 ") + c.bzz.trimmed(), QStringLiteral("回程误差")});
     }
     return PlacedCells(places);
 }
@@ -421,7 +428,11 @@ gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells)
             const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
             places[{c.row + k, kFullRangeRisingColumn}] = PlaceName({row, kRising + cycle});
             places[{c.row + k, kFullRangeFallingColumn}] = PlaceName({row, kFalling + cycle});
+            // The errors and the hysteresis the computation writes.
+            places[{c.row + k, kFullRangeErrorColumn}] = PlaceName({row, QStringLiteral("基本误差") + cycle});
         }
+        places[{c.row, kFullRangeHysteresisColumn}] =
+            PlaceName({QStringLiteral("刻度值 ") + c.bzz.trimmed(), QStringLiteral("回程误差")});
     }
     return PlacedCells(places);
 }
@@ -494,13 +505,20 @@ gridtexts::NumberCells OnOffNumberCells()
     // One row a set point: the set point and its upper and lower switching values, refused in
     // the words of CellNumber.
     const auto names = [](int row, int column) {
-        static const QString what[] = {QStringLiteral("设定点"), QStringLiteral("上切换值"), QStringLiteral("下切换值")};
+        static const QString what[] = {QStringLiteral("设定点"),       QStringLiteral("上切换值"),
+                                       QStringLiteral("下切换值"),     QStringLiteral("设定点误差允许值"),
+                                       QStringLiteral("设定点误差实际最大值"), QStringLiteral("切换差允许值"),
+                                       QStringLiteral("切换差实际最大值")};
         return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
     };
-    return {gridtexts::ColumnsFrom(1, {0, 1, 2}), names, {}, {}, [](int, int, const QString &text) {
-                double value = 0;
-                return CellNumber(text, &value).message;
-            }};
+    // With the allowances ("±" before the set point's) and largest values the computation writes.
+    gridtexts::NumberCells description{gridtexts::ColumnsFrom(1, {0, 1, 2, 3, 4, 5, 6}), names, {}, {},
+                                       [](int, int, const QString &text) {
+                                           double value = 0;
+                                           return CellNumber(text, &value).message;
+                                       }};
+    description.allowanceAt = [](int, int column) { return column == 3; };
+    return description;
 }
 
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,

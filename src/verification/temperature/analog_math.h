@@ -50,14 +50,21 @@ Outcome NominalValue(const TableRow &row, double t, double *value);
 // A refusal about a cell points at it in the analog indicator's grids, so the operator finds it
 // current. Deviation grid (advs1): nine rows per scale line, the set value in column 0 over the
 // nine, each mark in column 1 over its three rows, the rising readings in column 3 (rows 0-5)
-// and the falling ones in column 4 (rows 3-8). Full-range grid (advs3): three rows per scale
-// line, the scale value in column 0, the rising readings in column 2 and the falling in 3.
+// and the falling ones in column 4 (rows 3-8); the computation writes each band's nominal
+// electrical value in column 2, the errors in column 5 and the line's hysteresis in 6.
+// Full-range grid (advs3): three rows per scale line, the scale value in column 0, the rising
+// readings in column 2 and the falling in 3, the errors in 4 and the hysteresis in 5.
 inline constexpr int kSetValueColumn = 0;
 inline constexpr int kMarkColumn = 1;
+inline constexpr int kDeviationElectricColumn = 2;
 inline constexpr int kDeviationRisingColumn = 3;
 inline constexpr int kDeviationFallingColumn = 4;
+inline constexpr int kDeviationErrorColumn = 5;
+inline constexpr int kDeviationHysteresisColumn = 6;
 inline constexpr int kFullRangeRisingColumn = 2;
 inline constexpr int kFullRangeFallingColumn = 3;
+inline constexpr int kFullRangeErrorColumn = 4;
+inline constexpr int kFullRangeHysteresisColumn = 5;
 
 // --- cells --------------------------------------------------------------------------------------
 

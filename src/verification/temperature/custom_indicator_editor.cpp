@@ -204,6 +204,10 @@ VerificationConfig CustomIndicatorConfig()
           std::tuple{"scz2", "RzDBEdit6", "切换差允许值", 603}, std::tuple{"scz3", "RzDBEdit52", "切换差实际值", 604}})
         config.fields << ModuleField(column, name, QString::fromUtf8(label), tag, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj", "sjzdwc", "bd0", "bd1", "sz0", "sz1", "sz2",
+                                            "sz3", "sz4", "sz5", "sz6", "scz1", "scz2", "scz3"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmcusckybbj>(config);
     // The export rules read 是否调整 from the record the editor shows.
     config.exportRules.gridCells = [](const ReportBinding &binding, const QTableWidget *grid, const QString &fileName,

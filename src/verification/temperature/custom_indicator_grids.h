@@ -16,8 +16,6 @@ namespace custom {
 
 // Grid columns of advs1 that the computation and the export rules name (the title rows and the
 // columns of the readings are with the computations).
-inline constexpr int kRequiredColumn = 3;
-inline constexpr int kErrorColumn = 11;
 inline constexpr int kVerdictColumn = 12;
 inline constexpr int kMaximumColumn = 13;
 

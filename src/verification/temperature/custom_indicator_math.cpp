@@ -97,7 +97,10 @@ gridtexts::NumberCells NominalNumberCells(const gridtexts::Grid &grid, const QSt
         for (int u = kNominalTitleRows; u + 1 < texts.size(); u += 2) {
             if (IsBlank(gridtexts::Cell(texts, u, kPointColumn)))
                 continue;
-            out << std::pair{u, kStandardColumn};
+            // The point itself, its standard value and readings, the required accuracy ("±"
+            // before it) and the error the computation writes, and the offsets typed beside them.
+            out << std::pair{u, kPointColumn} << std::pair{u, kStandardColumn} << std::pair{u, kRequiredColumn}
+                << std::pair{u, kOffsetBeforeColumn} << std::pair{u, kOffsetAfterColumn} << std::pair{u, kErrorColumn};
             for (int first : {kAsFoundColumn, kAsLeftColumn})
                 for (int k = 0; k < 4; ++k)
                     out << std::pair{u + k % 2, first + k / 2};
@@ -107,13 +110,23 @@ gridtexts::NumberCells NominalNumberCells(const gridtexts::Grid &grid, const QSt
     const auto names = [grid, asFound, asLeft](int row, int column) {
         const int u = row - (row - kNominalTitleRows) % 2;
         const QString place = QStringLiteral("检定点 ") + gridtexts::Cell(grid, u, kPointColumn).trimmed();
+        if (column == kPointColumn)
+            return QStringLiteral("“检定点”");
         if (column == kStandardColumn)
             return QStringLiteral("“%1”的标准值").arg(place);
+        if (column == kRequiredColumn)
+            return QStringLiteral("“%1”的要求精度").arg(place);
+        if (column == kOffsetBeforeColumn || column == kOffsetAfterColumn)
+            return QStringLiteral("“%1”的%2补偿").arg(place, column == kOffsetBeforeColumn ? asFound : asLeft);
+        if (column == kErrorColumn)
+            return QStringLiteral("“%1”的误差").arg(place);
         const int first = column < kAsLeftColumn ? kAsFoundColumn : kAsLeftColumn;
         return QStringLiteral("“%1”的%2 %3")
             .arg(place, first == kAsFoundColumn ? asFound : asLeft, kReadingNames[2 * (column - first) + row - u]);
     };
-    return {cells, names, {kDash}};
+    gridtexts::NumberCells description{cells, names, {kDash}};
+    description.allowanceAt = [](int, int column) { return column == kRequiredColumn; };
+    return description;
 }
 
 gridtexts::NumberCells SetPointNumberCells(const gridtexts::Grid &grid)
@@ -123,15 +136,27 @@ gridtexts::NumberCells SetPointNumberCells(const gridtexts::Grid &grid)
     const auto cells = [](const gridtexts::Grid &texts) {
         QList<std::pair<int, int>> out;
         for (int m = kSetPointTitleRows; m + 2 < texts.size(); m += 3) {
-            out << std::pair{m, kSetPointColumn};
+            // With the set point error and switching differential the computation writes.
+            out << std::pair{m, kSetPointColumn} << std::pair{m, kSetPointErrorColumn}
+                << std::pair{m, kSwitchingDifferentialColumn};
             for (int j = 0; j < 3; ++j)
-                out << std::pair{m + j, kUpperSwitchColumn} << std::pair{m + j, kLowerSwitchColumn};
+                out << std::pair{m + j, kUpperSwitchColumn - 1} << std::pair{m + j, kUpperSwitchColumn}
+                    << std::pair{m + j, kLowerSwitchColumn - 1} << std::pair{m + j, kLowerSwitchColumn};
         }
         return out;
     };
     const auto names = [grid](int row, int column) {
         if (column == kSetPointColumn)
             return QStringLiteral("设定点");
+        const QString setPoint = QStringLiteral("设定点 ") + gridtexts::Cell(grid, row - (row - kSetPointTitleRows) % 3, kSetPointColumn).trimmed();
+        if (column == kSetPointErrorColumn || column == kSwitchingDifferentialColumn)
+            return QStringLiteral("“%1”的%2").arg(setPoint, column == kSetPointErrorColumn ? QStringLiteral("设定点误差")
+                                                                                           : QStringLiteral("切换差"));
+        if (column == kUpperSwitchColumn - 1 || column == kLowerSwitchColumn - 1)
+            return QStringLiteral("“%1”的第%2次%3 Aswl")
+                .arg(setPoint)
+                .arg((row - kSetPointTitleRows) % 3 + 1)
+                .arg(column < kLowerSwitchColumn - 1 ? QStringLiteral("上切换值") : QStringLiteral("下切换值"));
         const int m = row - (row - kSetPointTitleRows) % 3;
         return QStringLiteral("“%1”的第%2次%3")
             .arg(QStringLiteral("设定点 ") + gridtexts::Cell(grid, m, kSetPointColumn).trimmed())

@@ -26,18 +26,26 @@ QString RequiredAccuracyText(double v, const QString &format);
 // A refusal about a cell points at it in its grid, so the operator finds it current.
 // advs1: 3 title rows, a point on two rows (upward stroke above, downward below); the point in
 // column 1 and its standard value in column 2, each over both rows; cycle Ⅰ's readings in
-// column 5 (调整前) or 7 (调整后), cycle Ⅱ's beside them.
+// column 5 (调整前) or 7 (调整后), cycle Ⅱ's beside them; the required accuracy in column 3,
+// the offsets before and after adjustment in 9 and 10, the error in 11.
 inline constexpr int kNominalTitleRows = 3;
 inline constexpr int kPointColumn = 1;
 inline constexpr int kStandardColumn = 2;
 inline constexpr int kAsFoundColumn = 5;
 inline constexpr int kAsLeftColumn = 7;
+inline constexpr int kRequiredColumn = 3;
+inline constexpr int kOffsetBeforeColumn = 9;
+inline constexpr int kOffsetAfterColumn = 10;
+inline constexpr int kErrorColumn = 11;
 // advs2: 2 title rows, a set point on three rows (one per cycle); the set point in column 0
-// over the three, the upper and lower switching values of a cycle in columns 2 and 4 of its row.
+// over the three, the upper and lower switching values of a cycle in columns 2 and 4 of its row
+// (their Aswl in 1 and 3), the set point error and the switching differential in 5 and 6.
 inline constexpr int kSetPointTitleRows = 2;
 inline constexpr int kSetPointColumn = 0;
 inline constexpr int kUpperSwitchColumn = 2;
 inline constexpr int kLowerSwitchColumn = 4;
+inline constexpr int kSetPointErrorColumn = 5;
+inline constexpr int kSwitchingDifferentialColumn = 6;
 
 // --- nominal electrical value page ----------------------------------------------------------
 

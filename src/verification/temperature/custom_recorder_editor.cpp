@@ -164,6 +164,9 @@ VerificationConfig CustomRecorderConfig()
         }
     }
     config.fields = WithModuleFields(common, basic, {}) + conclusion;
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"ezhi", "jddj"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmcusjlybj>(config);
     return config;
 }

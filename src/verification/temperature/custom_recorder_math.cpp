@@ -5,6 +5,8 @@
 #include "numtext.h"
 #include "publicfun.h"
 
+#include <QMap>
+
 #include <cmath>
 
 namespace customrecorder {
@@ -92,17 +94,29 @@ gridtexts::NumberCells RowNumberCells(const gridtexts::Grid &grid, int titleRows
             out << std::pair{r, kPointColumn};
             for (int up : upColumns)
                 out << std::pair{r, up} << std::pair{r, up + 1};
+            // The required accuracy ("±" before it) and the error the computation writes, the
+            // offsets before and after adjustment and the resolution typed beside them.
+            for (int c : {2, 7, 8, 9, 10})
+                out << std::pair{r, c};
         }
         return out;
     };
     const auto names = [grid, upColumns](int row, int column) {
+        static const QMap<int, QString> others{{2, QStringLiteral("要求精度")},   {7, QStringLiteral("调整前补偿")},
+                                               {8, QStringLiteral("调整后补偿")}, {9, QStringLiteral("分辨力")},
+                                               {10, QStringLiteral("误差")}};
         if (column == kPointColumn)
             return QStringLiteral("标准");
+        if (others.contains(column))
+            return QStringLiteral("“%1”的%2")
+                .arg(QStringLiteral("标准 ") + gridtexts::Cell(grid, row, kPointColumn).trimmed(), others.value(column));
         const int k = upColumns.contains(column) ? 0 : 1;
         return QStringLiteral("“%1”的%2")
             .arg(QStringLiteral("标准 ") + gridtexts::Cell(grid, row, kPointColumn).trimmed(), kRecorderReadingNames[k]);
     };
-    return {cells, names, {QStringLiteral("-")}};
+    gridtexts::NumberCells description{cells, names, {QStringLiteral("-")}};
+    description.allowanceAt = [](int, int column) { return column == 2; };
+    return description;
 }
 
 indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Correction &correction,

@@ -43,6 +43,9 @@ VerificationConfig WdszConfig()
         else if (f.column == QLatin1String("bhgxm"))
             f.label = QStringLiteral("重复性");
     }
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "zdyxwc", "ezhi", "jddj", "sjzdwc"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmwdszbj>(config);
     return config;
 }

@@ -92,6 +92,10 @@ VerificationConfig SzwdConfig()
     config.fields = WithModuleFields(common, basic, conclusion);
     config.fields << ModuleField("jiezhi", "RzDBComboBox6", QString(), 0, K::Combo, P::None, {kByClass, kByResolution});
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "zdyxwc", "lmd", "ezhi", "jddj", "sjzdwc", "sz0", "sz1", "sz2",
+                                            "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmszwdbj>(config);
     return config;
 }

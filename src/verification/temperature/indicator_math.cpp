@@ -242,16 +242,20 @@ gridtexts::NumberCells NominalNumberCells()
     // columns 3 and 4; "-" counts a point or reading as the point itself.
     const auto cells = [](const gridtexts::Grid &grid) {
         QList<std::pair<int, int>> out;
+        // The adjustment and the error the computation writes, in columns 5 and 6 of the pair.
         for (int r = kNominalTitleRows; r + 1 < grid.size(); r += 2)
-            out << std::pair{r, 0} << std::pair{r, 3} << std::pair{r + 1, 3} << std::pair{r, 4} << std::pair{r + 1, 4};
+            out << std::pair{r, 0} << std::pair{r, 3} << std::pair{r + 1, 3} << std::pair{r, 4} << std::pair{r + 1, 4}
+                << std::pair{r, 5} << std::pair{r, 6};
         return out;
     };
     const auto names = [](int row, int column) {
         static const QString readings[] = {QStringLiteral("Ⅰ 上行程"), QStringLiteral("Ⅰ 下行程"),
                                            QStringLiteral("Ⅱ 上行程"), QStringLiteral("Ⅱ 下行程")};
         const int point = (row - kNominalTitleRows) / 2;
-        const QString what = column == 0 ? QStringLiteral("检定点")
-                                         : readings[2 * (column - 3) + (row - kNominalTitleRows) % 2];
+        const QString what = column == 0   ? QStringLiteral("检定点")
+                             : column == 5 ? QStringLiteral("调整值")
+                             : column == 6 ? QStringLiteral("误差")
+                                           : readings[2 * (column - 3) + (row - kNominalTitleRows) % 2];
         return QStringLiteral("第%1个检定点的“%2”").arg(point + 1).arg(what);
     };
     return {cells, names, {kDash}, {}, BadNumber};
@@ -264,9 +268,10 @@ gridtexts::NumberCells TransitionNumberCells()
     const auto cells = [](const gridtexts::Grid &grid) {
         QList<std::pair<int, int>> out;
         for (int r = kTransitionTitleRows; r + 3 < grid.size(); r += 4) {
-            out << std::pair{r, 0};
+            // With the differences of each cycle and the errors the computation writes.
+            out << std::pair{r, 0} << std::pair{r, 4} << std::pair{r, 5} << std::pair{r, 7} << std::pair{r, 8};
             for (int t = 0; t < 4; ++t)
-                out << std::pair{r + t, 3} << std::pair{r + t, 6};
+                out << std::pair{r + t, 3} << std::pair{r + t, 6} << std::pair{r + t, 9};
         }
         return out;
     };
@@ -274,9 +279,12 @@ gridtexts::NumberCells TransitionNumberCells()
         static const QString inputs[] = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A1'"),
                                          QStringLiteral("A2'")};
         const int point = (row - kTransitionTitleRows) / 4;
-        const QString what = column == 0 ? QStringLiteral("输入标准值")
-                                         : (column == 3 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ "))
-                                               + inputs[(row - kTransitionTitleRows) % 4];
+        const QString cycle = column < 6 ? QStringLiteral("Ⅰ ") : QStringLiteral("Ⅱ ");
+        const QString what = column == 0                  ? QStringLiteral("输入标准值")
+                             : column == 4 || column == 7 ? cycle + QStringLiteral("|A1-A2|")
+                             : column == 5 || column == 8 ? cycle + QStringLiteral("|A1'-A2'|")
+                             : column == 9 ? QStringLiteral("误差（%1）").arg(inputs[(row - kTransitionTitleRows) % 4])
+                                           : cycle + inputs[(row - kTransitionTitleRows) % 4];
         return QStringLiteral("第%1个转换点的“%2”").arg(point + 1).arg(what);
     };
     return {cells, names, {}, {}, BadNumber};
@@ -286,10 +294,16 @@ gridtexts::NumberCells SetPointNumberCells()
 {
     // One row a set point: the set point, the upper and the lower switching value.
     const auto names = [](int row, int column) {
-        static const QString what[] = {QStringLiteral("设定点"), QStringLiteral("上切换值"), QStringLiteral("下切换值")};
+        static const QString what[] = {QStringLiteral("设定点"),       QStringLiteral("上切换值"),
+                                       QStringLiteral("下切换值"),     QStringLiteral("设定点误差允许值"),
+                                       QStringLiteral("设定点误差实际最大值"), QStringLiteral("切换差允许值"),
+                                       QStringLiteral("切换差实际最大值")};
         return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
     };
-    return {gridtexts::ColumnsFrom(1, {0, 1, 2}), names, {}, {}, BadNumber};
+    // With the allowances ("±" before the set point's) and largest values the computation writes.
+    gridtexts::NumberCells description{gridtexts::ColumnsFrom(1, {0, 1, 2, 3, 4, 5, 6}), names, {}, {}, BadNumber};
+    description.allowanceAt = [](int, int column) { return column == 3; };
+    return description;
 }
 
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,

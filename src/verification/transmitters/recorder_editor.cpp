@@ -134,6 +134,9 @@ VerificationConfig GygcConfig()
     }
     config.fields = WithModuleFields(common, basic, conclusion);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "jddj", "lmd", "sjzdwc", "sz7", "bd1", "xszbdl", "sz6"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseTestPages<Tfmgygcbj>(config);
     return config;
 }

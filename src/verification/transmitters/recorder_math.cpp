@@ -239,11 +239,28 @@ gridtexts::NumberCells ReadingNumberCellsOf(const Grid &grid)
         for (Part part : {Part::Indication, Part::Recording})
             for (int k = 0; k < kMaxPartPoints; ++k) {
                 const int r = BlockRow(part, k);
-                out << std::pair{r, 1};
+                // The point, and the errors the computation writes (0 for a block without one).
+                out << std::pair{r, 1} << std::pair{r, 5} << std::pair{r, 6};
                 if (IsBlank(gridtexts::Cell(texts, r, 1)))
                     continue;
+                // The nominal electrical value and the readings.
+                out << std::pair{r, 2} << std::pair{r + 1, 2} << std::pair{r + 2, 2};
                 for (int i = 0; i < 6; ++i)
                     out << std::pair{r + i % 3, i < 3 ? 3 : 4};
+            }
+        return out;
+    };
+    // Readings under a block without a point are not kept: typed there, they are refused.
+    const auto unkept = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (Part part : {Part::Indication, Part::Recording})
+            for (int k = 0; k < kMaxPartPoints; ++k) {
+                const int r = BlockRow(part, k);
+                if (!IsBlank(gridtexts::Cell(texts, r, 1)))
+                    continue;
+                for (int i = 0; i < 3; ++i)
+                    for (int c = 2; c <= 4; ++c)
+                        out << std::pair{r + i, c};
             }
         return out;
     };
@@ -253,9 +270,18 @@ gridtexts::NumberCells ReadingNumberCellsOf(const Grid &grid)
         if (column == 1)
             return PlaceName({PartName(part), QStringLiteral("被检点")});
         const QString where = PartName(part) + QStringLiteral(" 被检点 ") + gridtexts::Cell(grid, first, 1).trimmed();
+        if (column == 2)
+            return PlaceName({where, QStringLiteral("对应标称电量值")});
+        if (column == 5 || column == 6)
+            return PlaceName({where, column == 5 ? QStringLiteral("基本误差") : QStringLiteral("回程误差")});
         return PlaceName({where, (column == 3 ? kUp : kDown) + kNumerals[row - first]});
     };
-    return {cells, names, {kNoStroke}, [](int, int column) { return column != 1; }};
+    gridtexts::NumberCells description{cells, names, {kNoStroke}, [](int, int column) { return column != 1; }};
+    description.unkept = unkept;
+    description.unkeptMessage = [](int, int, const QString &text) {
+        return QStringLiteral("该行尚无被检点，其中的“") + text + QStringLiteral("”不会保存，请先填写被检点！");
+    };
+    return description;
 }
 
 gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid)
@@ -265,16 +291,23 @@ gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid)
         QList<std::pair<int, int>> out;
         for (int r = 1; r < texts.size(); ++r)
             if (!IsBlank(gridtexts::Cell(texts, r, 0)))
-                out << std::pair{r, 0} << std::pair{r, 1} << std::pair{r, 2};
+                for (int c = 0; c <= 6; ++c)
+                    out << std::pair{r, c};
         return out;
     };
     const auto names = [grid](int row, int column) {
+        static const QString what[] = {QString(),                  QStringLiteral("上切换值"),
+                                       QStringLiteral("下切换值"), QStringLiteral("设定点误差允许值"),
+                                       QStringLiteral("设定点误差实际最大值"), QStringLiteral("切换差允许值"),
+                                       QStringLiteral("切换差实际最大值")};
         if (column == 0)
             return PlaceName({QStringLiteral("第%1个设定点").arg(row), QStringLiteral("设定点")});
-        return PlaceName({QStringLiteral("设定点 ") + gridtexts::Cell(grid, row, 0).trimmed(),
-                          column == 1 ? QStringLiteral("上切换值") : QStringLiteral("下切换值")});
+        return PlaceName({QStringLiteral("设定点 ") + gridtexts::Cell(grid, row, 0).trimmed(), what[column]});
     };
-    return {cells, names};
+    // With the allowances ("±" before the set point's) and largest values the computation writes.
+    gridtexts::NumberCells description{cells, names};
+    description.allowanceAt = [](int, int column) { return column == 3; };
+    return description;
 }
 
 Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary)

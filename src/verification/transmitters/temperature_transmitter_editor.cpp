@@ -119,6 +119,9 @@ VerificationConfig WdbsqConfig()
     // On the readings page, created there.
     config.fields << ModuleField("sjzdwc", "RzDBEdit27", QStringLiteral("U/mA,k=2"), 145, K::Edit, P::None);
 
+    // What the fields hold: the numbers and the values picked from a list are checked by 保存.
+    MarkFields(config, FieldHolds::Number, {"fbl", "yxwc", "zdyxwc", "jddj", "sjzdwc"});
+    MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseTestPages<Tfmwdbsqbj>(config);
     return config;
 }

@@ -189,22 +189,45 @@ gridtexts::NumberCells ReadingNumberCells(const Grid &grid)
             // A column without a point holds no test point: it is neither computed nor saved.
             if (IsBlank(gridtexts::Cell(texts, kPointRow, c)))
                 continue;
-            out << std::pair{kTheoreticalRow, c};
+            // The point's electrical value and theoretical output, the readings, and the mean
+            // and deviation the computation writes; the error row holds the error with its
+            // temperature in brackets, a text.
+            out << std::pair{kReferenceRow, c} << std::pair{kTheoreticalRow, c};
             for (int i = 0; i < 6; ++i)
                 out << std::pair{kFirstReadingRow + i, c};
+            out << std::pair{kMeanRow, c} << std::pair{kDeviationRow, c};
         }
         return out;
     };
     // Named by the point as the grid holds it: ("被校点 100 的“理论输出值”").
     const auto names = [grid](int row, int column) {
         const CellReader cells(grid);
-        const ReadingPlace place = row == kTheoreticalRow
-                                       ? ReadingPlace{QStringLiteral("被校点 ") + cells.text(kPointRow, column).trimmed(),
-                                                      QStringLiteral("理论输出值")}
-                                       : ReadingPlaceOf(cells, column, row - kFirstReadingRow);
+        const QString point = QStringLiteral("被校点 ") + cells.text(kPointRow, column).trimmed();
+        const ReadingPlace place = row == kReferenceRow     ? ReadingPlace{point, QStringLiteral("对应电量值")}
+                                   : row == kTheoreticalRow ? ReadingPlace{point, QStringLiteral("理论输出值")}
+                                   : row == kMeanRow        ? ReadingPlace{point, QStringLiteral("平均值")}
+                                   : row == kDeviationRow   ? ReadingPlace{point, QStringLiteral("s/√n")}
+                                                            : ReadingPlaceOf(cells, column, row - kFirstReadingRow);
         return PlaceName(place);
     };
-    return {cells, names};
+    // A column without a point is not saved: what is typed there before the points are set
+    // would vanish, so it is refused and the operator told to set the points first.
+    const auto unkept = [](const Grid &texts) {
+        QList<std::pair<int, int>> out;
+        for (int c = kFirstPointColumn; c < kGridColumns; ++c)
+            if (IsBlank(gridtexts::Cell(texts, kPointRow, c)))
+                for (int r = kPointRow + 1; r < kGridRows; ++r)
+                    out << std::pair{r, c};
+        return out;
+    };
+    const auto unkeptMessage = [](int, int column, const QString &text) {
+        return QStringLiteral("第%1列尚无被校点，其中的“").arg(column - kFirstPointColumn + 1) + text
+               + QStringLiteral("”不会保存，请先进行检定点设定！");
+    };
+    gridtexts::NumberCells description{cells, names};
+    description.unkept = unkept;
+    description.unkeptMessage = unkeptMessage;
+    return description;
 }
 
 Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)
