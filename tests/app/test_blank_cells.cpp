@@ -9,12 +9,17 @@
 #include "report_export.h"
 #include "report_fields.h"
 #include "test_env.h"
+#include "test_pages.h"
 #include "test_registry.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -117,6 +122,93 @@ void fillFields(VerificationEditor &editor)
     }
 }
 
+// Types into a cell as the operator does: select it, edit it in place, Enter.
+void typeCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = GridItem(grid, row, column);
+    grid->setCurrentCell(row, column);
+    grid->editItem(item);
+    auto *edit = grid->viewport()->findChild<QLineEdit *>();
+    if (!edit) {
+        item->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The stored detail rows of a record, as text.
+QString storedRows(const VerificationConfig &config, int id)
+{
+    QString out;
+    for (const DetailTable &table : config.detailTables) {
+        QSqlQuery q(dm->ADOC);
+        q.prepare(QStringLiteral("select * from ") + table.table + QStringLiteral(" where fid = ? order by id"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return QStringLiteral("error");
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out += q.value(i).toString() + u'|';
+        out += u'\n';
+    }
+    return out;
+}
+
+int newestRecord()
+{
+    QSqlQuery q(dm->ADOC);
+    return q.exec(QStringLiteral("select max(id) from szwd")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+// A record of the module under a method or device type, every reading table holding three rows
+// of "1" (readings and results alike) and every blank cell of its grids "1" as well (results
+// the record keeps in its fields), saved; its id, or 0.
+int storedRecord(const VerificationConfig &config, const QString &setUp)
+{
+    VerificationEditor editor(config);
+    editor.show();
+    if (!setUp.isEmpty())
+        if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
+            box->setCurrentText(setUp);
+    for (const DetailTable &table : config.detailTables) {
+        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
+        if (!rows)
+            continue;
+        rows->clearRows();
+        for (int r = 0; r < 3; ++r)
+            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
+    }
+    if (config.afterLoad)
+        config.afterLoad(editor);
+    for (QTableWidget *grid : editor.findChildren<QTableWidget *>())
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (GridText(grid, row, column).trimmed().isEmpty() && !coveredByMerge(grid, row, column))
+                    GridItem(grid, row, column)->setText(QStringLiteral("1"));
+    if (!editor.SaveRecord())
+        return 0;
+    return newestRecord();
+}
+
+// The captions of the shown, enabled computation buttons on the page that holds a grid.
+QStringList computationsBeside(VerificationEditor &editor, QTableWidget *grid)
+{
+    QStringList captions;
+    const int page = editor.pageOf(grid);
+    if (page < 0)
+        return captions;
+    for (QPushButton *button : editor.pages()->widget(page)->findChildren<QPushButton *>())
+        if (button->text().contains(QStringLiteral("计算")) && button->isVisibleTo(editor.pages()->widget(page))
+            && button->isEnabled())
+            captions << button->text();
+    return captions;
+}
+
 } // namespace
 
 class TestBlankGridCells : public QObject {
@@ -200,6 +292,87 @@ private slots:
             }
         }
         QVERIFY2(walked > 0, qPrintable(action + QStringLiteral(": no grid row walked")));
+    }
+
+    // A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
+    // a computation of the reading's page, which it brings forward; a result typed over by hand
+    // is the operator's and is saved. Every grid on a shown page with a computation beside it
+    // refuses at least one of its cells, so that no module keeps results of other readings.
+    void staleResults_data() { cellWithoutItem_data(); }
+    void staleResults()
+    {
+        QFETCH(QString, action);
+        TestEnv env;
+        RegisterModules();
+        const std::optional<VerificationConfig> config = listConfigOf(action);
+        QVERIFY(config);
+        DialogCloser closer(nullptr);
+        QStringList setUps;
+        {
+            VerificationEditor probe(*config);
+            probe.show();
+            if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
+                for (int i = 0; i < box->count(); ++i)
+                    if (!box->itemText(i).isEmpty())
+                        setUps << box->itemText(i);
+        }
+        if (setUps.isEmpty())
+            setUps << QString();
+        int gridsWalked = 0;
+        for (const QString &setUp : std::as_const(setUps)) {
+            const int id = storedRecord(*config, setUp);
+            QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
+            auto editor = std::make_unique<VerificationEditor>(*config);
+            editor->RecordId = id;
+            editor->EditMode = 1;
+            editor->show();
+            // The grids as the operator finds them: on a shown page, with a computation beside.
+            QStringList gridNames;
+            for (QTableWidget *grid : editor->findChildren<QTableWidget *>()) {
+                const int page = editor->pageOf(grid);
+                if (page < 0 || !editor->pages()->isTabVisible(page) || !grid->isVisibleTo(editor->pages()->widget(page))
+                    || computationsBeside(*editor, grid).isEmpty() || !editor->numberCells(grid))
+                    continue;
+                gridNames << grid->objectName();
+            }
+            for (const QString &name : std::as_const(gridNames)) {
+                int refused = 0;
+                QTableWidget *grid = editor->findChild<QTableWidget *>(name);
+                for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid))) {
+                    if (row >= grid->rowCount() || column >= grid->columnCount() || grid->isColumnHidden(column)
+                        || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || GridText(grid, row, column).trimmed().isEmpty())
+                        continue;
+                    const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
+                    const QString was = GridText(grid, row, column);
+                    const QString stored = storedRows(*config, id);
+                    env.seam.infos.clear();
+                    editor->pages()->setCurrentIndex(0);
+                    typeCell(grid, row, column, QStringLiteral("7"));
+                    editor->saveButton()->click();
+                    if (!editor->isVisible()) {
+                        // A result typed by hand is kept; the next cell on the record as stored.
+                        editor = std::make_unique<VerificationEditor>(*config);
+                        editor->RecordId = id;
+                        editor->EditMode = 1;
+                        editor->show();
+                        grid = editor->findChild<QTableWidget *>(name);
+                        continue;
+                    }
+                    ++refused;
+                    QCOMPARE(storedRows(*config, id), stored);
+                    QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+                    bool named = false;
+                    for (const QString &caption : computationsBeside(*editor, grid))
+                        named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
+                    QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                    QCOMPARE(editor->pages()->currentIndex(), editor->pageOf(grid));
+                    typeCell(grid, row, column, was);
+                }
+                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + name + QStringLiteral(": no reading refused")));
+                ++gridsWalked;
+            }
+        }
+        qInfo("%s: %d grids", qPrintable(action), gridsWalked);
     }
 };
 

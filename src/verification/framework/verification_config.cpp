@@ -88,3 +88,28 @@ void UsePressureFamilyForms(VerificationConfig &config)
     config.verdictsFollowClass = true;
     config.blankMarkClearRows = 10;
 }
+
+void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
+                        const QString &computation, const QString &gridName)
+{
+    for (DetailTable &table : config.detailTables) {
+        if (table.memoryName != memoryName)
+            continue;
+        table.resultColumns = results;
+        table.computation = computation;
+        table.gridName = gridName;
+    }
+}
+
+void SetComputedRows(VerificationConfig &config, const QString &memoryName, int groupRows, const QList<int> &resultRows,
+                     const QString &computation, const QString &gridName)
+{
+    for (DetailTable &table : config.detailTables) {
+        if (table.memoryName != memoryName)
+            continue;
+        table.groupRows = groupRows;
+        table.resultRows = resultRows;
+        table.computation = computation;
+        table.gridName = gridName;
+    }
+}

@@ -95,6 +95,12 @@ VerificationConfig YlkzqConfig()
                   << ModuleField("scz3", "RzDBEdit34", QStringLiteral("切换差"), 180, K::Edit, P::None)
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("切换差允许"), 310, K::Edit, P::None);
 
+    // The means, repeatabilities, set-point deviations and switching differentials of the grid.
+    QStringList results;
+    for (const char *prefix : {"sv", "xv", "sf", "xf", "sl", "sd"})
+        for (int i = 1; i <= 4; ++i)
+            results << QLatin1String(prefix) + QString::number(i);
+    SetComputedColumns(config, QStringLiteral("q_sub"), results, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     UseTestPages<Tfmylkzqbj>(config);
     return config;
 }

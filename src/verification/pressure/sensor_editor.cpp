@@ -88,6 +88,8 @@ VerificationConfig YlcgqConfig()
                   << ModuleField("tszd5", "RzDBEdit61", QStringLiteral("60"), 324, K::Edit, P::None)
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 303, K::Edit, P::None);
 
+    // The zero drift from the zero readings; the grid's results are typed.
+    config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});
     UseTestPages<Tfmylcgqbj>(config);
     return config;
 }
@@ -133,7 +135,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
                                    QStringLiteral("sz6"), QStringLiteral("scz0"), QStringLiteral("sz7"),
                                    QStringLiteral("scz1"), QStringLiteral("sz3"), QStringLiteral("jlbh")});
 
-    connect(zeroDrift_, &QPushButton::clicked, this, &Tfmylcgqbj::ComputeZeroDrift);
+    connect(zeroDrift_, &QPushButton::clicked, this, [this] { runComputation(page(), [this] { ComputeZeroDrift(); }); });
     onComboChange("xszbdl", [this] { SetCycles(); });
     // A new number format redraws every value from the text it was typed, run or loaded with,
     // so nothing typed or run since the grid was drawn is lost; the units change the header only.

@@ -165,6 +165,9 @@ VerificationConfig CustomRecorderConfig()
     }
     config.fields = WithModuleFields(common, basic, {}) + conclusion;
     UseIndicatorPart<Tfmcusjlybj>(config);
+    // The required accuracy, the error, the verdict and the stroke that gave the error.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"dlz", "wc", "tzz", "ismaxcol"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs1"));
     return config;
 }
 
