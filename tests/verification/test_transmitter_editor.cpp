@@ -357,6 +357,77 @@ private slots:
     }
 
     // Every shipped binding names a control the editor has and a cell inside the sheet.
+    // A stored record re-run (修改, 过程执行): the calibrator now reads 8.000 mA at the 0 MPa
+    // step, handed back with 提交数据 into cycle 1 rising of the first point. 保存 without
+    // 误差计算 stores nothing and names it; computed, the first point's error is by hand
+    // 8.000 − 4 = +4.000 (the falling 4.000 − 4 = 0 is smaller) and its hysteresis
+    // |8.000 − 4.000| = 4.000, beyond the MPE of 0.08 mA and the limit of 0.064 mA: both results
+    // turn from 合格 to 不合格, and that is what is stored.
+    void rerunHandedBackIsComputedBeforeSave()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", 1);
+        QVERIFY(rig.ok);
+        rig.state.pressureReadings = {"0"};
+        rig.state.measureReadings = {"8.000"};
+        int id = 0;
+        {
+            YlbsqRig e(config, 0, 0);
+            describe(e);
+            e.set("xszbdl", "1");
+            acceptPointDialogWhenOpen();
+            QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
+            QTableWidget *grid = e.part->readingGrid();
+            const QStringList outputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
+            for (int k = 0; k < 5; ++k)
+                for (int c : {2, 3})
+                    typeCell(grid, 3 + k, c, outputs.at(k));
+            QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+            QCOMPARE(e.get("sz6"), QString("合格"));
+            QCOMPARE(e.get("sz7"), QString("合格"));
+            QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+            id = e.editor.record().id();
+        }
+        const QString storedRow = QStringLiteral("select xz111||'/'||xz112||'/'||xz211||'/'||hcwc from szwd_subyljd4 "
+                                                 "where fid=? and bzz='0.000'");
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+
+        YlbsqRig e(config, id, 1);
+        QTableWidget *grid = e.part->readingGrid();
+        QTimer::singleShot(0, [&] {
+            PressureSignalWindow *w = nullptr;
+            if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
+                return;
+            QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
+            QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+            QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
+        });
+        QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 3, 2), QString("8.000"));
+        QCOMPARE(cellText(grid, 3, 8), QString("0.000"));
+
+        e.editor.pages()->setCurrentIndex(0);
+        QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("“常规检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！")});
+        QCOMPARE(e.editor.pages()->currentWidget(), grid->parentWidget());
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("合格/合格"));
+
+        rig.env.seam.infos.clear();
+        QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 3, 8), QString("4.000"));
+        QCOMPARE(cellText(grid, 3, 9), QString("4.000"));
+        QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/4.000/4.000/4.000"));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/不合格"));
+    }
+
     void shippedBindingsFitTheEditor()
     {
         TestEnv env;
