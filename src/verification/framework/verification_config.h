@@ -45,13 +45,15 @@ struct DetailTable {
     QStringList resultColumns;
     QString computation;
     QString gridName;
-    // What a save compares: each row alone (0), each group of groupRows rows, or the whole
-    // table (kWholeTable) where a point's results lie on another row than some of its readings.
-    // A table that holds a point a column (theoretical, measured and error rows) has result
-    // rows instead of columns: in each group, the rows at resultRows.
-    static constexpr int kWholeTable = -1;
+    // What a save compares: each row alone (0), or each group of groupRows rows where a point's
+    // results lie on another row than some of its readings. A table that holds a point a column
+    // (theoretical, measured and error rows) has result rows instead of columns: in each group,
+    // the rows at resultRows.
     int groupRows = 0;
     QList<int> resultRows;
+    // A row that holds several tests side by side (the settings of a fixed grid) is compared
+    // test by test: each list names one test's readings and results (none: the row whole).
+    QList<QStringList> columnGroups;
 };
 
 // One column of the list grid; a title "a|b" shows b under a.

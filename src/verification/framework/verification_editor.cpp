@@ -744,17 +744,22 @@ VerificationEditor::ComputedRows VerificationEditor::computedRows(const DetailTa
 {
     ComputedRows out;
     const MemoryTable *rows = memoryTable(table.memoryName);
-    const int group = table.groupRows == DetailTable::kWholeTable ? qMax(1, rows ? rows->rowCount() : 1)
-                                                                     : qMax(1, table.groupRows);
-    for (int r = 0; rows && r < rows->rowCount(); ++r) {
-        if (r % group == 0) {
-            out.readings.append(QStringList());
-            out.results.append(QStringList());
-        }
-        const bool resultRow = table.resultRows.contains(r % group);
-        for (const QString &column : rows->columns()) {
-            const bool result = resultRow || table.resultColumns.contains(column);
-            (result ? out.results : out.readings).last() << rows->value(r, column).trimmed();
+    if (!rows)
+        return out;
+    const int group = qMax(1, table.groupRows);
+    const QList<QStringList> parts = table.columnGroups.isEmpty() ? QList<QStringList>{rows->columns()} : table.columnGroups;
+    for (int first = 0; first < rows->rowCount(); first += group) {
+        for (const QStringList &part : parts) {
+            QStringList readings, results;
+            for (int r = first; r < first + group && r < rows->rowCount(); ++r) {
+                const bool resultRow = table.resultRows.contains(r - first);
+                for (const QString &column : part) {
+                    const bool result = resultRow || table.resultColumns.contains(column);
+                    (result ? results : readings) << rows->value(r, column).trimmed();
+                }
+            }
+            out.readings << readings;
+            out.results << results;
         }
     }
     return out;
