@@ -11,6 +11,7 @@
 #include "test_env.h"
 #include "test_pages.h"
 #include "test_registry.h"
+#include "typed_text.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 
@@ -120,25 +121,6 @@ void fillFields(VerificationEditor &editor)
         for (int i = 0; box && box->currentText().trimmed().isEmpty() && i < box->count(); ++i)
             box->setCurrentIndex(i);
     }
-}
-
-// Types into a cell as the operator does: select it, edit it in place, Enter.
-void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    QTableWidgetItem *item = GridItem(grid, row, column);
-    grid->setCurrentCell(row, column);
-    grid->editItem(item);
-    auto *edit = grid->viewport()->findChild<QLineEdit *>();
-    if (!edit) {
-        item->setText(text);
-        return;
-    }
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The stored detail rows of a record, as text.
@@ -346,8 +328,8 @@ private slots:
                     const QString was = GridText(grid, row, column);
                     const QString stored = storedRows(*config, id);
                     env.seam.infos.clear();
-                    editor->pages()->setCurrentIndex(0);
                     typeCell(grid, row, column, QStringLiteral("7"));
+                    editor->pages()->setCurrentIndex(0);
                     editor->saveButton()->click();
                     if (!editor->isVisible()) {
                         // A result typed by hand is kept; the next cell on the record as stored.

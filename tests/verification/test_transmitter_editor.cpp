@@ -64,6 +64,17 @@ void describe(YlbsqRig &rig)
     rig.set("xszbdl", "2");
 }
 
+// The transmitter of describe() with one cycle, its five points set through the point dialog;
+// the reading grid.
+QTableWidget *oneCyclePoints(YlbsqRig &rig)
+{
+    describe(rig);
+    rig.set("xszbdl", "1");
+    acceptPointDialogWhenOpen();
+    QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+    return rig.part->readingGrid();
+}
+
 } // namespace
 
 class TestYlbsqEditor : public QObject {
@@ -175,11 +186,7 @@ private slots:
     {
         TestEnv env;
         YlbsqRig rig(config, 0, 0);
-        describe(rig);
-        rig.set("xszbdl", "1");
-        acceptPointDialogWhenOpen();
-        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
-        QTableWidget *grid = rig.part->readingGrid();
+        QTableWidget *grid = oneCyclePoints(rig);
         for (int row = 3; row < 8; ++row)
             for (int column : {2, 3})
                 typeCell(grid, row, column, "12");
@@ -372,11 +379,7 @@ private slots:
         int id = 0;
         {
             YlbsqRig e(config, 0, 0);
-            describe(e);
-            e.set("xszbdl", "1");
-            acceptPointDialogWhenOpen();
-            QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-            QTableWidget *grid = e.part->readingGrid();
+            QTableWidget *grid = oneCyclePoints(e);
             const QStringList outputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
             for (int k = 0; k < 5; ++k)
                 for (int c : {2, 3})

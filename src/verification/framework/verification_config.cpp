@@ -89,27 +89,35 @@ void UsePressureFamilyForms(VerificationConfig &config)
     config.blankMarkClearRows = 10;
 }
 
-void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
-                        const QString &computation, const QString &gridName)
+namespace {
+
+// The table of a memory name computed by `computation` on the grid `gridName`, marked by `mark`.
+template <typename Mark>
+void SetComputed(VerificationConfig &config, const QString &memoryName, const QString &computation,
+                 const QString &gridName, Mark mark)
 {
     for (DetailTable &table : config.detailTables) {
         if (table.memoryName != memoryName)
             continue;
-        table.resultColumns = results;
+        mark(table);
         table.computation = computation;
         table.gridName = gridName;
     }
 }
 
+} // namespace
+
+void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
+                        const QString &computation, const QString &gridName)
+{
+    SetComputed(config, memoryName, computation, gridName, [&](DetailTable &table) { table.resultColumns = results; });
+}
+
 void SetComputedRows(VerificationConfig &config, const QString &memoryName, int groupRows, const QList<int> &resultRows,
                      const QString &computation, const QString &gridName)
 {
-    for (DetailTable &table : config.detailTables) {
-        if (table.memoryName != memoryName)
-            continue;
+    SetComputed(config, memoryName, computation, gridName, [&](DetailTable &table) {
         table.groupRows = groupRows;
         table.resultRows = resultRows;
-        table.computation = computation;
-        table.gridName = gridName;
-    }
+    });
 }
