@@ -364,12 +364,12 @@ private slots:
     }
 
     // Every shipped binding names a control the editor has and a cell inside the sheet.
-    // A stored record re-run (修改, 过程执行): the calibrator now reads 8.000 mA at the 0 MPa
-    // step, handed back with 提交数据 into cycle 1 rising of the first point. 保存 without
-    // 误差计算 stores nothing and names it; computed, the first point's error is by hand
-    // 8.000 − 4 = +4.000 (the falling 4.000 − 4 = 0 is smaller) and its hysteresis
-    // |8.000 − 4.000| = 4.000, beyond the MPE of 0.08 mA and the limit of 0.064 mA: both results
-    // turn from 合格 to 不合格, and that is what is stored.
+    // A stored record with every reading at its point's output (errors and hysteresis 0,
+    // 合格) re-run (修改, 过程执行) with the calibrator now reading 8.000 mA at every step,
+    // each recorded and handed back with 提交数据. 保存 without 误差计算 stores nothing and
+    // names it; computed, the first point (4 mA) has by hand the error 8.000 − 4 = +4.000 and
+    // the hysteresis |8.000 − 8.000| = 0.000: the errors beyond the MPE of 0.08 mA turn 示值
+    // 合格 into 不合格, the hysteresis stays 合格, and that is what is stored.
     void rerunHandedBackIsComputedBeforeSave()
     {
         SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", 1);
@@ -402,13 +402,20 @@ private slots:
             PressureSignalWindow *w = nullptr;
             if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
                 return;
-            QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
-            QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+            // Ten steps: the five points rising, then falling.
+            for (int step = 0; step < 10; ++step) {
+                if (step > 0)
+                    QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+                QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
+                QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+            }
             QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
         });
         QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
         QCOMPARE(cellText(grid, 3, 2), QString("8.000"));
+        QCOMPARE(cellText(grid, 3, 3), QString("8.000"));
+        QCOMPARE(cellText(grid, 7, 3), QString("8.000"));
         QCOMPARE(cellText(grid, 3, 8), QString("0.000"));
 
         e.editor.pages()->setCurrentIndex(0);
@@ -424,11 +431,11 @@ private slots:
         QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
         QCOMPARE(cellText(grid, 3, 8), QString("4.000"));
-        QCOMPARE(cellText(grid, 3, 9), QString("4.000"));
+        QCOMPARE(cellText(grid, 3, 9), QString("0.000"));
         QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
         QCOMPARE(e.editor.result(), int(QDialog::Accepted));
-        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/4.000/4.000/4.000"));
-        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/不合格"));
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/8.000/4.000/0.000"));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/合格"));
     }
 
     void shippedBindingsFitTheEditor()
