@@ -1,6 +1,7 @@
 // Every verification module the program registers, with a grid cell nobody typed into: a cell
 // without an item must read blank and be written without a crash in the editor's
-// computations, its save and its export.
+// computations, its save and its export. And with a reading typed over in a stored record:
+// 保存 never stores it beside the results of the reading it replaced.
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_items.h"
