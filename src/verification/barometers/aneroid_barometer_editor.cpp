@@ -146,12 +146,12 @@ VerificationConfig KhqybConfig()
                   << ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("示值结论"), 617, K::Combo, P::None, kVerdicts)
                   << ModuleField("scz9", "RzDBEdit35", QStringLiteral("密封性"), 618, K::Edit, P::None);
 
+    UseTestPages<Tfmkhqybbj>(config);
     // The pressure difference of the coefficient grid (5); of the indication grid the pressures,
     // the coefficient's correction and the difference (2, 5, 6, 7), the mean being typed.
     SetComputedColumns(config, kCoefficientRows, {"xz131"}, QStringLiteral("温系计算"), QStringLiteral("advs4"));
     SetComputedColumns(config, kIndicationRows, {"xz12", "xz31", "xz32", "xz41"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
-    UseTestPages<Tfmkhqybbj>(config);
     return config;
 }
 

@@ -125,10 +125,10 @@ VerificationConfig QyjConfig()
                   << ModuleField("sz6", "RzDBEdit20", QStringLiteral("稳定性绝对值最大值"), 607, K::Edit, P::None)
                   << ModuleField("scz0", "RzDBEdit31", QStringLiteral("回程误差最大值"), 608, K::Edit, P::None);
 
+    UseTestPages<Tfmqyjbj>(config);
     // The averages, hysteresis, errors and results of a point; the corrections are typed.
     SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
                        QStringLiteral("误差计算"), QStringLiteral("advs4"));
-    UseTestPages<Tfmqyjbj>(config);
     return config;
 }
 

@@ -132,12 +132,12 @@ VerificationConfig PdqConfig()
                   << ModuleField("sz7", "RzDBEdit30", QStringLiteral("回程误差结果"), 177, K::Edit, P::None)
                   << ModuleField("scz0", "RzDBEdit31", QStringLiteral("测量误差值"), 174, K::Edit, P::None)
                   << ModuleField("scz1", "RzDBEdit33", QStringLiteral("回程误差值"), 176, K::Edit, P::None);
+    UseTestPages<Tfmpdqbj>(config);
     // The error and hysteresis of a point, kept on its upward row although they come from its
     // downward row as well: a loop's rows are compared together.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
     config.detailTables.first().groupRows = distributor::kRowsPerLoop;
-    UseTestPages<Tfmpdqbj>(config);
     return config;
 }
 

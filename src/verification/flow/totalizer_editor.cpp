@@ -205,6 +205,7 @@ VerificationConfig LljsConfig()
                   << ModuleField("bssrsx", "RzDBEdit73", QStringLiteral("上限"), 422, K::Edit, P::None)
                   << ModuleField("scxh1", "RzDBEdit74", QStringLiteral("输出信号 下限"), 423, K::Edit, P::None)
                   << ModuleField("scxh2", "RzDBEdit75", QStringLiteral("上限"), 424, K::Edit, P::None);
+    UseTestPages<Tfmlljsbj>(config);
     // The errors of an instantaneous-flow point; the error row of each channel's or test's
     // theoretical, measured and error rows; the difference and error of the accumulated tests.
     const QString compute = QStringLiteral("4.误差计算");
@@ -214,7 +215,6 @@ VerificationConfig LljsConfig()
     SetComputedRows(config, QStringLiteral("r_temp4"), 3, {2}, compute, QStringLiteral("advs6"));
     config.computedFields.append({{"l1csz", "l1zzz", "l1bzz"}, {"l1cz", "l1wc", "sz1"}, compute, QStringLiteral("advs2")});
     config.computedFields.append({{"l2csz", "l2zzz", "l2bzz"}, {"l2cz", "l2wc", "sz2"}, compute, QStringLiteral("advs3")});
-    UseTestPages<Tfmlljsbj>(config);
     return config;
 }
 

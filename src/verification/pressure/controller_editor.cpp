@@ -95,6 +95,7 @@ VerificationConfig YlkzqConfig()
                   << ModuleField("scz3", "RzDBEdit34", QStringLiteral("切换差"), 180, K::Edit, P::None)
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("切换差允许"), 310, K::Edit, P::None);
 
+    UseTestPages<Tfmylkzqbj>(config);
     // The means, repeatabilities, set-point deviations and switching differentials of the grid,
     // compared setting by setting: a setting not measured yet has none. The deviations come
     // from the means of settings 1 and 3 (sl1 and sl3 of setting 1, sl2 and sl4 of setting 3).
@@ -117,7 +118,6 @@ VerificationConfig YlkzqConfig()
         settings << setting;
     }
     config.detailTables.first().columnGroups = settings;
-    UseTestPages<Tfmylkzqbj>(config);
     return config;
 }
 

@@ -137,10 +137,10 @@ VerificationConfig SzyljConfig()
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 192, K::Edit, P::None)
                   << ModuleField("ljrlwd2", "RzDBEdit60", QStringLiteral("零位漂移允差"), 193, K::Edit, P::None);
 
+    UseTestPages<Tfmszyljbj>(config);
     // Columns 9 to 12; the period-stability errors (3, 4) are typed.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc", "xz231", "xz232"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
-    UseTestPages<Tfmszyljbj>(config);
     return config;
 }
 

@@ -136,9 +136,9 @@ VerificationConfig BzylfsqConfig()
                   << ModuleField("tszd9", "RzDBEdit28", QStringLiteral("控制响应时间最大值"), 346, K::Edit, P::None)
                   << ModuleField("lmd", "RzDBEdit11", QStringLiteral("目标压力持续时间"), 347, K::Edit, P::None);
 
+    UseTestPages<Tfmbzylfsqbj>(config);
     // Column 7 of the indication grid: the mean of the cycles (the other pages are typed).
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
-    UseTestPages<Tfmbzylfsqbj>(config);
     return config;
 }
 

@@ -146,10 +146,10 @@ VerificationConfig JdcylbConfig()
                   << ModuleField("sz3", "RzDBEdit29", QStringLiteral("最大轻敲偏移变动量"), 179, K::Edit, P::None)
                   << ModuleField("jydz", "RzDBEdit38", QStringLiteral("最大两指针示值之差"), 148, K::Edit, P::None);
 
+    UseTestPages<Tfmjdcylbbj>(config);
     // Columns 6 to 9: error, hysteresis, tap change, pointer difference.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz212", "hcwc", "szcz", "wc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
-    UseTestPages<Tfmjdcylbbj>(config);
     return config;
 }
 

@@ -132,12 +132,12 @@ VerificationConfig YljdConfig()
                   << ModuleField("bcfs", "RzDBComboBox3", QStringLiteral("设定点误差"), 184, K::Combo, P::None,
                                  ControlModes());
 
+    UseTestPages<Tfmyljdbj>(config);
     const QString compute = QStringLiteral("误差计算");
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc", "hcwc", "szcz"}, compute, QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"hcwc", "szcz", "wc"}, compute, QStringLiteral("advs4"));
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
                        QStringLiteral("advs2"));
-    UseTestPages<Tfmyljdbj>(config);
     return config;
 }
 

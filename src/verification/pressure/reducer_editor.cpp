@@ -118,10 +118,10 @@ VerificationConfig QtjyqConfig()
                   << ModuleField("tszd4", "RzDBEdit58", QStringLiteral("零位"), 328, K::Edit, P::None)
                   << ModuleField("tszd5", "RzDBEdit61", QStringLiteral("示值误差"), 329, K::Edit, P::None);
 
+    UseTestPages<Tfmqtjyqbj>(config);
     // Column 5 of each gauge's grid: the hysteresis of the row.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     SetComputedColumns(config, QStringLiteral("r_temp"), {"hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs2"));
-    UseTestPages<Tfmqtjyqbj>(config);
     return config;
 }
 

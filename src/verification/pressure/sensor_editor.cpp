@@ -88,9 +88,9 @@ VerificationConfig YlcgqConfig()
                   << ModuleField("tszd5", "RzDBEdit61", QStringLiteral("60"), 324, K::Edit, P::None)
                   << ModuleField("ljrlwd1", "RzDBEdit59", QStringLiteral("零位漂移结果"), 303, K::Edit, P::None);
 
+    UseTestPages<Tfmylcgqbj>(config);
     // The zero drift from the zero readings; the grid's results are typed.
     config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});
-    UseTestPages<Tfmylcgqbj>(config);
     return config;
 }
 

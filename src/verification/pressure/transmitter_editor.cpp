@@ -109,10 +109,10 @@ VerificationConfig YlbsqConfig()
                   << ModuleField("fbl", "RzDBEdit10", QStringLiteral("示值允差"), 113, K::Edit, P::None)
                   << ModuleField("sz5", "RzDBEdit54", QStringLiteral("回程允差"), 183, K::Edit, P::None);
 
+    UseTestPages<Tfmylbsqbj>(config);
     // Columns 8 and 9: error and hysteresis.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz211", "hcwc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
-    UseTestPages<Tfmylbsqbj>(config);
     return config;
 }
 

@@ -134,13 +134,13 @@ VerificationConfig GygcConfig()
     }
     config.fields = WithModuleFields(common, basic, conclusion);
 
+    UseTestPages<Tfmgygcbj>(config);
     // The basic error and hysteresis of a point in both parts; the allowances and actual values
     // of a set point.
     for (const QString &rows : {kIndicationRows, kRecordingRows})
         SetComputedColumns(config, rows, {"wc", "hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     SetComputedColumns(config, kAlarmRows, {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));
-    UseTestPages<Tfmgygcbj>(config);
     return config;
 }
 

@@ -119,10 +119,10 @@ VerificationConfig WdbsqConfig()
     // On the readings page, created there.
     config.fields << ModuleField("sjzdwc", "RzDBEdit27", QStringLiteral("U/mA,k=2"), 145, K::Edit, P::None);
 
+    UseTestPages<Tfmwdbsqbj>(config);
     // The mean, its deviation and the error of a point.
     SetComputedColumns(config, kWdbsqMemoryTable, {"xavg", "xpt", "wc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
-    UseTestPages<Tfmwdbsqbj>(config);
     return config;
 }
 
