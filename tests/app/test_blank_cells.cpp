@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -149,8 +151,8 @@ int newestRecord()
 }
 
 // A record of the module under a method or device type, every reading table holding three rows
-// of "1" (readings and results alike) and every blank cell of its grids "1" as well (results
-// the record keeps in its fields), saved; its id, or 0.
+// of "1" (readings and results alike) and every blank cell of its grids and one-line field of its
+// test pages "1" as well (results the record keeps in its fields), saved; its id, or 0.
 int storedRecord(const VerificationConfig &config, const QString &setUp)
 {
     VerificationEditor editor(config);
@@ -173,23 +175,50 @@ int storedRecord(const VerificationConfig &config, const QString &setUp)
             for (int column = 0; column < grid->columnCount(); ++column)
                 if (GridText(grid, row, column).trimmed().isEmpty() && !coveredByMerge(grid, row, column))
                     GridItem(grid, row, column)->setText(QStringLiteral("1"));
+    for (int page = 1; page < editor.pages()->count() - 1; ++page)
+        for (const EditorField &field : config.fields)
+            if (auto *edit = qobject_cast<QLineEdit *>(editor.control(field.column));
+                edit && editor.pageOf(edit) == page && !edit->isReadOnly() && edit->text().trimmed().isEmpty())
+                edit->setText(QStringLiteral("1"));
     if (!editor.SaveRecord())
         return 0;
     return newestRecord();
 }
 
-// The captions of the shown, enabled computation buttons on the page that holds a grid.
-QStringList computationsBeside(VerificationEditor &editor, QTableWidget *grid)
+// The shown, enabled computation buttons of a page.
+QList<QPushButton *> computationsOn(VerificationEditor &editor, int page)
+{
+    QList<QPushButton *> buttons;
+    QWidget *widget = page >= 0 ? editor.pages()->widget(page) : nullptr;
+    for (QPushButton *button : widget ? widget->findChildren<QPushButton *>() : QList<QPushButton *>())
+        if (button->text().contains(QStringLiteral("计算")) && button->isVisibleTo(widget) && button->isEnabled())
+            buttons << button;
+    return buttons;
+}
+
+// The computations beside a grid: those in its own bar (the page's, or its group's).
+QStringList computationsBeside(VerificationEditor &editor, const QTableWidget *grid)
 {
     QStringList captions;
-    const int page = editor.pageOf(grid);
-    if (page < 0)
-        return captions;
-    for (QPushButton *button : editor.pages()->widget(page)->findChildren<QPushButton *>())
-        if (button->text().contains(QStringLiteral("计算")) && button->isVisibleTo(editor.pages()->widget(page))
-            && button->isEnabled())
+    for (QPushButton *button : computationsOn(editor, editor.pageOf(grid)))
+        if (button->parentWidget() == grid->parentWidget())
             captions << button->text();
     return captions;
+}
+
+// The bound one-line fields of a test page (neither the first nor the last page) that hold text.
+QStringList filledFieldsOn(VerificationEditor &editor, int page)
+{
+    QStringList columns;
+    if (page <= 0 || page >= editor.pages()->count() - 1)
+        return columns;
+    for (const EditorField &field : editor.config().fields) {
+        auto *edit = qobject_cast<QLineEdit *>(editor.control(field.column));
+        if (edit && editor.pageOf(edit) == page && edit->isVisibleTo(editor.pages()->widget(page)) && edit->isEnabled()
+            && !edit->isReadOnly() && !edit->text().trimmed().isEmpty())
+            columns << field.column;
+    }
+    return columns;
 }
 
 } // namespace
@@ -279,8 +308,9 @@ private slots:
 
     // A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
     // a computation of the reading's page, which it brings forward; a result typed over by hand
-    // is the operator's and is saved. Every grid on a shown page with a computation beside it
-    // refuses at least one of its cells, so that no module keeps results of other readings.
+    // is the operator's and is saved. Every grid on a shown page with a computation in its bar
+    // refuses at least one of its cells, and a test page with a computation beside no such grid
+    // at least one of its fields, so that no module keeps results of other readings.
     void staleResults_data() { cellWithoutItem_data(); }
     void staleResults()
     {
@@ -301,61 +331,103 @@ private slots:
         }
         if (setUps.isEmpty())
             setUps << QString();
-        int gridsWalked = 0;
+        int gridsWalked = 0, fieldPagesWalked = 0;
         for (const QString &setUp : std::as_const(setUps)) {
             const int id = storedRecord(*config, setUp);
             QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
-            auto editor = std::make_unique<VerificationEditor>(*config);
-            editor->RecordId = id;
-            editor->EditMode = 1;
-            editor->show();
-            // The grids as the operator finds them: on a shown page, with a computation beside.
+            std::unique_ptr<VerificationEditor> editor;
+            const auto open = [&] {
+                editor = std::make_unique<VerificationEditor>(*config);
+                editor->RecordId = id;
+                editor->EditMode = 1;
+                editor->show();
+            };
+            open();
+            // One place typed over with "7" and saved: refused (true), naming one of the captions
+            // with the place's page in front and nothing stored, or saved as a result typed by
+            // hand (false, the record opened again as stored). `restore` puts back what it held.
+            const auto refusedAt = [&](const QString &place, const std::function<void()> &type, int page,
+                                       const QStringList &captions, const std::function<void()> &restore) {
+                const QString stored = storedRows(*config, id);
+                env.seam.infos.clear();
+                type();
+                editor->pages()->setCurrentIndex(0);
+                editor->saveButton()->click();
+                if (!editor->isVisible()) {
+                    open();
+                    return false;
+                }
+                [&] {
+                    QCOMPARE(storedRows(*config, id), stored);
+                    QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+                    bool named = false;
+                    for (const QString &caption : captions)
+                        named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
+                    QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                    QCOMPARE(editor->pages()->currentIndex(), page);
+                }();
+                restore();
+                return true;
+            };
+            // The grids as the operator finds them: on a shown page, with a computation in its bar.
             QStringList gridNames;
+            QSet<int> besideGrids;
             for (QTableWidget *grid : editor->findChildren<QTableWidget *>()) {
                 const int page = editor->pageOf(grid);
                 if (page < 0 || !editor->pages()->isTabVisible(page) || !grid->isVisibleTo(editor->pages()->widget(page))
                     || computationsBeside(*editor, grid).isEmpty() || !editor->numberCells(grid))
                     continue;
                 gridNames << grid->objectName();
+                for (QPushButton *button : computationsOn(*editor, page))
+                    if (button->parentWidget() == grid->parentWidget())
+                        besideGrids.insert(page);
             }
             for (const QString &name : std::as_const(gridNames)) {
                 int refused = 0;
                 QTableWidget *grid = editor->findChild<QTableWidget *>(name);
                 for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid))) {
+                    grid = editor->findChild<QTableWidget *>(name);
                     if (row >= grid->rowCount() || column >= grid->columnCount() || grid->isColumnHidden(column)
                         || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || GridText(grid, row, column).trimmed().isEmpty())
                         continue;
-                    const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
                     const QString was = GridText(grid, row, column);
-                    const QString stored = storedRows(*config, id);
-                    env.seam.infos.clear();
-                    typeCell(grid, row, column, QStringLiteral("7"));
-                    editor->pages()->setCurrentIndex(0);
-                    editor->saveButton()->click();
-                    if (!editor->isVisible()) {
-                        // A result typed by hand is kept; the next cell on the record as stored.
-                        editor = std::make_unique<VerificationEditor>(*config);
-                        editor->RecordId = id;
-                        editor->EditMode = 1;
-                        editor->show();
-                        grid = editor->findChild<QTableWidget *>(name);
-                        continue;
-                    }
-                    ++refused;
-                    QCOMPARE(storedRows(*config, id), stored);
-                    QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
-                    bool named = false;
-                    for (const QString &caption : computationsBeside(*editor, grid))
-                        named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
-                    QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
-                    QCOMPARE(editor->pages()->currentIndex(), editor->pageOf(grid));
-                    typeCell(grid, row, column, was);
+                    const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
+                    refused += refusedAt(place, [&] { typeCell(grid, row, column, QStringLiteral("7")); }, editor->pageOf(grid),
+                                         computationsBeside(*editor, grid), [&] { typeCell(grid, row, column, was); });
+                    if (QTest::currentTestFailed())
+                        return;
                 }
                 QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + name + QStringLiteral(": no reading refused")));
                 ++gridsWalked;
             }
+            // The fields of each shown test page with a computation beside no walked grid.
+            for (int page = 1; page < editor->pages()->count() - 1; ++page) {
+                if (!editor->pages()->isTabVisible(page) || besideGrids.contains(page) || computationsOn(*editor, page).isEmpty())
+                    continue;
+                int refused = 0;
+                for (const QString &column : filledFieldsOn(*editor, page)) {
+                    const QString was = editor->fieldText(column);
+                    QStringList captions;
+                    for (QPushButton *button : computationsOn(*editor, page))
+                        captions << button->text();
+                    const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, column);
+                    const auto typeField = [&](const QString &text) {
+                        auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                        editor->pages()->setCurrentIndex(page);
+                        edit->selectAll();
+                        QTest::keyClick(edit, Qt::Key_Delete);
+                        typeText(edit, text);
+                    };
+                    refused += refusedAt(place, [&] { typeField(QStringLiteral("7")); }, page, captions, [&] { typeField(was); });
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + editor->pages()->tabText(page)
+                                                 + QStringLiteral(": no field refused")));
+                ++fieldPagesWalked;
+            }
         }
-        qInfo("%s: %d grids", qPrintable(action), gridsWalked);
+        qInfo("%s: %d grids, %d pages of fields", qPrintable(action), gridsWalked, fieldPagesWalked);
     }
 };
 
