@@ -1,6 +1,7 @@
 // Every verification module the program registers, with a grid cell nobody typed into: a cell
 // without an item must read blank and be written without a crash in the editor's
-// computations, its save and its export.
+// computations, its save and its export. And with a reading typed over in a stored record:
+// 保存 never stores it beside the results of the reading it replaced.
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_items.h"
@@ -9,12 +10,19 @@
 #include "report_export.h"
 #include "report_fields.h"
 #include "test_env.h"
+#include "test_pages.h"
 #include "test_registry.h"
+#include "typed_text.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -27,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,6 +126,101 @@ void fillFields(VerificationEditor &editor)
     }
 }
 
+// The stored detail rows of a record, as text.
+QString storedRows(const VerificationConfig &config, int id)
+{
+    QString out;
+    for (const DetailTable &table : config.detailTables) {
+        QSqlQuery q(dm->ADOC);
+        q.prepare(QStringLiteral("select * from ") + table.table + QStringLiteral(" where fid = ? order by id"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return QStringLiteral("error");
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out += q.value(i).toString() + u'|';
+        out += u'\n';
+    }
+    return out;
+}
+
+int newestRecord()
+{
+    QSqlQuery q(dm->ADOC);
+    return q.exec(QStringLiteral("select max(id) from szwd")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+// A record of the module under a method or device type, every reading table holding three rows
+// of "1" (readings and results alike) and every blank cell of its grids and one-line field of its
+// test pages "1" as well (results the record keeps in its fields), saved; its id, or 0.
+int storedRecord(const VerificationConfig &config, const QString &setUp)
+{
+    VerificationEditor editor(config);
+    editor.show();
+    if (!setUp.isEmpty())
+        if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
+            box->setCurrentText(setUp);
+    for (const DetailTable &table : config.detailTables) {
+        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
+        if (!rows)
+            continue;
+        rows->clearRows();
+        for (int r = 0; r < 3; ++r)
+            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
+    }
+    if (config.afterLoad)
+        config.afterLoad(editor);
+    for (QTableWidget *grid : editor.findChildren<QTableWidget *>())
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (GridText(grid, row, column).trimmed().isEmpty() && !coveredByMerge(grid, row, column))
+                    GridItem(grid, row, column)->setText(QStringLiteral("1"));
+    for (int page = 1; page < editor.pages()->count() - 1; ++page)
+        for (const EditorField &field : config.fields)
+            if (auto *edit = qobject_cast<QLineEdit *>(editor.control(field.column));
+                edit && editor.pageOf(edit) == page && !edit->isReadOnly() && edit->text().trimmed().isEmpty())
+                edit->setText(QStringLiteral("1"));
+    if (!editor.SaveRecord())
+        return 0;
+    return newestRecord();
+}
+
+// The shown, enabled computation buttons of a page.
+QList<QPushButton *> computationsOn(VerificationEditor &editor, int page)
+{
+    QList<QPushButton *> buttons;
+    QWidget *widget = page >= 0 ? editor.pages()->widget(page) : nullptr;
+    for (QPushButton *button : widget ? widget->findChildren<QPushButton *>() : QList<QPushButton *>())
+        if (button->text().contains(QStringLiteral("计算")) && button->isVisibleTo(widget) && button->isEnabled())
+            buttons << button;
+    return buttons;
+}
+
+// The computations beside a grid: those in its own bar (the page's, or its group's).
+QStringList computationsBeside(VerificationEditor &editor, const QTableWidget *grid)
+{
+    QStringList captions;
+    for (QPushButton *button : computationsOn(editor, editor.pageOf(grid)))
+        if (button->parentWidget() == grid->parentWidget())
+            captions << button->text();
+    return captions;
+}
+
+// The bound one-line fields of a test page (neither the first nor the last page) that hold text.
+QStringList filledFieldsOn(VerificationEditor &editor, int page)
+{
+    QStringList columns;
+    if (page <= 0 || page >= editor.pages()->count() - 1)
+        return columns;
+    for (const EditorField &field : editor.config().fields) {
+        auto *edit = qobject_cast<QLineEdit *>(editor.control(field.column));
+        if (edit && editor.pageOf(edit) == page && edit->isVisibleTo(editor.pages()->widget(page)) && edit->isEnabled()
+            && !edit->isReadOnly() && !edit->text().trimmed().isEmpty())
+            columns << field.column;
+    }
+    return columns;
+}
+
 } // namespace
 
 class TestBlankGridCells : public QObject {
@@ -200,6 +304,130 @@ private slots:
             }
         }
         QVERIFY2(walked > 0, qPrintable(action + QStringLiteral(": no grid row walked")));
+    }
+
+    // A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
+    // a computation of the reading's page, which it brings forward; a result typed over by hand
+    // is the operator's and is saved. Every grid on a shown page with a computation in its bar
+    // refuses at least one of its cells, and a test page with a computation beside no such grid
+    // at least one of its fields, so that no module keeps results of other readings.
+    void staleResults_data() { cellWithoutItem_data(); }
+    void staleResults()
+    {
+        QFETCH(QString, action);
+        TestEnv env;
+        RegisterModules();
+        const std::optional<VerificationConfig> config = listConfigOf(action);
+        QVERIFY(config);
+        DialogCloser closer(nullptr);
+        QStringList setUps;
+        {
+            VerificationEditor probe(*config);
+            probe.show();
+            if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
+                for (int i = 0; i < box->count(); ++i)
+                    if (!box->itemText(i).isEmpty())
+                        setUps << box->itemText(i);
+        }
+        if (setUps.isEmpty())
+            setUps << QString();
+        int gridsWalked = 0, fieldPagesWalked = 0;
+        for (const QString &setUp : std::as_const(setUps)) {
+            const int id = storedRecord(*config, setUp);
+            QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
+            std::unique_ptr<VerificationEditor> editor;
+            const auto open = [&] {
+                editor = std::make_unique<VerificationEditor>(*config);
+                editor->RecordId = id;
+                editor->EditMode = 1;
+                editor->show();
+            };
+            open();
+            // One place typed over with "7" and saved: refused (true), naming one of the captions
+            // with the place's page in front and nothing stored, or saved as a result typed by
+            // hand (false, the record opened again as stored). `restore` puts back what it held.
+            const auto refusedAt = [&](const QString &place, const std::function<void()> &type, int page,
+                                       const QStringList &captions, const std::function<void()> &restore) {
+                const QString stored = storedRows(*config, id);
+                env.seam.infos.clear();
+                type();
+                editor->pages()->setCurrentIndex(0);
+                editor->saveButton()->click();
+                if (!editor->isVisible()) {
+                    open();
+                    return false;
+                }
+                [&] {
+                    QCOMPARE(storedRows(*config, id), stored);
+                    QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+                    bool named = false;
+                    for (const QString &caption : captions)
+                        named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
+                    QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                    QCOMPARE(editor->pages()->currentIndex(), page);
+                }();
+                restore();
+                return true;
+            };
+            // The grids as the operator finds them: on a shown page, with a computation in its bar.
+            QStringList gridNames;
+            QSet<int> besideGrids;
+            for (QTableWidget *grid : editor->findChildren<QTableWidget *>()) {
+                const int page = editor->pageOf(grid);
+                if (page < 0 || !editor->pages()->isTabVisible(page) || !grid->isVisibleTo(editor->pages()->widget(page))
+                    || computationsBeside(*editor, grid).isEmpty() || !editor->numberCells(grid))
+                    continue;
+                gridNames << grid->objectName();
+                for (QPushButton *button : computationsOn(*editor, page))
+                    if (button->parentWidget() == grid->parentWidget())
+                        besideGrids.insert(page);
+            }
+            for (const QString &name : std::as_const(gridNames)) {
+                int refused = 0;
+                QTableWidget *grid = editor->findChild<QTableWidget *>(name);
+                for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid))) {
+                    grid = editor->findChild<QTableWidget *>(name);
+                    if (row >= grid->rowCount() || column >= grid->columnCount() || grid->isColumnHidden(column)
+                        || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || GridText(grid, row, column).trimmed().isEmpty())
+                        continue;
+                    const QString was = GridText(grid, row, column);
+                    const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
+                    refused += refusedAt(place, [&] { typeCell(grid, row, column, QStringLiteral("7")); }, editor->pageOf(grid),
+                                         computationsBeside(*editor, grid), [&] { typeCell(grid, row, column, was); });
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + name + QStringLiteral(": no reading refused")));
+                ++gridsWalked;
+            }
+            // The fields of each shown test page with a computation beside no walked grid.
+            for (int page = 1; page < editor->pages()->count() - 1; ++page) {
+                if (!editor->pages()->isTabVisible(page) || besideGrids.contains(page) || computationsOn(*editor, page).isEmpty())
+                    continue;
+                int refused = 0;
+                for (const QString &column : filledFieldsOn(*editor, page)) {
+                    const QString was = editor->fieldText(column);
+                    QStringList captions;
+                    for (QPushButton *button : computationsOn(*editor, page))
+                        captions << button->text();
+                    const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, column);
+                    const auto typeField = [&](const QString &text) {
+                        auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                        editor->pages()->setCurrentIndex(page);
+                        edit->selectAll();
+                        QTest::keyClick(edit, Qt::Key_Delete);
+                        typeText(edit, text);
+                    };
+                    refused += refusedAt(place, [&] { typeField(QStringLiteral("7")); }, page, captions, [&] { typeField(was); });
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + editor->pages()->tabText(page)
+                                                 + QStringLiteral(": no field refused")));
+                ++fieldPagesWalked;
+            }
+        }
+        qInfo("%s: %d grids, %d pages of fields", qPrintable(action), gridsWalked, fieldPagesWalked);
     }
 };
 

@@ -74,27 +74,8 @@ inline void typeKeys(QComboBox *combo, const QString &text)
     QCOMPARE(combo->currentText(), text);
 }
 
-// Types into a grid cell as the operator does: select, edit in place, Enter.
-inline void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    QWidget *page = grid->parentWidget();
-    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
-        tabs->setCurrentWidget(page);
-    grid->setCurrentCell(row, column);
-    // Through the cell's place, as a double click opens it: a cell nobody typed into has no item.
-    grid->edit(grid->model()->index(row, column));
-    auto *edit = grid->viewport()->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    typeText(edit, text); // full-width digits as a Chinese input method commits them
-    QTest::keyClick(edit, Qt::Key_Return);
-    // The delegate commits from the event queue; the closed editor then goes, so the next
-    // cell's editor is the only one.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(cellText(grid, row, column), text);
-}
+// Types into a grid cell as the operator does (typed_text.h).
+using ::typeCell;
 
 // Types a row of cells from a column on ("" leaves a cell as it is).
 inline void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringList &texts)

@@ -630,11 +630,12 @@ private slots:
         QCOMPARE(list.q_show()->rowCount(), 1);
         selectRecord(list, id);
         // The copy opens with the stored text, which its save would refuse as no number: the
-        // reading is typed again first.
+        // reading is typed again first, and computed, so that its results are its own.
         const int copy = copyThroughList(list, [](VerificationEditor &editor) {
             QTableWidget *grid = Tfmjdcylbbj::of(editor)->readingGrid();
             QCOMPARE(cellText(grid, 2, 3), QString("—"));
             typeCell(grid, 2, 3, "0.1");
+            QTest::mouseClick(Tfmjdcylbbj::of(editor)->button(TestPages::Compute), Qt::LeftButton);
         });
         QVERIFY(copy > 0 && copy != id);
         QCOMPARE(detailRows("szwd_subyljd4", copy), 6);

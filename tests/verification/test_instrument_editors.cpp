@@ -512,13 +512,10 @@ class TestSensorEditor : public QObject {
     Q_OBJECT
     VerificationConfig config = YlcgqConfig();
 
-private slots:
-    // Zero readings 10.00, 10.25, 9.50, 10.50, 10.00: differences −0.25, 0.50, −0.50, 0.00, the
-    // mark 30 wins the tie with 45. A reading that is no number is pointed at.
-    void zeroDrift()
+    // Zero readings 10.00, 10.25, 9.50, 10.50, 10.00 typed and computed: differences −0.25,
+    // 0.50, −0.50, 0.00, the mark 30 wins the tie with 45.
+    static void computeZeroDrift(SensorRig &rig)
     {
-        TestEnv env;
-        SensorRig rig(config, 0, 0);
         rig.set("scz2", "0.00");
         const char *const zeros[] = {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"};
         const QStringList readings{"10.00", "10.25", "9.50", "10.50", "10.00"};
@@ -526,11 +523,46 @@ private slots:
             rig.set(zeros[k], readings[k]);
         QTest::mouseClick(rig.part->zeroDriftButton(), Qt::LeftButton);
         QCOMPARE(rig.get("ljrlwd1"), QString("0.50"));
+    }
+
+private slots:
+    // The zero drift of computeZeroDrift; a reading that is no number is pointed at.
+    void zeroDrift()
+    {
+        TestEnv env;
+        SensorRig rig(config, 0, 0);
+        computeZeroDrift(rig);
         rig.set("tszd3", "9.5x");
         QTest::mouseClick(rig.part->zeroDriftButton(), Qt::LeftButton);
         QCOMPARE(env.seam.infos, QStringList{"请输入正确的零位漂移数据！"});
         QCOMPARE(rig.editor.focusWidget(), rig.editor.findChild<QWidget *>("RzDBEdit57"));
         QCOMPARE(rig.get("ljrlwd1"), QString("0.50"));
+    }
+
+    // The zero drift of computeZeroDrift (0.50), then the third reading typed over with 10.75:
+    // 保存 stores nothing and names the zero drift's 计算; computed, the differences −0.25,
+    // −0.75, −0.50, 0.00 give by hand −0.75, and that is what is stored.
+    void zeroDriftTypedOverIsComputedBeforeSave()
+    {
+        TestEnv env;
+        SensorRig rig(config, 0, 0);
+        computeZeroDrift(rig);
+        rig.set("tszd3", "10.75");
+        const int before = Scalar("select count(*) from szwd").toInt();
+        rig.editor.pages()->setCurrentIndex(0);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env.seam.infos,
+                 QStringList{QStringLiteral("“常规检定”中的读数已改动，结果还是改动前读数的结果，请先按“计算”重新计算，再保存！")});
+        QVERIFY(rig.editor.pages()->currentWidget()->isAncestorOf(rig.part->zeroDriftButton()));
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+        env.seam.infos.clear();
+        QTest::mouseClick(rig.part->zeroDriftButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("ljrlwd1"), QString("-0.75"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
+        QCOMPARE(Scalar("select tszd3||'/'||ljrlwd1 from szwd where id=(select max(id) from szwd)").toString(),
+                 QString("10.75/-0.75"));
     }
 
     // A sensor of 0 to 10 MPa with an mA output, three cycles, on an old pressure module

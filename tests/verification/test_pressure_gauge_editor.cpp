@@ -484,6 +484,51 @@ private slots:
                  QString("0.82/0.79/0.02/0.03"));
     }
 
+    // Typed over after 误差计算, a reading is not saved beside the results of the reading it
+    // replaced. The gauge of userPath at 0.8 MPa (A = 0.0256 MPa): U 0.82, D 0.81 give by hand the
+    // error 0.02 and the hysteresis 0.01, 示值误差结果 合格; U typed over with 0.83, 保存 stores
+    // nothing and names 误差计算; computed, the error 0.83 − 0.8 = 0.03 exceeds A: 不合格, and
+    // that is what is stored.
+    void readingTypedOverAfterComputationIsComputedBeforeSave()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.set("jddj", "±0.04MPa");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeCell(grid, 2, 2, "0.82");
+        typeCell(grid, 2, 3, "0.81");
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 2, 6), QString("0.02"));
+        QCOMPARE(cellText(grid, 2, 7), QString("0.01"));
+        QCOMPARE(rig.get("sz6"), QString("合格"));
+
+        typeCell(grid, 2, 2, "0.83");
+        const int before = Scalar("select count(*) from szwd").toInt();
+        rig.editor.pages()->setCurrentIndex(0);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos,
+                 QStringList{QStringLiteral("“示值检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！")});
+        QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+
+        env->seam.infos.clear();
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
+        QCOMPARE(rig.get("sz6"), QString("不合格"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(!rig.editor.isVisible());
+        QCOMPARE(Scalar("select xz11||'/'||xz12||'/'||wc||'/'||hcwc from szwd_subyljd1 where fid=(select max(id) from szwd)")
+                     .toString(),
+                 QString("0.83/0.81/0.03/0.02"));
+        QCOMPARE(Scalar("select scz0||'/'||sz6 from szwd where id=(select max(id) from szwd)").toString(),
+                 QString("0.03/不合格"));
+    }
+
     // An ordinary gauge of 0 to 1.6 MPa, class 1.6(1.5)级: MPE ±0.04 MPa, allowances A = 0.0256
     // up to 1.44 MPa and B = 0.04 above. Seven points from the dialog, readings typed, errors
     // and results computed, then saved, reopened, copied and deleted through the list; a

@@ -64,6 +64,17 @@ void describe(YlbsqRig &rig)
     rig.set("xszbdl", "2");
 }
 
+// The transmitter of describe() with one cycle, its five points set through the point dialog;
+// the reading grid.
+QTableWidget *oneCyclePoints(YlbsqRig &rig)
+{
+    describe(rig);
+    rig.set("xszbdl", "1");
+    acceptPointDialogWhenOpen();
+    QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+    return rig.part->readingGrid();
+}
+
 } // namespace
 
 class TestYlbsqEditor : public QObject {
@@ -175,11 +186,7 @@ private slots:
     {
         TestEnv env;
         YlbsqRig rig(config, 0, 0);
-        describe(rig);
-        rig.set("xszbdl", "1");
-        acceptPointDialogWhenOpen();
-        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
-        QTableWidget *grid = rig.part->readingGrid();
+        QTableWidget *grid = oneCyclePoints(rig);
         for (int row = 3; row < 8; ++row)
             for (int column : {2, 3})
                 typeCell(grid, row, column, "12");
@@ -357,6 +364,80 @@ private slots:
     }
 
     // Every shipped binding names a control the editor has and a cell inside the sheet.
+    // A stored record with every reading at its point's output (errors and hysteresis 0,
+    // 合格) re-run (修改, 过程执行) with the calibrator now reading 8.000 mA at every step,
+    // each recorded and handed back with 提交数据. 保存 without 误差计算 stores nothing and
+    // names it; computed, the first point (4 mA) has by hand the error 8.000 − 4 = +4.000 and
+    // the hysteresis |8.000 − 8.000| = 0.000: the errors beyond the MPE of 0.08 mA turn 示值
+    // 合格 into 不合格, the hysteresis stays 合格, and that is what is stored.
+    void rerunHandedBackIsComputedBeforeSave()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", 1);
+        QVERIFY(rig.ok);
+        rig.state.pressureReadings = {"0"};
+        rig.state.measureReadings = {"8.000"};
+        int id = 0;
+        {
+            YlbsqRig e(config, 0, 0);
+            QTableWidget *grid = oneCyclePoints(e);
+            const QStringList outputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
+            for (int k = 0; k < 5; ++k)
+                for (int c : {2, 3})
+                    typeCell(grid, 3 + k, c, outputs.at(k));
+            QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+            QCOMPARE(e.get("sz6"), QString("合格"));
+            QCOMPARE(e.get("sz7"), QString("合格"));
+            QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+            id = e.editor.record().id();
+        }
+        const QString storedRow = QStringLiteral("select xz111||'/'||xz112||'/'||xz211||'/'||hcwc from szwd_subyljd4 "
+                                                 "where fid=? and bzz='0.000'");
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+
+        YlbsqRig e(config, id, 1);
+        QTableWidget *grid = e.part->readingGrid();
+        QTimer::singleShot(0, [&] {
+            PressureSignalWindow *w = nullptr;
+            if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
+                return;
+            // Ten steps: the five points rising, then falling.
+            for (int step = 0; step < 10; ++step) {
+                if (step > 0)
+                    QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+                QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
+                QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+            }
+            QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
+        });
+        QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 3, 2), QString("8.000"));
+        QCOMPARE(cellText(grid, 3, 3), QString("8.000"));
+        QCOMPARE(cellText(grid, 7, 3), QString("8.000"));
+        QCOMPARE(cellText(grid, 3, 8), QString("0.000"));
+
+        e.editor.pages()->setCurrentIndex(0);
+        QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("“常规检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！")});
+        QCOMPARE(e.editor.pages()->currentWidget(), grid->parentWidget());
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("合格/合格"));
+
+        rig.env.seam.infos.clear();
+        QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 3, 8), QString("4.000"));
+        QCOMPARE(cellText(grid, 3, 9), QString("0.000"));
+        QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/8.000/4.000/0.000"));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/合格"));
+    }
+
     void shippedBindingsFitTheEditor()
     {
         TestEnv env;

@@ -149,6 +149,11 @@ VerificationConfig KhqybConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl"});
     UseTestPages<Tfmkhqybbj>(config);
+    // The pressure difference of the coefficient grid (5); of the indication grid the pressures,
+    // the coefficient's correction and the difference (2, 5, 6, 7), the mean being typed.
+    SetComputedColumns(config, kCoefficientRows, {"xz131"}, QStringLiteral("温系计算"), QStringLiteral("advs4"));
+    SetComputedColumns(config, kIndicationRows, {"xz12", "xz31", "xz32", "xz41"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs1"));
     return config;
 }
 

@@ -129,6 +129,9 @@ VerificationConfig QyjConfig()
     MarkFields(config, FieldHolds::Number, {"scz4", "sz6", "scz0"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmqyjbj>(config);
+    // The averages, hysteresis, errors and results of a point; the corrections are typed.
+    SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
+                       QStringLiteral("误差计算"), QStringLiteral("advs4"));
     return config;
 }
 

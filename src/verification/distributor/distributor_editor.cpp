@@ -136,6 +136,11 @@ VerificationConfig PdqConfig()
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "sz0"});
     UseTestPages<Tfmpdqbj>(config);
+    // The error and hysteresis of a point, kept on its upward row although they come from its
+    // downward row as well: a loop's rows are compared together.
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs1"));
+    config.detailTables.first().groupRows = distributor::kRowsPerLoop;
     return config;
 }
 

@@ -128,12 +128,15 @@ void Tfmlljsbj::buildAuxiliaryTests()
 
     connect(aux_[Compensation][0], &QPushButton::clicked, this, &Tfmlljsbj::SetCompensationPoints);
     connect(aux_[Compensation][2], &QPushButton::clicked, this, &Tfmlljsbj::RunCompensation);
-    connect(aux_[Compensation][3], &QPushButton::clicked, this, &Tfmlljsbj::ComputeCompensationErrors);
+    connect(aux_[Compensation][3], &QPushButton::clicked, this,
+            [this] { runComputation(compensation_, [this] { ComputeCompensationErrors(); }); });
     connect(aux_[OutputSignal][0], &QPushButton::clicked, this, &Tfmlljsbj::SetOutputPoints);
     connect(aux_[OutputSignal][1], &QPushButton::clicked, this, &Tfmlljsbj::DeriveOutput);
     connect(aux_[OutputSignal][2], &QPushButton::clicked, this, &Tfmlljsbj::RunOutput);
-    connect(aux_[OutputSignal][3], &QPushButton::clicked, this, &Tfmlljsbj::ComputeOutputErrors);
-    connect(aux_[QuantityControl][3], &QPushButton::clicked, this, &Tfmlljsbj::ComputeQuantityErrors);
+    connect(aux_[OutputSignal][3], &QPushButton::clicked, this,
+            [this] { runComputation(output_, [this] { ComputeOutputErrors(); }); });
+    connect(aux_[QuantityControl][3], &QPushButton::clicked, this,
+            [this] { runComputation(quantity_, [this] { ComputeQuantityErrors(); }); });
     connect(manual_, &QPushButton::clicked, this, &Tfmlljsbj::ManualControl);
     if (QComboBox *source = combo("bssrxh"))
         connect(source, &QComboBox::currentTextChanged, this, [this] {

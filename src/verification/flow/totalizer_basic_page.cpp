@@ -148,13 +148,15 @@ void Tfmlljsbj::buildBasicTests()
     connect(recompute_, &QAction::triggered, this, [this] { DeriveInstant(false); });
     connect(keepDensity_, &QAction::triggered, this, [this] { DeriveInstant(true); });
     connect(buttons_[Instant][Run], &QPushButton::clicked, this, &Tfmlljsbj::RunInstant);
-    connect(buttons_[Instant][Compute], &QPushButton::clicked, this, &Tfmlljsbj::ComputeInstantErrors);
+    connect(buttons_[Instant][Compute], &QPushButton::clicked, this,
+            [this, page] { runComputation(page, [this] { ComputeInstantErrors(); }); });
     for (Group g : {AccumulatedFlow, AccumulatedHeat}) {
         const bool heat = g == AccumulatedHeat;
         connect(buttons_[g][Points], &QPushButton::clicked, this, [this, heat] { SetAccumulatedPoints(heat); });
         connect(derive_[g], &QPushButton::clicked, this, [this, heat] { DeriveAccumulated(heat); });
         connect(buttons_[g][Run], &QPushButton::clicked, this, [this, heat] { RunAccumulated(heat); });
-        connect(buttons_[g][Compute], &QPushButton::clicked, this, [this, heat] { ComputeAccumulatedErrors(heat); });
+        connect(buttons_[g][Compute], &QPushButton::clicked, this,
+                [this, page, heat] { runComputation(page, [this, heat] { ComputeAccumulatedErrors(heat); }); });
     }
     // The units, the kind, the medium and the algorithm change headings and columns.
     for (const char *column : {"ezhi", "xxhqc", "xxhqcc", "jiezhi", "bd1"})

@@ -209,6 +209,15 @@ VerificationConfig LljsConfig()
     MarkFields(config, FieldHolds::Number, {"zdyxwc", "bd0", "ybxs", "jyy", "jcr", "jddj", "dsjszpy", "sjzdwc",
                                             "sz1", "sz2", "sz3", "sz4", "bssrxx", "bssrsx", "scxh1", "scxh2"});
     UseTestPages<Tfmlljsbj>(config);
+    // The errors of an instantaneous-flow point; the error row of each channel's or test's
+    // theoretical, measured and error rows; the difference and error of the accumulated tests.
+    const QString compute = QStringLiteral("4.误差计算");
+    SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "wcrs"}, compute, QStringLiteral("advs1"));
+    SetComputedRows(config, QStringLiteral("r_temp2"), 3, {2}, compute, QStringLiteral("advs4"));
+    SetComputedRows(config, QStringLiteral("r_temp3"), 3, {2}, compute, QStringLiteral("advs5"));
+    SetComputedRows(config, QStringLiteral("r_temp4"), 3, {2}, compute, QStringLiteral("advs6"));
+    config.computedFields.append({{"l1csz", "l1zzz", "l1bzz"}, {"l1cz", "l1wc", "sz1"}, compute, QStringLiteral("advs2")});
+    config.computedFields.append({{"l2csz", "l2zzz", "l2bzz"}, {"l2cz", "l2wc", "sz2"}, compute, QStringLiteral("advs3")});
     return config;
 }
 

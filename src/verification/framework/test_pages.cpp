@@ -133,7 +133,8 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     layout->addLayout(bar);
     connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsOf(page); });
     connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
-    connect(buttons_[page][Compute], &QPushButton::clicked, this, [this, page] { computeOf(page); });
+    connect(buttons_[page][Compute], &QPushButton::clicked, this,
+            [this, page] { runComputation(pages_[page], [this, page] { computeOf(page); }); });
     auto *grid = new QTableWidget(widget);
     grid->setObjectName(gridName);
     grid->setWordWrap(true);
@@ -142,6 +143,14 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     pages_[page] = widget;
     editor_.addTestPage(widget, title);
     return widget;
+}
+
+void TestPages::runComputation(const QWidget *onPage, const std::function<void()> &compute)
+{
+    const int refusals = editor_.refusalCount();
+    compute();
+    if (editor_.refusalCount() == refusals)
+        editor_.ResultsComputed(onPage);
 }
 
 void TestPages::placeBeside(const QString &column, QWidget *widget, bool before)
@@ -190,6 +199,7 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
 {
     if (outcome.ok)
         return true;
+    editor.noteRefusal();
     if (!outcome.message.isEmpty())
         ShowInfo(outcome.message);
     if (outcome.firstPage)

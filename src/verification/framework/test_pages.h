@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -98,6 +100,11 @@ protected:
     QTableWidget *gridOf(int page) const { return grids_[page]; }
     QWidget *pageOf(int page) const { return pages_[page]; }
     QPushButton *buttonOf(int page, Step step) const { return buttons_[page][step]; }
+
+    // Runs a computation of the readings on a page (its button's work; onPage the page or a
+    // control on it); when it refused nothing, the editor takes the readings as those the
+    // results belong to.
+    void runComputation(const QWidget *onPage, const std::function<void()> &compute);
 
     // Puts a widget (a unit label, a button) right of a field's control, or left of it.
     void placeBeside(const QString &column, QWidget *widget, bool before = false);

@@ -107,3 +107,36 @@ void UsePressureFamilyForms(VerificationConfig &config)
     config.verdictsFollowClass = true;
     config.blankMarkClearRows = 10;
 }
+
+namespace {
+
+// The table of a memory name computed by `computation` on the grid `gridName`, marked by `mark`.
+template <typename Mark>
+void SetComputed(VerificationConfig &config, const QString &memoryName, const QString &computation,
+                 const QString &gridName, Mark mark)
+{
+    for (DetailTable &table : config.detailTables) {
+        if (table.memoryName != memoryName)
+            continue;
+        mark(table);
+        table.computation = computation;
+        table.gridName = gridName;
+    }
+}
+
+} // namespace
+
+void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
+                        const QString &computation, const QString &gridName)
+{
+    SetComputed(config, memoryName, computation, gridName, [&](DetailTable &table) { table.resultColumns = results; });
+}
+
+void SetComputedRows(VerificationConfig &config, const QString &memoryName, int groupRows, const QList<int> &resultRows,
+                     const QString &computation, const QString &gridName)
+{
+    SetComputed(config, memoryName, computation, gridName, [&](DetailTable &table) {
+        table.groupRows = groupRows;
+        table.resultRows = resultRows;
+    });
+}

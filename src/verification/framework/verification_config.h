@@ -36,6 +36,25 @@ struct DetailTable {
     bool singleRowInPlace = false;
     // Deleted with the record and otherwise left alone: never loaded, never written.
     bool deleteOnly = false;
+
+    // The columns a computation writes from the row's other columns (errors, verdicts), the
+    // caption of the button that runs it and the object name of the grid that shows the rows;
+    // none: nothing in the table is computed. Results stored beside readings are the results
+    // of those readings: a save refuses a row whose readings changed since its results were
+    // computed (or loaded) while the results stayed as they were, naming the computation.
+    // Results the operator typed over by hand are his and are kept.
+    QStringList resultColumns;
+    QString computation;
+    QString gridName;
+    // What a save compares: each row alone (0), or each group of groupRows rows where a point's
+    // results lie on another row than some of its readings. A table that holds a point a column
+    // (theoretical, measured and error rows) has result rows instead of columns: in each group,
+    // the rows at resultRows.
+    int groupRows = 0;
+    QList<int> resultRows;
+    // A row that holds several tests side by side (the settings of a fixed grid) is compared
+    // test by test: each list names one test's readings and results (none: the row whole).
+    QList<QStringList> columnGroups;
 };
 
 // One column of the list grid; a title "a|b" shows b under a.
@@ -198,6 +217,18 @@ struct VerificationConfig {
                            QStringLiteral("qtyq"),  QStringLiteral("wg"),     QStringLiteral("jyqd"),
                            QStringLiteral("bz")};
 
+    // Results a computation writes into record fields from readings typed into fields (the zero
+    // drift from the zero readings), under the rule of a reading table's result columns; the
+    // page of the first result's control is the computation's.
+    struct ComputedFields {
+        QStringList readings;
+        QStringList results;
+        QString computation;
+        // The object name of the grid that shows them; empty: the first result's control.
+        QString gridName;
+    };
+    QList<ComputedFields> computedFields;
+
     // The module's own parts of the editor: its test pages (added between the first and the
     // last page), its load steps (after the detail rows are in the memory tables:
     // ApplyGraduation, RenderGrid, ApplyMethod, ...) and its grid read-back before a save
@@ -213,6 +244,16 @@ struct VerificationConfig {
 // (sfsj) relabels the verdicts with the class and one blank; an empty failed-items memo of a
 // certificate gets the blank mark with ten rows cleared below it.
 void UsePressureFamilyForms(VerificationConfig &config);
+
+// Marks the reading table of a memory name as holding results in `results`, computed by the
+// button captioned `computation` on the grid named `gridName` (DetailTable::resultColumns).
+void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
+                        const QString &computation, const QString &gridName);
+
+// Marks the reading table of a memory name as holding, in each group of groupRows rows, result
+// rows at resultRows (DetailTable::groupRows).
+void SetComputedRows(VerificationConfig &config, const QString &memoryName, int groupRows, const QList<int> &resultRows,
+                     const QString &computation, const QString &gridName);
 
 // The fields every verification editor shows, with the component names and Tags the stored
 // report bindings use.

@@ -595,6 +595,9 @@ bool VerificationEditor::LoadRecord()
     fillControls();
     if (config().afterLoad)
         config().afterLoad(*this);
+    // The results a record is loaded with belong to the readings beside them.
+    computedFrom_.clear();
+    rememberComputed(-1);
     showVerifyingUnit();
     ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
     if (EditMode == 99) {
@@ -677,6 +680,8 @@ bool VerificationEditor::SaveRecord()
     if (!numbersSavable())
         return false;
     if (config().readGrids && !config().readGrids(*this))
+        return false;
+    if (!resultsCurrent())
         return false;
     StoreFailure why = StoreFailure::None;
     if (!store_.SaveRecord(record_, &why)) {
@@ -793,6 +798,148 @@ bool VerificationEditor::gridNumbersSavable()
         for (const auto &[row, column] : cells.cells(texts))
             if (QTableWidgetItem *item = entry.grid->item(row, column); item && item->text() != item->text().trimmed())
                 item->setText(item->text().trimmed());
+    }
+    return true;
+}
+
+VerificationEditor::ComputedRows VerificationEditor::computedRows(const DetailTable &table) const
+{
+    ComputedRows out;
+    const MemoryTable *rows = memoryTable(table.memoryName);
+    if (!rows)
+        return out;
+    const int group = qMax(1, table.groupRows);
+    const QList<QStringList> parts = table.columnGroups.isEmpty() ? QList<QStringList>{rows->columns()} : table.columnGroups;
+    for (int first = 0; first < rows->rowCount(); first += group) {
+        for (const QStringList &part : parts) {
+            QStringList readings, results;
+            for (int r = first; r < first + group && r < rows->rowCount(); ++r) {
+                const bool resultRow = table.resultRows.contains(r - first);
+                for (const QString &column : part) {
+                    const bool result = resultRow || table.resultColumns.contains(column);
+                    (result ? results : readings) << rows->value(r, column).trimmed();
+                }
+            }
+            out.readings << readings;
+            out.results << results;
+        }
+    }
+    return out;
+}
+
+VerificationEditor::ComputedRows VerificationEditor::computedRows(const VerificationConfig::ComputedFields &fields) const
+{
+    ComputedRows out;
+    QStringList readings, results;
+    for (const QString &column : fields.readings)
+        readings << fieldText(column).trimmed();
+    for (const QString &column : fields.results)
+        results << fieldText(column).trimmed();
+    out.readings << readings;
+    out.results << results;
+    return out;
+}
+
+QWidget *VerificationEditor::computedPlace(const DetailTable &table) const
+{
+    return findChild<QTableWidget *>(table.gridName);
+}
+
+QWidget *VerificationEditor::computedPlace(const VerificationConfig::ComputedFields &fields) const
+{
+    if (!fields.gridName.isEmpty())
+        return findChild<QTableWidget *>(fields.gridName);
+    return fields.results.isEmpty() ? nullptr : control(fields.results.constFirst());
+}
+
+void VerificationEditor::rememberComputed(int page)
+{
+    const auto onPage = [this, page](const QWidget *place) {
+        return page < 0 || (place && pageOf(place) == page);
+    };
+    for (const DetailTable &table : config().detailTables)
+        if (!table.computation.isEmpty() && onPage(computedPlace(table)))
+            computedFrom_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+    for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+        if (onPage(computedPlace(fields)))
+            computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+}
+
+void VerificationEditor::ResultsComputed(const QWidget *onPage)
+{
+    const int index = pageOf(onPage);
+    // The rows as the save will read them from the grids.
+    if (index < 0 || (config().readGrids && !config().readGrids(*this)))
+        return;
+    rememberComputed(index);
+}
+
+namespace {
+
+// Texts the same as values: a stored "8" and the grid's "8.000" are one reading.
+bool SameValue(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    return numberA && numberB && gridtexts::Clean(x) == gridtexts::Clean(y);
+}
+
+bool SameValues(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!SameValue(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+// A row holds results of other readings when its readings changed since its results were
+// computed (or loaded) while its results, not blank, stayed as they were: results typed over
+// by hand are the operator's. A row new since then had no results computed from anything.
+bool HoldsStaleResults(const QStringList &readings, const QStringList &results, const QStringList &readingsThen,
+                       const QStringList &resultsThen)
+{
+    return !IsBlank(results.join(QString())) && !SameValues(readings, readingsThen) && SameValues(results, resultsThen);
+}
+
+bool AnyStale(const VerificationEditor::ComputedRows &now, const VerificationEditor::ComputedRows &then)
+{
+    for (int r = 0; r < now.readings.size() && r < then.readings.size(); ++r)
+        if (HoldsStaleResults(now.readings.at(r), now.results.at(r), then.readings.at(r), then.results.at(r)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool VerificationEditor::resultsCurrent()
+{
+    const auto shown = [this](QWidget *place) {
+        // A page the record's method does not show is carried as it was loaded.
+        const int page = place ? pageOf(place) : -1;
+        return page >= 0 && pages_->isTabVisible(page) && place->isVisibleTo(pages_->widget(page));
+    };
+    const auto refuse = [this](QWidget *place, const QString &computation) {
+        const int page = pageOf(place);
+        ShowInfo(QStringLiteral("“%1”中的读数已改动，结果还是改动前读数的结果，请先按“%2”重新计算，再保存！")
+                     .arg(pages_->tabText(page), computation));
+        pages_->setCurrentIndex(page);
+        place->setFocus();
+        return false;
+    };
+    for (const DetailTable &table : config().detailTables) {
+        QWidget *place = computedPlace(table);
+        if (!table.computation.isEmpty() && shown(place)
+            && AnyStale(computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName)))
+            return refuse(place, table.computation);
+    }
+    for (const VerificationConfig::ComputedFields &fields : config().computedFields) {
+        QWidget *place = computedPlace(fields);
+        if (shown(place) && AnyStale(computedRows(fields), computedFrom_.value(QStringLiteral("fields:") + fields.results.join(u','))))
+            return refuse(place, fields.computation);
     }
     return true;
 }

@@ -135,6 +135,22 @@ public:
     QList<QTableWidget *> numberGrids() const;
     std::optional<gridtexts::NumberCells> numberCells(const QTableWidget *grid) const;
 
+    // Results stored beside readings are the results of those readings. A computation of a
+    // page's readings that went through (it refused nothing) makes the readings and results
+    // its page shows (the reading tables and computed fields of the configuration) those the
+    // results belong to, as loading a record does; a save refuses a row whose readings changed
+    // since then (typed, handed back by a run) while its results did not, names the
+    // computation to press and brings its page forward. onPage: the page or a control on it.
+    void ResultsComputed(const QWidget *onPage);
+    // Every refusal a rule of the editor shows (ShowRefusal) is counted, so that a caller can
+    // tell a computation that went through from one that stopped.
+    void noteRefusal() { ++refusals_; }
+    int refusalCount() const { return refusals_; }
+    // Readings and results row by row (or group by group), as a save compares them.
+    struct ComputedRows {
+        QList<QStringList> readings, results;
+    };
+
 Q_SIGNALS:
     // Esc does not close the editor; the report designer hides its field window on it.
     void escapePressed();
@@ -171,6 +187,17 @@ private:
     bool numbersSavable();
     bool fieldNumbersSavable();
     bool gridNumbersSavable();
+    // The readings and results of a reading table that has computed columns, row by row, or of
+    // computed fields as one row; and the control that shows them (the grid, the first result).
+    ComputedRows computedRows(const DetailTable &table) const;
+    ComputedRows computedRows(const VerificationConfig::ComputedFields &fields) const;
+    QWidget *computedPlace(const DetailTable &table) const;
+    QWidget *computedPlace(const VerificationConfig::ComputedFields &fields) const;
+    // The readings and results shown on a page (every page for -1) are those the results belong to.
+    void rememberComputed(int page);
+    // No row holds results computed from other readings than its own; else the computation
+    // is named and its page brought forward.
+    bool resultsCurrent();
 
     RecordStore store_;
     VerificationRecord record_;
@@ -199,4 +226,8 @@ private:
         NumberDescription description;
     };
     QList<NumberGrid> numberGrids_;
+    // By reading table ("rows:" memory name) and computed fields ("fields:" results): the
+    // readings and results as the results were last computed or loaded.
+    QHash<QString, ComputedRows> computedFrom_;
+    int refusals_ = 0;
 };

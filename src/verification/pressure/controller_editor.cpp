@@ -99,6 +99,28 @@ VerificationConfig YlkzqConfig()
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz3", "sz5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2"});
     UseTestPages<Tfmylkzqbj>(config);
+    // The means, repeatabilities, set-point deviations and switching differentials of the grid,
+    // compared setting by setting: a setting not measured yet has none. The deviations come
+    // from the means of settings 1 and 3 (sl1 and sl3 of setting 1, sl2 and sl4 of setting 3).
+    QStringList results;
+    for (const char *prefix : {"sv", "xv", "sf", "xf", "sl", "sd"})
+        for (int i = 1; i <= 4; ++i)
+            results << QLatin1String(prefix) + QString::number(i);
+    SetComputedColumns(config, QStringLiteral("q_sub"), results, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    QList<QStringList> settings;
+    for (int i = 1; i <= 4; ++i) {
+        QStringList setting{i % 2 == 1 ? QStringLiteral("f0") : QStringLiteral("f1")};
+        for (int k = 1; k <= 3; ++k)
+            setting << QStringLiteral("sx%1%2").arg(i).arg(k) << QStringLiteral("xx%1%2").arg(i).arg(k);
+        for (const char *prefix : {"sv", "xv", "sf", "xf", "sd"})
+            setting << QLatin1String(prefix) + QString::number(i);
+        if (i == 1)
+            setting << QStringLiteral("sl1") << QStringLiteral("sl3");
+        if (i == 3)
+            setting << QStringLiteral("sl2") << QStringLiteral("sl4");
+        settings << setting;
+    }
+    config.detailTables.first().columnGroups = settings;
     return config;
 }
 

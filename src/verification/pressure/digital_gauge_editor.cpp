@@ -142,6 +142,9 @@ VerificationConfig SzyljConfig()
                                             "scz2", "xszbdl", "scz3", "lmd", "ljrlwd2"});
     MarkFields(config, FieldHolds::Listed, {"sz0"});
     UseTestPages<Tfmszyljbj>(config);
+    // Columns 9 to 12; the period-stability errors (3, 4) are typed.
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc", "xz231", "xz232"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs4"));
     return config;
 }
 

@@ -141,6 +141,8 @@ VerificationConfig BzylfsqConfig()
                                             "tszd4", "tszd5", "ljrlwd1", "sz5", "sz3", "tszd9", "lmd"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmbzylfsqbj>(config);
+    // Column 7 of the indication grid: the mean of the cycles (the other pages are typed).
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     return config;
 }
 

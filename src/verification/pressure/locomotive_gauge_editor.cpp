@@ -150,6 +150,9 @@ VerificationConfig JdcylbConfig()
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz2", "sz6", "sz7", "sz3"});
     MarkFields(config, FieldHolds::Listed, {"xh1"});
     UseTestPages<Tfmjdcylbbj>(config);
+    // Columns 6 to 9: error, hysteresis, tap change, pointer difference.
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz212", "hcwc", "szcz", "wc"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs4"));
     return config;
 }
 

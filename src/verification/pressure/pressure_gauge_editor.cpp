@@ -136,6 +136,11 @@ VerificationConfig YljdConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "scz3", "scz0", "scz1", "scz2"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1"});
     UseTestPages<Tfmyljdbj>(config);
+    const QString compute = QStringLiteral("误差计算");
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"wc", "hcwc", "szcz"}, compute, QStringLiteral("advs1"));
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"hcwc", "szcz", "wc"}, compute, QStringLiteral("advs4"));
+    SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
+                       QStringLiteral("advs2"));
     return config;
 }
 

@@ -122,6 +122,9 @@ VerificationConfig QtjyqConfig()
     MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "tszd1", "tszd2", "scz4", "ljrlwd1", "tszd9", "tszd5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
     UseTestPages<Tfmqtjyqbj>(config);
+    // Column 5 of each gauge's grid: the hysteresis of the row.
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs2"));
     return config;
 }
 

@@ -92,6 +92,8 @@ VerificationConfig YlcgqConfig()
                                             "tszd4", "tszd5", "ljrlwd1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2", "xszbdl"});
     UseTestPages<Tfmylcgqbj>(config);
+    // The zero drift from the zero readings; the grid's results are typed.
+    config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});
     return config;
 }
 
@@ -137,7 +139,7 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
                                    QStringLiteral("sz6"), QStringLiteral("scz0"), QStringLiteral("sz7"),
                                    QStringLiteral("scz1"), QStringLiteral("sz3"), QStringLiteral("jlbh")});
 
-    connect(zeroDrift_, &QPushButton::clicked, this, &Tfmylcgqbj::ComputeZeroDrift);
+    connect(zeroDrift_, &QPushButton::clicked, this, [this] { runComputation(page(), [this] { ComputeZeroDrift(); }); });
     onComboChange("xszbdl", [this] { SetCycles(); });
     // A new number format redraws every value from the text it was typed, run or loaded with,
     // so nothing typed or run since the grid was drawn is lost; the units change the header only.

@@ -113,6 +113,9 @@ VerificationConfig YlbsqConfig()
     MarkFields(config, FieldHolds::Number, {"scz4", "scz5", "l1cz", "l1wc", "scz0", "scz1", "sz5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2", "xszbdl"});
     UseTestPages<Tfmylbsqbj>(config);
+    // Columns 8 and 9: error and hysteresis.
+    SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz211", "hcwc"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs4"));
     return config;
 }
 

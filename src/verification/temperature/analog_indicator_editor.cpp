@@ -100,6 +100,14 @@ VerificationConfig MnwdConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj", "sjzdwc", "lmd"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmmnwdbj>(config);
+    // The errors and hysteresis of a scale line in both methods.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"wc1", "wc2", "wc3", "wc4", "wc5", "wc6", "wc7", "wc8", "wc9", "hcwc"},
+                       QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    SetComputedColumns(config, QStringLiteral("r_temp3"), {"wc1", "wc2", "wc3", "hcwc"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs3"));
+    // A set point's allowances, its set-point error and its switching difference.
+    SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs2"));
     return config;
 }
 

@@ -216,6 +216,11 @@ VerificationConfig CustomIndicatorConfig()
         const QString adjusted = editor ? editor->fieldText(QStringLiteral("bzbclfw")).trimmed() : QString();
         return customCertificateCells(adjusted, binding, grid, fileName, cells);
     };
+    // The required accuracy, error, verdict and maximum of a point and the stroke that gave it;
+    // the set-point error and switching difference of a set point.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"dlz", "wc", "tzz", "maxz", "ismaxcol"},
+                       QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "yxwc"}, QStringLiteral("误差计算"), QStringLiteral("advs2"));
     return config;
 }
 

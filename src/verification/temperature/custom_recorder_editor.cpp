@@ -168,6 +168,9 @@ VerificationConfig CustomRecorderConfig()
     MarkFields(config, FieldHolds::Number, {"ezhi", "jddj"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmcusjlybj>(config);
+    // The required accuracy, the error, the verdict and the stroke that gave the error.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"dlz", "wc", "tzz", "ismaxcol"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs1"));
     return config;
 }
 

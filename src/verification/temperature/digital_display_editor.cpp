@@ -32,6 +32,8 @@ VerificationConfig WdszConfig()
                                                 QStringLiteral("《JJF 1664-2017 温度显示仪校准规范》")};
     // Sensitivity, the raw-record and fluctuation fields (Tags 115, 116, 146) have no control
     // here: the row keeps what it holds, and the designer offers none of them.
+    // The mean of a point's readings is computed here beside its error.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"tzz", "wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     const QList<int> hiddenTags{115, 116, 146};
     for (EditorField &f : config.fields) {
         if (hiddenTags.contains(f.tag))

@@ -97,6 +97,13 @@ VerificationConfig SzwdConfig()
                                             "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmszwdbj>(config);
+    // The error of a point; the errors and resolutions of a transition point.
+    SetComputedColumns(config, QStringLiteral("r_temp"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    SetComputedColumns(config, QStringLiteral("r_temp3"), {"wc1", "wc2", "wc3", "wc4", "fa1", "fa2", "fb1", "fb2"},
+                       QStringLiteral("数据计算"), QStringLiteral("advs3"));
+    // A set point's allowances, its set-point error and its switching difference.
+    SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs2"));
     return config;
 }
 

@@ -138,6 +138,12 @@ VerificationConfig GygcConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "jddj", "lmd", "sjzdwc", "sz7", "bd1", "xszbdl", "sz6"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseTestPages<Tfmgygcbj>(config);
+    // The basic error and hysteresis of a point in both parts; the allowances and actual values
+    // of a set point.
+    for (const QString &rows : {kIndicationRows, kRecordingRows})
+        SetComputedColumns(config, rows, {"wc", "hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    SetComputedColumns(config, kAlarmRows, {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs2"));
     return config;
 }
 

@@ -123,6 +123,9 @@ VerificationConfig WdbsqConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "yxwc", "zdyxwc", "jddj", "sjzdwc"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseTestPages<Tfmwdbsqbj>(config);
+    // The mean, its deviation and the error of a point.
+    SetComputedColumns(config, kWdbsqMemoryTable, {"xavg", "xpt", "wc"}, QStringLiteral("误差计算"),
+                       QStringLiteral("advs1"));
     return config;
 }
 
