@@ -102,7 +102,8 @@ struct RunScript {
     // skips its answers for a while at step 1 has them say it there, so that what is said
     // after "下一步" is the presses' own.
     bool pollsSayOnce = false;
-    // What the window shows as the step's live reading and recorded value (none: not looked at).
+    // What the window shows as the step's live reading and recorded value, in that order (none:
+    // not looked at).
     std::function<QStringList()> live;
 };
 
@@ -115,6 +116,7 @@ struct Result {
     qint64 pressedAtMs = 0;
     QList<qint64> saidAtMs; // when each message after "下一步" was said (within kSampleMs)
     QStringList live;       // every text the live reading and recorded value showed after it
+    bool liveLost = false;  // the live reading went blank after it had shown one
 };
 
 // Runs the script once the window is open: step 1 recorded, the calibrator switched to late or
@@ -172,9 +174,12 @@ void driveWhenOpen(const Line &line, RecordingSeam &seam, Answer answer, int pre
                 result->saidAtMs << devclock::now();
             if (!alive || !script.live || !listening)
                 return;
-            for (const QString &shown : script.live())
-                if (!shown.isEmpty() && !result->live.contains(shown))
-                    result->live << shown;
+            const QStringList shown = script.live();
+            if (!result->live.isEmpty() && shown.value(0).isEmpty())
+                result->liveLost = true;
+            for (const QString &text : shown)
+                if (!text.isEmpty() && !result->live.contains(text))
+                    result->live << text;
         });
         looking.start();
         // The press waits at most the guard time for the output's confirmation, again after
@@ -226,7 +231,7 @@ bool sameNumber(const QString &text, double value)
 // and none when it stopped answering, every other is blank; a press that recorded nothing was
 // said, one that did record said nothing; "no answer" only after a request reached the
 // calibrator, or, from one that reports by itself, after the press waited the guard time for a
-// report; the live reading shows none but step 2's own.
+// report; the live reading shows none but step 2's own, and keeps it once shown.
 void checkRun(const QStringList &after, double stepOne, double stepTwo, const RecordingSeam &seam, const Result &result,
               Answer answer)
 {
@@ -265,6 +270,7 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
             askedBefore = askedBefore || a.saidBefore <= index;
         QVERIFY2(askedBefore, "\"no answer\" said before the calibrator was asked");
     }
+    QVERIFY2(!result.liveLost, "the step's live reading went blank before another counted");
     for (const QString &shown : result.live)
         QVERIFY2(sameNumber(shown, stepTwo),
                  qPrintable(QStringLiteral("step 2 showed %1, no reading of its own: %2").arg(shown, result.live.join('|'))));
