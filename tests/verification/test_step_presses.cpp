@@ -105,6 +105,8 @@ struct RunScript {
     // What the window shows as the step's live reading and recorded value, in that order (none:
     // not looked at).
     std::function<QStringList()> live;
+    // Other live readings of the step (the pressure): each, once shown, stays until a newer one.
+    std::function<QStringList()> alsoLive;
 };
 
 struct Result {
@@ -116,7 +118,7 @@ struct Result {
     qint64 pressedAtMs = 0;
     QList<qint64> saidAtMs; // when each message after "下一步" was said (within kSampleMs)
     QStringList live;       // every text the live reading and recorded value showed after it
-    bool liveLost = false;  // the live reading went blank after it had shown one
+    QString liveLost;       // a live reading that went blank after it had shown one
 };
 
 // Runs the script once the window is open: step 1 recorded, the calibrator switched to late or
@@ -169,6 +171,7 @@ void driveWhenOpen(const Line &line, RecordingSeam &seam, Answer answer, int pre
         DeviceTimer looking;
         looking.setInterval(kSampleMs);
         qsizetype noted = result->saidAtNext;
+        QList<bool> seenAlso;
         QObject::connect(&looking, &DeviceTimer::timeout, &looking, [&] {
             for (; noted < seam.infos.size(); ++noted)
                 result->saidAtMs << devclock::now();
@@ -176,7 +179,16 @@ void driveWhenOpen(const Line &line, RecordingSeam &seam, Answer answer, int pre
                 return;
             const QStringList shown = script.live();
             if (!result->live.isEmpty() && shown.value(0).isEmpty())
-                result->liveLost = true;
+                result->liveLost = QStringLiteral("the step's reading");
+            const QStringList also = script.alsoLive ? script.alsoLive() : QStringList();
+            for (qsizetype i = 0; i < also.size(); ++i) {
+                if (seenAlso.size() <= i)
+                    seenAlso.resize(i + 1);
+                if (!also.at(i).isEmpty())
+                    seenAlso[i] = true;
+                else if (seenAlso.at(i))
+                    result->liveLost = QStringLiteral("a live reading beside it");
+            }
             for (const QString &text : shown)
                 if (!text.isEmpty() && !result->live.contains(text))
                     result->live << text;
@@ -270,7 +282,7 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
             askedBefore = askedBefore || a.saidBefore <= index;
         QVERIFY2(askedBefore, "\"no answer\" said before the calibrator was asked");
     }
-    QVERIFY2(!result.liveLost, "the step's live reading went blank before another counted");
+    QVERIFY2(result.liveLost.isEmpty(), qPrintable(result.liveLost + QStringLiteral(" went blank before another counted")));
     for (const QString &shown : result.live)
         QVERIFY2(sameNumber(shown, stepTwo),
                  qPrintable(QStringLiteral("step 2 showed %1, no reading of its own: %2").arg(shown, result.live.join('|'))));
@@ -379,6 +391,7 @@ void pressureTransmitter(Family family, bool rerun, Answer answer, int pressMs)
                       // The binary family is never asked: its polls say nothing.
                       family != Family::Binary};
         run.live = [w] { return QStringList{w->signalReading()->text(), w->recordedValue()->text()}; };
+        run.alsoLive = [w] { return QStringList{w->pressureReading()->text()}; };
         return run;
     };
     runFromEditor<PressureSignalWindow>(line, *seam, e.part->button(TestPages::Run), e.part->readingGrid(), {3, 7, 2, 5},

@@ -352,9 +352,11 @@ void PressureSignalWindow::showPressure(const QString &text, int serial, Reading
 {
     if (serial != stepSerial_ || closing_)
         return;
-    pressureReading_->setText(text);
-    // A lost link is said as such, not as a calibrator that did not answer.
-    if (IsBlank(text) && link_->Connected)
+    // A poll without a reading leaves the step's last one shown. A lost link is said as such,
+    // not as a calibrator that did not answer.
+    if (!IsBlank(text))
+        pressureReading_->setText(text);
+    else if (link_->Connected)
         noReading_.tell(fault);
 }
 
@@ -488,10 +490,10 @@ void Tfmsc386::poll()
         return;
     const QString shown = PressureReadingText(pressure, link_->PressureFormat);
     showPressure(shown, serial, link_->LastReadingFault);
-    // The unit is the one the module sent with this reading; without a reading there is none
-    // (the link's unit may still be a type code left by an earlier text-protocol link).
-    if (serial == stepSerial())
-        pressureUnit_->setText(IsBlank(shown) ? QString() : link_->SecondUnit);
+    // The unit is the one the module sent with the reading shown; without a reading there is
+    // none (the link's unit may still be a type code left by an earlier text-protocol link).
+    if (serial == stepSerial() && !IsBlank(shown))
+        pressureUnit_->setText(link_->SecondUnit);
     if (!mayDrive())
         return;
     pollSignal(true);

@@ -120,8 +120,8 @@ protected:
     bool mayDrive();
     bool closing() const { return closing_; }
     // Readings of the shown step. A step change clears both shown readings; a poll that was
-    // asked for another step shows nothing; an empty pressure answer shows no value and is said
-    // once.
+    // asked for another step shows nothing; a poll without a pressure reading leaves the step's
+    // last one shown, and is said once.
     int stepSerial() const { return stepSerial_; }
     void showPressure(const QString &text, int serial, ReadingFault fault = ReadingFault::NoAnswer);
     // The live signal reading, read by the step's rule (StepReading, as a press reads it) from
