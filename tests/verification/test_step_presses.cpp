@@ -1,11 +1,14 @@
 // A press that takes a step's reading, in every run window as its editor's button opens it: the
-// pressure transmitter's "QK3886信号" (old pressure module) and "QK4信号" (text family), the
-// temperature transmitter's "检定过程", the distributor's "检定流程", and the totalizer's
-// output-signal step panel. Step 1 is recorded; then "下一步", and the press at 0, 0.2, 0.5, 1.0
-// or 1.5 s after it, on a new record and on a re-run whose steps hold other readings, against a
-// simulated calibrator on a pty that answers 1.5 s late or stops answering. Each step then holds
-// the reading of its own output, or no value with the press said; never another value, and
-// never "no answer" before the calibrator was asked.
+// pressure transmitter's "QK3886信号" (old pressure module) and "QK4信号" (text family, and the
+// binary family that reports by itself), the temperature transmitter's "检定过程", the
+// distributor's "检定流程", and the totalizer's output-signal step panel. Step 1 is recorded;
+// then "下一步", and the press at 0, 0.2, 0.5, 1.0 or 1.5 s after it, on a new record and on a
+// re-run whose steps hold other readings, against a simulated calibrator on a pty that answers
+// 1.5 s late or stops answering. Each step then holds the reading of its own output, or no value
+// with the press said; never another value, and never "no answer" before the calibrator was
+// asked (the binary family, never asked: before the press waited the guard time for a report).
+// What the pressure windows show as live (the reading, "记录值") is never a value the step's
+// rule does not count either.
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_ops.h"
@@ -15,6 +18,7 @@
 #include "numtext.h"
 #include "pressure_windows.h"
 #include "process_window.h"
+#include "sim_streams.h"
 #include "step_panels.h"
 #include "stepping_dialog.h"
 #include "temperature_transmitter_editor.h"
@@ -41,6 +45,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace vftest;
@@ -49,9 +54,36 @@ using namespace vftest;
 namespace steppress {
 
 constexpr int kLateMs = 1500;       // every answer this late once step 1 is recorded
+constexpr int kSampleMs = 20;       // what a window shows is looked at this often
 const QString kOther = QStringLiteral("15.555"); // what a re-run's steps held before
 
 enum class Answer { Late, None };
+
+// The calibrator a row runs against, as the test switches it.
+struct Line {
+    // From now on it answers late or not at all; what it measures changes after this.
+    std::function<void(Answer)> switchTo;
+    // It stops answering for a while (true) and answers again.
+    std::function<void(bool)> silence;
+    // Calls the function at each request it receives; empty for a calibrator that reports by
+    // itself and is never asked.
+    std::function<QMetaObject::Connection(std::function<void()>)> onAsked;
+};
+
+Line askedLine(qksim::SimCalibrator &sim)
+{
+    return Line{[&sim](Answer answer) {
+                    if (answer == Answer::Late)
+                        sim.replyDelayMs = kLateMs;
+                    else
+                        sim.silent = true;
+                },
+                [&sim](bool silent) { sim.silent = silent; },
+                [&sim](std::function<void()> heard) {
+                    return QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
+                                            [heard](const QString &) { heard(); });
+                }};
+}
 
 // What a calibrator was asked after "下一步", and how many messages had been said by then.
 struct Asked {
@@ -70,22 +102,32 @@ struct RunScript {
     // skips its answers for a while at step 1 has them say it there, so that what is said
     // after "下一步" is the presses' own.
     bool pollsSayOnce = false;
+    // What the window shows as the step's live reading and recorded value, in that order (none:
+    // not looked at).
+    std::function<QStringList()> live;
+    // Other live readings of the step (the pressure): each, once shown, stays until a newer one.
+    std::function<QStringList()> alsoLive;
 };
 
 struct Result {
     QString failure;
+    bool asks = true;   // the calibrator is asked for its readings
     QList<Asked> asked; // requests that reached the calibrator after "下一步"
     int saidAtNext = 0;   // messages said before "下一步"
     int saidAtSubmit = 0; // ... before the hand-back
+    qint64 pressedAtMs = 0;
+    QList<qint64> saidAtMs; // when each message after "下一步" was said (within kSampleMs)
+    QStringList live;       // every text the live reading and recorded value showed after it
+    QString liveLost;       // a live reading that went blank after it had shown one
 };
 
 // Runs the script once the window is open: step 1 recorded, the calibrator switched to late or
 // silent, "下一步" with the press pressMs after it, time to settle, then the hand-back.
 template <typename Window>
-void driveWhenOpen(qksim::SimCalibrator &sim, RecordingSeam &seam, Answer answer, int pressMs,
+void driveWhenOpen(const Line &line, RecordingSeam &seam, Answer answer, int pressMs,
                    const std::function<RunScript(Window *)> &scriptOf, Result *result)
 {
-    QTimer::singleShot(0, [&sim, &seam, answer, pressMs, scriptOf, result] {
+    QTimer::singleShot(0, [&line, &seam, answer, pressMs, scriptOf, result] {
         Window *window = nullptr;
         if (!waitFor([&] { return (window = qobject_cast<Window *>(QApplication::activeModalWidget())); }, 10000)) {
             result->failure = QStringLiteral("no run window");
@@ -94,10 +136,10 @@ void driveWhenOpen(qksim::SimCalibrator &sim, RecordingSeam &seam, Answer answer
         QPointer<Window> alive(window);
         const RunScript script = scriptOf(window);
         if (script.pollsSayOnce) {
-            sim.silent = true;
+            line.silence(true);
             if (!waitFor([&] { return !seam.infos.isEmpty(); }, 5000))
                 result->failure = QStringLiteral("the polls never said a reading went unanswered");
-            sim.silent = false;
+            line.silence(false);
         }
         if (!waitFor(script.stepOneReady, 10000)) {
             result->failure = QStringLiteral("step 1 never ready");
@@ -106,31 +148,59 @@ void driveWhenOpen(qksim::SimCalibrator &sim, RecordingSeam &seam, Answer answer
         }
         QTest::mouseClick(script.press(), Qt::LeftButton);
         qktest::wait(300);
-        if (answer == Answer::Late)
-            sim.replyDelayMs = kLateMs;
-        else
-            sim.silent = true;
+        line.switchTo(answer);
         if (script.beforeNext)
             script.beforeNext();
         result->saidAtNext = seam.infos.size();
+        result->asks = bool(line.onAsked);
         bool listening = true;
-        const QMetaObject::Connection heard = QObject::connect(&sim, &qksim::SimCalibrator::requestReceived, &sim,
-                                                               [&seam, result, &listening](const QString &) {
-                                                                   if (listening)
-                                                                       result->asked << Asked{devclock::now(), int(seam.infos.size())};
-                                                               });
+        QMetaObject::Connection heard;
+        if (line.onAsked)
+            heard = line.onAsked([&seam, result, &listening] {
+                if (listening)
+                    result->asked << Asked{devclock::now(), int(seam.infos.size())};
+            });
         bool pressed = false;
         DeviceTimer::singleShot(pressMs, window, [&] {
             pressed = true;
+            result->pressedAtMs = devclock::now();
             QTest::mouseClick(script.press(), Qt::LeftButton);
         });
         QTest::mouseClick(script.next(), Qt::LeftButton);
+        // What the window shows from now on, and when each message comes.
+        DeviceTimer looking;
+        looking.setInterval(kSampleMs);
+        qsizetype noted = result->saidAtNext;
+        QList<bool> seenAlso;
+        QObject::connect(&looking, &DeviceTimer::timeout, &looking, [&] {
+            for (; noted < seam.infos.size(); ++noted)
+                result->saidAtMs << devclock::now();
+            if (!alive || !script.live || !listening)
+                return;
+            const QStringList shown = script.live();
+            if (!result->live.isEmpty() && shown.value(0).isEmpty())
+                result->liveLost = QStringLiteral("the step's reading");
+            const QStringList also = script.alsoLive ? script.alsoLive() : QStringList();
+            for (qsizetype i = 0; i < also.size(); ++i) {
+                if (seenAlso.size() <= i)
+                    seenAlso.resize(i + 1);
+                if (!also.at(i).isEmpty())
+                    seenAlso[i] = true;
+                else if (seenAlso.at(i))
+                    result->liveLost = QStringLiteral("a live reading beside it");
+            }
+            for (const QString &text : shown)
+                if (!text.isEmpty() && !result->live.contains(text))
+                    result->live << text;
+        });
+        looking.start();
         // The press waits at most the guard time for the output's confirmation, again after
         // sending it once more, and the guard time for the reading.
         if (!waitFor([&] { return pressed; }, 5000))
             result->failure = QStringLiteral("the press never came");
         qktest::wait(3 * kLateReplyGuardMs + 2000);
         listening = false;
+        looking.stop();
         QObject::disconnect(heard);
         result->saidAtSubmit = seam.infos.size();
         if (alive)
@@ -172,7 +242,8 @@ bool sameNumber(const QString &text, double value)
 // one step 2's when the calibrator answers late (within the guard time: the press waits for it)
 // and none when it stopped answering, every other is blank; a press that recorded nothing was
 // said, one that did record said nothing; "no answer" only after a request reached the
-// calibrator.
+// calibrator, or, from one that reports by itself, after the press waited the guard time for a
+// report; the live reading shows none but step 2's own, and keeps it once shown.
 void checkRun(const QStringList &after, double stepOne, double stepTwo, const RecordingSeam &seam, const Result &result,
               Answer answer)
 {
@@ -198,18 +269,29 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
     for (int i = 0; i < said.size(); ++i) {
         if (said.at(i) != NoReadingMessage())
             continue;
+        if (!result.asks) {
+            QVERIFY(i < result.saidAtMs.size());
+            QVERIFY2(result.saidAtMs.at(i) - result.pressedAtMs >= kLateReplyGuardMs - kSampleMs,
+                     qPrintable(QStringLiteral("\"no answer\" said %1 ms after the press")
+                                    .arg(result.saidAtMs.at(i) - result.pressedAtMs)));
+            continue;
+        }
         const int index = result.saidAtNext + i;
         bool askedBefore = false;
         for (const Asked &a : result.asked)
             askedBefore = askedBefore || a.saidBefore <= index;
         QVERIFY2(askedBefore, "\"no answer\" said before the calibrator was asked");
     }
+    QVERIFY2(result.liveLost.isEmpty(), qPrintable(result.liveLost + QStringLiteral(" went blank before another counted")));
+    for (const QString &shown : result.live)
+        QVERIFY2(sameNumber(shown, stepTwo),
+                 qPrintable(QStringLiteral("step 2 showed %1, no reading of its own: %2").arg(shown, result.live.join('|'))));
 }
 
 // What every row does once its editor shows its points: a re-run's steps given other readings,
 // the run window opened with the editor's button and driven, and the step cells checked.
 template <typename Window>
-void runFromEditor(qksim::SimCalibrator &sim, RecordingSeam &seam, QAbstractButton *runButton, QTableWidget *grid,
+void runFromEditor(const Line &line, RecordingSeam &seam, QAbstractButton *runButton, QTableWidget *grid,
                    const Cells &at, bool rerun, Answer answer, int pressMs,
                    const std::function<RunScript(Window *)> &scriptOf, double stepOne, double stepTwo)
 {
@@ -218,7 +300,7 @@ void runFromEditor(qksim::SimCalibrator &sim, RecordingSeam &seam, QAbstractButt
             for (int c = at.firstColumn; c <= at.lastColumn; ++c)
                 typeCell(grid, r, c, kOther);
     Result result;
-    driveWhenOpen<Window>(sim, seam, answer, pressMs, scriptOf, &result);
+    driveWhenOpen<Window>(line, seam, answer, pressMs, scriptOf, &result);
     QTest::mouseClick(runButton, Qt::LeftButton);
     checkRun(texts(grid, at), stepOne, stepTwo, seam, result, answer);
 }
@@ -230,37 +312,90 @@ using WdbsqRig = ModuleEditorRig<Tfmwdbsqbj>;
 using PdqRig = ModuleEditorRig<Tfmpdqbj>;
 
 // The pressure transmitter, 0–1 MPa, 4–20 mA, five points, two cycles.
-void pressureTransmitter(bool oldModule, bool rerun, Answer answer, int pressMs)
+enum class Family { OldModule, Text, Binary };
+
+// The binary family reports its measurement by itself about once a second. Switched to late,
+// each report reaches the PC 1.5 s after it was measured; switched to silent, it measures
+// nothing more. Either way, one report measured before the switch is still on its way when
+// "下一步" comes: it holds the reading of the step before, arriving after the step was shown.
+constexpr int kStaleArrivesMs = 300; // that report comes this long after "下一步"
+
+Line binaryLine(qksim::BinaryDevice &sim, qksim::BinaryReadingStream &stream)
 {
-    SerialRig rig(oldModule ? qksim::SimCalibrator::Protocol::OldAscii : qksim::SimCalibrator::Protocol::Text,
-                  oldModule ? "QK3886A001" : "416A2024001", oldModule ? "QK3886" : "416", 0);
-    QVERIFY(rig.ok);
-    rig.state.pressureReadings = {"0"};
-    rig.state.measureReadings = {"12.0000"};
-    if (!oldModule)
-        rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
+    return Line{[&sim, &stream](Answer answer) {
+                    const int way = answer == Answer::Late ? kLateMs : kStaleArrivesMs;
+                    sim.sendGapMs = way;
+                    // A report of step 1's measurement queued from now on, kStaleArrivesMs from
+                    // arriving when "下一步" comes.
+                    waitFor([&] { return !sim.busy(); }, 5000);
+                    waitFor([&] { return sim.busy(); }, 5000);
+                    qktest::wait(way - kStaleArrivesMs);
+                    if (answer == Answer::None) {
+                        stream.measuring = false;
+                        sim.silent = true;
+                    }
+                },
+                {},
+                {}};
+}
+
+void pressureTransmitter(Family family, bool rerun, Answer answer, int pressMs)
+{
+    const bool oldModule = family == Family::OldModule;
+    std::unique_ptr<SerialRig> text;
+    std::unique_ptr<BinaryRig> binary;
+    std::unique_ptr<qksim::BinaryReadingStream> stream;
+    Line line;
+    RecordingSeam *seam = nullptr;
+    std::function<void(const QString &)> measures; // what the transmitter gives from now on
+    if (family == Family::Binary) {
+        binary = std::make_unique<BinaryRig>();
+        QVERIFY(binary->ok);
+        stream = std::make_unique<qksim::BinaryReadingStream>(&binary->sim);
+        stream->value = QStringLiteral("12.0000");
+        binary->link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        line = binaryLine(binary->sim, *stream);
+        seam = &binary->env.seam;
+        measures = [s = stream.get()](const QString &value) { s->value = value; };
+    } else {
+        text = std::make_unique<SerialRig>(oldModule ? qksim::SimCalibrator::Protocol::OldAscii
+                                                     : qksim::SimCalibrator::Protocol::Text,
+                                           oldModule ? "QK3886A001" : "416A2024001", oldModule ? "QK3886" : "416", 0);
+        QVERIFY(text->ok);
+        text->state.pressureReadings = {"0"};
+        text->state.measureReadings = {"12.0000"};
+        if (!oldModule)
+            text->link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        line = askedLine(text->sim);
+        seam = &text->env.seam;
+        measures = [s = &text->state](const QString &value) { s->measureReadings = {value}; };
+    }
     YlbsqRig e(YlbsqConfig(), 0, 0);
     typeFields(e, {{"sbmc", "压力变送器"}, {"lcdw", "MPa"}, {"lc0", "0"}, {"lc1", "1"}, {"scz4", "4"}, {"scz5", "20"},
                    {"scz6", "mA"}, {"sfsj", "0.5级"}, {"xszbdl", "2"}});
     acceptPointDialogWhenOpen();
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    const auto script = [&rig](PressureSignalWindow *w) {
+    const auto script = [measures, family](PressureSignalWindow *w) {
         // The QK4 window's signal list comes from the link once it is up; the operator picks "mA".
         const auto chosen = [w] {
             if (w->signalCombo()->currentText().isEmpty())
                 w->signalCombo()->setCurrentIndex(w->signalCombo()->findText(QStringLiteral("mA")));
             return !w->signalCombo()->currentText().isEmpty();
         };
-        return RunScript{[w, chosen] { return chosen() && !w->signalReading()->text().isEmpty(); },
-                         [w] { return w->button(QStringLiteral("记录")); },
-                         [w] { return w->button(QStringLiteral("下一步")); },
-                         // The operator applies the next pressure: the transmitter gives 8 mA.
-                         [&rig] { rig.state.measureReadings = {"8.0000"}; },
-                         [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); },
-                         true};
+        RunScript run{[w, chosen] { return chosen() && !w->signalReading()->text().isEmpty(); },
+                      [w] { return w->button(QStringLiteral("记录")); },
+                      [w] { return w->button(QStringLiteral("下一步")); },
+                      // The operator applies the next pressure: the transmitter gives 8 mA.
+                      [measures] { measures(QStringLiteral("8.0000")); },
+                      [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); },
+                      // The binary family is never asked: its polls say nothing.
+                      family != Family::Binary};
+        run.live = [w] { return QStringList{w->signalReading()->text(), w->recordedValue()->text()}; };
+        run.alsoLive = [w] { return QStringList{w->pressureReading()->text()}; };
+        return run;
     };
-    runFromEditor<PressureSignalWindow>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
-                                        {3, 7, 2, 5}, rerun, answer, pressMs, script, 12, 8);
+    runFromEditor<PressureSignalWindow>(line, *seam, e.part->button(TestPages::Run), e.part->readingGrid(), {3, 7, 2, 5},
+                                        rerun, answer, pressMs, script, 12, 8);
 }
 
 // The temperature transmitter, type K 0–300 ℃ at 0, 75, 150, 225 ℃, 4–20 mA: the transmitter
@@ -290,7 +425,7 @@ void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
                              QTest::mouseClick(w->finishButton(), Qt::LeftButton);
                          }};
     };
-    runFromEditor<Tfmsc>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun,
+    runFromEditor<Tfmsc>(askedLine(rig.sim), rig.env.seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun,
                          answer, pressMs, script, 4, 4 + 16 * 75.0 / 300);
 }
 
@@ -311,7 +446,7 @@ void distributorRun(bool rerun, Answer answer, int pressMs)
                          {},
                          [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); }};
     };
-    runFromEditor<Tfmsc2xh>(rig.sim, rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
+    runFromEditor<Tfmsc2xh>(askedLine(rig.sim), rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
                             {1, 2, 3, 7}, rerun, answer, pressMs, script, 4.002, 8.002);
 }
 
@@ -380,7 +515,7 @@ void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
                          [&rig] { rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("10.40")}); },
                          [w] { QTest::mouseClick(w->submitButton, Qt::LeftButton); }};
     };
-    runFromEditor<flow::Tfmsc026scxh>(rig.sim, rig.env.seam, e.part->auxButton(Tfmlljsbj::OutputSignal, 2),
+    runFromEditor<flow::Tfmsc026scxh>(askedLine(rig.sim), rig.env.seam, e.part->auxButton(Tfmlljsbj::OutputSignal, 2),
                                       e.part->outputGrid(), {2, 2, 1, 5}, rerun, answer, pressMs, script, 7.21, 10.40);
 }
 
@@ -397,7 +532,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rerun");
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("pressMs");
-        for (const char *window : {"QK3886信号", "QK4信号", "检定过程", "检定流程", "输出信号测量"})
+        for (const char *window : {"QK3886信号", "QK4信号", "QK4信号 binary", "检定过程", "检定流程", "输出信号测量"})
             for (bool rerun : {false, true})
                 for (Answer answer : {Answer::Late, Answer::None})
                     for (int ms : {0, 200, 500, 1000, 1500})
@@ -412,9 +547,11 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(int, pressMs);
         if (window == QStringLiteral("QK3886信号"))
-            pressureTransmitter(true, rerun, Answer(answer), pressMs);
+            pressureTransmitter(Family::OldModule, rerun, Answer(answer), pressMs);
         else if (window == QStringLiteral("QK4信号"))
-            pressureTransmitter(false, rerun, Answer(answer), pressMs);
+            pressureTransmitter(Family::Text, rerun, Answer(answer), pressMs);
+        else if (window == QStringLiteral("QK4信号 binary"))
+            pressureTransmitter(Family::Binary, rerun, Answer(answer), pressMs);
         else if (window == QStringLiteral("检定过程"))
             temperatureTransmitter(rerun, Answer(answer), pressMs);
         else if (window == QStringLiteral("检定流程"))

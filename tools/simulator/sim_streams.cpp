@@ -34,11 +34,11 @@ BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
 {
     connect(timer_, &DeviceTimer::timeout, this, [this] {
         // One reading waits for the PC at a time, as the instrument keeps no queue of them.
-        if (!device_->busy())
+        if (measuring && !device_->busy())
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
     connect(device, &BinaryDevice::wakeReceived, this, [this] {
-        if (reportBeforeCommand && timer_->isActive() && !device_->busy())
+        if (measuring && reportBeforeCommand && timer_->isActive() && !device_->busy())
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
     connect(device, &BinaryDevice::packetReceived, this, [this](int code) {

@@ -36,6 +36,9 @@ public:
     // command is carried out; it reaches the PC after the command's acknowledgement (the wake,
     // the packet and the acknowledgement hold the line first), sendGapMs after it was queued.
     bool reportBeforeCommand = false;
+    // false: the instrument measures and reports nothing more (its cable to the instrument under
+    // test pulled); a report it queued before still goes.
+    bool measuring = true;
     bool streaming() const;
     // A reference packet: side 1 is the output side, any other the measurement side.
     void sendReference(int side, const QString &value);

@@ -352,20 +352,38 @@ void PressureSignalWindow::showPressure(const QString &text, int serial, Reading
 {
     if (serial != stepSerial_ || closing_)
         return;
-    pressureReading_->setText(text);
-    // A lost link is said as such, not as a calibrator that did not answer.
-    if (IsBlank(text) && link_->Connected)
+    // A poll without a reading leaves the step's last one shown. A lost link is said as such,
+    // not as a calibrator that did not answer.
+    if (!IsBlank(text))
+        pressureReading_->setText(text);
+    else if (link_->Connected)
         noReading_.tell(fault);
 }
 
-void PressureSignalWindow::showSignal(const QString &reading, int serial, ReadingFault fault)
+void PressureSignalWindow::showSignal(const QString &reading, int serial)
 {
-    if (serial != stepSerial_ || closing_)
+    if (serial != stepSerial_ || closing_ || IsBlank(reading))
         return;
     signalReading_->setText(SignalReadingText(reading));
-    signalForStep_ = !IsBlank(reading);
-    if (!signalForStep_ && link_->Connected)
-        noReading_.tell(fault);
+    signalForStep_ = true;
+}
+
+void PressureSignalWindow::pollSignal(bool asked)
+{
+    QString module;
+    if (!prepareSignalRead(&module))
+        return;
+    QPointer<PressureSignalWindow> self(this);
+    const int serial = stepSerial_;
+    // The step's own rule decides what counts, as for a press: the live reading is one the press
+    // would record, and the last that counted stays shown until a newer one counts.
+    const bool counted = step_.poll(QString(), module);
+    if (!self || closing_ || serial != stepSerial_)
+        return;
+    if (counted)
+        showSignal(step_.reading(), serial);
+    else if (asked && link_->Connected)
+        noReading_.tell(step_.fault()); // a lost link is said as such
 }
 
 bool PressureSignalWindow::mayDrive()
@@ -472,16 +490,13 @@ void Tfmsc386::poll()
         return;
     const QString shown = PressureReadingText(pressure, link_->PressureFormat);
     showPressure(shown, serial, link_->LastReadingFault);
-    // The unit is the one the module sent with this reading; without a reading there is none
-    // (the link's unit may still be a type code left by an earlier text-protocol link).
-    if (serial == stepSerial())
-        pressureUnit_->setText(IsBlank(shown) ? QString() : link_->SecondUnit);
+    // The unit is the one the module sent with the reading shown; without a reading there is
+    // none (the link's unit may still be a type code left by an earlier text-protocol link).
+    if (serial == stepSerial() && !IsBlank(shown))
+        pressureUnit_->setText(link_->SecondUnit);
     if (!mayDrive())
         return;
-    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"), false, stepShownAt());
-    if (!self || closing())
-        return;
-    showSignal(signal, serial, link_->LastReadingFault);
+    pollSignal(true);
 }
 
 bool Tfmsc386::prepareSignalRead(QString *module)
@@ -560,7 +575,10 @@ void Tfmsc41x::ChooseTransmitterSignal()
         return;
     if (!link_->BinarySerial) {
         link_->ModuleNo = QStringLiteral("2");
+        QPointer<Tfmsc41x> self(this);
         link_->SetSignalType(0, QString(), 0);
+        if (self)
+            clearSignal(); // the step's readings count from the set-up on
         return;
     }
     link_->ModuleNo = QStringLiteral("4");
@@ -575,7 +593,6 @@ void Tfmsc41x::ChooseTransmitterSignal()
     if (!self)
         return;
     signalSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
-    signalSetAt_ = link_->ReadingMark();
     clearSignal(); // the step's readings count from the set-up on
 }
 
@@ -591,12 +608,9 @@ void Tfmsc41x::poll()
             showPressure(PressureReadingText(pressure, aux_->PressureFormat), serial, aux_->LastReadingFault);
             pressureUnit_->setText(aux_->SecondUnit); // the auxiliary module's, MPa once scaled
         }
-        // The binary family reports its readings by itself; no request is sent for them. One
-        // counts for the shown step when it came after the step was shown and after the
-        // measured signal was set.
-        const ReadingStamp &stamp = link_->MeasureStamp;
-        if (signalSet_ && StoredAfter(stamp, stepShownAt()) && StoredAfter(stamp, signalSetAt_))
-            showSignal(link_->MeasureValue, serial);
+        // The binary family reports its readings by itself; no request is sent for them, and a
+        // poll without a report that counts is no missing answer.
+        pollSignal(false);
         return;
     }
     link_->ModuleNo = QStringLiteral("1");
@@ -606,15 +620,9 @@ void Tfmsc41x::poll()
         return;
     showPressure(SignalReadingText(pressure), serial); // already formatted by the parser
     pressureUnit_->setText(link_->OutputPressureUnit);
-    const int index = signal_->currentIndex();
-    if (index < 0 || index >= signalTypes_.size() || !mayDrive())
+    if (!mayDrive())
         return;
-    link_->ModuleNo = QStringLiteral("2");
-    link_->SignalCode = QString::number(signalTypes_.at(index).Code);
-    const QString signal = link_->ReadMeasurement(QString(), QStringLiteral("1"), false, stepShownAt());
-    if (!self || closing())
-        return;
-    showSignal(signal, serial, link_->LastReadingFault);
+    pollSignal(true);
 }
 
 bool Tfmsc41x::prepareSignalRead(QString *module)

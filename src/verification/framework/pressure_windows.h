@@ -120,12 +120,15 @@ protected:
     bool mayDrive();
     bool closing() const { return closing_; }
     // Readings of the shown step. A step change clears both shown readings; a poll that was
-    // asked for another step shows nothing; an empty answer shows no value and is said once.
+    // asked for another step shows nothing; a poll without a pressure reading leaves the step's
+    // last one shown, and is said once.
     int stepSerial() const { return stepSerial_; }
     void showPressure(const QString &text, int serial, ReadingFault fault = ReadingFault::NoAnswer);
-    void showSignal(const QString &reading, int serial, ReadingFault fault = ReadingFault::NoAnswer);
-    // The binary family reports by itself: a reading is of the shown step when it arrived after
-    // the step was shown and after the measured signal's set-up was acknowledged.
+    // The live signal reading, read by the step's rule (StepReading, as a press reads it) from
+    // where prepareSignalRead says: only a reading that counts for the step is shown, and the
+    // last that counted stays until a newer one counts. asked: the reading is requested, so a
+    // poll without one is said once per window (the binary family reports by itself).
+    void pollSignal(bool asked);
     ReadingStamp stepShownAt() const { return stepShownAt_; }
     bool signalForStep() const { return signalForStep_; }
     // Another signal chosen: the reading shown was of the one before, and only what is read
@@ -156,6 +159,8 @@ private:
     void record(bool press);
     // Waits for the step's signal reading and shows it; the fault when none came.
     ReadingFault awaitSignal();
+    // Shows a reading that counted for the step (blank: nothing shown changes).
+    void showSignal(const QString &reading, int serial);
     PressureSteps steps_{&r_temp3};
     DeviceTimer *timer_ = nullptr;
     HandBackGuard *handBack_ = nullptr;
@@ -208,7 +213,7 @@ protected:
 
 private:
     SignalTypeList signalTypes_; // the measurement types offered in row two
-    // Binary family: the measured signal's set-up was acknowledged, at this mark.
+    // Binary family: the measured signal's set-up was acknowledged (readings count from then
+    // on: the set-up starts the step's reading anew).
     bool signalSet_ = false;
-    ReadingStamp signalSetAt_;
 };
