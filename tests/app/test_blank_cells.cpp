@@ -1,6 +1,7 @@
 // Every verification module the program registers, with a grid cell nobody typed into: a cell
 // without an item must read blank and be written without a crash in the editor's
-// computations, its save and its export.
+// computations, its save and its export. And Return typed in a cell or a field of each editor
+// presses none of its buttons.
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_items.h"
@@ -155,6 +156,15 @@ bool InsideGrid(const QWidget *widget)
     return false;
 }
 
+// The line of a field the operator types into (not a grid's cell editor, not a date's).
+QLineEdit *FieldLine(QWidget *control)
+{
+    if (!control || qobject_cast<QComboBox *>(control->parentWidget()) || qobject_cast<QAbstractSpinBox *>(control->parentWidget())
+        || qobject_cast<QAbstractSpinBox *>(control) || InsideGrid(control))
+        return nullptr;
+    return TypedLine(control);
+}
+
 // The line editing a grid's current cell, or nullptr.
 QLineEdit *CellEditor(const QTableWidget *grid)
 {
@@ -162,6 +172,16 @@ QLineEdit *CellEditor(const QTableWidget *grid)
         if (line->isVisible())
             return line;
     return nullptr;
+}
+
+// The operator's typing of "12" into a line, ended by Return.
+void typeThenReturn(QLineEdit *line)
+{
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, QStringLiteral("12"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
 }
 
 void Activate(QWidget *window)
@@ -256,29 +276,19 @@ private slots:
         }
         QVERIFY2(walked > 0, qPrintable(action + QStringLiteral(": no grid row walked")));
     }
-};
 
-// Return typed in a grid cell or a field of a module's editor ends the typing there: it presses
-// no button of the editor (no save, no computation, no run), even after the operator clicked the
-// page's buttons, which a dialog would otherwise make its default.
-class TestReturnInEditor : public QObject {
-    Q_OBJECT
-private slots:
-    void init() { ActionRegistry::instance().clear(); }
-    void cleanup() { ActionRegistry::instance().clear(); }
-
-    void pressesNoButton_data() { moduleRows(); }
-    void pressesNoButton()
+    // Return typed in a grid cell or a field of a module's editor ends the typing there: it
+    // presses no button of the editor (no save, no computation, no run), even after the operator
+    // clicked the page's buttons, which a dialog would otherwise make its default.
+    void returnPressesNoButton_data() { moduleRows(); }
+    void returnPressesNoButton()
     {
         QFETCH(QString, action);
         TestEnv env;
-        env.seam.documentsOpen = false;
         RegisterModules();
         const std::optional<VerificationConfig> config = listConfigOf(action);
         QVERIFY(config);
-        VerificationEditor editor(*config);
-        editor.RecordId = 0;
-        editor.EditMode = 0;
+        VerificationEditor editor(*config); // a new record
         editor.show();
         Activate(&editor);
         DialogCloser closer(&editor);
@@ -292,6 +302,17 @@ private slots:
                     watched.insert(button);
                     connect(button, &QPushButton::clicked, &editor, [&pressed, button] { pressed << button->text(); });
                 }
+        };
+        // No button pressed, the editor open, nothing told (a cell).
+        const auto nothingRan = [&](qsizetype told) {
+            return pressed.isEmpty() && editor.isVisible() && env.seam.infos.size() == told;
+        };
+        const auto returnInField = [&](QLineEdit *line, const QString &place) {
+            // A field may answer its own new value (a choice typed that the range does not allow).
+            line->setFocus();
+            typeThenReturn(line);
+            QVERIFY2(pressed.isEmpty() && editor.isVisible(), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
+            QVERIFY2(line->text() == QStringLiteral("12"), qPrintable(place + QStringLiteral(": ") + line->text()));
         };
         QTabWidget *pages = editor.pages();
         int cells = 0, fields = 0;
@@ -326,51 +347,36 @@ private slots:
                 grid->editItem(grid->item(cell->y(), cell->x()));
                 QLineEdit *edit = CellEditor(grid);
                 QVERIFY2(edit, qPrintable(place));
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Delete);
-                typeText(edit, QStringLiteral("12"));
                 const qsizetype told = env.seam.infos.size();
-                // Return ends the typing; a second one falls on the grid, its cell chosen.
-                QTest::keyClick(edit, Qt::Key_Return);
-                QCoreApplication::sendPostedEvents();
+                typeThenReturn(edit);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                if (QLineEdit *still = CellEditor(grid))
-                    QTest::keyClick(still, Qt::Key_Return);
-                else
-                    QTest::keyClick(grid, Qt::Key_Return);
+                // A second Return falls on the grid, its cell chosen (or on a cell kept in edit).
+                QTest::keyClick(CellEditor(grid) ? static_cast<QWidget *>(CellEditor(grid)) : grid, Qt::Key_Return);
                 QCoreApplication::sendPostedEvents();
-                QVERIFY2(pressed.isEmpty(), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
-                QVERIFY2(editor.isVisible() && env.seam.infos.size() == told,
-                         qPrintable(place + QStringLiteral(" told ") + env.seam.infos.mid(told).join(u'|')));
+                QVERIFY2(nothingRan(told), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
                 QVERIFY2(GridText(grid, cell->y(), cell->x()) == QStringLiteral("12"), qPrintable(place));
                 ++cells;
             }
-            for (QWidget *control : pages->widget(page)->findChildren<QWidget *>()) {
-                QLineEdit *line = TypedLine(control);
-                if (!line || qobject_cast<QComboBox *>(control->parentWidget())
-                    || qobject_cast<QAbstractSpinBox *>(control->parentWidget()) || qobject_cast<QAbstractSpinBox *>(control)
-                    || InsideGrid(control))
-                    continue;
-                const QString place = QStringLiteral("%1 field %2").arg(where, control->objectName());
-                line->setFocus();
-                line->selectAll();
-                QTest::keyClick(line, Qt::Key_Delete);
-                typeText(line, QStringLiteral("12"));
-                const qsizetype told = env.seam.infos.size();
-                QTest::keyClick(line, Qt::Key_Return);
-                QCoreApplication::sendPostedEvents();
-                QVERIFY2(pressed.isEmpty(), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
-                QVERIFY2(editor.isVisible() && env.seam.infos.size() == told,
-                         qPrintable(place + QStringLiteral(" told ") + env.seam.infos.mid(told).join(u'|')));
-                QVERIFY2(line->text() == QStringLiteral("12"), qPrintable(place + QStringLiteral(": ") + line->text()));
-                ++fields;
-            }
+            for (QWidget *control : pages->widget(page)->findChildren<QWidget *>())
+                if (QLineEdit *line = FieldLine(control)) {
+                    returnInField(line, QStringLiteral("%1 field %2").arg(where, control->objectName()));
+                    if (QTest::currentTestFailed())
+                        return;
+                    ++fields;
+                }
         }
+        // With the report designer open beside the pages, Return in the title's fields.
+        QTest::mouseClick(editor.designButton(), Qt::LeftButton);
+        Activate(&editor);
+        watchButtons();
+        pressed.clear();
+        for (const EditorField &field : editor.config().fields)
+            if (QLineEdit *line = field.page == FieldPage::Title ? FieldLine(editor.control(field.column)) : nullptr)
+                returnInField(line, QStringLiteral("%1 designing, field %2").arg(action, field.column));
         QVERIFY2(cells > 0 && fields > 0, qPrintable(action));
     }
 };
 
 QK_TEST(TestBlankGridCells)
-QK_TEST(TestReturnInEditor)
 
 #include "test_blank_cells.moc"
