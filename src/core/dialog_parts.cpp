@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,4 +26,44 @@ void MakePasswordField(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
+namespace {
+
+// Watches the dialog itself: a key arrives there only when the focused widget left it unused.
+class ReturnKeeper : public QObject {
+public:
+    explicit ReturnKeeper(QDialog *dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = static_cast<QDialog *>(parent());
+        if (watched != dialog)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+        // Before the dialog picks a default among its buttons as it is shown: none, so that
+        // no button is drawn as one (a button clicked later would otherwise become it).
+        if (event->type() == QEvent::Show)
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->window() != dialog)
+                    continue; // a dialog of its own inside keeps its keys
+                button->setDefault(false);
+                button->setAutoDefault(false);
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepReturnFromButtons(QDialog *dialog)
+{
+    new ReturnKeeper(dialog);
 }

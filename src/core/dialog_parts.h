@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the login, account, settings and confirmation dialogs share.
+// Small pieces the program's dialogs share.
 #include "icons.h"
 
 #include <QString>
@@ -15,3 +15,8 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, QPushButton *&confirm
                       Tfmico::Role confirmRole, QPushButton *&cancel, const QString &cancelText);
 // A password field: masked with "*".
 void MakePasswordField(QLineEdit *edit);
+// A record editor holding typed work: Return or Enter that a field or a grid cell leaves unused
+// ends the typing there and presses no button of the dialog (no save, no computation, no run),
+// and no button is shown as the dialog's default. What a field or a grid does on Return itself
+// (a search, the next cell) is untouched; Space still presses a focused button.
+void KeepReturnFromButtons(QDialog *dialog);

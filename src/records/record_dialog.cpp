@@ -21,6 +21,7 @@ RecordDialog::RecordDialog(const QString &table, const QString &caption, const Q
     layout_->addWidget(form);
     AddDialogButtons(this, layout_, btnSave, QStringLiteral("保存"), Tfmico::Save, btnCancel, QStringLiteral("取消"));
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+    KeepReturnFromButtons(this); // Return in a field or a line's cell saves nothing
     unsaved_ = new UnsavedWorkGuard(
         this,
         [this] {

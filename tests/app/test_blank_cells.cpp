@@ -1,7 +1,8 @@
 // Every verification module the program registers, with a grid cell nobody typed into: a cell
 // without an item must read blank and be written without a crash in the editor's
-// computations, its save and its export. And with a reading typed over in a stored record:
-// 保存 never stores it beside the results of the reading it replaced.
+// computations, its save and its export. With a reading typed over in a stored record: 保存
+// never stores it beside the results of the reading it replaced. And Return typed in a cell or
+// a field of each editor presses none of its buttons.
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_items.h"
@@ -25,7 +26,10 @@
 #include <QTabWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QAbstractSpinBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -221,7 +225,94 @@ QStringList filledFieldsOn(VerificationEditor &editor, int page)
     return columns;
 }
 
+// A line the operator types into: a line or an editable list, enabled, not read-only, shown on
+// the page in front.
+QLineEdit *TypedLine(QWidget *control)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(control);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        line = box->isEditable() ? box->lineEdit() : nullptr;
+    return line && !line->isReadOnly() && control->isEnabled() && control->isVisible() ? line : nullptr;
+}
+
+// The first cell of a shown grid the operator can type into, below its title rows.
+std::optional<QPoint> TypedCell(const QTableWidget *grid)
+{
+    if (!grid->isVisible() || !grid->isEnabled() || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return std::nullopt;
+    for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (grid->isRowHidden(row) || grid->isColumnHidden(column) || coveredByMerge(grid, row, column))
+                continue;
+            const QTableWidgetItem *item = grid->item(row, column);
+            if (!item || (item->flags() & Qt::ItemIsEditable))
+                return QPoint(column, row);
+        }
+    return std::nullopt;
+}
+
+bool InsideGrid(const QWidget *widget)
+{
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
+// The line of a field the operator types into (not a grid's cell editor, not a date's).
+QLineEdit *FieldLine(QWidget *control)
+{
+    if (!control || qobject_cast<QComboBox *>(control->parentWidget()) || qobject_cast<QAbstractSpinBox *>(control->parentWidget())
+        || qobject_cast<QAbstractSpinBox *>(control) || InsideGrid(control))
+        return nullptr;
+    return TypedLine(control);
+}
+
+// The line editing a grid's current cell, or nullptr.
+QLineEdit *CellEditor(const QTableWidget *grid)
+{
+    for (QLineEdit *line : grid->viewport()->findChildren<QLineEdit *>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+// The operator's typing of "12" into a line, ended by Return.
+void typeThenReturn(QLineEdit *line)
+{
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, QStringLiteral("12"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+}
+
+void Activate(QWidget *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 } // namespace
+
+// One row a verification module the main menu opens, found through the program's own registry
+// of openers, so a module added later is walked too.
+void moduleRows()
+{
+    QTest::addColumn<QString>("action");
+    TestEnv env;
+    RegisterModules();
+    int modules = 0;
+    for (const ModuleAction &a : ModuleActions()) {
+        // A list is a child window of its own; a modal window is no module's.
+        if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
+            continue;
+        QTest::newRow(a.name) << QString::fromLatin1(a.name);
+        ++modules;
+    }
+    ActionRegistry::instance().clear();
+    QVERIFY(modules >= 20);
+}
 
 class TestBlankGridCells : public QObject {
     Q_OBJECT
@@ -229,24 +320,7 @@ private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
 
-    // One row a verification module the main menu opens, found through the program's own
-    // registry of openers, so a module added later is walked too.
-    void cellWithoutItem_data()
-    {
-        QTest::addColumn<QString>("action");
-        TestEnv env;
-        RegisterModules();
-        int modules = 0;
-        for (const ModuleAction &a : ModuleActions()) {
-            // A list is a child window of its own; a modal window is no module's.
-            if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
-                continue;
-            QTest::newRow(a.name) << QString::fromLatin1(a.name);
-            ++modules;
-        }
-        ActionRegistry::instance().clear();
-        QVERIFY(modules >= 20);
-    }
+    void cellWithoutItem_data() { moduleRows(); }
     // On the first data row of each grid of the editor of a new record, every cell filled but one,
     // left without an item, in turn: every computation button, 保存 and every template's export
     // end with a message or a result, the cell still blank unless the program wrote it.
@@ -428,6 +502,105 @@ private slots:
             }
         }
         qInfo("%s: %d grids, %d pages of fields", qPrintable(action), gridsWalked, fieldPagesWalked);
+    }
+
+    // Return typed in a grid cell or a field of a module's editor ends the typing there: it
+    // presses no button of the editor (no save, no computation, no run), even after the operator
+    // clicked the page's buttons, which a dialog would otherwise make its default.
+    void returnPressesNoButton_data() { moduleRows(); }
+    void returnPressesNoButton()
+    {
+        QFETCH(QString, action);
+        TestEnv env;
+        RegisterModules();
+        const std::optional<VerificationConfig> config = listConfigOf(action);
+        QVERIFY(config);
+        VerificationEditor editor(*config); // a new record
+        editor.show();
+        Activate(&editor);
+        DialogCloser closer(&editor);
+        fillFields(editor);
+
+        QStringList pressed;
+        QSet<QPushButton *> watched;
+        const auto watchButtons = [&] {
+            for (QPushButton *button : editor.findChildren<QPushButton *>())
+                if (!watched.contains(button)) {
+                    watched.insert(button);
+                    connect(button, &QPushButton::clicked, &editor, [&pressed, button] { pressed << button->text(); });
+                }
+        };
+        // No button pressed, the editor open, nothing told (a cell).
+        const auto nothingRan = [&](qsizetype told) {
+            return pressed.isEmpty() && editor.isVisible() && env.seam.infos.size() == told;
+        };
+        const auto returnInField = [&](QLineEdit *line, const QString &place) {
+            // A field may answer its own new value (a choice typed that the range does not allow).
+            line->setFocus();
+            typeThenReturn(line);
+            QVERIFY2(pressed.isEmpty() && editor.isVisible(), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
+            QVERIFY2(line->text() == QStringLiteral("12"), qPrintable(place + QStringLiteral(": ") + line->text()));
+        };
+        QTabWidget *pages = editor.pages();
+        int cells = 0, fields = 0;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page) || !pages->isTabEnabled(page))
+                continue;
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            // The page's buttons as the operator clicks them, each of which takes the focus.
+            const QList<QPushButton *> buttons = pages->widget(page)->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons)
+                if (button->isVisible() && button->isEnabled() && editor.isVisible() && pages->currentIndex() == page) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    if (editor.isVisible())
+                        Activate(&editor);
+                }
+            QVERIFY2(editor.isVisible(), qPrintable(action + QStringLiteral(": a button closed the editor")));
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            watchButtons();
+            pressed.clear();
+            const QString where = QStringLiteral("%1 page %2").arg(action, pages->tabText(page));
+            for (QTableWidget *grid : pages->widget(page)->findChildren<QTableWidget *>()) {
+                const std::optional<QPoint> cell = TypedCell(grid);
+                if (!cell)
+                    continue;
+                const QString place = QStringLiteral("%1 %2 (%3,%4)").arg(where, grid->objectName()).arg(cell->y()).arg(cell->x());
+                if (!grid->item(cell->y(), cell->x()))
+                    grid->setItem(cell->y(), cell->x(), new QTableWidgetItem);
+                grid->setFocus();
+                grid->setCurrentCell(cell->y(), cell->x());
+                grid->editItem(grid->item(cell->y(), cell->x()));
+                QLineEdit *edit = CellEditor(grid);
+                QVERIFY2(edit, qPrintable(place));
+                const qsizetype told = env.seam.infos.size();
+                typeThenReturn(edit);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                // A second Return falls on the grid, its cell chosen (or on a cell kept in edit).
+                QTest::keyClick(CellEditor(grid) ? static_cast<QWidget *>(CellEditor(grid)) : grid, Qt::Key_Return);
+                QCoreApplication::sendPostedEvents();
+                QVERIFY2(nothingRan(told), qPrintable(place + QStringLiteral(" pressed ") + pressed.join(u',')));
+                QVERIFY2(GridText(grid, cell->y(), cell->x()) == QStringLiteral("12"), qPrintable(place));
+                ++cells;
+            }
+            for (QWidget *control : pages->widget(page)->findChildren<QWidget *>())
+                if (QLineEdit *line = FieldLine(control)) {
+                    returnInField(line, QStringLiteral("%1 field %2").arg(where, control->objectName()));
+                    if (QTest::currentTestFailed())
+                        return;
+                    ++fields;
+                }
+        }
+        // With the report designer open beside the pages, Return in the title's fields.
+        QTest::mouseClick(editor.designButton(), Qt::LeftButton);
+        Activate(&editor);
+        watchButtons();
+        pressed.clear();
+        for (const EditorField &field : editor.config().fields)
+            if (QLineEdit *line = field.page == FieldPage::Title ? FieldLine(editor.control(field.column)) : nullptr)
+                returnInField(line, QStringLiteral("%1 designing, field %2").arg(action, field.column));
+        QVERIFY2(cells > 0 && fields > 0, qPrintable(action));
     }
 };
 

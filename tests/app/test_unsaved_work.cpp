@@ -2,7 +2,7 @@
 // control and records areas, on a stored record with a field typed into, asks at the close box
 // and at Esc, and does what the answer says; untouched, it asks nothing. Every verification
 // module's editor, new (新增) and stored (修改), asks nothing when its pages were only looked
-// at, and asks once a cell changed.
+// at, and asks once a cell changed. Return in a field typed into saves nothing.
 #include "asset_editor.h"
 #include "business_editors.h"
 #include "calibrator_state.h"
@@ -328,6 +328,47 @@ void workWindowAsks()
     }
 }
 
+// Each window whose change is typing into a field, a part of them.
+void typedWindowRows(int part)
+{
+    QTest::addColumn<int>("window");
+    for (int w = 0; w < workWindows().size(); ++w)
+        if (w % 2 == part && qstrcmp(workWindows().at(w).name, workWindows().at(w).form) == 0)
+            QTest::newRow(workWindows().at(w).name) << w;
+}
+
+// Return in the field just typed into ends the typing there: the window stays open with the
+// typed text, nothing saved.
+void returnSavesNothing()
+{
+    QFETCH(int, window);
+    const WorkWindow &kind = workWindows().at(window);
+    TestEnv env;
+    TBjb link;
+    linkAs416(link);
+    std::unique_ptr<QDialog> w(kind.open(link));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    kind.change(*w, link);
+    QWidget *field = QApplication::focusWidget();
+    QVERIFY(field);
+    const qsizetype told = env.seam.infos.size(); // a window without its calibrator says so on opening
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(w->isVisible(), kind.form);
+    // In a memo Return starts a new line after the typed text.
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        QVERIFY2(memo->toPlainText().endsWith(kTyped + QLatin1Char('\n')), kind.form);
+    else
+        QVERIFY2(kind.shown(*w), kind.form);
+    QVERIFY2(env.seam.infos.size() == told, qPrintable(env.seam.infos.mid(told).join(u'|')));
+    QSqlQuery q(dm->ADOC);
+    QVERIFY2(q.exec(kind.stored) && q.next(), qPrintable(kind.stored));
+    QCOMPARE(q.value(0).toInt(), 0);
+    w->reject();
+}
+
 } // namespace
 
 QStringList WorkWindowForms()
@@ -479,6 +520,8 @@ class TestUnsavedWindowsA : public QObject {
 private Q_SLOTS:
     void workWindowAsks_data() { workWindowRows(0); }
     void workWindowAsks() { ::workWindowAsks(); }
+    void returnSavesNothing_data() { typedWindowRows(0); }
+    void returnSavesNothing() { ::returnSavesNothing(); }
 };
 
 class TestUnsavedWindowsB : public QObject {
@@ -486,6 +529,8 @@ class TestUnsavedWindowsB : public QObject {
 private Q_SLOTS:
     void workWindowAsks_data() { workWindowRows(1); }
     void workWindowAsks() { ::workWindowAsks(); }
+    void returnSavesNothing_data() { typedWindowRows(1); }
+    void returnSavesNothing() { ::returnSavesNothing(); }
 };
 
 class TestEditorChangesA : public QObject {

@@ -5,6 +5,7 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "dialog_parts.h"
 #include "monitor_store.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -285,6 +286,7 @@ Tfmcljcbj::Tfmcljcbj(int editMode, int recordId, TBjb *link, QWidget *parent, co
     });
     connect(Timer1, &DeviceTimer::timeout, this, &Tfmcljcbj::Timer1Timer);
     connect(act_ok, &QPushButton::clicked, this, [this] { act_okExecute(); });
+    KeepReturnFromButtons(this); // Return in a field saves, runs and sends nothing
     connect(act_cancel, &QPushButton::clicked, this, [this] {
         Timer1->stop();
         reject();

@@ -3,6 +3,7 @@
 #include "binary_family.h"
 #include "dblink.h"
 #include "device_clock.h"
+#include "dialog_parts.h"
 #include "grid_items.h"
 #include "numtext.h"
 #include "program_store.h"
@@ -199,6 +200,7 @@ Tfmckscbj::Tfmckscbj(int editMode, int recordId, TBjb *link, QWidget *parent)
             r_temp->removeRow(row);
     });
     connect(act_ok, &QPushButton::clicked, this, [this] { act_okExecute(); });
+    KeepReturnFromButtons(this); // Return in a field saves, runs and sends nothing
     connect(act_cancel, &QPushButton::clicked, this, [this] {
         Timer1->stop();
         reject();

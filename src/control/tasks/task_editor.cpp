@@ -1,6 +1,7 @@
 #include "task_editor.h"
 
 #include "dblink.h"
+#include "dialog_parts.h"
 #include "pickers.h"
 #include "publicfun.h"
 #include "record_store.h"
@@ -131,6 +132,7 @@ Tfmjzrwbj::Tfmjzrwbj(QWidget *parent)
     designer = AttachReportTools(this, designButton, printButton, dock_);
 
     connect(act_ok, &QPushButton::clicked, this, [this] { (void)SaveRecord(); });
+    KeepReturnFromButtons(this); // Return in a field saves, runs and sends nothing
     connect(act_cancel, &QPushButton::clicked, this, &Tfmjzrwbj::CancelRecord);
 }
 

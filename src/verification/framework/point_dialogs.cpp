@@ -1,5 +1,6 @@
 #include "point_dialogs.h"
 
+#include "dialog_parts.h"
 #include "numtext.h"
 #include "point_math.h"
 #include "publicfun.h"
@@ -123,6 +124,7 @@ PointDialog::PointDialog(const QString &displayMask, bool editable, int navigato
     connect(compute_, &QPushButton::clicked, this, [this] { ComputePoints(); });
     connect(save_, &QPushButton::clicked, this, &PointDialog::ConfirmPoints);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    KeepReturnFromButtons(this); // Return in a typed point neither computes nor saves
 }
 
 void PointDialog::addNavigator(QVBoxLayout *layout, int buttons)

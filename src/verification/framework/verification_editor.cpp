@@ -1,6 +1,7 @@
 #include "verification_editor.h"
 
 #include "dblink.h"
+#include "dialog_parts.h"
 #include "icons.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -120,9 +121,8 @@ VerificationEditor::VerificationEditor(const VerificationConfig &config, QWidget
     print_->setMenu(new QMenu(print_));
     save_ = new QPushButton(Tfmico::instance()->icon(Tfmico::Save), QStringLiteral("保存"), this);
     cancel_ = new QPushButton(Tfmico::instance()->icon(Tfmico::Cancel), QStringLiteral("不保存"), this);
-    save_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
-    design_->setAutoDefault(false);
+    // Return ends typing in a field or a cell; no button of the editor (nor of a page) takes it.
+    KeepReturnFromButtons(this);
     buttons->addWidget(save_);
     buttons->addWidget(cancel_);
     buttons->addWidget(design_);
