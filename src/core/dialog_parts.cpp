@@ -44,6 +44,11 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // A button the operator moved the focus to is pressed, as a focused button is
+                // on a desktop; a field's unused Return presses nothing.
+                auto *button = qobject_cast<QPushButton *>(dialog->focusWidget());
+                if (button && button->window() == dialog && button->isEnabled())
+                    button->click();
                 event->accept();
                 return true;
             }

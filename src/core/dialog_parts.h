@@ -18,5 +18,5 @@ void MakePasswordField(QLineEdit *edit);
 // A record editor holding typed work: Return or Enter that a field or a grid cell leaves unused
 // ends the typing there and presses no button of the dialog (no save, no computation, no run),
 // and no button is shown as the dialog's default. What a field or a grid does on Return itself
-// (a search, the next cell) is untouched; Space still presses a focused button.
+// (a search, the next cell) is untouched; Return or Space presses a button that has the focus.
 void KeepReturnFromButtons(QDialog *dialog);

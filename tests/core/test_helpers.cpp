@@ -1,12 +1,18 @@
 // Shared helpers: number and text routines, the general number form, format masks.
 #include "device_clock.h"
+#include "dialog_parts.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "test_registry.h"
 #include "ui_seam.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -406,8 +412,51 @@ private Q_SLOTS:
     }
 };
 
+// A record editor's Return: typed in a field that leaves it unused it presses no button, not even
+// one the dialog would have made its default (explicitly, or the autoDefault one clicked last);
+// on a button that has the focus it presses that button.
+class TestReturnKeeper : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnPressesOnlyAFocusedButton()
+    {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *field = new QLineEdit(&dialog);
+        auto *save = new QPushButton(QStringLiteral("保存"), &dialog);
+        auto *compute = new QPushButton(QStringLiteral("误差计算"), &dialog);
+        layout->addWidget(field);
+        layout->addWidget(save);
+        layout->addWidget(compute);
+        save->setDefault(true);
+        KeepReturnFromButtons(&dialog);
+        QSignalSpy saved(save, &QPushButton::clicked);
+        QSignalSpy computed(compute, &QPushButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        compute->setFocus();
+        QTest::keyClick(compute, Qt::Key_Space);
+        QCOMPARE(computed.count(), 1);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(computed.count(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(field->text(), QStringLiteral("12"));
+
+        compute->setFocus();
+        QTest::keyClick(compute, Qt::Key_Return);
+        QCOMPARE(computed.count(), 2);
+        QCOMPARE(saved.count(), 0);
+    }
+};
+
 QK_TEST(TestNumbers)
 QK_TEST(TestDeviceClock)
 QK_TEST(TestDesktopOpen)
 QK_TEST(TestCubic)
+QK_TEST(TestReturnKeeper)
 #include "test_helpers.moc"
