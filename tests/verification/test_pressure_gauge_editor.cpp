@@ -529,6 +529,50 @@ private slots:
                  QString("0.03/不合格"));
     }
 
+    // The range changed after 误差计算 is not saved beside the results of the old range. Class
+    // 1.6(1.5)级 allows A = 1.6 % of the span up to 90 % of it. At 0.8 MPa, U 0.83 and D 0.81 give
+    // by hand the error 0.03: over 0 to 1.6 MPa, A = 0.0256 and the point fails (不合格).
+    // 量程上限 typed 4: 保存 stores nothing and names 误差计算; computed, A = 1.6 % × 4 = 0.064
+    // and the error 0.03 passes (合格), and that is stored beside 4.
+    void rangeChangedAfterComputationIsComputedBeforeSave()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.set("jddj", "±0.04MPa");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeCell(grid, 2, 2, "0.83");
+        typeCell(grid, 2, 3, "0.81");
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
+        QCOMPARE(rig.get("sz6"), QString("不合格"));
+
+        auto *upper = qobject_cast<QLineEdit *>(rig.editor.control("lc1"));
+        rig.editor.pages()->setCurrentIndex(0);
+        upper->selectAll();
+        QTest::keyClick(upper, Qt::Key_Delete);
+        QTest::keyClicks(upper, "4");
+        const int before = Scalar("select count(*) from szwd").toInt();
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("“基本信息”中的“量程上限”已改动，“示值检定”中的结果还是改动前的结果，"
+                                                             "请先按“误差计算”重新计算，再保存！")});
+        QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+
+        env->seam.infos.clear();
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
+        QCOMPARE(rig.get("sz6"), QString("合格"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(!rig.editor.isVisible());
+        QCOMPARE(Scalar("select lc1||'/'||scz0||'/'||sz6 from szwd where id=(select max(id) from szwd)").toString(),
+                 QString("4/0.03/合格"));
+    }
+
     // An ordinary gauge of 0 to 1.6 MPa, class 1.6(1.5)级: MPE ±0.04 MPa, allowances A = 0.0256
     // up to 1.44 MPa and B = 0.04 above. Seven points from the dialog, readings typed, errors
     // and results computed, then saved, reopened, copied and deleted through the list; a
