@@ -143,10 +143,11 @@ public:
     // since then (typed, handed back by a run) while its results did not, names the
     // computation to press and brings its page forward. onPage: the page or a control on it.
     // The fields that hold a number or a listed value count as inputs of every computation of
-    // the module (the range, the class, the resolution, an allowance, a format), but for those
-    // a computation writes (EditorField::written, the computed fields' readings and results,
-    // and any a computation was seen to write): a save refuses results, not blank and as they
-    // were, whose computation ran (or which were loaded) with another value of an input.
+    // the module (the range, the class, the resolution, an allowance, a format), but for the
+    // results (EditorField::result, the computed fields' readings and results, and any field a
+    // computation was seen to write): a save refuses results, not blank and as they were, whose
+    // computation ran (or which were loaded) with another value of an input, naming the field
+    // and the computation and bringing the computation's page forward.
     void ResultsComputed(const QWidget *onPage);
     // Around a computation's work: the inputs before it, and the fields it wrote, learnt as its
     // results once it ends (whether or not it refused).
