@@ -148,6 +148,15 @@ QString storedRows(const VerificationConfig &config, int id)
     return out;
 }
 
+// A column of the stored record, as text.
+QString storedColumn(int id, const QString &column)
+{
+    QSqlQuery q(dm->ADOC);
+    q.prepare(QStringLiteral("select * from szwd where id = ?"));
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(column).toString() : QStringLiteral("error");
+}
+
 int newestRecord()
 {
     QSqlQuery q(dm->ADOC);
@@ -405,7 +414,8 @@ private slots:
         }
         if (setUps.isEmpty())
             setUps << QString();
-        int gridsWalked = 0, fieldPagesWalked = 0;
+        int gridsWalked = 0, fieldPagesWalked = 0, inputsRefused = 0;
+        bool anyComputes = false;
         for (const QString &setUp : std::as_const(setUps)) {
             const int id = storedRecord(*config, setUp);
             QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
@@ -500,8 +510,72 @@ private slots:
                                                  + QStringLiteral(": no field refused")));
                 ++fieldPagesWalked;
             }
+            // Every field on a shown page holding a number or a listed value, changed after the
+            // results were loaded: 保存 stores nothing and names a computation of the page it
+            // brings forward (results of the old value), or saves (a result typed by hand, or a
+            // module without a computation). The range's upper limit, read by every module that
+            // computes, is refused wherever a computation's results stand on a shown page.
+            bool computes = false;
+            for (int page = 0; page < editor->pages()->count(); ++page)
+                computes = computes || (editor->pages()->isTabVisible(page) && !computationsOn(*editor, page).isEmpty());
+            anyComputes = anyComputes || computes;
+            for (const EditorField &field : config->fields) {
+                QWidget *widget = editor->control(field.column);
+                const int page = widget ? editor->pageOf(widget) : -1;
+                auto *edit = qobject_cast<QLineEdit *>(widget);
+                auto *box = qobject_cast<QComboBox *>(widget);
+                if (field.holds == FieldHolds::Text || page < 0 || !editor->pages()->isTabVisible(page)
+                    || !widget->isVisibleTo(editor->pages()->widget(page)) || !widget->isEnabled()
+                    || (edit && edit->isReadOnly()) || (!edit && !(box && box->count() > 1)))
+                    continue;
+                const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, field.column);
+                const QString was = editor->fieldText(field.column);
+                const QString stored = storedRows(*config, id) + storedColumn(id, field.column);
+                env.seam.infos.clear();
+                editor->pages()->setCurrentIndex(page);
+                if (edit) {
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    typeText(edit, was.trimmed() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+                } else {
+                    QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+                }
+                QVERIFY2(editor->fieldText(field.column) != was, qPrintable(place + QStringLiteral(": not changed")));
+                editor->pages()->setCurrentIndex(0);
+                editor->saveButton()->click();
+                if (!editor->isVisible()) {
+                    QVERIFY2(field.column != QLatin1String("lc1") || !computes,
+                             qPrintable(place + QStringLiteral(": saved beside results of the old range")));
+                    open();
+                    continue;
+                }
+                QCOMPARE(storedRows(*config, id) + storedColumn(id, field.column), stored);
+                QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+                const int front = editor->pages()->currentIndex();
+                bool named = false;
+                for (QPushButton *button : computationsOn(*editor, front))
+                    named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + button->text() + u'”');
+                QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                // An input is named; a field that is a reading of a computation is refused as one.
+                QVERIFY2(env.seam.infos.constFirst().contains(u'“' + editor->fieldName(field.column) + u'”')
+                             || env.seam.infos.constFirst().contains(QStringLiteral("中的读数已改动")),
+                         qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                ++inputsRefused;
+                // Put back as it was: the record saves again without a word.
+                editor->pages()->setCurrentIndex(page);
+                if (edit) {
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    typeText(edit, was);
+                } else {
+                    box->setCurrentText(was);
+                }
+            }
         }
-        qInfo("%s: %d grids, %d pages of fields", qPrintable(action), gridsWalked, fieldPagesWalked);
+        QVERIFY2(inputsRefused > 0 || !anyComputes,
+                 qPrintable(action + QStringLiteral(": no input field refused")));
+        qInfo("%s: %d grids, %d pages of fields, %d input fields refused", qPrintable(action), gridsWalked,
+              fieldPagesWalked, inputsRefused);
     }
 
     // Return typed in a grid cell or a field of a module's editor ends the typing there: it

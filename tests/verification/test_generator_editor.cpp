@@ -251,6 +251,10 @@ private slots:
             QCOMPARE(generatorColumn(grid, 4, 3), (QStringList{"0.000", "2.510", "5.020", "7.500", "10.030"}));
             QCOMPARE(cellText(grid, 6, 7), QString("5.010"));
             QCOMPARE(cellText(grid, 6, 0), QString("5.000"));
+            // The format sets the results' digits: they are computed again in it before a save.
+            QTest::mouseClick(rig.part->button(Tfmbzylfsqbj::Indication, TestPages::Compute), Qt::LeftButton);
+            QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+            QCOMPARE(generatorColumn(grid, 4, 7), (QStringList{"0.000", "2.505", "5.008", "7.505", "10.003"}));
 
             // Typed pages: a control-stability row without a point is not kept; the rise and
             // fall grid keeps all five rows.
@@ -268,7 +272,7 @@ private slots:
         }
         QVERIFY(id > 0);
         QCOMPARE(Scalar("select group_concat(bzz||'/'||xz121||'/'||wc, ' ') from szwd_subyljd4 where fid=?", {id}).toString(),
-                 QString("0.000/0.000/0 2.500/2.510/2.51 5.000/5.020/5.01 7.500/7.500/7.51 10.000/10.030/10"));
+                 QString("0.000/0.000/0 2.500/2.510/2.505 5.000/5.020/5.008 7.500/7.500/7.505 10.000/10.030/10.003"));
         QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {id}).toInt(), 1);
         QCOMPARE(Scalar("select bzz||'/'||xz42||'/'||hcwc from szwd_subyljd1 where fid=?", {id}).toString(),
                  QString("5/4.998/0.004"));
@@ -276,12 +280,12 @@ private slots:
         QCOMPARE(Scalar("select bzz||'/'||xz12||'/'||hcwc from szwd_submn3 where fid=? order by id limit 1", {id}).toString(),
                  QString("5/5.001/0.02"));
         QCOMPARE(Scalar("select lc||'/'||sz6||'/'||fbl||'/'||scz4||'/'||scz3||'/'||sz5 from szwd where id=?", {id}).toString(),
-                 QString("(0～10)MPa/-0.03/0.04/0.03/±0.050/0.004"));
+                 QString("(0～10)MPa/-0.030/0.040/0.030/±0.0500/0.004"));
 
         // Reopened: the grids as saved, in the record's format.
         {
             BzylfsqRig rig(config, id, 1);
-            QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::Indication), 5, 7), QString("2.510"));
+            QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::Indication), 5, 7), QString("2.505"));
             QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::Stability), 4, 9), QString("0.004"));
             QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::RiseFall), 3, 1), QString("5.020"));
             QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5级 "));
@@ -292,12 +296,12 @@ private slots:
             QVERIFY(record.open(ReportOutputFolder() + QLatin1Char('/') + rig.get("zsbh")
                                 + QStringLiteral("自动标准压力发生器检定记录.xlsx")));
             QCOMPARE(record.cellText(0, 18), QString("5.000"));
-            QCOMPARE(record.cellText(7, 18), QString("5.010"));
+            QCOMPARE(record.cellText(7, 18), QString("5.008"));
             QCOMPARE(record.cellText(1, 20), QString("10.020"));
             QCOMPARE(record.cellText(9, 35), QString("0.004"));
             QCOMPARE(record.cellText(5, 45), QString("0.020"));
-            QCOMPARE(record.cellText(4, 26), QString("-0.03"));
-            QCOMPARE(record.cellText(1, 26), QString("±0.050"));
+            QCOMPARE(record.cellText(4, 26), QString("-0.030"));
+            QCOMPARE(record.cellText(1, 26), QString("±0.0500"));
             QCOMPARE(record.cellText(8, 27), QString("0.001"));
             QCOMPARE(record.cellText(0, 11), QString("示值检定"));
         }

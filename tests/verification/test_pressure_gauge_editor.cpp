@@ -207,6 +207,21 @@ class TestYljdEditor : public QObject {
         rig.set("lcdw", "MPa");
     }
 
+    // The ordinary gauge of userPath with MPE ±0.04 MPa, one point at 0.8 MPa read up and down
+    // and computed with 误差计算; the grid.
+    static QTableWidget *computedPoint(YljdRig &rig, const QString &up, const QString &down)
+    {
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        rig.set("jddj", "±0.04MPa");
+        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeCell(grid, 2, 2, up);
+        typeCell(grid, 2, 3, down);
+        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        return grid;
+    }
+
 private slots:
     void init()
     {
@@ -484,34 +499,66 @@ private slots:
                  QString("0.82/0.79/0.02/0.03"));
     }
 
-    // Typed over after 误差计算, a reading is not saved beside the results of the reading it
-    // replaced. The gauge of userPath at 0.8 MPa (A = 0.0256 MPa): U 0.82, D 0.81 give by hand the
-    // error 0.02 and the hysteresis 0.01, 示值误差结果 合格; U typed over with 0.83, 保存 stores
-    // nothing and names 误差计算; computed, the error 0.83 − 0.8 = 0.03 exceeds A: 不合格, and
-    // that is what is stored.
-    void readingTypedOverAfterComputationIsComputedBeforeSave()
+    // Results are not saved beside a reading or a range other than the ones they were computed
+    // from. The gauge of userPath at 0.8 MPa, class 1.6(1.5)级, allows A = 1.6 % of the span up
+    // to 90 % of it (0.0256 MPa over 0 to 1.6 MPa):
+    // - U 0.82, D 0.81 give by hand the error 0.02 and the hysteresis 0.01, 合格; U typed over
+    //   with 0.83: the error 0.83 − 0.8 = 0.03 exceeds A: 不合格;
+    // - U 0.83, D 0.81: the error 0.03 and the hysteresis 0.02, 不合格; 量程上限 typed 4:
+    //   A = 1.6 % × 4 = 0.064 and the error passes: 合格.
+    // After the change 保存 stores nothing, names 误差计算 and brings its page forward; computed
+    // again, the new results are what is stored.
+    void changedAfterComputationIsComputedBeforeSave_data()
     {
+        QTest::addColumn<QString>("up");
+        QTest::addColumn<QString>("column"); // the field typed, or empty for the U cell
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("results");      // error/hysteresis/verdict before
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("verdict");      // after computing again
+        QTest::addColumn<QString>("storedQuery");
+        QTest::addColumn<QString>("stored");
+        const QString record = QStringLiteral(" from szwd where id=(select max(id) from szwd)");
+        QTest::newRow("reading") << "0.82" << "" << "0.83" << "0.02/0.01/合格"
+                                 << "“示值检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！"
+                                 << "不合格"
+                                 << "select xz11||'/'||xz12||'/'||wc||'/'||hcwc||'/'||(select scz0||'/'||sz6" + record
+                                        + ") from szwd_subyljd1 where fid=(select max(id) from szwd)"
+                                 << "0.83/0.81/0.03/0.02/0.03/不合格";
+        QTest::newRow("range") << "0.83" << "lc1" << "4" << "0.03/0.02/不合格"
+                               << "“基本信息”中的“量程上限”已改动，“示值检定”中的结果还是改动前的结果，"
+                                  "请先按“误差计算”重新计算，再保存！"
+                               << "合格" << "select lc1||'/'||scz0||'/'||sz6" + record << "4/0.03/合格";
+    }
+    void changedAfterComputationIsComputedBeforeSave()
+    {
+        QFETCH(QString, up);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, results);
+        QFETCH(QString, refusal);
+        QFETCH(QString, verdict);
+        QFETCH(QString, storedQuery);
+        QFETCH(QString, stored);
         YljdRig rig(config, 0, 0);
-        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
-        rig.set("jddj", "±0.04MPa");
-        rig.editor.memoryTable("r_temp")->appendRow({"0.8"});
-        rig.part->RenderGrid(Tfmyljdbj::Indication);
-        QTableWidget *grid = rig.part->ordinaryGrid();
-        typeCell(grid, 2, 2, "0.82");
-        typeCell(grid, 2, 3, "0.81");
-        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QTableWidget *grid = computedPoint(rig, up, "0.81");
         QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
-        QCOMPARE(cellText(grid, 2, 6), QString("0.02"));
-        QCOMPARE(cellText(grid, 2, 7), QString("0.01"));
-        QCOMPARE(rig.get("sz6"), QString("合格"));
+        QCOMPARE(cellText(grid, 2, 6) + '/' + cellText(grid, 2, 7) + '/' + rig.get("sz6"), results);
 
-        typeCell(grid, 2, 2, "0.83");
+        if (column.isEmpty()) {
+            typeCell(grid, 2, 2, typed);
+        } else {
+            auto *edit = qobject_cast<QLineEdit *>(rig.editor.control(column));
+            rig.editor.pages()->setCurrentIndex(rig.editor.pageOf(edit));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+        }
         const int before = Scalar("select count(*) from szwd").toInt();
         rig.editor.pages()->setCurrentIndex(0);
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY(rig.editor.isVisible());
-        QCOMPARE(env->seam.infos,
-                 QStringList{QStringLiteral("“示值检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！")});
+        QCOMPARE(env->seam.infos, QStringList{refusal});
         QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
         QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
 
@@ -519,14 +566,10 @@ private slots:
         QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
         QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
         QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
-        QCOMPARE(rig.get("sz6"), QString("不合格"));
+        QCOMPARE(rig.get("sz6"), verdict);
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY(!rig.editor.isVisible());
-        QCOMPARE(Scalar("select xz11||'/'||xz12||'/'||wc||'/'||hcwc from szwd_subyljd1 where fid=(select max(id) from szwd)")
-                     .toString(),
-                 QString("0.83/0.81/0.03/0.02"));
-        QCOMPARE(Scalar("select scz0||'/'||sz6 from szwd where id=(select max(id) from szwd)").toString(),
-                 QString("0.03/不合格"));
+        QCOMPARE(Scalar(storedQuery).toString(), stored);
     }
 
     // An ordinary gauge of 0 to 1.6 MPa, class 1.6(1.5)级: MPE ±0.04 MPa, allowances A = 0.0256

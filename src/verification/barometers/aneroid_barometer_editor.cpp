@@ -148,6 +148,8 @@ VerificationConfig KhqybConfig()
 
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sz6", "scz0", "fbl"});
     UseTestPages<Tfmkhqybbj>(config);
     // The pressure difference of the coefficient grid (5); of the indication grid the pressures,
     // the coefficient's correction and the difference (2, 5, 6, 7), the mean being typed.

@@ -128,6 +128,8 @@ VerificationConfig QyjConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz4", "sz6", "scz0"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"fbl", "scz0", "sz6"});
     UseTestPages<Tfmqyjbj>(config);
     // The averages, hysteresis, errors and results of a point; the corrections are typed.
     SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},

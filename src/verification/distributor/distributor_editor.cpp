@@ -135,6 +135,8 @@ VerificationConfig PdqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "sz0"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"scz0", "sz6", "scz1", "sz7"});
     UseTestPages<Tfmpdqbj>(config);
     // The error and hysteresis of a point, kept on its upward row although they come from its
     // downward row as well: a loop's rows are compared together.

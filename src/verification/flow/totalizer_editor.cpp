@@ -208,6 +208,8 @@ VerificationConfig LljsConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"zdyxwc", "bd0", "ybxs", "jyy", "jcr", "jddj", "dsjszpy", "sjzdwc",
                                             "sz1", "sz2", "sz3", "sz4", "bssrxx", "bssrsx", "scxh1", "scxh2"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc", "sz3", "sz4", "dsjszpy"});
     UseTestPages<Tfmlljsbj>(config);
     // The errors of an instantaneous-flow point; the error row of each channel's or test's
     // theoretical, measured and error rows; the difference and error of the accumulated tests.

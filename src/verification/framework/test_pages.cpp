@@ -148,7 +148,9 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
 void TestPages::runComputation(const QWidget *onPage, const std::function<void()> &compute)
 {
     const int refusals = editor_.refusalCount();
+    editor_.ComputationStarts();
     compute();
+    editor_.ComputationEnds();
     if (editor_.refusalCount() == refusals)
         editor_.ResultsComputed(onPage);
 }

@@ -81,18 +81,33 @@ const EditorField *FindField(const VerificationConfig &config, const QString &co
     return nullptr;
 }
 
-void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns)
+namespace {
+
+void MarkEach(VerificationConfig &config, std::initializer_list<const char *> columns,
+              const std::function<void(EditorField &)> &mark)
 {
     for (const char *column : columns) {
         bool found = false;
         for (EditorField &field : config.fields) {
             if (field.column == QLatin1String(column)) {
-                field.holds = holds;
+                mark(field);
                 found = true;
             }
         }
         Q_ASSERT_X(found, "MarkFields", column);
     }
+}
+
+} // namespace
+
+void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns)
+{
+    MarkEach(config, columns, [holds](EditorField &field) { field.holds = holds; });
+}
+
+void MarkResults(VerificationConfig &config, std::initializer_list<const char *> columns)
+{
+    MarkEach(config, columns, [](EditorField &field) { field.result = true; });
 }
 
 void UsePressureFamilyForms(VerificationConfig &config)

@@ -120,6 +120,10 @@ struct EditorField {
     QString button;
     QString note;
     FieldHolds holds = FieldHolds::Text;
+    // A result, not an input of the module's computations (MarkResults): written by a module's
+    // button from what the record holds (a largest error, a verdict value), or typed from a
+    // test that no computation of the module runs (a stability, a drift, a zero change).
+    bool result = false;
 };
 
 // When the class text reaches the verdict items: while a customer is named (the temperature
@@ -265,3 +269,6 @@ const EditorField *FindField(const VerificationConfig &config, const QString &co
 // Marks what the module's fields of these columns hold (FieldHolds); a column the module has no
 // field for is a mistake of its configuration and stops a debug build.
 void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns);
+// Marks the module's fields of these columns as results (EditorField::result), under the same
+// check.
+void MarkResults(VerificationConfig &config, std::initializer_list<const char *> columns);

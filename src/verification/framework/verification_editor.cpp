@@ -824,6 +824,7 @@ VerificationEditor::ComputedRows VerificationEditor::computedRows(const DetailTa
             out.results << results;
         }
     }
+    out.inputs = inputValues();
     return out;
 }
 
@@ -837,6 +838,29 @@ VerificationEditor::ComputedRows VerificationEditor::computedRows(const Verifica
         results << fieldText(column).trimmed();
     out.readings << readings;
     out.results << results;
+    out.inputs = inputValues();
+    return out;
+}
+
+QStringList VerificationEditor::inputColumns() const
+{
+    QSet<QString> computed = writtenSeen_;
+    for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+        for (const QStringList &columns : {fields.readings, fields.results})
+            for (const QString &column : columns)
+                computed.insert(column);
+    QStringList out;
+    for (const EditorField &field : config().fields)
+        if (field.holds != FieldHolds::Text && !field.result && !computed.contains(field.column) && control(field.column))
+            out << field.column;
+    return out;
+}
+
+QHash<QString, QString> VerificationEditor::inputValues() const
+{
+    QHash<QString, QString> out;
+    for (const QString &column : inputColumns())
+        out.insert(column, fieldText(column).trimmed());
     return out;
 }
 
@@ -913,7 +937,40 @@ bool AnyStale(const VerificationEditor::ComputedRows &now, const VerificationEdi
     return false;
 }
 
+// Some row's results, not blank, stand as they were computed (or loaded).
+bool AnyStanding(const VerificationEditor::ComputedRows &now, const VerificationEditor::ComputedRows &then)
+{
+    for (int r = 0; r < now.results.size() && r < then.results.size(); ++r)
+        if (!IsBlank(now.results.at(r).join(QString())) && SameValues(now.results.at(r), then.results.at(r)))
+            return true;
+    return false;
+}
+
+// The first input whose value differs from the one the results were computed (or loaded) with;
+// empty for none.
+QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order)
+{
+    for (const QString &column : order)
+        if (then.contains(column) && !SameValue(now.value(column), then.value(column)))
+            return column;
+    return {};
+}
+
 } // namespace
+
+void VerificationEditor::ComputationStarts()
+{
+    inputsBefore_ = inputValues();
+}
+
+void VerificationEditor::ComputationEnds()
+{
+    // A field the computation itself wrote holds its result from now on, not an input.
+    for (auto it = inputsBefore_.constBegin(); it != inputsBefore_.constEnd(); ++it)
+        if (!SameValue(fieldText(it.key()).trimmed(), it.value()))
+            writtenSeen_.insert(it.key());
+    inputsBefore_.clear();
+}
 
 bool VerificationEditor::resultsCurrent()
 {
@@ -922,24 +979,47 @@ bool VerificationEditor::resultsCurrent()
         const int page = place ? pageOf(place) : -1;
         return page >= 0 && pages_->isTabVisible(page) && place->isVisibleTo(pages_->widget(page));
     };
-    const auto refuse = [this](QWidget *place, const QString &computation) {
-        const int page = pageOf(place);
-        ShowInfo(QStringLiteral("“%1”中的读数已改动，结果还是改动前读数的结果，请先按“%2”重新计算，再保存！")
-                     .arg(pages_->tabText(page), computation));
-        pages_->setCurrentIndex(page);
+    // The refusal in its words, the computation's page brought forward.
+    const auto refuseWith = [this](QWidget *place, const QString &text) {
+        ShowInfo(text);
+        pages_->setCurrentIndex(pageOf(place));
         place->setFocus();
         return false;
+    };
+    const auto refuse = [&](QWidget *place, const QString &computation) {
+        return refuseWith(place, QStringLiteral("“%1”中的读数已改动，结果还是改动前读数的结果，请先按“%2”重新计算，再保存！")
+                                     .arg(pages_->tabText(pageOf(place)), computation));
+    };
+    // Results computed with another value of an input (the range, the class, ...).
+    const QStringList inputs = inputColumns();
+    const QHash<QString, QString> inputsNow = inputValues();
+    const auto refuseInput = [&](QWidget *place, const QString &computation, const QString &column) {
+        const int page = pageOf(control(column));
+        const QString field = (page < 0 ? QString() : u'“' + pages_->tabText(page) + QStringLiteral("”中的"))
+                              + u'“' + fieldName(column) + u'”';
+        return refuseWith(place, QStringLiteral("%1已改动，“%2”中的结果还是改动前的结果，请先按“%3”重新计算，再保存！")
+                                     .arg(field, pages_->tabText(pageOf(place)), computation));
+    };
+    const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then) {
+        if (AnyStale(now, then))
+            return refuse(place, computation);
+        if (const QString column = ChangedInput(inputsNow, then.inputs, inputs);
+            !column.isEmpty() && AnyStanding(now, then))
+            return refuseInput(place, computation, column);
+        return true;
     };
     for (const DetailTable &table : config().detailTables) {
         QWidget *place = computedPlace(table);
         if (!table.computation.isEmpty() && shown(place)
-            && AnyStale(computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName)))
-            return refuse(place, table.computation);
+            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName)))
+            return false;
     }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields) {
         QWidget *place = computedPlace(fields);
-        if (shown(place) && AnyStale(computedRows(fields), computedFrom_.value(QStringLiteral("fields:") + fields.results.join(u','))))
-            return refuse(place, fields.computation);
+        if (shown(place)
+            && !check(place, fields.computation, computedRows(fields),
+                      computedFrom_.value(QStringLiteral("fields:") + fields.results.join(u','))))
+            return false;
     }
     return true;
 }

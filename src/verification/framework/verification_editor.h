@@ -21,6 +21,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <optional>
@@ -141,7 +142,17 @@ public:
     // results belong to, as loading a record does; a save refuses a row whose readings changed
     // since then (typed, handed back by a run) while its results did not, names the
     // computation to press and brings its page forward. onPage: the page or a control on it.
+    // The fields that hold a number or a listed value count as inputs of every computation of
+    // the module (the range, the class, the resolution, an allowance, a format), but for the
+    // results (EditorField::result, the computed fields' readings and results, and any field a
+    // computation was seen to write): a save refuses results, not blank and as they were, whose
+    // computation ran (or which were loaded) with another value of an input, naming the field
+    // and the computation and bringing the computation's page forward.
     void ResultsComputed(const QWidget *onPage);
+    // Around a computation's work: the inputs before it, and the fields it wrote, learnt as its
+    // results once it ends (whether or not it refused).
+    void ComputationStarts();
+    void ComputationEnds();
     // Every refusal a rule of the editor shows (ShowRefusal) is counted, so that a caller can
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
@@ -149,6 +160,8 @@ public:
     // Readings and results row by row (or group by group), as a save compares them.
     struct ComputedRows {
         QList<QStringList> readings, results;
+        // The inputs as they stood, by column.
+        QHash<QString, QString> inputs;
     };
 
 Q_SIGNALS:
@@ -229,5 +242,11 @@ private:
     // By reading table ("rows:" memory name) and computed fields ("fields:" results): the
     // readings and results as the results were last computed or loaded.
     QHash<QString, ComputedRows> computedFrom_;
+    // The inputs' columns now, and their values; the values when a computation started, and the
+    // columns computations were seen to write.
+    QStringList inputColumns() const;
+    QHash<QString, QString> inputValues() const;
+    QHash<QString, QString> inputsBefore_;
+    QSet<QString> writtenSeen_;
     int refusals_ = 0;
 };

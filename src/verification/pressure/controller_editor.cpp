@@ -98,6 +98,8 @@ VerificationConfig YlkzqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz3", "sz5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"fbl", "sz5", "lmd", "scz0", "sz6", "scz1", "sz7", "scz3", "zdyxwc"});
     UseTestPages<Tfmylkzqbj>(config);
     // The means, repeatabilities, set-point deviations and switching differentials of the grid,
     // compared setting by setting: a setting not measured yet has none. The deviations come

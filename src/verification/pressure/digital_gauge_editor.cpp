@@ -141,6 +141,9 @@ VerificationConfig SzyljConfig()
     MarkFields(config, FieldHolds::Number, {"scz9", "scz4", "scz5", "scz6", "scz7", "scz8", "scz0", "scz1", "sz5",
                                             "scz2", "xszbdl", "scz3", "lmd", "ljrlwd2"});
     MarkFields(config, FieldHolds::Listed, {"sz0"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"scz0", "sz6", "fbl", "scz1", "sz7", "sz5", "scz2", "sz3", "xszbdl", "lmd", "scz9", "ljrlwd1", "ljrlwd2",
+                         "scz3", "scz4", "scz5", "scz6", "scz7", "scz8"});
     UseTestPages<Tfmszyljbj>(config);
     // Columns 9 to 12; the period-stability errors (3, 4) are typed.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc", "xz231", "xz232"}, QStringLiteral("误差计算"),

@@ -140,6 +140,9 @@ VerificationConfig BzylfsqConfig()
     MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "fbl", "scz5", "scz4", "tszd1", "tszd2", "tszd3",
                                             "tszd4", "tszd5", "ljrlwd1", "sz5", "sz3", "tszd9", "lmd"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"scz3", "scz5", "scz0", "sz6", "fbl", "scz4", "ljrlwd1", "lmd", "sz3", "sz5", "tszd1", "tszd2", "tszd3",
+                          "tszd4", "tszd5", "tszd9"});
     UseTestPages<Tfmbzylfsqbj>(config);
     // Column 7 of the indication grid: the mean of the cycles (the other pages are typed).
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));

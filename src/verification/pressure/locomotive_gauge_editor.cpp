@@ -149,6 +149,8 @@ VerificationConfig JdcylbConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1", "scz2", "sz6", "sz7", "sz3"});
     MarkFields(config, FieldHolds::Listed, {"xh1"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"scz0", "scz1", "scz2", "sz6", "sz7", "sz3"});
     UseTestPages<Tfmjdcylbbj>(config);
     // Columns 6 to 9: error, hysteresis, tap change, pointer difference.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz212", "hcwc", "szcz", "wc"}, QStringLiteral("误差计算"),

@@ -135,6 +135,8 @@ VerificationConfig YljdConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "scz3", "scz0", "scz1", "scz2"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"zdyxwc", "scz3", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3"});
     UseTestPages<Tfmyljdbj>(config);
     const QString compute = QStringLiteral("误差计算");
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc", "hcwc", "szcz"}, compute, QStringLiteral("advs1"));

@@ -121,6 +121,8 @@ VerificationConfig QtjyqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"sz6", "scz0", "tszd1", "tszd2", "scz4", "ljrlwd1", "tszd9", "tszd5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sz7", "tszd1", "tszd2", "scz4", "scz6", "ljrlwd1", "tszd9", "tszd5"});
     UseTestPages<Tfmqtjyqbj>(config);
     // Column 5 of each gauge's grid: the hysteresis of the row.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));

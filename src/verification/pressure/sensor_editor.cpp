@@ -91,6 +91,8 @@ VerificationConfig YlcgqConfig()
     MarkFields(config, FieldHolds::Number, {"l1cz", "tszd10", "tszd11", "tszd12", "l1wc", "tszd1", "tszd2", "tszd3",
                                             "tszd4", "tszd5", "ljrlwd1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "scz2", "xszbdl"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"l1cz", "tszd10", "tszd11", "tszd12", "l1wc", "sz5", "lmd", "sz3"});
     UseTestPages<Tfmylcgqbj>(config);
     // The zero drift from the zero readings; the grid's results are typed.
     config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});

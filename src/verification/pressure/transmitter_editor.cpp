@@ -112,6 +112,8 @@ VerificationConfig YlbsqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz4", "scz5", "l1cz", "l1wc", "scz0", "scz1", "sz5"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1", "scz2", "xszbdl"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"fbl", "sz5", "scz0", "sz6", "scz1", "sz7", "l1wc"});
     UseTestPages<Tfmylbsqbj>(config);
     // Columns 8 and 9: error and hysteresis.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz211", "hcwc"}, QStringLiteral("误差计算"),

@@ -99,6 +99,8 @@ VerificationConfig MnwdConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj", "sjzdwc", "lmd"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc", "lmd"});
     UseIndicatorPart<Tfmmnwdbj>(config);
     // The errors and hysteresis of a scale line in both methods.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc1", "wc2", "wc3", "wc4", "wc5", "wc6", "wc7", "wc8", "wc9", "hcwc"},

@@ -208,6 +208,8 @@ VerificationConfig CustomIndicatorConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj", "sjzdwc", "bd0", "bd1", "sz0", "sz1", "sz2",
                                             "sz3", "sz4", "sz5", "sz6", "scz1", "scz2", "scz3"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"scz0", "scz1", "scz2", "scz3", "sjzdwc", "dsjszpy"});
     UseIndicatorPart<Tfmcusckybbj>(config);
     // The export rules read 是否调整 from the record the editor shows.
     config.exportRules.gridCells = [](const ReportBinding &binding, const QTableWidget *grid, const QString &fileName,

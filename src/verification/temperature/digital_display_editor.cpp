@@ -48,6 +48,8 @@ VerificationConfig WdszConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "zdyxwc", "ezhi", "jddj", "sjzdwc"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc"});
     UseIndicatorPart<Tfmwdszbj>(config);
     return config;
 }

@@ -96,6 +96,8 @@ VerificationConfig SzwdConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "zdyxwc", "lmd", "ezhi", "jddj", "sjzdwc", "sz0", "sz1", "sz2",
                                             "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc", "lmd", "dsjszpy"});
     UseIndicatorPart<Tfmszwdbj>(config);
     // The error of a point; the errors and resolutions of a transition point.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));

@@ -137,6 +137,8 @@ VerificationConfig GygcConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "jddj", "lmd", "sjzdwc", "sz7", "bd1", "xszbdl", "sz6"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc", "sz7", "xszbdl", "sz6"});
     UseTestPages<Tfmgygcbj>(config);
     // The basic error and hysteresis of a point in both parts; the allowances and actual values
     // of a set point.

@@ -122,6 +122,8 @@ VerificationConfig WdbsqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "yxwc", "zdyxwc", "jddj", "sjzdwc"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // Its results: what its buttons write, and what its tests without a computation give.
+    MarkResults(config, {"sjzdwc"});
     UseTestPages<Tfmwdbsqbj>(config);
     // The mean, its deviation and the error of a point.
     SetComputedColumns(config, kWdbsqMemoryTable, {"xavg", "xpt", "wc"}, QStringLiteral("误差计算"),
