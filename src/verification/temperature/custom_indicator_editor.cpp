@@ -210,6 +210,9 @@ VerificationConfig CustomIndicatorConfig()
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"scz0", "scz1", "scz2", "scz3", "sjzdwc", "dsjszpy"});
+    // The raw readings of the fluctuation and drift tests (原始记录, t0): typed, read by no
+    // computation, so changing one asks for none.
+    MarkResults(config, {"sz0", "sz1", "sz2", "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
     UseIndicatorPart<Tfmcusckybbj>(config);
     // The export rules read 是否调整 from the record the editor shows.
     config.exportRules.gridCells = [](const ReportBinding &binding, const QTableWidget *grid, const QString &fileName,

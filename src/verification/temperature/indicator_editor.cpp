@@ -98,6 +98,9 @@ VerificationConfig SzwdConfig()
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"sjzdwc", "lmd", "dsjszpy"});
+    // The raw readings of the fluctuation and drift tests (原始记录, t0): typed, read by no
+    // computation, so changing one asks for none.
+    MarkResults(config, {"sz0", "sz1", "sz2", "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
     UseIndicatorPart<Tfmszwdbj>(config);
     // The error of a point; the errors and resolutions of a transition point.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
