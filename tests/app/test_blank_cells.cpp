@@ -388,13 +388,20 @@ private slots:
         }
         QVERIFY2(walked > 0, qPrintable(action + QStringLiteral(": no grid row walked")));
     }
+};
+
+class TestStaleResults : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
 
     // A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
     // a computation of the reading's page, which it brings forward; a result typed over by hand
     // is the operator's and is saved. Every grid on a shown page with a computation in its bar
     // refuses at least one of its cells, and a test page with a computation beside no such grid
     // at least one of its fields, so that no module keeps results of other readings.
-    void staleResults_data() { cellWithoutItem_data(); }
+    void staleResults_data() { moduleRows(); }
     void staleResults()
     {
         QFETCH(QString, action);
@@ -578,6 +585,14 @@ private slots:
               fieldPagesWalked, inputsRefused);
     }
 
+};
+
+class TestReturnInEditors : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+
     // Return typed in a grid cell or a field of a module's editor ends the typing there: it
     // presses no button of the editor (no save, no computation, no run), even after the operator
     // clicked the page's buttons, which a dialog would otherwise make its default.
@@ -679,5 +694,7 @@ private slots:
 };
 
 QK_TEST(TestBlankGridCells)
+QK_TEST(TestStaleResults)
+QK_TEST(TestReturnInEditors)
 
 #include "test_blank_cells.moc"
