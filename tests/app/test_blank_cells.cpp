@@ -584,7 +584,6 @@ private slots:
         qInfo("%s: %d grids, %d pages of fields, %d input fields refused", qPrintable(action), gridsWalked,
               fieldPagesWalked, inputsRefused);
     }
-
 };
 
 class TestReturnInEditors : public QObject {
