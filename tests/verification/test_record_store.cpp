@@ -6,6 +6,7 @@
 #include "needed_readings.h"
 #include "record_store.h"
 #include "calibrator_state.h"
+#include "computed_results.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "verification_list.h"
@@ -74,6 +75,40 @@ int saveSampleRecord(const RecordStore &store, const QDateTime &now, const QStri
 class TestRecordRules : public QObject {
     Q_OBJECT
 private slots:
+    // Results belong to the readings and inputs they were computed with: a row whose reading
+    // changed while its results stand is stale; results typed over or blank are not; a reading
+    // written with other digits is the same reading; an input changed while a result stands is
+    // named.
+    void resultsOfOtherReadings_data()
+    {
+        QTest::addColumn<QStringList>("readingsNow");
+        QTest::addColumn<QStringList>("resultsNow");
+        QTest::addColumn<QString>("rangeNow");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<QString>("changedInput");
+        // Computed with the readings 0.82 / 0.81, error 0.02, 合格, range 1.6.
+        QTest::newRow("as computed") << QStringList{"0.82", "0.81"} << QStringList{"0.02", "合格"} << "1.6" << false << "";
+        QTest::newRow("reading typed over") << QStringList{"0.83", "0.81"} << QStringList{"0.02", "合格"} << "1.6" << true << "";
+        QTest::newRow("result typed too") << QStringList{"0.83", "0.81"} << QStringList{"0.03", "不合格"} << "1.6" << false << "";
+        QTest::newRow("results blank") << QStringList{"0.83", "0.81"} << QStringList{"", ""} << "1.6" << false << "";
+        QTest::newRow("other digits") << QStringList{"0.820", "0.81"} << QStringList{"0.020", "合格"} << "1.60" << false << "";
+        QTest::newRow("range changed") << QStringList{"0.82", "0.81"} << QStringList{"0.02", "合格"} << "4" << false << "lc1";
+        QTest::newRow("range changed, results blank") << QStringList{"0.82", "0.81"} << QStringList{"", ""} << "4" << false << "";
+    }
+    void resultsOfOtherReadings()
+    {
+        QFETCH(QStringList, readingsNow);
+        QFETCH(QStringList, resultsNow);
+        QFETCH(QString, rangeNow);
+        QFETCH(bool, stale);
+        QFETCH(QString, changedInput);
+        const computedresults::Rows then{{{"0.82", "0.81"}}, {{"0.02", "合格"}}, {{"lc1", "1.6"}}};
+        const computedresults::Rows now{{readingsNow}, {resultsNow}, {{"lc1", rangeNow}}};
+        QCOMPARE(computedresults::AnyStale(now, then), stale);
+        const QString changed = computedresults::ChangedInput(now.inputs, then.inputs, {QStringLiteral("lc1")});
+        QCOMPARE(changed.isEmpty() || !computedresults::AnyStanding(now, then) ? QString() : changed, changedInput);
+    }
+
     // The rule every computation follows: a blank needed cell is no reading of 0, and the
     // first one met is the one named; blanks of spaces count as blank.
     void blankReadingsAreNamed()

@@ -7,6 +7,7 @@
 #include "publicfun.h"
 #include "report_fields.h"
 #include "calibrator_state.h"
+#include "computed_results.h"
 #include "test_pages.h"
 #include "verification_hooks.h"
 
@@ -898,65 +899,6 @@ void VerificationEditor::ResultsComputed(const QWidget *onPage)
     rememberComputed(index);
 }
 
-namespace {
-
-// Texts the same as values: a stored "8" and the grid's "8.000" are one reading.
-bool SameValue(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    bool numberA = false, numberB = false;
-    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
-    return numberA && numberB && gridtexts::Clean(x) == gridtexts::Clean(y);
-}
-
-bool SameValues(const QStringList &a, const QStringList &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (!SameValue(a.at(i), b.at(i)))
-            return false;
-    return true;
-}
-
-// A row holds results of other readings when its readings changed since its results were
-// computed (or loaded) while its results, not blank, stayed as they were: results typed over
-// by hand are the operator's. A row new since then had no results computed from anything.
-bool HoldsStaleResults(const QStringList &readings, const QStringList &results, const QStringList &readingsThen,
-                       const QStringList &resultsThen)
-{
-    return !IsBlank(results.join(QString())) && !SameValues(readings, readingsThen) && SameValues(results, resultsThen);
-}
-
-bool AnyStale(const VerificationEditor::ComputedRows &now, const VerificationEditor::ComputedRows &then)
-{
-    for (int r = 0; r < now.readings.size() && r < then.readings.size(); ++r)
-        if (HoldsStaleResults(now.readings.at(r), now.results.at(r), then.readings.at(r), then.results.at(r)))
-            return true;
-    return false;
-}
-
-// Some row's results, not blank, stand as they were computed (or loaded).
-bool AnyStanding(const VerificationEditor::ComputedRows &now, const VerificationEditor::ComputedRows &then)
-{
-    for (int r = 0; r < now.results.size() && r < then.results.size(); ++r)
-        if (!IsBlank(now.results.at(r).join(QString())) && SameValues(now.results.at(r), then.results.at(r)))
-            return true;
-    return false;
-}
-
-// The first input whose value differs from the one the results were computed (or loaded) with;
-// empty for none.
-QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order)
-{
-    for (const QString &column : order)
-        if (then.contains(column) && !SameValue(now.value(column), then.value(column)))
-            return column;
-    return {};
-}
-
-} // namespace
 
 void VerificationEditor::ComputationStarts()
 {
@@ -967,7 +909,7 @@ void VerificationEditor::ComputationEnds()
 {
     // A field the computation itself wrote holds its result from now on, not an input.
     for (auto it = inputsBefore_.constBegin(); it != inputsBefore_.constEnd(); ++it)
-        if (!SameValue(fieldText(it.key()).trimmed(), it.value()))
+        if (!computedresults::SameValue(fieldText(it.key()).trimmed(), it.value()))
             writtenSeen_.insert(it.key());
     inputsBefore_.clear();
 }
@@ -1001,10 +943,10 @@ bool VerificationEditor::resultsCurrent()
                                      .arg(field, pages_->tabText(pageOf(place)), computation));
     };
     const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then) {
-        if (AnyStale(now, then))
+        if (computedresults::AnyStale(now, then))
             return refuse(place, computation);
-        if (const QString column = ChangedInput(inputsNow, then.inputs, inputs);
-            !column.isEmpty() && AnyStanding(now, then))
+        if (const QString column = computedresults::ChangedInput(inputsNow, then.inputs, inputs);
+            !column.isEmpty() && computedresults::AnyStanding(now, then))
             return refuseInput(place, computation, column);
         return true;
     };

@@ -15,6 +15,7 @@
 //   for binding do; its bindable columns are mc, xh, lc, jddj, zhbh, zhyxq (bh is not);
 // - controls without a Tag (or Tag 0) are not offered for binding.
 // The names and Tags are a stored file format (the bb table's lt1): never rename them.
+#include "computed_results.h"
 #include "grid_texts.h"
 #include "record_store.h"
 #include "unsaved_work.h"
@@ -157,12 +158,8 @@ public:
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
     int refusalCount() const { return refusals_; }
-    // Readings and results row by row (or group by group), as a save compares them.
-    struct ComputedRows {
-        QList<QStringList> readings, results;
-        // The inputs as they stood, by column.
-        QHash<QString, QString> inputs;
-    };
+    // Readings and results row by row (or group by group), and the inputs, as a save compares them.
+    using ComputedRows = computedresults::Rows;
 
 Q_SIGNALS:
     // Esc does not close the editor; the report designer hides its field window on it.

@@ -1,0 +1,56 @@
+#include "computed_results.h"
+
+#include "grid_texts.h"
+#include "publicfun.h"
+
+namespace computedresults {
+
+bool SameValue(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    return numberA && numberB && gridtexts::Clean(x) == gridtexts::Clean(y);
+}
+
+namespace {
+
+bool SameValues(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!SameValue(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool AnyStale(const Rows &now, const Rows &then)
+{
+    for (int r = 0; r < now.readings.size() && r < then.readings.size(); ++r)
+        if (!IsBlank(now.results.at(r).join(QString())) && !SameValues(now.readings.at(r), then.readings.at(r))
+            && SameValues(now.results.at(r), then.results.at(r)))
+            return true;
+    return false;
+}
+
+bool AnyStanding(const Rows &now, const Rows &then)
+{
+    for (int r = 0; r < now.results.size() && r < then.results.size(); ++r)
+        if (!IsBlank(now.results.at(r).join(QString())) && SameValues(now.results.at(r), then.results.at(r)))
+            return true;
+    return false;
+}
+
+QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order)
+{
+    for (const QString &column : order)
+        if (then.contains(column) && !SameValue(now.value(column), then.value(column)))
+            return column;
+    return {};
+}
+
+} // namespace computedresults

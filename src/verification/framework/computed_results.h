@@ -1,0 +1,31 @@
+#pragma once
+// Whether a record's results still belong to what it holds: results stored beside readings are
+// the results of those readings and of the fields they were computed with. The editor keeps the
+// readings, results and inputs as a computation left them (or as the record was loaded) and
+// compares them with what it holds at a save.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace computedresults {
+
+// Readings and results row by row (or group by group), and the inputs by column.
+struct Rows {
+    QList<QStringList> readings, results;
+    QHash<QString, QString> inputs;
+};
+
+// Texts the same as values: a stored "8" and the grid's "8.000" are one reading.
+bool SameValue(const QString &a, const QString &b);
+// Some row's readings changed since then while its results, not blank, stayed as they were:
+// results typed over by hand are the operator's, and a row new since then had no results
+// computed from anything.
+bool AnyStale(const Rows &now, const Rows &then);
+// Some row's results, not blank, stand as they were computed (or loaded).
+bool AnyStanding(const Rows &now, const Rows &then);
+// The first input, in the order given, whose value differs from the one the results were
+// computed (or loaded) with; empty for none.
+QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order);
+
+} // namespace computedresults
