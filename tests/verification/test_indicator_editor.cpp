@@ -887,9 +887,10 @@ private Q_SLOTS:
         }
     }
 
-    // An indication typed into the run window as no number reaches its cell as typed, never
-    // as the mask's 0.00 that would compute as a reading of 0; the computation and 保存 stop
-    // there.
+    // An indication typed into the run window as no number is refused at "完成", naming its
+    // step: the window stays on that step showing it, with every other reading kept, so that
+    // only it is typed again; corrected, the run hands back every reading. It never reaches
+    // the grid, as typed or as the mask's 0.00 that would compute as a reading of 0.
     void mistypedRunReadingKept_data()
     {
         QTest::addColumn<QString>("typed");
@@ -909,26 +910,19 @@ private Q_SLOTS:
         // Cycle I up 25..100, down 75..0, cycle II the same; the second step (50, up) mistyped.
         const QStringList points{"25", "50", "75", "100", "75", "50", "25", "0",
                                  "25", "50", "75", "100", "75", "50", "25", "0"};
-        QStringList readings = points, sent;
-        readings[1] = typed;
+        QStringList readings = points;
+        readings[1] = QStringLiteral("50.1");
         QString failure;
-        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
+        QStringList seen;
+        vftest::driveMistypedRunWhenOpen(rig.sim, readings, 1, typed, &failure, &seen);
         editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(seen, (QStringList{"open", "检测点：50.00， 当前 2/总计 16", typed}));
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("第2步（检测点 50.00，上行程） 的“读数”中的“%1”不是有效的数字！").arg(typed)});
         QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
-        QCOMPARE(cellText(grid, 6, 3), typed); // w11 of 50
+        QCOMPARE(cellText(grid, 6, 3), QString("50.10")); // w11 of 50
         QCOMPARE(cellText(grid, 8, 3), QString("75.00"));
-        grid->setCurrentCell(0, 0);
-        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Compute);
-        QCOMPARE(rig.env.seam.infos, QStringList{"请输入合法的数字！"});
-        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
-        // 保存 refuses it as typed, at the same cell: nothing saved.
-        grid->setCurrentCell(0, 0);
-        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
-        QCOMPARE(rig.env.seam.infos, (QStringList{"请输入合法的数字！", "请输入合法的数字！"}));
-        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
-        QCOMPARE(cellText(grid, 6, 3), typed);
-        QCOMPARE(editor.editor.record().id(), 0);
     }
 
     void nominalRecord()

@@ -3,6 +3,7 @@
 #include "numtext.h"
 #include "process_run.h"
 #include "process_window.h"
+#include "hand_back_guard.h"
 #include "publicfun.h"
 #include "binary_family.h"
 #include "test_registry.h"
@@ -60,6 +61,61 @@ int outputs(const qksim::SimCalibrator &sim)
 class TestProcessRun : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // What a run hands back as a step's reading: nothing, the over-range word or mark, or a
+    // clean number; text typed with a letter O, full-width digits or a comma is refused.
+    void readingsThatHandBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("handsBack");
+        QTest::newRow("blank") << "" << true;
+        QTest::newRow("spaces") << "  " << true;
+        QTest::newRow("over range word") << "超量程" << true;
+        QTest::newRow("over range mark") << "-99999" << true;
+        QTest::newRow("number") << " 12.5 " << true;
+        QTest::newRow("negative") << "-3" << true;
+        QTest::newRow("letter O") << "1O.5" << false;
+        QTest::newRow("full-width digits") << "１２" << false;
+        QTest::newRow("comma") << "1,5" << false;
+    }
+    void readingsThatHandBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, handsBack);
+        QCOMPARE(ReadingHandsBack(text), handsBack);
+        StepTable steps{{"1", "10.00", "1", "w11", "上行程"}, {"2", "25.00", text, "w11", "上行程"}};
+        QCOMPARE(FirstUnreadableStep(steps), handsBack ? -1 : 1);
+        // The record's own reading, kept, is not this run's to check.
+        steps[1].kept = true;
+        QCOMPARE(FirstUnreadableStep(steps), -1);
+    }
+
+    // The steps a resumed run did not take again, as the question names them.
+    void untakenSteps_data()
+    {
+        QTest::addColumn<QList<bool>>("taken");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("named"); // empty: nothing to ask
+        QTest::newRow("first five of ten") << QList<bool>{false, false, false, false, false, true, true, true, true, true}
+                                           << QStringList{"4", "8", "12", "16", "20", "", "", "", "", ""}
+                                           << "第1～5步";
+        QTest::newRow("blank ones are not named") << QList<bool>{false, false, false, false, true, false, false, false}
+                                                  << QStringList{"1", "", "3", "4", "5", "6", "", "8"}
+                                                  << "第1、3～4、6、8步";
+        QTest::newRow("one") << QList<bool>{true, false} << QStringList{"1", " 2 "} << "第2步";
+        QTest::newRow("all taken") << QList<bool>{true, true} << QStringList{"1", "2"} << "";
+        QTest::newRow("nothing stored") << QList<bool>{false, false} << QStringList{"", " "} << "";
+    }
+    void untakenSteps()
+    {
+        QFETCH(QList<bool>, taken);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, named);
+        const QList<int> steps = UntakenStoredSteps(taken, stored);
+        QCOMPARE(steps.isEmpty() ? QString() : StepListText(steps), named);
+        if (!steps.isEmpty())
+            QVERIFY(StoredReadingsQuestion(steps).startsWith(named + QStringLiteral("本次没有记录读数")));
+    }
+
     void limits_data()
     {
         QTest::addColumn<QString>("text");

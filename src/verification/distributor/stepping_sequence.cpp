@@ -150,6 +150,12 @@ void SteppingSequence::submit(const QString &live)
         steps_[index_].reading = live;
 }
 
+void SteppingSequence::keep(int index, const QString &stored)
+{
+    if (index >= 0 && index < steps_.size())
+        steps_[index].reading = stored;
+}
+
 StepView SteppingSequence::show(const QString &message)
 {
     StepView view;
