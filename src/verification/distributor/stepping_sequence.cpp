@@ -152,7 +152,8 @@ void SteppingSequence::submit(const QString &live)
 
 void SteppingSequence::keep(int index, const QString &stored)
 {
-    if (index >= 0 && index < steps_.size())
+    // A reading the step was given meanwhile is this run's and stays.
+    if (index >= 0 && index < steps_.size() && steps_[index].reading.trimmed().isEmpty())
         steps_[index].reading = stored;
 }
 

@@ -561,10 +561,12 @@ void Tfmsc::FinishRun()
     case StoredReadingsAnswer::Back:
         return;
     case StoredReadingsAnswer::Keep:
-        for (int i : untaken) {
-            r_sub[i].ds = stored_.at(i);
-            r_sub[i].kept = true;
-        }
+        // A reading the step got while the question was open is this run's and stays.
+        for (int i : untaken)
+            if (IsBlank(r_sub[i].ds)) {
+                r_sub[i].ds = stored_.at(i);
+                r_sub[i].kept = true;
+            }
         break;
     case StoredReadingsAnswer::Clear:
         break;
