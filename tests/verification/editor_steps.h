@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -202,6 +203,45 @@ inline void driveRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList 
         QTest::mouseClick(run->finishButton(), Qt::LeftButton);
         if (run->isVisible())
             run->reject();
+    });
+}
+
+// "检定过程" driven once open as the operator does: the readings typed step by step, the one at
+// `mistyped` as `typo` instead, "完成" on the last step. The window is to stay open on the
+// mistyped step with the refusal: *seen gets "open" or "closed", the progress line and the
+// reading shown, as the first "完成" left them. Where it stayed open the right reading is typed
+// there and "完成" pressed again; *failure says when the run window did not close then.
+inline void driveMistypedRunWhenOpen(const qksim::SimCalibrator &sim, const QStringList &readings, int mistyped,
+                                     const QString &typo, QString *failure, QStringList *seen)
+{
+    QTimer::singleShot(0, [&sim, readings, mistyped, typo, failure, seen] {
+        auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+        if (!run) {
+            *failure = QStringLiteral("no run window");
+            return;
+        }
+        if (!waitFor([&] { return run->setUpFinished(); }, 10000))
+            *failure = QStringLiteral("no set-up");
+        for (int i = 0; failure->isEmpty() && i < readings.size(); ++i) {
+            if (!waitFor([&] { return named(sim, "OS").size() >= 2 + i; }, 3000)) {
+                *failure = QStringLiteral("no output at step %1").arg(i + 1);
+                break;
+            }
+            typeInto(run->readingEdit(), i == mistyped ? typo : readings.at(i));
+            if (i + 1 < readings.size())
+                QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+        }
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+        *seen << QString::fromLatin1(run->isVisible() ? "open" : "closed") << run->progressLine()->text()
+              << run->readingEdit()->text();
+        if (!run->isVisible())
+            return;
+        typeInto(run->readingEdit(), readings.at(mistyped));
+        QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+        if (run->isVisible()) {
+            *failure = QStringLiteral("the corrected run did not close");
+            run->reject();
+        }
     });
 }
 

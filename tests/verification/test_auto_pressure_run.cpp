@@ -97,7 +97,8 @@ private Q_SLOTS:
     // the output unit) and on a QK4 text calibrator (Tfmsc41x, the operator picks the signal).
     // Step 1 is row 3 rising (column 2); step 5 is row 4 falling in cycle 1 (column 3); step 10
     // is row 5 falling in cycle 2 (column 5). Every other step of the run comes back without a
-    // value: the text it started with ("earlier") was an earlier run's, not this run's.
+    // value: the text it started with ("earlier") was an earlier run's, not this run's, and
+    // "提交数据" asks about it, naming its step (7), before it is cleared ("清除").
     void submittedRun_data()
     {
         QTest::addColumn<bool>("old");
@@ -121,6 +122,7 @@ private Q_SLOTS:
         rig.state.measureReadings = {"4.011"};
         QTableWidget grid;
         FillTransmitterGrid(&grid);
+        rig.env.seam.choices << 1;
 
         QStringList pressures, expected, startReadings;
         QString caption;
@@ -162,6 +164,9 @@ private Q_SLOTS:
         QCOMPARE(pressures.join(' '), QString("0 50 100 100 50 0 0 50 100 100 50 0"));
         QCOMPARE(expected.join(' '), QString("4 12 20 20 12 4 4 12 20 20 12 4"));
         QCOMPARE(startReadings.join('|'), QString("||||||earlier|||||"));
+        QCOMPARE(rig.env.seam.questions.size(), 1);
+        QVERIFY2(rig.env.seam.questions.first().startsWith(QStringLiteral("第7步本次没有记录读数")),
+                 qPrintable(rig.env.seam.questions.first()));
         QCOMPARE(DataCells(&grid), (QStringList{"3,2=4.011", "3,8=0.01", "4,3=12.022", "4,6=cycle3", "5,5=12.022"}));
         if (old) {
             QCOMPARE(named(rig.sim, "WORK").size(), 1); // the preselected type, once on opening

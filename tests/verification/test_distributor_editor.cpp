@@ -45,9 +45,12 @@ QStringList gridRow(const QTableWidget *grid, int row)
 
 // Drives "检定流程" once it is open: at each step waits for the given reading to show and
 // records it ("" leaves the step unrecorded), then submits on the last step.
-void driveSteps(qksim::InstrumentState &state, const QStringList &readings, QString *failure, QStringList *labels)
+// `submits` is how often 提交数据 is pressed while the dialog stays open (a question answered
+// with "返回" keeps it).
+void driveSteps(qksim::InstrumentState &state, const QStringList &readings, QString *failure, QStringList *labels,
+                int submits = 1)
 {
-    QTimer::singleShot(0, [&state, readings, failure, labels] {
+    QTimer::singleShot(0, [&state, readings, failure, labels, submits] {
         auto *run = qobject_cast<Tfmsc2xh *>(QApplication::activeModalWidget());
         if (!run) {
             *failure = QStringLiteral("no run dialog");
@@ -68,7 +71,11 @@ void driveSteps(qksim::InstrumentState &state, const QStringList &readings, QStr
             if (i + 1 < readings.size())
                 QTest::mouseClick(run->button(QStringLiteral("下一步")), Qt::LeftButton);
         }
-        QTest::mouseClick(run->button(QStringLiteral("提交数据")), Qt::LeftButton);
+        for (int i = 0; i < submits && run->isVisible(); ++i) {
+            QTest::mouseClick(run->button(QStringLiteral("提交数据")), Qt::LeftButton);
+            if (run->isVisible() && i + 1 == submits)
+                *failure = QStringLiteral("the dialog stayed open after the last 提交数据");
+        }
         if (run->isVisible())
             run->reject();
     });
@@ -126,6 +133,56 @@ private Q_SLOTS:
         QCOMPARE(device.env.seam.infos,
                  QStringList{"联机的设备是压力模块，不能输出配电器的输入电流，无法进行配电器检定！"});
         QVERIFY(device.sim.received.isEmpty());
+    }
+
+    // A record whose ten readings (1-5 V distributor, 4-20 mA) are typed, resumed: the five up
+    // steps walked over with "下一步", the five down steps recorded, 提交数据. The question names
+    // 第1～5步; "保留" keeps the typed up readings as they were, "清除" hands them back blank,
+    // "返回" (the box closed) keeps the dialog open until one is chosen; the down readings are
+    // this run's either way.
+    void resumedRunAsksAboutStoredReadings_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("保留") << QList<int>{0} << true;
+        QTest::newRow("清除") << QList<int>{1} << false;
+        QTest::newRow("返回, then 清除") << QList<int>{-1, 1} << false;
+    }
+    void resumedRunAsksAboutStoredReadings()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(bool, kept);
+        SerialRig device(qksim::SimCalibrator::Protocol::Text, "416A2024001", "416", 1);
+        QVERIFY(device.ok);
+        device.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        device.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA无源", "mA"}};
+        PdqRig rig(config, 0, 0);
+        rig.set("lcdw", "V");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->readingGrid();
+        const QStringList up{"1.001", "2.001", "3.001", "4.001", "5.001"};
+        for (int k = 0; k < 5; ++k) {
+            typeCell(grid, 1, 3 + k, up.at(k));
+            typeCell(grid, 2, 3 + k, QStringLiteral("9.999"));
+        }
+        for (int choice : choices)
+            device.env.seam.choices << choice;
+        const qsizetype asked = device.env.seam.questions.size();
+        // Up 4..20 mA walked over, down 20..4 mA recorded.
+        QString failure;
+        QStringList labels;
+        driveSteps(device.state, {"", "", "", "", "", "5.002", "4.002", "3.002", "2.002", "1.002"}, &failure, &labels,
+                   int(choices.size()));
+        QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QStringList questions = device.env.seam.questions.mid(asked);
+        QCOMPARE(questions.size(), choices.size());
+        for (const QString &question : questions)
+            QVERIFY2(question.startsWith(QStringLiteral("第1～5步本次没有记录读数，记录中原有的读数保留吗？")),
+                     qPrintable(question));
+        QCOMPARE(gridRow(grid, 1), kept ? up : QStringList(5, QString()));
+        QCOMPARE(gridRow(grid, 2), (QStringList{"1.002", "2.002", "3.002", "4.002", "5.002"}));
     }
 
     // A 0 to 2.5 V distributor: the point dialog shows 0.63 for the 8 mA input, but its

@@ -887,9 +887,10 @@ private Q_SLOTS:
         }
     }
 
-    // An indication typed into the run window as no number reaches its cell as typed, never
-    // as the mask's 0.00 that would compute as a reading of 0; the computation and 保存 stop
-    // there.
+    // An indication typed into the run window as no number is refused at "完成", naming its
+    // step: the window stays on that step showing it, with every other reading kept, so that
+    // only it is typed again; corrected, the run hands back every reading. It never reaches
+    // the grid, as typed or as the mask's 0.00 that would compute as a reading of 0.
     void mistypedRunReadingKept_data()
     {
         QTest::addColumn<QString>("typed");
@@ -909,26 +910,84 @@ private Q_SLOTS:
         // Cycle I up 25..100, down 75..0, cycle II the same; the second step (50, up) mistyped.
         const QStringList points{"25", "50", "75", "100", "75", "50", "25", "0",
                                  "25", "50", "75", "100", "75", "50", "25", "0"};
-        QStringList readings = points, sent;
-        readings[1] = typed;
+        QStringList readings = points;
+        readings[1] = QStringLiteral("50.1");
         QString failure;
-        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
+        QStringList seen;
+        vftest::driveMistypedRunWhenOpen(rig.sim, readings, 1, typed, &failure, &seen);
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(seen, (QStringList{"open", "检测点：50.00， 当前 2/总计 16", typed}));
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("第2步（检测点 50.00，上行程） 的“读数”中的“%1”不是有效的数字！").arg(typed)});
+        QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
+        QCOMPARE(cellText(grid, 6, 3), QString("50.10")); // w11 of 50
+        QCOMPARE(cellText(grid, 8, 3), QString("75.00"));
+    }
+
+    // The nominal run resumed: the first run's sixteen readings typed (each point + 0.1); the
+    // second run walks cycle I (steps 1-8) with "下一步" and types cycle II (point + 0.2),
+    // "完成". The question names 第1～8步; "保留" keeps cycle I as the first run left it,
+    // "清除" leaves it blank; cycle II is the second run's either way.
+    void resumedRunAsksAboutStoredReadings_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("保留") << 0;
+        QTest::newRow("清除") << 1;
+    }
+    void resumedRunAsksAboutStoredReadings()
+    {
+        QFETCH(int, choice);
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        EditorRig editor;
+        editor.range();
+        editor.set("ezhi", "0");
+        acceptPointDialogWhenOpen();
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+        const QStringList points{"25", "50", "75", "100", "75", "50", "25", "0",
+                                 "25", "50", "75", "100", "75", "50", "25", "0"};
+        QStringList first, sent;
+        for (const QString &p : points)
+            first << QString::number(p.toDouble() + 0.1);
+        QString failure;
+        driveRunWhenOpen(rig.sim, first, &failure, &sent);
         editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
-        QCOMPARE(cellText(grid, 6, 3), typed); // w11 of 50
-        QCOMPARE(cellText(grid, 8, 3), QString("75.00"));
-        grid->setCurrentCell(0, 0);
-        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Compute);
-        QCOMPARE(rig.env.seam.infos, QStringList{"请输入合法的数字！"});
-        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
-        // 保存 refuses it as typed, at the same cell: nothing saved.
-        grid->setCurrentCell(0, 0);
-        QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
-        QCOMPARE(rig.env.seam.infos, (QStringList{"请输入合法的数字！", "请输入合法的数字！"}));
-        vftest::checkComesForward(editor.editor, grid, QString(), 6, 3);
-        QCOMPARE(cellText(grid, 6, 3), typed);
-        QCOMPARE(editor.editor.record().id(), 0);
+        QCOMPARE(cellText(grid, 4, 3), QString("25.10")); // w11 of 25, step 1
+
+        rig.env.seam.choices << choice;
+        const qsizetype asked = rig.env.seam.questions.size();
+        const int before = int(vftest::named(rig.sim, "OS").size());
+        QTimer::singleShot(0, [&] {
+            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+                failure = QStringLiteral("no run window");
+                return;
+            }
+            for (int s = 0; s < 16 && failure.isEmpty(); ++s) {
+                if (!waitFor([&] { return vftest::named(rig.sim, "OS").size() >= before + 2 + s; }, 3000))
+                    failure = QStringLiteral("no output at step %1").arg(s + 1);
+                if (s >= 8)
+                    typeInto(run->readingEdit(), QString::number(points.at(s).toDouble() + 0.2));
+                if (s + 1 < 16)
+                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+            }
+            QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+            if (run->isVisible()) {
+                failure = QStringLiteral("the run stayed open");
+                run->reject();
+            }
+        });
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QStringList questions = rig.env.seam.questions.mid(asked);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.first().startsWith(QStringLiteral("第1～8步本次没有记录读数")), qPrintable(questions.first()));
+        QCOMPARE(cellText(grid, 4, 3), choice == 0 ? QString("25.10") : QString());
+        QCOMPARE(cellText(grid, 7, 3), choice == 0 ? QString("50.10") : QString()); // w12 of 50, step 6
+        QCOMPARE(cellText(grid, 4, 4), QString("25.20"));                            // w21 of 25, step 9
     }
 
     void nominalRecord()

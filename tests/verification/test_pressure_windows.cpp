@@ -414,6 +414,7 @@ private Q_SLOTS:
         rig.link.OwnMeasureTypes() = {tdw{1, -30, 30, "0.0000", "DC V", "V"}, tdw{4, 0, 22, "0.000", "mA", "mA"}};
         rig.state.pressureReadings = {"100.5"};
         rig.state.measureReadings = {"4.012"};
+        rig.env.seam.choices << 1; // step 3's earlier reading, not taken again: "清除"
         Tfmsc41x window;
         fillSteps(window);
         window.signalCombo()->addItem("preselected");
@@ -444,6 +445,10 @@ private Q_SLOTS:
         QCOMPARE(signalBeforeChoice, QString());
         QCOMPARE(items, (QStringList{"DC V", "mA"}));
         QCOMPARE(window.r_temp4.at(0), QString("超量程"));
+        QCOMPARE(window.r_temp4.at(2), QString());
+        QCOMPARE(rig.env.seam.questions.size(), 1);
+        QVERIFY2(rig.env.seam.questions.first().startsWith(QStringLiteral("第3步本次没有记录读数")),
+                 qPrintable(rig.env.seam.questions.first()));
         const QStringList os = named(rig.sim, "OS");
         QVERIFY(!os.isEmpty());
         QCOMPARE(os.first(), QString(":OS:1:12:0:"));
@@ -504,6 +509,7 @@ private Q_SLOTS:
         stream.value = "12.5";
         rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
         rig.sim.ackPackets = false;
+        rig.env.seam.choices << 1; // step 3's earlier reading, not taken again: "清除"
         Tfmsc41x window;
         fillSteps(window);
         QString shown;
@@ -520,6 +526,7 @@ private Q_SLOTS:
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(shown, QString());
         QCOMPARE(window.r_temp4.at(0), QString());
+        QCOMPARE(window.r_temp4.at(2), QString());
         QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
         QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
     }

@@ -3,6 +3,7 @@
 #include "numtext.h"
 #include "process_run.h"
 #include "process_window.h"
+#include "hand_back_guard.h"
 #include "publicfun.h"
 #include "binary_family.h"
 #include "test_registry.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +62,61 @@ int outputs(const qksim::SimCalibrator &sim)
 class TestProcessRun : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // What a run hands back as a step's reading: nothing, the over-range word or mark, or a
+    // clean number; text typed with a letter O, full-width digits or a comma is refused.
+    void readingsThatHandBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("handsBack");
+        QTest::newRow("blank") << "" << true;
+        QTest::newRow("spaces") << "  " << true;
+        QTest::newRow("over range word") << "超量程" << true;
+        QTest::newRow("over range mark") << "-99999" << true;
+        QTest::newRow("number") << " 12.5 " << true;
+        QTest::newRow("negative") << "-3" << true;
+        QTest::newRow("letter O") << "1O.5" << false;
+        QTest::newRow("full-width digits") << "１２" << false;
+        QTest::newRow("comma") << "1,5" << false;
+    }
+    void readingsThatHandBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, handsBack);
+        QCOMPARE(ReadingHandsBack(text), handsBack);
+        StepTable steps{{"1", "10.00", "1", "w11", "上行程"}, {"2", "25.00", text, "w11", "上行程"}};
+        QCOMPARE(FirstUnreadableStep(steps), handsBack ? -1 : 1);
+        // The record's own reading, kept, is not this run's to check.
+        steps[1].kept = true;
+        QCOMPARE(FirstUnreadableStep(steps), -1);
+    }
+
+    // The steps a resumed run did not take again, as the question names them.
+    void untakenSteps_data()
+    {
+        QTest::addColumn<QList<bool>>("taken");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("named"); // empty: nothing to ask
+        QTest::newRow("first five of ten") << QList<bool>{false, false, false, false, false, true, true, true, true, true}
+                                           << QStringList{"4", "8", "12", "16", "20", "", "", "", "", ""}
+                                           << "第1～5步";
+        QTest::newRow("blank ones are not named") << QList<bool>{false, false, false, false, true, false, false, false}
+                                                  << QStringList{"1", "", "3", "4", "5", "6", "", "8"}
+                                                  << "第1、3～4、6、8步";
+        QTest::newRow("one") << QList<bool>{true, false} << QStringList{"1", " 2 "} << "第2步";
+        QTest::newRow("all taken") << QList<bool>{true, true} << QStringList{"1", "2"} << "";
+        QTest::newRow("nothing stored") << QList<bool>{false, false} << QStringList{"", " "} << "";
+    }
+    void untakenSteps()
+    {
+        QFETCH(QList<bool>, taken);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, named);
+        const QList<int> steps = UntakenStoredSteps(taken, stored);
+        QCOMPARE(steps.isEmpty() ? QString() : StepListText(steps), named);
+        if (!steps.isEmpty())
+            QVERIFY(StoredReadingsQuestion(steps).startsWith(named + QStringLiteral("本次没有记录读数")));
+    }
+
     void limits_data()
     {
         QTest::addColumn<QString>("text");
@@ -931,4 +988,155 @@ QK_TEST(TestProcessRun)
 QK_TEST(TestProcessWindow)
 QK_TEST(TestProcessWindowBinary)
 QK_TEST(TestProcessReadingTable)
+// A seeded random walk of what an operator does in "检定过程" until it hands back: readings typed
+// at steps (a number, one that is no number, or the field emptied), "下一步", "上一步", and
+// "完成" answered at random ("保留", "清除", "返回"). Checked at every "完成" against a model
+// written apart from the window: a typed reading that is no number keeps the window open on
+// the first such step, naming it, with every typed reading kept; otherwise the steps without a
+// reading of this run whose record held one are asked about, "返回" keeps everything as it was,
+// and the hand-back gives each step its typed reading, else the record's where it was kept,
+// else none. The seed is printed on failure.
+class TestProcessHandBackWalk : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void walk_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 4242u, 90210u, 777u, 31337u, 2026u, 5u, 61u, 1234567u, 88u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void walk()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        constexpr int kSteps = 6;
+        Tfmsc window;
+        window.SignalType = currentType();
+        window.ldw->setText("mA");
+        QStringList stored;
+        for (int i = 0; i < kSteps; ++i) {
+            stored << (random.bounded(2) ? QStringLiteral("9.%1").arg(i) : QString());
+            window.r_sub << ProcessStep{QString::number(4 + 2 * i), QString::number(10 * i), stored.last(), "w11",
+                                        i % 2 ? QStringLiteral("下行程") : QStringLiteral("上行程")};
+        }
+        // The model: what is typed at each step, where the run stands, how far it got.
+        QStringList typed(kSteps);
+        int at = 0, reached = 0;
+        QString failure;
+        QStringList actions; // for the failure's story
+        const auto fail = [&](const QString &why) {
+            if (failure.isEmpty())
+                failure = QStringLiteral("seed %1, after %2: %3").arg(seed).arg(actions.join(QStringLiteral(", ")), why);
+        };
+        const auto isNumber = [](const QString &text) {
+            double v = 0;
+            return ParseDecimal(text.trimmed(), &v);
+        };
+        int answered = -2; // the last answer given at "完成", -2 for none yet
+        execWith(window, [&] {
+            if (!waitFor([&] { return window.setUpFinished() && outputs(rig.sim) >= 2; }, 10000)) {
+                fail(QStringLiteral("no set-up"));
+                return;
+            }
+            for (int n = 0; n < 200 && failure.isEmpty() && window.isVisible(); ++n) {
+                const int action = int(random.bounded(10));
+                if (action < 4) {
+                    const int kind = int(random.bounded(4));
+                    const QString text = kind == 0 ? QString()
+                                         : kind == 1 ? QStringLiteral("1O.%1").arg(at)
+                                                     : QStringLiteral("%1.%2").arg(4 + 2 * at).arg(random.bounded(100));
+                    typeInto(window.readingEdit(), text);
+                    typed[at] = text;
+                    actions << QStringLiteral("type \"%1\" at %2").arg(text).arg(at + 1);
+                } else if (action < 6 && at + 1 < kSteps) {
+                    const int before = outputs(rig.sim);
+                    QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+                    ++at;
+                    reached = std::max(reached, at);
+                    actions << QStringLiteral("下一步");
+                    if (!waitFor([&] { return outputs(rig.sim) > before; }))
+                        fail(QStringLiteral("step %1 never output").arg(at + 1));
+                } else if (action < 8 && at > 0) {
+                    QTest::mouseClick(window.previousButton(), Qt::LeftButton);
+                    --at;
+                    actions << QStringLiteral("上一步");
+                } else if (reached == kSteps - 1) {
+                    const int choice = int(random.bounded(3)) - 1; // -1 closes the box: "返回"
+                    rig.env.seam.choices.clear();
+                    rig.env.seam.choices << choice;
+                    const qsizetype said = rig.env.seam.infos.size(), asked = rig.env.seam.questions.size();
+                    QTest::mouseClick(window.finishButton(), Qt::LeftButton);
+                    actions << QStringLiteral("完成 (%1)").arg(choice);
+                    int bad = -1;
+                    for (int i = 0; i < kSteps && bad < 0; ++i)
+                        if (!typed[i].trimmed().isEmpty() && !isNumber(typed[i]))
+                            bad = i;
+                    const QStringList newInfos = rig.env.seam.infos.mid(said);
+                    const QStringList newQuestions = rig.env.seam.questions.mid(asked);
+                    if (bad >= 0) {
+                        const QString message = QStringLiteral("第%1步（检测点 %2，%3） 的“读数”中的“%4”不是有效的数字！")
+                                                    .arg(bad + 1)
+                                                    .arg(10 * bad)
+                                                    .arg(bad % 2 ? QStringLiteral("下行程") : QStringLiteral("上行程"),
+                                                         typed[bad].trimmed());
+                        at = bad;
+                        if (!window.isVisible())
+                            fail(QStringLiteral("closed with step %1 no number").arg(bad + 1));
+                        else if (newInfos != QStringList{message} || !newQuestions.isEmpty())
+                            fail(QStringLiteral("said %1 / asked %2").arg(newInfos.join('|'), newQuestions.join('|')));
+                        else if (window.progressLine()->text() != QStringLiteral("检测点：%1， 当前 %2/总计 %3")
+                                                                     .arg(10 * bad).arg(bad + 1).arg(kSteps)
+                                 || window.readingEdit()->text() != typed[bad])
+                            fail(QStringLiteral("not on step %1: %2 showing %3")
+                                     .arg(bad + 1).arg(window.progressLine()->text(), window.readingEdit()->text()));
+                        continue;
+                    }
+                    QList<int> untaken;
+                    for (int i = 0; i < kSteps; ++i)
+                        if (typed[i].trimmed().isEmpty() && !stored[i].isEmpty())
+                            untaken << i;
+                    if (newQuestions.size() != (untaken.isEmpty() ? 0 : 1) || !newInfos.isEmpty()) {
+                        fail(QStringLiteral("said %1 / asked %2").arg(newInfos.join('|'), newQuestions.join('|')));
+                        continue;
+                    }
+                    if (!untaken.isEmpty()) {
+                        // The steps as the operator counts them, runs joined: "第1～3、5步".
+                        QStringList runs;
+                        for (int k = 0; k < untaken.size();) {
+                            int j = k;
+                            while (j + 1 < untaken.size() && untaken[j + 1] == untaken[j] + 1)
+                                ++j;
+                            runs << (j == k ? QString::number(untaken[k] + 1)
+                                            : QStringLiteral("%1～%2").arg(untaken[k] + 1).arg(untaken[j] + 1));
+                            k = j + 1;
+                        }
+                        const QString named = QStringLiteral("第%1步本次没有记录读数").arg(runs.join(QStringLiteral("、")));
+                        if (!newQuestions.first().startsWith(named))
+                            fail(QStringLiteral("asked \"%1\", not of %2").arg(newQuestions.first(), named));
+                    }
+                    answered = untaken.isEmpty() ? 0 : choice;
+                    if ((answered == -1) != window.isVisible())
+                        fail(QStringLiteral("answered %1, window %2").arg(answered).arg(window.isVisible() ? "open" : "closed"));
+                }
+            }
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (window.result() != QDialog::Accepted)
+            return; // the walk ended before a hand-back: nothing to check there
+        for (int i = 0; i < kSteps; ++i) {
+            const bool keptHere = typed[i].trimmed().isEmpty() && !stored[i].isEmpty() && answered == 0;
+            const QString expected = !typed[i].trimmed().isEmpty() ? typed[i] : keptHere ? stored[i] : QString();
+            QVERIFY2(window.r_sub.at(i).ds == expected && window.r_sub.at(i).kept == keptHere,
+                     qPrintable(QStringLiteral("seed %1, step %2: \"%3\"%4, expected \"%5\"%6 after %7")
+                                    .arg(seed).arg(i + 1)
+                                    .arg(window.r_sub.at(i).ds, window.r_sub.at(i).kept ? " kept" : "", expected,
+                                         keptHere ? " kept" : "", actions.join(QStringLiteral(", ")))));
+        }
+    }
+};
+
+QK_TEST(TestProcessHandBackWalk)
+
 #include "test_process_window.moc"

@@ -880,6 +880,37 @@ private Q_SLOTS:
         QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd_subgygc1 where fid=?", {copy}).toInt(), 5);
     }
+
+    // The indication run of a digital instrument (5 points, 24 steps), every reading typed, the
+    // sixth (50 on the way down) as "1O.5": "完成" refuses it naming the step, the window stays
+    // on step 6 showing it; corrected there, the readings reach the grid as typed.
+    void mistypedReadingStaysOnItsStep()
+    {
+        SerialRig rig;
+        QVERIFY(rig.ok);
+        Hooks() = VerificationHooks();
+        GygcRig editor(GygcConfig(), 0, 0);
+        describeGygc(editor);
+        acceptPointDialogWhenOpen();
+        pressButton(editor.part->button(Tfmgygcbj::Reading, TestPages::Points));
+        const QStringList order{"25", "50", "75", "100", "75", "50", "25", "0", "25", "50", "75", "100",
+                                "75", "50", "25", "0",  "25", "50", "75", "100", "75", "50", "25", "0"};
+        QStringList readings;
+        for (int i = 0; i < order.size(); ++i)
+            readings << QString::number(order[i].toDouble() + 0.1);
+        readings[5] = QStringLiteral("50.3");
+        QString failure;
+        QStringList seen;
+        driveMistypedRunWhenOpen(rig.sim, readings, 5, QStringLiteral("1O.5"), &failure, &seen);
+        pressButton(editor.part->button(Tfmgygcbj::Reading, TestPages::Run));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(seen, (QStringList{"open", "检测点：50.00， 当前 6/总计 24", "1O.5"}));
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("第6步（检测点 50.00，下行程） 的“读数”中的“1O.5”不是有效的数字！")});
+        QTableWidget *grid = editor.part->readingGrid();
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.10 0.10 0.10 | _ _"));
+    }
 };
 
 QK_TEST(TestGygcGrids)

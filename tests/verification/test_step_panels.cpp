@@ -164,6 +164,103 @@ private slots:
         QCOMPARE(rig.take(500), zeroed);
     }
 
+    // A reading typed at step 1 that is no number ("1O.5"; the accumulation's initial value),
+    // step 2's typed right, "提交数据": the panel names the value and its step, stays open on
+    // step 1 showing it, and keeps step 2's; corrected there, it hands back both.
+    void mistypedReadingStaysOnItsStep_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("secondStep"); // typed at step 2; empty: the panel has no step 2 there
+        QTest::addColumn<QString>("message");
+        QTest::newRow("output signal") << "输出信号" << "12.5"
+                                       << "第1步 的“流量变送输出”中的“1O.5”不是有效的数字！";
+        QTest::newRow("compensation") << "补偿参量" << "0.402"
+                                      << "第1步 的“通道1 积算仪显示值”中的“1O.5”不是有效的数字！";
+        // Step 2 excludes the flow reading ("ˉ").
+        QTest::newRow("instantaneous") << "瞬时" << ""
+                                       << "第1步 的“积算仪显示值(流量)”中的“1O.5”不是有效的数字！";
+        QTest::newRow("accumulation") << "累积" << "2000.5" << "“初始值”中的“1O.5”不是有效的数字！";
+    }
+    void mistypedReadingStaysOnItsStep()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, secondStep);
+        QFETCH(QString, message);
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        PanelUnderTest made = MakePanel(kind, rig.link);
+        StepPanel &panel = *made.panel;
+        if (kind == "瞬时")
+            panel.set(5)[0].lx = QStringLiteral("积算仪显示值(流量)");
+        panel.show();
+        rig.take();
+        const bool accumulation = kind == "累积";
+        QTest::keyClicks(made.reading, QStringLiteral("1O.5"));
+        QLineEdit *second = accumulation ? static_cast<Tfmsc026lj &>(panel).finalEdit : made.reading;
+        if (!accumulation)
+            QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        if (!secondStep.isEmpty())
+            QTest::keyClicks(second, secondStep);
+        // The accumulation offers 提交数据 once its time is over; its button is pressed then.
+        panel.submitButton->click();
+        QCOMPARE(rig.env.seam.infos, QStringList{message});
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.StepNo, 1);
+        QCOMPARE(made.reading->text(), QStringLiteral("1O.5"));
+        made.reading->selectAll();
+        QTest::keyClicks(made.reading, QStringLiteral("10.5"));
+        panel.submitButton->click();
+        QVERIFY(!panel.isVisible());
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        const QStringList back = panel.readings();
+        QVERIFY2(back.contains(QStringLiteral("10.5")), qPrintable(back.join('|')));
+        if (!secondStep.isEmpty())
+            QVERIFY2(back.contains(secondStep), qPrintable(back.join('|')));
+        QCOMPARE(rig.env.seam.infos.size(), 1);
+    }
+
+    // The compensation panel of a record whose two displayed values are stored, resumed: step 1
+    // walked over, step 2 typed, "提交数据". The question names 第1步; "保留" hands back the
+    // stored 0.001 beside the new 0.402, "清除" leaves step 1 blank, "返回" (the box closed)
+    // keeps the panel open until one is chosen.
+    void resumedPanelAsksAboutStoredReadings_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("保留") << QList<int>{0} << "0.001";
+        QTest::newRow("清除") << QList<int>{1} << "";
+        QTest::newRow("返回, then 保留") << QList<int>{-1, 0} << "0.001";
+    }
+    void resumedPanelAsksAboutStoredReadings()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, first);
+        Rig026 rig;
+        QVERIFY(rig.identified);
+        Tfmsc026bc panel(rig.link);
+        for (const char *v : {"0.0000", "0.4000"})
+            panel.set(1) << Record(rig.link, 1, "mA无源", kPressureOnly, QString::fromLatin1(v));
+        panel.set(1)[0].stored = QStringLiteral("0.001");
+        panel.set(1)[1].stored = QStringLiteral("0.399");
+        for (int choice : choices)
+            rig.env.seam.choices << choice;
+        panel.show();
+        QCOMPARE(panel.row(1).displayed->text(), QString()); // the record's reading is not this run's
+        QTest::mouseClick(panel.nextButton, Qt::LeftButton);
+        QTest::keyClicks(panel.row(1).displayed, QStringLiteral("0.402"));
+        for (int i = 0; i < choices.size(); ++i) {
+            QVERIFY(panel.isVisible());
+            QTest::mouseClick(panel.submitButton, Qt::LeftButton);
+        }
+        QVERIFY(!panel.isVisible());
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        QCOMPARE(rig.env.seam.questions.size(), choices.size());
+        for (const QString &question : rig.env.seam.questions)
+            QVERIFY2(question.startsWith(QStringLiteral("第1步本次没有记录读数")), qPrintable(question));
+        QCOMPARE(panel.set(1).at(0).z1, first);
+        QCOMPARE(panel.set(1).at(1).z1, QStringLiteral("0.402"));
+    }
+
     void instantaneousSteps()
     {
         Rig026 rig;

@@ -289,20 +289,29 @@ void checkRun(const QStringList &after, double stepOne, double stepTwo, const Re
 }
 
 // What every row does once its editor shows its points: a re-run's steps given other readings,
-// the run window opened with the editor's button and driven, and the step cells checked.
+// the run window opened with the editor's button and driven, and the step cells checked. At the
+// hand-back a re-run is asked about the earlier readings of the steps it took none for, and
+// answers "清除": what comes back is this run's alone.
 template <typename Window>
 void runFromEditor(const Line &line, RecordingSeam &seam, QAbstractButton *runButton, QTableWidget *grid,
                    const Cells &at, bool rerun, Answer answer, int pressMs,
                    const std::function<RunScript(Window *)> &scriptOf, double stepOne, double stepTwo)
 {
-    if (rerun)
+    if (rerun) {
         for (int r = at.firstRow; r <= at.lastRow; ++r)
             for (int c = at.firstColumn; c <= at.lastColumn; ++c)
                 typeCell(grid, r, c, kOther);
+        seam.choices << 1;
+    }
+    const qsizetype asked = seam.questions.size();
     Result result;
     driveWhenOpen<Window>(line, seam, answer, pressMs, scriptOf, &result);
     QTest::mouseClick(runButton, Qt::LeftButton);
     checkRun(texts(grid, at), stepOne, stepTwo, seam, result, answer);
+    const QStringList questions = seam.questions.mid(asked);
+    QCOMPARE(questions.size(), rerun ? 1 : 0);
+    if (rerun)
+        QVERIFY2(questions.first().contains(QStringLiteral("本次没有记录读数")), qPrintable(questions.first()));
 }
 
 // --- the windows, each from its editor's button ------------------------------------------------

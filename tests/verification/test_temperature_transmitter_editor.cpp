@@ -112,6 +112,15 @@ void readEveryStepWhenOpen(const qksim::SimCalibrator &sim, int steps, QStringLi
     });
 }
 
+// Four points 0, 75, 150, 225 ℃ of a 0..300 ℃ type K transmitter, 4-20 mA: a run of 24 steps.
+void fourPointsOf300(WdbsqRig &editor)
+{
+    describe(editor, "300", "热电偶 K", "0.5");
+    editor.set("scz8", "0.0000");
+    acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
+    QTest::mouseClick(editor.part->button(TestPages::Points), Qt::LeftButton);
+}
+
 QStringList row(const QTableWidget *grid, int r)
 {
     QStringList texts;
@@ -611,6 +620,107 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 7, 5).toDouble(), lows.at(2).toDouble() + 0.02); // xz31 of 150 ℃
         QCOMPARE(cellText(grid, 1, 4).toDouble(), 3.1);
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+    }
+
+    // Four points of a 0..300 ℃ type K transmitter (24 steps), every reading typed, the third
+    // (150 ℃ rising) as "1O.5": "完成" refuses it naming the step, and the window stays open on
+    // step 3 showing it; corrected there, every one of the 24 readings reaches its cell.
+    void mistypedReadingStaysOnItsStep()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        fourPointsOf300(editor);
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        QStringList readings; // a value of its own for every step
+        for (int s = 0; s < 24; ++s)
+            readings << QStringLiteral("%1.%2").arg(4 + 4 * order.at(s % 8)).arg(10 + s);
+        QString failure;
+        QStringList seen;
+        vftest::driveMistypedRunWhenOpen(rig.sim, readings, 2, QStringLiteral("1O.5"), &failure, &seen);
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(seen, (QStringList{"open", "检测点：150.00， 当前 3/总计 24", "1O.5"}));
+        QCOMPARE(rig.env.seam.infos,
+                 QStringList{QStringLiteral("第3步（检测点 150.00，上行程） 的“读数”中的“1O.5”不是有效的数字！")});
+        // Step s reads point order[s % 8] in series s / 4 (rising, falling, three times).
+        QTableWidget *grid = editor.part->grid();
+        for (int s = 0; s < 24; ++s)
+            QCOMPARE(cellText(grid, 3 + s / 4, 3 + order.at(s % 8)).toDouble(), readings.at(s).toDouble());
+    }
+
+    // A record whose 24 readings are typed, resumed: "下一步" over the first 12 steps, the last
+    // 12 typed, "完成". The question names 第1～12步; "保留" keeps their readings as they stood,
+    // "清除" leaves them blank, "返回" (or the box closed) keeps the run open on its step until
+    // it is answered; the twelve typed come back whatever the answer.
+    void resumeAsksAboutStoredReadings_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("保留") << QList<int>{0} << true;
+        QTest::newRow("清除") << QList<int>{1} << false;
+        QTest::newRow("返回, then 清除") << QList<int>{-1, 1} << false;
+    }
+    void resumeAsksAboutStoredReadings()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(bool, kept);
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        WdbsqRig editor(WdbsqConfig(), 0, 0);
+        fourPointsOf300(editor);
+        QTableWidget *grid = editor.part->grid();
+        for (int r = 3; r <= 8; ++r)
+            for (int c = 3; c <= 6; ++c)
+                typeCell(grid, r, c, QStringLiteral("9.%1").arg(r * 10 + c));
+        for (int choice : choices)
+            rig.env.seam.choices << choice;
+        const qsizetype asked = rig.env.seam.questions.size();
+        QStringList seen;
+        QString failure;
+        QTimer::singleShot(0, [&] {
+            auto *run = qobject_cast<Tfmsc *>(QApplication::activeModalWidget());
+            if (!run || !waitFor([&] { return run->setUpFinished(); }, 10000)) {
+                failure = QStringLiteral("no run window");
+                return;
+            }
+            for (int s = 0; s < 24 && failure.isEmpty(); ++s) {
+                if (!waitFor([&] { return named(rig.sim, "OS").size() >= 2 + s; }, 3000))
+                    failure = QStringLiteral("no output at step %1").arg(s + 1);
+                if (s >= 12)
+                    vftest::typeInto(run->readingEdit(), QStringLiteral("12.%1").arg(s));
+                if (s + 1 < 24)
+                    QTest::mouseClick(run->nextButton(), Qt::LeftButton);
+            }
+            for (int i = 0; i < choices.size() && run->isVisible(); ++i) {
+                QTest::mouseClick(run->finishButton(), Qt::LeftButton);
+                seen << QString::fromLatin1(run->isVisible() ? "open" : "closed");
+            }
+            if (run->isVisible())
+                run->reject();
+        });
+        QTest::mouseClick(editor.part->button(TestPages::Run), Qt::LeftButton);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QStringList closes(choices.size() - 1, QStringLiteral("open"));
+        QCOMPARE(seen, closes << QStringLiteral("closed"));
+        const QStringList questions = rig.env.seam.questions.mid(asked);
+        QCOMPARE(questions.size(), choices.size());
+        for (const QString &question : questions)
+            QVERIFY2(question.startsWith(QStringLiteral("第1～12步本次没有记录读数，记录中原有的读数保留吗？")),
+                     qPrintable(question));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        // Steps 1-12 are the first three series of four (rows 3-5), steps 13-24 the last three
+        // (rows 6-8).
+        for (int r = 3; r <= 8; ++r)
+            for (int c = 3; c <= 6; ++c) {
+                const QString cell = cellText(grid, r, c);
+                if (r > 5)
+                    QVERIFY2(cell.startsWith(QStringLiteral("12.")), qPrintable(cell));
+                else if (kept)
+                    QCOMPARE(cell.toDouble(), QStringLiteral("9.%1").arg(r * 10 + c).toDouble());
+                else
+                    QCOMPARE(cell, QString());
+            }
     }
 
     // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the

@@ -828,6 +828,37 @@ private slots:
                      (QStringList{"0.14", "-0.07", "0.10"}));
             QCOMPARE(editor.get("sz4"), QStringLiteral("0.14"));
 
+            // Resumed: steps 1 and 2 walked over, 3 to 5 typed again, step 4 first as "16.8O":
+            // "提交数据" names it and stays on step 4 showing it; corrected, the question names
+            // 第1～2步, and "保留" keeps their readings as the record holds them.
+            rig.env.seam.choices << 0;
+            QStringList mistyped;
+            WhenOpen<Tfmsc026scxh>([&](Tfmsc026scxh *panel) {
+                for (int step = 0; step < 5; ++step) {
+                    if (step >= 2)
+                        QTest::keyClicks(panel->row(4).value, step == 3 ? QStringLiteral("16.8O") : measured[step]);
+                    if (step < 4)
+                        QTest::mouseClick(panel->nextButton, Qt::LeftButton);
+                }
+                QTest::mouseClick(panel->submitButton, Qt::LeftButton);
+                mistyped << QString::fromLatin1(panel->isVisible() ? "open" : "closed") << QString::number(panel->StepNo)
+                         << panel->row(4).value->text();
+                panel->row(4).value->selectAll();
+                QTest::keyClicks(panel->row(4).value, measured[3]);
+                QTest::mouseClick(panel->submitButton, Qt::LeftButton);
+            });
+            const qsizetype asked = rig.env.seam.questions.size();
+            const qsizetype said = rig.env.seam.infos.size();
+            QTest::mouseClick(editor.part->auxButton(Tfmlljsbj::OutputSignal, 2), Qt::LeftButton);
+            QCOMPARE(mistyped, (QStringList{"open", "4", "16.8O"}));
+            QCOMPARE(rig.env.seam.infos.mid(said),
+                     QStringList{QStringLiteral("第4步 的“流量变送输出”中的“16.8O”不是有效的数字！")});
+            QCOMPARE(rig.env.seam.questions.size(), asked + 1);
+            QVERIFY2(rig.env.seam.questions.last().startsWith(QStringLiteral("第1～2步本次没有记录读数")),
+                     qPrintable(rig.env.seam.questions.last()));
+            QCOMPARE((QStringList{GridText(output, 2, 1), GridText(output, 2, 2), GridText(output, 2, 5)}),
+                     (QStringList{"7.2100", "10.4000", "20.0200"}));
+
             // Quantity control, typed: 10.02 at 10, 24.9 at 25, 50.1 at 50.
             QTableWidget *quantity = editor.part->quantityGrid();
             editor.editor.pages()->setCurrentIndex(editor.editor.pages()->count() - 1);

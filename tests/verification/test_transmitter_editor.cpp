@@ -75,6 +75,22 @@ QTableWidget *oneCyclePoints(YlbsqRig &rig)
     return rig.part->readingGrid();
 }
 
+const QStringList kPointOutputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
+
+// A record of the one-cycle transmitter with every reading at its point's output, computed and
+// saved; its id (0 when it was not saved).
+int storeRecordAtOutputs(const VerificationConfig &config)
+{
+    YlbsqRig e(config, 0, 0);
+    QTableWidget *grid = oneCyclePoints(e);
+    for (int k = 0; k < 5; ++k)
+        for (int c : {2, 3})
+            typeCell(grid, 3 + k, c, kPointOutputs.at(k));
+    QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+    QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+    return e.editor.result() == QDialog::Accepted ? e.editor.record().id() : 0;
+}
+
 } // namespace
 
 class TestYlbsqEditor : public QObject {
@@ -376,22 +392,9 @@ private slots:
         QVERIFY(rig.ok);
         rig.state.pressureReadings = {"0"};
         rig.state.measureReadings = {"8.000"};
-        int id = 0;
-        {
-            YlbsqRig e(config, 0, 0);
-            QTableWidget *grid = oneCyclePoints(e);
-            const QStringList outputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
-            for (int k = 0; k < 5; ++k)
-                for (int c : {2, 3})
-                    typeCell(grid, 3 + k, c, outputs.at(k));
-            QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
-            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
-            QCOMPARE(e.get("sz6"), QString("合格"));
-            QCOMPARE(e.get("sz7"), QString("合格"));
-            QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
-            QCOMPARE(e.editor.result(), int(QDialog::Accepted));
-            id = e.editor.record().id();
-        }
+        const int id = storeRecordAtOutputs(config);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("合格/合格"));
         const QString storedRow = QStringLiteral("select xz111||'/'||xz112||'/'||xz211||'/'||hcwc from szwd_subyljd4 "
                                                  "where fid=? and bzz='0.000'");
         QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
@@ -436,6 +439,86 @@ private slots:
         QCOMPARE(e.editor.result(), int(QDialog::Accepted));
         QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/8.000/4.000/0.000"));
         QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/合格"));
+    }
+
+    // A stored record (one cycle, ten steps, every reading at its point's output) resumed after
+    // the calibrator dropped out at step 6: 修改, 过程执行, "下一步" five times, steps 6-10
+    // recorded at 8.000 mA, 提交数据. The question names 第1～5步: "保留" keeps their stored
+    // readings as they were, so that computed and saved the first point holds its stored rising
+    // 4.000 beside the new falling 8.000 (error by hand 8.000 − 4 = +4.000, hysteresis
+    // |4.000 − 8.000| = 4.000); "清除" hands them back blank and nothing is saved; "返回" (the
+    // box closed) keeps the window open until one of them is chosen.
+    void resumedRunAsksAboutStoredReadings_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("保留") << QList<int>{0} << true;
+        QTest::newRow("清除") << QList<int>{1} << false;
+        QTest::newRow("返回, then 保留") << QList<int>{-1, 0} << true;
+    }
+    void resumedRunAsksAboutStoredReadings()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(bool, kept);
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", 1);
+        QVERIFY(rig.ok);
+        rig.state.pressureReadings = {"0"};
+        rig.state.measureReadings = {"8.000"};
+        const int id = storeRecordAtOutputs(config);
+        QVERIFY(id > 0);
+        const QString storedRow = QStringLiteral("select xz111||'/'||xz112||'/'||xz211||'/'||hcwc from szwd_subyljd4 "
+                                                 "where fid=? and bzz='0.000'");
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+
+        YlbsqRig e(config, id, 1);
+        QTableWidget *grid = e.part->readingGrid();
+        for (int choice : choices)
+            rig.env.seam.choices << choice;
+        const qsizetype asked = rig.env.seam.questions.size();
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            PressureSignalWindow *w = nullptr;
+            if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
+                return;
+            for (int step = 1; step <= 10; ++step) {
+                if (step > 1)
+                    QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+                if (step <= 5)
+                    continue;
+                QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
+                QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+            }
+            for (int i = 0; i < choices.size() && w->isVisible(); ++i) {
+                QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
+                seen << QString::fromLatin1(w->isVisible() ? "open" : "closed");
+            }
+            if (w->isVisible())
+                w->reject();
+        });
+        QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+        QStringList closes(choices.size() - 1, QStringLiteral("open"));
+        QCOMPARE(seen, closes << QStringLiteral("closed"));
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        const QStringList questions = rig.env.seam.questions.mid(asked);
+        QCOMPARE(questions.size(), choices.size());
+        for (const QString &question : questions)
+            QVERIFY2(question.startsWith(QStringLiteral("第1～5步本次没有记录读数，记录中原有的读数保留吗？")),
+                     qPrintable(question));
+        for (int k = 0; k < 5; ++k) {
+            QCOMPARE(cellText(grid, 3 + k, 2), kept ? kPointOutputs.at(k) : QString());
+            QCOMPARE(cellText(grid, 3 + k, 3), QString("8.000"));
+        }
+        if (!kept) {
+            QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
+            return;
+        }
+        QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 3, 8), QString("4.000"));
+        QCOMPARE(cellText(grid, 3, 9), QString("4.000"));
+        QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/8.000/4.000/4.000"));
     }
 
     void shippedBindingsFitTheEditor()

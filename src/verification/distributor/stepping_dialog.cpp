@@ -115,6 +115,17 @@ Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? 
     connect(button(QStringLiteral("记录")), &QPushButton::clicked, this, [this] { record(true); });
     connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
         record(false);
+        QList<bool> taken;
+        for (const RunStep &step : sequence_.steps())
+            taken << !IsBlank(step.reading);
+        const QList<int> untaken = UntakenStoredSteps(taken, stored_);
+        QPointer<Tfmsc2xh> self(this);
+        const StoredReadingsAnswer answer = AskStoredReadings(untaken);
+        if (!self || closing_ || answer == StoredReadingsAnswer::Back)
+            return;
+        if (answer == StoredReadingsAnswer::Keep)
+            for (int i : untaken)
+                sequence_.keep(i, stored_.at(i));
         accept();
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
@@ -149,10 +160,14 @@ Tfmsc2xh::~Tfmsc2xh() = default;
 
 void Tfmsc2xh::setSteps(const QList<RunStep> &steps)
 {
-    // What the steps held is an earlier run's: a step hands back only what this run recorded.
+    // What the steps held is an earlier run's: a step hands back only what this run recorded,
+    // or what the record holds where the operator keeps it at "提交数据".
     QList<RunStep> fresh = steps;
-    for (RunStep &step : fresh)
+    stored_.clear();
+    for (RunStep &step : fresh) {
+        stored_ << step.reading;
         step.reading.clear();
+    }
     sequence_ = SteppingSequence(fresh);
 }
 

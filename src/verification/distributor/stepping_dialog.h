@@ -7,8 +7,9 @@
 // changes. "记录" with none yet waits for it (the wait popup, up to the guard time for an
 // outstanding answer) and says so, each time, when none came. "提交数据" hands the readings
 // back (QDialog::Accepted).
-// Caller contract: create, set OutputUnit ("mA" or "V"), setSteps(), exec(); on Accepted read
-// steps() (each step's reading this run recorded, or none, in the order given). Any other result leaves the caller's data
+// Caller contract: create, set OutputUnit ("mA" or "V"), setSteps() with the readings the record
+// holds, exec(); on Accepted read steps() (each step's reading this run recorded, or none, or the
+// record's where the operator kept it when asked at "提交数据", in the order given). Any other result leaves the caller's data
 // as it was.
 #include "device_ops.h"
 #include "process_run.h"
@@ -121,6 +122,7 @@ private:
     DeviceTimer *timer_ = nullptr;
     HandBackGuard *handBack_ = nullptr;
     QString LastReading;
+    QStringList stored_; // the record's readings of the steps as setSteps was given them
     // Readings belong to the step whose input the calibrator confirmed before they were asked
     // for (StepReading); a step change makes the shown one no reading of the new step.
     int stepSerial_ = 0;          // counts the steps shown

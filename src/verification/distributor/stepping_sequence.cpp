@@ -150,6 +150,13 @@ void SteppingSequence::submit(const QString &live)
         steps_[index_].reading = live;
 }
 
+void SteppingSequence::keep(int index, const QString &stored)
+{
+    // A reading the step was given meanwhile is this run's and stays.
+    if (index >= 0 && index < steps_.size() && steps_[index].reading.trimmed().isEmpty())
+        steps_[index].reading = stored;
+}
+
 StepView SteppingSequence::show(const QString &message)
 {
     StepView view;

@@ -84,6 +84,9 @@ public:
     // measured signal ("请选择变送输出的信号类型！"). "提交数据" records without that check.
     Outcome record(const QString &live, bool measuredSignalChosen);
     void submit(const QString &live);
+    // The record's reading handed back unchanged for a step this run took none for, where the
+    // operator chose to keep it.
+    void keep(int index, const QString &stored);
 
     int current() const { return index_ + 1; }
     const QList<RunStep> &steps() const { return steps_; }

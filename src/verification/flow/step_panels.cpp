@@ -5,6 +5,9 @@
 #include "numtext.h"
 #include "publicfun.h"
 #include "calibrator_state.h"
+#include "grid_texts.h"
+#include "needed_readings.h"
+#include "process_run.h"
 #include "totalizer_math.h"
 
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace flow {
@@ -320,8 +324,77 @@ void StepPanel::NextStep()
 void StepPanel::Submit()
 {
     StoreStepReadings();
-    accept();
+    if (typedValuesHandBack() && askStoredReadings())
+        accept();
 }
+
+bool StepPanel::askStoredReadings()
+{
+    // A step counts as untaken where one of its readings that go back is blank while the
+    // record holds one there.
+    const auto untakenAt = [this](int i) {
+        for (const auto &[setNo, field] : handedBack()) {
+            if (setNo > setCount() || i >= set(setNo).size())
+                continue;
+            const StepRecord &record = set(setNo).at(i);
+            if (IsBlank(record.*field) && !IsBlank(record.stored) && !IsUnused(record.stored))
+                return true;
+        }
+        return false;
+    };
+    QList<int> untaken;
+    for (int i = 0; i < stepCount(); ++i)
+        if (untakenAt(i))
+            untaken << i;
+    QPointer<StepPanel> self(this);
+    const StoredReadingsAnswer answer = AskStoredReadings(untaken);
+    if (!self || closing() || answer == StoredReadingsAnswer::Back)
+        return false;
+    if (answer == StoredReadingsAnswer::Keep)
+        for (int i : untaken)
+            for (const auto &[setNo, field] : handedBack())
+                if (setNo <= setCount() && i < set(setNo).size()) {
+                    StepRecord &record = set(setNo)[i];
+                    if (IsBlank(record.*field) && !IsUnused(record.stored))
+                        record.*field = record.stored;
+                }
+    return true;
+}
+
+bool StepPanel::typedValuesHandBack()
+{
+    for (const TypedValue &v : typedValues()) {
+        if (ReadingHandsBack(v.text) || IsUnused(v.text))
+            continue;
+        const QString place = v.step > 0 ? PlaceName({QStringLiteral("第%1步").arg(v.step), v.name})
+                                         : QStringLiteral("“%1”").arg(v.name);
+        ShowInfo(gridtexts::NotANumberMessage(place, v.text));
+        if (v.step > 0 && v.step != StepNo && !closing()) {
+            StepNo = v.step;
+            ShowStep();
+        }
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The values of a set's field at every step, the shown step's from its edit, named by `name`
+// (the step's role where blank, "读数" without one) and left out where `taken` says the step takes none.
+QList<StepPanel::TypedValue> typedOf(const QStringList &texts, const ChannelStepSet &records, const QString &name,
+                                     const std::function<bool(const StepRecord &)> &taken = {})
+{
+    QList<StepPanel::TypedValue> values;
+    for (int i = 0; i < texts.size() && i < records.size(); ++i)
+        if (!taken || taken(records.at(i)))
+            values << StepPanel::TypedValue{
+                i + 1, !name.isEmpty() ? name : !IsBlank(records.at(i).lx) ? records.at(i).lx : QStringLiteral("读数"),
+                texts.at(i)};
+    return values;
+}
+
+} // namespace
 
 void StepPanel::ReadMeasuredChannel()
 {
@@ -427,6 +500,25 @@ QStringList Tfmsc026::readings() const
     return values;
 }
 
+QList<std::pair<int, QString StepRecord::*>> Tfmsc026::handedBack() const
+{
+    return {{5, &StepRecord::dqz}, {6, &StepRecord::dqz}, {7, &StepRecord::dqz}};
+}
+
+QList<StepPanel::TypedValue> Tfmsc026::typedValues() const
+{
+    // Channel 4's measurement stays with the panel; the reading rows hand back.
+    QList<TypedValue> values;
+    const auto add = [&](const ReadingRow &r, int setNo, bool blankExcludes) {
+        values << typedOf(typed(setNo, &StepRecord::dqz, r.reading), set(setNo), QString(),
+                          [blankExcludes](const StepRecord &record) { return readingOpen(record, blankExcludes); });
+    };
+    add(flowRow, 5, false);
+    add(heatRow, 6, true);
+    add(secondFlowRow, 7, true);
+    return values;
+}
+
 // --- accumulation --------------------------------------------------------------------------
 
 Tfmsc026lj::Tfmsc026lj(TBjb &link, QWidget *parent)
@@ -509,7 +601,13 @@ void Tfmsc026lj::Submit()
         ShowInfo(QStringLiteral("请输入终止值"));
         return;
     }
-    accept();
+    if (typedValuesHandBack())
+        accept();
+}
+
+QList<StepPanel::TypedValue> Tfmsc026lj::typedValues() const
+{
+    return {{0, QStringLiteral("初始值"), initialEdit->text()}, {0, QStringLiteral("终止值"), finalEdit->text()}};
 }
 
 QStringList Tfmsc026lj::readings() const
@@ -545,6 +643,20 @@ void Tfmsc026bc::StoreStepReadings()
     for (int n = 1; n <= 3; ++n)
         if (StepNo - 1 < set(n).size())
             set(n)[StepNo - 1].z1 = row(n).displayed->text();
+}
+
+QList<std::pair<int, QString StepRecord::*>> Tfmsc026bc::handedBack() const
+{
+    return {{1, &StepRecord::z1}, {2, &StepRecord::z1}, {3, &StepRecord::z1}};
+}
+
+QList<StepPanel::TypedValue> Tfmsc026bc::typedValues() const
+{
+    QList<TypedValue> values;
+    for (int n = 1; n <= 3; ++n)
+        values << typedOf(typed(n, &StepRecord::z1, row(n).displayed), set(n),
+                          QStringLiteral("通道%1 积算仪显示值").arg(n));
+    return values;
 }
 
 QStringList Tfmsc026bc::readings() const
@@ -604,6 +716,16 @@ void Tfmsc026scxh::StoreStepReadings()
 QStringList Tfmsc026scxh::readings() const
 {
     return typed(4, &StepRecord::dqz, row(4).value);
+}
+
+QList<std::pair<int, QString StepRecord::*>> Tfmsc026scxh::handedBack() const
+{
+    return {{4, &StepRecord::dqz}};
+}
+
+QList<StepPanel::TypedValue> Tfmsc026scxh::typedValues() const
+{
+    return typedOf(typed(4, &StepRecord::dqz, row(4).value), set(4), QString());
 }
 
 // --- manual control ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -35,6 +36,9 @@ struct StepRecord {
     QString dqz;   // the step's value: output value, or the reading
     QString bzz;   // reading rows: the standard value
     QString z1;    // compensation panel: the totalizer's displayed value
+    // The reading the record holds where this record's reading goes back (blank: none). The
+    // panel shows none of it: at "提交数据" it asks before clearing it for a step it took none for.
+    QString stored;
 };
 using ChannelStepSet = QList<StepRecord>;
 
@@ -101,6 +105,15 @@ public:
     // box and Esc ask before those typed since the panel opened go with it.
     virtual QStringList readings() const { return {}; }
 
+    // A value the operator typed (or read) into the panel: its step (1-based; 0 for a value of
+    // no step), the words naming it, and its text as it would hand back.
+    struct TypedValue {
+        int step = 0;
+        QString name;
+        QString text;
+    };
+    virtual QList<TypedValue> typedValues() const { return {}; }
+
 protected:
     StepPanel(TBjb &link, const QString &caption, int channels, int sets, bool stepButtons, QWidget *parent);
     void showEvent(QShowEvent *event) override;
@@ -120,6 +133,16 @@ protected:
     // The panel set a channel's output by hand: readings count from its confirmation on.
     void noteChannelOutput(bool set);
     QWidget *body() const { return body_; }
+    // Before the readings hand back: the first typed value that is neither blank, the unused
+    // mark, "超量程" nor a clean number is said, and its step shown so that only it is typed
+    // again; false then, and the panel stays open with everything typed.
+    bool typedValuesHandBack();
+    // The sets whose field goes back into the record, each with that field.
+    virtual QList<std::pair<int, QString StepRecord::*>> handedBack() const { return {}; }
+    // Before the readings hand back: the steps this run took none for whose record holds one
+    // (stored) are named and the operator asked (AskStoredReadings); "保留" puts the record's
+    // back, "清除" leaves them blank. False when the operator went back to the panel.
+    bool askStoredReadings();
 
 private:
     QList<ChannelStepSet> sets_;
@@ -146,9 +169,11 @@ public:
     QPushButton *readButton = nullptr;
     void StoreStepReadings() override;
     QStringList readings() const override;
+    QList<TypedValue> typedValues() const override;
 
 protected:
     void showReadings() override;
+    QList<std::pair<int, QString StepRecord::*>> handedBack() const override;
 };
 
 // Accumulated flow or heat: rest values, then the working values for the integration time
@@ -170,6 +195,7 @@ public:
     void AccumulationTick();
     void Submit() override;
     QStringList readings() const override; // the initial and final values
+    QList<TypedValue> typedValues() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -186,9 +212,11 @@ public:
     explicit Tfmsc026bc(TBjb &link, QWidget *parent = nullptr);
     void StoreStepReadings() override;
     QStringList readings() const override;
+    QList<TypedValue> typedValues() const override;
 
 protected:
     void showReadings() override;
+    QList<std::pair<int, QString StepRecord::*>> handedBack() const override;
 };
 
 // Output signal: channels 1-3 the inputs, channel 4 the totalizer's transmitted output.
@@ -202,6 +230,10 @@ public:
     void SendChannelOutput(int channel);
     void StoreStepReadings() override;
     QStringList readings() const override;
+    QList<TypedValue> typedValues() const override;
+
+protected:
+    QList<std::pair<int, QString StepRecord::*>> handedBack() const override;
 };
 
 // Free manual control of modules 1 to 4 by their kind.

@@ -286,6 +286,7 @@ void Tfmlljsbj::RunOutput()
         refuse(outcome);
         return;
     }
+    HoldOutputReadings(ReadTableGrid(output_), &sets);
     Tfmsc026scxh panel(*link(), &editor());
     PrepareRunPanel(panel, f);
     for (int n = 0; n < sets.size(); ++n)

@@ -149,10 +149,13 @@ QList<ChannelStepSet> InstantaneousRunSets(const TBjb &link, const TotalizerFiel
         StepRecord flow, heat, second;
         flow.lx = twoDensity ? QStringLiteral("积算仪显示值(流量-供)") : QStringLiteral("积算仪显示值(流量)");
         flow.bzz = Cell(points, n, kStandard);
+        flow.stored = Cell(points, n, kShown);
         second.lx = twoDensity ? QStringLiteral("积算仪显示值(流量-回)") : QStringLiteral("积算仪显示值(XX)");
         second.bzz = Cell(points, n, kStandard2);
+        second.stored = Cell(points, n, kShown2);
         heat.lx = QStringLiteral("积算仪显示值(热量)");
         heat.bzz = Cell(points, n, kHeatStandard);
+        heat.stored = Cell(points, n, kHeatShown);
         sets[4] << flow;
         sets[5] << heat;
         sets[6] << second;
@@ -200,8 +203,10 @@ QList<ChannelStepSet> CompensationRunSets(const TBjb &link, const QList<Companio
 {
     QList<ChannelStepSet> sets(5);
     for (int c = 0; c < qMin(int(companions.size()), kMaxRunCompanions); ++c)
-        for (int i = 0; i < kTestPoints; ++i)
+        for (int i = 0; i < kTestPoints; ++i) {
             sets[c] << CompanionStep(link, companions[c], CompensationStepValue(companions[c], Cell(rows, c * 3, i)));
+            sets[c].last().stored = Cell(rows, c * 3 + 1, i);
+        }
     return sets;
 }
 
@@ -228,6 +233,14 @@ Outcome OutputRunSets(const TBjb &link, const TotalizerFields &f, const QList<Co
         built[3] << MeasuredOutputStep(measureModule);
     *sets = built;
     return {};
+}
+
+void HoldOutputReadings(const gridtexts::Grid &rows, QList<ChannelStepSet> *sets)
+{
+    if (sets->size() < 4)
+        return;
+    for (int e = 0; e < kTestPoints && e < (*sets)[3].size(); ++e)
+        (*sets)[3][e].stored = Cell(rows, 1, e);
 }
 
 void TakeOutputReadings(const QList<ChannelStepSet> &sets, gridtexts::Grid *rows)

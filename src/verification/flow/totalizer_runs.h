@@ -45,7 +45,8 @@ int InstantHeatLevel(const TotalizerFields &f);
 QList<ChannelStepSet> InstantaneousRunSets(const TBjb &link, const TotalizerFields &f,
                                            const QList<Companion> &sortedCompanions, const gridtexts::Grid &points,
                                            int measureModule);
-// The readings of sets 5, 7 and 6 into the shown columns of the points.
+// The readings of sets 5, 7 and 6 into the shown columns of the points (the sets carry those
+// columns' texts as stored).
 void TakeInstantaneousReadings(const QList<ChannelStepSet> &sets, gridtexts::Grid *points);
 
 // The sets of the accumulated run: record 1 the rest values, record 2 (and 3 for heat) the
@@ -63,6 +64,8 @@ void TakeCompensationReadings(const QList<ChannelStepSet> &sets, int companions,
 Outcome OutputRunSets(const TBjb &link, const TotalizerFields &f, const QList<Companion> &companions,
                       int measureModule, QList<ChannelStepSet> *sets);
 void TakeOutputReadings(const QList<ChannelStepSet> &sets, gridtexts::Grid *rows);
+// The output row's readings as the record holds them, into the measured set (stored).
+void HoldOutputReadings(const gridtexts::Grid &rows, QList<ChannelStepSet> *sets);
 
 // Before the run confirmation: ljllyl from the first point whose compensation value equals sz6,
 // when that point has a signal.

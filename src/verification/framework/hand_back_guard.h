@@ -23,3 +23,24 @@ public:
     // (restored from the task bar) has not opened anew.
     void remember();
 };
+
+// --- readings of the record a run did not take again ---------------------------------------------
+// A run hands back only the readings it took; a run resumed after a break (the calibrator lost
+// at step 6, steps 1-5 recorded and saved before) would otherwise clear what the record holds
+// for the steps it did not take again, unasked. At the hand-back the window names those steps
+// and asks.
+
+// The steps (0-based) this run took no reading for whose record holds one.
+QList<int> UntakenStoredSteps(const QList<bool> &takenHere, const QStringList &stored);
+// The steps as the operator counts them: "第1～5、8、10～12步".
+QString StepListText(const QList<int> &steps);
+// "第1～5步本次没有记录读数，记录中原有的读数保留吗？ ...": the steps named; nothing asked
+// for none.
+QString StoredReadingsQuestion(const QList<int> &steps);
+enum class StoredReadingsAnswer {
+    Keep,  // "保留": those readings stay as the record holds them
+    Clear, // "清除": those steps go back without a reading
+    Back,  // "返回" (also the box closed): nothing is handed back, the run stays open
+};
+// Asks about the steps; Keep without asking when there are none.
+StoredReadingsAnswer AskStoredReadings(const QList<int> &steps);

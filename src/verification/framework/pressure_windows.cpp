@@ -208,11 +208,17 @@ PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString
     });
     connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
         // It takes what the shown step has; "记录" is the press that waits. A step this run
-        // recorded nothing for hands back no value: what it held was an earlier run's.
+        // recorded nothing for hands back no value (what it held was an earlier run's), unless
+        // the operator keeps the record's reading there.
         record(false);
-        for (int row = 0; row < r_temp4.size(); ++row)
-            if (!recordedHere_.value(row))
-                r_temp4[row].clear();
+        QPointer<PressureSignalWindow> self(this);
+        const StoredReadingsAnswer answer = AskStoredReadings(UntakenStoredSteps(recordedHere_, r_temp4));
+        if (!self || closing_ || answer == StoredReadingsAnswer::Back)
+            return;
+        if (answer == StoredReadingsAnswer::Clear)
+            for (int row = 0; row < r_temp4.size(); ++row)
+                if (!recordedHere_.value(row))
+                    r_temp4[row].clear();
         accept();
     });
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);

@@ -8,7 +8,9 @@
 // Caller contract: create; append one row per step to r_temp3 (nominal pressure), r_temp5
 // (theoretical output) and r_temp4 (the reading the caller's grid holds); for Tfmsc386
 // optionally preselect row two's signal; exec(). On QDialog::Accepted ("提交数据") read
-// r_temp4 from the first row, one value per step: the reading this run recorded, or none.
+// r_temp4 from the first row, one value per step: the reading this run recorded, or none, or
+// the reading the caller handed in where the operator chose to keep it ("提交数据" asks when
+// steps this run recorded nothing for hold one: AskStoredReadings).
 #include "device_ops.h"
 #include "process_run.h"
 #include "calibrator_state.h"

@@ -2,6 +2,9 @@
 
 #include "binary_family.h"
 #include "device_link.h"
+#include "device_ops.h"
+#include "grid_texts.h"
+#include "needed_readings.h"
 #include "numtext.h"
 #include "publicfun.h"
 
@@ -44,9 +47,31 @@ StepTable RunStepTable(const QList<PlannedStep> &steps)
 {
     StepTable table;
     for (const PlannedStep &step : steps)
-        table << ProcessStep{step.output, IsBlank(step.mark) ? step.output : step.mark, QString(), step.field,
+        table << ProcessStep{step.output, IsBlank(step.mark) ? step.output : step.mark, step.stored, step.field,
                              step.stroke};
     return table;
+}
+
+bool ReadingHandsBack(const QString &text)
+{
+    double value = 0;
+    return IsBlank(text) || IsOverRange(text) || ParseDecimal(text.trimmed(), &value);
+}
+
+int FirstUnreadableStep(const StepTable &steps)
+{
+    for (int i = 0; i < steps.size(); ++i)
+        if (!steps[i].kept && !ReadingHandsBack(steps[i].ds))
+            return i;
+    return -1;
+}
+
+QString UnreadableStepMessage(const StepTable &steps, int index)
+{
+    const ProcessStep &step = steps.at(index);
+    return gridtexts::NotANumberMessage(
+        PlaceName({QStringLiteral("第%1步（检测点 %2，%3）").arg(index + 1).arg(step.bzd, step.xc), QStringLiteral("读数")}),
+        step.ds);
 }
 
 QString StepNotOutputMessage()
@@ -299,6 +324,15 @@ bool ProcessRun::previous()
     if (current_ <= 0)
         return false;
     --current_;
+    reached();
+    return true;
+}
+
+bool ProcessRun::go(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    current_ = index;
     reached();
     return true;
 }

@@ -12,15 +12,28 @@
 class QObject;
 
 // One step of a run, in the caller's order of appending: value to output, nominal point,
-// reading (blank until read), the caller's reading column ("w11", "bzd21") and the stroke text.
+// reading, the caller's reading column ("w11", "bzd21") and the stroke text. The caller may
+// hand in the reading its record holds for the step in ds: the run window takes it as an
+// earlier run's, shows none of it, and hands it back only where the operator chose to keep it
+// (kept then, and ds as it came in: the caller leaves the record's reading as it was).
 struct ProcessStep {
     QString jdd;
     QString bzd;
     QString ds;
     QString xh;
     QString xc;
+    bool kept = false;
 };
 using StepTable = QList<ProcessStep>;
+
+// What a run hands back as a step's reading: blank (none), the over-range word, or a clean
+// number. Anything else typed is refused before the window closes.
+bool ReadingHandsBack(const QString &text);
+// The first step this run gave a reading that does not hand back (ReadingHandsBack), -1 for
+// none; kept steps are the record's own and not checked.
+int FirstUnreadableStep(const StepTable &steps);
+// "第2步（检测点 25.00，上行程） 的“读数”中的“1O.5”不是有效的数字！" for step index.
+QString UnreadableStepMessage(const StepTable &steps, int index);
 
 // One step a module plans for the run window: the row of its grid the step reads for, the
 // column that receives the reading ("w11", "bzd21"), the stroke label, the value the
@@ -31,9 +44,11 @@ struct PlannedStep {
     QString stroke;
     QString output;
     QString mark;
+    QString stored; // the reading the record holds for the step (blank: none)
 };
-// The run window's steps, one per planned step in order, none with a reading: a step the
-// operator never reads stays blank and is never taken for a reading of 0.
+// The run window's steps, one per planned step in order, each with the reading its record
+// holds (the window takes none of it as this run's): a step the operator never reads hands
+// back blank, unless the operator keeps the record's reading, and is never taken for 0.
 StepTable RunStepTable(const QList<PlannedStep> &steps);
 
 // Messages the run shows.
@@ -151,6 +166,8 @@ public:
     bool next();
     // One step back; false at the first.
     bool previous();
+    // To the step at index (a step already reached); false when there is none such.
+    bool go(int index);
     bool previousEnabled() const { return current_ > 0; }
     bool nextEnabled() const { return current_ < count() - 1; }
     // "完成" becomes usable once the last step was shown and stays so.

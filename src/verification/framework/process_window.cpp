@@ -231,9 +231,14 @@ void Tfmsc::showEvent(QShowEvent *event)
         return;
     started_ = true;
     // What the caller's steps held is an earlier run's: a step shows and hands back only what
-    // this run read or had typed for it.
-    for (ProcessStep &step : r_sub)
+    // this run read or had typed for it, and what the record holds is kept aside for the
+    // question at "完成".
+    stored_.clear();
+    for (ProcessStep &step : r_sub) {
+        stored_ << step.ds;
         step.ds.clear();
+        step.kept = false;
+    }
     handBack_->remember();
     // The sequence pumps events while it waits, so it runs after the show has finished.
     QTimer::singleShot(0, this, &Tfmsc::openingSequence);
@@ -537,7 +542,45 @@ void Tfmsc::FinishRun()
 {
     if (!stepOutputSet(true))
         return;
+    // A typed reading that is no number is refused before the window goes, on its own step:
+    // only it is typed again, and nothing the run took is lost.
+    if (const int bad = FirstUnreadableStep(r_sub); bad >= 0) {
+        ShowInfo(UnreadableStepMessage(r_sub, bad));
+        showStepAt(bad);
+        return;
+    }
+    QList<bool> taken;
+    for (const ProcessStep &step : std::as_const(r_sub))
+        taken << !IsBlank(step.ds);
+    const QList<int> untaken = UntakenStoredSteps(taken, stored_);
+    QPointer<Tfmsc> self(this);
+    const StoredReadingsAnswer answer = AskStoredReadings(untaken);
+    if (!self || closing_)
+        return;
+    switch (answer) {
+    case StoredReadingsAnswer::Back:
+        return;
+    case StoredReadingsAnswer::Keep:
+        // A reading the step got while the question was open is this run's and stays.
+        for (int i : untaken)
+            if (IsBlank(r_sub[i].ds)) {
+                r_sub[i].ds = stored_.at(i);
+                r_sub[i].kept = true;
+            }
+        break;
+    case StoredReadingsAnswer::Clear:
+        break;
+    }
     accept();
+}
+
+void Tfmsc::showStepAt(int index)
+{
+    if (closing_ || !run_.go(index))
+        return;
+    ShowStep();
+    readingEdit_->selectAll();
+    readingEdit_->setFocus();
 }
 
 void Tfmsc::done(int result)

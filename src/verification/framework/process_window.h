@@ -3,15 +3,19 @@
 // through its test points. Caller contract, in this order: check the link; create the window;
 // set SignalType and, as needed, Compensation, MeasureSignalCode, SearchMode, AutoOffset,
 // ResumeFromLast, LoopPower (StepCount, GraduationName, WiringText are the caller's own);
-// write the unit into ldw; append the steps to r_sub in run order; exec(). Only "完成" gives
-// QDialog::Accepted; then the caller reads ds of every step of r_sub: what this run read or had
-// typed for the step, or none (what ds held before is an earlier run's).
+// write the unit into ldw; append the steps to r_sub in run order, each with the reading its
+// record holds in ds; exec(). Only "完成" gives QDialog::Accepted; then the caller reads ds of
+// every step of r_sub: what this run read or had typed for the step, or none (what ds held
+// before is an earlier run's), or, for a step marked kept, the record's reading as it came in.
+// "完成" refuses a typed reading that is no number on its step, and asks before the record's
+// readings of steps this run took none for are cleared (AskStoredReadings).
 #include "device_ops.h"
 #include "process_run.h"
 #include "step_reading.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -94,6 +98,8 @@ private:
     bool switchRange(const std::function<bool()> &keepGoing);
     void nudge(QToolButton *button, bool up);
     void loadStep();
+    // Shows the step at index, without outputting it (a typed reading is typed again there).
+    void showStepAt(int index);
     // True while the window may drive the calibrator: not closed, and the link is up (a lost
     // link is said once).
     bool mayDrive();
@@ -108,6 +114,7 @@ private:
 
     TBjb *link_;
     ProcessRun run_{&r_sub};
+    QStringList stored_; // the record's readings of the steps as the caller handed them in
     bool started_ = false;
     bool setUpDone_ = false;
     bool rangeSet_ = false; // the set-up reached the calibrator

@@ -237,7 +237,9 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!showRefusal(deviationSteps(rows, format, &steps), gridOf(Deviation)))
             return;
         // One count per scale line and cycle: four steps each.
-        if (!runCalibrator(RunStepTable(steps), {true, false, false, int(steps.size()) / 4}, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].field(s.field); };
+        if (!runCalibrator(RunStepTable(WithHeldReadings(steps, held)), {true, false, false, int(steps.size()) / 4},
+                           &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -248,7 +250,9 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), false, kFullRangeModuleMessage))
             return;
         const QList<analog::AnalogStep> steps = fullRangeSteps(rows, format);
-        if (!runCalibrator(RunStepTable(steps), {true, false, false, int(steps.size())}, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].field(s.field); };
+        if (!runCalibrator(RunStepTable(WithHeldReadings(steps, held)), {true, false, false, int(steps.size())},
+                           &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -259,7 +263,11 @@ void Tfmmnwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), true, kModuleMessage))
             return;
         const QList<indicator::RunStep> steps = indicator::SetPointSteps(rows, format);
-        if (!runCalibrator(RunStepTable(steps), {true, true, false, 2 * int(rows.size())}, &readings))
+        const auto held = [&rows](const PlannedStep &s) {
+            return s.field == QLatin1String("bzd1") ? rows[s.row].qhz1 : rows[s.row].qhz2;
+        };
+        if (!runCalibrator(RunStepTable(WithHeldReadings(steps, held)), {true, true, false, 2 * int(rows.size())},
+                           &readings))
             return;
         for (int i = 0; i < steps.size(); ++i) {
             indicator::SetPointRow &row = rows[steps[i].row];

@@ -347,7 +347,8 @@ void Tfmcusckybbj::RunProcess(Page page)
         for (const custom::NominalRow &row : rows)
             points << row.jdd;
         const QList<indicator::RunStep> steps = custom::NominalRunSteps(points, adjusted == kCustomAsLeft, format);
-        if (!runSteps(steps, false, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].field(s.field); };
+        if (!runSteps(WithHeldReadings(steps, held), false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -373,7 +374,8 @@ void Tfmcusckybbj::RunProcess(Page page)
         for (int k = 0; k < rows.size(); k += 3)
             setPoints << rows.at(k).sdd;
         const QList<indicator::RunStep> steps = custom::SetPointRunSteps(setPoints, cycles, format);
-        if (!runSteps(steps, true, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].field(s.field); };
+        if (!runSteps(WithHeldReadings(steps, held), true, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);

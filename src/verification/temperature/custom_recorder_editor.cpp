@@ -360,7 +360,9 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         return;
     }
     QStringList readings;
-    if (!runCalibrator(RunStepTable(steps), {false, false, false, int(steps.size())}, &readings))
+    const auto held = [&table](const PlannedStep &s) { return table.value(s.row, s.field); };
+    if (!runCalibrator(RunStepTable(WithHeldReadings(steps, held)), {false, false, false, int(steps.size())},
+                       &readings))
         return;
     for (int i = 0; i < steps.size(); ++i)
         table.setValue(steps[i].row, steps[i].field, readings.value(i));

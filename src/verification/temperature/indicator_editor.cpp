@@ -260,7 +260,8 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = NominalSteps(rows, format);
-        if (!run(steps, false, false, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].reading(s.field); };
+        if (!run(WithHeldReadings(steps, held), false, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].reading(steps[i].field) = readings.value(i);
@@ -271,7 +272,8 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = TransitionSteps(rows, format);
-        if (!run(steps, true, true, &readings))
+        const auto held = [&rows](const PlannedStep &s) { return *rows[s.row].field(s.field); };
+        if (!run(WithHeldReadings(steps, held), true, true, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
@@ -282,7 +284,10 @@ void Tfmszwdbj::RunProcess(Method method)
         if (!checkBeforeRun(int(rows.size()), method == SetPoint, kSzwdModuleMessage))
             return;
         const QList<RunStep> steps = SetPointSteps(rows, format);
-        if (!run(steps, true, false, &readings))
+        const auto held = [&rows](const PlannedStep &s) {
+            return s.field == QLatin1String("bzd1") ? rows[s.row].qhz1 : rows[s.row].qhz2;
+        };
+        if (!run(WithHeldReadings(steps, held), true, false, &readings))
             return;
         for (int i = 0; i < steps.size(); ++i) {
             SetPointRow &row = rows[steps[i].row];

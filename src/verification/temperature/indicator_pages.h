@@ -62,10 +62,22 @@ protected:
         int stepCount = 0;
     };
     // Runs the steps through the run window on the graduation's output type. True after
-    // "完成", with one reading per step, formatted with the value format; a reading typed as no
-    // number ("2O5") stays as typed, for the computation to refuse at its cell, never "0.00".
+    // "完成", with one reading per step, formatted with the value format, or the record's own
+    // (as the step carried it in) where the operator kept it; the window refuses a reading
+    // typed as no number ("2O5") on its step before it closes (were one to come, it stays as
+    // typed, for the computation to refuse at its cell, never "0.00").
     bool runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings);
 };
+
+// The planned steps, each with the reading the record holds where its reading goes back
+// (`held` reads that place): the run window keeps them aside and asks before it clears them.
+template <typename Held>
+QList<PlannedStep> WithHeldReadings(QList<PlannedStep> steps, Held &&held)
+{
+    for (PlannedStep &step : steps)
+        step.stored = held(step);
+    return steps;
+}
 
 // Gives a configuration the test pages of `Part` (an IndicatorTestPages).
 template <typename Part>

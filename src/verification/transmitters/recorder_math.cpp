@@ -169,7 +169,8 @@ StepTable ReadingSteps(const QList<RecorderPoint> &rows)
     QList<PlannedStep> steps;
     for (const SeriesStep &planned : RunPlan(rows))
         steps << PlannedStep{planned.point, QString::fromLatin1(planned.series->field),
-                             planned.series->rising ? kUp : kDown, rows[planned.point].bzz.trimmed()};
+                             planned.series->rising ? kUp : kDown, rows[planned.point].bzz.trimmed(), QString(),
+                             rows[planned.point].reading(QString::fromLatin1(planned.series->field))};
     return RunStepTable(steps);
 }
 
@@ -204,8 +205,8 @@ Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable
                 QStringLiteral("第%1个设定点“%2”不是有效的数字！").arg(i + 1).arg(rows[i].sdd.trimmed()),
                 QStringLiteral("sdd"));
         const QString value = FormatFloat(format, s);
-        out << PlannedStep{i, QStringLiteral("bzd1"), QStringLiteral("上切换"), value}
-            << PlannedStep{i, QStringLiteral("bzd2"), QStringLiteral("下切换"), value};
+        out << PlannedStep{i, QStringLiteral("bzd1"), QStringLiteral("上切换"), value, QString(), rows[i].qhz1}
+            << PlannedStep{i, QStringLiteral("bzd2"), QStringLiteral("下切换"), value, QString(), rows[i].qhz2};
     }
     *steps = RunStepTable(out);
     return {};

@@ -124,21 +124,23 @@ RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool al
 
 // Six series over the points of a part: upward first to last, downward last to first, three
 // times; a point gets no step in an upward series when its xz11 is "—" and none in a downward
-// series when its xz12 is "—". Each step outputs the point (bzz), reading "0".
+// series when its xz12 is "—". Each step outputs the point (bzz) and carries the reading its
+// field holds (the run window keeps it aside).
 StepTable ReadingSteps(const QList<RecorderPoint> &rows);
 
-// The recorded values of a finished reading run into the fields the steps name, as typed. A
-// blank value stays blank (no reading); one that is not a number refuses the run's readings,
+// The recorded values of a finished reading run into the fields the steps name, as typed (a
+// kept step: the field as it was). A blank value stays blank (no reading); one that is not a number refuses the run's readings,
 // naming the step, and the rows stay as they were; so does a step table that does not belong
 // to these rows.
 Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows);
 
 // Two steps a set point, in order: "上切换" (bzd1) then "下切换" (bzd2), each outputting the set
-// point formatted. A set point that is not a number stops, named.
+// point formatted, with the switching value its row holds. A set point that is not a number
+// stops, named.
 Outcome AlarmSteps(const QList<AlarmRow> &rows, const QString &format, StepTable *steps);
 
 // The switching values of a finished alarm run: qhz1 from the first step of a set point, qhz2
-// from the second, formatted. Blank stays blank; a value that is no number refuses all.
+// from the second, formatted (a kept step: as it was). Blank stays blank; a value that is no number refuses all.
 Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<AlarmRow> *rows);
 
 // --- errors -----------------------------------------------------------------------------------------

@@ -20,6 +20,12 @@ QString *StrokeReadings::field(const QString &name)
     return nullptr;
 }
 
+QString StrokeReadings::reading(const QString &name) const
+{
+    const QString *held = const_cast<StrokeReadings *>(this)->field(name);
+    return held ? *held : QString();
+}
+
 QString RunMismatchMessage()
 {
     return QStringLiteral("运行的步骤与检定点不符，读数未写入！");
@@ -32,17 +38,16 @@ Outcome ReadRunValues(const StepTable &steps, const std::function<QString(const 
     for (int i = 0; i < steps.size(); ++i) {
         const ProcessStep &step = steps[i];
         double value = 0;
-        if (IsBlank(step.ds))
+        if (step.kept)
+            out << step.ds; // the record's own reading, as it stands
+        else if (IsBlank(step.ds))
             out << QString();
         else if (IsOverRange(step.ds))
             out << OverRangeText(); // no reading, kept as the word: the computation names it
         else if (ParseDecimal(step.ds, &value))
             out << write(step.ds.trimmed(), value);
         else
-            return Outcome::fieldFailure(
-                BadNumberMessage(QStringLiteral("第%1步（检测点 %2，%3）").arg(i + 1).arg(step.bzd, step.xc),
-                                 QStringLiteral("读数"), step.ds),
-                QString());
+            return Outcome::fieldFailure(UnreadableStepMessage(steps, i), QString());
     }
     *values = out;
     return {};

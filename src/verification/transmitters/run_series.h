@@ -18,6 +18,8 @@ struct StrokeReadings {
     QString xz31, xz32; // third cycle
     // The reading field of that name, null for any other name.
     QString *field(const QString &name);
+    // The reading held in the field of that name, blank for any other name.
+    QString reading(const QString &name) const;
 };
 
 struct RunSeries {
@@ -55,9 +57,10 @@ Outcome CheckRun(RunKind kind, const RunContext &context);
 QString RunMismatchMessage();
 
 // The recorded values of a finished run, step by step, all read before any is written back:
-// a blank value stays blank (no reading), over range stays "超量程" (no reading either), a
-// number is written by write(text as typed, value), anything else refuses the whole run with a
-// message naming the step.
+// a kept step gives the record's reading as it came in, a blank value stays blank (no
+// reading), over range stays "超量程" (no reading either), a number is written by write(text as
+// typed, value), anything else refuses the whole run with a message naming the step (the run
+// window refuses such a value before it closes, so this is the last guard).
 Outcome ReadRunValues(const StepTable &steps, const std::function<QString(const QString &, double)> &write,
                       QStringList *values);
 

@@ -154,7 +154,8 @@ StepTable RunSteps(const QList<PointRow> &rows)
         for (int k = 0; k < n; ++k) {
             const int i = series.rising ? k : n - 1 - k;
             steps << PlannedStep{i, QString::fromLatin1(series.field), series.rising ? kUp : kDown,
-                                 PointText(rows[i].bzz, QStringLiteral("0.00"))};
+                                 PointText(rows[i].bzz, QStringLiteral("0.00")), QString(),
+                                 rows[i].reading(QString::fromLatin1(series.field))};
         }
     }
     return RunStepTable(steps);

@@ -92,11 +92,13 @@ Outcome SetPoints(const PointFields &fields, const QList<double> &points, const 
 QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily);
 
 // Six series over the points: rising 1..N, falling N..1, three times (6 × N steps), each with
-// the point formatted "0.00" as value and point, reading "0", the reading field and stroke.
+// the point formatted "0.00" as value and point, the reading the point's field holds (the run
+// window keeps it aside), the reading field and stroke.
 StepTable RunSteps(const QList<PointRow> &rows);
 
 // The readings of a finished run back into the rows: every step's reading, as a number
-// formatted with bd0, into the field it names of its point. A reading taken with "读取" is
+// formatted with bd0, into the field it names of its point; a kept step's reading stays as the
+// record holds it. A reading taken with "读取" is
 // already the absolute value of the measurement; a typed one keeps its sign. A blank reading stays blank (it
 // is no reading); one that is not a number refuses the whole run, naming the step, and the
 // rows stay as they were.
