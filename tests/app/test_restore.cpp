@@ -476,7 +476,10 @@ private Q_SLOTS:
     void randomDamages_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u, 4u})
+        // QK_RESTORE_SEED=n runs the damages of that seed alone (the one a failure printed).
+        const QByteArray chosen = qgetenv("QK_RESTORE_SEED");
+        const QList<quint32> seeds = chosen.isEmpty() ? QList<quint32>{1u, 2u, 3u, 4u} : QList<quint32>{chosen.toUInt()};
+        for (quint32 seed : seeds)
             QTest::addRow("seed %u", seed) << seed;
     }
     void randomDamages()
