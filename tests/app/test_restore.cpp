@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,12 +94,12 @@ QString dayCountsKept(QSqlDatabase db)
     return rowsOf(db, QStringLiteral("select djlx, day, n from szwd_day_count where n <> 0 order by 1, 2"));
 }
 
-// Every entry of the keyword index (term, record, column, position), as a digest.
-QByteArray keywordEntries(QSqlDatabase db)
+// Every entry of a full-text index (term, record, column, position), as a digest.
+QByteArray keywordEntries(QSqlDatabase db, const QString &table = QStringLiteral("szwd_keyword"))
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("create virtual table if not exists temp.restore_vocab "
-                               "using fts5vocab(main, szwd_keyword, instance)")))
+                               "using fts5vocab(main, %1, instance)").arg(table)))
         return "error: " + q.lastError().text().toUtf8();
     const QString rows = rowsOf(db, QStringLiteral("select term, doc, col, offset from temp.restore_vocab order by 1, 2, 3, 4"));
     q.exec(QStringLiteral("drop table temp.restore_vocab"));
@@ -462,6 +463,53 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(outcome, Outcome::Restored);
+    }
+
+    // Every table the schema's triggers write into (an upsert's DO UPDATE aside) is derived from
+    // the records, whatever its name: emptied in a backup, it comes out of the restore as the
+    // sound backup has it.
+    void everyDerivedTableIsMadeAgain()
+    {
+        TestEnv env(TestEnv::NotStarted);
+        const QString sound = env.path(QStringLiteral("sound.CF"));
+        QVERIFY(writeFile(sound, fixture().backup));
+        Probe probe(sound);
+        QStringList derived;
+        const QRegularExpression target(QStringLiteral("\\b(?:INSERT\\s+INTO|(?<!DO\\s)UPDATE|DELETE\\s+FROM)\\s+\"?(\\w+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        QSqlQuery q(probe.db());
+        QVERIFY(q.exec(QStringLiteral("select sql from sqlite_master where type = 'trigger'")));
+        while (q.next()) {
+            const QString trigger = q.value(0).toString();
+            const QString body = trigger.mid(trigger.indexOf(QStringLiteral(" BEGIN"), 0, Qt::CaseInsensitive));
+            for (const QRegularExpressionMatch &m : target.globalMatch(body))
+                if (!derived.contains(m.captured(1)))
+                    derived << m.captured(1);
+        }
+        QVERIFY2(derived.contains(QStringLiteral("szwd_keyword")) && derived.contains(QStringLiteral("szwd_day_count")),
+                 qPrintable(derived.join(u' ')));
+        const auto isVirtual = [&probe](const QString &table) {
+            return rowsOf(probe.db(), QStringLiteral("select sql from sqlite_master where name = '%1'").arg(table))
+                .startsWith(QLatin1String("CREATE VIRTUAL"));
+        };
+        const auto contents = [&isVirtual](QSqlDatabase db, const QString &table) {
+            return isVirtual(table) ? QString::fromUtf8(keywordEntries(db, table))
+                                    : rowsOf(db, QStringLiteral("select * from %1 order by 1, 2, 3").arg(table));
+        };
+        for (const QString &table : std::as_const(derived)) {
+            const QString expected = contents(probe.db(), table);
+            QVERIFY2(!expected.isEmpty() && !expected.startsWith(QLatin1String("error")), qPrintable(table + expected));
+            const QString damaged = env.path(table + QStringLiteral(".CF"));
+            QVERIFY(writeFile(damaged, fixture().backup));
+            QVERIFY(damageBySql(damaged, {isVirtual(table) ? QStringLiteral("insert into %1 (%1) values ('delete-all')").arg(table)
+                                                           : QStringLiteral("delete from %1").arg(table)}));
+            QVERIFY(contents(Probe(damaged).db(), table) != expected);
+            const QString database = env.path(QStringLiteral("DB.db"));
+            QString why;
+            QVERIFY2(RestoreDatabaseFrom(damaged, database, nullptr, &why), qPrintable(why));
+            Probe restored(database);
+            QVERIFY2(contents(restored.db(), table) == expected, qPrintable(table));
+        }
     }
 };
 
