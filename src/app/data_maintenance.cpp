@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -67,12 +68,12 @@ bool copyInto(sqlite3 *source, const QString &targetPath, QString *error)
 {
     SqliteFile target(targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!target.isOpen()) {
-        setError(error, QStringLiteral("cannot open %1: %2").arg(targetPath, target.errorText()));
+        setError(error, QStringLiteral("无法新建文件“%1”：%2").arg(QDir::toNativeSeparators(targetPath), target.errorText()));
         return false;
     }
     sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source, "main");
     if (!backup) {
-        setError(error, QStringLiteral("backup not started: %1").arg(target.errorText()));
+        setError(error, QStringLiteral("无法开始复制：%1").arg(target.errorText()));
         return false;
     }
     int rc = SQLITE_OK;
@@ -84,11 +85,11 @@ bool copyInto(sqlite3 *source, const QString &targetPath, QString *error)
     }
     const int finish = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE || finish != SQLITE_OK) {
-        setError(error, QStringLiteral("copy failed: %1").arg(target.errorText()));
+        setError(error, QStringLiteral("复制失败：%1").arg(target.errorText()));
         return false;
     }
     if (!target.close()) {
-        setError(error, QStringLiteral("copy not closed: %1").arg(target.errorText()));
+        setError(error, QStringLiteral("副本未能写完：%1").arg(target.errorText()));
         return false;
     }
     return true;
@@ -123,6 +124,22 @@ public:
 private:
     QString path_;
     bool kept_ = false;
+};
+
+// Opens a file only to read it, as one that nothing changes meanwhile: SQLite then writes
+// nothing beside it (a file marked for write-ahead logging would otherwise get a -wal and a
+// -shm file next to the operator's backup, or not open at all on a write-protected stick).
+class ReadOnlyFile : public SqliteFile {
+public:
+    explicit ReadOnlyFile(const QString &path) : SqliteFile(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) {}
+
+private:
+    static QString immutableUri(const QString &path)
+    {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        url.setQuery(QStringLiteral("immutable=1"));
+        return url.toString(QUrl::FullyEncoded);
+    }
 };
 
 void closeMainDatabase()
@@ -190,18 +207,19 @@ bool BackupDatabaseTo(QSqlDatabase db, const QString &target, QString *error)
 
 bool IsProgramDatabase(const QString &path, QString *error)
 {
+    const QString shown = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {
-        setError(error, QStringLiteral("no file %1").arg(path));
+        setError(error, QStringLiteral("找不到文件“%1”").arg(shown));
         return false;
     }
-    SqliteFile file(path, SQLITE_OPEN_READONLY);
+    ReadOnlyFile file(path);
     if (!file.isOpen()) {
-        setError(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorText()));
+        setError(error, QStringLiteral("文件“%1”无法打开：%2").arg(shown, file.errorText()));
         return false;
     }
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(file.handle(), "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
-        setError(error, QStringLiteral("%1 is not a database: %2").arg(path, file.errorText()));
+        setError(error, QStringLiteral("文件“%1”不是数据库或已损坏：%2").arg(shown, file.errorText()));
         return false;
     }
     const bool stepped = sqlite3_step(statement) == SQLITE_ROW;
@@ -209,35 +227,106 @@ bool IsProgramDatabase(const QString &path, QString *error)
                                     : file.errorText();
     sqlite3_finalize(statement);
     if (!stepped || verdict != QLatin1String("ok")) {
-        setError(error, QStringLiteral("%1 is damaged: %2").arg(path, verdict));
+        qCWarning(lcMaintenance).noquote() << path << "fails the integrity check:" << verdict;
+        setError(error, QStringLiteral("文件“%1”已损坏（数据库完整性检查未通过）").arg(shown));
         return false;
     }
     // Everything the next start reads must be there, or that start could not even log in.
     const QStringList missing = MissingStartSchema(file.handle());
     if (!missing.isEmpty()) {
-        setError(error, QStringLiteral("%1 is not a complete database of this program (missing %2)")
-                            .arg(path, missing.join(QStringLiteral(", "))));
+        setError(error, QStringLiteral("文件“%1”不是本系统的完整数据库，缺少：%2")
+                            .arg(shown, missing.join(QStringLiteral("、"))));
         return false;
     }
     return true;
 }
+
+namespace {
+// Makes the copy one the program can use, before it replaces anything: in the rollback
+// journal the program runs with, taking a write (a file that SQLite would open only for
+// reading, such as one marked as written by a newer file format, is refused here instead of
+// at the next start), and with everything derived from the records made again from them, so
+// that a damaged keyword index or day count, which the integrity check does not see, never
+// hides records. All of it is one transaction on the copy.
+bool makeCopyUsable(const QString &path, const QString &backup, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(backup);
+    SqliteFile copy(path, SQLITE_OPEN_READWRITE);
+    if (!copy.isOpen()) {
+        setError(error, QStringLiteral("“%1”的副本无法以读写方式打开：%2").arg(shown, copy.errorText()));
+        return false;
+    }
+    const auto run = [&copy](const char *statement) {
+        return sqlite3_exec(copy.handle(), statement, nullptr, nullptr, nullptr);
+    };
+    const auto unwritable = [&](int rc) {
+        setError(error, rc == SQLITE_READONLY
+                            ? QStringLiteral("文件“%1”只能以只读方式打开（由更新的程序版本写成，或已损坏），本系统无法在其中保存")
+                                  .arg(shown)
+                            : QStringLiteral("文件“%1”的副本无法写入：%2").arg(shown, copy.errorText()));
+        return false;
+    };
+    // A copy marked for write-ahead logging would run so after the swap, with files of its
+    // own beside the database that a later restore would take for an unfinished journal.
+    if (const int rc = run("PRAGMA journal_mode = DELETE"); rc != SQLITE_OK)
+        return unwritable(rc);
+    if (sqlite3_db_readonly(copy.handle(), "main") == 1)
+        return unwritable(SQLITE_READONLY);
+    if (const int rc = run("BEGIN IMMEDIATE"); rc != SQLITE_OK)
+        return unwritable(rc);
+    int version = 0;
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(copy.handle(), "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            version = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    // Written again as it is, so that even a copy with nothing derived in it takes a write here.
+    const QByteArray keepVersion = "PRAGMA user_version = " + QByteArray::number(version);
+    if (const int rc = run(keepVersion.constData()); rc != SQLITE_OK) {
+        run("ROLLBACK");
+        return unwritable(rc);
+    }
+    QString why;
+    if (!RebuildDerivedTables(copy.handle(), &why)) {
+        run("ROLLBACK");
+        setError(error, QStringLiteral("文件“%1”的关键字索引或日计数已损坏，无法由记录重建：%2").arg(shown, why));
+        return false;
+    }
+    if (const int rc = run("COMMIT"); rc != SQLITE_OK) {
+        run("ROLLBACK");
+        return unwritable(rc);
+    }
+    if (!copy.close()) {
+        setError(error, QStringLiteral("“%1”的副本未能写完：%2").arg(shown, copy.errorText()));
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 bool RestoreDatabaseFrom(const QString &backup, const QString &databasePath,
                          const std::function<void()> &closeDatabase, QString *error)
 {
     if (!IsProgramDatabase(backup, error))
         return false;
+    const QString shownDatabase = QDir::toNativeSeparators(databasePath);
     SiblingTempFile temp(databasePath);
     if (!temp.isValid()) {
-        setError(error, QStringLiteral("cannot write beside %1").arg(databasePath));
+        setError(error, QStringLiteral("无法在数据库“%1”所在的文件夹写入").arg(shownDatabase));
         return false;
     }
     {
-        SqliteFile source(backup, SQLITE_OPEN_READONLY);
-        if (!source.isOpen() || !copyInto(source.handle(), temp.path(), error))
+        ReadOnlyFile source(backup);
+        if (!source.isOpen()) {
+            setError(error, QStringLiteral("文件“%1”无法打开：%2").arg(QDir::toNativeSeparators(backup), source.errorText()));
+            return false;
+        }
+        if (!copyInto(source.handle(), temp.path(), error))
             return false;
     }
-    if (!IsProgramDatabase(temp.path(), error))
+    if (!makeCopyUsable(temp.path(), backup, error) || !IsProgramDatabase(temp.path(), error))
         return false;
     if (QFileInfo::exists(databasePath))
         QFile::setPermissions(temp.path(), QFile::permissions(databasePath));
@@ -248,11 +337,11 @@ bool RestoreDatabaseFrom(const QString &backup, const QString &databasePath,
     // let SQLite apply that journal to the restored data.
     for (const char *suffix : {"-journal", "-wal"})
         if (QFileInfo::exists(databasePath + QLatin1String(suffix))) {
-            setError(error, QStringLiteral("%1 still has a journal").arg(databasePath));
+            setError(error, QStringLiteral("数据库“%1”旁还有未写完的日志文件").arg(shownDatabase));
             return false;
         }
     if (std::rename(QFile::encodeName(temp.path()).constData(), QFile::encodeName(databasePath).constData()) != 0) {
-        setError(error, QStringLiteral("cannot replace %1").arg(databasePath));
+        setError(error, QStringLiteral("无法替换数据库“%1”").arg(shownDatabase));
         return false;
     }
     temp.keep();
@@ -292,10 +381,12 @@ void RunRestore(const std::function<bool(const QString &reason)> &verify)
     if (chosen.isEmpty())
         return;
     ShowWait();
-    const bool done = RestoreDatabaseFrom(WithBackupExtension(chosen), dm->DatabasePath(), closeMainDatabase);
+    QString why;
+    const bool done = RestoreDatabaseFrom(WithBackupExtension(chosen), dm->DatabasePath(), closeMainDatabase, &why);
     HideWait();
+    // A refusal says why, so that the operator can choose another backup.
     ShowInfo(done ? QStringLiteral("还原成功，系统将自动退出，请重新运行本系统！")
-                  : QStringLiteral("还原失败，系统将自动退出，请重新运行本系统！"));
+                  : QStringLiteral("还原失败，系统将自动退出，请重新运行本系统！\n") + why);
     Ui().exitProgram(done ? 0 : 1);
 }
 

@@ -3,8 +3,8 @@
 // the restore. A backup is a consistent copy of the open database made with SQLite's online
 // backup, written under a temporary name and moved to the chosen name only when complete, and
 // it never replaces an existing file. A restore accepts only a file that is a sound database of
-// this program and swaps it in by an atomic rename, so the current database is either left
-// as it was or wholly replaced.
+// this program that the program can write, and swaps it in by an atomic rename, so the current
+// database is either left as it was or wholly replaced.
 #include <QDateTime>
 #include <QString>
 
@@ -27,8 +27,10 @@ QString WithBackupExtension(const QString &fileName);
 // table and column the start needs (MissingStartSchema).
 [[nodiscard]] bool IsProgramDatabase(const QString &path, QString *error = nullptr);
 // Replaces the database file by a copy of the backup: checks the backup, copies it beside the
-// database, calls closeDatabase, then renames the copy over the database. On any failure the
-// database file stays as it was.
+// database, makes the copy take a write with the tables derived from the records (keyword
+// index, day counts) filled again from its records (RebuildDerivedTables), checks it again,
+// calls closeDatabase, then renames the copy over the database. On any failure the database
+// file stays as it was and *error says why, in words for the operator.
 [[nodiscard]] bool RestoreDatabaseFrom(const QString &backup, const QString &databasePath,
                                        const std::function<void()> &closeDatabase, QString *error = nullptr);
 

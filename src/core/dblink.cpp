@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -489,6 +490,39 @@ sqlite3 *openShippedSchema()
     return shipped;
 }
 
+// The tables derived from the records, each with the statements that fill it again from them;
+// the shipped schema's triggers keep them in step in between.
+struct DerivedTable {
+    QString name;
+    QStringList refill;
+};
+QList<DerivedTable> derivedTables()
+{
+    const QString keyword = QStringLiteral("szwd_keyword");
+    return {
+        {keyword, {QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QuoteIdentifier(keyword))}},
+        {QStringLiteral("szwd_day_count"),
+         {QStringLiteral("DELETE FROM szwd_day_count"),
+          QStringLiteral("INSERT INTO szwd_day_count (djlx, day, n) SELECT djlx, substr(jdrq, 1, 10), count(*) "
+                         "FROM szwd WHERE djlx IS NOT NULL AND jdrq IS NOT NULL GROUP BY 1, 2")}},
+    };
+}
+
+// The statement text of each object of a kind ("table", "trigger") by name.
+QHash<QString, QString> schemaTexts(sqlite3 *db, const char *type)
+{
+    QHash<QString, QString> texts;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL", -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            texts.insert(textColumn(statement, 0), textColumn(statement, 1));
+    }
+    sqlite3_finalize(statement);
+    return texts;
+}
+
 int userVersion(sqlite3 *db)
 {
     sqlite3_stmt *statement = nullptr;
@@ -678,7 +712,7 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
         probe.addBindValue(name);
         return !probe.exec() || probe.next();
     };
-    QStringList created, tableStatements, indexStatements, triggerStatements, fullTextTables;
+    QStringList created, tableStatements, indexStatements, triggerStatements;
     QList<QStringList> laterIndexColumns;
     QStringList laterIndexTables;
     bool triggersMade = false;
@@ -686,8 +720,6 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
         const QString type = textColumn(objects, 0), name = textColumn(objects, 1);
         const QString table = textColumn(objects, 2), sql = textColumn(objects, 3);
         const bool virtualTable = textColumn(objects, 4) == QLatin1String("virtual");
-        if (virtualTable)
-            fullTextTables << name;
         if (type == QLatin1String("trigger")) {
             if (!exists(name)) {
                 triggerStatements << sql;
@@ -767,16 +799,61 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
             statements << seedStatements(connection, created, countersBegan);
         statements << QStringLiteral("PRAGMA user_version = %1").arg(kCountersSeededVersion);
     }
-    // A full-text table made now, or whose triggers were missing, is filled from its content
-    // table as that stands at the end of the upgrade; from then on its triggers keep it in step.
-    for (const QString &table : std::as_const(fullTextTables))
-        if (triggersMade || created.contains(table))
-            statements << QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QuoteIdentifier(table));
-    // So is the list's count of records per module and day.
-    if (triggersMade || created.contains(QStringLiteral("szwd_day_count"))) {
-        statements << QStringLiteral("DELETE FROM szwd_day_count")
-                   << QStringLiteral("INSERT INTO szwd_day_count (djlx, day, n) SELECT djlx, substr(jdrq, 1, 10), count(*) "
-                                     "FROM szwd WHERE djlx IS NOT NULL AND jdrq IS NOT NULL GROUP BY 1, 2");
+    // A table derived from the records (the keyword index, the day counts) made now, or whose
+    // triggers were missing, is filled from the records as they stand at the end of the upgrade;
+    // from then on its triggers keep it in step.
+    for (const DerivedTable &derived : derivedTables())
+        if (triggersMade || created.contains(derived.name))
+            statements << derived.refill;
+    return true;
+}
+
+bool RebuildDerivedTables(sqlite3 *db, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        qCWarning(lcDb).noquote() << "derived tables not rebuilt:" << why;
+        return false;
+    };
+    sqlite3 *shipped = openShippedSchema();
+    if (!shipped)
+        return fail(QStringLiteral("程序自带的数据库结构无法读取"));
+    auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
+    const auto exec = [db](const QString &statement) {
+        char *message = nullptr;
+        const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);
+        const QString why = rc == SQLITE_OK ? QString()
+                            : message       ? QString::fromUtf8(message)
+                                            : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        return why;
+    };
+    // The program makes no trigger but the shipped ones: any other text (a damaged one among
+    // them) would change the records or the derived tables on every later write.
+    const QHash<QString, QString> shippedTriggers = schemaTexts(shipped, "trigger");
+    const QHash<QString, QString> triggers = schemaTexts(db, "trigger");
+    for (auto t = triggers.cbegin(); t != triggers.cend(); ++t)
+        if (shippedTriggers.value(t.key()) != t.value())
+            if (const QString why = exec(QStringLiteral("DROP TRIGGER %1").arg(QuoteIdentifier(t.key()))); !why.isEmpty())
+                return fail(why);
+    // A derived table holds nothing but what its records give, so one that differs from the
+    // shipped definition is made again; its contents are filled again either way.
+    const QHash<QString, QString> shippedTables = schemaTexts(shipped, "table");
+    const QHash<QString, QString> tables = schemaTexts(db, "table");
+    for (const DerivedTable &derived : derivedTables()) {
+        if (!tables.contains(derived.name))
+            continue; // an older database: the next start's upgrade makes and fills it
+        if (!shippedTables.contains(derived.name))
+            return fail(QStringLiteral("程序自带的数据库结构缺少%1").arg(derived.name));
+        QStringList statements;
+        if (tables.value(derived.name) != shippedTables.value(derived.name))
+            statements << QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(derived.name))
+                       << shippedTables.value(derived.name);
+        statements << derived.refill;
+        for (const QString &statement : std::as_const(statements))
+            if (const QString why = exec(statement); !why.isEmpty())
+                return fail(QStringLiteral("%1（%2）").arg(why, derived.name));
     }
     return true;
 }

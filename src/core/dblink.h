@@ -33,6 +33,14 @@ QStringList MissingStartSchema(sqlite3 *db);
 QStringList MissingStartSchema(const QSqlDatabase &db);
 // The SQLite connection behind an open QSQLITE database, or nullptr.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
+// The tables derived from the records (the keyword index szwd_keyword, the day counts
+// szwd_day_count), kept in step by the shipped schema's triggers. Inside the caller's write
+// transaction on db: drops every trigger that is not word for word one the program ships (a
+// missing one is made, and the derived tables filled again, by the next start's upgrade), gives
+// each derived table the database has the shipped definition, and fills it again from the
+// records. A copy whose index or counts were damaged comes out equal to its records. False,
+// with the failing statement's reason in *error, when any of it fails.
+[[nodiscard]] bool RebuildDerivedTables(sqlite3 *db, QString *error = nullptr);
 
 // A list window's query: remembers its statement and parameters so it can run again
 // (searches, re-sorting by a column title).

@@ -745,7 +745,12 @@ private Q_SLOTS:
 
         env.seam.fileNames << file;
         RunRestore([](const QString &) { return true; });
-        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("还原失败，系统将自动退出，请重新运行本系统！")});
+        // The refusal says why, on a line of its own after the failure message.
+        QCOMPARE(env.seam.infos.size(), 1);
+        const QStringList lines = env.seam.infos.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("还原失败，系统将自动退出，请重新运行本系统！"));
+        QVERIFY2(lines.last().contains(QStringLiteral("bad.CF")), qPrintable(lines.last()));
         QCOMPARE(env.seam.exits, QList<int>{1});
         QCOMPARE(fileDigest(database), before);
         QCOMPARE(czyCount(QStringLiteral("留下")), 1);
