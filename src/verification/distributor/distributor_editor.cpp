@@ -368,7 +368,7 @@ void Tfmpdqbj::ComputeErrors()
 {
     ReadingGrid state = gridState();
     const Outcome outcome = distributor::ComputeErrors(fields(), &state, ValueFormat());
-    // Points computed before a stop keep their results.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     WriteGridCells(readingGrid(), state.cells);
     if (!outcome.ok) {
         showRefusal(outcome, readingGrid());
