@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(env->seam.infos, (QStringList{"请选择循环次数！", "请选择循环次数！"}));
     }
 
-    // A blank cycle reading is not a reading of 0: the computation stops naming the cell; the
-    // allowances are written, the results are not.
+    // A blank cycle reading is not a reading of 0: the computation stops naming the cell and
+    // writes nothing, neither the allowances nor the results.
     void blankReadingStopsTheComputation()
     {
         BzylfsqRig rig(config, 0, 0);
@@ -185,7 +185,7 @@ private slots:
         QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未填写")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 4);
         QCOMPARE(grid->currentColumn(), 5);
-        QCOMPARE(rig.get("scz3"), QString("±0.050"));
+        QVERIFY(rig.get("scz3").isEmpty());
         QVERIFY(rig.get("sz6").isEmpty());
         QVERIFY(cellText(grid, 4, 7).isEmpty());
     }

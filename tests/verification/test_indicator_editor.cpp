@@ -638,13 +638,21 @@ private Q_SLOTS:
             typeCell(grid, 7 + i, 6, "50");
         }
         typeCell(grid, 7, 3, "x"); // the second point stops the computation
+        const QList<QStringList> typed = GridCells(grid);
         rig.click(Tfmszwdbj::Transition, Tfmszwdbj::Compute);
         QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
+        // A computation that stops writes nothing, not even the results of the point before.
+        QCOMPARE(GridCells(grid), typed);
+        QCOMPARE(rig.get("sjzdwc"), QString());
+        // The stop mended, both points are computed.
+        env.seam.infos.clear();
+        typeCell(grid, 7, 3, "50");
+        rig.click(Tfmszwdbj::Transition, Tfmszwdbj::Compute);
+        QCOMPARE(env.seam.infos, QStringList());
         QCOMPARE(cellText(grid, 3, 9), QString("0.50"));
         QCOMPARE(cellText(grid, 4, 9), QString("0.20"));
         QCOMPARE(cellText(grid, 3, 4), QString("0.60"));
         QCOMPARE(cellText(grid, 3, 7), QString("0.30"));
-        QCOMPARE(rig.get("sjzdwc"), QString()); // not written after a stop
     }
 
     void setPointErrors()

@@ -28,6 +28,9 @@ TransmitterFields BaseTransmitter()
     f.sz0 = QStringLiteral("首次检定");
     f.scz2 = QStringLiteral("0.000");
     f.sfsj = QStringLiteral("0.5级");
+    f.lc0 = QStringLiteral("0");
+    f.lc1 = QStringLiteral("1");
+    f.lcdw = QStringLiteral("MPa");
     f.scz4 = QStringLiteral("4");
     f.scz5 = QStringLiteral("20");
     f.scz6 = QStringLiteral("mA");
@@ -45,8 +48,9 @@ void Change(TransmitterFields *f, const QString &changes)
         const QString name = change.section(u'=', 0, 0), value = change.section(u'=', 1);
         if (name == QLatin1String("cycles"))
             f->cycleCount = value.toInt();
-        QString *fields[] = {&f->sz0, &f->scz2, &f->sfsj, &f->scz4, &f->scz5, &f->scz6, &f->xh1, &f->zdyxwc};
-        const QStringList names{"sz0", "scz2", "sfsj", "scz4", "scz5", "scz6", "xh1", "zdyxwc"};
+        QString *fields[] = {&f->sz0,  &f->scz2, &f->sfsj, &f->scz4, &f->scz5,
+                             &f->scz6, &f->xh1,  &f->zdyxwc, &f->lc0, &f->lc1};
+        const QStringList names{"sz0", "scz2", "sfsj", "scz4", "scz5", "scz6", "xh1", "zdyxwc", "lc0", "lc1"};
         if (names.contains(name))
             *fields[names.indexOf(name)] = value;
     }
@@ -258,8 +262,8 @@ private Q_SLOTS:
             << "zdyxwc=不合格" << "0|4|4.00|4.00" << "0.00 0.00"
             << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | 静压允许:0.1mA，实测:0.2mA;\r\n";
         QTest::newRow("no points") << "" << "|" << " " << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | ";
-        // 10.025 − 10.0125 = 0.0125 exactly as decimals, written 0.013 (half away from zero).
-        QTest::newRow("decimal rounding") << "xh1=0.000" << "0|10.0125|10.025|10.0125" << "0.013 0.013"
+        // 4.0125 − 4 = 0.0125 exactly as decimals, written 0.013 (half away from zero).
+        QTest::newRow("decimal rounding") << "xh1=0.000" << "0|4|4.0125|4.000" << "0.013 0.013"
                                           << "±0.080 0.064 | 0.013 合格 | 0.013 合格 | ";
         QTest::newRow("blank value format") << "xh1=" << "0|4|4.011|4.0" << "0.01 0.01"
                                             << "±0.08 0.06 | 0.01 合格 | 0.01 合格 | ";
@@ -271,8 +275,10 @@ private Q_SLOTS:
         QTest::newRow("over range text")
             << "" << "0|4|4.01|4.02|||||old|old;1|20|超量程|20.01"
             << "old old;  ! 第2个检定点的“第一次正行程”中的“超量程”不是有效的数字！ @4,2" << "";
-        QTest::newRow("blank expected output")
-            << "" << "0||4.01|4.02" << "  ! 第1个检定点的“理论输出值”尚未填写，请填写后再计算（空白不按 0 计）！ @3,1" << "";
+        QTest::newRow("blank pressure of a row with readings skips the row")
+            << "" << "|4|4.01|4.02" << " " << "±0.08 0.06 | 0.00 合格 | 0.00 合格 | ";
+        QTest::newRow("pressure no number")
+            << "" << "0.O5|4|4.01|4.02|||||old|old" << "old old ! 第1个检定点的“实际压力值”中的“0.O5”不是有效的数字！ @3,0" << "";
     }
     void errors()
     {
@@ -308,6 +314,41 @@ private Q_SLOTS:
         QTest::newRow("output unit") << "scz6=" << "请输入正确的输出量程下限和上限，以及量程单位 scz6" << true;
         QTest::newRow("output limit") << "scz5=20mA" << "量程数据请输入正确的数字！ scz5" << true;
         QTest::newRow("no output span") << "scz5=4.0" << "请输入正确的输出量程下限和上限，以及量程单位 scz5" << true;
+        QTest::newRow("pressure range no number") << "lc1=1.O" << "量程数据请输入正确的数字！ lc1" << true;
+        QTest::newRow("pressure range blank") << "lc0=" << "请输入正确的量程下限和上限，以及量程单位 lc0" << true;
+    }
+
+    // The expected output of each point is worked afresh from its pressure and the ranges as
+    // they stand, whatever the grid held (a range changed after the points were set): by hand,
+    // (p − lc0) × (scz5 − scz4) / (lc1 − lc0) + scz4 in the value format.
+    void expectedOutputFromRanges_data()
+    {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("expected"); // column 1, then column 8, row by row
+        // Set for 0–1 MPa (1 → 20 mA), the range then made 0–1.6: 1 MPa gives 14 mA, error −2.
+        QTest::newRow("range widened") << "lc1=1.6" << "0|4|4|4;1|20|14|14;1.6|20|20|20"
+                                       << "4.00 0.00;14.00 0.00;20.00 0.00";
+        QTest::newRow("stale expected replaced") << "lc1=1.6" << "1|20|12|12" << "14.00 -2.00";
+        QTest::newRow("lower limit moved") << "lc0=-1;lc1=1" << "0|4|12.01|12.01" << "12.00 0.01";
+        QTest::newRow("format of the expected output") << "lc1=3;xh1=0.000" << "1|0|9.334|9.334" << "9.333 0.001";
+        QTest::newRow("reverse output") << "scz4=20;scz5=4;lc1=1.6" << "0.4|0|16|16" << "16.00 0.00";
+    }
+    void expectedOutputFromRanges()
+    {
+        QFETCH(QString, changes);
+        QFETCH(QString, grid);
+        QFETCH(QString, expected);
+        TransmitterFields f = BaseTransmitter();
+        f.sfsj = QStringLiteral("2.5级"); // the verdicts take no part here
+        Change(&f, changes);
+        Grid cells = MakeGrid(kPrecisionHeaderRows, kTransmitterColumns, grid);
+        TransmitterResult r;
+        QVERIFY(ComputeTransmitterErrors(f, &cells, &r).ok);
+        QStringList rows;
+        for (int row = kPrecisionHeaderRows; row < cells.size(); ++row)
+            rows << cells[row][1] + u' ' + cells[row][kTransmitterErrorColumn];
+        QCOMPARE(rows.join(u';'), expected);
     }
     void checks()
     {

@@ -104,7 +104,7 @@ private slots:
     }
 
     // A blank reading is not a reading of 0: the computation stops at the first blank cell it
-    // needs and points at it; the allowance is written, the results are not.
+    // needs and points at it, and writes nothing: neither the allowance nor the results.
     void blankReadingStopsTheComputation()
     {
         QtjyqRig rig(config, 0, 0);
@@ -118,7 +118,7 @@ private slots:
         QVERIFY2(env->seam.infos.first().contains(QStringLiteral("尚未填写")), qPrintable(env->seam.infos.first()));
         QCOMPARE(grid->currentRow(), 2);
         QCOMPARE(grid->currentColumn(), 3);
-        QCOMPARE(rig.get("scz6"), QString("±0.04"));
+        QVERIFY(rig.get("scz6").isEmpty());
         QVERIFY(rig.get("ljrlwd1").isEmpty());
         QVERIFY(cellText(grid, 2, 5).isEmpty());
     }

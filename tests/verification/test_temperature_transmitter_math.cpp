@@ -351,34 +351,65 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         QFETCH(QString, results);
         Grid grid = MakeGrid(columns);
-        const Outcome o = ComputeErrors(Range(), format, &grid);
+        const Outcome o = ComputeErrors(Range(), format, {}, &grid);
         QVERIFY2(o.ok, qPrintable(o.message));
         QCOMPARE(Results(grid), results);
+    }
+
+    // The figures a point's setting gave are worked afresh from the point, the ranges and the
+    // graduation as they stand, in the value format, from the exact values: rounded text of an
+    // earlier format ("2.0200" for 2.02 at 0.00) or of another range is never shown again.
+    // Electrical values of type K from the published table: 50 ℃ 2.023 mV, 100 ℃ 4.096 mV.
+    void pointFiguresWorkedAfresh()
+    {
+        const ReferenceValue typeK = [](double t, bool *ok) {
+            *ok = true;
+            return t == 50 ? 2.023 : t == 100 ? 4.096 : 0.0;
+        };
+        // Set at 0..200 ℃ and 0.00, the range then made 0..100 and the format 0.000.
+        Grid grid = MakeGrid(QStringLiteral("50|8.0000|12|12|12|12|12|12;100|12.0000|20|20|20|20|20|20"));
+        grid[kReferenceRow][3] = QStringLiteral("2.0200");
+        grid[kReferenceRow][4] = QStringLiteral("4.1000");
+        QVERIFY(ComputeErrors(Range(QStringLiteral("100")), QStringLiteral("0.000"), typeK, &grid).ok);
+        QCOMPARE(grid[kReferenceRow][3], QStringLiteral("2.023"));
+        QCOMPARE(grid[kReferenceRow][4], QStringLiteral("4.096"));
+        QCOMPARE(grid[kTheoreticalRow][3], QStringLiteral("12.000"));
+        QCOMPARE(grid[kTheoreticalRow][4], QStringLiteral("20.000"));
+        QCOMPARE(grid[kErrorRow][3], QStringLiteral("0.000\r(0.00℃)"));
+        // A lookup that fails stops the computation, writing nothing.
+        const ReferenceValue outside = [](double, bool *ok) {
+            *ok = false;
+            return 0.0;
+        };
+        const Grid before = grid;
+        const Outcome o = ComputeErrors(Range(), QStringLiteral("0.00"), outside, &grid);
+        QVERIFY(!o.ok);
+        QCOMPARE(o.field, QStringLiteral("fdh"));
+        QCOMPARE(grid, before);
     }
 
     void errorsStop()
     {
         const QString good = QStringLiteral("0|4|4|4|4|4|4|4");
-        // A blank reading is no reading: the computation stops at its column, naming it; the
-        // column to its left keeps its result, the one to its right is not computed.
+        // A blank reading is no reading: the computation stops at its column, naming it, and
+        // writes nothing, not even the columns to its left.
         Grid grid = MakeGrid(good + QStringLiteral(";50|12|12|12||12|12|12;") + good);
-        Outcome o = ComputeErrors(Range(), QStringLiteral("0.00"), &grid);
+        const Grid unstopped = grid;
+        Outcome o = ComputeErrors(Range(), QStringLiteral("0.00"), {}, &grid);
         QCOMPARE(o.message, QStringLiteral("被校点 50 的“第二次 上行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(o.row, kFirstReadingRow + 2);
         QCOMPARE(o.column, kFirstPointColumn + 1);
-        QCOMPARE(grid[kMeanRow][3], QStringLiteral("4.00"));
-        QVERIFY(grid[kMeanRow][4].isEmpty());
-        QVERIFY(grid[kMeanRow][5].isEmpty());
+        QCOMPARE(grid, unstopped);
 
-        // So is a blank theoretical output.
-        grid = MakeGrid(QStringLiteral("50||12|12|12|12|12|12"));
-        o = ComputeErrors(Range(), QStringLiteral("0.00"), &grid);
-        QCOMPARE(o.message, QStringLiteral("被校点 50 的“理论输出值”尚未填写，请填写后再计算（空白不按 0 计）！"));
-        QCOMPARE(o.row, kTheoreticalRow);
+        // A blank theoretical output is worked from the point: 50 ℃ of 0..200 onto 4..20 mA is 8.
+        grid = MakeGrid(QStringLiteral("50||8|8|8|8|8|8"));
+        QVERIFY(ComputeErrors(Range(), QStringLiteral("0.00"), {}, &grid).ok);
+        QCOMPARE(grid[kTheoreticalRow][3], QStringLiteral("8.00"));
+        QCOMPARE(grid[kMeanRow][3], QStringLiteral("8.00"));
 
         // A cell that is no number is quoted.
         grid = MakeGrid(QStringLiteral("50|12|12|12|12|12|12|1２"));
-        o = ComputeErrors(Range(), QStringLiteral("0.00"), &grid);
+        o = ComputeErrors(Range(), QStringLiteral("0.00"), {}, &grid);
         QCOMPARE(o.message, QStringLiteral("被校点 50 的“第三次 下行程”中的“1２”不是有效的数字！"));
         QCOMPARE(o.row, kFirstReadingRow + 5);
 
@@ -387,28 +418,28 @@ private Q_SLOTS:
         const Grid before = grid;
         RangeFields range = Range();
         range.yxwc = QStringLiteral("4.0");
-        o = ComputeErrors(range, QStringLiteral("0.00"), &grid);
+        o = ComputeErrors(range, QStringLiteral("0.00"), {}, &grid);
         QCOMPARE(o.message, QStringLiteral("输出量程的上限与下限相等，无法换算误差！"));
         QVERIFY(o.firstPage);
         QCOMPARE(grid, before);
 
         // Equal temperature limits would write every error as 0.00 ℃: refused the same way.
         range = Range(QStringLiteral("0"));
-        o = ComputeErrors(range, QStringLiteral("0.00"), &grid);
+        o = ComputeErrors(range, QStringLiteral("0.00"), {}, &grid);
         QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请输入正确的量程信息！ lc1"));
         QCOMPARE(grid, before);
 
         // Range fields must be numbers.
         range = Range();
         range.fbl = QStringLiteral("");
-        o = ComputeErrors(range, QStringLiteral("0.00"), &grid);
+        o = ComputeErrors(range, QStringLiteral("0.00"), {}, &grid);
         QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
         QCOMPARE(o.field, QStringLiteral("fbl"));
         QCOMPARE(grid, before);
 
         // A column without a point is left as it is, whatever it holds.
         grid = MakeGrid(QStringLiteral("|12|12|12|12|12|12|12;") + good);
-        QVERIFY(ComputeErrors(Range(), QStringLiteral("0.00"), &grid).ok);
+        QVERIFY(ComputeErrors(Range(), QStringLiteral("0.00"), {}, &grid).ok);
         QVERIFY(grid[kMeanRow][3].isEmpty());
         QCOMPARE(grid[kMeanRow][4], QStringLiteral("4.00"));
     }

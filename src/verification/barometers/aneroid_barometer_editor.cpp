@@ -378,8 +378,7 @@ void Tfmkhqybbj::ComputeCoefficient()
     const Outcome outcome = TemperatureCoefficient(text("lc0"), text("lc1"), &cells,
                                                    AneroidValueFormat(text("xh1")), &result);
     WriteGridCells(grid, cells);
-    // The differences are written even when equal temperatures leave no coefficient; the
-    // stored coefficient then stays.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     if (!result.sz6.isEmpty()) {
         editor().setFieldText(QStringLiteral("sz6"), result.sz6);
         editor().setFieldText(QStringLiteral("scz0"), result.scz0);

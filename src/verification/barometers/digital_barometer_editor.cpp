@@ -277,8 +277,7 @@ void Tfmqyjbj::ComputeErrors()
     Grid cells = GridCells(grid);
     DigitalResult result;
     const Outcome outcome = DigitalErrors(text("sfsj"), text("lc0"), text("lc1"), &cells, ValueFormat(), &result);
-    // Rows computed before a stop keep their results, and the allowance is written once the
-    // class and range pass.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     WriteGridCells(grid, cells);
     if (!result.fbl.isEmpty())
         editor().setFieldText(QStringLiteral("fbl"), result.fbl);

@@ -138,6 +138,11 @@ VerificationConfig PdqConfig()
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"scz0", "sz6", "scz1", "sz7"});
     UseTestPages<Tfmpdqbj>(config);
+    // The allowance its button works from the range and the class: a save refuses it as it was
+    // worked with another range or class, and the results worked with another allowance.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("jddj")}, QStringLiteral("计算"), {}, true,
+        {QStringLiteral("sfsj"), QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("lcdw")}};
     // The error and hysteresis of a point, kept on its upward row although they come from its
     // downward row as well: a loop's rows are compared together.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc"}, QStringLiteral("误差计算"),
@@ -196,7 +201,8 @@ Tfmpdqbj::Tfmpdqbj(VerificationEditor &editor) : TestPages(editor, QStringLitera
     if (auto *kind = qobject_cast<QComboBox *>(editor.control(QStringLiteral("xmlx"))); kind && kind->lineEdit())
         kind->lineEdit()->setReadOnly(true);
 
-    connect(allowedError_, &QPushButton::clicked, this, &Tfmpdqbj::ComputeAllowedError);
+    connect(allowedError_, &QPushButton::clicked, this,
+            [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
     connect(verdict_, &QPushButton::clicked, this, &Tfmpdqbj::DeriveVerdict);
     connect(loops_, &QSpinBox::valueChanged, this, [this] {
         if (!live_)
@@ -368,7 +374,7 @@ void Tfmpdqbj::ComputeErrors()
 {
     ReadingGrid state = gridState();
     const Outcome outcome = distributor::ComputeErrors(fields(), &state, ValueFormat());
-    // Points computed before a stop keep their results.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     WriteGridCells(readingGrid(), state.cells);
     if (!outcome.ok) {
         showRefusal(outcome, readingGrid());

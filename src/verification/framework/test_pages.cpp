@@ -150,9 +150,12 @@ void TestPages::runComputation(const QWidget *onPage, const std::function<void()
     const int refusals = editor_.refusalCount();
     editor_.ComputationStarts();
     compute();
-    editor_.ComputationEnds();
-    if (editor_.refusalCount() == refusals)
-        editor_.ResultsComputed(onPage);
+    // The grids read back as a save reads them may refuse a cell the computation did not read:
+    // the operator is told at the cell, and the computation counts as refused.
+    bool refused = editor_.refusalCount() != refusals;
+    if (!refused)
+        refused = !editor_.ResultsComputed(onPage) || editor_.refusalCount() != refusals;
+    editor_.ComputationEnds(refused);
 }
 
 void TestPages::placeBeside(const QString &column, QWidget *widget, bool before)

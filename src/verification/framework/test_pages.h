@@ -103,7 +103,8 @@ protected:
 
     // Runs a computation of the readings on a page (its button's work; onPage the page or a
     // control on it); when it refused nothing, the editor takes the readings as those the
-    // results belong to.
+    // results belong to; when it refused (or the grids could not be read back), whatever it
+    // wrote is put back.
     void runComputation(const QWidget *onPage, const std::function<void()> &compute);
 
     // Puts a widget (a unit label, a button) right of a field's control, or left of it.

@@ -155,3 +155,22 @@ void SetComputedRows(VerificationConfig &config, const QString &memoryName, int 
         table.resultRows = resultRows;
     });
 }
+
+QString SameListedItem(const QStringList &items, const QString &value)
+{
+    if (items.contains(value))
+        return value;
+    const auto bare = [](QString text) {
+        text.remove(u' ');
+        if (text.endsWith(QStringLiteral("级")))
+            text.chop(1);
+        return text;
+    };
+    const QString wanted = bare(value);
+    if (wanted.isEmpty())
+        return value;
+    for (const QString &item : items)
+        if (bare(item) == wanted)
+            return item;
+    return value;
+}

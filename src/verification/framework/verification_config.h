@@ -230,6 +230,15 @@ struct VerificationConfig {
         QString computation;
         // The object name of the grid that shows them; empty: the first result's control.
         QString gridName;
+        // The results are read by the module's other computations (an allowance its own button
+        // works from the range and the class, read by the verdicts): they count as inputs of
+        // every other computation, so that results worked with another allowance are refused
+        // at a save like results worked with another range.
+        bool readByOthers = false;
+        // The fields the results are worked from, when the computation reads only these (an
+        // allowance from the range and the class): a save compares these alone, whatever they
+        // hold; none: every field holding a number or a listed value, as for a reading table.
+        QStringList inputs;
     };
     QList<ComputedFields> computedFields;
 
@@ -262,6 +271,12 @@ void SetComputedRows(VerificationConfig &config, const QString &memoryName, int 
 // The fields every verification editor shows, with the component names and Tags the stored
 // report bindings use.
 QList<EditorField> CommonEditorFields();
+
+// The item of a list that names the same value as a value picked from another list of the field
+// (a list that changes with another field): the item itself, else the item that differs from it
+// only by the class mark "级" and blanks ("1.6(1.5)" and "1.6(1.5)级"); the value as it is when
+// the list has no such item.
+QString SameListedItem(const QStringList &items, const QString &value);
 
 // The field of a column, or nullptr.
 const EditorField *FindField(const VerificationConfig &config, const QString &column);

@@ -840,19 +840,23 @@ VerificationEditor::ComputedRows VerificationEditor::computedRows(const Verifica
     out.readings << readings;
     out.results << results;
     out.inputs = inputValues();
+    for (const QString &column : fields.inputs)
+        out.inputs.insert(column, fieldText(column).trimmed());
     return out;
 }
 
 QStringList VerificationEditor::inputColumns() const
 {
-    QSet<QString> computed = writtenSeen_;
+    QSet<QString> computed = writtenSeen_, readByOthers;
     for (const VerificationConfig::ComputedFields &fields : config().computedFields)
         for (const QStringList &columns : {fields.readings, fields.results})
             for (const QString &column : columns)
-                computed.insert(column);
+                (fields.readByOthers && columns == fields.results ? readByOthers : computed).insert(column);
     QStringList out;
     for (const EditorField &field : config().fields)
-        if (field.holds != FieldHolds::Text && !field.result && !computed.contains(field.column) && control(field.column))
+        if (control(field.column)
+            && (readByOthers.contains(field.column)
+                || (field.holds != FieldHolds::Text && !field.result && !computed.contains(field.column))))
             out << field.column;
     return out;
 }
@@ -890,23 +894,98 @@ void VerificationEditor::rememberComputed(int page)
             computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
 }
 
-void VerificationEditor::ResultsComputed(const QWidget *onPage)
+bool VerificationEditor::ResultsComputed(const QWidget *onPage)
 {
     const int index = pageOf(onPage);
+    if (index < 0)
+        return true;
     // The rows as the save will read them from the grids.
-    if (index < 0 || (config().readGrids && !config().readGrids(*this)))
-        return;
+    if (config().readGrids && !config().readGrids(*this))
+        return false;
     rememberComputed(index);
+    return true;
 }
 
+
+VerificationEditor::WorkState VerificationEditor::workState() const
+{
+    WorkState state;
+    state.master = record_.master;
+    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
+        state.fields.insert(it.key(), fieldText(it.key()));
+    for (const DetailTable &table : config().detailTables) {
+        QList<QStringList> rows;
+        if (const MemoryTable *held = memoryTable(table.memoryName))
+            for (int r = 0; r < held->rowCount(); ++r)
+                rows << held->row(r);
+        state.rows << rows;
+    }
+    for (QTableWidget *grid : findChildren<QTableWidget *>())
+        state.grids << WorkState::GridState{grid, grid->rowCount(), grid->columnCount(), GridCells(grid)};
+    return state;
+}
+
+void VerificationEditor::restoreWork(const WorkState &state)
+{
+    record_.master = state.master;
+    for (int t = 0; t < config().detailTables.size() && t < state.rows.size(); ++t) {
+        MemoryTable *held = memoryTable(config().detailTables.at(t).memoryName);
+        if (!held)
+            continue;
+        bool same = held->rowCount() == state.rows.at(t).size();
+        for (int r = 0; same && r < held->rowCount(); ++r)
+            same = held->row(r) == state.rows.at(t).at(r);
+        if (same)
+            continue;
+        held->clearRows();
+        for (const QStringList &row : state.rows.at(t))
+            held->appendRow(row);
+    }
+    for (const WorkState::GridState &saved : state.grids) {
+        QTableWidget *grid = saved.grid.data();
+        if (!grid)
+            continue;
+        if (grid->rowCount() != saved.rowCount)
+            grid->setRowCount(saved.rowCount);
+        if (grid->columnCount() != saved.columnCount)
+            grid->setColumnCount(saved.columnCount);
+        WriteGridCells(grid, saved.cells);
+    }
+    filling_ = true;
+    for (auto it = state.fields.constBegin(); it != state.fields.constEnd(); ++it)
+        if (fieldText(it.key()) != it.value())
+            setFieldText(it.key(), it.value());
+    filling_ = false;
+}
+
+void VerificationEditor::WorkStarts()
+{
+    // A computation run from within another is part of it.
+    if (computationDepth_++ == 0)
+        beforeComputation_ = workState();
+}
+
+void VerificationEditor::WorkEnds(bool refused)
+{
+    if (--computationDepth_ > 0)
+        return;
+    if (refused && beforeComputation_)
+        restoreWork(*beforeComputation_);
+    beforeComputation_.reset();
+}
 
 void VerificationEditor::ComputationStarts()
 {
-    inputsBefore_ = inputValues();
+    if (computationDepth_ == 0)
+        inputsBefore_ = inputValues();
+    WorkStarts();
 }
 
-void VerificationEditor::ComputationEnds()
+void VerificationEditor::ComputationEnds(bool refused)
 {
+    WorkEnds(refused);
+    if (computationDepth_ > 0)
+        return;
     // A field the computation itself wrote holds its result from now on, not an input.
     for (auto it = inputsBefore_.constBegin(); it != inputsBefore_.constEnd(); ++it)
         if (!computedresults::SameValue(fieldText(it.key()).trimmed(), it.value()))
@@ -942,10 +1021,15 @@ bool VerificationEditor::resultsCurrent()
         return refuseWith(place, QStringLiteral("%1已改动，“%2”中的结果还是改动前的结果，请先按“%3”重新计算，再保存！")
                                      .arg(field, pages_->tabText(pageOf(place)), computation));
     };
-    const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then) {
+    // A computation's own results are no input of it.
+    // Inputs marked for a computation are its only ones.
+    const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then,
+                           const QStringList &own = {}, const QStringList &marked = {}) {
         if (computedresults::AnyStale(now, then))
             return refuse(place, computation);
-        if (const QString column = computedresults::ChangedInput(inputsNow, then.inputs, inputs);
+        QStringList order = marked.isEmpty() ? inputs : marked;
+        order.removeIf([&own](const QString &column) { return own.contains(column); });
+        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order);
             !column.isEmpty() && computedresults::AnyStanding(now, then))
             return refuseInput(place, computation, column);
         return true;
@@ -960,7 +1044,8 @@ bool VerificationEditor::resultsCurrent()
         QWidget *place = computedPlace(fields);
         if (shown(place)
             && !check(place, fields.computation, computedRows(fields),
-                      computedFrom_.value(QStringLiteral("fields:") + fields.results.join(u','))))
+                      computedFrom_.value(QStringLiteral("fields:") + fields.results.join(u',')), fields.results,
+                      fields.inputs))
             return false;
     }
     return true;

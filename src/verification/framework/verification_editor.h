@@ -22,6 +22,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
+#include <QSqlRecord>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -149,11 +151,14 @@ public:
     // computation was seen to write): a save refuses results, not blank and as they were, whose
     // computation ran (or which were loaded) with another value of an input, naming the field
     // and the computation and bringing the computation's page forward.
-    void ResultsComputed(const QWidget *onPage);
+    // False when the grids could not be read back (the operator has been told why).
+    bool ResultsComputed(const QWidget *onPage);
     // Around a computation's work: the inputs before it, and the fields it wrote, learnt as its
-    // results once it ends (whether or not it refused).
+    // results once it ends. A computation that refused writes nothing: whatever it wrote before
+    // it stopped (fields, cells, rows) is put back as it stood when the computation started, so
+    // that no result of a stopped computation is saved beside readings it was not computed from.
     void ComputationStarts();
-    void ComputationEnds();
+    void ComputationEnds(bool refused = false);
     // Every refusal a rule of the editor shows (ShowRefusal) is counted, so that a caller can
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
@@ -244,6 +249,24 @@ private:
     QStringList inputColumns() const;
     QHash<QString, QString> inputValues() const;
     QHash<QString, QString> inputsBefore_;
+    // What a computation may write, as it stood when the computation started.
+    struct WorkState {
+        QSqlRecord master;
+        QHash<QString, QString> fields;
+        QList<QList<QStringList>> rows; // the reading tables' rows, in the configuration's order
+        struct GridState {
+            QPointer<QTableWidget> grid;
+            int rowCount = 0, columnCount = 0;
+            QList<QStringList> cells;
+        };
+        QList<GridState> grids;
+    };
+    WorkState workState() const;
+    void WorkStarts();
+    void WorkEnds(bool refused);
+    void restoreWork(const WorkState &state);
+    std::optional<WorkState> beforeComputation_;
+    int computationDepth_ = 0;
     QSet<QString> writtenSeen_;
     int refusals_ = 0;
 };

@@ -145,6 +145,11 @@ VerificationConfig SzyljConfig()
     MarkResults(config, {"scz0", "sz6", "fbl", "scz1", "sz7", "sz5", "scz2", "sz3", "xszbdl", "lmd", "scz9", "ljrlwd1", "ljrlwd2",
                          "scz3", "scz4", "scz5", "scz6", "scz7", "scz8"});
     UseTestPages<Tfmszyljbj>(config);
+    // The allowance its button works from the range and the class: a save refuses it as it was
+    // worked with another range or class, and the results worked with another allowance.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("jddj")}, QStringLiteral("计算"), {}, true,
+        {QStringLiteral("sfsj"), QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("lcdw")}};
     // Columns 9 to 12; the period-stability errors (3, 4) are typed.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc", "xz231", "xz232"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
@@ -206,7 +211,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "jlbh", "sz4", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3", "scz3",
                            "scz9"});
 
-    connect(allowedError_, &QPushButton::clicked, this, &Tfmszyljbj::ComputeAllowedError);
+    connect(allowedError_, &QPushButton::clicked, this,
+            [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
     connect(verdict_, &QPushButton::clicked, this, &Tfmszyljbj::DeriveVerdict);
     if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
         connect(type, &QComboBox::currentTextChanged, this, [this] {

@@ -339,7 +339,7 @@ void Tfmbzylfsqbj::ComputeErrors()
     GeneratorResult result;
     const Outcome outcome = ComputeGeneratorErrors(fields, &cells, &result);
     VerificationEditor &e = editor();
-    // The allowances and the means before a stop keep what was computed.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     if (!result.scz3.isEmpty()) {
         e.setFieldText(QStringLiteral("scz3"), result.scz3);
         e.setFieldText(QStringLiteral("scz5"), result.scz5);

@@ -138,6 +138,11 @@ VerificationConfig YljdConfig()
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"zdyxwc", "scz3", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3"});
     UseTestPages<Tfmyljdbj>(config);
+    // The allowance its button works from the range and the class: a save refuses it as it was
+    // worked with another range or class, and the results worked with another allowance.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("jddj")}, QStringLiteral("计算"), {}, true,
+        {QStringLiteral("jdff"), QStringLiteral("sz0"), QStringLiteral("sfsj"), QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("lcdw")}};
     const QString compute = QStringLiteral("误差计算");
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc", "hcwc", "szcz"}, compute, QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"hcwc", "szcz", "wc"}, compute, QStringLiteral("advs4"));
@@ -221,7 +226,8 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     bindFromFieldListOnly({"jdff", "sfsj", "lcdw", "szsg", "jlbh", "sz4", "bcfs", "scz0", "sz6", "scz1", "sz7", "scz2",
                            "sz3"});
 
-    connect(allowedError_, &QPushButton::clicked, this, &Tfmyljdbj::ComputeAllowedError);
+    connect(allowedError_, &QPushButton::clicked, this,
+            [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
     connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
     if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
         connect(type, &QComboBox::currentTextChanged, this, [this] {
@@ -279,9 +285,10 @@ void Tfmyljdbj::setClassList(const QStringList &classes)
     QComboBox *box = classBox();
     if (!box)
         return;
-    // The stored class stays as it is; only the offered items change.
+    // A class picked from the earlier list becomes the same class of the new one; a stored class
+    // the new list does not hold stays as it is (a save then asks for a class of the list).
     const QSignalBlocker block(box);
-    const QString shown = box->currentText();
+    const QString shown = SameListedItem(classes, box->currentText());
     box->clear();
     box->addItems(classes);
     box->setCurrentIndex(-1);
@@ -436,7 +443,7 @@ void Tfmyljdbj::ComputeErrors()
     ShowWait(kComputeWait);
     const Outcome outcome = pressure::ComputeErrors(layout, &cells, ValueFormat());
     HideWait();
-    // Rows computed before a stop keep their results.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     WriteGridCells(grid, cells);
     if (!outcome.ok) {
         showRefusal(outcome, grid);

@@ -287,7 +287,7 @@ void Tfmqtjyqbj::ComputeErrors(Page page)
     Grid cells = GridCells(grid);
     ReducerResult result;
     const Outcome outcome = ComputeReducerErrors(fieldsOf(page), &cells, &result);
-    // The allowance and the rows before a stop keep what was computed.
+    // A stop is refused whole: the editor puts back whatever was written before it.
     if (!result.allowed.isEmpty())
         editor().setFieldText(QLatin1String(gauge.allowed), result.allowed);
     WriteGridCells(grid, cells);

@@ -315,6 +315,9 @@ void Tfmylbsqbj::ComputeErrors()
     fields.sz0 = text("sz0");
     fields.scz2 = text("scz2");
     fields.sfsj = text("sfsj");
+    fields.lc0 = text("lc0");
+    fields.lc1 = text("lc1");
+    fields.lcdw = text("lcdw");
     fields.scz4 = text("scz4");
     fields.scz5 = text("scz5");
     fields.scz6 = text("scz6");

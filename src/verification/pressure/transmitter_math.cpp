@@ -130,6 +130,9 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     TransmitterClass percent;
     if (Outcome o = TransmitterClassTable().lookUp(f.sfsj, &percent); !o.ok)
         return o;
+    double lc0 = 0, lc1 = 0;
+    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw, &lc0, &lc1); !o.ok)
+        return o;
     double low = 0, high = 0;
     if (Outcome o = ReadOutputRange(f.scz4, f.scz5, f.scz6, &low, &high); !o.ok)
         return o;
@@ -139,6 +142,7 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     // Every cell is read before anything is written.
     struct PointResult {
         int row;
+        QString expected;
         double error;
         double hysteresis;
     };
@@ -148,10 +152,13 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     for (int r = kPrecisionHeaderRows; r < readings->size(); ++r) {
         if (cells.blank(r, 0))
             continue;
-        double expected = 0;
-        if (!cells.number(r, 1, &expected))
+        double pressure = 0;
+        if (!cells.number(r, 0, &pressure))
             return cells.failure();
-        PointResult point{r, 0, 0};
+        // As the points' setting works it, shown and used in the value format.
+        const QString expectedText = FormatFloat(format, Clean((pressure - lc0) * (high - low) / (lc1 - lc0) + low));
+        const double expected = expectedText.toDouble();
+        PointResult point{r, expectedText, 0, 0};
         for (int c = 0; c < f.cycleCount; ++c) {
             double up = 0, down = 0;
             if (!cells.number(r, 2 + 2 * c, &up) || !cells.number(r, 3 + 2 * c, &down))
@@ -170,6 +177,7 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     }
 
     for (const PointResult &p : points) {
+        SetCell(readings, p.row, 1, p.expected);
         SetCell(readings, p.row, kTransmitterErrorColumn, FormatFloat(format, Clean(p.error)));
         SetCell(readings, p.row, kTransmitterHysteresisColumn, FormatFloat(format, Clean(p.hysteresis)));
     }

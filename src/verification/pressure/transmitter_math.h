@@ -74,6 +74,7 @@ struct TransmitterFields {
     QString sz0;              // category
     QString scz2;             // resolution (must be chosen)
     QString sfsj;             // class
+    QString lc0, lc1, lcdw;   // pressure range and unit
     QString scz4, scz5, scz6; // output range and unit
     QString xh1;              // value format (ValueFormat)
     QString zdyxwc;           // static-pressure result, "不合格" adds its line
@@ -93,16 +94,20 @@ struct TransmitterResult {
 
 // "误差计算" on the grid as shown. Checks in order: cycle count, category
 // ("请选择基本信息中的类别（电动/气动）！"), resolution ("请选择分辨力!"), class
-// ("请选择准确度等级！", also for a class the table does not hold), the output range (blank, no number or no span, with the messages
-// of CheckTransmitterPointSetting; the pressure range takes no part). Then each data row
-// with a nominal pressure: the expected output and the readings of the chosen cycles must be
-// numbers (a blank reading is not 0, "超量程" is no reading: either stops naming the cell);
-// cells of later cycles are not read. The point's error starts at 0 and is replaced by
+// ("请选择准确度等级！", also for a class the table does not hold), the pressure range and the
+// output range (blank, no number or no span, with the messages of
+// CheckTransmitterPointSetting). Then each data row with a nominal pressure: the pressure and
+// the readings of the chosen cycles must be numbers (a blank reading is not 0, "超量程" is no
+// reading: either stops naming the cell); cells of later cycles are not read. The expected
+// output of a row is worked afresh from its pressure and the ranges as they stand, as
+// "检定点设定" works it, and written to column 1 in the value format: a range changed after the
+// points were set gives the expected outputs of the new range, never errors against the old
+// one. The errors are taken against the expected output as written. The point's error starts at 0 and is replaced by
 // up − E, then down − E, cycle after cycle, only by a strictly larger magnitude (the earlier
 // wins a tie, the sign goes with it); its hysteresis is the largest |up − down|. The largest
 // error and hysteresis over the points likewise (the earlier point wins a tie). An error or
-// hysteresis equal to its allowance passes. Columns 8 and 9 and *result are written only when
-// nothing stopped.
+// hysteresis equal to its allowance passes. Columns 1, 8 and 9 and *result are written only
+// when nothing stopped.
 Outcome ComputeTransmitterErrors(const TransmitterFields &fields, Grid *readings, TransmitterResult *result);
 // Which cells of the reading grid hold numbers (the actual pressure, the expected output and
 // every cycle's readings), named as the computation names them.

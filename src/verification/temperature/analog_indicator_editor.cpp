@@ -102,6 +102,11 @@ VerificationConfig MnwdConfig()
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"sjzdwc", "lmd"});
     UseIndicatorPart<Tfmmnwdbj>(config);
+    // The allowances 参数计算 works from the range, the resolution and the class: a save refuses
+    // them as they were worked with others, and the results worked with other ones.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("zdyxwc"), QStringLiteral("yxwc")}, QStringLiteral("参数计算"), {}, true,
+        {QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("fbl"), QStringLiteral("jddj")}};
     // The errors and hysteresis of a scale line in both methods.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc1", "wc2", "wc3", "wc4", "wc5", "wc6", "wc7", "wc8", "wc9", "hcwc"},
                        QStringLiteral("误差计算"), QStringLiteral("advs1"));
@@ -131,7 +136,8 @@ Tfmmnwdbj::Tfmmnwdbj(VerificationEditor &editor)
     allowedErrorButton_ = new QPushButton(QStringLiteral("参数计算"), &editor);
     allowedErrorButton_->setAutoDefault(false);
     placeBeside(QStringLiteral("yxwc"), allowedErrorButton_);
-    connect(allowedErrorButton_, &QPushButton::clicked, this, &Tfmmnwdbj::ComputeAllowedError);
+    connect(allowedErrorButton_, &QPushButton::clicked, this,
+            [this] { runComputation(allowedErrorButton_, [this] { ComputeAllowedError(); }); });
     connectFields();
 }
 

@@ -102,6 +102,12 @@ VerificationConfig SzwdConfig()
     // computation, so changing one asks for none.
     MarkResults(config, {"sz0", "sz1", "sz2", "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
     UseIndicatorPart<Tfmszwdbj>(config);
+    // The allowance 参数计算 works from the mode, the range, the resolution and the class: a
+    // save refuses it as it was worked with others, and the results worked with another one.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("yxwc")}, QStringLiteral("参数计算"), {}, true,
+        {QStringLiteral("jiezhi"), QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("fbl"),
+         QStringLiteral("zdyxwc"), QStringLiteral("jddj")}};
     // The error of a point; the errors and resolutions of a transition point.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp3"), {"wc1", "wc2", "wc3", "wc4", "fa1", "fa2", "fb1", "fb2"},
@@ -140,7 +146,8 @@ Tfmszwdbj::Tfmszwdbj(VerificationEditor &editor)
     line->addWidget(allowedErrorButton_);
     line->addWidget(jiezhi_);
     line->addStretch();
-    connect(allowedErrorButton_, &QPushButton::clicked, this, &Tfmszwdbj::ComputeAllowedError);
+    connect(allowedErrorButton_, &QPushButton::clicked, this,
+            [this] { runComputation(allowedErrorButton_, [this] { ComputeAllowedError(); }); });
 
     addMethodPage(Transition, kTransitionMethod, QStringLiteral("数据计算"), QStringLiteral("advs3"));
     addMethodPage(Nominal, kNominalMethod, QStringLiteral("误差计算"), QStringLiteral("advs1"));

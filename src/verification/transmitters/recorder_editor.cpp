@@ -140,6 +140,12 @@ VerificationConfig GygcConfig()
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"sjzdwc", "sz7", "xszbdl", "sz6"});
     UseTestPages<Tfmgygcbj>(config);
+    // The allowances its buttons work from the range and the class: a save refuses it as it was
+    // worked with another range or class, and the results worked with another allowance.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("zdyxwc"), QStringLiteral("bd0"), QStringLiteral("lmd"), QStringLiteral("bd1")},
+        QStringLiteral("计算"), {}, true,
+        {QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("sfsj"), QStringLiteral("jddj"), QStringLiteral("jdff")}};
     // The basic error and hysteresis of a point in both parts; the allowances and actual values
     // of a set point.
     for (const QString &rows : {kIndicationRows, kRecordingRows})
@@ -177,8 +183,9 @@ Tfmgygcbj::Tfmgygcbj(VerificationEditor &editor)
     recordingAllowance_ = new QPushButton(QStringLiteral("计算"), &editor);
     recordingAllowance_->setAutoDefault(false);
     placeBeside(QStringLiteral("bd0"), recordingAllowance_);
-    connect(allowance_, &QPushButton::clicked, this, &Tfmgygcbj::ComputeRecorderAllowances);
-    connect(recordingAllowance_, &QPushButton::clicked, this, &Tfmgygcbj::ComputeRecorderAllowances);
+    for (QPushButton *button : {allowance_, recordingAllowance_})
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { runComputation(button, [this] { ComputeRecorderAllowances(); }); });
 
     if (auto *graduation = qobject_cast<QComboBox *>(editor.control(QStringLiteral("fdh"))))
         connect(graduation, &QComboBox::currentTextChanged, this, &Tfmgygcbj::ApplyGraduation);
@@ -396,7 +403,9 @@ void Tfmgygcbj::ComputeReadingErrors()
     QTableWidget *grid = readingGrid();
     Grid cells = GridCells(grid);
     ReadingSummary summary;
-    if (!showRefusal(recorder::ComputeReadingErrors(ValueFormat(), &cells, &summary), grid))
+    if (!showRefusal(recorder::ComputeReadingErrors(ValueFormat(), &cells, &summary,
+                                                    transmitters::ReferenceLookup(transmitters::SplitGraduation(text("fdh")))),
+                     grid))
         return;
     WriteGridCells(grid, cells);
     editor().setFieldText(QStringLiteral("sjzdwc"), summary.sjzdwc);

@@ -311,7 +311,8 @@ gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid)
     return description;
 }
 
-Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary)
+Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary,
+                             const ReferenceValue &referenceValue)
 {
     // Computed on a copy: a cell that stops the computation leaves the grid as it was.
     Grid out = *grid;
@@ -328,6 +329,15 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
                 if (!ParseDecimal(cells.text(r, 1), &p))
                     return Outcome::cellFailure(BadNumberMessage(PartName(part), QStringLiteral("被检点"), cells.text(r, 1)),
                                                 r, 1);
+                if (referenceValue) {
+                    bool ok = true;
+                    const double value = referenceValue(p, &ok);
+                    if (!ok)
+                        return Outcome::fieldFailure(QString(), QStringLiteral("fdh"));
+                    SetCell(&out, r, 2,
+                            part == Part::Indication ? FormatFloat(QStringLiteral("0.000"), Clean(value))
+                                                     : GeneralNumberText(Clean(value)));
+                }
                 // readings[0..2] the upward strokes, [3..5] the downward ones.
                 double readings[6];
                 for (int i = 0; i < 6; ++i) {

@@ -158,8 +158,13 @@ struct ReadingSummary {
 // xz12, xz22, xz32, a later one replacing only when strictly larger; the hysteresis is
 // |(xz11 − xz12) + (xz21 − xz22) + (xz31 − xz32)| / 3; "—" counts as p. A block without a
 // point shows 0 in both. A blank reading or a cell that is no number stops the computation,
-// named, before any cell changes.
-Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary);
+// named, before any cell changes. With a lookup (a sensor graduation), each point's electrical
+// value (column 2) is worked afresh from the point and the graduation as they stand, as the
+// points' setting works it ("0.000" on the indication part, general form on the recording
+// part): a graduation changed after the points were set never leaves the old values beside the
+// errors; a lookup that fails stops the computation (the lookup has told the operator).
+Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary,
+                             const ReferenceValue &referenceValue = {});
 // Which cells of the reading grid hold numbers (every point and the readings under it) and of
 // the alarm grid (every set point and its switching values), named as the computations name
 // them (the grid given: the names read its points).

@@ -342,11 +342,14 @@ void Tfmwdbsqbj::ComputeErrors()
 {
     const bsq::RangeFields range{text("lc0"), text("lc1"), text("fbl"), text("yxwc")};
     bsq::Grid cells = GridCells(grid());
-    const bsq::Outcome outcome = bsq::ComputeErrors(range, bsq::ValueFormat(text("scz8")), &cells);
-    // The columns computed before a stop keep their results.
-    WriteGridCells(grid(), cells);
-    if (!outcome.ok)
+    const bsq::Outcome outcome =
+        bsq::ComputeErrors(range, bsq::ValueFormat(text("scz8")),
+                           transmitters::ReferenceLookup(transmitters::SplitGraduation(text("fdh"))), &cells);
+    if (!outcome.ok) {
         showRefusal(outcome, grid());
+        return;
+    }
+    WriteGridCells(grid(), cells);
 }
 
 void Tfmwdbsqbj::RenderGrid()

@@ -231,7 +231,8 @@ gridtexts::NumberCells ReadingNumberCells(const Grid &grid)
     return description;
 }
 
-Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid)
+Outcome ComputeErrors(const RangeFields &range, const QString &format, const ReferenceValue &referenceValue,
+                      Grid *grid)
 {
     double lc0 = 0, lc1 = 0, low = 0, high = 0;
     const std::pair<const QString &, double *> fields[] = {
@@ -247,16 +248,29 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
                                      true);
     const double k = (lc1 - lc0) / (high - low); // degrees per output unit
 
+    // Worked on a copy, handed back only when every column went through.
+    Grid out = *grid;
     for (int c = kFirstPointColumn; c < kGridColumns; ++c) {
         CellReader cells(*grid);
         // A column without a point holds no test point: it is neither computed nor saved.
         if (cells.blank(kPointRow, c))
             continue;
         const QString where = QStringLiteral("被校点 ") + cells.text(kPointRow, c).trimmed();
-        double theoretical = 0;
-        double x[6];
-        if (!cells.number(kTheoreticalRow, c, {where, QStringLiteral("理论输出值")}, &theoretical))
+        double point = 0;
+        if (!cells.number(kPointRow, c, {where, QStringLiteral("被校点")}, &point))
             return cells.failure();
+        if (referenceValue) {
+            bool ok = true;
+            const double value = referenceValue(point, &ok);
+            if (!ok)
+                return Outcome::fieldFailure(QString(), QStringLiteral("fdh")); // the lookup has told the operator
+            SetCell(&out, kReferenceRow, c, FormatFloat(format, Clean(value)));
+        }
+        const QString theoreticalText =
+            FormatFloat(format, Clean((point - lc0) * (high - low) / (lc1 - lc0) + low));
+        SetCell(&out, kTheoreticalRow, c, theoreticalText);
+        const double theoretical = theoreticalText.toDouble();
+        double x[6];
         for (int i = 0; i < 6; ++i)
             if (!cells.number(kFirstReadingRow + i, c, ReadingPlaceOf(cells, c, i), &x[i]))
                 return cells.failure();
@@ -269,12 +283,13 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *gri
             squares += (v - mean) * (v - mean);
         const double s = std::sqrt(squares / 5);
         const double error = Clean(mean - theoretical);
-        SetCell(grid, kMeanRow, c, FormatFloat(format, Clean(mean)));
-        SetCell(grid, kDeviationRow, c, FormatFloat(format, Clean(s / std::sqrt(6.0))));
-        SetCell(grid, kErrorRow, c,
+        SetCell(&out, kMeanRow, c, FormatFloat(format, Clean(mean)));
+        SetCell(&out, kDeviationRow, c, FormatFloat(format, Clean(s / std::sqrt(6.0))));
+        SetCell(&out, kErrorRow, c,
                 FormatFloat(format, error) + QStringLiteral("\r(") + FormatFloat(QStringLiteral("0.00"), Clean(error * k))
                     + QStringLiteral("℃)"));
     }
+    *grid = out;
     return {};
 }
 

@@ -110,14 +110,18 @@ struct RangeFields {
     QString lc0, lc1, fbl, yxwc;
 };
 
-// "误差计算": for every point column (row 0 not blank) from left to right, from the
-// theoretical output L and the six readings: mean (÷ 6) into row 9, the error mean − L with
-// its ℃ equivalent through k = (lc1 − lc0) / (yxwc − fbl) into row 11 (error, "\r(", e × k
-// "0.00", "℃)"), s/√6 with s the sample deviation (÷ 5) into row 10. Range fields that are no
-// numbers, an input range not running upwards and equal output limits stop before any cell
-// changes; a needed cell that is blank or
-// no number stops at its column, the columns to its left keeping their results.
-Outcome ComputeErrors(const RangeFields &range, const QString &format, Grid *grid);
+// "误差计算": for every point column (row 0 not blank) from left to right, the point's
+// electrical value (row 1, through referenceValue when there is one) and its theoretical output
+// L (row 2, the linear mapping of SetPoints) worked afresh from the point and the ranges as they
+// stand and shown in the value format from the exact values (a range, a graduation or a format
+// changed after the points were set gives the figures of the new ones); then from L as shown and
+// the six readings: mean (÷ 6) into row 9, the error mean − L with its ℃ equivalent through
+// k = (lc1 − lc0) / (yxwc − fbl) into row 11 (error, "\r(", e × k "0.00", "℃)"), s/√6 with s
+// the sample deviation (÷ 5) into row 10. Range fields that are no numbers, an input range not
+// running upwards and equal output limits stop, as does a needed cell that is blank or no
+// number (named) and a failed lookup; a computation that stops writes no cell.
+Outcome ComputeErrors(const RangeFields &range, const QString &format, const ReferenceValue &referenceValue,
+                      Grid *grid);
 // Which cells of the reading grid hold numbers: in every column with a point, the expected
 // output and the six readings, named by the point as the computation names them (the grid
 // given: the names read its points).
