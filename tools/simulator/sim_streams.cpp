@@ -33,8 +33,8 @@ BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
     : QObject(device), device_(device), timer_(new DeviceTimer(this))
 {
     connect(timer_, &DeviceTimer::timeout, this, [this] {
-        // One reading waits for the PC at a time, as the instrument keeps no queue of them.
-        if (measuring && !device_->busy())
+        // One reading waits for the PC at a time unless the instrument keeps a queue of them.
+        if (measuring && (queueDepth > 1 ? device_->waiting() < queueDepth : !device_->busy()))
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
     connect(device, &BinaryDevice::wakeReceived, this, [this] {
