@@ -843,11 +843,15 @@ private Q_SLOTS:
             stream.reportBeforeCommand = true;
         } else if (fault == "lost A0") {
             rig.sim.loseProgramAcksEvery = 3;
+            // A report measured before each output comes after its acknowledgement.
+            stream.reportBeforeCommand = true;
+            rig.sim.sendGapMs = 150;
         } else if (fault == "missed output") {
             rig.sim.missOutputEvery = 3;
             rig.sim.damagedReportInMissedWait = true;
         } else if (fault.startsWith("queued")) {
             stream.queueDepth = 2;
+            stream.reportBeforeCommand = true;
             rig.sim.wakeBehindPacket = true;
             if (fault.endsWith("corrupt"))
                 rig.sim.corruptEvery = 3;
