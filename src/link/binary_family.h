@@ -96,12 +96,14 @@ constexpr int kSlowLineByteMs = 45;
 // The instrument sends a packet of its own again when the program's 0xA0 has not come within
 // kInstrumentResendMs, kInstrumentSendAttempts times in all, and keeps at most
 // kInstrumentQueuedReports reports waiting to go, sending the next right behind the one before.
-// So the reports made before a moment reach the program within kReportSettleMs of the first of
-// them that comes after it, whatever was lost on the line (step_reading.h).
+// So the copies of the reports made before a moment follow each other within a resend time,
+// kInstrumentQueuedReports * kInstrumentSendAttempts of them at the most: all have come within
+// kReportSettleMs of the first of them that comes after that moment, whatever was lost on the
+// line (step_reading.h).
 constexpr int kInstrumentResendMs = 300;
 constexpr int kInstrumentSendAttempts = 3;
 constexpr int kInstrumentQueuedReports = 2;
-constexpr int kReportSettleMs = kInstrumentQueuedReports * kInstrumentSendAttempts * kInstrumentResendMs;
+constexpr int kReportSettleMs = (kInstrumentQueuedReports * kInstrumentSendAttempts - 1) * kInstrumentResendMs;
 
 // The command codes of the packets the instrument sends: readings 2, notebook device numbers 5,
 // notebook records 8, range and value answers 10 and 14, reference values 15, identity 39.

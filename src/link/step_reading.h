@@ -13,10 +13,10 @@
 //   report counts only when it was stored more than binproto::kReportSettleMs after the first
 //   report stored after the acknowledgement: the instrument sends a report again while the
 //   program's A0 does not reach it, up to three times 300 ms apart, and keeps up to two reports
-//   waiting, the second sent right behind the first; so the reports made before the output was
-//   set (queued before the command however late they go, repeated after a lost A0 or a damaged
-//   write, the second of two queued) have all come within that time of the first of them stored
-//   after the acknowledgement, and a report stored later was made after. Neither the order of
+//   waiting, the second sent right behind the first; so the copies of the reports made before
+//   the output was set (queued before the command however late they go, repeated after a lost
+//   A0 or a damaged write, the second of two queued) have all come within that time of the first
+//   of them stored after the acknowledgement, and a report stored later was made after. Neither the order of
 //   the reports nor their bytes tell a repeat (a steady instrument sends the same bytes every
 //   300 ms, each a new measurement): only the time does. The press waits the guard time for
 //   such a report and says so when none came.

@@ -793,6 +793,36 @@ private Q_SLOTS:
         QCOMPARE(reading.toDouble(), 5.0);
     }
 
+    // The rule by the clock: after the output's acknowledgement the instrument may still send
+    // the copies of reports made before it, two queued reports sent three times each, 300 ms
+    // apart: six copies from the first report stored after the acknowledgement on, the same
+    // bytes each time. None of them counts; a report with the same bytes stored later than those
+    // can be (a steady instrument's new measurement) is the step's reading.
+    void reportsCountOnceNoCopyOfAnEarlierOneCanCome()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        // 12.345 V: flag 4, digits 0x003039, the byte sum by hand.
+        const QByteArray report = bytes({8, 2, 1, 4, 0x00, 0x30, 0x39, 0, 0, 0x78});
+        const ReadingStamp acknowledged = rig.link.ReadingMark();
+        const qint64 start = devclock::now();
+        const auto at = [&](qint64 ms) {
+            if (start + ms > devclock::now())
+                qktest::wait(int(start + ms - devclock::now()));
+            rig.pty.write(report);
+            qktest::wait(5);
+        };
+        const int firstMs = 100;
+        for (int copy = 0; copy < binproto::kInstrumentQueuedReports * binproto::kInstrumentSendAttempts; ++copy) {
+            at(firstMs + copy * binproto::kInstrumentResendMs);
+            QVERIFY2(rig.link.MeasureValue == QLatin1String("12.345"), qPrintable(QString::number(copy)));
+            QVERIFY2(rig.link.ReadMeasurement(QString(), "4", false, acknowledged).isEmpty(), qPrintable(QString::number(copy)));
+        }
+        at(firstMs + 6 * binproto::kInstrumentResendMs);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "4", false, acknowledged), QStringLiteral("12.345"));
+        QCOMPARE(rig.pty.receivedBytes, QByteArray(7, '\xA0'));
+    }
+
     // A run of steps against a binary-family instrument that reports by itself every 300 ms
     // what it measures for its output (twice the output), with a fault of the line or of the
     // instrument: each step sets its output, then a press waits for its reading as a run
@@ -819,6 +849,7 @@ private Q_SLOTS:
         QTest::newRow("every third output missed, a damaged report in its wait") << "missed output" << 20 << 20;
         QTest::newRow("two reports queued, one write in three corrupted") << "queued, corrupt" << 20 << 20;
         QTest::newRow("two reports queued, every third A0 lost") << "queued, lost A0" << 20 << 20;
+        QTest::newRow("two reports queued, every third A0 lost with the next") << "queued, lost A0s" << 20 << 20;
         QTest::newRow("slow line, a byte every 20 ms") << "slow line" << 20 << 20;
     }
     void stepRunWithALineFault()
@@ -853,10 +884,15 @@ private Q_SLOTS:
             stream.queueDepth = 2;
             stream.reportBeforeCommand = true;
             rig.sim.wakeBehindPacket = true;
-            if (fault.endsWith("corrupt"))
+            rig.sim.sendGapMs = 150;
+            if (fault.endsWith("corrupt")) {
                 rig.sim.corruptEvery = 3;
-            else
+            } else if (fault.endsWith("A0s")) {
                 rig.sim.loseProgramAcksEvery = 3;
+                rig.sim.programAcksLostInARow = 2;
+            } else {
+                rig.sim.loseProgramAcksEvery = 3;
+            }
         } else if (fault == "slow line") {
             rig.sim.lineByteMs = 20;
         }

@@ -226,7 +226,10 @@ void BinaryDevice::controlByte(quint8 b)
         return;
     }
     if (b == kPcAck && tx_ == Tx::AwaitAck) {
-        if (loseProgramAcksEvery > 0 && ++programAcksCounted_ % loseProgramAcksEvery == 0) {
+        if (programAcksToLose_ == 0 && loseProgramAcksEvery > 0 && ++programAcksCounted_ % loseProgramAcksEvery == 0)
+            programAcksToLose_ = std::max(1, programAcksLostInARow);
+        if (programAcksToLose_ > 0) {
+            --programAcksToLose_;
             ++programAcksLost;
             return;
         }

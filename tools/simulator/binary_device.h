@@ -87,9 +87,11 @@ public:
     // A0), the count going round.
     int junkBeforeWrites = 0;
 
-    // > 0: every n-th 0xA0 the PC sends for one of its packets is lost on the line: the
-    // instrument sends that packet again once its wait is over.
+    // > 0: every n-th 0xA0 the PC sends for one of its packets is lost on the line, and the
+    // next programAcksLostInARow - 1 with it: the instrument sends that packet again once its
+    // wait is over.
     int loseProgramAcksEvery = 0;
+    int programAcksLostInARow = 1;
     int programAcksLost = 0;
     // > 0: every n-th output command (code 1) of the PC is missed: neither taken, carried out
     // nor acknowledged (the PC sends it again). With damagedReportInMissedWait a damaged report
@@ -167,6 +169,7 @@ private:
     int answersCounted_ = 0;
     int junkWrites_ = 0;
     int programAcksCounted_ = 0;
+    int programAcksToLose_ = 0; // of the run being lost
     int outputsCounted_ = 0;
     bool nextWoken_ = false; // the next packet's wake went behind the one being sent
     qint64 lineFreeMs_ = 0;  // slow line: when its last byte reaches the PC
