@@ -283,7 +283,7 @@ qint64 PacketGatherer::settlesIn(qint64 nowMs, int maxGapMs) const
     qint64 due = lastMs_ + maxGapMs + 1;
     if (!heldAck_) {
         const qint64 size = static_cast<std::uint8_t>(pending_.at(0)) + 2;
-        due = std::min(due, firstMs_ + maxGapMs + (size * kLineByteUs + 999) / 1000 + 1);
+        due = std::min(due, firstMs_ + maxGapMs + size * kSlowLineByteMs + 1);
     }
     return std::max<qint64>(0, due - nowMs);
 }
@@ -319,10 +319,10 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
 {
     const auto byte = [&bytes](qsizetype i) { return static_cast<std::uint8_t>(bytes.at(i)); };
     qsizetype at = 0;
-    // A packet that fails gives back all its bytes but the first: they are read on, as what
+    // Bytes that cannot begin a packet give back all but the first: they are read on, as what
     // came behind a false count byte (a byte of junk) may be the reply itself. A 0x0F that
-    // opened it was the acknowledgement (late, when no command waited for it).
-    const auto fail = [&](qsizetype size, const char *why) {
+    // opened them was the acknowledgement (late, when no command waited for it).
+    const auto readOnFromSecond = [&](qsizetype size, const char *why) {
         if (byte(at) == kAccepted) {
             items << Item{Item::Kind::Control, bytes.mid(at, 1)};
             ackAwaited = false;
@@ -367,17 +367,17 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
         }
         // A packet: count, command code, arguments, checksum.
         if (first == 0) {
-            fail(1, "packet without a command code");
+            readOnFromSecond(1, "packet without a command code");
             continue;
         }
         if (left > 1 && !IsInstrumentCommand(byte(at + 1))) {
-            fail(2, "packet of a command the instrument never sends");
+            readOnFromSecond(2, "packet of a command the instrument never sends");
             continue;
         }
         const qsizetype size = first + 2;
         if (left < size) {
             if (settled) {
-                fail(left, "packet shorter than its count");
+                readOnFromSecond(left, "packet shorter than its count");
                 continue;
             }
             pending_ = bytes.mid(at);
@@ -386,8 +386,10 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
             return;
         }
         const QByteArray packet = bytes.mid(at, size);
+        // Damaged on the line: dropped whole, no byte of it taken for anything.
         if (Checksum(packet.chopped(1)) != static_cast<std::uint8_t>(packet.back())) {
-            fail(size, "packet whose checksum fails");
+            drop(packet, "packet whose checksum fails");
+            at += size;
             continue;
         }
         items << Item{Item::Kind::Packet, packet};
@@ -686,6 +688,9 @@ void parseReading(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
     const QString value = p.at(kReadingOverRangeByte) > kOverRangeFlagLimit ? OverRangeMark() : p.value(3, 4);
     link.MeasureValue = value;
     link.MeasureStamp = link.StampReading();
+    link.ReportStamps.append(link.MeasureStamp);
+    while (link.ReportStamps.size() > TBjb::kKeptReportStamps)
+        link.ReportStamps.removeFirst();
     link.MeasureCode = QString::number(p.at(2));
     const QString &unit = link.MeasureUnit;
     if (unit.isEmpty() || unit == QLatin1String("V") || unit == QLatin1String("mV")) {

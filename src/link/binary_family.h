@@ -84,15 +84,26 @@ QString PacketHex(const QByteArray &bytes);
 QString CommandPacketText(int code, const QString &module, const QString &signal, const QString &value,
                           const QString &argA, const QString &argB);
 
-// The rest of a packet follows its first bytes at line rate; a packet whose rest has not come
-// this long after its last bytes (plus the port's reply delay) is short and fails.
-// The instrument sends a packet again when it gets no acknowledgement.
+// The bytes of a packet keep coming within kPacketGapMs of each other (plus the port's reply
+// delay): a line may hand them on a byte per read, as a USB serial adapter does at its latency
+// timer. A packet whose next byte has not come that long after its last is short and fails, and
+// so does one not whole kPacketGapMs (plus the reply delay) + kSlowLineByteMs per byte of its
+// size after its first byte: a byte of junk taken for a count would otherwise hold back every
+// reply behind it while replies keep coming.
 constexpr int kPacketGapMs = 50;
-// A byte's time on the line at 9600 baud, 8N1 (ten bits). A packet's bytes follow each other at
-// line rate: however its reads come, all of them are there kPacketGapMs (plus the reply delay)
-// after its first byte and its size's line time. A byte of junk taken for a count would
-// otherwise hold back every reply behind it while replies keep coming.
-constexpr int kLineByteUs = 1042;
+constexpr int kSlowLineByteMs = 45;
+
+// The instrument sends a packet of its own again when the program's 0xA0 has not come within
+// kInstrumentResendMs, kInstrumentSendAttempts times in all, and keeps at most
+// kInstrumentQueuedReports reports waiting to go, sending the next right behind the one before.
+// So the copies of the reports made before a moment follow each other within a resend time,
+// kInstrumentQueuedReports * kInstrumentSendAttempts of them at the most: all have come within
+// kReportSettleMs of the first of them that comes after that moment, whatever was lost on the
+// line (step_reading.h).
+constexpr int kInstrumentResendMs = 300;
+constexpr int kInstrumentSendAttempts = 3;
+constexpr int kInstrumentQueuedReports = 2;
+constexpr int kReportSettleMs = (kInstrumentQueuedReports * kInstrumentSendAttempts - 1) * kInstrumentResendMs;
 
 // The command codes of the packets the instrument sends: readings 2, notebook device numbers 5,
 // notebook records 8, range and value answers 10 and 14, reference values 15, identity 39.
@@ -116,24 +127,28 @@ bool IsInstrumentCommand(std::uint8_t code);
 //    checksum, so the packet is count + 2 bytes, handed on once all of them are there and its
 //    checksum (count, code and arguments summed modulo 256) holds, alone in its read or not;
 //    what follows it in the read is read on as the next item.
-// A packet fails when its count is 0, its command code is none the instrument sends, its rest
-// does not follow in time (see kPacketGapMs) or its checksum fails. A failing packet is logged
-// and never handed on, so it is never a value nor acknowledged and the instrument sends it
-// again; all its bytes but the first are read on (what came behind a byte of junk taken for a
-// count may be a whole reply), and a 0x0F that opened it is the acknowledgement.
+// A packet whose count, command code and length fit but whose checksum fails is damaged: it is
+// dropped whole, and no byte of it is ever taken for anything (an A0 or 0F inside a damaged
+// report is no acknowledgement, a 55 no wake, an F0 no wake's answer). Only bytes that cannot
+// begin such a packet are read on from their second byte: a count of 0, a command code the
+// instrument never sends, a packet still short at its time (see kPacketGapMs); what came
+// behind a byte of junk taken for a count may be a whole reply. A 0x0F that opened one of these
+// is the acknowledgement. A failing packet is logged and never handed on, so it is never a
+// value nor acknowledged and the instrument sends it again.
 class PacketGatherer {
 public:
     struct Item {
         enum class Kind { Control, ControlPair, Packet } kind = Kind::Control;
         QByteArray bytes;
     };
-    // What the read completes, in order of arrival; first, what waited longer than maxGapMs
-    // (see expire). nowMs is a steady clock; maxGapMs the time the rest of a packet may take;
-    // ackAwaited tells whether a command of the program waits for its acknowledgement now.
+    // What the read completes, in order of arrival; first, what waited too long (see expire).
+    // nowMs is a steady clock; maxGapMs the time the next byte of a packet may take (see
+    // kPacketGapMs); ackAwaited tells whether a command of the program waits for its
+    // acknowledgement now.
     QList<Item> take(const QByteArray &read, qint64 nowMs, int maxGapMs, bool ackAwaited);
-    // Settles what waited for its rest longer than maxGapMs: a 0x0F that nothing followed is
-    // the acknowledgement, a short packet fails and its bytes but the first are read on. The
-    // link calls it when that time has passed without a read.
+    // Settles what waited for its rest too long: a 0x0F that nothing followed is the
+    // acknowledgement, a short packet fails and its bytes but the first are read on. The link
+    // calls it when that time has passed without a read.
     QList<Item> expire(qint64 nowMs, int maxGapMs);
     // Milliseconds from nowMs until what waits is settled by expire (0: due now); -1 when
     // nothing waits.

@@ -126,6 +126,7 @@ void TBjb::ForgetConnection()
     PulseFrequency = 0;
     LoopPowerState = 0;
     clearStamp(MeasureStamp);
+    ReportStamps.clear();
     clearStamp(SecondStamp);
     clearStamp(OutputPressureStamp);
     LastReadingFault = ReadingFault::None;

@@ -583,6 +583,13 @@ qint64 DeviceLink::binarySettlesIn() const
 
 void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &items)
 {
+    // 0F and A0 acknowledge the command that waits for its acknowledgement, and nothing while
+    // none waits (a stray one would otherwise stand for the next command's).
+    const auto acknowledge = [this] {
+        if (ackAwaited_)
+            link_->CommandAcked = true;
+        ackAwaited_ = false; // a later 0F is a count again until the next packet goes
+    };
     for (const binproto::PacketGatherer::Item &item : items) {
         const auto byteAt = [&item](int i) { return static_cast<quint8>(item.bytes.at(i)); };
         using Kind = binproto::PacketGatherer::Item::Kind;
@@ -594,13 +601,11 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
                 link_->WakeAcked = true;
                 break;
             case 0x0F:
-                link_->CommandAcked = true;
-                ackAwaited_ = false; // a later 0F is a count again until the next packet goes
+                acknowledge();
                 break;
             case 0xA0:
-                link_->CommandAcked = true;
+                acknowledge();
                 link_->WakeAcked = false;
-                ackAwaited_ = false;
                 break;
             case 0x55:
                 SendWakeAck(); // the instrument wants to send
@@ -612,8 +617,7 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
         case Kind::ControlPair:
             logBinaryByte(byteAt(0));
             logBinaryByte(byteAt(1));
-            link_->CommandAcked = true;
-            ackAwaited_ = false;
+            acknowledge();
             SendWakeAck();
             break;
         case Kind::Packet:

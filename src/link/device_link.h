@@ -126,7 +126,8 @@ public:
 
     // A binary-family command waits for its acknowledgement (SendBinaryCommand, from its packet
     // on, until an acknowledgement came): a 0F where an item of a read begins is taken for it at
-    // once, whatever follows it, never as a packet's count.
+    // once, whatever follows it, never as a packet's count. A 0F or A0 sets CommandAcked only
+    // while a command waits.
     void awaitAcknowledgement(bool awaiting);
     // Milliseconds until the binary-family bytes that wait for what follows them are settled
     // (-1: none wait).

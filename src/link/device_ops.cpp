@@ -478,6 +478,19 @@ std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &sinc
     return r.answer;
 }
 
+// Whether the binary family's latest report counts for an output acknowledged at `since`: stored
+// more than kReportSettleMs after the first report stored after `since` (the rule and why:
+// step_reading.h). When every report kept came later, the oldest kept stands for that first.
+bool binaryReportCounts(const TBjb &line, const ReadingStamp &since)
+{
+    if (!StoredAfter(line.MeasureStamp, since))
+        return false;
+    for (const ReadingStamp &report : line.ReportStamps)
+        if (report.serial > since.serial)
+            return line.MeasureStamp.atMs - report.atMs > binproto::kReportSettleMs;
+    return false;
+}
+
 constexpr int kRecentConfirmations = 32; // confirmations kept for the windows to look up
 } // namespace
 
@@ -535,11 +548,7 @@ QString TBjb::ReadMeasurement(const QString &mask, const QString &moduleText, bo
     if (binaryFamily) {
         // The binary family reports its readings by itself: nothing is asked.
         PumpDelay(kReadMeasurementWaitMs);
-        // The first report stored after the step's output was acknowledged may have been queued
-        // before the command was carried out, or be the repeat of a report left unacknowledged
-        // before it; the instrument keeps one report waiting until it is acknowledged, and every
-        // report stored was acknowledged, so the next is newer (step_reading.h).
-        const bool fresh = since ? StoredAfter(MeasureStamp, *since) && MeasureStamp.previousSerial > since->serial
+        const bool fresh = since ? binaryReportCounts(*this, *since)
                                  : StoredAfter(MeasureStamp, called, kReadMeasurementWaitMs);
         if (!fresh)
             return QString();

@@ -10,12 +10,16 @@
 // - on a line that reports by itself the first report made after the output was set does not
 //   count, as it may hold a measurement begun before: a text calibrator's readings in remote
 //   operation within a report interval of the confirmation (TBjb::ReadMeasurement). A binary
-//   report counts only when the report stored before it arrived after the acknowledgement too:
-//   the instrument keeps one report waiting at a time and sends it again until the program
-//   acknowledges it, and the program acknowledges every report it stores, never one whose
-//   checksum fails. So the first report stored after the acknowledgement may be one
-//   queued before it, or the repeat of one the program left unacknowledged before it; the
-//   next was made after the first was acknowledged, after the output was set.
+//   report counts only when it was stored more than binproto::kReportSettleMs after the first
+//   report stored after the acknowledgement: the instrument sends a report again while the
+//   program's A0 does not reach it, up to three times 300 ms apart, and keeps up to two reports
+//   waiting, the second sent right behind the first; so the copies of the reports made before
+//   the output was set (queued before the command however late they go, repeated after a lost
+//   A0 or a damaged write, the second of two queued) have all come within that time of the first
+//   of them stored after the acknowledgement, and a report stored later was made after. Neither the order of
+//   the reports nor their bytes tell a repeat (a steady instrument sends the same bytes every
+//   300 ms, each a new measurement): only the time does. The press waits the guard time for
+//   such a report and says so when none came.
 // - an output unconfirmed for the guard time is sent again (the same value) when the window
 //   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
 //   oldest output awaiting one, so a lost one would leave each later output confirmed only by

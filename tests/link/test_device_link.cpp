@@ -340,6 +340,10 @@ private Q_SLOTS:
         rig.link.BinarySerial = true;
         rig.device.handleMainChunk(QByteArray::fromHex("55"));
         QVERIFY(waitFor([&] { return pty.receivedBytes == QByteArray::fromHex("F0"); }));
+        // The pair acknowledges the command that waits for it, and nothing while none waits.
+        rig.device.handleMainChunk(QByteArray::fromHex("A055"));
+        QVERIFY(!rig.link.CommandAcked);
+        rig.device.awaitAcknowledgement(true);
         rig.device.handleMainChunk(QByteArray::fromHex("A055"));
         QVERIFY(rig.link.CommandAcked);
         // A wake byte at the head of a read is a wake byte; what follows it starts a packet,
@@ -351,13 +355,13 @@ private Q_SLOTS:
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart]), 0x27);
         QCOMPARE(int(rig.link.PacketBuf[kPacketInStart + 3]), 0x03);
         QCOMPARE(rig.handler.packets, 1);
-        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:55", "S:F0",
+        QCOMPARE(rig.log, (QStringList{"   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:A0", "   R:55", "S:F0", "   R:55", "S:F0",
                                        "   R:04 27 01 02 03 31", "S:A0"}));
         // A read far longer than its count says is dropped, not acknowledged.
         rig.device.handleMainChunk(QByteArray(3000, '\x11'));
         QCOMPARE(rig.handler.packets, 1);
         QCOMPARE(rig.log.last(), QStringLiteral("S:A0"));
-        QCOMPARE(rig.log.size(), 9);
+        QCOMPARE(rig.log.size(), 12);
     }
 
     void portGoneIsReported()

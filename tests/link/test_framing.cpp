@@ -469,11 +469,11 @@ private Q_SLOTS:
         QCOMPARE(g.droppedPackets(), 0);
     }
 
-    // A packet that fails (short when its time is up, its checksum failing, count 0, a command
-    // the instrument never sends) is never handed on; all its bytes but the first are read on,
-    // so a control byte behind it is taken and a good packet behind it too, once what they
-    // joined has failed in turn. The failures counted by hand, one for each byte read as a count
-    // that failed.
+    // A packet that fails is never handed on. One whose checksum fails is dropped whole; of one
+    // that cannot be a packet of the instrument (short when its time is up, count 0, a command
+    // the instrument never sends) all bytes but the first are read on, so a control byte behind
+    // it is taken and a good packet behind it too, once what they joined has failed in turn.
+    // The failures counted by hand, one for each byte read as a count that failed.
     void badPacketsDropped_data()
     {
         QTest::addColumn<QByteArray>("first");
@@ -485,11 +485,10 @@ private Q_SLOTS:
         // The identity packet of the instrument, short by seven bytes: 0C, then 27 34 38 36 32,
         // each followed by no command of the instrument, and 33 alone fail.
         QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << QByteArray() << 200 << good << 7;
-        // 02 05 00 08 (sum 07), 05 00, 00, 08 01 fail; 01 02 joins the next read and fails
-        // (01 02 02), then 02 02 05 00 (sum 09): the good packet is next.
-        QTest::newRow("checksum fails, bytes behind") << hex("020500080102") << QByteArray() << 0 << good << 6;
-        // 02 05 00 08, 05 00, 00, 08 A0 fail; the A0 behind is the acknowledgement.
-        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << hex("A0") << 0 << good << 4;
+        // 02 05 00 08 (sum 07) fails whole, then 00.
+        QTest::newRow("checksum fails, count 0 behind") << hex("0205000800") << QByteArray() << 0 << good << 2;
+        // 02 05 00 08 fails whole; the A0 behind is the acknowledgement.
+        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << hex("A0") << 0 << good << 1;
         // 00 fails; 07 gathers the good packet into a packet of 7 that fails when its time is up.
         QTest::newRow("count 0") << hex("0007") << QByteArray() << 0 << good << 2;
     }

@@ -547,6 +547,7 @@ private Q_SLOTS:
             rig.link->WakeAcked = false;
             rig.link->MeasureValue.clear();
             rig.pty.receivedBytes.clear();
+            rig.device.awaitAcknowledgement(true); // a command waits: its acknowledgement counts
             const qsizetype logged = rig.log->filter("   R:08 02").size();
             if (cut > 0) {
                 rig.pty.write(stream.left(cut));
@@ -570,7 +571,12 @@ private Q_SLOTS:
     // one byte per read: every good packet is taken, stored and acknowledged once, every control
     // byte taken once and acted on, and the failing packet is never a value nor acknowledged.
     // While a command waits, a 0F or A0 at the head of the first read is its acknowledgement
-    // at once, whatever follows it.
+    // at once, whatever follows it; while none waits, neither acknowledges anything.
+    // And a damaged report: 4.000 mA with three decimals, `08 02 04 04 00 0F A0 00 00 C1`, each
+    // byte after its command code (and the code itself for 0F, the reference packets' code) in
+    // turn each of A0, 0F, 55 and F0, its checksum failing (where the byte was that already, the
+    // status byte flipped too), alone and with another packet behind it: no byte of it is ever
+    // obeyed, as an acknowledgement, a wake or a wake's answer, and what follows it is taken.
     void everyReadShapeAroundAPacket_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -585,8 +591,24 @@ private Q_SLOTS:
             {"A0", hex("A0")}, {"0F", hex("0F")},   {"55", hex("55")},
             {"F0", hex("F0")}, {"a packet", other}, {"junk", hex("3C")},
         };
+        // The byte sum by hand: 08+02+04+04+0F+A0 = C1.
+        const QByteArray report = hex("08" "02" "04" "04000FA0" "00" "00" "C1");
+        const QList<QPair<const char *, char>> controls = {{"A0", '\xA0'}, {"0F", '\x0F'}, {"55", '\x55'}, {"F0", '\xF0'}};
         for (const bool waiting : {false, true}) {
             const char *mode = waiting ? "command waiting" : "no command waiting";
+            for (int at = 1; at < report.size(); ++at) {
+                for (const auto &[name, value] : controls) {
+                    QByteArray damaged = report;
+                    damaged[at] = value;
+                    if (at == 1 && value != '\x0F')
+                        continue; // a code the instrument never sends: no packet of its own
+                    if (damaged == report)
+                        damaged[8] = char(1);
+                    QTest::addRow("damaged, byte %d %s, %s", at, name, mode) << QByteArray() << damaged << QByteArray() << waiting;
+                    QTest::addRow("damaged, byte %d %s, a packet behind, %s", at, name, mode)
+                        << QByteArray() << damaged << other << waiting;
+                }
+            }
             for (const auto &[name, packet] : {std::pair{"good", good}, std::pair{"failing", failing}}) {
                 QTest::addRow("%s alone, %s", name, mode) << QByteArray() << packet << QByteArray() << waiting;
                 for (const auto &[neighbour, bytes] : neighbours) {
@@ -643,7 +665,7 @@ private Q_SLOTS:
                 rig.pty.write(reads.at(r));
                 qktest::wait(5);
                 // An acknowledgement that heads the first read counts at once.
-                if (r == 0 && (before == hex("A0") || (waiting && before == hex("0F"))))
+                if (r == 0 && waiting && (before == hex("A0") || before == hex("0F")))
                     QVERIFY2(rig.link->CommandAcked, qPrintable(where));
             }
             qktest::wait(2 * binproto::kPacketGapMs + 20);
@@ -659,10 +681,44 @@ private Q_SLOTS:
             // Each control byte taken once, and acted on.
             for (char c : {'\xA0', '\x0F', '\x55', '\xF0'})
                 QVERIFY2(rig.log->count(commlog::BinaryReplyLine(QByteArray(1, c))) == controls.count(c), qPrintable(shown));
-            QVERIFY2(rig.link->CommandAcked == (controls.contains('\xA0') || controls.contains('\x0F')), qPrintable(shown));
+            QVERIFY2(rig.link->CommandAcked == (waiting && (controls.contains('\xA0') || controls.contains('\x0F'))),
+                     qPrintable(shown));
             QVERIFY2(rig.link->WakeAcked == controls.contains('\xF0'), qPrintable(shown));
             QVERIFY2(rig.pty.receivedBytes.count('\xF0') == controls.count('\x55'), qPrintable(shown));
         }
+    }
+
+    // A slow line hands a report on a byte per read, the reads 2, 10, 20 or 45 ms apart (a USB
+    // serial adapter at its latency timer), alone or after a byte of junk (3C, taken for the
+    // count of a packet of 62 with command 8): the report is taken, stored and acknowledged
+    // once; the junk is dropped and holds nothing back.
+    void packetDeliveredAByteAtATime_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QByteArray>("before");
+        for (const int gap : {2, 10, 20, 45}) {
+            QTest::addRow("%d ms a byte", gap) << gap << QByteArray();
+            QTest::addRow("%d ms a byte, junk before", gap) << gap << hex("3C");
+        }
+    }
+    void packetDeliveredAByteAtATime()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(QByteArray, before);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        // 12.345 V: flag 4, digits 0x003039; the byte sum by hand 0x78.
+        const QByteArray reading = hex("08" "02" "01" "04003039" "00" "00" "78");
+        for (const char c : before + reading) {
+            rig.pty.write(QByteArray(1, c));
+            qktest::wait(gapMs);
+        }
+        QVERIFY(waitFor([&] { return !rig.pty.receivedBytes.isEmpty(); }, 1000));
+        qktest::wait(200);
+        QCOMPARE(rig.link->MeasureValue, QStringLiteral("12.345"));
+        QCOMPARE(rig.pty.receivedBytes, hex("A0"));
+        QCOMPARE(rig.log->filter("   R:08 02").size(), 1);
+        QCOMPARE(rig.device.DroppedReceives(), before.isEmpty() ? 0 : 1);
     }
 
     // An output command whose acknowledgement the instrument sends in one write behind its
@@ -740,9 +796,12 @@ private Q_SLOTS:
         TBjb &link = *links.link;
         link.AwaitFirstByte = false;
         link.BinarySerial = true;
+        // A command waits for each acknowledgement.
+        device.awaitAcknowledgement(true);
         pty.write(hex("A0F0"));
         QVERIFY(QTest::qWaitFor([&] { return link.CommandAcked && link.WakeAcked; }, kLoadedMachineMs));
         link.CommandAcked = false;
+        device.awaitAcknowledgement(true);
         pty.write(hex("A0" "08" "02" "01" "04003039" "00" "00" "78"));
         QVERIFY(QTest::qWaitFor([&] { return !fromProgram.isEmpty(); }, kLoadedMachineMs));
         QVERIFY(link.CommandAcked);
@@ -750,6 +809,7 @@ private Q_SLOTS:
         QCOMPARE(fromProgram, hex("A0"));
         link.CommandAcked = false;
         fromProgram.clear();
+        device.awaitAcknowledgement(true);
         pty.write(hex("08" "02" "01" "02000019" "00" "00" "26" "A0"));
         QVERIFY(QTest::qWaitFor([&] { return link.CommandAcked && !fromProgram.isEmpty(); }, kLoadedMachineMs));
         QCOMPARE(link.MeasureValue, QStringLiteral("2.5"));
@@ -1365,8 +1425,216 @@ private Q_SLOTS:
     }
 };
 
+// What the instrument's side of the line may bring, as the protocol describes it, apart from
+// the program's codec: a report (count 8, command 2, type 1, the value's flag and three digit
+// bytes, two status bytes, the byte sum), and what the program must make of it.
+namespace linewalk {
+
+enum class Kind { Report, Damaged, Control, Junk };
+
+struct Write {
+    Kind kind = Kind::Junk;
+    QByteArray bytes;
+    QString value; // a report's value as the program must store it
+};
+
+quint8 byteSum(const QByteArray &bytes)
+{
+    unsigned total = 0;
+    for (const char c : bytes)
+        total += quint8(c);
+    return quint8(total & 0xFF);
+}
+
+// The value's text: the digits in decimal, a point before the last (flag AND 0F) - 1 of them
+// (zeros in front up to one more digit than that), "-" for a flag above 31.
+QString valueText(int flag, quint32 digits)
+{
+    QString text = QString::number(digits);
+    const int decimals = (flag & 0x0F) - 1;
+    if (decimals > 0) {
+        while (text.size() < decimals + 1)
+            text.prepend(QLatin1Char('0'));
+        text.insert(text.size() - decimals, QLatin1Char('.'));
+    }
+    return flag > 31 ? QLatin1Char('-') + text : text;
+}
+
+Write report(QRandomGenerator &rng)
+{
+    const int decimals = int(rng.bounded(0, 5));
+    const int flag = (decimals > 0 ? decimals + 1 : 0) | (rng.bounded(2) ? 0x20 : 0);
+    const quint32 digits = rng.bounded(1u, 0x1000000u);
+    QByteArray bytes;
+    bytes += char(8);
+    bytes += char(2);
+    bytes += char(1);
+    bytes += char(flag);
+    bytes += char(digits >> 16);
+    bytes += char(digits >> 8);
+    bytes += char(digits);
+    bytes += QByteArray(2, '\0');
+    bytes += char(byteSum(bytes));
+    return {Kind::Report, bytes, valueText(flag, digits)};
+}
+
+// A report with one to three bytes after its command code replaced on the line, half of them by
+// a control byte's value, so that its byte sum fails.
+Write damaged(QRandomGenerator &rng)
+{
+    const char controls[] = {'\xA0', '\x0F', '\x55', '\xF0'};
+    for (;;) {
+        QByteArray bytes = report(rng).bytes;
+        const int changes = int(rng.bounded(1, 4));
+        for (int i = 0; i < changes; ++i) {
+            const int at = int(rng.bounded(2, int(bytes.size())));
+            bytes[at] = rng.bounded(2) ? controls[rng.bounded(4)] : char(rng.bounded(256));
+        }
+        if (byteSum(bytes.chopped(1)) != quint8(bytes.back()))
+            return {Kind::Damaged, bytes, QString()};
+    }
+}
+
+} // namespace linewalk
+
+// A seeded random walk of what the line does to the instrument's writes: reports whole or with
+// bytes damaged, control bytes (A0, 0F, 55, F0), a byte of junk that counts nothing (00), writes
+// lost, a write joined behind a report, every read cut at random bytes and coming 0 to 45 ms
+// apart; a command of the program waiting for its acknowledgement or not. After each write the
+// state is checked against an oracle of the protocol's rules: the last good report's value is
+// stored, each good report acknowledged once (A0) and logged once, each wake (55) answered F0
+// once, 0F or A0 acknowledge only a waiting command, F0 marks the instrument awake and A0 asleep,
+// and nothing of a damaged report is ever obeyed; each damaged report and junk byte counted as
+// dropped. The seed is printed on failure.
+class TestBinaryLineWalk : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void walk_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 2u, 3u, 4u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void walk()
+    {
+        using linewalk::Kind;
+        using linewalk::Write;
+        QFETCH(quint32, seed);
+        QRandomGenerator rng(seed);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        QString value = QStringLiteral("none");
+        int reports = 0;
+        int wakes = 0;
+        int dropped = 0;
+        rig.link->MeasureValue = value;
+        const char controls[] = {'\xA0', '\x0F', '\x55', '\xF0'};
+        const auto next = [&]() -> Write {
+            switch (rng.bounded(6)) {
+            case 0:
+            case 1:
+                return linewalk::report(rng);
+            case 2:
+                return linewalk::damaged(rng);
+            case 3:
+            case 4: {
+                const char c = controls[rng.bounded(4)];
+                return {Kind::Control, QByteArray(1, c), QString()};
+            }
+            default:
+                return {Kind::Junk, QByteArray(1, '\0'), QString()};
+            }
+        };
+        for (int step = 0; step < 400 && !QTest::currentTestFailed(); ++step) {
+            // What goes on the line: a write, a write lost, or a second write behind a report.
+            QList<Write> writes{next()};
+            if (writes.first().kind == Kind::Report && rng.bounded(3) == 0)
+                writes << next();
+            if (rng.bounded(8) == 0)
+                writes.removeLast(); // lost on the line
+            QByteArray line;
+            for (const Write &w : std::as_const(writes))
+                line += w.bytes;
+            const bool waiting = rng.bounded(2);
+            rig.link->CommandAcked = false;
+            rig.link->WakeAcked = false;
+            rig.device.awaitAcknowledgement(waiting);
+            // The reads: a byte each at a steady pace, or cut at random bytes.
+            QList<QByteArray> reads;
+            int paceMs = 0;
+            if (rng.bounded(4) == 0) {
+                paceMs = int(rng.bounded(2, 46));
+                for (const char c : std::as_const(line))
+                    reads << QByteArray(1, c);
+            } else {
+                qsizetype from = 0;
+                while (from < line.size()) {
+                    const qsizetype size = rng.bounded(3) == 0 ? line.size() - from : rng.bounded(1, int(line.size() - from) + 1);
+                    reads << line.mid(from, size);
+                    from += size;
+                }
+            }
+            for (const QByteArray &read : std::as_const(reads)) {
+                rig.pty.write(read);
+                qktest::wait(paceMs > 0 ? paceMs : int(rng.bounded(0, 46)));
+            }
+            qktest::wait(4 * binproto::kPacketGapMs);
+            rig.device.awaitAcknowledgement(false);
+
+            // The oracle.
+            bool acked = false;
+            bool awake = false;
+            for (const Write &w : std::as_const(writes)) {
+                switch (w.kind) {
+                case Kind::Report:
+                    value = w.value;
+                    ++reports;
+                    break;
+                case Kind::Damaged:
+                case Kind::Junk:
+                    ++dropped;
+                    break;
+                case Kind::Control:
+                    switch (w.bytes.at(0)) {
+                    case '\xA0':
+                        acked = acked || waiting;
+                        awake = false;
+                        break;
+                    case '\x0F':
+                        acked = acked || waiting;
+                        break;
+                    case '\x55':
+                        ++wakes;
+                        break;
+                    default:
+                        awake = true;
+                        break;
+                    }
+                    break;
+                }
+            }
+            const QString where = QStringLiteral("seed %1, step %2, %3%4 (%5): ")
+                                      .arg(seed)
+                                      .arg(step)
+                                      .arg(waiting ? "command waiting, " : "")
+                                      .arg(paceMs > 0 ? QStringLiteral("a byte every %1 ms").arg(paceMs)
+                                                      : QStringLiteral("%1 reads").arg(reads.size()))
+                                      .arg(QString::fromLatin1(line.toHex(' ')));
+            QVERIFY2(rig.link->MeasureValue == value, qPrintable(where + rig.link->MeasureValue + " for " + value));
+            QVERIFY2(rig.pty.receivedBytes.count('\xA0') == reports, qPrintable(where + "acknowledgements"));
+            QVERIFY2(rig.pty.receivedBytes.count('\xF0') == wakes, qPrintable(where + "wake answers"));
+            QVERIFY2(rig.pty.receivedBytes.size() == reports + wakes, qPrintable(where + "bytes sent"));
+            QVERIFY2(rig.log->filter(QRegularExpression("^   R:.. ..")).size() == reports, qPrintable(where + "packets"));
+            QVERIFY2(rig.link->CommandAcked == acked, qPrintable(where + "acknowledged"));
+            QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where + "awake"));
+            QVERIFY2(rig.device.DroppedReceives() == dropped, qPrintable(where + "dropped"));
+        }
+    }
+};
+
 QK_TEST(TestBinaryCodec)
 QK_TEST(TestBinaryLink)
 QK_TEST(TestChannelRecords)
 QK_TEST(TestBinaryFuzz)
+QK_TEST(TestBinaryLineWalk)
 #include "test_link_binary.moc"

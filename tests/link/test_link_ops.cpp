@@ -3,6 +3,7 @@
 // records, the loop supply's repetition, the readings through masks and the refusal of
 // texts that are no numbers.
 #include "binary_device.h"
+#include "binary_family.h"
 #include "channel_device.h"
 #include "dblink.h"
 #include "device_clock.h"
@@ -788,31 +789,73 @@ private Q_SLOTS:
         QVERIFY(qktest::waitFor([&] {
             reading = rig.link.ReadMeasurement(QString(), "4", false, acknowledged);
             return !reading.isEmpty();
-        }, 2500));
+        }, binproto::kReportSettleMs + 2 * stream.intervalMs));
         QCOMPARE(reading.toDouble(), 5.0);
+    }
+
+    // The rule by the clock: after the output's acknowledgement the instrument may still send
+    // the copies of reports made before it, two queued reports sent three times each, 300 ms
+    // apart: six copies from the first report stored after the acknowledgement on, the same
+    // bytes each time. None of them counts; a report with the same bytes stored later than those
+    // can be (a steady instrument's new measurement) is the step's reading.
+    void reportsCountOnceNoCopyOfAnEarlierOneCanCome()
+    {
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        // 12.345 V: flag 4, digits 0x003039, the byte sum by hand.
+        const QByteArray report = bytes({8, 2, 1, 4, 0x00, 0x30, 0x39, 0, 0, 0x78});
+        const ReadingStamp acknowledged = rig.link.ReadingMark();
+        const qint64 start = devclock::now();
+        const auto at = [&](qint64 ms) {
+            if (start + ms > devclock::now())
+                qktest::wait(int(start + ms - devclock::now()));
+            rig.pty.write(report);
+            qktest::wait(5);
+        };
+        const int firstMs = 100;
+        for (int copy = 0; copy < binproto::kInstrumentQueuedReports * binproto::kInstrumentSendAttempts; ++copy) {
+            at(firstMs + copy * binproto::kInstrumentResendMs);
+            QVERIFY2(rig.link.MeasureValue == QLatin1String("12.345"), qPrintable(QString::number(copy)));
+            QVERIFY2(rig.link.ReadMeasurement(QString(), "4", false, acknowledged).isEmpty(), qPrintable(QString::number(copy)));
+        }
+        at(firstMs + 6 * binproto::kInstrumentResendMs);
+        QCOMPARE(rig.link.ReadMeasurement(QString(), "4", false, acknowledged), QStringLiteral("12.345"));
+        QCOMPARE(rig.pty.receivedBytes, QByteArray(7, '\xA0'));
     }
 
     // A run of steps against a binary-family instrument that reports by itself every 300 ms
     // what it measures for its output (twice the output), with a fault of the line or of the
     // instrument: each step sets its output, then a press waits for its reading as a run
-    // window's does, saying when none came. No step stores a corrupted value or one measured for
-    // an earlier output; every blank is said; a conforming instrument, one that corrupts one
-    // report write in three (it sends the report again), junk before every write and an
-    // acknowledgement with the report behind it lose nothing; an instrument whose checksums
-    // always fail has nothing stored, and every step says so.
+    // window's does, at once, saying when none came. No step stores a corrupted value or one
+    // measured for an earlier output; every blank is said. A conforming instrument, one that
+    // corrupts one report write in three (it sends the report again), junk before every write, an
+    // acknowledgement with the report behind it, every third A0 of the program lost (the report
+    // comes again after the output was set, the same bytes as a new one), every third output
+    // missed while a damaged report holding 0F and A0 comes in its wait (the output is sent
+    // again), two reports queued (the second's wake behind the first) with a corrupted write or
+    // lost A0s, and a slow line handing on a byte every 20 ms lose nothing; an instrument whose
+    // checksums always fail has nothing stored, and every step says so.
     void stepRunWithALineFault_data()
     {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("steps");
         QTest::addColumn<int>("owned"); // steps that own their reading; the others say so
-        QTest::newRow("conforming") << "none" << 10;
-        QTest::newRow("one report write in three corrupted") << "corrupt" << 10; // each sent again whole
-        QTest::newRow("checksums always fail") << "checksums" << 0;
-        QTest::newRow("junk before every write") << "junk" << 10;
-        QTest::newRow("0F with the report behind it") << "report behind" << 10;
+        QTest::newRow("conforming") << "none" << 20 << 20;
+        QTest::newRow("one report write in three corrupted") << "corrupt" << 10 << 10; // each sent again whole
+        QTest::newRow("checksums always fail") << "checksums" << 10 << 0;
+        QTest::newRow("junk before every write") << "junk" << 10 << 10;
+        QTest::newRow("0F with the report behind it") << "report behind" << 10 << 10;
+        QTest::newRow("every third A0 of the program lost") << "lost A0" << 20 << 20;
+        QTest::newRow("every third output missed, a damaged report in its wait") << "missed output" << 20 << 20;
+        QTest::newRow("two reports queued, one write in three corrupted") << "queued, corrupt" << 20 << 20;
+        QTest::newRow("two reports queued, every third A0 lost") << "queued, lost A0" << 20 << 20;
+        QTest::newRow("two reports queued, every third A0 lost with the next") << "queued, lost A0s" << 20 << 20;
+        QTest::newRow("slow line, a byte every 20 ms") << "slow line" << 20 << 20;
     }
     void stepRunWithALineFault()
     {
         QFETCH(QString, fault);
+        QFETCH(int, steps);
         QFETCH(int, owned);
         BinaryRig rig;
         QVERIFY(rig.ok);
@@ -829,27 +872,64 @@ private Q_SLOTS:
             rig.sim.ownPacketBehindAck = true;
             rig.sim.sendGapMs = 200; // the report queued at the command's wake waits to go
             stream.reportBeforeCommand = true;
+        } else if (fault == "lost A0") {
+            rig.sim.loseProgramAcksEvery = 3;
+            // A report measured before each output comes after its acknowledgement.
+            stream.reportBeforeCommand = true;
+            rig.sim.sendGapMs = 150;
+        } else if (fault == "missed output") {
+            rig.sim.missOutputEvery = 3;
+            rig.sim.damagedReportInMissedWait = true;
+        } else if (fault.startsWith("queued")) {
+            stream.queueDepth = 2;
+            stream.reportBeforeCommand = true;
+            rig.sim.wakeBehindPacket = true;
+            rig.sim.sendGapMs = 150;
+            if (fault.endsWith("corrupt")) {
+                rig.sim.corruptEvery = 3;
+            } else if (fault.endsWith("A0s")) {
+                rig.sim.loseProgramAcksEvery = 3;
+                rig.sim.programAcksLostInARow = 2;
+            } else {
+                rig.sim.loseProgramAcksEvery = 3;
+            }
+        } else if (fault == "slow line") {
+            rig.sim.lineByteMs = 20;
         }
-        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, 10);
+        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, steps);
         QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
         QVERIFY2(run.owned == owned, qPrintable(run.blanks.join(", ")));
-        QCOMPARE(run.said, 10 - run.owned);
+        QCOMPARE(run.said, steps - run.owned);
         QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
-        // Each output went out once: its acknowledgement was taken when it came.
+        // Each output went out once (a missed one twice, taken once): its acknowledgement was
+        // taken when it came.
         int outputs = 0;
         for (const BinaryDevice::Packet &p : std::as_const(rig.sim.received))
             outputs += p.code == 1 ? 1 : 0;
-        QCOMPARE(outputs, 10);
+        QCOMPARE(outputs, steps);
         if (fault == "checksums") {
             QVERIFY(rig.sim.delivered.isEmpty());
             QVERIFY(!rig.sim.dropped.isEmpty());
         }
+        // The faults happened.
+        if (fault.contains("lost A0"))
+            QVERIFY(rig.sim.programAcksLost >= steps / 2);
+        if (fault == "missed output")
+            QVERIFY(rig.sim.outputsMissed >= steps / 3);
     }
 
-    // The conforming instrument once over a real pseudo-terminal in real time: every step owns
-    // its reading.
+    // Once over a real pseudo-terminal in real time: the conforming instrument, and one that
+    // loses every second A0 of the program and misses every second output while a damaged report
+    // comes in its wait. Every step owns its reading.
+    void stepRunOnARealLine_data()
+    {
+        QTest::addColumn<bool>("faults");
+        QTest::newRow("conforming") << false;
+        QTest::newRow("lost A0s, missed outputs, damaged reports") << true;
+    }
     void stepRunOnARealLine()
     {
+        QFETCH(bool, faults);
         RealTimeScope realTime;
         TestEnv env;
         BinaryDevice sim;
@@ -867,11 +947,21 @@ private Q_SLOTS:
         stream.measureCode = 1;
         stream.intervalMs = 200;
         stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+        if (faults) {
+            sim.loseProgramAcksEvery = 2;
+            sim.missOutputEvery = 2;
+            sim.damagedReportInMissedWait = true;
+        }
         const StepRun run = runSteps(device, link, env.seam, 4);
         QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
         QCOMPARE(run.owned, 4);
         QCOMPARE(run.said, 0);
-        QCOMPARE(device.DroppedReceives(), 0);
+        if (faults) {
+            QVERIFY(sim.programAcksLost > 0);
+            QVERIFY(sim.outputsMissed >= 2);
+        } else {
+            QCOMPARE(device.DroppedReceives(), 0);
+        }
     }
 
     void currentLoopSupply_data()

@@ -3,6 +3,7 @@
 #include "device_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 
 namespace qksim {
@@ -108,7 +109,20 @@ void BinaryDevice::write(const QByteArray &bytes)
                 junk += char(b);
         }
     }
-    output(junk + bytes);
+    if (lineByteMs <= 0) {
+        output(junk + bytes);
+        return;
+    }
+    const qint64 now = devclock::now();
+    qint64 at = std::max(now, lineFreeMs_);
+    for (const char c : junk + bytes) {
+        DeviceTimer::singleShot(int(at - now), this, [this, c] {
+            if (output)
+                output(QByteArray(1, c));
+        });
+        at += lineByteMs;
+    }
+    lineFreeMs_ = at;
 }
 
 QByteArray BinaryDevice::ownPacketOnLine()
@@ -204,14 +218,32 @@ void BinaryDevice::controlByte(quint8 b)
     if (b == kWakeAnswer && tx_ == Tx::AwaitWakeAnswer) {
         tx_ = Tx::AwaitAck;
         timer_->start(answerTimeoutMs);
-        write(ownPacketOnLine());
+        QByteArray packet = ownPacketOnLine();
+        nextWoken_ = wakeBehindPacket && outbox_.size() > 1;
+        if (nextWoken_)
+            packet += char(kWake);
+        write(packet);
         return;
     }
     if (b == kPcAck && tx_ == Tx::AwaitAck) {
+        if (programAcksToLose_ == 0 && loseProgramAcksEvery > 0 && ++programAcksCounted_ % loseProgramAcksEvery == 0)
+            programAcksToLose_ = std::max(1, programAcksLostInARow);
+        if (programAcksToLose_ > 0) {
+            --programAcksToLose_;
+            ++programAcksLost;
+            return;
+        }
         timer_->stop();
         delivered << outbox_.dequeue();
         tx_ = Tx::Idle;
         attempt_ = 0;
+        if (std::exchange(nextWoken_, false) && !outbox_.isEmpty()) {
+            // Its wake went out already: the PC's F0 to it sends the packet.
+            attempt_ = 1;
+            tx_ = Tx::AwaitWakeAnswer;
+            timer_->start(answerTimeoutMs);
+            return;
+        }
         startNext();
     }
 }
@@ -223,6 +255,12 @@ void BinaryDevice::packetDone()
     p.code = packet_.size() > 1 ? quint8(packet_.at(1)) : 0;
     p.args = packet_.mid(2, packet_.size() - 3);
     p.checksumOk = sum(packet_.left(packet_.size() - 1)) == quint8(packet_.back());
+    if (p.checksumOk && p.code == 1 && missOutputEvery > 0 && ++outputsCounted_ % missOutputEvery == 0) {
+        ++outputsMissed;
+        if (damagedReportInMissedWait)
+            write(damagedReport());
+        return;
+    }
     received << p;
     Q_EMIT packetReceived(p.code);
     // A packet with a bad checksum is not acknowledged: the PC sends it again.

@@ -87,6 +87,31 @@ public:
     // A0), the count going round.
     int junkBeforeWrites = 0;
 
+    // > 0: every n-th 0xA0 the PC sends for one of its packets is lost on the line, and the
+    // next programAcksLostInARow - 1 with it: the instrument sends that packet again once its
+    // wait is over.
+    int loseProgramAcksEvery = 0;
+    int programAcksLostInARow = 1;
+    int programAcksLost = 0;
+    // > 0: every n-th output command (code 1) of the PC is missed: neither taken, carried out
+    // nor acknowledged (the PC sends it again). With damagedReportInMissedWait a damaged report
+    // (kDamagedReport) reaches the PC in the wait for that acknowledgement.
+    int missOutputEvery = 0;
+    bool damagedReportInMissedWait = false;
+    int outputsMissed = 0;
+    // A reading of 4.000 (type 4, flag 4, digits 0x000FA0) whose status byte was flipped on the
+    // line (01 for 00), so its byte sum (C1) fails: it carries 0F and A0 inside.
+    static QByteArray damagedReport() { return QByteArray::fromHex("08020404000FA00001C1"); }
+    // With two of its own packets waiting, the instrument writes the next one's wake (55) behind
+    // a packet, in the same write, and sends that next packet once the PC answered F0 after its
+    // A0 for the first.
+    bool wakeBehindPacket = false;
+    // > 0: a slow line: every byte the instrument writes reaches the PC alone, this many ms after
+    // the one before.
+    int lineByteMs = 0;
+    // Own packets waiting to go, the one being sent included.
+    int waiting() const { return int(outbox_.size()); }
+
     // What happened.
     QList<Packet> received;       // packets from the PC, bad checksums included
     int wakesReceived = 0;
@@ -143,6 +168,11 @@ private:
     int attempt_ = 0;
     int answersCounted_ = 0;
     int junkWrites_ = 0;
+    int programAcksCounted_ = 0;
+    int programAcksToLose_ = 0; // of the run being lost
+    int outputsCounted_ = 0;
+    bool nextWoken_ = false; // the next packet's wake went behind the one being sent
+    qint64 lineFreeMs_ = 0;  // slow line: when its last byte reaches the PC
     quint32 junkState_ = 12345;
     DeviceTimer *timer_;
 };

@@ -32,13 +32,14 @@ double valueOf4(const QByteArray &bytes)
 BinaryReadingStream::BinaryReadingStream(BinaryDevice *device)
     : QObject(device), device_(device), timer_(new DeviceTimer(this))
 {
-    connect(timer_, &DeviceTimer::timeout, this, [this] {
-        // One reading waits for the PC at a time, as the instrument keeps no queue of them.
-        if (measuring && !device_->busy())
+    // One reading waits for the PC at a time unless the instrument keeps a queue of them.
+    const auto room = [this] { return queueDepth > 1 ? device_->waiting() < queueDepth : !device_->busy(); };
+    connect(timer_, &DeviceTimer::timeout, this, [this, room] {
+        if (measuring && room())
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
-    connect(device, &BinaryDevice::wakeReceived, this, [this] {
-        if (measuring && reportBeforeCommand && timer_->isActive() && !device_->busy())
+    connect(device, &BinaryDevice::wakeReceived, this, [this, room] {
+        if (measuring && reportBeforeCommand && timer_->isActive() && room())
             device_->sendReading(measureCode, valueOf ? valueOf(lastOutput) : value, overRange);
     });
     connect(device, &BinaryDevice::packetReceived, this, [this](int code) {

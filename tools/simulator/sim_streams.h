@@ -36,6 +36,9 @@ public:
     // command is carried out; it reaches the PC after the command's acknowledgement (the wake,
     // the packet and the acknowledgement hold the line first), sendGapMs after it was queued.
     bool reportBeforeCommand = false;
+    // How many reports the instrument keeps waiting at most: at its pace it queues a new one
+    // while fewer wait (1: one at a time, none while it sends anything).
+    int queueDepth = 1;
     // false: the instrument measures and reports nothing more (its cable to the instrument under
     // test pulled); a report it queued before still goes.
     bool measuring = true;
