@@ -38,10 +38,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *dialog = static_cast<QDialog *>(parent());
-        if (watched != dialog)
+        // The dialog is taken as one only for the events below: others (those of its
+        // destruction among them) arrive while it may no longer be a QDialog.
+        if (watched != parent())
             return false;
         if (event->type() == QEvent::KeyPress) {
+            auto *dialog = static_cast<QDialog *>(watched);
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 // A button the operator moved the focus to is pressed, as a focused button is
@@ -56,8 +58,8 @@ protected:
         // Before the dialog picks a default among its buttons as it is shown: none, so that
         // no button is drawn as one (a button clicked later would otherwise become it).
         if (event->type() == QEvent::Show)
-            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-                if (button->window() != dialog)
+            for (QPushButton *button : watched->findChildren<QPushButton *>()) {
+                if (button->window() != watched)
                     continue; // a dialog of its own inside keeps its keys
                 button->setDefault(false);
                 button->setAutoDefault(false);

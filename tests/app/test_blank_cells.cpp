@@ -305,8 +305,9 @@ void Activate(QWidget *window)
 } // namespace
 
 // One row a verification module the main menu opens, found through the program's own registry
-// of openers, so a module added later is walked too.
-void moduleRows()
+// of openers, so a module added later is walked too; with `parts`, every parts-th of them from
+// the part-th on (0-based), one class's share of a walk split into several.
+void moduleRows(int part = 0, int parts = 1)
 {
     QTest::addColumn<QString>("action");
     TestEnv env;
@@ -316,8 +317,8 @@ void moduleRows()
         // A list is a child window of its own; a modal window is no module's.
         if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
             continue;
-        QTest::newRow(a.name) << QString::fromLatin1(a.name);
-        ++modules;
+        if (modules++ % parts == part)
+            QTest::newRow(a.name) << QString::fromLatin1(a.name);
     }
     ActionRegistry::instance().clear();
     QVERIFY(modules >= 20);
@@ -390,200 +391,252 @@ private slots:
     }
 };
 
-class TestStaleResults : public QObject {
+namespace {
+
+// A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
+// a computation of the reading's page, which it brings forward; a result typed over by hand
+// is the operator's and is saved. Every grid on a shown page with a computation in its bar
+// refuses at least one of its cells, and a test page with a computation beside no such grid
+// at least one of its fields, so that no module keeps results of other readings. The modules
+// are shared among six classes (one module takes up to an eighth of the walk), so that no
+// entry of the parallel run holds more than a small part of the walk.
+void staleResults()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    DialogCloser closer(nullptr);
+    QStringList setUps;
+    {
+        VerificationEditor probe(*config);
+        probe.show();
+        if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
+            for (int i = 0; i < box->count(); ++i)
+                if (!box->itemText(i).isEmpty())
+                    setUps << box->itemText(i);
+    }
+    if (setUps.isEmpty())
+        setUps << QString();
+    int gridsWalked = 0, fieldPagesWalked = 0, inputsRefused = 0;
+    bool anyComputes = false;
+    for (const QString &setUp : std::as_const(setUps)) {
+        const int id = storedRecord(*config, setUp);
+        QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
+        std::unique_ptr<VerificationEditor> editor;
+        const auto open = [&] {
+            editor = std::make_unique<VerificationEditor>(*config);
+            editor->RecordId = id;
+            editor->EditMode = 1;
+            editor->show();
+        };
+        open();
+        // One place typed over with "7" and saved: refused (true), naming one of the captions
+        // with the place's page in front and nothing stored, or saved as a result typed by
+        // hand (false, the record opened again as stored). `restore` puts back what it held.
+        const auto refusedAt = [&](const QString &place, const std::function<void()> &type, int page,
+                                   const QStringList &captions, const std::function<void()> &restore) {
+            const QString stored = storedRows(*config, id);
+            env.seam.infos.clear();
+            type();
+            editor->pages()->setCurrentIndex(0);
+            editor->saveButton()->click();
+            if (!editor->isVisible()) {
+                open();
+                return false;
+            }
+            [&] {
+                QCOMPARE(storedRows(*config, id), stored);
+                QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+                bool named = false;
+                for (const QString &caption : captions)
+                    named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
+                QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+                QCOMPARE(editor->pages()->currentIndex(), page);
+            }();
+            restore();
+            return true;
+        };
+        // The grids as the operator finds them: on a shown page, with a computation in its bar.
+        QStringList gridNames;
+        QSet<int> besideGrids;
+        for (QTableWidget *grid : editor->findChildren<QTableWidget *>()) {
+            const int page = editor->pageOf(grid);
+            if (page < 0 || !editor->pages()->isTabVisible(page) || !grid->isVisibleTo(editor->pages()->widget(page))
+                || computationsBeside(*editor, grid).isEmpty() || !editor->numberCells(grid))
+                continue;
+            gridNames << grid->objectName();
+            for (QPushButton *button : computationsOn(*editor, page))
+                if (button->parentWidget() == grid->parentWidget())
+                    besideGrids.insert(page);
+        }
+        for (const QString &name : std::as_const(gridNames)) {
+            int refused = 0;
+            QTableWidget *grid = editor->findChild<QTableWidget *>(name);
+            for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid))) {
+                grid = editor->findChild<QTableWidget *>(name);
+                if (row >= grid->rowCount() || column >= grid->columnCount() || grid->isColumnHidden(column)
+                    || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || GridText(grid, row, column).trimmed().isEmpty())
+                    continue;
+                const QString was = GridText(grid, row, column);
+                const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
+                refused += refusedAt(place, [&] { typeCell(grid, row, column, QStringLiteral("7")); }, editor->pageOf(grid),
+                                     computationsBeside(*editor, grid), [&] { typeCell(grid, row, column, was); });
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + name + QStringLiteral(": no reading refused")));
+            ++gridsWalked;
+        }
+        // The fields of each shown test page with a computation beside no walked grid.
+        for (int page = 1; page < editor->pages()->count() - 1; ++page) {
+            if (!editor->pages()->isTabVisible(page) || besideGrids.contains(page) || computationsOn(*editor, page).isEmpty())
+                continue;
+            int refused = 0;
+            for (const QString &column : filledFieldsOn(*editor, page)) {
+                const QString was = editor->fieldText(column);
+                QStringList captions;
+                for (QPushButton *button : computationsOn(*editor, page))
+                    captions << button->text();
+                const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, column);
+                const auto typeField = [&](const QString &text) {
+                    auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                    editor->pages()->setCurrentIndex(page);
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    typeText(edit, text);
+                };
+                refused += refusedAt(place, [&] { typeField(QStringLiteral("7")); }, page, captions, [&] { typeField(was); });
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + editor->pages()->tabText(page)
+                                             + QStringLiteral(": no field refused")));
+            ++fieldPagesWalked;
+        }
+        // Every field on a shown page holding a number or a listed value, changed after the
+        // results were loaded: 保存 stores nothing and names a computation of the page it
+        // brings forward (results of the old value), or saves (a result typed by hand, or a
+        // module without a computation). The range's upper limit, read by every module that
+        // computes, is refused wherever a computation's results stand on a shown page.
+        bool computes = false;
+        for (int page = 0; page < editor->pages()->count(); ++page)
+            computes = computes || (editor->pages()->isTabVisible(page) && !computationsOn(*editor, page).isEmpty());
+        anyComputes = anyComputes || computes;
+        for (const EditorField &field : config->fields) {
+            QWidget *widget = editor->control(field.column);
+            const int page = widget ? editor->pageOf(widget) : -1;
+            auto *edit = qobject_cast<QLineEdit *>(widget);
+            auto *box = qobject_cast<QComboBox *>(widget);
+            if (field.holds == FieldHolds::Text || page < 0 || !editor->pages()->isTabVisible(page)
+                || !widget->isVisibleTo(editor->pages()->widget(page)) || !widget->isEnabled()
+                || (edit && edit->isReadOnly()) || (!edit && !(box && box->count() > 1)))
+                continue;
+            const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, field.column);
+            const QString was = editor->fieldText(field.column);
+            const QString stored = storedRows(*config, id) + storedColumn(id, field.column);
+            env.seam.infos.clear();
+            editor->pages()->setCurrentIndex(page);
+            if (edit) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                typeText(edit, was.trimmed() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+            } else {
+                QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+            }
+            QVERIFY2(editor->fieldText(field.column) != was, qPrintable(place + QStringLiteral(": not changed")));
+            editor->pages()->setCurrentIndex(0);
+            editor->saveButton()->click();
+            if (!editor->isVisible()) {
+                QVERIFY2(field.column != QLatin1String("lc1") || !computes,
+                         qPrintable(place + QStringLiteral(": saved beside results of the old range")));
+                open();
+                continue;
+            }
+            QCOMPARE(storedRows(*config, id) + storedColumn(id, field.column), stored);
+            QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
+            const int front = editor->pages()->currentIndex();
+            bool named = false;
+            for (QPushButton *button : computationsOn(*editor, front))
+                named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + button->text() + u'”');
+            QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
+            // An input is named; a field that is a reading of a computation is refused as one.
+            QVERIFY2(env.seam.infos.constFirst().contains(u'“' + editor->fieldName(field.column) + u'”')
+                         || env.seam.infos.constFirst().contains(QStringLiteral("中的读数已改动")),
+                     qPrintable(place + u' ' + env.seam.infos.constFirst()));
+            ++inputsRefused;
+            // Put back as it was: the record saves again without a word.
+            editor->pages()->setCurrentIndex(page);
+            if (edit) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                typeText(edit, was);
+            } else {
+                box->setCurrentText(was);
+            }
+        }
+    }
+    QVERIFY2(inputsRefused > 0 || !anyComputes,
+             qPrintable(action + QStringLiteral(": no input field refused")));
+    qInfo("%s: %d grids, %d pages of fields, %d input fields refused", qPrintable(action), gridsWalked,
+          fieldPagesWalked, inputsRefused);
+}
+
+} // namespace
+
+class TestStaleResultsA : public QObject {
     Q_OBJECT
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(0, 6); }
+    void staleResults() { ::staleResults(); }
+};
 
-    // A stored record opened with 修改 and one reading typed over: 保存 stores nothing and names
-    // a computation of the reading's page, which it brings forward; a result typed over by hand
-    // is the operator's and is saved. Every grid on a shown page with a computation in its bar
-    // refuses at least one of its cells, and a test page with a computation beside no such grid
-    // at least one of its fields, so that no module keeps results of other readings.
-    void staleResults_data() { moduleRows(); }
-    void staleResults()
-    {
-        QFETCH(QString, action);
-        TestEnv env;
-        RegisterModules();
-        const std::optional<VerificationConfig> config = listConfigOf(action);
-        QVERIFY(config);
-        DialogCloser closer(nullptr);
-        QStringList setUps;
-        {
-            VerificationEditor probe(*config);
-            probe.show();
-            if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
-                for (int i = 0; i < box->count(); ++i)
-                    if (!box->itemText(i).isEmpty())
-                        setUps << box->itemText(i);
-        }
-        if (setUps.isEmpty())
-            setUps << QString();
-        int gridsWalked = 0, fieldPagesWalked = 0, inputsRefused = 0;
-        bool anyComputes = false;
-        for (const QString &setUp : std::as_const(setUps)) {
-            const int id = storedRecord(*config, setUp);
-            QVERIFY2(id > 0, qPrintable(action + u' ' + setUp + QStringLiteral(": not saved: ") + env.seam.infos.join(u'|')));
-            std::unique_ptr<VerificationEditor> editor;
-            const auto open = [&] {
-                editor = std::make_unique<VerificationEditor>(*config);
-                editor->RecordId = id;
-                editor->EditMode = 1;
-                editor->show();
-            };
-            open();
-            // One place typed over with "7" and saved: refused (true), naming one of the captions
-            // with the place's page in front and nothing stored, or saved as a result typed by
-            // hand (false, the record opened again as stored). `restore` puts back what it held.
-            const auto refusedAt = [&](const QString &place, const std::function<void()> &type, int page,
-                                       const QStringList &captions, const std::function<void()> &restore) {
-                const QString stored = storedRows(*config, id);
-                env.seam.infos.clear();
-                type();
-                editor->pages()->setCurrentIndex(0);
-                editor->saveButton()->click();
-                if (!editor->isVisible()) {
-                    open();
-                    return false;
-                }
-                [&] {
-                    QCOMPARE(storedRows(*config, id), stored);
-                    QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
-                    bool named = false;
-                    for (const QString &caption : captions)
-                        named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + caption + u'”');
-                    QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
-                    QCOMPARE(editor->pages()->currentIndex(), page);
-                }();
-                restore();
-                return true;
-            };
-            // The grids as the operator finds them: on a shown page, with a computation in its bar.
-            QStringList gridNames;
-            QSet<int> besideGrids;
-            for (QTableWidget *grid : editor->findChildren<QTableWidget *>()) {
-                const int page = editor->pageOf(grid);
-                if (page < 0 || !editor->pages()->isTabVisible(page) || !grid->isVisibleTo(editor->pages()->widget(page))
-                    || computationsBeside(*editor, grid).isEmpty() || !editor->numberCells(grid))
-                    continue;
-                gridNames << grid->objectName();
-                for (QPushButton *button : computationsOn(*editor, page))
-                    if (button->parentWidget() == grid->parentWidget())
-                        besideGrids.insert(page);
-            }
-            for (const QString &name : std::as_const(gridNames)) {
-                int refused = 0;
-                QTableWidget *grid = editor->findChild<QTableWidget *>(name);
-                for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid))) {
-                    grid = editor->findChild<QTableWidget *>(name);
-                    if (row >= grid->rowCount() || column >= grid->columnCount() || grid->isColumnHidden(column)
-                        || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || GridText(grid, row, column).trimmed().isEmpty())
-                        continue;
-                    const QString was = GridText(grid, row, column);
-                    const QString place = QStringLiteral("%1 %2 %3 (%4,%5)").arg(action, setUp, name).arg(row).arg(column);
-                    refused += refusedAt(place, [&] { typeCell(grid, row, column, QStringLiteral("7")); }, editor->pageOf(grid),
-                                         computationsBeside(*editor, grid), [&] { typeCell(grid, row, column, was); });
-                    if (QTest::currentTestFailed())
-                        return;
-                }
-                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + name + QStringLiteral(": no reading refused")));
-                ++gridsWalked;
-            }
-            // The fields of each shown test page with a computation beside no walked grid.
-            for (int page = 1; page < editor->pages()->count() - 1; ++page) {
-                if (!editor->pages()->isTabVisible(page) || besideGrids.contains(page) || computationsOn(*editor, page).isEmpty())
-                    continue;
-                int refused = 0;
-                for (const QString &column : filledFieldsOn(*editor, page)) {
-                    const QString was = editor->fieldText(column);
-                    QStringList captions;
-                    for (QPushButton *button : computationsOn(*editor, page))
-                        captions << button->text();
-                    const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, column);
-                    const auto typeField = [&](const QString &text) {
-                        auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
-                        editor->pages()->setCurrentIndex(page);
-                        edit->selectAll();
-                        QTest::keyClick(edit, Qt::Key_Delete);
-                        typeText(edit, text);
-                    };
-                    refused += refusedAt(place, [&] { typeField(QStringLiteral("7")); }, page, captions, [&] { typeField(was); });
-                    if (QTest::currentTestFailed())
-                        return;
-                }
-                QVERIFY2(refused > 0, qPrintable(action + u' ' + setUp + u' ' + editor->pages()->tabText(page)
-                                                 + QStringLiteral(": no field refused")));
-                ++fieldPagesWalked;
-            }
-            // Every field on a shown page holding a number or a listed value, changed after the
-            // results were loaded: 保存 stores nothing and names a computation of the page it
-            // brings forward (results of the old value), or saves (a result typed by hand, or a
-            // module without a computation). The range's upper limit, read by every module that
-            // computes, is refused wherever a computation's results stand on a shown page.
-            bool computes = false;
-            for (int page = 0; page < editor->pages()->count(); ++page)
-                computes = computes || (editor->pages()->isTabVisible(page) && !computationsOn(*editor, page).isEmpty());
-            anyComputes = anyComputes || computes;
-            for (const EditorField &field : config->fields) {
-                QWidget *widget = editor->control(field.column);
-                const int page = widget ? editor->pageOf(widget) : -1;
-                auto *edit = qobject_cast<QLineEdit *>(widget);
-                auto *box = qobject_cast<QComboBox *>(widget);
-                if (field.holds == FieldHolds::Text || page < 0 || !editor->pages()->isTabVisible(page)
-                    || !widget->isVisibleTo(editor->pages()->widget(page)) || !widget->isEnabled()
-                    || (edit && edit->isReadOnly()) || (!edit && !(box && box->count() > 1)))
-                    continue;
-                const QString place = QStringLiteral("%1 %2 %3").arg(action, setUp, field.column);
-                const QString was = editor->fieldText(field.column);
-                const QString stored = storedRows(*config, id) + storedColumn(id, field.column);
-                env.seam.infos.clear();
-                editor->pages()->setCurrentIndex(page);
-                if (edit) {
-                    edit->selectAll();
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    typeText(edit, was.trimmed() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
-                } else {
-                    QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
-                }
-                QVERIFY2(editor->fieldText(field.column) != was, qPrintable(place + QStringLiteral(": not changed")));
-                editor->pages()->setCurrentIndex(0);
-                editor->saveButton()->click();
-                if (!editor->isVisible()) {
-                    QVERIFY2(field.column != QLatin1String("lc1") || !computes,
-                             qPrintable(place + QStringLiteral(": saved beside results of the old range")));
-                    open();
-                    continue;
-                }
-                QCOMPARE(storedRows(*config, id) + storedColumn(id, field.column), stored);
-                QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
-                const int front = editor->pages()->currentIndex();
-                bool named = false;
-                for (QPushButton *button : computationsOn(*editor, front))
-                    named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + button->text() + u'”');
-                QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
-                // An input is named; a field that is a reading of a computation is refused as one.
-                QVERIFY2(env.seam.infos.constFirst().contains(u'“' + editor->fieldName(field.column) + u'”')
-                             || env.seam.infos.constFirst().contains(QStringLiteral("中的读数已改动")),
-                         qPrintable(place + u' ' + env.seam.infos.constFirst()));
-                ++inputsRefused;
-                // Put back as it was: the record saves again without a word.
-                editor->pages()->setCurrentIndex(page);
-                if (edit) {
-                    edit->selectAll();
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    typeText(edit, was);
-                } else {
-                    box->setCurrentText(was);
-                }
-            }
-        }
-        QVERIFY2(inputsRefused > 0 || !anyComputes,
-                 qPrintable(action + QStringLiteral(": no input field refused")));
-        qInfo("%s: %d grids, %d pages of fields, %d input fields refused", qPrintable(action), gridsWalked,
-              fieldPagesWalked, inputsRefused);
-    }
+class TestStaleResultsB : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(1, 6); }
+    void staleResults() { ::staleResults(); }
+};
+
+class TestStaleResultsC : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(2, 6); }
+    void staleResults() { ::staleResults(); }
+};
+
+class TestStaleResultsD : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(3, 6); }
+    void staleResults() { ::staleResults(); }
+};
+
+class TestStaleResultsE : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(4, 6); }
+    void staleResults() { ::staleResults(); }
+};
+
+class TestStaleResultsF : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void staleResults_data() { moduleRows(5, 6); }
+    void staleResults() { ::staleResults(); }
 };
 
 class TestReturnInEditors : public QObject {
@@ -693,7 +746,12 @@ private slots:
 };
 
 QK_TEST(TestBlankGridCells)
-QK_TEST(TestStaleResults)
+QK_TEST(TestStaleResultsA)
+QK_TEST(TestStaleResultsB)
+QK_TEST(TestStaleResultsC)
+QK_TEST(TestStaleResultsD)
+QK_TEST(TestStaleResultsE)
+QK_TEST(TestStaleResultsF)
 QK_TEST(TestReturnInEditors)
 
 #include "test_blank_cells.moc"

@@ -2,12 +2,19 @@
 // from its menu entry, then its list's and its own buttons; a verification run window from its
 // editor's button) against the simulated calibrator, made to drive the output and then closed
 // by its close box or Esc: the last command the calibrator receives is the one its own stop
-// sends, as the stop row of the same window shows.
+// sends, as the stop row of the same window shows, or for a window without a stop one that
+// ends its output or real-time control. The real-time windows of the binary family and of
+// the 12-channel calibrator, on lines of their own, are closed the same way.
 #include "action_registry.h"
+#include "binary_window.h"
+#include "channel_window.h"
 #include "control_actions.h"
 #include "control_rig.h"
 #include "distributor_editor.h"
 #include "editor_steps.h"
+#include "family_rigs.h"
+#include "modal_step.h"
+#include "module_window.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "program_editor.h"
@@ -35,6 +42,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -153,6 +161,25 @@ const QList<OutputWindow> &outputWindows()
          [](ControlRig &rig, QDialog &) { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 1; },
          [](QDialog &window) { QTest::mouseClick(static_cast<Tfmsskz &>(window).RzBitBtn3, Qt::LeftButton); },
          QStringLiteral(":COMI:")},
+        // 实时控制 on the modular 026: 2.5 V sent from each of its three output panels. It has
+        // no stop but its closing, which takes the calibrator out of real-time control
+        // ("RTCO", then "COMI") and its output modules with it.
+        {"模块实时控制",
+         true,
+         [](QWidget *w) { return qobject_cast<Tfmsskz0 *>(w) != nullptr; },
+         [](ControlRig &) { trigger("act_xt_sskz"); },
+         [](ControlRig &, QDialog &window) {
+             auto &modules = static_cast<Tfmsskz0 &>(window);
+             for (int n = 1; n <= 3; ++n) {
+                 Tfmsskz0::Panel &panel = modules.panel(n);
+                 QVERIFY(choose(panel.CSC, QStringLiteral("V")));
+                 typeInto(panel.esc, "2.5");
+                 QTest::mouseClick(panel.RzBitBtn, Qt::LeftButton);
+             }
+         },
+         [](ControlRig &rig, QDialog &) { return outputs(rig).filter(QStringLiteral(":2.5")).size() == 3; },
+         nullptr,
+         QStringLiteral(":COMI:")},
         // JJF 1183 温度变送器: a transmitter of 0-300 ℃ on type K, its points proposed, then
         // "过程执行": 检定过程 sets the first step's output (type K, 0 ℃). It has no stop but
         // its closing, which sets the output to 0 V.
@@ -213,6 +240,23 @@ const QList<OutputWindow> &outputWindows()
 }
 
 enum class Way { Stop, CloseBox, Escape };
+
+// Closes the modal window by its close box or Esc (the key at the widget with the focus).
+void closeBy(Way way, QDialog *dialog)
+{
+    if (way == Way::CloseBox) {
+        dialog->windowHandle()->close();
+        return;
+    }
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+}
+
+// Whether the value bytes of a 12-channel record are all zero: nothing output, no switch on.
+bool outputsNothing(const qksim::ChannelDevice::Record &record)
+{
+    return record.value.count('\0') == record.value.size();
+}
 
 } // namespace
 
@@ -308,6 +352,114 @@ private Q_SLOTS:
             last = lastFrame();
         }
         QVERIFY2(last == member.stopFrame, qPrintable(rig.bodies().join(QLatin1Char(' '))));
+    }
+
+    // The real-time windows on the lines of their own, opened from the menu: 实时控制 of the
+    // binary family (486) driving 12 mA, whose closing leaves real-time control (command 25,
+    // `01 19 1A`); 实时控制 of the 12-channel calibrator driving an analog output (2.5 V) and a
+    // switch output (switches 1 and 16 on), whose closing sets each driven channel's type
+    // again with nothing output (value bytes zero), after the stop of its measurement rows.
+    void closedWhileDrivingOnOtherLines_data()
+    {
+        QTest::addColumn<bool>("channels");
+        QTest::addColumn<int>("way");
+        for (const bool channels : {false, true}) {
+            const QByteArray name = channels ? "12通道实时控制" : "二进制实时控制";
+            QTest::newRow(name + ", close box") << channels << int(Way::CloseBox);
+            QTest::newRow(name + ", Esc") << channels << int(Way::Escape);
+        }
+    }
+    void closedWhileDrivingOnOtherLines()
+    {
+        QFETCH(bool, channels);
+        QFETCH(int, way);
+        bool driven = false, closed = false;
+        QPointer<QDialog> dialog;
+        const auto closeWhenDriving = [&](const std::function<bool()> &driving) {
+            qktest::whenReady([&, driving] { return !dialog || driving(); }, [&, driving] {
+                driven = dialog && driving();
+                if (dialog)
+                    closeBy(Way(way), dialog);
+                closed = !dialog || !dialog->isVisible();
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+        };
+        if (!channels) {
+            BinaryRig rig;
+            QVERIFY(rig.ok);
+            onNextModal([&](QWidget *modal) {
+                dialog = qobject_cast<Tfmsskz455 *>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                auto *window = static_cast<Tfmsskz455 *>(dialog.data());
+                qktest::whenReady([&rig] { return rig.readings.streaming(); }, [&, window] {
+                    QVERIFY(choose(window->CSC, QStringLiteral("mA无源")));
+                    rig.settle(); // the type's own packet
+                    typeInto(window->esc, QStringLiteral("12"));
+                    QTest::mouseClick(window->RzBitBtn1, Qt::LeftButton);
+                    closeWhenDriving([&rig] { return !rig.packets(1).isEmpty(); });
+                });
+            });
+            trigger("act_xt_sskz");
+            QVERIFY(driven);
+            QVERIFY(closed);
+            qktest::wait(500);
+            QVERIFY(!rig.sim.received.isEmpty());
+            QCOMPARE(rig.sim.received.last().code, kBinaryLeaveRealtime);
+            QCOMPARE(rig.sim.received.last().raw, QByteArray("\x01\x19\x1A", 3));
+            return;
+        }
+        ChannelRig rig({16, 32, 48});
+        QVERIFY(rig.identify());
+        onNextModal([&](QWidget *modal) {
+            dialog = qobject_cast<Tfmsskz096 *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            auto &window = static_cast<Tfmsskz096 &>(*dialog.data());
+            QVERIFY(choose(window.row(1).types, QStringLiteral("10V")));
+            typeInto(window.row(1).value, QStringLiteral("2.5"));
+            QTest::mouseClick(window.row(1).action, Qt::LeftButton);
+            QVERIFY(window.row(3).types->count() > 0);
+            window.row(3).types->setCurrentIndex(0);
+            window.row(3).rck[0]->setChecked(true);
+            window.row(3).rck[15]->setChecked(true);
+            QTest::mouseClick(window.row(3).action, Qt::LeftButton);
+            const auto lastOf = [&rig](int channel) {
+                std::optional<qksim::ChannelDevice::Record> last;
+                for (const auto &record : rig.records())
+                    if (record.channel == channel)
+                        last = record;
+                return last;
+            };
+            closeWhenDriving([lastOf] {
+                const auto analog = lastOf(1), switches = lastOf(3);
+                return analog && switches && !outputsNothing(*analog) && !outputsNothing(*switches);
+            });
+        });
+        trigger("act_xt_sskz");
+        QVERIFY(driven);
+        QVERIFY(closed);
+        qktest::wait(500);
+        QList<int> ended;
+        for (const int channel : {1, 3}) {
+            std::optional<qksim::ChannelDevice::Record> last;
+            for (const auto &record : rig.records())
+                if (record.channel == channel)
+                    last = record;
+            if (last && outputsNothing(*last))
+                ended << channel;
+        }
+        QCOMPARE(ended, (QList<int>{1, 3}));
+        // The device's last record is one of them.
+        QVERIFY(!rig.records().isEmpty());
+        const qksim::ChannelDevice::Record last = rig.records().last();
+        QVERIFY(last.channel == 1 || last.channel == 3);
+        QVERIFY(outputsNothing(last));
     }
 };
 

@@ -1063,6 +1063,61 @@ private slots:
         QCOMPARE(listed(atOnce), like);
     }
 
+    // A keyword of one or two characters (tested on the table's rows) found rarely or nowhere
+    // over a range of many slices: the search reads one slice, not the range, and the list shows
+    // whole pages of the LIKE test's rows, in their order, as the slices come, then all of them
+    // and their total.
+    void shortKeywordIsReadInSlices_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("percent, nowhere") << "%";
+        QTest::newRow("underscore, nowhere") << "_";
+        QTest::newRow("two characters, in some") << "S7";
+        QTest::newRow("one character, in some") << "8";
+    }
+    void shortKeywordIsReadInSlices()
+    {
+        QFETCH(QString, keyword);
+        QVERIFY(InsertManyRecords(4000, QDateTime(QDate(2024, 5, 19), QTime(10, 0))));
+        const QDate start(2024, 3, 10), end(2024, 5, 19); // all 4000, none of init()'s
+        const QStringList like = LikeRows(start, end, keyword);
+        RecordStore store(TestModuleConfig());
+        QVERIFY(!store.Filter(start, end, keyword).keywordIndexed);
+        RecordListModel model;
+        const auto listed = [](const RecordListModel &list) {
+            QStringList rows;
+            for (int row = 0; row < list.rowCount(); ++row)
+                rows << list.record(row).value("zsbh").toString();
+            return rows;
+        };
+        // What the list shows after each slice: whole pages of the LIKE test's first rows.
+        int slicesShown = 0;
+        bool prefixes = true;
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&] {
+            ++slicesShown;
+            prefixes = prefixes && (!model.counting() || model.rowCount() % RecordListModel::kPageRows == 0)
+                       && listed(model) == like.mid(0, model.rowCount());
+        });
+        QSignalSpy counted(&model, &RecordListModel::counted);
+        QVERIFY(model.open(store.Filter(start, end, keyword)));
+        QVERIFY(model.counting());
+        QCOMPARE(model.rowCount() % RecordListModel::kPageRows, 0);
+        QCOMPARE(listed(model), like.mid(0, model.rowCount()));
+        QVERIFY(counted.wait(20000));
+        QVERIFY(prefixes);
+        QCOMPARE(model.rowCount(), like.size());
+        QCOMPARE(listed(model), like);
+        if (like.size() > RecordListModel::kPageRows)
+            QVERIFY(slicesShown > 0);
+
+        // An export reads the rest at once, also before the first page was whole.
+        RecordListModel atOnce;
+        QVERIFY(atOnce.open(store.Filter(start, end, keyword)));
+        atOnce.finishCount();
+        QVERIFY(!atOnce.counting());
+        QCOMPARE(listed(atOnce), like);
+    }
+
     // The list's count of a date range is the number of its rows whatever jdrq holds (a date
     // alone, the day after's 0:00, a time past it, a malformed or empty date, a number, none),
     // and stays so after records are added, changed (module and date), copied and deleted, the

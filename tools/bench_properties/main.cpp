@@ -189,8 +189,11 @@ int main(int argc, char **argv)
         for (const aga8::Composition &y : {x, gases[c % gases.size()]}) {
             const double ours = NaturalGasDensity(y, gas[c].second, gas[c].first, 17);
             const double theirs = referenceDensity(y, gas[c].second, gas[c].first);
+            // Names the routine that gave no density (both when neither gave one).
             if (!(ours > 0) || !(theirs > 0)) {
-                std::printf("AGA 8 reference: no density at %g K, %g MPa\n", gas[c].second, gas[c].first);
+                std::printf("%s%s%s: no density at %g K, %g MPa\n", ours > 0 ? "" : "NaturalGasDensity",
+                            !(ours > 0) && !(theirs > 0) ? " and " : "", theirs > 0 ? "" : "AGA 8 reference",
+                            gas[c].second, gas[c].first);
                 return 1;
             }
             worst = std::max(worst, std::abs(ours - theirs) / theirs);

@@ -134,10 +134,16 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     std::printf("keyword search: %lld ms\n", timer.elapsed());
 
+    // The list fetches its rows lazily, a batch whenever the grid reaches its end: scrolled to
+    // the end again until nothing is left to fetch, as a user holding End would.
     timer.restart();
-    list.grid->scrollToBottom();
-    QApplication::processEvents();
-    std::printf("scroll to the end of the search result: %lld ms\n", timer.elapsed());
+    int scrolls = 0;
+    do {
+        list.grid->scrollToBottom();
+        QApplication::processEvents();
+        ++scrolls;
+    } while (list.q_sbxx->canFetchMore(QModelIndex()));
+    std::printf("scroll to the end of the search result: %lld ms (%d scrolls)\n", timer.elapsed(), scrolls);
     // Every hundredth asset, from the 43rd on, is of type Y-42; scrolled to the end, all are read.
     const int typed = count / 100 + (count % 100 > 42 ? 1 : 0);
     if (list.q_sbxx->rowCount() != typed)

@@ -1,8 +1,9 @@
 // Times the verification list and record store over a generated database of 100,000 szwd
 // records: the list's first screen, a keyword search, the list's paging (its first screen, the
-// next page, a jump to the middle and to the end, and when a keyword's total arrived, for a
-// year's, a month's and a day's rows with keywords found in every record, in some, in none, of
-// one, two and more characters, each beside one pass of SQLite over the range's rows), and
+// next page, a jump to the middle and to the end, when a keyword's total arrived and the
+// longest the window was held meanwhile, for a year's, a month's and a day's rows with
+// keywords found in every record, in some, in none, of one, two and more characters, each
+// beside one pass of SQLite over the range's rows), and
 // saving a record with 3 standards and 30 reading rows; then the export of a pressure-gauge
 // record (压力表检定记录, its fields and 10 reading rows) from the module's editor, and the
 // pages of two hostile sheets: a text of 32,767 characters in a wrapped column one character
@@ -205,7 +206,7 @@ int likeCount(const QDate &start, const QDate &end, const QString &keyword, doub
 
 // The paging of the list: its first screen, the next page, a jump to the middle and to the
 // last page of a freshly searched list (no page read before but the first and the next), and
-// when the total arrived, for the default range of a year, a month and a day, with keywords
+// when the total arrived, with the longest the window was held, for the default range of a year, a month and a day, with keywords
 // found in every record, in one of four and one of three, of one and two characters, "%" and
 // "_" alone and found nowhere; each beside the time of one pass of SQLite over the range's
 // rows (the floor of a keyword no index answers). Fails when a screen was not read or the list
@@ -247,7 +248,7 @@ bool benchPaging(const VerificationConfig &config)
             std::fprintf(stderr, "the LIKE count failed\n");
             return false;
         }
-        std::vector<double> first, next, total, middle, last;
+        std::vector<double> first, next, total, middle, last, held;
         int rows = 0;
         bool read = true;
         for (int run = 0; run < kRuns; ++run) {
@@ -259,22 +260,36 @@ bool benchPaging(const VerificationConfig &config)
             list.endDate()->setDate(end);
             list.keywordEdit()->setText(view.keyword);
             RecordListModel *model = list.q_show();
+            // The longest the window was held, by the search or by one turn of the event loop
+            // while the list counts: what a key typed meanwhile waits.
+            double longest = 0;
+            const auto turn = [&longest] {
+                QElapsedTimer once;
+                once.start();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, elapsedMs(once));
+            };
             QElapsedTimer timer;
             timer.start();
             list.FindRecords();
+            longest = elapsedMs(timer);
+            // The first page as the user meets it: shown once whole, or the list counted.
+            while (model->counting() && model->rowCount() == 0)
+                turn();
             touchFirstScreen(list.grid());
             first.push_back(elapsedMs(timer));
             read = read && screenRead(list.grid(), 0);
             // The next page as a user scrolling on meets it: once its ids are read.
             timer.restart();
             while (model->counting() && model->rowCount() <= RecordListModel::kPageRows)
-                QCoreApplication::processEvents();
+                turn();
             const bool hasNext = model->rowCount() > RecordListModel::kPageRows;
             next.push_back(elapsedMs(timer) + showScreenAt(list.grid(), RecordListModel::kPageRows));
             read = read && (!hasNext || screenRead(list.grid(), RecordListModel::kPageRows));
             timer.restart();
             while (model->counting())
-                QCoreApplication::processEvents();
+                turn();
+            held.push_back(longest);
             total.push_back(first.back() + next.back() + elapsedMs(timer));
             rows = model->rowCount();
             middle.push_back(showScreenAt(list.grid(), rows / 2));
@@ -284,9 +299,10 @@ bool benchPaging(const VerificationConfig &config)
             const QString counter = list.counterLabel()->text();
             read = read && counter.endsWith(QStringLiteral("总计：") + QString::number(rows));
         }
-        std::printf("%s \"%s\", %s..%s, %d rows: first %.1f, next %.1f, middle %.1f, last %.1f, total after %.1f ms",
+        std::printf("%s \"%s\", %s..%s, %d rows: first %.1f, next %.1f, middle %.1f, last %.1f, total after %.1f ms, "
+                    "held the window %.1f ms at most",
                     view.name, qPrintable(view.keyword), qPrintable(start.toString(Qt::ISODate)), qPrintable(end.toString(Qt::ISODate)),
-                    rows, median(first), median(next), median(middle), median(last), median(total));
+                    rows, median(first), median(next), median(middle), median(last), median(total), median(held));
         if (expected >= 0)
             std::printf("; SQLite's pass over the range %.1f ms\n", floorMs);
         else

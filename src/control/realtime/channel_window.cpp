@@ -65,6 +65,7 @@ QString channelCaption(int n)
 
 Tfmsskz096::Tfmsskz096(TBjb &link, QWidget *parent) : QDialog(parent), link_(link)
 {
+    drivenTypes_.fill(kNotDriven);
     setObjectName(QStringLiteral("fmsskz096"));
     setWindowTitle(QStringLiteral("实时控制"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -205,11 +206,13 @@ void Tfmsskz096::done(int result)
 {
     if (shown_ && !closed_) {
         closed_ = true;
-        // The device stops streaming the ticked measurement channels.
+        // The device stops streaming the ticked measurement channels, and the output channels
+        // this window drove are left outputting nothing.
         QPointer<Tfmsskz096> alive(this);
         RzBitBtn20Click();
         if (!alive)
             return;
+        EndOutputs();
         detachFromDevice();
         for (auto &log : logs_)
             log.reset();
@@ -347,7 +350,8 @@ void Tfmsskz096::ApplyChannelType(int n)
     c.ValueFormat = type->ValueFormat;
     ClearChannelRecords(link_);
     AddChannelRecords(link_, n, {ChannelActionRecord(ChannelAction::Type, c.Kind, type->Code, loop24V(n))});
-    send();
+    if (send())
+        drivenTypes_[size_t(n - 1)] = kNotDriven;
     PumpDelay(kTypeSettleMs);
 }
 
@@ -408,6 +412,7 @@ void Tfmsskz096::RunChannelAction(int n)
             return;
         }
         send();
+        drivenTypes_[size_t(n - 1)] = type->Code;
     }
     r.action->setFocus();
 }
@@ -444,6 +449,8 @@ void Tfmsskz096::RzBitBtn17Click()
             return;
         }
         pending += int(records->size());
+        // Taken as driven once its records are pending: ending an output it never got is harmless.
+        drivenTypes_[size_t(n - 1)] = chosenType(n)->Code;
     }
     if (pending > 0)
         send();
@@ -487,6 +494,22 @@ void Tfmsskz096::RzBitBtn20Click()
         }
         const int kind = link_.Module(n).Kind;
         AddChannelRecords(link_, n, {ChannelActionRecord(ChannelAction::Stop, kind, type->Code, loop24V(n))});
+    }
+    if (link_.ChannelLen > 0)
+        send();
+}
+
+void Tfmsskz096::EndOutputs()
+{
+    // A channel's type record sets it with nothing output (a switch output with every switch
+    // off), as choosing its type does.
+    ClearChannelRecords(link_);
+    for (int n = 1; n <= 12; ++n) {
+        const int code = drivenTypes_[size_t(n - 1)];
+        if (code == kNotDriven)
+            continue;
+        AddChannelRecords(link_, n, {ChannelActionRecord(ChannelAction::Type, link_.Module(n).Kind, code, loop24V(n))});
+        drivenTypes_[size_t(n - 1)] = kNotDriven;
     }
     if (link_.ChannelLen > 0)
         send();

@@ -96,6 +96,9 @@ private:
     std::optional<QList<ChannelRecordArgs>> outputRecords(int n, const QString &pulseCaption,
                                                           const QString &notNumberMessage);
     bool send();
+    // Closing: every output channel this window drove gets its type record, which outputs
+    // nothing.
+    void EndOutputs();
     void detachFromDevice();
 
     TBjb &link_;
@@ -104,4 +107,8 @@ private:
     std::array<std::unique_ptr<ReadingLogUse>, 12> logs_;
     bool shown_ = false;
     bool closed_ = false;
+    // Per channel, the type code of the output this window last sent on it, until a type
+    // record ended it.
+    static constexpr int kNotDriven = -1;
+    std::array<int, 12> drivenTypes_;
 };

@@ -129,8 +129,14 @@ void Tfmsskz0::buildPanel(int n)
 
 void Tfmsskz0::done(int result)
 {
-    // Nothing is sent on closing, and the logs stay open; only the parser lets go.
-    detachFromParser();
+    // However closed (关闭, the close box, Esc), the calibrator leaves real-time control, its
+    // output modules with it, unless the link is gone. The logs stay open.
+    if (!closed_) {
+        closed_ = true;
+        detachFromParser();
+        if (!linkCheck_.lost() && !LeaveRealtimeControl(link_, this))
+            return;
+    }
     QDialog::done(result);
 }
 

@@ -77,4 +77,5 @@ private:
     WidgetRealtimeControls controls_;
     QPointer<ReplyParser> parser_;
     DriveCheck linkCheck_;
+    bool closed_ = false;
 };

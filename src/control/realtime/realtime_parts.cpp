@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -75,6 +76,17 @@ void ShowReadingLog(int n, QWidget *parent)
 bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields)
 {
     return link.Device && link.Device->SendDeviceCommand(name, fields);
+}
+
+bool LeaveRealtimeControl(TBjb &link, QObject *window)
+{
+    QPointer<QObject> alive(window);
+    SendNamedCommand(link, QStringLiteral("RTCO"));
+    PumpDelay(kRealtimeSwitchWaitMs);
+    if (!alive)
+        return false;
+    SendNamedCommand(link, QStringLiteral("COMI"));
+    return true;
 }
 
 QPushButton *LayOutHalves(QDialog *window, QWidget *left, QWidget *right, std::initializer_list<QPushButton *> buttons)

@@ -11,6 +11,7 @@ class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QObject;
 class QWidget;
 class ReplyParser;
 
@@ -47,3 +48,7 @@ void ShowReadingLog(int n, QWidget *parent);
 
 // A named command of the text protocol through the link's device; false when not sent.
 bool SendNamedCommand(TBjb &link, const QString &name, const QString &fields = QString());
+// Takes a text-protocol calibrator out of real-time control and back to its own keys and
+// display, as a real-time window does on closing: "RTCO", the switch wait, "COMI" (its outputs
+// end with the remote control). False when `window` went during the wait (nothing more sent).
+bool LeaveRealtimeControl(TBjb &link, QObject *window);

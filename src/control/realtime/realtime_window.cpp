@@ -158,14 +158,8 @@ void Tfmsskz::FormClose()
         dm->RealtimeOpen = false;
     detachFromParser();
     // With the link lost the calibrator cannot be taken out of real-time control.
-    if (open_ && !linkLost()) {
-        QPointer<Tfmsskz> alive(this);
-        SendNamedCommand(link_, QStringLiteral("RTCO"));
-        PumpDelay(kRealtimeSwitchWaitMs);
-        if (!alive)
-            return;
-        SendNamedCommand(link_, QStringLiteral("COMI"));
-    }
+    if (open_ && !linkLost() && !LeaveRealtimeControl(link_, this))
+        return;
     log_.reset();
     ResetReadingLog(kWindowReadingLog);
 }

@@ -140,8 +140,7 @@ bool RecordListModel::openNarrowed()
     // Otherwise the ids from the range's highest down to its lowest are walked newest first,
     // a keyword of three characters or more through the keyword index's records (checked in
     // the (id, djlx, jdrq) index alone when the index decides, else on the row), a shorter one
-    // or a choice alone on the table's rows; the first page stops the walk, the rest is
-    // walked in slices afterwards (readSlice).
+    // or a choice alone on the table's rows, in slices (readSlice).
     const QString hits = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
                                         "and rowid >= ? and rowid < ? order by rowid desc) cross join szwd ");
     if (filter_.keywordIndexAlone)
@@ -155,24 +154,54 @@ bool RecordListModel::openNarrowed()
                 + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc");
     walkFloor_ = low;
     walked_ = high + 1;
-    if (!readIds(low, walked_, QStringLiteral(" limit %1").arg(kPageRows)))
+    // Only the first slice is walked here. Through the keyword index it spans the range (its
+    // cost follows the hits, and the first page ends it); on the table's rows it is a slice
+    // of kFirstRowSliceIds, so that a short keyword found rarely or nowhere does not hold the
+    // window while the whole range is read: the slices that follow (readSlice) show the first
+    // page once it is whole.
+    const bool onRows = !filter_.keywordIndexed;
+    sliceIds_ = onRows ? kFirstRowSliceIds : walked_ - walkFloor_;
+    if (!walkSlice())
         return false;
-    if (ids_.size() == kPageRows)
-        walked_ = ids_.last();
-    else
-        walked_ = low; // fewer than a page: the range is walked
+    if (!onRows)
+        sliceIds_ = kFirstSliceIds;
     if (walked_ > walkFloor_ && walked_ - walkFloor_ <= kAtOnceIds) {
         if (!readIds(walkFloor_, walked_))
             return false;
         walked_ = walkFloor_;
     }
-    count_ = int(ids_.size());
     counting_ = walked_ > walkFloor_;
-    if (counting_) {
-        sliceIds_ = kFirstSliceIds;
+    count_ = shownRows();
+    if (counting_)
         slices_->start();
-    }
     return true;
+}
+
+bool RecordListModel::walkSlice()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 lower = std::max(walkFloor_, walked_ - sliceIds_);
+    // While the first page is not whole, the slice stops at its last row.
+    const qsizetype missing = kPageRows - ids_.size();
+    const qsizetype before = ids_.size();
+    if (!readIds(lower, walked_, missing > 0 ? QStringLiteral(" limit %1").arg(missing) : QString()))
+        return false;
+    if (missing > 0 && ids_.size() - before == missing) {
+        walked_ = ids_.last(); // the slice's ids below the page's last row are still to walk
+        return true;
+    }
+    walked_ = lower;
+    // The next slice is sized to take about kSliceMs, growing or shrinking fourfold at most.
+    const double ms = std::max(0.1, double(timer.nsecsElapsed()) / 1e6);
+    sliceIds_ = std::clamp(qint64(double(sliceIds_) * kSliceMs / ms), std::max<qint64>(kAtOnceIds, sliceIds_ / 4), sliceIds_ * 4);
+    return true;
+}
+
+int RecordListModel::shownRows() const
+{
+    // Whole pages only while counting, so no page is read before all its ids are.
+    return counting_ ? int(ids_.size()) / kPageRows * kPageRows : int(ids_.size());
 }
 
 bool RecordListModel::readIds(qint64 lower, qint64 upper, const QString &tail)
@@ -194,20 +223,10 @@ void RecordListModel::readSlice()
 {
     if (!counting_)
         return;
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 lower = std::max(walkFloor_, walked_ - sliceIds_);
-    if (readIds(lower, walked_)) {
-        walked_ = lower;
-        // The next slice is sized to take about kSliceMs, growing or shrinking fourfold at most.
-        const double ms = std::max(0.1, double(timer.nsecsElapsed()) / 1e6);
-        sliceIds_ = std::clamp(qint64(double(sliceIds_) * kSliceMs / ms), std::max<qint64>(kAtOnceIds, sliceIds_ / 4), sliceIds_ * 4);
-    } else {
+    if (!walkSlice())
         walked_ = walkFloor_; // the error dialog has been shown; the list keeps what was read
-    }
     counting_ = walked_ > walkFloor_;
-    // Whole pages only while counting, so no page is read before all its ids are.
-    const int shown = counting_ ? int(ids_.size()) / kPageRows * kPageRows : int(ids_.size());
+    const int shown = shownRows();
     if (shown > count_) {
         beginInsertRows(QModelIndex(), count_, shown - 1);
         count_ = shown;
@@ -224,8 +243,12 @@ void RecordListModel::finishCount()
     if (!counting_)
         return;
     slices_->stop();
-    sliceIds_ = walked_ - walkFloor_;
-    readSlice();
+    // The rest in one slice, or two while the first page was not whole (it ends its slice).
+    while (counting_) {
+        sliceIds_ = walked_ - walkFloor_;
+        readSlice();
+    }
+    slices_->stop();
 }
 
 QString RecordListModel::source() const
@@ -410,6 +433,12 @@ VerificationList::VerificationList(const VerificationConfig &config, QWidget *pa
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &VerificationList::ShowRecordCounter);
     connect(model_, &QAbstractItemModel::modelReset, this, &VerificationList::ShowRecordCounter);
     connect(model_, &RecordListModel::counted, this, &VerificationList::ShowRecordCounter);
+    // A search whose first page came after it returned: its first row is the current one, as
+    // it is when the page comes at once.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!grid_->currentIndex().isValid() && model_->rowCount() > 0)
+            grid_->setCurrentIndex(model_->index(0, 0));
+    });
     ShowRecordCounter();
 }
 

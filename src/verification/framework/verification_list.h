@@ -4,9 +4,10 @@
 // export. One class for every module; the module is its VerificationConfig.
 //
 // The grid's model reads rows lazily, a page at a time as the grid asks for them. A plain list
-// is counted with one statement; a list narrowed by a keyword or a choice reads its first page
-// at once and its further ids afterwards, a slice per turn of the event loop, so its first page
-// shows at once whatever the keyword and the total follows (counting()).
+// is counted with one statement; a list narrowed by a keyword or a choice walks its ids a slice
+// per turn of the event loop, its search reading only the first slice, so that no keyword holds
+// the window: its first page shows once whole (at once when the first slice holds it), and
+// its total follows (counting()).
 #include "record_store.h"
 #include "single_window.h"
 
@@ -70,9 +71,11 @@ private:
     static constexpr int kWideRangeShare = 4;
     // Ids left below the first page that are read with it rather than afterwards.
     static constexpr qint64 kAtOnceIds = 1024;
-    // The ids a narrowed list walks in its first slice after the first page; later slices are
-    // sized to take about kSliceMs each.
+    // The ids a narrowed list walks in its first slice after a first page read through the
+    // keyword index, and in the first slice of a walk on the table's rows (the slice its search
+    // reads at once); later slices are sized to take about kSliceMs each.
     static constexpr qint64 kFirstSliceIds = 16384;
+    static constexpr qint64 kFirstRowSliceIds = 2048;
     static constexpr double kSliceMs = 20;
 
     const QVector<QSqlRecord> &page(int number) const;
@@ -80,7 +83,12 @@ private:
     bool openNarrowed();
     // The narrowed list's ids in [lower, upper), newest first, appended to ids_.
     bool readIds(qint64 lower, qint64 upper, const QString &tail = QString());
+    // Walks the next slice of a narrowed list's ids (up to the first page's last row while
+    // that page is not whole); false when the statement failed.
+    bool walkSlice();
     void readSlice();
+    // The rows listed: whole pages while counting, every id read once counted.
+    int shownRows() const;
 
     QList<ListColumn> columns_;
     ListFilter filter_;

@@ -481,7 +481,8 @@ private Q_SLOTS:
         window.reject();
         QVERIFY(!rig.parser.RtModuleWindow);
         qktest::wait(100);
-        QVERIFY(rig.names().isEmpty()); // closing sends nothing
+        // Closing takes the calibrator out of real-time control, its outputs with it.
+        QCOMPARE(rig.names(), (QStringList{"RTCO", "COMI"}));
     }
 
     void readingsArrive_data() { chunkRows(); }
