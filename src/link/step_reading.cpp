@@ -94,6 +94,14 @@ void StepReading::endPress(bool taken)
         ShowInfo(PressEndedMessage());
 }
 
+bool StepReading::refusePress()
+{
+    if (!pressing_ || !pressEnded_)
+        return false;
+    ShowInfo(PressEndedMessage());
+    return true;
+}
+
 bool StepReading::silentSinceShown() const
 {
     return link_->Device && link_->Device->ReceivedBytes() == shownHeard_;

@@ -76,6 +76,10 @@ public:
     // taken: the step's reading was recorded for the press all the same (a hand-back that
     // takes what the step has), so nothing is said.
     void endPress(bool taken = false);
+    // A press that comes while the press before, ended by a step change, still winds up its
+    // wait: it cannot wait for its own reading there, and says at once that it took none. True
+    // when it was refused so; a window asks it first.
+    bool refusePress();
     // Counts the steps shown (newStep), so that a window tells whether the step a press was
     // made on is still shown.
     int shownStep() const { return shown_; }

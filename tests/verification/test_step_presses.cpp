@@ -403,8 +403,10 @@ QString judge(const Opening &run, const QStringList &said, const QSet<int> &pres
         if (run.accepted && !pressed.contains(i))
             return QStringLiteral("step %1 holds %2 without a press of its own").arg(i + 1).arg(v);
     }
-    // Presses on one showing of a step are one press; each needs its step's value or a word of
-    // its own said after it.
+    // Presses on a step one after another are one press (a press while one is held or waits is
+    // the same press; a move that came while the window sent a step's output is made after it,
+    // so the step may still be the same); each needs its step's value or a word of its own said
+    // after it.
     QList<int> words;
     for (int i = run.saidAtOpen; i < said.size(); ++i)
         if (isPressWord(said.at(i)))
@@ -412,7 +414,7 @@ QString judge(const Opening &run, const QStringList &said, const QSet<int> &pres
     int word = 0;
     for (int k = 0; k < run.presses.size(); ++k) {
         const Press &p = run.presses.at(k);
-        if (k > 0 && run.presses.at(k - 1).step == p.step && run.presses.at(k - 1).showing == p.showing)
+        if (k > 0 && run.presses.at(k - 1).step == p.step)
             continue;
         if (!blankValue(run.values.value(p.step)))
             continue;
@@ -505,8 +507,11 @@ Walk heldPress(Action action, LineMode mode, int delayMs)
             // "完成" comes only at the last step: the press is made there.
             if (action == Action::HandBack && probe.atLastStep)
                 while (probe.step() + 2 < probe.count() && alive) {
+                    const int before = probe.step();
                     ++run.showing;
                     QTest::mouseClick(probe.next(), Qt::LeftButton);
+                    if (alive && probe.step() == before)
+                        break; // its output never taken: the run stays there (said)
                 }
             bool pressed = false;
             bool acted = false;
@@ -571,6 +576,7 @@ Walk heldPress(Action action, LineMode mode, int delayMs)
         const QString failure = judge(run, env.seam->infos);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(run.closed, "the run window did not close");
+        QVERIFY2(run.accepted || action == Action::Close || mode == LineMode::None, "the run was not handed back");
     };
 }
 
@@ -668,7 +674,9 @@ Walk randomWalk(quint32 seed, int actions)
                         ++run.showing;
                         QTest::mouseClick(probe.previous(), Qt::LeftButton);
                     } else if (roll >= 95) {
-                        handBack(probe, run);
+                        // "完成" not offered yet: the run is walked to it once nothing waits.
+                        if (!probe.atLastStep || probe.atLastStep())
+                            handBack(probe, run);
                         over = true;
                     } // else only the wait
                 };
@@ -683,7 +691,11 @@ Walk randomWalk(quint32 seed, int actions)
             const QString failure = judge(run, env.seam->infos, keepsEarlier ? pressedBefore : QSet<int>());
             QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1, opening %2, after %3 actions: %4")
                                                        .arg(seed).arg(opening).arg(done).arg(failure)));
-            QVERIFY2(run.closed && run.accepted, qPrintable(QStringLiteral("seed %1: the run was not handed back").arg(seed)));
+            QVERIFY2(run.closed && run.accepted,
+                     qPrintable(QStringLiteral("seed %1, opening %2: the run was not handed back (said: %3)")
+                                    .arg(seed)
+                                    .arg(opening)
+                                    .arg(env.seam->infos.mid(run.saidAtOpen).join('|'))));
             for (const Press &p : run.presses)
                 pressedBefore << p.step;
         }
@@ -835,33 +847,69 @@ double transmitterOf(double t)
     return 4 + 16 * t / 300;
 }
 
-void temperatureTransmitter(bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr)
+void temperatureFrom(const Line &line, RecordingSeam &seam, const std::function<int()> &outputsSent, bool rerun,
+                     Answer answer, int pressMs, const Walk *walk);
+
+void temperatureTransmitter(bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr, bool binaryFamily = false)
 {
+    if (binaryFamily) {
+        // The binary family reports the transmitter's current by itself once a second.
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.BuildModelSignalTypes();
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.intervalMs = 1000;
+        stream.measureCode = 4;
+        stream.valueOf = [](double t) { return QString::number(transmitterOf(t), 'f', 3); };
+        int outputs = 0;
+        QObject::connect(&rig.sim, &qksim::BinaryDevice::packetReceived, &rig.sim, [&outputs](int code) {
+            outputs += code == 1;
+        });
+        temperatureFrom(binaryLine(rig.sim, stream), rig.env.seam, [&outputs] { return outputs; }, rerun, answer, pressMs,
+                        walk);
+        return;
+    }
     SerialRig rig;
     QVERIFY(rig.ok);
     rig.state.measureCode = "9";
     rig.state.measureOf = [](double t) { return QString::number(transmitterOf(t), 'f', 4); };
+    temperatureFrom(askedLine(rig.sim), rig.env.seam, [&rig] { return int(named(rig.sim, "OS").size()); }, rerun, answer,
+                    pressMs, walk);
+}
+
+void temperatureFrom(const Line &line, RecordingSeam &seam, const std::function<int()> &outputsSent, bool rerun,
+                     Answer answer, int pressMs, const Walk *walk)
+{
     WdbsqRig e(WdbsqConfig(), 0, 0);
     typeFields(e, {{"lc0", "0"}, {"lc1", "300"}, {"fdh", "热电偶 K"}, {"bcfs", "0° 恒温"}, {"jddj", "0.5"}});
     QTest::keyClick(e.part->outputRangeList(), Qt::Key_Down);
     e.set("scz8", "0.0000");
     acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    const auto script = [&rig](Tfmsc *w) {
+    const auto script = [outputsSent](Tfmsc *w) {
         w->RzBitBtn7->show();
-        return RunScript{[w, &rig] { return w->setUpFinished() && named(rig.sim, "OS").size() >= 2; },
+        return RunScript{[w, outputsSent] { return w->setUpFinished() && outputsSent() >= 2; },
                          [w] { return w->RzBitBtn7; },
                          [w] { return w->nextButton(); },
                          {},
                          // "完成" comes with the last step: the rest are walked without a reading.
+                         // A step whose output the calibrator never took keeps the run there
+                         // (said): it is closed then.
                          [w] {
-                             for (int i = 0; i < 30 && !w->finishButton()->isEnabled(); ++i)
+                             for (int i = 0; i < 30 && !w->finishButton()->isEnabled(); ++i) {
+                                 const QString before = w->progressLine()->text();
                                  QTest::mouseClick(w->nextButton(), Qt::LeftButton);
-                             QTest::mouseClick(w->finishButton(), Qt::LeftButton);
+                                 if (w->progressLine()->text() == before)
+                                     break;
+                             }
+                             if (w->finishButton()->isEnabled())
+                                 QTest::mouseClick(w->finishButton(), Qt::LeftButton);
+                             else
+                                 w->reject();
                          }};
     };
     if (walk) {
-        WalkEnv env{askedLine(rig.sim), &rig.env.seam, e.part->button(TestPages::Run), {}, {}};
+        WalkEnv env{line, &seam, e.part->button(TestPages::Run), {}, {}};
         env.probeOf = [script](QWidget *widget) -> std::optional<Probe> {
             auto *w = qobject_cast<Tfmsc *>(widget);
             if (!w)
@@ -893,8 +941,8 @@ void temperatureTransmitter(bool rerun, Answer answer, int pressMs, const Walk *
         (*walk)(env);
         return;
     }
-    runFromEditor<Tfmsc>(askedLine(rig.sim), rig.env.seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun,
-                         answer, pressMs, script, 4, 4 + 16 * 75.0 / 300);
+    runFromEditor<Tfmsc>(line, seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun, answer, pressMs,
+                         script, 4, 4 + 16 * 75.0 / 300);
 }
 
 // The distributor, 4–20 mA in and out: it gives its input + 0.002 mA.
@@ -1086,7 +1134,8 @@ namespace steppress {
 const QStringList &runWindows()
 {
     static const QStringList all{QStringLiteral("QK3886信号"), QStringLiteral("QK4信号 416"),
-                                 QStringLiteral("QK4信号 486 binary"), QStringLiteral("检定过程"), QStringLiteral("检定流程"),
+                                 QStringLiteral("QK4信号 486 binary"), QStringLiteral("检定过程"),
+                                 QStringLiteral("检定过程 binary"), QStringLiteral("检定流程"),
                                  QStringLiteral("检定流程 binary"), QStringLiteral("输出信号测量")};
     return all;
 }
@@ -1101,6 +1150,8 @@ void inWindow(const QString &window, const Walk &walk)
         pressureTransmitter(Family::Binary, false, Answer::Late, 0, &walk);
     else if (window == QStringLiteral("检定过程"))
         temperatureTransmitter(false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("检定过程 binary"))
+        temperatureTransmitter(false, Answer::Late, 0, &walk, true);
     else if (window == QStringLiteral("检定流程"))
         distributorRun(false, Answer::Late, 0, &walk);
     else if (window == QStringLiteral("检定流程 binary"))
@@ -1179,7 +1230,7 @@ private Q_SLOTS:
         const quint32 chosen = qEnvironmentVariableIntValue("QK_WALK_SEED");
         int row = 0;
         // A fixed seed per window in the suite.
-        const quint32 fixed[] = {3572, 37192, 86049, 6934, 24248, 51517, 20407};
+        const quint32 fixed[] = {3572, 37192, 86049, 6934, 70319, 24248, 51517, 20407};
         for (const QString &window : runWindows()) {
             const quint32 seed = chosen ? chosen : fixed[row % std::size(fixed)];
             if (qktest::inPart(row++))

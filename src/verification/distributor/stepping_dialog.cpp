@@ -474,7 +474,7 @@ bool Tfmsc2xh::record(bool checkSignal)
         ShowInfo(sequence_.record(QString(), false).message);
         return false;
     }
-    if (awaiting_ || (checkSignal && step_.holdPress()))
+    if ((checkSignal && step_.refusePress()) || awaiting_ || (checkSignal && step_.holdPress()))
         return false; // a press waits already, or is taken once the step's input is out
     // "提交数据" takes what the step has; "记录" waits for the step's reading when it has none.
     if (checkSignal && !liveForStep_ && !closing_) {

@@ -327,7 +327,7 @@ void StepPanel::Submit()
 
 void StepPanel::ReadMeasuredChannel()
 {
-    if (reading_ || step_.holdPress())
+    if (step_.refusePress() || reading_ || step_.holdPress())
         return;
     // A step shown during the read's wait is not the step the reading was asked for.
     QPointer<StepPanel> self(this);

@@ -287,7 +287,7 @@ bool PressureSignalWindow::record(bool press)
     if (row < 0 || row >= r_temp4.size() || closing_)
         return false;
     // A press during a poll's wait is taken when the poll is done (it may bring the reading).
-    if (press && (awaiting_ || step_.holdPress()))
+    if (press && (step_.refusePress() || awaiting_ || step_.holdPress()))
         return false;
     ReadingFault fault = ReadingFault::NoAnswer;
     if (press && (!signalForStep_ || IsBlank(signalReading_->text()))) {

@@ -522,7 +522,7 @@ void Tfmsc::RecordStepValue()
 
 void Tfmsc::ReadStepValue()
 {
-    if (run_.count() == 0 || closing_ || !link_->Connected || reading_ || step_.holdPress())
+    if (run_.count() == 0 || closing_ || !link_->Connected || step_.refusePress() || reading_ || step_.holdPress())
         return;
     QPointer<Tfmsc> self(this);
     // A reading is of this step only when the calibrator gave it after it confirmed the step's
