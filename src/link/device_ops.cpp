@@ -266,6 +266,11 @@ QString NoValidReadingMessage()
     return QStringLiteral("标准表没有给出有效读数，未取得读数！");
 }
 
+QString PressEndedMessage()
+{
+    return QStringLiteral("该步的读数尚未取得，未记录！");
+}
+
 void SayNoReading(ReadingFault fault)
 {
     if (fault != ReadingFault::None)

@@ -84,6 +84,9 @@ QString NoValidReadingMessage();
 // A press that stored no reading says why, every time: NoReadingMessage for no answer,
 // NoValidReadingMessage for "???" or a garbled value; None says nothing.
 void SayNoReading(ReadingFault fault);
+// A press ended before it took its step's reading: the step changed or the window closed
+// while the press was held or waited for the reading (StepReading).
+QString PressEndedMessage();
 class NoReadingNotice {
 public:
     // Says the fault's message the first time it occurs; None says nothing.

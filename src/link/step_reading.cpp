@@ -1,6 +1,7 @@
 #include "step_reading.h"
 
 #include "device_clock.h"
+#include "device_link.h"
 #include "device_ops.h"
 #include "publicfun.h"
 
@@ -12,6 +13,15 @@ constexpr int kConfirmPollMs = 50; // a press looks for the output's confirmatio
 } // namespace
 
 void StepReading::newStep()
+{
+    endPress();
+    ++shown_;
+    takenHeldAtMs_.reset();
+    shownHeard_ = link_->Device ? link_->Device->ReceivedBytes() : 0;
+    restart();
+}
+
+void StepReading::restart()
 {
     ++serial_;
     set_ = false;
@@ -36,7 +46,7 @@ OutputTicket sentTicket(TBjb &link)
 
 void StepReading::outputSent(bool set)
 {
-    newStep();
+    restart();
     set_ = set;
     tickets_ << sentTicket(*link_);
     lastSentMs_ = devclock::now();
@@ -44,7 +54,7 @@ void StepReading::outputSent(bool set)
 
 void StepReading::shownWithoutOutput()
 {
-    newStep();
+    restart();
     set_ = true;
     OutputTicket ticket; // no id: nothing awaits a confirmation
     ticket.sent = link_->ReadingMark();
@@ -56,7 +66,11 @@ bool StepReading::holdPress()
 {
     if (waiting_ == 0)
         return false;
+    // A second press while one is held is the same press: it keeps the time of the first.
+    if (!held_)
+        heldAtMs_ = devclock::now();
     held_ = true;
+    heldStep_ = shown_;
     return true;
 }
 
@@ -64,7 +78,33 @@ bool StepReading::leaveWait()
 {
     if (waiting_ > 0)
         --waiting_;
-    return waiting_ == 0 && std::exchange(held_, false);
+    if (waiting_ > 0 || !std::exchange(held_, false) || heldStep_ != shown_)
+        return false;
+    takenHeldAtMs_ = heldAtMs_;
+    return true;
+}
+
+void StepReading::endPress(bool taken)
+{
+    if (!held_ && (!pressing_ || pressEnded_))
+        return;
+    held_ = false;
+    pressEnded_ = pressing_;
+    if (!taken)
+        ShowInfo(PressEndedMessage());
+}
+
+bool StepReading::refusePress()
+{
+    if (!pressing_ || !pressEnded_)
+        return false;
+    ShowInfo(PressEndedMessage());
+    return true;
+}
+
+bool StepReading::silentSinceShown() const
+{
+    return link_->Device && link_->Device->ReceivedBytes() == shownHeard_;
 }
 
 OutputState StepReading::output(ReadingStamp *at) const
@@ -145,7 +185,14 @@ bool StepReading::poll(const QString &mask, const QString &module)
 bool StepReading::await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing)
 {
     const int serial = serial_;
-    const auto going = [&] { return serial == serial_ && keepGoing(); };
+    const auto going = [&] { return serial == serial_ && !pressEnded_ && keepGoing(); };
+    // A held press counts from when it was made.
+    const qint64 pressedAt = std::exchange(takenHeldAtMs_, std::nullopt).value_or(devclock::now());
+    const auto silentTooLong = [&] {
+        return devclock::now() >= pressedAt + kLateReplyGuardMs && silentSinceShown();
+    };
+    pressing_ = true;
+    pressEnded_ = false;
     ShowWait();
     // The confirmation: up to the guard time, and once more that long after the output is
     // sent again.
@@ -153,7 +200,7 @@ bool StepReading::await(const QString &mask, const QString &module, const std::f
     bool resent = false;
     for (;;) {
         const OutputState state = output();
-        if (state == OutputState::Confirmed || !going())
+        if (state == OutputState::Confirmed || !going() || silentTooLong())
             break;
         if (!resent && set_ && resendIfUnconfirmed()) {
             resent = true;
@@ -170,9 +217,16 @@ bool StepReading::await(const QString &mask, const QString &module, const std::f
     } else if (output(&confirmed) != OutputState::Confirmed) {
         fault_ = ReadingFault::NoAnswer;
     } else {
-        const QString reading = link_->AwaitMeasurement(mask, module, confirmed, going);
-        counted = serial == serial_ && take(reading);
+        const QString reading =
+            link_->AwaitMeasurement(mask, module, confirmed, [&] { return going() && !silentTooLong(); });
+        const bool ours = serial == serial_ && !pressEnded_;
+        if (ours && reading.isEmpty() && silentTooLong())
+            fault_ = ReadingFault::NoAnswer;
+        else
+            counted = ours && take(reading);
     }
+    pressing_ = false;
+    pressEnded_ = false;
     HideWait();
     return counted;
 }

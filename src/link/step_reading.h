@@ -31,12 +31,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class StepReading {
 public:
     explicit StepReading(TBjb *link) : link_(link) {}
 
-    // A step is shown: nothing is set or read for it.
+    // A step is shown: nothing is set or read for it. A press still held or waiting for the
+    // step shown before ends here, said (see holdPress).
     void newStep();
     // The step's output went out; set = it reached the calibrator (the binary family: was
     // acknowledged). The link's LastOutput tells whether it awaits a confirmation. What was
@@ -56,17 +58,35 @@ public:
     // A press that finds no reading of the step yet: with the wait popup, waits up to the guard
     // time for the output's confirmation, then for a reading as TBjb::AwaitMeasurement does.
     // keepGoing is asked while it waits (the window closing). True when a reading counted.
+    // When nothing at all came from the line since the step was shown, the press gives up one
+    // guard time after it was made (a held press: after it was held), whatever else it waits
+    // for: a calibrator that answers nothing is said so then, not after the output was sent
+    // again or a poll's request waited out. A line that answered anything is waited for as above.
     bool await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing);
 
     // A press that comes while the window waits on the calibrator for the step (shows it and
     // sends its output, or polls: each send waits for its answer, so the press would run inside
     // that wait and could not wait for the output or the answer itself) is held, and taken once
     // the window's wait is over: enterWait() as it begins; a press asks holdPress() first and
-    // returns when it gives true; leaveWait() gives true when a press was held, and the window
-    // then takes it.
+    // returns when it gives true; leaveWait() gives true when a press was held on the step still
+    // shown, and the window then takes it.
+    // A press belongs to the step it was made on. An action that changes the step while a press
+    // is held or waits in await() (下一步, 上一步: newStep(); the hand-back and closing:
+    // endPress()) ends it first, saying that it recorded nothing (PressEndedMessage()), so it is
+    // never taken for another step and never goes unsaid.
     void enterWait() { ++waiting_; }
     bool holdPress();
     [[nodiscard]] bool leaveWait();
+    // taken: the step's reading was recorded for the press all the same (a hand-back that
+    // takes what the step has), so nothing is said.
+    void endPress(bool taken = false);
+    // A press that comes while the press before, ended by a step change, still winds up its
+    // wait: it cannot wait for its own reading there, and says at once that it took none. True
+    // when it was refused so; a window asks it first.
+    bool refusePress();
+    // Counts the steps shown (newStep), so that a window tells whether the step a press was
+    // made on is still shown.
+    int shownStep() const { return shown_; }
 
     bool hasReading() const { return has_; }
     // The step's last reading that counted, as the link gave it.
@@ -75,6 +95,10 @@ public:
     ReadingFault fault() const { return fault_; }
 
 private:
+    // What newStep resets, also for another output of the same step.
+    void restart();
+    // Nothing came from the line since the step was shown.
+    bool silentSinceShown() const;
     bool take(const QString &reading);
     // Sends the step's output again when it has waited the guard time for its confirmation;
     // true when it did.
@@ -91,4 +115,11 @@ private:
     ReadingFault fault_ = ReadingFault::NoAnswer;
     int waiting_ = 0; // the window waits on the calibrator (nested waits count)
     bool held_ = false;
+    int heldStep_ = 0;       // the step the held press was made on
+    qint64 heldAtMs_ = 0;    // ... and when
+    std::optional<qint64> takenHeldAtMs_; // when the held press leaveWait hands on was made
+    int shown_ = 0;          // counts the steps shown
+    qint64 shownHeard_ = 0;  // what the line had delivered when the step was shown
+    bool pressing_ = false;  // a press waits in await()
+    bool pressEnded_ = false; // ... and was ended by a step change or closing
 };

@@ -9,6 +9,12 @@
 // asked (the binary family, never asked: before the press waited the guard time for a report).
 // What the pressure windows show as live (the reading, "记录值") is never a value the step's
 // rule does not count either.
+// TestHeldPresses: a press held while the window waits on the calibrator (a poll's wait, or the
+// output of the step "下一步" shows), then "下一步", "上一步", the hand-back or closing 0, 30 or
+// 300 ms after the press returned, on a line answering at once, late or not at all, with a signal
+// that follows the step: no step holds a reading without a press of its own, no press goes
+// unsaid; and on a line silent since the step was shown a press says so within 4.5 s.
+// TestPressWalks: one seeded random walk per window, checked after every hand-back.
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_ops.h"
@@ -42,10 +48,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace vftest;
@@ -314,6 +324,393 @@ void runFromEditor(const Line &line, RecordingSeam &seam, QAbstractButton *runBu
         QVERIFY2(questions.first().contains(QStringLiteral("本次没有记录读数")), qPrintable(questions.first()));
 }
 
+
+// --- held presses: the table and the walks -------------------------------------------------------
+// The same windows, driven by actions that come at any moment, also while the window waits on
+// the calibrator (a press there is held): presses, "下一步", "上一步", the hand-back and closing.
+// What is checked after each hand-back comes from the simulator, not from the window: every step
+// holds the simulator's reading for its own output, or nothing; a step holds one only when a
+// press was made on it; every press made on a step that holds nothing was said.
+
+// A run window as the walks see it.
+struct Probe {
+    std::function<bool()> ready;           // step 1 can be read
+    std::function<int()> step;             // the step shown, from 0
+    std::function<int()> count;
+    std::function<double(int)> expected;   // the simulator's reading for the step's own output
+    std::function<QStringList()> values;   // each step's value as the window holds it
+    std::function<QAbstractButton *()> press, next, previous;
+    std::function<void()> submit;          // "提交数据", or "完成" (walked to the last step)
+    std::function<bool()> atLastStep;      // "完成" can be pressed
+    DeviceTimer *poll = nullptr;           // it polls: presses are held in the polls' waits
+    bool pollsSayOnce = false;             // see RunScript
+    bool keepsEarlier = false;             // a step keeps what an earlier run recorded
+    // "提交数据" also takes the shown step's reading, as a press that does not wait.
+    bool handBackTakesShown = false;
+};
+
+struct WalkEnv {
+    Line line;
+    RecordingSeam *seam = nullptr;
+    QAbstractButton *runButton = nullptr;
+    // The probe of the window just opened; none when it is not this one.
+    std::function<std::optional<Probe>(QWidget *)> probeOf;
+    // The step the window shows now, for a simulator whose signal follows the step.
+    std::shared_ptr<std::function<int()>> stepNow;
+};
+using Walk = std::function<void(WalkEnv &)>;
+
+// What a press made on a step, and when in the messages it came.
+struct Press {
+    int step = 0;
+    int showing = 0;   // the step changes the test made before it
+    int saidBefore = 0;
+};
+
+bool isPressWord(const QString &text)
+{
+    return text == NoReadingMessage() || text == NoValidReadingMessage() || text == PressEndedMessage()
+        || text == StepNotOutputMessage();
+}
+
+bool blankValue(const QString &text)
+{
+    return text.trimmed().isEmpty() || text == QStringLiteral("—");
+}
+
+// One opening of the run window, from the editor's button to its closing.
+struct Opening {
+    QList<Press> presses;
+    int showing = 0;
+    int saidAtOpen = 0;
+    bool closed = false;   // closed by the window's own end, not by the test's clean-up
+    bool accepted = false;
+    QStringList values;    // as it closed
+    QList<double> expected; // the simulator's reading for each step's own output
+    int handBackStep = -1;  // the step whose reading the hand-back took as a press does
+    QString failure;
+};
+
+// The oracle after one opening: a failure, or empty.
+QString judge(const Opening &run, const QStringList &said, const QSet<int> &pressedBefore = {})
+{
+    if (!run.failure.isEmpty())
+        return run.failure;
+    QSet<int> pressed = pressedBefore;
+    for (const Press &p : run.presses)
+        pressed << p.step;
+    if (run.handBackStep >= 0)
+        pressed << run.handBackStep;
+    for (int i = 0; i < run.values.size(); ++i) {
+        const QString &v = run.values.at(i);
+        if (blankValue(v))
+            continue;
+        double got = 0;
+        const double due = run.expected.value(i, qQNaN());
+        if (!ParseDecimal(v.trimmed(), &got) || !(std::fabs(got - due) <= 1e-3))
+            return QStringLiteral("step %1 holds %2, its own output gives %3").arg(i + 1).arg(v).arg(due);
+        if (run.accepted && !pressed.contains(i))
+            return QStringLiteral("step %1 holds %2 without a press of its own").arg(i + 1).arg(v);
+    }
+    // Presses on a step one after another are one press (a press while one is held or waits is
+    // the same press; a move that came while the window sent a step's output is made after it,
+    // so the step may still be the same); each needs its step's value or a word of its own said
+    // after it.
+    QList<int> words;
+    for (int i = run.saidAtOpen; i < said.size(); ++i)
+        if (isPressWord(said.at(i)))
+            words << i;
+    int word = 0;
+    for (int k = 0; k < run.presses.size(); ++k) {
+        const Press &p = run.presses.at(k);
+        if (k > 0 && run.presses.at(k - 1).step == p.step)
+            continue;
+        if (!blankValue(run.values.value(p.step)))
+            continue;
+        while (word < words.size() && words.at(word) < p.saidBefore)
+            ++word;
+        if (word >= words.size())
+            return QStringLiteral("a press on step %1 recorded nothing and went unsaid (said: %2)")
+                .arg(p.step + 1)
+                .arg(said.mid(run.saidAtOpen).join('|'));
+        ++word;
+    }
+    return QString();
+}
+
+// Opens the run window with the editor's button and runs `inside` in it; what it held as it
+// closed is read then.
+Opening openAndRun(WalkEnv &env, const std::function<void(QDialog *, const Probe &, Opening &)> &inside)
+{
+    Opening run;
+    run.saidAtOpen = int(env.seam->infos.size());
+    QTimer::singleShot(0, [&env, &run, inside] {
+        std::optional<Probe> probe;
+        QDialog *window = nullptr;
+        if (!waitFor([&] {
+                window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return window && (probe = env.probeOf(window)).has_value();
+            }, 10000)) {
+            run.failure = QStringLiteral("no run window");
+            return;
+        }
+        QPointer<QDialog> alive(window);
+        bool cleaningUp = false;
+        QObject::connect(window, &QDialog::finished, window, [&run, &cleaningUp, p = *probe](int result) {
+            run.closed = !cleaningUp;
+            run.accepted = result == QDialog::Accepted;
+            run.values = p.values();
+            for (int i = 0; i < p.count(); ++i)
+                run.expected << p.expected(i);
+        });
+        if (probe->pollsSayOnce) {
+            env.line.silence(true);
+            if (!waitFor([&] { return !env.seam->infos.isEmpty(); }, 5000))
+                run.failure = QStringLiteral("the polls never said a reading went unanswered");
+            env.line.silence(false);
+        }
+        if (!waitFor(probe->ready, 10000)) {
+            run.failure = QStringLiteral("step 1 never ready");
+        } else {
+            run.saidAtOpen = int(env.seam->infos.size());
+            inside(window, *probe, run);
+        }
+        cleaningUp = true;
+        if (alive && alive->isVisible())
+            alive->reject();
+    });
+    QTest::mouseClick(env.runButton, Qt::LeftButton);
+    return run;
+}
+
+// The hand-back as the operator gives it, noted for the oracle.
+void handBack(const Probe &probe, Opening &run)
+{
+    if (probe.handBackTakesShown)
+        run.handBackStep = probe.step();
+    probe.submit();
+}
+
+// A press as the operator makes it, noted for the oracle.
+void pressNoted(const Probe &probe, RecordingSeam &seam, Opening &run)
+{
+    run.presses << Press{probe.step(), run.showing, int(seam.infos.size())};
+    QTest::mouseClick(probe.press(), Qt::LeftButton);
+}
+
+enum class Action { Next, Previous, HandBack, Close };
+enum class LineMode { AtOnce, Late, None };
+
+// One row of the table: step 1 ready; the line switched; a press held in a wait of the window
+// (a poll's, or the output of the step "下一步" shows); `action` delayMs after the press returned;
+// time for any wait to end; the hand-back, when the window is still open.
+Walk heldPress(Action action, LineMode mode, int delayMs)
+{
+    return [action, mode, delayMs](WalkEnv &env) {
+        QStringList beforeHandBack;
+        const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
+            QPointer<QDialog> alive(window);
+            QObject scope; // what is still due when the row ends never comes
+            if (mode != LineMode::AtOnce)
+                env.line.switchTo(mode == LineMode::Late ? Answer::Late : Answer::None);
+            // "完成" comes only at the last step: the press is made there.
+            if (action == Action::HandBack && probe.atLastStep)
+                while (probe.step() + 2 < probe.count() && alive) {
+                    const int before = probe.step();
+                    ++run.showing;
+                    QTest::mouseClick(probe.next(), Qt::LeftButton);
+                    if (alive && probe.step() == before)
+                        break; // its output never taken: the run stays there (said)
+                }
+            bool pressed = false;
+            bool acted = false;
+            const auto act = [&] {
+                acted = true;
+                if (!alive)
+                    return;
+                switch (action) {
+                case Action::Next:
+                    ++run.showing;
+                    QTest::mouseClick(probe.next(), Qt::LeftButton);
+                    break;
+                case Action::Previous:
+                    ++run.showing;
+                    QTest::mouseClick(probe.previous(), Qt::LeftButton);
+                    break;
+                case Action::HandBack:
+                    handBack(probe, run);
+                    break;
+                case Action::Close:
+                    alive->reject();
+                    break;
+                }
+            };
+            // The action is due delayMs after the press returned, whatever the window is doing
+            // then (still waiting, most often).
+            const auto pressNow = [&] {
+                if (!alive)
+                    return;
+                pressNoted(probe, *env.seam, run);
+                pressed = true;
+                DeviceTimer::singleShot(delayMs, &scope, act);
+            };
+            ++run.showing;
+            if (probe.poll) {
+                QTest::mouseClick(probe.next(), Qt::LeftButton);
+                // Into the next poll's wait for its answers: due with the poll, after it.
+                DeviceTimer::singleShot(probe.poll->remainingTime(), &scope, pressNow);
+            } else {
+                // Into the wait for the output of the step "下一步" shows.
+                DeviceTimer::singleShot(1, &scope, pressNow);
+                QTest::mouseClick(probe.next(), Qt::LeftButton);
+            }
+            if (!waitFor([&] { return pressed && acted; }, 5000))
+                run.failure = QStringLiteral("the press or the action never came");
+            // Every wait over (the guard time and then some), then the hand-back.
+            if (alive && alive->isVisible())
+                qktest::wait(kLateReplyGuardMs + 1500);
+            if (alive && alive->isVisible()) {
+                beforeHandBack = probe.values();
+                handBack(probe, run);
+            }
+        });
+        // What the steps held before the hand-back took the shown step's reading.
+        if (!beforeHandBack.isEmpty()) {
+            Opening before = run;
+            before.values = beforeHandBack;
+            before.handBackStep = -1;
+            const QString failure = judge(before, env.seam->infos);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("before the hand-back: ") + failure));
+        }
+        const QString failure = judge(run, env.seam->infos);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(run.closed, "the run window did not close");
+        QVERIFY2(run.accepted || action == Action::Close || mode == LineMode::None, "the run was not handed back");
+    };
+}
+
+// A line that answers nothing from before "下一步" on: a press on the step it shows, held in a
+// wait of the window or made once the window waits no more, says so within 4.5 s of the press.
+Walk silentPress(bool held)
+{
+    return [held](WalkEnv &env) {
+        qint64 pressedAt = -1;
+        qint64 saidAt = -1;
+        QString said;
+        const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
+            QPointer<QDialog> alive(window);
+            QObject scope;
+            env.line.switchTo(Answer::None);
+            // What was on its way before arrives: the line is silent from here on.
+            qktest::wait(500);
+            int saidBefore = 0;
+            const auto pressNow = [&] {
+                if (!alive)
+                    return;
+                saidBefore = int(env.seam->infos.size());
+                pressedAt = devclock::now();
+                pressNoted(probe, *env.seam, run);
+            };
+            // When a word comes, on the test clock.
+            DeviceTimer looking;
+            looking.setInterval(10);
+            QObject::connect(&looking, &DeviceTimer::timeout, &looking, [&] {
+                if (pressedAt >= 0 && saidAt < 0)
+                    for (int i = saidBefore; i < env.seam->infos.size(); ++i)
+                        if (isPressWord(env.seam->infos.at(i))) {
+                            saidAt = devclock::now();
+                            said = env.seam->infos.at(i);
+                            break;
+                        }
+            });
+            looking.start();
+            ++run.showing;
+            if (!held) {
+                QTest::mouseClick(probe.next(), Qt::LeftButton);
+                DeviceTimer::singleShot(2500, &scope, pressNow);
+            } else if (probe.poll) {
+                QTest::mouseClick(probe.next(), Qt::LeftButton);
+                DeviceTimer::singleShot(probe.poll->remainingTime() + 20, &scope, pressNow);
+            } else {
+                DeviceTimer::singleShot(1, &scope, pressNow);
+                QTest::mouseClick(probe.next(), Qt::LeftButton);
+            }
+            waitFor([&] { return saidAt >= 0 || !alive; }, 12000);
+        });
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+        QVERIFY2(pressedAt >= 0, "the press never came");
+        QVERIFY2(saidAt >= 0, "a press on a line that answers nothing said nothing");
+        QCOMPARE(said, NoReadingMessage());
+        QVERIFY2(saidAt - pressedAt <= 4500,
+                 qPrintable(QStringLiteral("\"no answer\" said %1 ms after the press").arg(saidAt - pressedAt)));
+    };
+}
+
+// A seeded random walk over one window: presses, "下一步", "上一步", waits of 0-2 s and the
+// hand-back, `actions` of them in all, each action coming at its moment whatever the window is
+// doing; the oracle after every hand-back. The window is opened again after each.
+Walk randomWalk(quint32 seed, int actions)
+{
+    return [seed, actions](WalkEnv &env) {
+        QRandomGenerator rng(seed);
+        int done = 0;
+        QSet<int> pressedBefore;
+        for (int opening = 1; done < actions; ++opening) {
+            bool keepsEarlier = false;
+            const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
+                keepsEarlier = probe.keepsEarlier;
+                QPointer<QDialog> alive(window);
+                QObject scope; // what is still due when the opening ends never comes
+                bool over = false;
+                std::function<void()> act;
+                act = [&] {
+                    if (!alive || !alive->isVisible() || done >= actions) {
+                        over = true;
+                        return;
+                    }
+                    ++done;
+                    const int roll = int(rng.bounded(100));
+                    // The next action is due whatever this one does meanwhile: it may come while
+                    // the window waits on what this one sent.
+                    if (roll < 95)
+                        DeviceTimer::singleShot(int(rng.bounded(2001)), &scope, [&act] { act(); });
+                    if (roll < 40) {
+                        pressNoted(probe, *env.seam, run);
+                    } else if (roll < 68) {
+                        ++run.showing;
+                        QTest::mouseClick(probe.next(), Qt::LeftButton);
+                    } else if (roll < 85) {
+                        ++run.showing;
+                        QTest::mouseClick(probe.previous(), Qt::LeftButton);
+                    } else if (roll >= 95) {
+                        // "完成" not offered yet: the run is walked to it once nothing waits.
+                        if (!probe.atLastStep || probe.atLastStep())
+                            handBack(probe, run);
+                        over = true;
+                    } // else only the wait
+                };
+                DeviceTimer::singleShot(int(rng.bounded(2001)), &scope, [&act] { act(); });
+                waitFor([&] { return over || !alive || !alive->isVisible(); }, 10000000);
+                if (alive && alive->isVisible()) {
+                    qktest::wait(kLateReplyGuardMs + 1500);
+                    if (alive && alive->isVisible())
+                        handBack(probe, run);
+                }
+            });
+            const QString failure = judge(run, env.seam->infos, keepsEarlier ? pressedBefore : QSet<int>());
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1, opening %2, after %3 actions: %4")
+                                                       .arg(seed).arg(opening).arg(done).arg(failure)));
+            QVERIFY2(run.closed && run.accepted,
+                     qPrintable(QStringLiteral("seed %1, opening %2: the run was not handed back (said: %3)")
+                                    .arg(seed)
+                                    .arg(opening)
+                                    .arg(env.seam->infos.mid(run.saidAtOpen).join('|'))));
+            for (const Press &p : run.presses)
+                pressedBefore << p.step;
+        }
+    };
+}
+
 // --- the windows, each from its editor's button ------------------------------------------------
 
 using YlbsqRig = ModuleEditorRig<Tfmylbsqbj>;
@@ -348,8 +745,21 @@ Line binaryLine(qksim::BinaryDevice &sim, qksim::BinaryReadingStream &stream)
                 {}};
 }
 
-void pressureTransmitter(Family family, bool rerun, Answer answer, int pressMs)
+// The reading of the pressure transmitter at each step of a walk: the operator applies the
+// step's pressure as it is shown.
+double transmitterAt(int step)
 {
+    return 4 + 0.5 * step;
+}
+
+QString walkValue(double v)
+{
+    return QString::number(v, 'f', 4);
+}
+
+void pressureTransmitter(Family family, bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr)
+{
+    auto stepNow = std::make_shared<std::function<int()>>([] { return 0; });
     const bool oldModule = family == Family::OldModule;
     std::unique_ptr<SerialRig> text;
     std::unique_ptr<BinaryRig> binary;
@@ -403,47 +813,173 @@ void pressureTransmitter(Family family, bool rerun, Answer answer, int pressMs)
         run.alsoLive = [w] { return QStringList{w->pressureReading()->text()}; };
         return run;
     };
+    if (walk) {
+        // The transmitter's signal follows the step shown.
+        const auto follows = [stepNow](double) { return walkValue(transmitterAt((*stepNow)())); };
+        if (stream)
+            stream->valueOf = follows;
+        else
+            text->state.measureOf = follows;
+        WalkEnv env{line, seam, e.part->button(TestPages::Run), {}, stepNow};
+        env.probeOf = [stepNow, family, script](QWidget *widget) -> std::optional<Probe> {
+            auto *w = qobject_cast<PressureSignalWindow *>(widget);
+            if (!w)
+                return std::nullopt;
+            *stepNow = [p = QPointer<PressureSignalWindow>(w)] { return p ? p->currentStep() - 1 : 0; };
+            const RunScript run = script(w);
+            Probe probe;
+            probe.ready = run.stepOneReady;
+            probe.step = [w] { return w->currentStep() - 1; };
+            probe.count = [w] { return int(w->r_temp3.size()); };
+            probe.expected = transmitterAt;
+            probe.values = [w] { return w->r_temp4; };
+            probe.press = run.press;
+            probe.next = run.next;
+            probe.previous = [w] { return w->button(QStringLiteral("上一步")); };
+            probe.submit = run.submit;
+            probe.poll = w->pollTimer();
+            probe.pollsSayOnce = family != Family::Binary;
+            probe.handBackTakesShown = true;
+            return probe;
+        };
+        (*walk)(env);
+        return;
+    }
     runFromEditor<PressureSignalWindow>(line, *seam, e.part->button(TestPages::Run), e.part->readingGrid(), {3, 7, 2, 5},
                                         rerun, answer, pressMs, script, 12, 8);
 }
 
 // The temperature transmitter, type K 0–300 ℃ at 0, 75, 150, 225 ℃, 4–20 mA: the transmitter
 // gives 4 + 16 t / 300 mA for the t ℃ sourced.
-void temperatureTransmitter(bool rerun, Answer answer, int pressMs)
+double transmitterOf(double t)
 {
+    return 4 + 16 * t / 300;
+}
+
+void temperatureFrom(const Line &line, RecordingSeam &seam, const std::function<int()> &outputsSent, bool rerun,
+                     Answer answer, int pressMs, const Walk *walk);
+
+void temperatureTransmitter(bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr, bool binaryFamily = false)
+{
+    if (binaryFamily) {
+        // The binary family reports the transmitter's current by itself once a second.
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.BuildModelSignalTypes();
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.intervalMs = 1000;
+        stream.measureCode = 4;
+        stream.valueOf = [](double t) { return QString::number(transmitterOf(t), 'f', 3); };
+        int outputs = 0;
+        QObject::connect(&rig.sim, &qksim::BinaryDevice::packetReceived, &rig.sim, [&outputs](int code) {
+            outputs += code == 1;
+        });
+        temperatureFrom(binaryLine(rig.sim, stream), rig.env.seam, [&outputs] { return outputs; }, rerun, answer, pressMs,
+                        walk);
+        return;
+    }
     SerialRig rig;
     QVERIFY(rig.ok);
     rig.state.measureCode = "9";
-    rig.state.measureOf = [](double t) { return QString::number(4 + 16 * t / 300, 'f', 4); };
+    rig.state.measureOf = [](double t) { return QString::number(transmitterOf(t), 'f', 4); };
+    temperatureFrom(askedLine(rig.sim), rig.env.seam, [&rig] { return int(named(rig.sim, "OS").size()); }, rerun, answer,
+                    pressMs, walk);
+}
+
+void temperatureFrom(const Line &line, RecordingSeam &seam, const std::function<int()> &outputsSent, bool rerun,
+                     Answer answer, int pressMs, const Walk *walk)
+{
     WdbsqRig e(WdbsqConfig(), 0, 0);
     typeFields(e, {{"lc0", "0"}, {"lc1", "300"}, {"fdh", "热电偶 K"}, {"bcfs", "0° 恒温"}, {"jddj", "0.5"}});
     QTest::keyClick(e.part->outputRangeList(), Qt::Key_Down);
     e.set("scz8", "0.0000");
     acceptPointDialogWhenOpen([](PointDialog *dialog) { dialog->r_sub->removeRow(4); });
     QTest::mouseClick(e.part->button(TestPages::Points), Qt::LeftButton);
-    const auto script = [&rig](Tfmsc *w) {
+    const auto script = [outputsSent](Tfmsc *w) {
         w->RzBitBtn7->show();
-        return RunScript{[w, &rig] { return w->setUpFinished() && named(rig.sim, "OS").size() >= 2; },
+        return RunScript{[w, outputsSent] { return w->setUpFinished() && outputsSent() >= 2; },
                          [w] { return w->RzBitBtn7; },
                          [w] { return w->nextButton(); },
                          {},
                          // "完成" comes with the last step: the rest are walked without a reading.
+                         // A step whose output the calibrator never took keeps the run there
+                         // (said): it is closed then.
                          [w] {
-                             for (int i = 0; i < 30 && !w->finishButton()->isEnabled(); ++i)
+                             for (int i = 0; i < 30 && !w->finishButton()->isEnabled(); ++i) {
+                                 const QString before = w->progressLine()->text();
                                  QTest::mouseClick(w->nextButton(), Qt::LeftButton);
-                             QTest::mouseClick(w->finishButton(), Qt::LeftButton);
+                                 if (w->progressLine()->text() == before)
+                                     break;
+                             }
+                             if (w->finishButton()->isEnabled())
+                                 QTest::mouseClick(w->finishButton(), Qt::LeftButton);
+                             else
+                                 w->reject();
                          }};
     };
-    runFromEditor<Tfmsc>(askedLine(rig.sim), rig.env.seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun,
-                         answer, pressMs, script, 4, 4 + 16 * 75.0 / 300);
+    if (walk) {
+        WalkEnv env{line, &seam, e.part->button(TestPages::Run), {}, {}};
+        env.probeOf = [script](QWidget *widget) -> std::optional<Probe> {
+            auto *w = qobject_cast<Tfmsc *>(widget);
+            if (!w)
+                return std::nullopt;
+            const RunScript run = script(w);
+            Probe probe;
+            probe.ready = run.stepOneReady;
+            // "当前 n/总计 m"
+            probe.step = [w] {
+                const QString text = w->progressLine()->text();
+                const qsizetype at = text.indexOf(QStringLiteral("当前 "));
+                return text.mid(at + 3, text.indexOf(QLatin1Char('/'), at) - at - 3).toInt() - 1;
+            };
+            probe.count = [w] { return int(w->r_sub.size()); };
+            probe.expected = [w](int i) { return transmitterOf(w->r_sub.value(i).jdd.toDouble()); };
+            probe.values = [w] {
+                QStringList out;
+                for (const ProcessStep &step : std::as_const(w->r_sub))
+                    out << step.ds;
+                return out;
+            };
+            probe.press = run.press;
+            probe.next = run.next;
+            probe.previous = [w] { return w->previousButton(); };
+            probe.submit = run.submit;
+            probe.atLastStep = [w] { return w->finishButton()->isEnabled(); };
+            return probe;
+        };
+        (*walk)(env);
+        return;
+    }
+    runFromEditor<Tfmsc>(line, seam, e.part->button(TestPages::Run), e.part->grid(), {3, 8, 3, 6}, rerun, answer, pressMs,
+                         script, 4, 4 + 16 * 75.0 / 300);
 }
 
 // The distributor, 4–20 mA in and out: it gives its input + 0.002 mA.
-void distributorRun(bool rerun, Answer answer, int pressMs)
+void distributorFrom(const Line &line, RecordingSeam &seam, bool rerun, Answer answer, int pressMs, const Walk *walk);
+
+void distributorRun(bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr, bool binaryFamily = false)
 {
+    const auto distributorOf = [](double input) { return QString::number(input + 0.002, 'f', 3); };
+    if (binaryFamily) {
+        // The binary family reports the distributor's output by itself once a second.
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.intervalMs = 1000;
+        stream.valueOf = distributorOf;
+        rig.link.OwnOutputTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}};
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 30, "0.000", "mA无源", "mA"}, tdw{1, -10, 10, "0.0000", "V", "V"}};
+        distributorFrom(binaryLine(rig.sim, stream), rig.env.seam, rerun, answer, pressMs, walk);
+        return;
+    }
     SerialRig rig;
     QVERIFY(rig.ok);
-    rig.state.measureOf = [](double input) { return QString::number(input + 0.002, 'f', 3); };
+    rig.state.measureOf = distributorOf;
+    distributorFrom(askedLine(rig.sim), rig.env.seam, rerun, answer, pressMs, walk);
+}
+
+void distributorFrom(const Line &line, RecordingSeam &seam, bool rerun, Answer answer, int pressMs, const Walk *walk)
+{
     PdqRig e(PdqConfig(), 0, 0);
     typeFields(e, {{"sbmc", "配电器"}, {"lcdw", "mA"}, {"sfsj", "0.2级"}});
     acceptPointDialogWhenOpen();
@@ -455,8 +991,36 @@ void distributorRun(bool rerun, Answer answer, int pressMs)
                          {},
                          [w] { QTest::mouseClick(w->button(QStringLiteral("提交数据")), Qt::LeftButton); }};
     };
-    runFromEditor<Tfmsc2xh>(askedLine(rig.sim), rig.env.seam, e.part->button(TestPages::Run), e.part->readingGrid(),
-                            {1, 2, 3, 7}, rerun, answer, pressMs, script, 4.002, 8.002);
+    if (walk) {
+        WalkEnv env{line, &seam, e.part->button(TestPages::Run), {}, {}};
+        env.probeOf = [script](QWidget *widget) -> std::optional<Probe> {
+            auto *w = qobject_cast<Tfmsc2xh *>(widget);
+            if (!w)
+                return std::nullopt;
+            const RunScript run = script(w);
+            Probe probe;
+            probe.ready = run.stepOneReady;
+            probe.step = [w] { return w->StepNo() - 1; };
+            probe.count = [w] { return int(w->steps().size()); };
+            probe.expected = [w](int i) { return w->steps().value(i).input.toDouble() + 0.002; };
+            probe.values = [w] {
+                QStringList out;
+                for (const distributor::RunStep &step : w->steps())
+                    out << step.reading;
+                return out;
+            };
+            probe.press = run.press;
+            probe.next = run.next;
+            probe.previous = [w] { return w->button(QStringLiteral("上一步")); };
+            probe.submit = run.submit;
+            probe.handBackTakesShown = true;
+            return probe;
+        };
+        (*walk)(env);
+        return;
+    }
+    runFromEditor<Tfmsc2xh>(line, seam, e.part->button(TestPages::Run), e.part->readingGrid(), {1, 2, 3, 7}, rerun, answer,
+                            pressMs, script, 4.002, 8.002);
 }
 
 // Water tables by temperature and a straight type K table (0.041 mV/℃), what the output-signal
@@ -491,7 +1055,13 @@ QStringList companion(const QString &role, const QString &lc1, const QString &s0
 // The flow totalizer's output-signal test (4–20 mA from the instantaneous flow of a water
 // totalizer with a vortex flowmeter): its step panel's "读取" reads the totalizer's output on
 // the calibrator's measuring module 4, 7.21 mA at step 1 and 10.40 mA at step 2.
-void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
+// The totalizer's output in a walk follows the flow it is given on module 1: 4 mA + 1 mA per 100 Hz.
+double totalizerOutputOf(double hz)
+{
+    return 4 + hz / 100;
+}
+
+void totalizerOutputSignal(bool rerun, Answer answer, int pressMs, const Walk *walk = nullptr)
 {
     ControlRig rig(QStringLiteral("026A2023001"));
     rig.realtime.setModules({"A1001", "A2002", "A3003", "B4004"});
@@ -524,6 +1094,42 @@ void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
                          [&rig] { rig.realtime.setReading(4, {QStringLiteral("4"), QStringLiteral("10.40")}); },
                          [w] { QTest::mouseClick(w->submitButton, Qt::LeftButton); }};
     };
+    if (walk) {
+        // The totalizer's output follows the flow the calibrator outputs on module 1, from when
+        // the calibrator took it.
+        QObject::connect(&rig.sim, &qksim::SimCalibrator::requestReceived, &rig.sim, [&rig](const QString &name) {
+            const qksim::Request &r = rig.sim.received.constLast();
+            if (name != QLatin1String("OS") || r.fields.value(0) != QLatin1String("1"))
+                return;
+            rig.realtime.setReading(4, {QStringLiteral("4"), walkValue(totalizerOutputOf(r.fields.value(2).toDouble()))});
+        });
+        WalkEnv env{askedLine(rig.sim), &rig.env.seam, e.part->auxButton(Tfmlljsbj::OutputSignal, 2), {}, {}};
+        env.probeOf = [script](QWidget *widget) -> std::optional<Probe> {
+            auto *w = qobject_cast<flow::Tfmsc026scxh *>(widget);
+            if (!w)
+                return std::nullopt;
+            const RunScript run = script(w);
+            Probe probe;
+            probe.ready = [w] { return w->isVisible(); };
+            probe.step = [w] { return w->StepNo - 1; };
+            probe.count = [w] { return w->stepCount(); };
+            probe.expected = [w](int i) {
+                for (int n = 1; n <= 3; ++n)
+                    if (i < w->set(n).size() && w->set(n).at(i).tdid.trimmed() == QLatin1String("1"))
+                        return totalizerOutputOf(w->set(n).at(i).dqz.toDouble());
+                return qQNaN();
+            };
+            probe.values = [w] { return w->readings(); };
+            probe.press = run.press;
+            probe.next = run.next;
+            probe.previous = [w] { return w->previousButton; };
+            probe.submit = run.submit;
+            probe.keepsEarlier = true;
+            return probe;
+        };
+        (*walk)(env);
+        return;
+    }
     runFromEditor<flow::Tfmsc026scxh>(askedLine(rig.sim), rig.env.seam, e.part->auxButton(Tfmlljsbj::OutputSignal, 2),
                                       e.part->outputGrid(), {2, 2, 1, 5}, rerun, answer, pressMs, script, 7.21, 10.40);
 }
@@ -531,6 +1137,122 @@ void totalizerOutputSignal(bool rerun, Answer answer, int pressMs)
 } // namespace steppress
 
 using namespace steppress;
+
+namespace steppress {
+// The run windows the held-press tests walk, each from its editor's button.
+const QStringList &runWindows()
+{
+    static const QStringList all{QStringLiteral("QK3886信号"), QStringLiteral("QK4信号 416"),
+                                 QStringLiteral("QK4信号 486 binary"), QStringLiteral("检定过程"),
+                                 QStringLiteral("检定过程 binary"), QStringLiteral("检定流程"),
+                                 QStringLiteral("检定流程 binary"), QStringLiteral("输出信号测量")};
+    return all;
+}
+
+void inWindow(const QString &window, const Walk &walk)
+{
+    if (window == QStringLiteral("QK3886信号"))
+        pressureTransmitter(Family::OldModule, false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("QK4信号 416"))
+        pressureTransmitter(Family::Text, false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("QK4信号 486 binary"))
+        pressureTransmitter(Family::Binary, false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("检定过程"))
+        temperatureTransmitter(false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("检定过程 binary"))
+        temperatureTransmitter(false, Answer::Late, 0, &walk, true);
+    else if (window == QStringLiteral("检定流程"))
+        distributorRun(false, Answer::Late, 0, &walk);
+    else if (window == QStringLiteral("检定流程 binary"))
+        distributorRun(false, Answer::Late, 0, &walk, true);
+    else
+        totalizerOutputSignal(false, Answer::Late, 0, &walk);
+}
+} // namespace steppress
+
+// A press held while the window waits on the calibrator, and every action that changes the step
+// or ends the run coming 0, 30 or 300 ms after the press returned, against a calibrator that
+// answers at once, 1.5 s late or not at all, whose signal follows the step.
+class TestHeldPresses : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aHeldPressIsTakenForItsStepOrSaid_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("delayMs");
+        int row = 0;
+        for (const QString &window : runWindows())
+            for (Action action : {Action::Next, Action::Previous, Action::HandBack, Action::Close})
+                for (LineMode line : {LineMode::AtOnce, LineMode::Late, LineMode::None})
+                    for (int ms : {0, 30, 300})
+                        if (qktest::inPart(row++))
+                            QTest::addRow("%s, %s %d ms after the press, line %s", qPrintable(window),
+                                          action == Action::Next       ? "下一步"
+                                          : action == Action::Previous ? "上一步"
+                                          : action == Action::HandBack ? "提交数据/完成"
+                                                                       : "close",
+                                          ms,
+                                          line == LineMode::AtOnce ? "answering at once"
+                                          : line == LineMode::Late ? "answering 1.5 s late"
+                                                                   : "answering nothing")
+                                << window << int(action) << int(line) << ms;
+    }
+    void aHeldPressIsTakenForItsStepOrSaid()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, action);
+        QFETCH(int, line);
+        QFETCH(int, delayMs);
+        inWindow(window, heldPress(Action(action), LineMode(line), delayMs));
+    }
+
+    // With nothing from the line since the step was shown, a press says so after one guard time.
+    void aSilentLineIsSaidWithinTheGuard_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("held");
+        int row = 0;
+        for (const QString &window : runWindows())
+            for (bool held : {true, false})
+                if (qktest::inPart(row++))
+                    QTest::addRow("%s, %s", qPrintable(window), held ? "held" : "pressed after the waits")
+                        << window << held;
+    }
+    void aSilentLineIsSaidWithinTheGuard()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, held);
+        inWindow(window, silentPress(held));
+    }
+};
+
+// One seeded random walk per run window, a few hundred actions. QK_WALK_SEED gives another seed.
+class TestPressWalks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyHandBackHoldsOnlyPressedStepsOwnReadings_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<quint32>("seed");
+        const quint32 chosen = qEnvironmentVariableIntValue("QK_WALK_SEED");
+        int row = 0;
+        // A fixed seed per window in the suite.
+        const quint32 fixed[] = {3572, 37192, 86049, 6934, 70319, 24248, 51517, 20407};
+        for (const QString &window : runWindows()) {
+            const quint32 seed = chosen ? chosen : fixed[row % std::size(fixed)];
+            if (qktest::inPart(row++))
+                QTest::addRow("%s, seed %u", qPrintable(window), seed) << window << seed;
+        }
+    }
+    void everyHandBackHoldsOnlyPressedStepsOwnReadings()
+    {
+        QFETCH(QString, window);
+        QFETCH(quint32, seed);
+        inWindow(window, randomWalk(seed, 300));
+    }
+};
 
 class TestStepPresses : public QObject {
     Q_OBJECT
@@ -541,10 +1263,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rerun");
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("pressMs");
+        int row = 0;
         for (const char *window : {"QK3886信号", "QK4信号", "QK4信号 binary", "检定过程", "检定流程", "输出信号测量"})
             for (bool rerun : {false, true})
                 for (Answer answer : {Answer::Late, Answer::None})
                     for (int ms : {0, 200, 500, 1000, 1500})
+                        if (qktest::inPart(row++))
                         QTest::addRow("%s, %s, %s, pressed %d ms after 下一步", window, rerun ? "re-run" : "new record",
                                       answer == Answer::Late ? "answers 1.5 s late" : "stops answering", ms)
                             << QString::fromUtf8(window) << rerun << int(answer) << ms;
@@ -571,4 +1295,6 @@ private Q_SLOTS:
 };
 
 QK_TEST(TestStepPresses)
+QK_TEST(TestHeldPresses)
+QK_TEST(TestPressWalks)
 #include "test_step_presses.moc"

@@ -91,6 +91,9 @@ void InstrumentState::onRequest()
     } else if (r.name == QLatin1String("MRMDD") && noValidMeasurement) {
         ++measureRequests;
         device_->setOldReply(QStringLiteral("MRMDD"), {QStringLiteral("???")});
+    } else if (r.name == QLatin1String("MRMDD") && measureOf) {
+        ++measureRequests;
+        device_->setOldReply(QStringLiteral("MRMDD"), {measureOf(lastOutput)});
     } else if (r.name == QLatin1String("MRMDD") && !measureReadings.isEmpty()) {
         device_->setOldReply(QStringLiteral("MRMDD"), {take(measureReadings, measureRequests)});
     } else if (r.name == QLatin1String("MRMD") && !pressureReadings.isEmpty()) {

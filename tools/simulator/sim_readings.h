@@ -30,6 +30,8 @@ public:
     // for the value output last ("OS" on module 1), instead of the list above: what it measures
     // when the request comes. With the instrument's answerOutputs, an output is in effect from
     // when its answer goes out (SimCalibrator::outputSet), else from when it came.
+    // The old protocol's "MRMDD" is answered the same way (an old module outputs nothing: the
+    // function gives what the instrument under test measures now).
     std::function<QString(double output)> measureOf;
     double lastOutput = 0;
     // Text protocol, with measureOf: in remote operation ("RTCI" until "RTCO") the instrument

@@ -114,7 +114,9 @@ Tfmsc2xh::Tfmsc2xh(QWidget *parent, TBjb *link) : QDialog(parent), link_(link ? 
     connect(button(QStringLiteral("下一步")), &QPushButton::clicked, this, [this] { move(true); });
     connect(button(QStringLiteral("记录")), &QPushButton::clicked, this, [this] { record(true); });
     connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
-        record(false);
+        // A press still held or waiting ends here: it is said unless the step's reading was
+        // taken all the same.
+        step_.endPress(record(false));
         QList<bool> taken;
         for (const RunStep &step : sequence_.steps())
             taken << !IsBlank(step.reading);
@@ -426,12 +428,19 @@ void Tfmsc2xh::clearLive()
 
 void Tfmsc2xh::ShowStep(const StepView &view)
 {
-    // The input's output waits for its answer: a "记录" meanwhile is taken once it is out.
+    // The input's output waits for its answer: a "记录" meanwhile is taken once it is out, and
+    // then a move that came meanwhile is made.
     QPointer<Tfmsc2xh> self(this);
     step_.enterWait();
+    sourcing_ = true;
     showStep(view);
-    if (self && step_.leaveWait() && !closing_)
+    if (!self)
+        return;
+    sourcing_ = false;
+    if (step_.leaveWait() && !closing_)
         record(true);
+    if (self && !closing_ && !movesWaiting_.isEmpty())
+        move(movesWaiting_.takeFirst());
 }
 
 void Tfmsc2xh::showStep(const StepView &view)
@@ -455,6 +464,10 @@ void Tfmsc2xh::showStep(const StepView &view)
 
 void Tfmsc2xh::move(bool forward)
 {
+    if (sourcing_) {
+        movesWaiting_ << forward;
+        return;
+    }
     const distributor::Outcome checked = CheckChannels(inputChannel_->currentText(), outputChannel_->currentText(),
                                                        choices(inputChannel_), choices(outputChannel_));
     if (!checked.ok) {
@@ -469,26 +482,33 @@ void Tfmsc2xh::move(bool forward)
         ShowStep(view);
 }
 
-void Tfmsc2xh::record(bool checkSignal)
+bool Tfmsc2xh::record(bool checkSignal)
 {
     const bool signal = chosenType(measuredSignal_, measuredTypes_) != nullptr;
     if (checkSignal && !signal) {
         ShowInfo(sequence_.record(QString(), false).message);
-        return;
+        return false;
     }
-    if (awaiting_ || (checkSignal && step_.holdPress()))
-        return; // a press waits already, or is taken once the step's input is out
+    if ((checkSignal && step_.refusePress()) || awaiting_ || (checkSignal && step_.holdPress()))
+        return false; // a press waits already, or is taken once the step's input is out
     // "提交数据" takes what the step has; "记录" waits for the step's reading when it has none.
-    if (checkSignal && !liveForStep_ && !closing_)
+    if (checkSignal && !liveForStep_ && !closing_) {
+        QPointer<Tfmsc2xh> self(this);
+        const int serial = stepSerial_;
         awaitReading();
+        // Another step shown meanwhile, or closing, ended the press and said so.
+        if (!self || closing_ || serial != stepSerial_)
+            return false;
+    }
     // Nothing was read for the shown step: it keeps what it had, and is never given a value
     // read for another step. "记录" says so each time.
     if (closing_ || !liveForStep_ || IsBlank(live_->text())) {
         if (checkSignal && !closing_)
             SayNoReading(step_.fault() == ReadingFault::None ? ReadingFault::NoAnswer : step_.fault());
-        return;
+        return false;
     }
     sequence_.submit(live_->text());
+    return true;
 }
 
 bool Tfmsc2xh::prepareRead(QString *module)
@@ -566,6 +586,7 @@ void Tfmsc2xh::done(int result)
     closing_ = true;
     handBack_->release();
     timer_->stop();
+    step_.endPress();
     QPointer<Tfmsc2xh> self(this);
     // The calibrator stops sourcing: its outputs back to zero on every family, and the binary
     // family handed back to local operation.

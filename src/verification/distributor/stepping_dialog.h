@@ -74,7 +74,7 @@ private:
     void setUp();
     void showStep(const distributor::StepView &view);
     void move(bool forward);
-    void record(bool checkSignal);
+    bool record(bool checkSignal); // true: the step's reading was recorded
     // Sources the shown step's input with the chosen output signal on the chosen input channel;
     // notes whether it reached the calibrator (the binary family: was acknowledged).
     void sourceStep();
@@ -134,5 +134,9 @@ private:
     bool closing_ = false;
     bool polling_ = false;        // a poll or a press reads: no other starts meanwhile
     bool awaiting_ = false;       // "记录" waits for the step's reading
+    // A move that comes while a step's input is being sent waits for it (sent meanwhile, the
+    // next step's input would be overtaken by this one): the moves waiting, forward or back.
+    bool sourcing_ = false;
+    QList<bool> movesWaiting_;
     DriveCheck driveCheck_;
 };

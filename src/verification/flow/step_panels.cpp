@@ -211,6 +211,8 @@ void StepPanel::showEvent(QShowEvent *event)
 void StepPanel::done(int result)
 {
     handBack_->release();
+    // A press still held or waiting for its reading recorded nothing: said before the panel goes.
+    step_.endPress();
     ModulePanel::done(result);
 }
 
@@ -398,20 +400,21 @@ QList<StepPanel::TypedValue> typedOf(const QStringList &texts, const ChannelStep
 
 void StepPanel::ReadMeasuredChannel()
 {
-    if (reading_ || step_.holdPress())
+    if (step_.refusePress() || reading_ || step_.holdPress())
         return;
     // A step shown during the read's wait is not the step the reading was asked for.
     QPointer<StepPanel> self(this);
-    const int step = StepNo;
+    const int step = step_.shownStep();
     reading_ = true;
     link_.MeasureModule = QStringLiteral("4");
     const bool counted = step_.await(QStringLiteral("0.000000"), QStringLiteral("4"), [&] {
-        return self && !closing() && StepNo == step && link_.Connected;
+        return self && !closing() && step_.shownStep() == step && link_.Connected;
     });
     if (!self)
         return;
     reading_ = false;
-    if (closing() || StepNo != step)
+    // Another step shown meanwhile, or closing, ended the press and said so.
+    if (closing() || step_.shownStep() != step)
         return;
     if (!counted) {
         // The value keeps what this run typed or read for the step; the press says it took none.

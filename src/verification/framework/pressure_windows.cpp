@@ -209,8 +209,9 @@ PressureSignalWindow::PressureSignalWindow(const QString &caption, const QString
     connect(button(QStringLiteral("提交数据")), &QPushButton::clicked, this, [this] {
         // It takes what the shown step has; "记录" is the press that waits. A step this run
         // recorded nothing for hands back no value (what it held was an earlier run's), unless
-        // the operator keeps the record's reading there.
-        record(false);
+        // the operator keeps the record's reading there. A press still held or waiting ends
+        // here: it is said unless the step's reading was taken.
+        step_.endPress(record(false));
         QPointer<PressureSignalWindow> self(this);
         const StoredReadingsAnswer answer = AskStoredReadings(UntakenStoredSteps(recordedHere_, r_temp4));
         if (!self || closing_ || answer == StoredReadingsAnswer::Back)
@@ -264,7 +265,8 @@ void PressureSignalWindow::move(bool forward)
 
 void PressureSignalWindow::ShowStep()
 {
-    // The readings shown were taken for the step before.
+    // A press made on the step before ends here; the readings shown were taken for it.
+    step_.newStep();
     ++stepSerial_;
     stepShownAt_ = link_->ReadingMark();
     clearPressure();
@@ -285,33 +287,36 @@ void PressureSignalWindow::RecordStepValue()
     record(true);
 }
 
-void PressureSignalWindow::record(bool press)
+bool PressureSignalWindow::record(bool press)
 {
     const int row = steps_.current() - 1;
     if (row < 0 || row >= r_temp4.size() || closing_)
-        return;
+        return false;
     // A press during a poll's wait is taken when the poll is done (it may bring the reading).
-    if (press && (awaiting_ || step_.holdPress()))
-        return;
+    if (press && (step_.refusePress() || awaiting_ || step_.holdPress()))
+        return false;
     ReadingFault fault = ReadingFault::NoAnswer;
     if (press && (!signalForStep_ || IsBlank(signalReading_->text()))) {
         QPointer<PressureSignalWindow> self(this);
+        const int serial = stepSerial_;
         fault = awaitSignal();
-        if (!self || closing_ || row != steps_.current() - 1)
-            return;
+        // Another step shown meanwhile ended the press, and said so.
+        if (!self || closing_ || serial != stepSerial_)
+            return false;
     }
     // Nothing was read for the shown step: it stays without a value of this run, and the press
     // says so each time.
     if (!signalForStep_ || IsBlank(signalReading_->text())) {
         if (press && fault != ReadingFault::None)
             SayNoReading(fault);
-        return;
+        return false;
     }
     r_temp4[row] = signalReading_->text();
     if (recordedHere_.size() < r_temp4.size())
         recordedHere_.resize(r_temp4.size());
     recordedHere_[row] = true;
     recorded_->setText(r_temp4.at(row));
+    return true;
 }
 
 ReadingFault PressureSignalWindow::awaitSignal()
@@ -446,6 +451,7 @@ void PressureSignalWindow::done(int result)
     closing_ = true;
     handBack_->release();
     timer_->stop();
+    step_.endPress();
     QPointer<PressureSignalWindow> self(this);
     if (link_->Connected && link_->Device)
         handBack();

@@ -158,7 +158,8 @@ private:
     void move(bool forward);
     // The signal reading into the current step; a press (not "提交数据") waits for the step's
     // reading when it has none and says when it records nothing.
-    void record(bool press);
+    // True when it recorded the step's reading.
+    bool record(bool press);
     // Waits for the step's signal reading and shows it; the fault when none came.
     ReadingFault awaitSignal();
     // Shows a reading that counted for the step (blank: nothing shown changes).

@@ -247,11 +247,17 @@ void Tfmsc::showEvent(QShowEvent *event)
 void Tfmsc::openingSequence()
 {
     QPointer<Tfmsc> self(this);
-    // A "读取" while the first step goes out is taken once it is out.
+    // A "读取" while the first step goes out is taken once it is out, and then a move that came
+    // meanwhile is made.
     step_.enterWait();
+    stepping_ = true;
     openingSteps();
-    if (self && step_.leaveWait() && !closing_)
+    if (!self)
+        return;
+    stepping_ = false;
+    if (step_.leaveWait() && !closing_)
         ReadStepValue();
+    movesAfterWait();
 }
 
 void Tfmsc::openingSteps()
@@ -433,6 +439,10 @@ void Tfmsc::AutoOutputStep()
 
 void Tfmsc::PreviousStep()
 {
+    if (stepping_) {
+        movesWaiting_ << false;
+        return;
+    }
     run_.previous();
     ShowStep();
     readingEdit_->selectAll();
@@ -441,6 +451,10 @@ void Tfmsc::PreviousStep()
 
 void Tfmsc::NextStep()
 {
+    if (stepping_) {
+        movesWaiting_ << true;
+        return;
+    }
     if (!stepOutputSet(false))
         return;
     if (!run_.next()) {
@@ -449,13 +463,29 @@ void Tfmsc::NextStep()
         return;
     }
     // The step's output goes out after a pause and waits for its answer: a "读取" meanwhile is
-    // taken once it is out.
+    // taken once it is out, and then a move that came meanwhile is made.
     QPointer<Tfmsc> self(this);
     step_.enterWait();
+    stepping_ = true;
     ShowStep();
     AutoOutputStep();
-    if (self && step_.leaveWait() && !closing_)
+    if (!self)
+        return;
+    stepping_ = false;
+    if (step_.leaveWait() && !closing_)
         ReadStepValue();
+    movesAfterWait();
+}
+
+void Tfmsc::movesAfterWait()
+{
+    QPointer<Tfmsc> self(this);
+    while (self && !closing_ && !stepping_ && !movesWaiting_.isEmpty()) {
+        if (movesWaiting_.takeFirst())
+            NextStep();
+        else
+            PreviousStep();
+    }
 }
 
 void Tfmsc::nudge(QToolButton *button, bool up)
@@ -497,7 +527,7 @@ void Tfmsc::RecordStepValue()
 
 void Tfmsc::ReadStepValue()
 {
-    if (run_.count() == 0 || closing_ || !link_->Connected || reading_ || step_.holdPress())
+    if (run_.count() == 0 || closing_ || !link_->Connected || step_.refusePress() || reading_ || step_.holdPress())
         return;
     QPointer<Tfmsc> self(this);
     // A reading is of this step only when the calibrator gave it after it confirmed the step's
@@ -590,6 +620,8 @@ void Tfmsc::done(int result)
     closing_ = true;
     handBack_->release();
     noLinkClose_->stop();
+    // A press still held or waiting for its reading recorded nothing: said before the window goes.
+    step_.endPress();
     // Nothing is left sourcing: the outputs back to zero on every family (once the set-up
     // reached the calibrator), and the binary family handed back to local operation.
     if (link_->Connected && link_->Device && !IsBlank(link_->DeviceId)) {

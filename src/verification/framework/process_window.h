@@ -133,6 +133,12 @@ private:
     StepReading step_{link_};
     QString sentValue_;        // the value the step's output sent
     bool reading_ = false;     // "读取" waits for a reading
+    // A move that comes while a step's output is being sent waits for it (sent meanwhile, the
+    // other step's output would be overtaken by this one): the moves waiting, forward or back.
+    bool stepping_ = false;
+    QList<bool> movesWaiting_;
+    // Makes the moves that waited, in order.
+    void movesAfterWait();
 
     QLabel *linkLine_ = nullptr;
     QLineEdit *outputEdit_ = nullptr;
