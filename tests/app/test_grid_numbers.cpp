@@ -174,19 +174,13 @@ QString KindOf(const QString &name)
 }
 
 // What the module's computation says of a cell that holds no number: the cell's name and the
-// text, but in the digital indicators' computations one sentence, in the analog ones the text
-// alone, and the gas composition by the component its column heads.
+// text, but in the analog indicators' computations the text alone, and the gas composition by
+// the component its column heads.
 QString Refusal(const QString &action, const QTableWidget *grid, int row, int column, const QString &name,
                 const QString &typed)
 {
-    if (action == QLatin1String("act_ec_szwd") || action == QLatin1String("act_ec_wdsz"))
-        return QStringLiteral("请输入合法的数字！");
     if (action == QLatin1String("act_ec_mnwd"))
         return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
-    // The accumulated totals' initial and final values, headed so in the grid's second row.
-    if (action == QLatin1String("act_ec_lljs") && row == 2
-        && (CellText(grid, 1, column) == QStringLiteral("初始值") || CellText(grid, 1, column) == QStringLiteral("终止值")))
-        return QStringLiteral("初始值和结束值请输入有效的数字！");
     if (grid->objectName() == QLatin1String("gasGrid"))
         return QStringLiteral("天然气组分“") + CellText(grid, row - 1, column) + QStringLiteral("”的值“") + typed
                + QStringLiteral("”不是有效的数字！");
@@ -498,8 +492,6 @@ bool Refused(VerificationEditor &editor, TestEnv &env, QStringList *why)
     return why->isEmpty();
 }
 
-// Refusals a computation words its own way, naming the cells without quoting them.
-const QStringList kNamingWithoutText{QStringLiteral("请输入合法的数字！"), QStringLiteral("初始值和结束值请输入有效的数字！")};
 
 // Every editable field bound to a record column and every editable cell of every grid on a
 // page the method shows, found on the editor as the operator sees it: each text of kNoNumbers
@@ -578,7 +570,7 @@ void numberEntriesRefused()
                             QStringList why;
                             if (Refused(editor, env, &why)) {
                                 const QString told = env.seam.infos.value(0);
-                                if (!told.contains(typed) && !kNamingWithoutText.contains(told))
+                                if (!told.contains(typed))
                                     why << QStringLiteral("told: ") + told;
                                 if (editor.pages()->currentIndex() != page)
                                     why << QStringLiteral("page not shown");
