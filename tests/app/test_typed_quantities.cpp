@@ -1,0 +1,340 @@
+// Every field a computation of a module reads as a number, found from the menu by typing values
+// of each form into every field the editor offers and pressing each button of the record's
+// pages: a typo of its form ("2O5", "±0.O256MPa", "2O℃") is refused by that computation and by
+// 保存 at the field, naming it and quoting the text, never read as the number its digits make.
+// A field a computation only carries as text (a line of a result) may keep any text. Then every
+// refusal of a number field or cell that 保存 shows names its place and quotes the text.
+#include "action_registry.h"
+#include "dblink.h"
+#include "menu_map.h"
+#include "modules.h"
+#include "publicfun.h"
+#include "test_env.h"
+#include "test_registry.h"
+#include "typed_text.h"
+#include "verification_config.h"
+#include "verification_editor.h"
+#include "verification_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Module {
+    QString action;
+    QString caption;
+    VerificationConfig config;
+};
+
+// The verification modules as the menu opens them: every entry of the instrument and
+// custom-edition tabs whose opener shows a record list.
+QList<Module> MenuModules()
+{
+    TestEnv env;
+    ActionRegistry::instance().clear();
+    RegisterModules();
+    QList<Module> modules;
+    for (const ModuleAction &def : ModuleActions()) {
+        const QString tab = def.navTab ? QString::fromUtf8(def.navTab) : QString();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(QString::fromLatin1(def.name));
+        if (!open || (tab != QStringLiteral("二次仪表") && tab != QStringLiteral("定制版")))
+            continue;
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        open();
+        QList<QPointer<VerificationList>> lists;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(w); list && !before.contains(w))
+                lists << list;
+        for (const QPointer<VerificationList> &list : std::as_const(lists))
+            if (list) {
+                modules.append({QString::fromLatin1(def.name), MenuCaption(def.caption), list->config()});
+                delete list.data();
+            }
+    }
+    ActionRegistry::instance().clear();
+    return modules;
+}
+
+const QList<Module> &Modules()
+{
+    static const QList<Module> modules = MenuModules();
+    return modules;
+}
+
+int SavedRecords()
+{
+    QSqlQuery q(dm->ADOC);
+    return q.exec(QStringLiteral("select count(*) from szwd")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString Squeezed(QString text)
+{
+    return text.simplified().remove(u' ');
+}
+
+// The method or device-type choices of the editor: each shows its own pages.
+QStringList SetUps(VerificationEditor &editor)
+{
+    auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff")));
+    QStringList choices;
+    for (int i = 0; box && i < box->count(); ++i)
+        if (!box->itemText(i).isEmpty())
+            choices << box->itemText(i);
+    return choices.isEmpty() ? QStringList{QString()} : choices;
+}
+
+// A new record under the set-up, every reading table holding three rows of "1", a range 0–100.
+void Prepare(VerificationEditor &editor, const QString &setUp)
+{
+    if (!setUp.isEmpty())
+        if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
+            box->setCurrentText(setUp);
+    for (const char *column : {"lc0", "lc1"})
+        if (editor.control(QLatin1String(column)) && IsBlank(editor.fieldText(QLatin1String(column))))
+            editor.setFieldText(QLatin1String(column), QLatin1String(column) == QLatin1String("lc0") ? "0" : "100");
+    for (const DetailTable &table : editor.config().detailTables) {
+        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
+        if (!rows)
+            continue;
+        rows->clearRows();
+        for (int r = 0; r < 3; ++r)
+            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
+    }
+    if (editor.config().afterLoad)
+        editor.config().afterLoad(editor);
+}
+
+// A field the operator types into: a line or an editable list, enabled, shown.
+QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(control);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        line = box->isEditable() ? box->lineEdit() : nullptr;
+    if (!line || line->isReadOnly() || !control->isEnabled())
+        return nullptr;
+    const int page = editor.pageOf(control);
+    if (page < 0)
+        return control->isVisibleTo(&editor) ? line : nullptr;
+    return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
+}
+
+void TypeInto(QLineEdit *line, const QString &text)
+{
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, text);
+}
+
+// The buttons of the record's shown pages that are not the editor's own (保存, 取消, 设计, the
+// standards list's), in page order: the computations, point settings and runs.
+QList<QPushButton *> PageButtons(VerificationEditor &editor)
+{
+    QList<QPushButton *> out;
+    for (int page = 0; page < editor.pages()->count(); ++page) {
+        if (!editor.pages()->isTabVisible(page))
+            continue;
+        for (QPushButton *button : editor.pages()->widget(page)->findChildren<QPushButton *>())
+            if (button->isVisibleTo(editor.pages()->widget(page)) && button->isEnabled())
+                out << button;
+    }
+    return out;
+}
+
+// Presses a button as the operator does; any window it opens is closed unanswered.
+void Press(QPushButton *button)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<VerificationEditor *>(dialog))
+                dialog->reject();
+    });
+    closer.start(5);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Everything the editor shows but the field under test, and what it said: the state a
+// computation leaves. Text typed into the field stands as "§" where a message quotes it, and
+// with `carried` wherever it is shown again (a field carried into a result as text).
+QString Outcome(VerificationEditor &editor, const QString &column, const QString &typed, const QStringList &told,
+                bool carried = false)
+{
+    QStringList parts;
+    for (const EditorField &field : editor.config().fields)
+        if (field.column != column && editor.control(field.column))
+            parts << field.column + u'=' + editor.fieldText(field.column);
+    for (QTableWidget *grid : editor.findChildren<QTableWidget *>())
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (const QTableWidgetItem *item = grid->item(r, c))
+                    parts << item->text();
+    QString said = told.join(u'|');
+    if (!typed.trimmed().isEmpty())
+        said.replace(typed.trimmed(), QStringLiteral("§"));
+    QString all = parts.join(u'|') + u'#' + said;
+    return carried && !typed.trimmed().isEmpty() ? all.replace(typed.trimmed(), QStringLiteral("§")) : all;
+}
+
+struct Form {
+    QStringList legitimate; // two values of the form, read apart by a computation that reads it
+    QString typo;
+};
+
+// The forms a typed quantity takes: a plain number, an allowance with "±" and the record's
+// unit, a temperature with its unit. Values with digits that stand nowhere else in a record.
+QList<Form> Forms(const QString &unit)
+{
+    return {{{QStringLiteral("0.4375"), QStringLiteral("0.6875")}, QStringLiteral("2O5")},
+            {{QStringLiteral("±0.4375") + unit, QStringLiteral("±0.6875") + unit}, QStringLiteral("±0.O256") + unit},
+            {{QStringLiteral("36.25℃"), QStringLiteral("18.75℃")}, QStringLiteral("2O℃")}};
+}
+
+void moduleRows(int part, int parts)
+{
+    QTest::addColumn<int>("module");
+    for (int i = 0; i < Modules().size(); ++i)
+        if (i % parts == part)
+            QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
+}
+
+// For every field the editor offers and every button of the shown pages: a field whose two
+// values of a form leave different states behind (other than the text shown back) is read by
+// that button; then the typo of the form is refused by it at the field (named, quoted), and by
+// 保存, nothing saved.
+void typosOfReadFieldsRefused()
+{
+    QFETCH(int, module);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    QStringList failures, read;
+    for (const QString &setUp : [&] {
+             VerificationEditor probe(m.config);
+             probe.show();
+             return SetUps(probe);
+         }()) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        const QList<QPushButton *> buttons = PageButtons(editor);
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
+            if (!line || (field.column == QLatin1String("jdff") && qobject_cast<QComboBox *>(control)))
+                continue;
+            const QString was = editor.fieldText(field.column);
+            const QString name = Squeezed(field.name.isEmpty() ? field.label : field.name);
+            for (QPushButton *button : buttons) {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                for (const Form &form : Forms(editor.fieldText(QStringLiteral("lcdw")).trimmed())) {
+                    // The first value twice: a button whose work does not repeat (adding a row,
+                    // a run that counts) tells nothing of the field.
+                    QStringList states;
+                    QString carriedState;
+                    for (const QString &value : {form.legitimate.at(0), form.legitimate.at(0), form.legitimate.at(1)}) {
+                        editor.setFieldText(field.column, value);
+                        env.seam.infos.clear();
+                        Press(button);
+                        states << Outcome(editor, field.column, value, env.seam.infos);
+                        if (states.size() == 1)
+                            carriedState = Outcome(editor, field.column, value, env.seam.infos, true);
+                    }
+                    if (states.at(0) != states.at(1))
+                        break;
+                    if (states.at(1) == states.at(2))
+                        continue;
+                    const QString where = m.caption + u' ' + setUp + u' ' + field.column + u'(' + name + QStringLiteral(") ")
+                                          + Squeezed(button->text()) + QStringLiteral(" \"") + form.typo + u'"';
+                    read << field.column + u'(' + name + u')' + u'@' + Squeezed(button->text());
+                    // The typo, pressed: refused at the field, named and quoted.
+                    editor.pages()->setCurrentIndex(editor.pageOf(button));
+                    TypeInto(line, form.typo);
+                    env.seam.infos.clear();
+                    Press(button);
+                    const QString told = env.seam.infos.join(u'|');
+                    // Carried into a result as the text it is, like the first value: no number read.
+                    if (Outcome(editor, field.column, form.typo, env.seam.infos, true) == carriedState) {
+                        editor.setFieldText(field.column, was);
+                        break;
+                    }
+                    if (!told.contains(form.typo) || (!name.isEmpty() && !told.contains(name)))
+                        failures << where + QStringLiteral(": computed, told: ") + told;
+                    // 保存 refuses it too.
+                    editor.setFieldText(field.column, form.typo);
+                    env.seam.infos.clear();
+                    const int before = SavedRecords();
+                    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+                    const QString saveTold = env.seam.infos.join(u'|');
+                    if (!editor.isVisible() || SavedRecords() != before)
+                        failures << where + QStringLiteral(": saved");
+                    else if (!saveTold.contains(form.typo) || (!name.isEmpty() && !saveTold.contains(name)))
+                        failures << where + QStringLiteral(": 保存 told: ") + saveTold;
+                    if (!editor.isVisible())
+                        editor.show();
+                    break;
+                }
+                editor.setFieldText(field.column, was);
+            }
+            editor.setFieldText(field.column, was);
+        }
+    }
+    read.removeDuplicates();
+    qInfo("%s: read %s", qPrintable(m.caption), qPrintable(read.join(u' ')));
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 typos not refused at their fields").arg(failures.size())));
+}
+
+} // namespace
+
+// The modules in four parts, so that no part holds up the parallel run.
+class TestTypedQuantitiesA : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(0, 4); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesB : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(1, 4); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesC : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(2, 4); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesD : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(3, 4); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+QK_TEST(TestTypedQuantitiesA)
+QK_TEST(TestTypedQuantitiesB)
+QK_TEST(TestTypedQuantitiesC)
+QK_TEST(TestTypedQuantitiesD)
+
+#include "test_typed_quantities.moc"
