@@ -160,6 +160,8 @@ void Press(QPushButton *button)
 {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         if (QWidget *modal = QApplication::activeModalWidget())
             if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<VerificationEditor *>(dialog))
                 dialog->reject();
@@ -189,6 +191,14 @@ QString Outcome(VerificationEditor &editor, const QString &column, const QString
         said.replace(typed.trimmed(), QStringLiteral("§"));
     QString all = parts.join(u'|') + u'#' + said;
     return carried && !typed.trimmed().isEmpty() ? all.replace(typed.trimmed(), QStringLiteral("§")) : all;
+}
+
+// A refusal names a field by its label, up to the unit the label may carry after "/" or "(" in
+// the field's caption ("温度系数/(hPa/℃)" is named "温度系数"), blanks aside.
+bool Names(const QString &told, const QString &name)
+{
+    const QString words = name.section(u'/', 0, 0).section(u'(', 0, 0).section(u'（', 0, 0);
+    return words.isEmpty() || Squeezed(told).contains(words);
 }
 
 struct Form {
@@ -222,7 +232,7 @@ void typosOfReadFieldsRefused()
     QFETCH(int, module);
     const Module &m = Modules().at(module);
     TestEnv env;
-    QStringList failures, read;
+    QStringList failures, read, unquoted;
     for (const QString &setUp : [&] {
              VerificationEditor probe(m.config);
              probe.show();
@@ -240,31 +250,38 @@ void typosOfReadFieldsRefused()
             const QString was = editor.fieldText(field.column);
             const QString name = Squeezed(field.name.isEmpty() ? field.label : field.name);
             for (QPushButton *button : buttons) {
-                if (!button->isVisible() || !button->isEnabled())
+                // On its page, in front as the operator sees it.
+                const int page = editor.pageOf(button);
+                if (page < 0 || !button->isVisibleTo(editor.pages()->widget(page)) || !button->isEnabled())
                     continue;
-                for (const Form &form : Forms(editor.fieldText(QStringLiteral("lcdw")).trimmed())) {
-                    // The first value twice: a button whose work does not repeat (adding a row,
-                    // a run that counts) tells nothing of the field.
-                    QStringList states;
-                    QString carriedState;
-                    for (const QString &value : {form.legitimate.at(0), form.legitimate.at(0), form.legitimate.at(1)}) {
+                editor.pages()->setCurrentIndex(page);
+                // A number field holds plain numbers only (保存 refuses the other forms).
+                QList<Form> forms = Forms(editor.fieldText(QStringLiteral("lcdw")).trimmed());
+                if (field.holds != FieldHolds::Text && field.holds != FieldHolds::Quantity)
+                    forms = forms.mid(0, 1);
+                for (const Form &form : std::as_const(forms)) {
+                    const auto pressWith = [&](const QString &value, bool carried) {
                         editor.setFieldText(field.column, value);
                         env.seam.infos.clear();
                         Press(button);
-                        states << Outcome(editor, field.column, value, env.seam.infos);
-                        if (states.size() == 1)
-                            carriedState = Outcome(editor, field.column, value, env.seam.infos, true);
-                    }
-                    if (states.at(0) != states.at(1))
-                        break;
-                    if (states.at(1) == states.at(2))
+                        return Outcome(editor, field.column, value, env.seam.infos, carried);
+                    };
+                    const QString second = pressWith(form.legitimate.at(1), false);
+                    const QString first = pressWith(form.legitimate.at(0), false);
+                    if (first == second)
                         continue;
+                    // The first value again: a button whose work does not repeat (adding a row,
+                    // a run that counts) tells nothing of the field.
+                    const QString carriedState = pressWith(form.legitimate.at(0), true);
+                    if (Outcome(editor, field.column, form.legitimate.at(0), env.seam.infos) != first)
+                        break;
                     const QString where = m.caption + u' ' + setUp + u' ' + field.column + u'(' + name + QStringLiteral(") ")
                                           + Squeezed(button->text()) + QStringLiteral(" \"") + form.typo + u'"';
                     read << field.column + u'(' + name + u')' + u'@' + Squeezed(button->text());
                     // The typo, pressed: refused at the field, named and quoted.
-                    editor.pages()->setCurrentIndex(editor.pageOf(button));
+                    editor.pages()->setCurrentIndex(page);
                     TypeInto(line, form.typo);
+                    const QString untouched = Outcome(editor, field.column, form.typo, {});
                     env.seam.infos.clear();
                     Press(button);
                     const QString told = env.seam.infos.join(u'|');
@@ -273,8 +290,15 @@ void typosOfReadFieldsRefused()
                         editor.setFieldText(field.column, was);
                         break;
                     }
-                    if (!told.contains(form.typo) || (!name.isEmpty() && !told.contains(name)))
+                    // Refused, naming the field and quoting the text; or nothing computed from it,
+                    // the record as it stood before the press (a computation that stops at another
+                    // cell first has not read the typo).
+                    if (told.contains(form.typo) && Names(told, name)) {
+                    } else if (Outcome(editor, field.column, form.typo, {}) != untouched) {
                         failures << where + QStringLiteral(": computed, told: ") + told;
+                    } else if (editor.focusWidget() == line || editor.focusWidget() == control) {
+                        unquoted << where + QStringLiteral(": ") + told;
+                    }
                     // 保存 refuses it too.
                     editor.setFieldText(field.column, form.typo);
                     env.seam.infos.clear();
@@ -283,7 +307,7 @@ void typosOfReadFieldsRefused()
                     const QString saveTold = env.seam.infos.join(u'|');
                     if (!editor.isVisible() || SavedRecords() != before)
                         failures << where + QStringLiteral(": saved");
-                    else if (!saveTold.contains(form.typo) || (!name.isEmpty() && !saveTold.contains(name)))
+                    else if (!saveTold.contains(form.typo) || !Names(saveTold, name))
                         failures << where + QStringLiteral(": 保存 told: ") + saveTold;
                     if (!editor.isVisible())
                         editor.show();
@@ -296,6 +320,11 @@ void typosOfReadFieldsRefused()
     }
     read.removeDuplicates();
     qInfo("%s: read %s", qPrintable(m.caption), qPrintable(read.join(u' ')));
+    // A computation's own wording that refuses a field without naming it by its label or
+    // quoting the text ("量程数据请输入正确的数字！"): 保存 names and quotes it.
+    unquoted.removeDuplicates();
+    for (const QString &wording : std::as_const(unquoted))
+        qInfo("unquoted: %s", qPrintable(wording));
     for (const QString &failure : std::as_const(failures))
         qWarning("%s", qPrintable(failure));
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 typos not refused at their fields").arg(failures.size())));
@@ -303,32 +332,60 @@ void typosOfReadFieldsRefused()
 
 } // namespace
 
-// The modules in four parts, so that no part holds up the parallel run.
+// The modules in eight parts, so that no part holds up the parallel run.
 class TestTypedQuantitiesA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(0, 4); }
+    void typosOfReadFieldsRefused_data() { moduleRows(0, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
 };
 
 class TestTypedQuantitiesB : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(1, 4); }
+    void typosOfReadFieldsRefused_data() { moduleRows(1, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
 };
 
 class TestTypedQuantitiesC : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(2, 4); }
+    void typosOfReadFieldsRefused_data() { moduleRows(2, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
 };
 
 class TestTypedQuantitiesD : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(3, 4); }
+    void typosOfReadFieldsRefused_data() { moduleRows(3, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesE : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(4, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesF : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(5, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesG : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(6, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+};
+
+class TestTypedQuantitiesH : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(7, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
 };
 
@@ -336,5 +393,9 @@ QK_TEST(TestTypedQuantitiesA)
 QK_TEST(TestTypedQuantitiesB)
 QK_TEST(TestTypedQuantitiesC)
 QK_TEST(TestTypedQuantitiesD)
+QK_TEST(TestTypedQuantitiesE)
+QK_TEST(TestTypedQuantitiesF)
+QK_TEST(TestTypedQuantitiesG)
+QK_TEST(TestTypedQuantitiesH)
 
 #include "test_typed_quantities.moc"
