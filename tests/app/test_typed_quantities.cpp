@@ -330,6 +330,52 @@ void typosOfReadFieldsRefused()
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 typos not refused at their fields").arg(failures.size())));
 }
 
+// Every field the editor offers that 保存 reads (a number, a quantity, a listed value): a typo
+// typed there is refused naming the field by the words its place shows (its label, or for a
+// reading of a row labelled at its first field only, the test and the reading) and quoting the
+// text; never "“”" for a field without a label.
+void saveRefusalsNameTheirField()
+{
+    QFETCH(int, module);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    QStringList failures;
+    for (const QString &setUp : [&] {
+             VerificationEditor probe(m.config);
+             probe.show();
+             return SetUps(probe);
+         }()) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
+            if (!line || field.holds == FieldHolds::Text)
+                continue;
+            const QString was = editor.fieldText(field.column);
+            const QString typo = QStringLiteral("2O5");
+            TypeInto(line, typo);
+            env.seam.infos.clear();
+            QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+            const QString told = env.seam.infos.join(u'|');
+            const QString words = Squeezed(field.name.isEmpty() ? field.label : field.name);
+            const QString where = m.caption + u' ' + setUp + u' ' + field.column + QStringLiteral(": ") + told;
+            if (!editor.isVisible()) {
+                failures << where + QStringLiteral(" (saved)");
+                editor.show();
+            } else if (!told.contains(typo) || told.contains(QStringLiteral("“”")) || words.isEmpty()
+                       || !Names(told, words)) {
+                failures << where;
+            }
+            editor.setFieldText(field.column, was);
+        }
+    }
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 refusals that name no field").arg(failures.size())));
+}
+
 } // namespace
 
 // The modules in eight parts, so that no part holds up the parallel run.
@@ -338,6 +384,8 @@ class TestTypedQuantitiesA : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(0, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(0, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesB : public QObject {
@@ -345,6 +393,8 @@ class TestTypedQuantitiesB : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(1, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(1, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesC : public QObject {
@@ -352,6 +402,8 @@ class TestTypedQuantitiesC : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(2, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(2, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesD : public QObject {
@@ -359,6 +411,8 @@ class TestTypedQuantitiesD : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(3, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(3, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesE : public QObject {
@@ -366,6 +420,8 @@ class TestTypedQuantitiesE : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(4, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(4, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesF : public QObject {
@@ -373,6 +429,8 @@ class TestTypedQuantitiesF : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(5, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(5, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesG : public QObject {
@@ -380,6 +438,8 @@ class TestTypedQuantitiesG : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(6, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(6, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 class TestTypedQuantitiesH : public QObject {
@@ -387,6 +447,8 @@ class TestTypedQuantitiesH : public QObject {
 private Q_SLOTS:
     void typosOfReadFieldsRefused_data() { moduleRows(7, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(7, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
 };
 
 QK_TEST(TestTypedQuantitiesA)
