@@ -4,17 +4,9 @@
 // 保存 at the field, naming it and quoting the text, never read as the number its digits make.
 // A field a computation only carries as text (a line of a result) may keep any text. Then every
 // refusal of a number field or cell that 保存 shows names its place and quotes the text.
-#include "action_registry.h"
-#include "dblink.h"
-#include "menu_map.h"
-#include "modules.h"
+#include "menu_editors.h"
 #include "publicfun.h"
-#include "test_env.h"
 #include "test_registry.h"
-#include "typed_text.h"
-#include "verification_config.h"
-#include "verification_editor.h"
-#include "verification_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,71 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-struct Module {
-    QString action;
-    QString caption;
-    VerificationConfig config;
-};
-
-// The verification modules as the menu opens them: every entry of the instrument and
-// custom-edition tabs whose opener shows a record list.
-QList<Module> MenuModules()
-{
-    TestEnv env;
-    ActionRegistry::instance().clear();
-    RegisterModules();
-    QList<Module> modules;
-    for (const ModuleAction &def : ModuleActions()) {
-        const QString tab = def.navTab ? QString::fromUtf8(def.navTab) : QString();
-        const ActionRegistry::Handler open = ActionRegistry::instance().find(QString::fromLatin1(def.name));
-        if (!open || (tab != QStringLiteral("二次仪表") && tab != QStringLiteral("定制版")))
-            continue;
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        open();
-        QList<QPointer<VerificationList>> lists;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<VerificationList *>(w); list && !before.contains(w))
-                lists << list;
-        for (const QPointer<VerificationList> &list : std::as_const(lists))
-            if (list) {
-                modules.append({QString::fromLatin1(def.name), MenuCaption(def.caption), list->config()});
-                delete list.data();
-            }
-    }
-    ActionRegistry::instance().clear();
-    return modules;
-}
-
-const QList<Module> &Modules()
-{
-    static const QList<Module> modules = MenuModules();
-    return modules;
-}
-
-int SavedRecords()
-{
-    QSqlQuery q(dm->ADOC);
-    return q.exec(QStringLiteral("select count(*) from szwd")) && q.next() ? q.value(0).toInt() : -1;
-}
-
-QString Squeezed(QString text)
-{
-    return text.simplified().remove(u' ');
-}
-
-// The method or device-type choices of the editor: each shows its own pages.
-QStringList SetUps(VerificationEditor &editor)
-{
-    auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff")));
-    QStringList choices;
-    for (int i = 0; box && i < box->count(); ++i)
-        if (!box->itemText(i).isEmpty())
-            choices << box->itemText(i);
-    return choices.isEmpty() ? QStringList{QString()} : choices;
-}
 
 // A new record under the set-up, every reading table holding three rows of "1", a range 0–100.
 void Prepare(VerificationEditor &editor, const QString &setUp)
@@ -116,28 +43,6 @@ void Prepare(VerificationEditor &editor, const QString &setUp)
     }
     if (editor.config().afterLoad)
         editor.config().afterLoad(editor);
-}
-
-// A field the operator types into: a line or an editable list, enabled, shown.
-QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
-{
-    QLineEdit *line = qobject_cast<QLineEdit *>(control);
-    if (auto *box = qobject_cast<QComboBox *>(control))
-        line = box->isEditable() ? box->lineEdit() : nullptr;
-    if (!line || line->isReadOnly() || !control->isEnabled())
-        return nullptr;
-    const int page = editor.pageOf(control);
-    if (page < 0)
-        return control->isVisibleTo(&editor) ? line : nullptr;
-    return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
-}
-
-void TypeInto(QLineEdit *line, const QString &text)
-{
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    typeText(line, text);
 }
 
 // The buttons of the record's shown pages that are not the editor's own (保存, 取消, 设计, the
@@ -215,14 +120,6 @@ QList<Form> Forms(const QString &unit)
             {{QStringLiteral("36.25℃"), QStringLiteral("18.75℃")}, QStringLiteral("2O℃")}};
 }
 
-void moduleRows(int part, int parts)
-{
-    QTest::addColumn<int>("module");
-    for (int i = 0; i < Modules().size(); ++i)
-        if (i % parts == part)
-            QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
-}
-
 // For every field the editor offers and every button of the shown pages: a field whose two
 // values of a form leave different states behind (other than the text shown back) is read by
 // that button; then the typo of the form is refused by it at the field (named, quoted), and by
@@ -233,11 +130,7 @@ void typosOfReadFieldsRefused()
     const Module &m = Modules().at(module);
     TestEnv env;
     QStringList failures, read, unquoted;
-    for (const QString &setUp : [&] {
-             VerificationEditor probe(m.config);
-             probe.show();
-             return SetUps(probe);
-         }()) {
+    for (const QString &setUp : SetUpsOf(m.config)) {
         VerificationEditor editor(m.config);
         editor.show();
         Prepare(editor, setUp);
@@ -340,11 +233,7 @@ void saveRefusalsNameTheirField()
     const Module &m = Modules().at(module);
     TestEnv env;
     QStringList failures;
-    for (const QString &setUp : [&] {
-             VerificationEditor probe(m.config);
-             probe.show();
-             return SetUps(probe);
-         }()) {
+    for (const QString &setUp : SetUpsOf(m.config)) {
         VerificationEditor editor(m.config);
         editor.show();
         Prepare(editor, setUp);
