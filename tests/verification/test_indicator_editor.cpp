@@ -589,7 +589,7 @@ private Q_SLOTS:
         QTest::newRow("e blank") << QList<double>{10} << QStringList{"10.2", "10", "10", "10"} << "" << QStringList{""} << ""
                                  << "请输入修正 e ！";
         QTest::newRow("e no number") << QList<double>{10} << QStringList{"10.2", "10", "10", "10"} << "0,1"
-                                     << QStringList{""} << "" << "修正 e 请输入有效的数字！";
+                                     << QStringList{""} << "" << "“修正 e”中的“0,1”不是有效的数字！";
     }
     void nominalErrors()
     {
