@@ -237,6 +237,38 @@ QString FormatFloat(const QString &mask, double value)
     return out + suffix;
 }
 
+bool ParseQuantity(const QString &text, const QStringList &units, double *value, bool *plusMinus, QString *unit)
+{
+    QString t = text.trimmed();
+    const bool pm = t.startsWith(u'±');
+    if (pm) {
+        t.remove(0, 1);
+        // "±" is the sign: another one after it is a typo, not a number.
+        if (t.startsWith(u'+') || t.startsWith(u'-') || t.startsWith(u' '))
+            return false;
+    }
+    QString written;
+    for (const QString &candidate : units) {
+        // The longest unit that ends the text ("%RH" before "%").
+        if (!candidate.isEmpty() && t.endsWith(candidate) && candidate.size() > written.size())
+            written = candidate;
+    }
+    QString number = t.left(t.size() - written.size());
+    if (!written.isEmpty() && number.trimmed().isEmpty())
+        return false;
+    number = number.trimmed();
+    double v = 0;
+    if (number.isEmpty() || number.contains(QLatin1Char('E'), Qt::CaseInsensitive) || !ParseDecimal(number, &v))
+        return false;
+    if (value)
+        *value = v;
+    if (plusMinus)
+        *plusMinus = pm;
+    if (unit)
+        *unit = written;
+    return true;
+}
+
 bool ParseAmount(const QString &text, double *value)
 {
     QString t;

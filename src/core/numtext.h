@@ -3,6 +3,7 @@
 // digits (what it means to a person), then rounded in decimal, half away from zero, so
 // 2.675 with two decimals gives "2.68" and 1.6*1.6/100 prints as "0.0256".
 #include <QString>
+#include <QStringList>
 
 // General form: up to 15 significant digits, no trailing zeros, no exponent for ordinary
 // magnitudes (1e-10 <= |v| < 1e15); others as "1.5E20".
@@ -26,6 +27,15 @@ inline bool SameDecimal(double a, double b) { return CompareDecimal(a, b) == 0; 
 // "-2E-11"). No grouping, no surrounding text, nothing beyond the range of a double. Returns
 // false on anything else.
 bool ParseDecimal(const QString &text, double *value);
+
+// A quantity as it is written in a field that holds it with its sign and unit: blanks, an
+// optional "±" (or the sign ParseDecimal takes), one number as ParseDecimal reads it, and
+// then nothing or exactly one of `units` (blanks allowed before it). "±0.0256MPa", "25℃",
+// "-0.5", ".5", "5." and "+3" read as they say; "±0.O256MPa", "2O℃", "20,5", "1.2.3", a
+// second sign and a unit not offered are no quantity, so the digits of a typo are never
+// read as another number. *plusMinus tells whether "±" led; *unit gets the unit written.
+bool ParseQuantity(const QString &text, const QStringList &units, double *value, bool *plusMinus = nullptr,
+                   QString *unit = nullptr);
 
 // Reads an amount of money as people type it: full-width digits and punctuation (what a
 // Chinese input method gives), group separators in the whole part ("1,200.50", groups of

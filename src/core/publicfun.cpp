@@ -74,7 +74,7 @@ void PumpDelay(int milliseconds)
     devclock::wait(milliseconds);
 }
 
-QString NumericCharsOnly(const QString &text)
+QString KeepNumericChars(const QString &text)
 {
     QString out;
     for (QChar c : text)
@@ -82,11 +82,6 @@ QString NumericCharsOnly(const QString &text)
             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             out += c;
     return out;
-}
-
-QString KeepNumericChars(const QString &text)
-{
-    return NumericCharsOnly(text);
 }
 
 QString DigitsOnly(const QString &text)
@@ -100,12 +95,9 @@ QString DigitsOnly(const QString &text)
 
 double StrToFloatOrZero(const QString &text)
 {
+    // Only a clean number: the digits of other text ("2O5", "25℃") are never read as one.
     double value = 0;
-    // A whole number text first, so that the exponent texts this program writes ("1.5E20")
-    // are read as such rather than reduced to their digits.
-    if (ParseDecimal(text, &value))
-        return value;
-    return ParseDecimal(NumericCharsOnly(text), &value) ? value : 0.0;
+    return ParseDecimal(text, &value) ? value : 0.0;
 }
 
 QString OverRangeText()

@@ -29,6 +29,8 @@ void HideWait();
 void PumpDelay(int milliseconds);
 
 // --- numbers and texts ------------------------------------------------------------------
+// A clean number's value (ParseDecimal), 0 for anything else. For values the program wrote
+// itself; what a person typed is read strictly where it is used, refusing what is no number.
 double StrToFloatOrZero(const QString &text);
 // The text of a number through the mask; blank stays blank, and the words that are no reading
 // ("-", "/", and OverRangeText()) stay as they are: never the mask, which would read as 0.
@@ -39,7 +41,8 @@ double InsertDecimalPoint(const QString &digits, int n);
 QString IntTo8Digits(int value);
 QString DecimalsMask(const QString &text);
 QString FloatFormatMask(const QString &text);
-QString NumericCharsOnly(const QString &text);
+// The signs, digits and points of a calibrator's reply field ("-50℃" gives "-50"). Never for
+// what a person typed: it would read the digits of a typo ("2O5" gives "25").
 QString KeepNumericChars(const QString &text);
 QString DigitsOnly(const QString &text);
 QStringList SplitText(const QString &text, const QString &delimiter);

@@ -9,6 +9,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "grid_texts.h"
+#include "menu_editors.h"
 #include "menu_map.h"
 #include "modules.h"
 #include "report_export.h"
@@ -43,67 +44,6 @@ namespace {
 // The texts that are no number although they look like one: a letter O for a zero, full-width
 // digits as a Chinese input method gives them, a decimal comma.
 const QStringList kNoNumbers{QStringLiteral("2O5"), QStringLiteral("２０５"), QStringLiteral("20,5")};
-
-struct Module {
-    QString action;
-    QString caption;
-    VerificationConfig config;
-};
-
-// The verification modules as the program registers them: every entry of the instrument and
-// custom-edition tabs whose opener shows a record list.
-QList<Module> RegisteredModules()
-{
-    TestEnv env;
-    ActionRegistry::instance().clear();
-    RegisterModules();
-    QList<Module> modules;
-    for (const ModuleAction &def : ModuleActions()) {
-        const QString tab = def.navTab ? QString::fromUtf8(def.navTab) : QString();
-        const ActionRegistry::Handler open = ActionRegistry::instance().find(QString::fromLatin1(def.name));
-        if (!open || (tab != QStringLiteral("二次仪表") && tab != QStringLiteral("定制版")))
-            continue;
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        open();
-        QList<QPointer<VerificationList>> lists;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<VerificationList *>(w); list && !before.contains(w))
-                lists << list;
-        for (const QPointer<VerificationList> &list : std::as_const(lists)) {
-            if (!list)
-                continue;
-            modules.append({QString::fromLatin1(def.name), MenuCaption(def.caption), list->config()});
-            delete list.data();
-        }
-    }
-    ActionRegistry::instance().clear();
-    return modules;
-}
-
-const QList<Module> &Modules()
-{
-    static const QList<Module> modules = RegisteredModules();
-    return modules;
-}
-
-int SavedRecords()
-{
-    QSqlQuery q(dm->ADOC);
-    return q.exec(QStringLiteral("select count(*) from szwd")) && q.next() ? q.value(0).toInt() : -1;
-}
-
-// The editor's method or device-type choices: each shows its own grids.
-QStringList SetUps(VerificationEditor &editor)
-{
-    auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff")));
-    QStringList choices;
-    for (int i = 0; box && i < box->count(); ++i)
-        if (!box->itemText(i).isEmpty())
-            choices << box->itemText(i);
-    return choices.isEmpty() ? QStringList{QString()} : choices;
-}
 
 // A new record of the module with every reading table holding rows of "1", drawn into the
 // grids, under the set-up given.
@@ -174,31 +114,17 @@ QString KindOf(const QString &name)
 }
 
 // What the module's computation says of a cell that holds no number: the cell's name and the
-// text, but in the digital indicators' computations one sentence, in the analog ones the text
-// alone, and the gas composition by the component its column heads.
+// text, but in the analog indicators' computations the text alone, and the gas composition by
+// the component its column heads.
 QString Refusal(const QString &action, const QTableWidget *grid, int row, int column, const QString &name,
                 const QString &typed)
 {
-    if (action == QLatin1String("act_ec_szwd") || action == QLatin1String("act_ec_wdsz"))
-        return QStringLiteral("请输入合法的数字！");
     if (action == QLatin1String("act_ec_mnwd"))
         return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
-    // The accumulated totals' initial and final values, headed so in the grid's second row.
-    if (action == QLatin1String("act_ec_lljs") && row == 2
-        && (CellText(grid, 1, column) == QStringLiteral("初始值") || CellText(grid, 1, column) == QStringLiteral("终止值")))
-        return QStringLiteral("初始值和结束值请输入有效的数字！");
     if (grid->objectName() == QLatin1String("gasGrid"))
         return QStringLiteral("天然气组分“") + CellText(grid, row - 1, column) + QStringLiteral("”的值“") + typed
                + QStringLiteral("”不是有效的数字！");
     return name + QStringLiteral("中的“") + typed + QStringLiteral("”不是有效的数字！");
-}
-
-void moduleRows(int part, int parts)
-{
-    QTest::addColumn<int>("module");
-    for (int i = 0; i < Modules().size(); ++i)
-        if (i % parts == part)
-            QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
 }
 
 // Every cell kind of every grid a module registers, in every set-up that shows the grid: each
@@ -376,33 +302,6 @@ bool TextEntryOf(const QString &action, const QString &entry)
     return false;
 }
 
-// A field the operator types into: a line or an editable list, enabled, on a page the method
-// shows (or the title panel above the pages).
-QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
-{
-    QLineEdit *line = qobject_cast<QLineEdit *>(control);
-    if (auto *box = qobject_cast<QComboBox *>(control))
-        line = box->isEditable() ? box->lineEdit() : nullptr;
-    if (!line || line->isReadOnly() || !control->isEnabled())
-        return nullptr;
-    const int page = editor.pageOf(control);
-    if (page < 0)
-        return control->isVisibleTo(&editor) ? line : nullptr;
-    return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
-}
-
-void TypeInto(QLineEdit *line, const QString &text)
-{
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    typeText(line, text);
-}
-
-QString Squeezed(QString text)
-{
-    return text.simplified().remove(u' ');
-}
 
 // The heading of a grid column as the operator reads it: the header item, else the titles above
 // the cell from the top (a group title over several columns, then the column's own), joined by
@@ -498,8 +397,6 @@ bool Refused(VerificationEditor &editor, TestEnv &env, QStringList *why)
     return why->isEmpty();
 }
 
-// Refusals a computation words its own way, naming the cells without quoting them.
-const QStringList kNamingWithoutText{QStringLiteral("请输入合法的数字！"), QStringLiteral("初始值和结束值请输入有效的数字！")};
 
 // Every editable field bound to a record column and every editable cell of every grid on a
 // page the method shows, found on the editor as the operator sees it: each text of kNoNumbers
@@ -578,7 +475,7 @@ void numberEntriesRefused()
                             QStringList why;
                             if (Refused(editor, env, &why)) {
                                 const QString told = env.seam.infos.value(0);
-                                if (!told.contains(typed) && !kNamingWithoutText.contains(told))
+                                if (!told.contains(typed))
                                     why << QStringLiteral("told: ") + told;
                                 if (editor.pages()->currentIndex() != page)
                                     why << QStringLiteral("page not shown");

@@ -128,6 +128,54 @@ private Q_SLOTS:
         }
     }
 
+    // A quantity written with its "±" and unit is read as exactly what it says; a typo of that
+    // form is no quantity, never the number its digits make.
+    void parseQuantity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("plusMinus");
+        QTest::newRow("allowance with unit") << "±0.0256MPa" << "MPa" << true << 0.0256 << true;
+        QTest::newRow("blank before the unit") << " ±0.0256 MPa " << "MPa" << true << 0.0256 << true;
+        QTest::newRow("share of the span") << "0.5%" << "%" << true << 0.5 << false;
+        QTest::newRow("temperature") << "25℃" << "℃" << true << 25.0 << false;
+        QTest::newRow("negative") << "-0.5" << "" << true << -0.5 << false;
+        QTest::newRow("leading point") << ".5" << "" << true << 0.5 << false;
+        QTest::newRow("trailing point") << "5." << "" << true << 5.0 << false;
+        QTest::newRow("plus") << "+3" << "℃" << true << 3.0 << false;
+        QTest::newRow("longest unit") << "70%RH" << "% %RH" << true << 70.0 << false;
+        QTest::newRow("letter O in the number") << "±0.O256MPa" << "MPa" << false << 0.0 << false;
+        QTest::newRow("letter O before the unit") << "2O℃" << "℃" << false << 0.0 << false;
+        QTest::newRow("letter O") << "2O5" << "" << false << 0.0 << false;
+        QTest::newRow("decimal comma") << "20,5" << "" << false << 0.0 << false;
+        QTest::newRow("full-width digits") << "２０５" << "" << false << 0.0 << false;
+        QTest::newRow("two points") << "1.2.3" << "" << false << 0.0 << false;
+        QTest::newRow("unit not offered") << "±0.0256kPa" << "MPa" << false << 0.0 << false;
+        QTest::newRow("unit alone") << "MPa" << "MPa" << false << 0.0 << false;
+        QTest::newRow("sign after ±") << "±-0.5" << "" << false << 0.0 << false;
+        QTest::newRow("two units") << "5℃℃" << "℃" << false << 0.0 << false;
+        QTest::newRow("exponent") << "1e999" << "" << false << 0.0 << false;
+        QTest::newRow("dash") << "-" << "" << false << 0.0 << false;
+        QTest::newRow("blank") << "  " << "℃" << false << 0.0 << false;
+    }
+    void parseQuantity()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, units);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        QFETCH(bool, plusMinus);
+        double parsed = 0;
+        bool pm = false;
+        QCOMPARE(ParseQuantity(text, units.split(u' ', Qt::SkipEmptyParts), &parsed, &pm), ok);
+        if (ok) {
+            QCOMPARE(parsed, value);
+            QCOMPARE(pm, plusMinus);
+        }
+    }
+
     // Amounts typed the way people type them are read as what they say; anything else is
     // refused rather than read as 0.
     void parseAmount_data()
@@ -195,9 +243,11 @@ private Q_SLOTS:
         QCOMPARE(InsertDecimalPoint(QStringLiteral("12345"), 2), 123.45);
         QCOMPARE(InsertDecimalPoint(QStringLiteral("5"), 2), 0.05);
         QCOMPARE(InsertDecimalPoint(QStringLiteral("-1234"), 2), -12.34);
-        QCOMPARE(NumericCharsOnly(QStringLiteral("a-1,2.5/x")), QStringLiteral("-12.5"));
+        QCOMPARE(KeepNumericChars(QStringLiteral("a-1,2.5/x")), QStringLiteral("-12.5"));
         QCOMPARE(DigitsOnly(QStringLiteral("COM12")), QStringLiteral("12"));
-        QCOMPARE(StrToFloatOrZero(QStringLiteral("12.5kPa")), 12.5);
+        // Text around a number is no number: its digits are not read as one.
+        QCOMPARE(StrToFloatOrZero(QStringLiteral("12.5kPa")), 0.0);
+        QCOMPARE(StrToFloatOrZero(QStringLiteral("2O5")), 0.0);
         QCOMPARE(StrToFloatOrZero(QStringLiteral("1.2.3")), 0.0);
         QCOMPARE(SplitText(QStringLiteral("a,,b,"), QStringLiteral(",")),
                  QStringList({QStringLiteral("a"), QString(), QStringLiteral("b")}));

@@ -306,7 +306,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lower");
         QTest::addColumn<QString>("expected"); // "allowed error | switching | row errors", or the message
         QTest::newRow("0..400 class 1.5") << "0" << "1.5" << "199.8" << "±6 | 3 | 0.20 0.80";
-        QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "±6 | 3 | 0.20 0.80";
+        // The class field holds a number, as the other computation of the module reads it.
+        QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class with a letter O") << "0" << "1.O" << "199.8" << "量程数据、精度等级请输入正确的数字！";
         QTest::newRow("blank reading stops") << "0" << "1.5" << ""
                                              << "设定点 200 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "量程数据、精度等级请输入正确的数字！";

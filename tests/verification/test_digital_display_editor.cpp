@@ -129,7 +129,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("yxwc");
         QTest::addColumn<QString>("message");
         QTest::newRow("class 0.5") << "按精度（精确度）计算" << "" << "±1" << "";
-        QTest::newRow("coefficient 0.2%") << "按分辨力计算" << "0.2%" << "±0.5" << "";
+        QTest::newRow("coefficient 0.2") << "按分辨力计算" << "0.2" << "±0.5" << "";
+        // The coefficient field holds a number, as 保存 reads it: text with it, or a typo, is
+        // refused, never read by its digits.
+        QTest::newRow("coefficient 0.2%") << "按分辨力计算" << "0.2%" << "old" << "量程数据、分辨力请输入正确的数字！";
+        QTest::newRow("coefficient 0.O2") << "按分辨力计算" << "0.O2" << "old" << "量程数据、分辨力请输入正确的数字！";
         QTest::newRow("coefficient without digits") << "按分辨力计算" << "%" << "old" << "量程数据、分辨力请输入正确的数字！";
     }
     void allowedError()
@@ -202,7 +206,7 @@ private Q_SLOTS:
                                                << QStringList{"102.41"} << QStringList{"2.41"} << "2.41" << "";
         QTest::newRow("reading not a number")
             << QList<double>{10, 20} << QStringList{"10", "10", "10", "10", "2O", "20", "20", "20"} << "0"
-            << QStringList{"", ""} << QStringList{"", ""} << "" << "请输入合法的数字！";
+            << QStringList{"", ""} << QStringList{"", ""} << "" << "第2个检定点的“Ⅰ 上行程”中的“2O”不是有效的数字！";
         QTest::newRow("no points") << QList<double>{} << QStringList{} << "0" << QStringList{} << QStringList{} << "0.00"
                                    << "";
         QTest::newRow("e blank") << QList<double>{10} << QStringList{"10", "10", "10", "10"} << "" << QStringList{""}

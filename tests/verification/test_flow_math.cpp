@@ -217,6 +217,11 @@ private slots:
         QTest::newRow("0.5") << "0.5" << "±0.50%";
         QTest::newRow("1.0") << "1.0级" << "±1.00%";
         QTest::newRow("other keeps") << "2.5" << "kept";
+        QTest::newRow("1 is 1.0") << "1" << "±1.00%";
+        // A typo is no class: never the class its digits make.
+        QTest::newRow("letter O keeps") << "0.O5" << "kept";
+        QTest::newRow("comma keeps") << "0,5" << "kept";
+        QTest::newRow("text before keeps") << "级0.5" << "kept";
     }
     void permissibleError()
     {
@@ -1056,7 +1061,17 @@ private slots:
         QCOMPARE(f.l1wc, QStringLiteral("0.02"));
         QCOMPARE(f.sz1, QStringLiteral("0.02"));
         f.l1zzz = QStringLiteral("");
-        QCOMPARE(ComputeAccumulatedFlowErrors(f).message, QStringLiteral("初始值和结束值请输入有效的数字！"));
+        QCOMPARE(ComputeAccumulatedFlowErrors(f).message, gridtexts::NotEnteredMessage(QStringLiteral("“终止值”")));
+        // A typo is named and quoted at its field.
+        f.l1zzz = QStringLiteral("155O.1");
+        Outcome typo = ComputeAccumulatedFlowErrors(f);
+        QCOMPARE(typo.message, QStringLiteral("“终止值”中的“155O.1”不是有效的数字！"));
+        QCOMPARE(typo.field, QStringLiteral("l1zzz"));
+        f.l1csz = QStringLiteral("1234,5");
+        typo = ComputeAccumulatedFlowErrors(f);
+        QCOMPARE(typo.message, QStringLiteral("“初始值”中的“1234,5”不是有效的数字！"));
+        QCOMPARE(typo.field, QStringLiteral("l1csz"));
+        f.l1csz = QStringLiteral("1234.5");
         f.l1zzz = QStringLiteral("1553.1");
         f.l1bzz = QStringLiteral("0.0000");
         f.l1wc = QStringLiteral("kept");

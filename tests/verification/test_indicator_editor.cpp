@@ -421,7 +421,9 @@ private Q_SLOTS:
         rig.editor.pages()->setCurrentIndex(0);
         grid->setCurrentCell(0, 0);
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
-        QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
+        // Named as the grid's description names the cell, the text quoted.
+        const QString refusal = rig.editor.numberCells(grid)->names(row, column) + "中的“" + typed + "”不是有效的数字！";
+        QCOMPARE(env.seam.infos, QStringList{refusal});
         QCOMPARE(rig.editor.pages()->currentWidget(), rig.part->page(m));
         vftest::checkComesForward(rig.editor, grid, QString(), row, column);
         QCOMPARE(rig.editor.record().id(), 0);
@@ -432,7 +434,7 @@ private Q_SLOTS:
         const int errorColumn = m == Tfmszwdbj::Nominal ? 6 : m == Tfmszwdbj::Transition ? 9 : 4;
         grid->setCurrentCell(0, 0);
         rig.click(m, Tfmszwdbj::Compute);
-        QCOMPARE(env.seam.infos, (QStringList{"请输入合法的数字！", "请输入合法的数字！"}));
+        QCOMPARE(env.seam.infos, (QStringList{refusal, refusal}));
         vftest::checkComesForward(rig.editor, grid, QString(), row, column);
         QCOMPARE(cellText(grid, errorRow, errorColumn), QString());
 
@@ -583,11 +585,11 @@ private Q_SLOTS:
             << QList<double>{100} << QStringList{"100", "-", "100", "100"} << "0.1" << QStringList{"2.41"} << "2.41" << "";
         QTest::newRow("a reading that is no number")
             << QList<double>{10, 20} << QStringList{"10.2", "10", "10", "10", "2O", "20", "20", "20"} << "0"
-            << QStringList{"", ""} << "" << "请输入合法的数字！";
+            << QStringList{"", ""} << "" << "第2个检定点的“Ⅰ 上行程”中的“2O”不是有效的数字！";
         QTest::newRow("e blank") << QList<double>{10} << QStringList{"10.2", "10", "10", "10"} << "" << QStringList{""} << ""
                                  << "请输入修正 e ！";
         QTest::newRow("e no number") << QList<double>{10} << QStringList{"10.2", "10", "10", "10"} << "0,1"
-                                     << QStringList{""} << "" << "修正 e 请输入有效的数字！";
+                                     << QStringList{""} << "" << "“修正 e”中的“0,1”不是有效的数字！";
     }
     void nominalErrors()
     {
@@ -640,7 +642,7 @@ private Q_SLOTS:
         typeCell(grid, 7, 3, "x"); // the second point stops the computation
         const QList<QStringList> typed = GridCells(grid);
         rig.click(Tfmszwdbj::Transition, Tfmszwdbj::Compute);
-        QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
+        QCOMPARE(env.seam.infos, QStringList{"第2个转换点的“Ⅰ A1”中的“x”不是有效的数字！"});
         // A computation that stops writes nothing, not even the results of the point before.
         QCOMPARE(GridCells(grid), typed);
         QCOMPARE(rig.get("sjzdwc"), QString());
@@ -676,7 +678,7 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 2, 4), QString()); // a row without a set point is skipped
         typeCell(grid, 1, 2, "49,8");
         rig.click(Tfmszwdbj::SetPoint, Tfmszwdbj::Compute);
-        QCOMPARE(env.seam.infos, QStringList{"请输入合法的数字！"});
+        QCOMPARE(env.seam.infos, QStringList{"第1个设定点的“下切换值”中的“49,8”不是有效的数字！"});
     }
 
     // What keeps a run from starting: the refusal and no run window.

@@ -46,7 +46,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accuracyClass");
         QTest::addColumn<QString>("expected"); // the text, or the message
         QTest::newRow("class 0.5 on 0..400") << kByClass << "0" << "400" << "" << "" << "0.5" << "±2";
-        QTest::newRow("class with text") << kByClass << "0" << "100" << "" << "" << "0.5级" << "±0.5";
+        // The class field holds a number: text with it, or a typo, is refused, never read by its digits.
+        QTest::newRow("class with text") << kByClass << "0" << "100" << "" << "" << "0.5级" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class with a letter O") << kByClass << "0" << "100" << "" << "" << "0.O5" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("coefficient with a comma") << kByResolution << "0" << "400" << "0.1" << "0,2" << ""
+                                                  << "量程数据、分辨力请输入正确的数字！";
         QTest::newRow("resolution mode") << kByResolution << "0" << "400" << "0.1" << "0.2" << "" << "±0.9";
         QTest::newRow("no mode") << "" << "0" << "400" << "0.1" << "0.2" << "0.5" << "请选择计算方式！";
         QTest::newRow("resolution blank") << kByResolution << "0" << "400" << "" << "0.2" << ""
@@ -187,7 +191,7 @@ private Q_SLOTS:
         const QList<NominalCells> cells{{"0", {"-", "0.1", "-", "0"}}, {"50", {"50.1", "5O.2", "50", "50"}}};
         const Outcome r = ComputeNominalErrors(cells, Linear(0), QStringLiteral("0.00"), &result);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("请输入合法的数字！"));
+        QCOMPARE(r.message, QStringLiteral("第2个检定点的“Ⅰ 下行程”中的“5O.2”不是有效的数字！"));
         QCOMPARE(result.maxError, QStringLiteral("kept"));
         QVERIFY(result.errors.isEmpty());
     }
@@ -236,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(result.allowedError, QStringLiteral("±0.9"));
         QCOMPARE(result.allowedSwitching, QStringLiteral("0.8"));
         const Outcome r = ComputeSetPointErrors({{"50", "abc", "49.8"}}, "0", "400", "0.1", "0.2", "0.0", &result);
-        QCOMPARE(r.message, QStringLiteral("请输入合法的数字！"));
+        QCOMPARE(r.message, QStringLiteral("第1个设定点的“上切换值”中的“abc”不是有效的数字！"));
         // A range 400 to 0 would allow a switching difference of −0.8.
         QCOMPARE(ComputeSetPointErrors({{"50", "50.4", "49.8"}}, "400", "0", "0.1", "0.2", "0.0", &result).message,
                  QStringLiteral("请输入正确的量程信息！"));

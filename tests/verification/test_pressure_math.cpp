@@ -303,8 +303,18 @@ private Q_SLOTS:
         QTest::newRow("set point text") << "±0.04MPa" << "0.8a|0.82|0.79"
                                         << "    ! 第1个设定点的“设定点”中的“0.8a”不是有效的数字！ @2,0";
         QTest::newRow("no allowance") << "" << "0.8|0.82|0.79" << "    ! 请输入最大允许误差！ @-1,-1";
-        QTest::newRow("allowance without number") << "±约MPa" << "0.8|0.82|0.79"
-                                                  << "    ! 最大允许误差“±约MPa”不是有效的数字！ @-1,-1";
+        QTest::newRow("allowance without number")
+            << "±约MPa" << "0.8|0.82|0.79"
+            << "    ! “最大允许误差”中的“±约MPa”不是有效的数值，请输入一个数字（可带“±”及单位“MPa”）！ @-1,-1";
+        // A typo of the allowance is no allowance, never the number its digits make: with
+        // ±0.256 MPa this set point 0.08 off would pass; with ±0.0256 MPa it fails.
+        QTest::newRow("letter O in the allowance")
+            << "±0.O256MPa" << "0.8|0.88|0.8"
+            << "    ! “最大允许误差”中的“±0.O256MPa”不是有效的数值，请输入一个数字（可带“±”及单位“MPa”）！ @-1,-1";
+        QTest::newRow("allowance as written") << "±0.0256MPa" << "0.8|0.88|0.8" << "0.08 0.00 0.08 不合格";
+        QTest::newRow("another unit than the range's")
+            << "±0.0256kPa" << "0.8|0.82|0.79"
+            << "    ! “最大允许误差”中的“±0.0256kPa”不是有效的数值，请输入一个数字（可带“±”及单位“MPa”）！ @-1,-1";
     }
     void setPointErrors()
     {
@@ -312,7 +322,11 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         QFETCH(QString, expected);
         Grid grid = MakeGrid(kSetPointHeaderRows, kSetPointColumns, rows);
-        const Outcome o = ComputeSetPointErrors(&grid, jddj, ValueFormat(QString()));
+        // The range's unit is MPa but in the rows written in kPa.
+        const QString unit = jddj.contains(QStringLiteral("0.0256kPa")) || !jddj.endsWith(QStringLiteral("kPa"))
+                                 ? QStringLiteral("MPa")
+                                 : QStringLiteral("kPa");
+        const Outcome o = ComputeSetPointErrors(&grid, jddj, {{unit}}, ValueFormat(QString()));
         QCOMPARE(Written(grid, kSetPointHeaderRows, {3, 4, 5, 6}, o), expected);
     }
 

@@ -145,6 +145,7 @@ private Q_SLOTS:
         QTest::newRow("upper side") << "bzd21" << "下切换" << false << "99.35" << "102";
         QTest::newRow("upper side resumes") << "bzd21" << "下切换" << true << "99.35" << "99.35";
         QTest::newRow("nothing recorded yet") << "bzd21" << "下切换" << true << "" << "102";
+        QTest::newRow("recorded no number") << "bzd21" << "下切换" << true << "99.3O" << "102";
         QTest::newRow("lower side by column 4") << "bzd41" << "下切换" << true << "99.35" << "98";
         QTest::newRow("lower side by column 1") << "bzd11" << "" << false << "" << "98";
         QTest::newRow("lower side by stroke") << "w11" << "上切换" << true << "99.35" << "98";
@@ -161,8 +162,16 @@ private Q_SLOTS:
 
     void nudges()
     {
-        QCOMPARE(NudgedValue("99.35", 0.05, true), QString("99.4"));
-        QCOMPARE(NudgedValue("", 0.05, false), QString("-0.05"));
+        QString nudged;
+        QVERIFY(NudgedValue("99.35", 0.05, true, &nudged));
+        QCOMPARE(nudged, QString("99.4"));
+        QVERIFY(NudgedValue("", 0.05, false, &nudged));
+        QCOMPARE(nudged, QString("-0.05"));
+        // A typo is not nudged from the number its digits make.
+        nudged = QStringLiteral("kept");
+        QVERIFY(!NudgedValue("99.3O", 0.05, true, &nudged));
+        QVERIFY(!NudgedValue("99,35", 0.05, true, &nudged));
+        QCOMPARE(nudged, QString("kept"));
     }
 
     void compensation_data()

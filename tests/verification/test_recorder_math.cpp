@@ -503,7 +503,7 @@ private Q_SLOTS:
         QFETCH(QString, fbl);
         QFETCH(QString, results);
         Grid grid = AlarmGrid(QStringLiteral("50|50.4|49.8;90|89.5|89.9"));
-        const Outcome o = ComputeAlarmErrors({jdff, fbl, QStringLiteral("±0.5℃")}, QStringLiteral("0.00"), &grid);
+        const Outcome o = ComputeAlarmErrors({jdff, fbl, QStringLiteral("±0.5℃"), {{QStringLiteral("℃")}}}, QStringLiteral("0.00"), &grid);
         QVERIFY2(o.ok, qPrintable(o.message));
         QCOMPARE(AlarmResults(grid), results);
     }
@@ -520,6 +520,14 @@ private Q_SLOTS:
         o = ComputeAlarmErrors({kDigital, QString(), QString()}, QStringLiteral("0.00"), &grid);
         QCOMPARE(o.field, QStringLiteral("zdyxwc"));
         QVERIFY(!o.ok);
+        // A typo of the allowance is no allowance: never the number its digits make (±25, ±205).
+        for (const QString &typo : {QStringLiteral("2O5"), QStringLiteral("20,5"), QStringLiteral("±0.O5℃"),
+                                    QStringLiteral("±0.5kPa")}) {
+            o = ComputeAlarmErrors({kDigital, QString(), typo, {{QStringLiteral("℃")}}}, QStringLiteral("0.00"), &grid);
+            QCOMPARE(o.field, QStringLiteral("zdyxwc"));
+            QCOMPARE(o.message, QStringLiteral("“指示允许误差”中的“%1”不是有效的数值，请输入一个数字（可带“±”及单位“℃”）！").arg(typo));
+            QCOMPARE(grid, before);
+        }
         // A blank switching value is no reading of 0: stopped, named, nothing written.
         o = ComputeAlarmErrors({kDigital, QString(), mpe}, QStringLiteral("0.00"), &grid);
         QCOMPARE(o.message, QStringLiteral("设定点 90 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！"));

@@ -460,6 +460,68 @@ private slots:
         QCOMPARE(TakeFrames(rig, 500), (QStringList{":OS:1:1:0.000000:", ":OS:2:1:0.000000:", ":OS:3:1:0.000000:"}));
     }
 
+    // The record's ambient temperature is the runs' cold junction: a typo of "25℃" or a blank is
+    // refused at 环境温度 before any panel opens, never read as 2 ℃ or 0 ℃; the form as written
+    // ("+20.5 ℃", "-5") is read as it says.
+    void ambientTemperatureOfRuns_data()
+    {
+        QTest::addColumn<QString>("hjwd");
+        QTest::addColumn<QString>("refusal"); // empty: the panel opens with `junction`
+        QTest::addColumn<double>("junction");
+        const QString form = QStringLiteral("”不是有效的数值，请输入一个数字（可带单位“℃”）！");
+        QTest::newRow("letter O") << "2O℃" << QStringLiteral("“环境温度”中的“2O℃") + form << 0.0;
+        QTest::newRow("decimal comma") << "20,5℃" << QStringLiteral("“环境温度”中的“20,5℃") + form << 0.0;
+        QTest::newRow("full-width digits") << "２５℃" << QStringLiteral("“环境温度”中的“２５℃") + form << 0.0;
+        QTest::newRow("another unit") << "25K" << QStringLiteral("“环境温度”中的“25K") + form << 0.0;
+        QTest::newRow("plus-minus") << "±25℃" << QStringLiteral("“环境温度”中的“±25℃") + form << 0.0;
+        QTest::newRow("blank") << " " << QStringLiteral("请输入环境温度！") << 0.0;
+        QTest::newRow("with sign and blank") << "+20.5 ℃" << QString() << 20.5;
+        QTest::newRow("without unit") << "-5" << QString() << -5.0;
+    }
+    void ambientTemperatureOfRuns()
+    {
+        QFETCH(QString, hjwd);
+        QFETCH(QString, refusal);
+        QFETCH(double, junction);
+        Flow026 rig;
+        QVERIFY(rig.identified);
+        BasicRig editor(config, 0, 0);
+        PrepareWaterRecord(editor, {CompanionRow(kTemperatureOnly, "0", "200", "0", "0", "2", "热电偶 K", "℃", "mV"),
+                                    CompanionRow(kFlowRole, "0", "100", "0", "1000", "1", "Hz 方波", "t/h", "Hz")});
+        editor.set("fdh", kTemperatureOnly);
+        editor.set("hjwd", hjwd);
+        ShowBasicPage(editor.editor);
+        QTest::mouseClick(editor.part->groupButton(Tfmlljsbj::Instant, TestPages::Points), Qt::LeftButton);
+        // The instantaneous run, then 手工控制.
+        for (QPushButton *button : {editor.part->groupButton(Tfmlljsbj::Instant, TestPages::Run), editor.part->manualButton()}) {
+            rig.env.seam.infos.clear();
+            bool opened = false;
+            double taken = -1;
+            QTimer::singleShot(0, [&] {
+                if (auto *panel = qobject_cast<StepPanel *>(QApplication::activeModalWidget())) {
+                    opened = true;
+                    taken = panel->ColdJunction;
+                    panel->reject();
+                } else if (auto *manual = qobject_cast<Tfmsc026auto *>(QApplication::activeModalWidget())) {
+                    opened = true;
+                    taken = manual->ColdJunction;
+                    manual->reject();
+                }
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            qktest::wait(300);
+            rig.forget();
+            if (refusal.isEmpty()) {
+                QVERIFY2(opened, qPrintable(rig.env.seam.infos.join(u'|')));
+                QCOMPARE(taken, junction);
+            } else {
+                QVERIFY(!opened);
+                QCOMPARE(rig.env.seam.infos, QStringList{refusal});
+                QCOMPARE(editor.editor.focusWidget(), editor.editor.control(QStringLiteral("hjwd")));
+            }
+        }
+    }
+
     // The accumulated flow: set-up through the working-state dialog, the standard total, the
     // timed run with its rest and working values, the readings and the error.
     void accumulatedFlowRun()

@@ -18,7 +18,25 @@ using gridtexts::SetCell;
 
 namespace {
 
-const QString kReadingsNotNumbers = QStringLiteral("初始值和结束值请输入有效的数字！");
+const QString kInitialName = QStringLiteral("“初始值”");
+const QString kFinalName = QStringLiteral("“终止值”");
+
+// The initial and final readings of an accumulated test, both numbers; else the first that is
+// not is refused at its field, named and quoted.
+Outcome ReadInitialAndFinal(const QString &initialText, const char *initialField, const QString &finalText,
+                            const char *finalField, double *initial, double *final)
+{
+    const auto refuse = [](const QString &name, const QString &text, const char *field) {
+        return Outcome::fieldFailure(IsBlank(text) ? gridtexts::NotEnteredMessage(name)
+                                                   : gridtexts::NotANumberMessage(name, text),
+                                     QString::fromLatin1(field));
+    };
+    if (!ReadNumber(initialText, initial))
+        return refuse(kInitialName, initialText, initialField);
+    if (!ReadNumber(finalText, final))
+        return refuse(kFinalName, finalText, finalField);
+    return {};
+}
 const QString kTime660 = QStringLiteral("660.000");
 
 // The standard total M (t or m3 over the integration time ts) and flow q (t/h or m3/h) of an
@@ -252,24 +270,16 @@ gridtexts::NumberCells AccumulatedNumberCells(const TotalizerFields &f, bool hea
         for (const auto &[at, caption] : written)
             if (at == column)
                 return QStringLiteral("“") + caption + QStringLiteral("”");
-        return column == initial ? QStringLiteral("初始值") : QStringLiteral("终止值");
+        return column == initial ? kInitialName : kFinalName;
     };
-    const auto message = [f, fieldAt, readings, names](int row, int column, const QString &text) {
-        const QLatin1String field = fieldAt(column);
-        if (!field.isEmpty())
-            return gridtexts::NotANumberMessage(FieldName(f, field), text);
-        return readings.contains(column) ? kReadingsNotNumbers : gridtexts::NotANumberMessage(names(row, column), text);
-    };
-    return {gridtexts::ColumnsFrom(2, columns),
-            names, {kUnused}, [](int, int column) { return column == 0; }, message};
+    return {gridtexts::ColumnsFrom(2, columns), names, {kUnused}, [](int, int column) { return column == 0; }};
 }
 
 Outcome ComputeAccumulatedFlowErrors(TotalizerFields &f)
 {
     double initial = 0, final = 0;
-    if (!ReadNumber(f.l1zzz, &final) || !ReadNumber(f.l1csz, &initial))
-        return Outcome::fieldFailure(kReadingsNotNumbers, ReadNumber(f.l1csz, &initial) ? QStringLiteral("l1zzz")
-                                                                                        : QStringLiteral("l1csz"));
+    if (Outcome o = ReadInitialAndFinal(f.l1csz, "l1csz", f.l1zzz, "l1zzz", &initial, &final); !o.ok)
+        return o;
     const double difference = gridtexts::Clean(final - initial);
     double error = 0;
     if (const Outcome o = accumulatedError(f.l1bzz, "l1bzz", difference, &error); !o.ok)
@@ -412,9 +422,8 @@ Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &compan
 Outcome ComputeAccumulatedHeatErrors(TotalizerFields &f)
 {
     double initial = 0, final = 0;
-    if (!ReadNumber(f.l2zzz, &final) || !ReadNumber(f.l2csz, &initial))
-        return Outcome::fieldFailure(kReadingsNotNumbers, ReadNumber(f.l2csz, &initial) ? QStringLiteral("l2zzz")
-                                                                                        : QStringLiteral("l2csz"));
+    if (Outcome o = ReadInitialAndFinal(f.l2csz, "l2csz", f.l2zzz, "l2zzz", &initial, &final); !o.ok)
+        return o;
     const double difference = gridtexts::Clean(final - initial);
     double error = 0;
     if (const Outcome o = accumulatedError(f.l2bzz, "l2bzz", difference, &error); !o.ok)

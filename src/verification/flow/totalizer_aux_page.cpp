@@ -199,10 +199,13 @@ void Tfmlljsbj::RunCompensation()
         refuse(outcome);
         return;
     }
+    double junction = 0;
+    if (!coldJunction(&junction))
+        return;
     Grid rows = ReadTableGrid(compensation_);
     const TotalizerFields f = Fields();
     Tfmsc026bc panel(*link(), &editor());
-    PrepareRunPanel(panel, f);
+    PrepareRunPanel(panel, f, junction);
     const QList<ChannelStepSet> sets = CompensationRunSets(*link(), companions, rows);
     for (int n = 0; n < sets.size(); ++n)
         panel.set(n + 1) = sets[n];
@@ -286,9 +289,12 @@ void Tfmlljsbj::RunOutput()
         refuse(outcome);
         return;
     }
+    double junction = 0;
+    if (!coldJunction(&junction))
+        return;
     HoldOutputReadings(ReadTableGrid(output_), &sets);
     Tfmsc026scxh panel(*link(), &editor());
-    PrepareRunPanel(panel, f);
+    PrepareRunPanel(panel, f, junction);
     for (int n = 0; n < sets.size(); ++n)
         panel.set(n + 1) = sets[n];
     panel.OfferChannelOutputs();
@@ -334,7 +340,10 @@ void Tfmlljsbj::refuseInTable(const Outcome &outcome, QTableWidget *grid)
 
 void Tfmlljsbj::ManualControl()
 {
+    double junction = 0;
+    if (!coldJunction(&junction))
+        return;
     Tfmsc026auto panel(*link(), &editor());
-    panel.ColdJunction = StrToFloatOrZero(editor().fieldText(QStringLiteral("hjwd")));
+    panel.ColdJunction = junction;
     panel.exec();
 }

@@ -234,6 +234,16 @@ bool Tfmlljsbj::checkRun(const QString &modelMessage)
     return checked.ok;
 }
 
+bool Tfmlljsbj::coldJunction(double *temperature)
+{
+    const EditorField *field = FindField(editor().config(), QStringLiteral("hjwd"));
+    const Outcome read = ColdJunctionOf(editor().fieldText(QStringLiteral("hjwd")),
+                                        field ? QuantityFormOf(*field, QString()) : gridtexts::QuantityForm{}, temperature);
+    if (!read.ok)
+        refuse(read);
+    return read.ok;
+}
+
 // --- drawing ------------------------------------------------------------------------------
 
 void Tfmlljsbj::renderInstant(const Grid &points)
@@ -319,12 +329,15 @@ void Tfmlljsbj::RunInstant()
         refuse(outcome);
         return;
     }
+    double junction = 0;
+    if (!coldJunction(&junction))
+        return;
     Grid points = InstantPoints();
     const QList<Companion> sorted = sortCompanionsByChannel();
     const TotalizerFields f = Fields();
     Tfmsc026 panel(*link(), &editor());
     // The record's ambient temperature is the panel's cold junction; the program's setting stays.
-    PrepareRunPanel(panel, f);
+    PrepareRunPanel(panel, f, junction);
     panel.HeatLevel = InstantHeatLevel(f);
     const QList<ChannelStepSet> sets = InstantaneousRunSets(*link(), f, sorted, points, measure);
     for (int n = 0; n < sets.size(); ++n)
@@ -394,7 +407,8 @@ void Tfmlljsbj::DeriveAccumulated(bool heat)
 
 void Tfmlljsbj::RunAccumulated(bool heat)
 {
-    if (!checkRun())
+    double junction = 0;
+    if (!checkRun() || !coldJunction(&junction))
         return;
     TotalizerFields f = Fields();
     ReadAccumulatedFlowGrid(flowGrid_, &f);
@@ -418,7 +432,7 @@ void Tfmlljsbj::RunAccumulated(bool heat)
     Tfmsc026lj panel(*link(), &editor());
     panel.HeatMode = heat;
     panel.IntegrationTime = seconds;
-    PrepareRunPanel(panel, f);
+    PrepareRunPanel(panel, f, junction);
     const QList<ChannelStepSet> sets = AccumulatedRunSets(*link(), f, sorted, heat);
     for (int n = 0; n < sets.size() && n < panel.setCount(); ++n)
         panel.set(n + 1) = sets[n];

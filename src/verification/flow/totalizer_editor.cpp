@@ -206,9 +206,12 @@ VerificationConfig LljsConfig()
                   << ModuleField("scxh1", "RzDBEdit74", QStringLiteral("输出信号 下限"), 423, K::Edit, P::None)
                   << ModuleField("scxh2", "RzDBEdit75", QStringLiteral("上限"), 424, K::Edit, P::None);
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
-    MarkFields(config, FieldHolds::Number, {"zdyxwc", "bd0", "ybxs", "jyy", "jcr", "jddj", "dsjszpy", "sjzdwc",
+    // 差压上限 (jdff) takes the method's column but holds a number the orifice computation reads.
+    MarkFields(config, FieldHolds::Number, {"jdff", "zdyxwc", "bd0", "ybxs", "jyy", "jcr", "jddj", "dsjszpy", "sjzdwc",
                                             "sz1", "sz2", "sz3", "sz4", "bssrxx", "bssrsx", "scxh1", "scxh2"});
     // Its results: what its buttons write, and what its tests without a computation give.
+    // The ambient temperature is the runs' cold junction: "25℃", read as it says or refused.
+    MarkQuantity(config, "hjwd", {{QStringLiteral("℃")}, false});
     MarkResults(config, {"sjzdwc", "sz3", "sz4", "dsjszpy"});
     UseTestPages<Tfmlljsbj>(config);
     // The errors of an instantaneous-flow point; the error row of each channel's or test's

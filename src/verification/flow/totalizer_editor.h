@@ -161,6 +161,9 @@ private:
     // The companions ordered by channel, kept in that order in the list.
     QList<flow::Companion> sortCompanionsByChannel();
     bool checkRun(const QString &modelMessage = QString());
+    // The record's ambient temperature as a run's cold junction; false, refused at its field,
+    // when it is blank or no temperature.
+    bool coldJunction(double *temperature);
 
     QTableWidget *companions_ = nullptr;
     QTableWidget *gas_ = nullptr;

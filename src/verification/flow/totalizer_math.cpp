@@ -176,13 +176,16 @@ double NumberOrZero(const QString &text)
 
 QString PermissibleErrorText(const QString &jddj, const QString &current)
 {
-    const QString digits = NumericCharsOnly(jddj);
-    static const QList<QPair<QString, QString>> texts = {
-        {QStringLiteral("0.05"), QStringLiteral("±0.05%")}, {QStringLiteral("0.1"), QStringLiteral("±0.10%")},
-        {QStringLiteral("0.2"), QStringLiteral("±0.20%")},  {QStringLiteral("0.5"), QStringLiteral("±0.50%")},
-        {QStringLiteral("1.0"), QStringLiteral("±1.00%")}};
+    // The class as a number, perhaps with its "级" ("0.5", "1.0级"): a typo ("0.O5") is no
+    // class and leaves the allowance as it was, never the class its digits make.
+    double value = 0;
+    if (!ParseQuantity(jddj, {QStringLiteral("级")}, &value))
+        return current;
+    static const QList<QPair<double, QString>> texts = {
+        {0.05, QStringLiteral("±0.05%")}, {0.1, QStringLiteral("±0.10%")}, {0.2, QStringLiteral("±0.20%")},
+        {0.5, QStringLiteral("±0.50%")},  {1.0, QStringLiteral("±1.00%")}};
     for (const auto &[cls, text] : texts)
-        if (digits == cls)
+        if (SameDecimal(value, cls))
             return text;
     return current;
 }

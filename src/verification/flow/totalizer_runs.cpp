@@ -13,10 +13,16 @@ namespace flow {
 
 using gridtexts::Cell;
 
-void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f)
+void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f, double coldJunction)
 {
-    panel.ColdJunction = StrToFloatOrZero(f.hjwd);
+    panel.ColdJunction = coldJunction;
     panel.headerLabel->setText(QStringLiteral("补偿方式:") + f.fdh);
+}
+
+Outcome ColdJunctionOf(const QString &hjwd, const gridtexts::QuantityForm &form, double *temperature)
+{
+    return gridtexts::ReadQuantity(hjwd, form, QStringLiteral("hjwd"), QStringLiteral("“环境温度”"),
+                                   QStringLiteral("请输入环境温度！"), temperature);
 }
 
 Outcome CheckRunLink(const TBjb &link, const QString &modelMessage)

@@ -12,7 +12,11 @@ namespace flow {
 
 // A run's panel headed by the compensation mode, with the record's ambient temperature as the
 // thermocouple cold junction (the program's own setting is left as it is).
-void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f);
+void PrepareRunPanel(StepPanel &panel, const TotalizerFields &f, double coldJunction);
+
+// The record's ambient temperature (环境温度, "25℃") as the runs' cold junction, read in the form
+// its field holds it: blank or a typo ("2O℃") is refused at the field, never read as 0 or 2 ℃.
+Outcome ColdJunctionOf(const QString &hjwd, const gridtexts::QuantityForm &form, double *temperature);
 
 // The most companions the panels carry (channels 1 to 3).
 inline constexpr int kMaxRunCompanions = 3;

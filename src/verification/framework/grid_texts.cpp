@@ -90,6 +90,54 @@ QString NotANumberMessage(const QString &cellName, const QString &text)
     return cellName + QStringLiteral("中的“") + text.trimmed() + QStringLiteral("”不是有效的数字！");
 }
 
+namespace {
+QStringList OfferedUnits(const QuantityForm &form)
+{
+    QStringList offered;
+    for (const QString &unit : form.units)
+        if (!unit.trimmed().isEmpty())
+            offered << unit.trimmed();
+    offered.removeDuplicates();
+    return offered;
+}
+} // namespace
+
+QString NotAQuantityMessage(const QString &fieldName, const QString &text, const QuantityForm &form)
+{
+    QStringList quoted;
+    for (const QString &unit : OfferedUnits(form))
+        quoted << QStringLiteral("“") + unit + QStringLiteral("”");
+    QStringList may;
+    if (form.plusMinus)
+        may << QStringLiteral("“±”");
+    if (!quoted.isEmpty())
+        may << QStringLiteral("单位") + quoted.join(u'或');
+    const QString allowed = may.isEmpty() ? QString() : QStringLiteral("（可带") + may.join(u'及') + QStringLiteral("）");
+    return fieldName + QStringLiteral("中的“") + text.trimmed() + QStringLiteral("”不是有效的数值，请输入一个数字") + allowed
+           + QStringLiteral("！");
+}
+
+Outcome ReadQuantity(const QString &text, const QuantityForm &form, const QString &column, const QString &fieldName,
+                     const QString &notEntered, double *value, bool firstPage, bool *present)
+{
+    if (present)
+        *present = false;
+    if (IsBlank(text)) {
+        if (notEntered.isEmpty())
+            return {};
+        return Outcome::fieldFailure(notEntered, column, firstPage);
+    }
+    double read = 0;
+    bool plusMinus = false;
+    if (!ParseQuantity(text, OfferedUnits(form), &read, &plusMinus) || (plusMinus && !form.plusMinus))
+        return Outcome::fieldFailure(NotAQuantityMessage(fieldName, text, form), column, firstPage);
+    if (value)
+        *value = read;
+    if (present)
+        *present = true;
+    return {};
+}
+
 bool CellReader::blank(int row, int column) const
 {
     return IsBlank(text(row, column));

@@ -65,6 +65,22 @@ QString ShownValue(const QString &format, const QString &stored);
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
 
+// How a field that holds a quantity writes it (FieldHolds::Quantity): one number, led by "±"
+// where plusMinus allows it, followed by nothing or one of the units.
+struct QuantityForm {
+    QStringList units;
+    bool plusMinus = true;
+};
+
+// A quantity field's text read by ParseQuantity in its form, at the field. Blank is
+// `notEntered` (empty: no refusal for blank, *value untouched and *present false); other text
+// that is no quantity of the form is NotAQuantityMessage, naming the field by `fieldName`
+// ("“环境温度”"). Every computation and run reads such a field through this, as 保存 does.
+Outcome ReadQuantity(const QString &text, const QuantityForm &form, const QString &column, const QString &fieldName,
+                     const QString &notEntered, double *value, bool firstPage = false, bool *present = nullptr);
+// "“环境温度”中的“2O℃”不是有效的数值，请输入一个数字（可带单位“℃”）！"
+QString NotAQuantityMessage(const QString &fieldName, const QString &text, const QuantityForm &form);
+
 // A reading cell holding this stands for the standard value of its point (CellReader::reading).
 inline const QString kStandardDash = QStringLiteral("—");
 

@@ -205,15 +205,19 @@ QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFrom
     const double nominal = StrToFloatOrZero(step.bzd);
     if (IsLowerSideStep(step))
         return GeneralNumberText(nominal - offset);
-    if (resumeFromLast && !IsBlank(lastRecorded))
-        return GeneralNumberText(StrToFloatOrZero(lastRecorded));
+    // A recorded value that is no number is no place to resume from.
+    if (double last = 0; resumeFromLast && ParseDecimal(lastRecorded, &last))
+        return GeneralNumberText(last);
     return GeneralNumberText(nominal + offset);
 }
 
-QString NudgedValue(const QString &value, double step, bool up)
+bool NudgedValue(const QString &value, double step, bool up, QString *nudged)
 {
-    const double v = IsBlank(value) ? 0 : StrToFloatOrZero(value);
-    return GeneralNumberText(up ? v + step : v - step);
+    double v = 0;
+    if (!IsBlank(value) && !ParseDecimal(value, &v))
+        return false;
+    *nudged = GeneralNumberText(up ? v + step : v - step);
+    return true;
 }
 
 CompensationMode OutputCompensation(const QString &compensation, bool binaryFamily, bool loopPower)

@@ -68,8 +68,9 @@ bool IsLowerSideStep(const ProcessStep &step);
 // plus it from above, or the last recorded value instead from above when resuming and one
 // was recorded. General number form.
 QString SearchStartValue(const ProcessStep &step, double offset, bool resumeFromLast, const QString &lastRecorded);
-// A search nudge: the value (blank counts as 0) moved by the step, in general form.
-QString NudgedValue(const QString &value, double step, bool up);
+// A search nudge: the value (blank counts as 0) moved by the step, in general form; false for a
+// value that is no number ("2O5"), which is not nudged from the number its digits make.
+bool NudgedValue(const QString &value, double step, bool up, QString *nudged);
 
 // How often the link's device has become live so far (DeviceLink::LiveCount), 0 without one:
 // what was set on the calibrator before the count moved on may be gone.

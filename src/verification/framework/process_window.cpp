@@ -4,6 +4,7 @@
 #include "dblink.h"
 #include "device_clock.h"
 #include "device_link.h"
+#include "grid_texts.h"
 #include "hand_back_guard.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -492,9 +493,15 @@ void Tfmsc::nudge(QToolButton *button, bool up)
 {
     if (run_.count() == 0)
         return;
+    QString nudged;
+    if (!NudgedValue(outputEdit_->text(), stepList_->currentText().toDouble(), up, &nudged)) {
+        ShowInfo(gridtexts::NotANumberMessage(QStringLiteral("“标准表输出值”"), outputEdit_->text()));
+        outputEdit_->setFocus();
+        return;
+    }
     QPointer<Tfmsc> self(this);
     button->setEnabled(false);
-    run_.step().jdd = NudgedValue(outputEdit_->text(), stepList_->currentText().toDouble(), up);
+    run_.step().jdd = nudged;
     outputEdit_->setText(run_.step().jdd);
     if (autoOutput_->isChecked())
         OutputStepValue();

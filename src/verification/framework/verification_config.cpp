@@ -1,5 +1,7 @@
 #include "verification_config.h"
 
+#include "publicfun.h"
+
 QList<EditorField> CommonEditorFields()
 {
     using K = FieldKind;
@@ -103,6 +105,35 @@ void MarkEach(VerificationConfig &config, std::initializer_list<const char *> co
 void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns)
 {
     MarkEach(config, columns, [holds](EditorField &field) { field.holds = holds; });
+}
+
+void MarkQuantity(VerificationConfig &config, const char *column, const gridtexts::QuantityForm &form, bool rangeUnit)
+{
+    MarkEach(config, {column}, [&](EditorField &field) {
+        field.holds = FieldHolds::Quantity;
+        field.quantity = form;
+        field.rangeUnit = rangeUnit;
+    });
+}
+
+void NameReadingRow(VerificationConfig &config, const QString &test, const QString &reading,
+                    std::initializer_list<const char *> columns)
+{
+    int n = 0;
+    for (const char *column : columns) {
+        ++n;
+        MarkEach(config, {column}, [&](EditorField &field) {
+            field.name = QStringLiteral("%1的第%2个%3").arg(test).arg(n).arg(reading);
+        });
+    }
+}
+
+gridtexts::QuantityForm QuantityFormOf(const EditorField &field, const QString &rangeUnit)
+{
+    gridtexts::QuantityForm form = field.quantity;
+    if (field.rangeUnit && !IsBlank(rangeUnit))
+        form.units << rangeUnit.trimmed();
+    return form;
 }
 
 void MarkResults(VerificationConfig &config, std::initializer_list<const char *> columns)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "export_rules.h"
+#include "grid_texts.h"
 
 #include <functional>
 #include <initializer_list>
@@ -100,7 +101,11 @@ enum class FieldPage { Title, Basic, Conclusion, None };
 // list offers (a number format "0.00", a class "0.5级", a count of cycles). 保存 refuses a number
 // field holding other text and a listed field holding a value its list does not offer, at the
 // field; a number is stored without the blanks around it. A listed field is picked, not typed.
-enum class FieldHolds { Text, Number, Listed };
+// A text that a computation or run reads as a number (an allowance "±0.0256MPa", an ambient
+// temperature "25℃") holds a quantity: one number with the "±" and unit its form allows
+// (EditorField::quantity), read strictly by 保存 and by every computation and run alike
+// (gridtexts::ReadQuantity), never by keeping the digits of a typo.
+enum class FieldHolds { Text, Number, Listed, Quantity };
 
 // One bound control of the editor. objectName is the component name that report bindings
 // store (lt1), so it is part of a file format; tag pairs the control with its label for the
@@ -120,6 +125,12 @@ struct EditorField {
     QString button;
     QString note;
     FieldHolds holds = FieldHolds::Text;
+    // A quantity's form: its own units, and whether the record's range unit (lcdw) is one.
+    gridtexts::QuantityForm quantity;
+    bool rangeUnit = false;
+    // The words that name the field in a refusal where its label does not (a reading of a row
+    // whose label stands at its first field only); empty: the label.
+    QString name;
     // A result, not an input of the module's computations (MarkResults): written by a module's
     // button from what the record holds (a largest error, a verdict value), or typed from a
     // test that no computation of the module runs (a stability, a drift, a zero change).
@@ -284,6 +295,15 @@ const EditorField *FindField(const VerificationConfig &config, const QString &co
 // Marks what the module's fields of these columns hold (FieldHolds); a column the module has no
 // field for is a mistake of its configuration and stops a debug build.
 void MarkFields(VerificationConfig &config, FieldHolds holds, std::initializer_list<const char *> columns);
+// Marks a field as holding a quantity of the form given; rangeUnit: the record's range unit
+// (lcdw) is one of its units too.
+void MarkQuantity(VerificationConfig &config, const char *column, const gridtexts::QuantityForm &form,
+                  bool rangeUnit = false);
+// The form of a quantity field as the record stands: its units with the record's range unit.
+gridtexts::QuantityForm QuantityFormOf(const EditorField &field, const QString &rangeUnit);
+// Names the fields of one row of readings of a test for the refusals: "短时间示值漂移的第2个原始记录".
+void NameReadingRow(VerificationConfig &config, const QString &test, const QString &reading,
+                    std::initializer_list<const char *> columns);
 // Marks the module's fields of these columns as results (EditorField::result), under the same
 // check.
 void MarkResults(VerificationConfig &config, std::initializer_list<const char *> columns);

@@ -746,7 +746,7 @@ bool VerificationEditor::numbersSavable()
 QString VerificationEditor::fieldName(const QString &column) const
 {
     const EditorField *field = FindField(config(), column);
-    const QString label = field ? field->label : QString();
+    const QString label = !field ? QString() : field->name.isEmpty() ? field->label : field->name;
     return label.simplified().remove(u' ');
 }
 
@@ -769,6 +769,12 @@ bool VerificationEditor::fieldNumbersSavable()
         if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
             return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(name, typed),
                                                                      field.column));
+        if (field.holds == FieldHolds::Quantity) {
+            const gridtexts::Outcome read = gridtexts::ReadQuantity(
+                typed, QuantityFormOf(field, fieldText(QStringLiteral("lcdw"))), field.column, name, QString(), &value);
+            if (!read.ok)
+                return ShowRefusal(*this, read);
+        }
         // A listed field takes what its list offers now (a module may change the list).
         const auto *box = qobject_cast<const QComboBox *>(widget);
         if (field.holds == FieldHolds::Listed && (box ? box->findText(typed) < 0 : !field.items.contains(typed)))

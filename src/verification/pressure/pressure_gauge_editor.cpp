@@ -135,6 +135,8 @@ VerificationConfig YljdConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "scz3", "scz0", "scz1", "scz2"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "xh1"});
+    // The allowance of the set points, "±0.04MPa" as 计算 writes it, in the range's unit.
+    MarkQuantity(config, "jddj", {}, true);
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"zdyxwc", "scz3", "scz0", "sz6", "scz1", "sz7", "scz2", "sz3"});
     UseTestPages<Tfmyljdbj>(config);
@@ -509,7 +511,9 @@ void Tfmyljdbj::ComputeSetPointErrors()
 {
     QTableWidget *grid = gridOf(SetPoint);
     Grid cells = GridCells(grid);
-    const Outcome outcome = pressure::ComputeSetPointErrors(&cells, text("jddj"), ValueFormat());
+    const Outcome outcome = pressure::ComputeSetPointErrors(
+        &cells, text("jddj"), QuantityFormOf(*FindField(editor().config(), QStringLiteral("jddj")), text("lcdw")),
+        ValueFormat());
     WriteGridCells(grid, cells);
     if (!outcome.ok)
         showRefusal(outcome, grid);

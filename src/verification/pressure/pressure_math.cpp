@@ -487,14 +487,15 @@ Outcome ComputeErrors(GaugeLayout layout, Grid *readings, const QString &format)
     return PrecisionErrors(readings, format);
 }
 
-Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const QString &format)
+Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const gridtexts::QuantityForm &form,
+                              const QString &format)
 {
-    if (IsBlank(jddj))
-        return Outcome::fieldFailure(QStringLiteral("请输入最大允许误差！"), QStringLiteral("jddj"), true);
     double allowance = 0;
-    if (!ParseDecimal(NumericCharsOnly(jddj), &allowance))
-        return Outcome::fieldFailure(QStringLiteral("最大允许误差“") + jddj.trimmed() + QStringLiteral("”不是有效的数字！"),
-                                     QStringLiteral("jddj"), true);
+    if (Outcome o = gridtexts::ReadQuantity(jddj, form, QStringLiteral("jddj"), QStringLiteral("“最大允许误差”"),
+                                            QStringLiteral("请输入最大允许误差！"), &allowance, true);
+        !o.ok)
+        return o;
+    allowance = std::fabs(allowance);
     CellReader cells(*setPoints, SetPointNumberCells().names);
     for (int r = kSetPointHeaderRows; r < setPoints->size(); ++r) {
         if (cells.blank(r, 0))

@@ -132,7 +132,8 @@ Outcome ComputeErrors(GaugeLayout layout, Grid *readings, const QString &format)
 // "不合格" into column 6 when any of them exceeds the allowance in magnitude, else "合格". The
 // allowance is the number jddj holds once every character but "+", "-", "." and digits is
 // dropped ("±0.04MPa" gives 0.04).
-Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const QString &format);
+Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const gridtexts::QuantityForm &form,
+                              const QString &format);
 
 // --- results of a record ("获取") -----------------------------------------------------------------
 

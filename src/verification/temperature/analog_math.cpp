@@ -128,7 +128,7 @@ Outcome ComputeAllowedErrors(const QString &lc0Text, const QString &lc1Text, con
         !o.ok)
         return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"}, false,
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"},
                                             QStringLiteral("量程数据、精度等级请输入正确的数字！"), true, &lc0, &lc1, &a);
         !o.ok)
         return o;
@@ -530,7 +530,7 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
         !o.ok)
         return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"}, true,
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"},
                                             QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &a);
         !o.ok)
         return o;

@@ -259,9 +259,11 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
                          SetPointComputation *result)
 {
     double c = 0, low = 0, high = 0;
-    const QString classDigits = NumericCharsOnly(accuracyClass);
-    if (!number(classDigits, &c))
-        return Outcome::fieldFailure(QStringLiteral("精度请输入有效的数字！"), QStringLiteral("jddj"));
+    // The class as its field holds it, a number: a typo is refused, never read by its digits.
+    if (IsBlank(accuracyClass))
+        return Outcome::fieldFailure(QStringLiteral("请输入精度！"), QStringLiteral("jddj"));
+    if (!number(accuracyClass, &c))
+        return Outcome::fieldFailure(notANumber(QStringLiteral("“精度”"), accuracyClass), QStringLiteral("jddj"));
     if (Outcome o = indicator::ReadAscendingSpan(lc0, lc1, QStringLiteral("量程数据请输入正确的数字！"), false, &low, &high);
         !o.ok)
         return o;

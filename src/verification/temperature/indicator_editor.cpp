@@ -101,6 +101,10 @@ VerificationConfig SzwdConfig()
     // The raw readings of the fluctuation and drift tests (原始记录, t0): typed, read by no
     // computation, so changing one asks for none.
     MarkResults(config, {"sz0", "sz1", "sz2", "sz3", "sz4", "sz5", "sz6", "bd0", "bd1"});
+    // Only the first reading of each row carries the label 原始记录: every one is named by its test.
+    NameReadingRow(config, QStringLiteral("短时间示值漂移"), QStringLiteral("原始记录"),
+                   {"sz1", "sz2", "sz3", "sz4", "sz5", "sz6"});
+    NameReadingRow(config, QStringLiteral("显示值波动量"), QStringLiteral("原始记录"), {"bd0", "bd1"});
     UseIndicatorPart<Tfmszwdbj>(config);
     // The allowance 参数计算 works from the mode, the range, the resolution and the class: a
     // save refuses it as it was worked with others, and the results worked with another one.

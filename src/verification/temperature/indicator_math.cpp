@@ -13,7 +13,6 @@ namespace indicator {
 
 namespace {
 
-const QString kBadNumber = QStringLiteral("请输入合法的数字！");
 const QString kDash = QStringLiteral("-");
 
 bool IsNumber(const QString &text, double *value)
@@ -57,7 +56,7 @@ Outcome readResolutionInputs(const QString &lc0Text, const QString &lc1Text, con
             return Outcome::fieldFailure(notNumber, QString::fromLatin1(limit.column));
     if (!IsNumber(resolutionText, resolution))
         return Outcome::fieldFailure(notNumber, QStringLiteral("fbl"));
-    return ReadRangeAnd(lc0Text, lc1Text, {coefficient, "zdyxwc"}, true, notNumber, false, lc0, lc1, a);
+    return ReadRangeAnd(lc0Text, lc1Text, {coefficient, "zdyxwc"}, notNumber, false, lc0, lc1, a);
 }
 
 } // namespace
@@ -85,13 +84,13 @@ Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing,
     return {};
 }
 
-Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool digitsOnly,
-                     const QString &notNumber, bool firstPage, double *low, double *high, double *value)
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, const QString &notNumber,
+                     bool firstPage, double *low, double *high, double *value)
 {
     const Outcome span = ReadAscendingSpan(lc0, lc1, notNumber, firstPage, low, high);
     if (!span.ok && span.message == notNumber)
         return span;
-    if (!ParseDecimal(digitsOnly ? NumericCharsOnly(other.text) : other.text.trimmed(), value))
+    if (!ParseDecimal(other.text.trimmed(), value))
         return Outcome::fieldFailure(notNumber, QString::fromLatin1(other.column), firstPage);
     return span;
 }
@@ -179,7 +178,7 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
         !o.ok)
         return o;
     double accuracyClass = 0;
-    if (Outcome o = ReadRangeAnd(in.lc0, in.lc1, {in.accuracyClass, "jddj"}, true,
+    if (Outcome o = ReadRangeAnd(in.lc0, in.lc1, {in.accuracyClass, "jddj"},
                                  QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &accuracyClass);
         !o.ok)
         return o;
@@ -218,20 +217,19 @@ Outcome CheckNominalReadings(const QList<NominalCells> &cells, const QString (&n
 
 namespace {
 
+// A cell of a grid that holds no number, refused where `at` points, named by the grid's
+// description and quoting the text.
+Outcome BadCell(const gridtexts::NumberCells &cells, Outcome at, const QString &text)
+{
+    at.message = gridtexts::NotANumberMessage(cells.names(at.row, at.column), text);
+    return at;
+}
+
 // A nominal reading: "-" counts the point; other text must be a number, else refused at its cell.
 Outcome NominalReading(const QString &text, double point, int i, int k, double *value)
 {
-    return ReadingValue(text, point, value) ? Outcome{} : NominalReadingRefusal(kBadNumber, i, k);
-}
-
-} // namespace
-
-namespace {
-
-// The computations' one wording for a cell that is no number.
-QString BadNumber(int, int, const QString &)
-{
-    return kBadNumber;
+    return ReadingValue(text, point, value) ? Outcome{}
+                                            : BadCell(NominalNumberCells(), NominalReadingRefusal(QString(), i, k), text);
 }
 
 } // namespace
@@ -258,7 +256,7 @@ gridtexts::NumberCells NominalNumberCells()
                                            : readings[2 * (column - 3) + (row - kNominalTitleRows) % 2];
         return QStringLiteral("第%1个检定点的“%2”").arg(point + 1).arg(what);
     };
-    return {cells, names, {kDash}, {}, BadNumber};
+    return {cells, names, {kDash}};
 }
 
 gridtexts::NumberCells TransitionNumberCells()
@@ -287,7 +285,7 @@ gridtexts::NumberCells TransitionNumberCells()
                                            : cycle + inputs[(row - kTransitionTitleRows) % 4];
         return QStringLiteral("第%1个转换点的“%2”").arg(point + 1).arg(what);
     };
-    return {cells, names, {}, {}, BadNumber};
+    return {cells, names};
 }
 
 gridtexts::NumberCells SetPointNumberCells()
@@ -301,7 +299,7 @@ gridtexts::NumberCells SetPointNumberCells()
         return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
     };
     // With the allowances ("±" before the set point's) and largest values the computation writes.
-    gridtexts::NumberCells description{gridtexts::ColumnsFrom(1, {0, 1, 2, 3, 4, 5, 6}), names, {}, {}, BadNumber};
+    gridtexts::NumberCells description{gridtexts::ColumnsFrom(1, {0, 1, 2, 3, 4, 5, 6}), names};
     description.allowanceAt = [](int, int column) { return column == 3; };
     return description;
 }
@@ -316,7 +314,7 @@ Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4
         const NominalCells &c = cells[i];
         std::array<double, 5> v{};
         if (!IsBlank(c.point) && !IsDash(c.point) && !IsNumber(c.point, &v[0]))
-            return Outcome::cellFailure(kBadNumber, kNominalTitleRows + 2 * i, 0);
+            return BadCell(NominalNumberCells(), Outcome::cellFailure(QString(), kNominalTitleRows + 2 * i, 0), c.point);
         for (int k = 0; k < 4; ++k)
             if (Outcome o = NominalReading(c.readings[k], v[0], i, k, &v[k + 1]); !o.ok)
                 return o;
@@ -461,7 +459,8 @@ namespace {
 // An input of the transition grid: a number, else refused at its cell.
 Outcome TransitionInput(const QString &text, int i, int t, int cycle, double *value)
 {
-    return IsNumber(text, value) ? Outcome{} : TransitionReadingRefusal(kBadNumber, i, t, cycle);
+    return IsNumber(text, value) ? Outcome{}
+                                 : BadCell(TransitionNumberCells(), TransitionReadingRefusal(QString(), i, t, cycle), text);
 }
 
 } // namespace
@@ -494,7 +493,8 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
         // The points before keep their results; the maximum is not written.
         if (!IsNumber(c.point, &x)) {
             *result = out;
-            return Outcome::cellFailure(kBadNumber, kTransitionTitleRows + 4 * i, 0);
+            return BadCell(TransitionNumberCells(), Outcome::cellFailure(QString(), kTransitionTitleRows + 4 * i, 0),
+                           c.point);
         }
         for (int t = 0; t < 4; ++t)
             for (int cycle = 0; cycle < 2; ++cycle)
@@ -554,7 +554,8 @@ namespace {
 // A switching value (0 upper, 1 lower) of set point `row`: a number, else refused at its cell.
 Outcome SwitchingValue(const QString &text, int row, int which, double *value)
 {
-    return IsNumber(text, value) ? Outcome{} : SetPointReadingRefusal(kBadNumber, row, which);
+    return IsNumber(text, value) ? Outcome{}
+                                 : BadCell(SetPointNumberCells(), SetPointReadingRefusal(QString(), row, which), text);
 }
 
 } // namespace
@@ -595,7 +596,7 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
         double b = 0, up = 0, down = 0;
         const int row = int(&c - cells.constData());
         if (!IsNumber(c.setPoint, &b))
-            return Outcome::cellFailure(kBadNumber, 1 + row, 0);
+            return BadCell(SetPointNumberCells(), Outcome::cellFailure(QString(), 1 + row, 0), c.setPoint);
         if (Outcome o = SwitchingValue(c.upper, row, 0, &up); !o.ok)
             return o;
         if (Outcome o = SwitchingValue(c.lower, row, 1, &down); !o.ok)

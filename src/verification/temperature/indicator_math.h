@@ -54,11 +54,11 @@ struct Input {
 };
 // The first blank input is asked for with `missing`, naming its field.
 Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing, bool firstPage = false);
-// The range of an allowance and one more number typed into `other` (a class, a coefficient;
-// with digitsOnly only its digits count, so "1.0级" reads 1.0): the limits first, then the
+// The range of an allowance and one more number typed into `other` (a class, a coefficient),
+// each a number as its field holds it ("1.0级" or "1.O" is none): the limits first, then the
 // other, each naming its field with `notNumber`; then the span (lc1 above lc0).
-Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool digitsOnly,
-                     const QString &notNumber, bool firstPage, double *low, double *high, double *value);
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, const QString &notNumber,
+                     bool firstPage, double *low, double *high, double *value);
 
 // The range limits of an allowance: both numbers (else `notNumber`, naming the limit) with the
 // upper above the lower (else "请输入正确的量程信息！" naming lc1); an allowance is a share of
@@ -138,14 +138,14 @@ struct NominalResult {
 };
 // The numbers of the nominal grid's cells ([point, w11, w12, w21, w22] per point), once
 // CheckNominalReadings has found every reading entered: a blank or "-" point counts 0, a
-// reading "-" counts the point. Any other text that is not a number stops with
-// "请输入合法的数字！" at its cell, before anything is computed; then each reading is moved by
+// reading "-" counts the point. Any other text that is not a number stops at its cell, named
+// and quoted ("第1个检定点的“Ⅰ 上行程”中的“2O5”不是有效的数字！"), before anything is computed; then each reading is moved by
 // the correction e (a reading beyond the table stops, named).
 Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4], const Correction &correction,
                       QList<std::array<double, 5>> *values);
 // Which cells of the three grids hold numbers (points, standard values, readings, inputs, set
 // points and switching values), as the computations read them; a save refuses any other text
-// there with the computations' "请输入合法的数字！" at its cell.
+// there at its cell in the computations' words, naming the cell and quoting the text.
 gridtexts::NumberCells NominalNumberCells();
 gridtexts::NumberCells TransitionNumberCells();
 gridtexts::NumberCells SetPointNumberCells();

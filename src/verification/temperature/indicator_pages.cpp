@@ -152,7 +152,8 @@ bool IndicatorTestPages::readCorrection(double *e)
         return showRefusal(gridtexts::Outcome::fieldFailure(QStringLiteral("请输入修正 e ！"), QStringLiteral("ezhi"), true));
     if (!ParseDecimal(typed.trimmed(), e))
         return showRefusal(
-            gridtexts::Outcome::fieldFailure(QStringLiteral("修正 e 请输入有效的数字！"), QStringLiteral("ezhi"), true));
+            gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(QStringLiteral("“修正 e”"), typed),
+                                             QStringLiteral("ezhi"), true));
     return true;
 }
 

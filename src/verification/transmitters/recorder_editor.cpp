@@ -137,6 +137,8 @@ VerificationConfig GygcConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"fbl", "jddj", "lmd", "sjzdwc", "sz7", "bd1", "xszbdl", "sz6"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
+    // The indication allowance, "±0.5" as 参数计算 writes it, may carry the range's unit.
+    MarkQuantity(config, "zdyxwc", {}, true);
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"sjzdwc", "sz7", "xszbdl", "sz6"});
     UseTestPages<Tfmgygcbj>(config);
@@ -450,7 +452,8 @@ void Tfmgygcbj::ComputeAlarmErrors()
 {
     QTableWidget *grid = alarmGrid();
     Grid cells = GridCells(grid);
-    const AlarmFields fields{text("jdff"), text("fbl"), text("zdyxwc")};
+    const AlarmFields fields{text("jdff"), text("fbl"), text("zdyxwc"),
+                             QuantityFormOf(*FindField(editor().config(), QStringLiteral("zdyxwc")), text("lcdw"))};
     if (!showRefusal(recorder::ComputeAlarmErrors(fields, ValueFormat(), &cells), grid))
         return;
     WriteGridCells(grid, cells);

@@ -386,12 +386,14 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
         if (!ParseDecimal(f.fbl, &scaleLength))
             return Outcome::fieldFailure(QStringLiteral("标尺长度仅输入数字！"), QStringLiteral("fbl"));
     }
-    if (IsBlank(f.zdyxwc))
-        return Outcome::fieldFailure(QStringLiteral("请先计算或输入指示允许误差！"), QStringLiteral("zdyxwc"));
     double mpe = 0;
-    if (!ParseDecimal(NumericCharsOnly(f.zdyxwc), &mpe))
-        return Outcome::fieldFailure(
-            QStringLiteral("指示允许误差“%1”不是有效的数字！").arg(f.zdyxwc.trimmed()), QStringLiteral("zdyxwc"));
+    if (Outcome o = gridtexts::ReadQuantity(f.zdyxwc, f.allowanceForm, QStringLiteral("zdyxwc"),
+                                            QStringLiteral("“指示允许误差”"),
+                                            QStringLiteral("请先计算或输入指示允许误差！"), &mpe);
+        !o.ok)
+        return o;
+    // "±0.5" is an allowance of 0.5 either way.
+    mpe = std::fabs(mpe);
     // A digital instrument, or a scale longer than 140 mm, is read as finely as its error; a
     // short analog scale doubles the set-point allowance and takes 1.5 times for switching.
     const bool fine = digital || CompareDecimal(scaleLength, 140) > 0;

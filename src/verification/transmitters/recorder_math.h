@@ -174,7 +174,9 @@ gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid);
 struct AlarmFields {
     QString jdff;   // device type
     QString fbl;    // scale length, mm
-    QString zdyxwc; // indication allowance ("±0.5")
+    QString zdyxwc; // indication allowance ("±0.5", "±0.5℃")
+    // How the allowance is written: its "±" and the record's unit (the field's description).
+    gridtexts::QuantityForm allowanceForm;
 };
 
 // "误差计算" of the alarm page, for each row with a set point s and switching values u, l:

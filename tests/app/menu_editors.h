@@ -1,0 +1,128 @@
+#pragma once
+// The verification modules as the menu opens them, and the steps every walk over their editors
+// takes as an operator does: the set-ups a record offers, the fields a person types into,
+// typing, and counting the saved records.
+#include "action_registry.h"
+#include "dblink.h"
+#include "menu_map.h"
+#include "modules.h"
+#include "test_env.h"
+#include "typed_text.h"
+#include "verification_config.h"
+#include "verification_editor.h"
+#include "verification_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+struct Module {
+    QString action;
+    QString caption;
+    VerificationConfig config;
+};
+
+// The verification modules as the program registers them: every entry of the instrument and
+// custom-edition tabs whose opener shows a record list.
+inline QList<Module> RegisteredModules()
+{
+    TestEnv env;
+    ActionRegistry::instance().clear();
+    RegisterModules();
+    QList<Module> modules;
+    for (const ModuleAction &def : ModuleActions()) {
+        const QString tab = def.navTab ? QString::fromUtf8(def.navTab) : QString();
+        const ActionRegistry::Handler open = ActionRegistry::instance().find(QString::fromLatin1(def.name));
+        if (!open || (tab != QStringLiteral("二次仪表") && tab != QStringLiteral("定制版")))
+            continue;
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        open();
+        QList<QPointer<VerificationList>> lists;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<VerificationList *>(w); list && !before.contains(w))
+                lists << list;
+        for (const QPointer<VerificationList> &list : std::as_const(lists)) {
+            if (!list)
+                continue;
+            modules.append({QString::fromLatin1(def.name), MenuCaption(def.caption), list->config()});
+            delete list.data();
+        }
+    }
+    ActionRegistry::instance().clear();
+    return modules;
+}
+
+inline const QList<Module> &Modules()
+{
+    static const QList<Module> modules = RegisteredModules();
+    return modules;
+}
+
+inline int SavedRecords()
+{
+    QSqlQuery q(dm->ADOC);
+    return q.exec(QStringLiteral("select count(*) from szwd")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// The editor's method or device-type choices: each shows its own grids.
+inline QStringList SetUps(VerificationEditor &editor)
+{
+    auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff")));
+    QStringList choices;
+    for (int i = 0; box && i < box->count(); ++i)
+        if (!box->itemText(i).isEmpty())
+            choices << box->itemText(i);
+    return choices.isEmpty() ? QStringList{QString()} : choices;
+}
+
+// A field the operator types into: a line or an editable list, enabled, on a page the method
+// shows (or the title panel above the pages).
+inline QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(control);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        line = box->isEditable() ? box->lineEdit() : nullptr;
+    if (!line || line->isReadOnly() || !control->isEnabled())
+        return nullptr;
+    const int page = editor.pageOf(control);
+    if (page < 0)
+        return control->isVisibleTo(&editor) ? line : nullptr;
+    return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
+}
+
+inline void TypeInto(QLineEdit *line, const QString &text)
+{
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, text);
+}
+
+inline QString Squeezed(QString text)
+{
+    return text.simplified().remove(u' ');
+}
+
+// The set-ups a new record of the module offers, as an editor shown shows them.
+inline QStringList SetUpsOf(const VerificationConfig &config)
+{
+    VerificationEditor probe(config);
+    probe.show();
+    return SetUps(probe);
+}
+
+// The rows of a table test over the modules: every parts-th module from part on.
+inline void moduleRows(int part, int parts)
+{
+    QTest::addColumn<int>("module");
+    for (int i = 0; i < Modules().size(); ++i)
+        if (i % parts == part)
+            QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
+}

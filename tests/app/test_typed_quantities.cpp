@@ -1,0 +1,352 @@
+// Every field a computation of a module reads as a number, found from the menu by typing values
+// of each form into every field the editor offers and pressing each button of the record's
+// pages: a typo of its form ("2O5", "±0.O256MPa", "2O℃") is refused by that computation and by
+// 保存 at the field, naming it and quoting the text, never read as the number its digits make.
+// A field a computation only carries as text (a line of a result) may keep any text. Then every
+// refusal of a number field or cell that 保存 shows names its place and quotes the text.
+#include "menu_editors.h"
+#include "publicfun.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A new record under the set-up, every reading table holding three rows of "1", a range 0–100.
+void Prepare(VerificationEditor &editor, const QString &setUp)
+{
+    if (!setUp.isEmpty())
+        if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
+            box->setCurrentText(setUp);
+    for (const char *column : {"lc0", "lc1"})
+        if (editor.control(QLatin1String(column)) && IsBlank(editor.fieldText(QLatin1String(column))))
+            editor.setFieldText(QLatin1String(column), QLatin1String(column) == QLatin1String("lc0") ? "0" : "100");
+    for (const DetailTable &table : editor.config().detailTables) {
+        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
+        if (!rows)
+            continue;
+        rows->clearRows();
+        for (int r = 0; r < 3; ++r)
+            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
+    }
+    if (editor.config().afterLoad)
+        editor.config().afterLoad(editor);
+}
+
+// The buttons of the record's shown pages that are not the editor's own (保存, 取消, 设计, the
+// standards list's), in page order: the computations, point settings and runs.
+QList<QPushButton *> PageButtons(VerificationEditor &editor)
+{
+    QList<QPushButton *> out;
+    for (int page = 0; page < editor.pages()->count(); ++page) {
+        if (!editor.pages()->isTabVisible(page))
+            continue;
+        for (QPushButton *button : editor.pages()->widget(page)->findChildren<QPushButton *>())
+            if (button->isVisibleTo(editor.pages()->widget(page)) && button->isEnabled())
+                out << button;
+    }
+    return out;
+}
+
+// Presses a button as the operator does; any window it opens is closed unanswered.
+void Press(QPushButton *button)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<VerificationEditor *>(dialog))
+                dialog->reject();
+    });
+    closer.start(5);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Everything the editor shows but the field under test, and what it said: the state a
+// computation leaves. Text typed into the field stands as "§" where a message quotes it, and
+// with `carried` wherever it is shown again (a field carried into a result as text).
+QString Outcome(VerificationEditor &editor, const QString &column, const QString &typed, const QStringList &told,
+                bool carried = false)
+{
+    QStringList parts;
+    for (const EditorField &field : editor.config().fields)
+        if (field.column != column && editor.control(field.column))
+            parts << field.column + u'=' + editor.fieldText(field.column);
+    for (QTableWidget *grid : editor.findChildren<QTableWidget *>())
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (const QTableWidgetItem *item = grid->item(r, c))
+                    parts << item->text();
+    QString said = told.join(u'|');
+    if (!typed.trimmed().isEmpty())
+        said.replace(typed.trimmed(), QStringLiteral("§"));
+    QString all = parts.join(u'|') + u'#' + said;
+    return carried && !typed.trimmed().isEmpty() ? all.replace(typed.trimmed(), QStringLiteral("§")) : all;
+}
+
+// A refusal names a field by its label, up to the unit the label may carry after "/" or "(" in
+// the field's caption ("温度系数/(hPa/℃)" is named "温度系数"), blanks aside.
+bool Names(const QString &told, const QString &name)
+{
+    const QString words = name.section(u'/', 0, 0).section(u'(', 0, 0).section(u'（', 0, 0);
+    return words.isEmpty() || Squeezed(told).contains(words);
+}
+
+struct Form {
+    QStringList legitimate; // two values of the form, read apart by a computation that reads it
+    QString typo;
+};
+
+// The forms a typed quantity takes: a plain number, an allowance with "±" and the record's
+// unit, a temperature with its unit. Values with digits that stand nowhere else in a record.
+QList<Form> Forms(const QString &unit)
+{
+    return {{{QStringLiteral("0.4375"), QStringLiteral("0.6875")}, QStringLiteral("2O5")},
+            {{QStringLiteral("±0.4375") + unit, QStringLiteral("±0.6875") + unit}, QStringLiteral("±0.O256") + unit},
+            {{QStringLiteral("36.25℃"), QStringLiteral("18.75℃")}, QStringLiteral("2O℃")}};
+}
+
+// For every field the editor offers and every button of the shown pages: a field whose two
+// values of a form leave different states behind (other than the text shown back) is read by
+// that button; then the typo of the form is refused by it at the field (named, quoted), and by
+// 保存, nothing saved.
+void typosOfReadFieldsRefused()
+{
+    QFETCH(int, module);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    QStringList failures, read, unquoted;
+    for (const QString &setUp : SetUpsOf(m.config)) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        const QList<QPushButton *> buttons = PageButtons(editor);
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
+            if (!line || (field.column == QLatin1String("jdff") && qobject_cast<QComboBox *>(control)))
+                continue;
+            const QString was = editor.fieldText(field.column);
+            const QString name = Squeezed(field.name.isEmpty() ? field.label : field.name);
+            for (QPushButton *button : buttons) {
+                // On its page, in front as the operator sees it.
+                const int page = editor.pageOf(button);
+                if (page < 0 || !button->isVisibleTo(editor.pages()->widget(page)) || !button->isEnabled())
+                    continue;
+                editor.pages()->setCurrentIndex(page);
+                // A number field holds plain numbers only (保存 refuses the other forms).
+                QList<Form> forms = Forms(editor.fieldText(QStringLiteral("lcdw")).trimmed());
+                if (field.holds != FieldHolds::Text && field.holds != FieldHolds::Quantity)
+                    forms = forms.mid(0, 1);
+                for (const Form &form : std::as_const(forms)) {
+                    const auto pressWith = [&](const QString &value, bool carried) {
+                        editor.setFieldText(field.column, value);
+                        env.seam.infos.clear();
+                        Press(button);
+                        return Outcome(editor, field.column, value, env.seam.infos, carried);
+                    };
+                    const QString second = pressWith(form.legitimate.at(1), false);
+                    const QString first = pressWith(form.legitimate.at(0), false);
+                    if (first == second)
+                        continue;
+                    // The first value again: a button whose work does not repeat (adding a row,
+                    // a run that counts) tells nothing of the field.
+                    const QString carriedState = pressWith(form.legitimate.at(0), true);
+                    if (Outcome(editor, field.column, form.legitimate.at(0), env.seam.infos) != first)
+                        break;
+                    const QString where = m.caption + u' ' + setUp + u' ' + field.column + u'(' + name + QStringLiteral(") ")
+                                          + Squeezed(button->text()) + QStringLiteral(" \"") + form.typo + u'"';
+                    read << field.column + u'(' + name + u')' + u'@' + Squeezed(button->text());
+                    // The typo, pressed: refused at the field, named and quoted.
+                    editor.pages()->setCurrentIndex(page);
+                    TypeInto(line, form.typo);
+                    const QString untouched = Outcome(editor, field.column, form.typo, {});
+                    env.seam.infos.clear();
+                    Press(button);
+                    const QString told = env.seam.infos.join(u'|');
+                    // Carried into a result as the text it is, like the first value: no number read.
+                    if (Outcome(editor, field.column, form.typo, env.seam.infos, true) == carriedState) {
+                        editor.setFieldText(field.column, was);
+                        break;
+                    }
+                    // Refused, naming the field and quoting the text; or nothing computed from it,
+                    // the record as it stood before the press (a computation that stops at another
+                    // cell first has not read the typo).
+                    if (told.contains(form.typo) && Names(told, name)) {
+                    } else if (Outcome(editor, field.column, form.typo, {}) != untouched) {
+                        failures << where + QStringLiteral(": computed, told: ") + told;
+                    } else if (editor.focusWidget() == line || editor.focusWidget() == control) {
+                        unquoted << where + QStringLiteral(": ") + told;
+                    }
+                    // 保存 refuses it too.
+                    editor.setFieldText(field.column, form.typo);
+                    env.seam.infos.clear();
+                    const int before = SavedRecords();
+                    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+                    const QString saveTold = env.seam.infos.join(u'|');
+                    if (!editor.isVisible() || SavedRecords() != before)
+                        failures << where + QStringLiteral(": saved");
+                    else if (!saveTold.contains(form.typo) || !Names(saveTold, name))
+                        failures << where + QStringLiteral(": 保存 told: ") + saveTold;
+                    if (!editor.isVisible())
+                        editor.show();
+                    break;
+                }
+                editor.setFieldText(field.column, was);
+            }
+            editor.setFieldText(field.column, was);
+        }
+    }
+    read.removeDuplicates();
+    qInfo("%s: read %s", qPrintable(m.caption), qPrintable(read.join(u' ')));
+    // A computation's own wording that refuses a field without naming it by its label or
+    // quoting the text ("量程数据请输入正确的数字！"): 保存 names and quotes it.
+    unquoted.removeDuplicates();
+    for (const QString &wording : std::as_const(unquoted))
+        qInfo("unquoted: %s", qPrintable(wording));
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 typos not refused at their fields").arg(failures.size())));
+}
+
+// Every field the editor offers that 保存 reads (a number, a quantity, a listed value): a typo
+// typed there is refused naming the field by the words its place shows (its label, or for a
+// reading of a row labelled at its first field only, the test and the reading) and quoting the
+// text; never "“”" for a field without a label.
+void saveRefusalsNameTheirField()
+{
+    QFETCH(int, module);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    QStringList failures;
+    for (const QString &setUp : SetUpsOf(m.config)) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
+            if (!line || field.holds == FieldHolds::Text)
+                continue;
+            const QString was = editor.fieldText(field.column);
+            const QString typo = QStringLiteral("2O5");
+            TypeInto(line, typo);
+            env.seam.infos.clear();
+            QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+            const QString told = env.seam.infos.join(u'|');
+            const QString words = Squeezed(field.name.isEmpty() ? field.label : field.name);
+            const QString where = m.caption + u' ' + setUp + u' ' + field.column + QStringLiteral(": ") + told;
+            if (!editor.isVisible()) {
+                failures << where + QStringLiteral(" (saved)");
+                editor.show();
+            } else if (!told.contains(typo) || told.contains(QStringLiteral("“”")) || words.isEmpty()
+                       || !Names(told, words)) {
+                failures << where;
+            }
+            editor.setFieldText(field.column, was);
+        }
+    }
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 refusals that name no field").arg(failures.size())));
+}
+
+} // namespace
+
+// The modules in eight parts, so that no part holds up the parallel run.
+class TestTypedQuantitiesA : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(0, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(0, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesB : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(1, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(1, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesC : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(2, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(2, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesD : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(3, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(3, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesE : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(4, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(4, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesF : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(5, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(5, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesG : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(6, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(6, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+class TestTypedQuantitiesH : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typosOfReadFieldsRefused_data() { moduleRows(7, 8); }
+    void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
+    void saveRefusalsNameTheirField_data() { moduleRows(7, 8); }
+    void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+};
+
+QK_TEST(TestTypedQuantitiesA)
+QK_TEST(TestTypedQuantitiesB)
+QK_TEST(TestTypedQuantitiesC)
+QK_TEST(TestTypedQuantitiesD)
+QK_TEST(TestTypedQuantitiesE)
+QK_TEST(TestTypedQuantitiesF)
+QK_TEST(TestTypedQuantitiesG)
+QK_TEST(TestTypedQuantitiesH)
+
+#include "test_typed_quantities.moc"
