@@ -657,6 +657,15 @@ Walk randomWalk(quint32 seed, int actions)
         QSet<int> pressedBefore;
         for (int opening = 1; done < actions; ++opening) {
             bool keepsEarlier = false;
+            // A re-run hands back after the question about the earlier readings of the steps it
+            // took none for, answered at random: 保留 (0) or 清除 (1).
+            int answer = -1;
+            const auto handBackAnswering = [&](const Probe &probe, Opening &run) {
+                answer = int(rng.bounded(2));
+                env.seam->choices.clear();
+                env.seam->choices << answer;
+                handBack(probe, run);
+            };
             const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
                 keepsEarlier = probe.keepsEarlier;
                 QPointer<QDialog> alive(window);
@@ -685,7 +694,7 @@ Walk randomWalk(quint32 seed, int actions)
                     } else if (roll >= 95) {
                         // "完成" not offered yet: the run is walked to it once nothing waits.
                         if (!probe.atLastStep || probe.atLastStep())
-                            handBack(probe, run);
+                            handBackAnswering(probe, run);
                         over = true;
                     } // else only the wait
                 };
@@ -694,10 +703,15 @@ Walk randomWalk(quint32 seed, int actions)
                 if (alive && alive->isVisible()) {
                     qktest::wait(kLateReplyGuardMs + 1500);
                     if (alive && alive->isVisible())
-                        handBack(probe, run);
+                        handBackAnswering(probe, run);
                 }
             });
-            const QString failure = judge(run, env.seam->infos, keepsEarlier ? pressedBefore : QSet<int>());
+            const bool asked = answer >= 0 && env.seam->choices.isEmpty();
+            env.seam->choices.clear();
+            // Earlier readings stand only where the operator kept them (or, unasked, where the
+            // window keeps them by itself).
+            const bool kept = asked ? answer == 0 : keepsEarlier;
+            const QString failure = judge(run, env.seam->infos, kept ? pressedBefore : QSet<int>());
             QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1, opening %2, after %3 actions: %4")
                                                        .arg(seed).arg(opening).arg(done).arg(failure)));
             QVERIFY2(run.closed && run.accepted,
@@ -705,8 +719,12 @@ Walk randomWalk(quint32 seed, int actions)
                                     .arg(seed)
                                     .arg(opening)
                                     .arg(env.seam->infos.mid(run.saidAtOpen).join('|'))));
+            if (!kept)
+                pressedBefore.clear();
             for (const Press &p : run.presses)
                 pressedBefore << p.step;
+            if (run.handBackStep >= 0)
+                pressedBefore << run.handBackStep;
         }
     };
 }
