@@ -525,7 +525,6 @@ const QHash<QString, QString> &openFindings()
         {QStringLiteral("act_ec_qtjyq"), QStringLiteral("fields written from the grid stay when a reading of a row without results changes")},
         {QStringLiteral("act_ec_mnwd"), QStringLiteral("the hysteresis grid's results saved beside other readings")},
         {QStringLiteral("act_ec_yljd"), QStringLiteral("the failed-items text keeps the earlier value format")},
-        {QStringLiteral("act_ec_ylcgq"), QStringLiteral("the zero drift keeps the earlier value format")},
         {QStringLiteral("act_er_khqyb"), QStringLiteral("the temperature coefficient saved beside other readings")},
         {QStringLiteral("act_ec_wdmn"), QStringLiteral("errors saved beside other readings")},
         {QStringLiteral("act_ec_qyj"), QStringLiteral("results saved at an earlier value format")},

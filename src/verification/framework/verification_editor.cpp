@@ -1021,6 +1021,11 @@ bool VerificationEditor::resultsCurrent()
         return refuseWith(place, QStringLiteral("%1已改动，“%2”中的结果还是改动前的结果，请先按“%3”重新计算，再保存！")
                                      .arg(field, pages_->tabText(pageOf(place)), computation));
     };
+    // A value picked from a list is compared as the item picked.
+    QSet<QString> picked;
+    for (const EditorField &field : config().fields)
+        if (field.holds == FieldHolds::Listed)
+            picked.insert(field.column);
     // A computation's own results are no input of it.
     // Inputs marked for a computation are its only ones.
     const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then,
@@ -1029,7 +1034,8 @@ bool VerificationEditor::resultsCurrent()
             return refuse(place, computation);
         QStringList order = marked.isEmpty() ? inputs : marked;
         order.removeIf([&own](const QString &column) { return own.contains(column); });
-        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order);
+        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order,
+                                                                     picked);
             !column.isEmpty() && computedresults::AnyStanding(now, then))
             return refuseInput(place, computation, column);
         return true;
