@@ -521,8 +521,10 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 const QHash<QString, QString> &openFindings()
 {
     static const QHash<QString, QString> findings{
-        {QStringLiteral("act_ec_szwd"), QStringLiteral("errors saved after a change the save does not compare")},
         {QStringLiteral("act_ec_qtjyq"), QStringLiteral("fields written from the grid stay when a reading of a row without results changes")},
+        // The fixed seeds pass since an allowance's own button no longer makes the reading grid
+        // beside it current; seed 1 still saves an allowance 参数计算 gives otherwise.
+        {QStringLiteral("act_ec_szwd"), QStringLiteral("an allowance saved that 参数计算 gives otherwise (seed 1)")},
         {QStringLiteral("act_ec_mnwd"), QStringLiteral("the hysteresis grid's results saved beside other readings")},
         // The failed-items text now copies values as the reopened grid shows them; what is left (seed
         // 883): the set-point grid's results differ from those worked on the reopened record,

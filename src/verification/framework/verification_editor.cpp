@@ -881,17 +881,24 @@ QWidget *VerificationEditor::computedPlace(const VerificationConfig::ComputedFie
     return fields.results.isEmpty() ? nullptr : control(fields.results.constFirst());
 }
 
-void VerificationEditor::rememberComputed(int page)
+bool VerificationEditor::rememberComputed(int page, const QString &computation)
 {
     const auto onPage = [this, page](const QWidget *place) {
         return page < 0 || (place && pageOf(place) == page);
     };
+    const auto named = [&computation](const QString &caption) { return computation.isEmpty() || caption == computation; };
+    bool any = false;
     for (const DetailTable &table : config().detailTables)
-        if (!table.computation.isEmpty() && onPage(computedPlace(table)))
+        if (!table.computation.isEmpty() && onPage(computedPlace(table)) && named(table.computation)) {
             computedFrom_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+            any = true;
+        }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields)
-        if (onPage(computedPlace(fields)))
+        if (onPage(computedPlace(fields)) && named(fields.computation)) {
             computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+            any = true;
+        }
+    return any;
 }
 
 bool VerificationEditor::ResultsComputed(const QWidget *onPage)
@@ -902,6 +909,11 @@ bool VerificationEditor::ResultsComputed(const QWidget *onPage)
     // The rows as the save will read them from the grids.
     if (config().readGrids && !config().readGrids(*this))
         return false;
+    // A computation run by its own button (an allowance beside a reading grid) makes its own
+    // results current, not the grid's beside it, which its button still has to work again.
+    if (const auto *button = qobject_cast<const QPushButton *>(onPage))
+        if (rememberComputed(index, button->text()))
+            return true;
     rememberComputed(index);
     return true;
 }
