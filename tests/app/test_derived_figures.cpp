@@ -521,11 +521,16 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 const QHash<QString, QString> &openFindings()
 {
     static const QHash<QString, QString> findings{
-        {QStringLiteral("act_ec_szwd"), QStringLiteral("errors saved after a change the save does not compare")},
         {QStringLiteral("act_ec_qtjyq"), QStringLiteral("fields written from the grid stay when a reading of a row without results changes")},
+        // The fixed seeds pass since an allowance's own button no longer makes the reading grid
+        // beside it current; seed 1 still saves an allowance 参数计算 gives otherwise.
+        {QStringLiteral("act_ec_szwd"), QStringLiteral("an allowance saved that 参数计算 gives otherwise (seed 1)")},
         {QStringLiteral("act_ec_mnwd"), QStringLiteral("the hysteresis grid's results saved beside other readings")},
-        {QStringLiteral("act_ec_yljd"), QStringLiteral("the failed-items text keeps the earlier value format")},
-        {QStringLiteral("act_ec_ylcgq"), QStringLiteral("the zero drift keeps the earlier value format")},
+        // The failed-items text now copies values as the reopened grid shows them; what is left (seed
+        // 883): the set-point grid's results differ from those worked on the reopened record,
+        // whose readings are drawn at the value format (a reading finer than the format is
+        // shown, and read, rounded).
+        {QStringLiteral("act_ec_yljd"), QStringLiteral("set-point results differ from those of the readings as a reopen draws them")},
         {QStringLiteral("act_er_khqyb"), QStringLiteral("the temperature coefficient saved beside other readings")},
         {QStringLiteral("act_ec_wdmn"), QStringLiteral("errors saved beside other readings")},
         {QStringLiteral("act_ec_qyj"), QStringLiteral("results saved at an earlier value format")},

@@ -510,6 +510,22 @@ private Q_SLOTS:
         QCOMPARE(result.bhgxm, QStringLiteral("轻敲位移允许:0.015MPa，实测:-0.02MPa;\r\n"));
     }
 
+    // With the grid's value format given, a typed tap is copied as a reopened grid shows it.
+    void copiedValuesAtFormat()
+    {
+        VerdictInput in;
+        in.fields = Fields(QStringLiteral("0.25级"), QStringLiteral("0"), QStringLiteral("6"));
+        in.fields.stopPinEnabled = false;
+        in.layout = GaugeLayout::Precision;
+        in.readings = MakeGrid(kPrecisionHeaderRows, PrecisionColumns(2),
+                               QStringLiteral("1|1|1|1|1|0|0|0.02|0|0|1|0;2|2|2|2|2|0|-0.02|0|0|0|2|0"));
+        in.format = QStringLiteral("0.0000");
+        VerdictResult result;
+        QVERIFY(DeriveVerdict(in, &result).ok);
+        QCOMPARE(result.scz2 + u' ' + result.sz3, QStringLiteral("-0.0200 不合格"));
+        QCOMPARE(result.bhgxm, QStringLiteral("轻敲位移允许:0.015MPa，实测:-0.0200MPa;\r\n"));
+    }
+
     void deriveVerdictChecks()
     {
         VerdictInput in;

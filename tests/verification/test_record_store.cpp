@@ -109,6 +109,18 @@ private slots:
         QCOMPARE(changed.isEmpty() || !computedresults::AnyStanding(now, then) ? QString() : changed, changedInput);
     }
 
+    // A value format picked from its list is an item, not a number: "0.0" and "0.0000" are two
+    // formats (both read as 0), while a typed range keeps "1.6" and "1.60" one value.
+    void pickedFormatChanged()
+    {
+        const QHash<QString, QString> then{{"scz2", "0.0"}, {"lc1", "1.6"}};
+        const QSet<QString> picked{QStringLiteral("scz2")};
+        const QStringList order{QStringLiteral("lc1"), QStringLiteral("scz2")};
+        QCOMPARE(computedresults::ChangedInput({{"scz2", "0.0000"}, {"lc1", "1.60"}}, then, order, picked), QStringLiteral("scz2"));
+        QCOMPARE(computedresults::ChangedInput({{"scz2", "0.0"}, {"lc1", "1.60"}}, then, order, picked), QString());
+        QCOMPARE(computedresults::ChangedInput({{"scz2", "0.0000"}, {"lc1", "1.6"}}, then, order), QString());
+    }
+
     // The rule every computation follows: a blank needed cell is no reading of 0, and the
     // first one met is the one named; blanks of spaces count as blank.
     void blankReadingsAreNamed()

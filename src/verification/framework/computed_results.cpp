@@ -45,10 +45,12 @@ bool AnyStanding(const Rows &now, const Rows &then)
     return false;
 }
 
-QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order)
+QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order,
+                     const QSet<QString> &picked)
 {
     for (const QString &column : order)
-        if (then.contains(column) && !SameValue(now.value(column), then.value(column)))
+        if (then.contains(column)
+            && (picked.contains(column) ? now.value(column) != then.value(column) : !SameValue(now.value(column), then.value(column))))
             return column;
     return {};
 }

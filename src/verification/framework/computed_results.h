@@ -5,6 +5,7 @@
 // compares them with what it holds at a save.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,10 @@ bool AnyStale(const Rows &now, const Rows &then);
 // Some row's results, not blank, stand as they were computed (or loaded).
 bool AnyStanding(const Rows &now, const Rows &then);
 // The first input, in the order given, whose value differs from the one the results were
-// computed (or loaded) with; empty for none.
-QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order);
+// computed (or loaded) with; empty for none. An input picked from a list (`picked`: a number
+// format "0.0", a class) is the item itself and differs by its text: "0.0" and "0.0000" are two
+// formats, not one number.
+QString ChangedInput(const QHash<QString, QString> &now, const QHash<QString, QString> &then, const QStringList &order,
+                     const QSet<QString> &picked = {});
 
 } // namespace computedresults

@@ -887,17 +887,24 @@ QWidget *VerificationEditor::computedPlace(const VerificationConfig::ComputedFie
     return fields.results.isEmpty() ? nullptr : control(fields.results.constFirst());
 }
 
-void VerificationEditor::rememberComputed(int page)
+bool VerificationEditor::rememberComputed(int page, const QString &computation)
 {
     const auto onPage = [this, page](const QWidget *place) {
         return page < 0 || (place && pageOf(place) == page);
     };
+    const auto named = [&computation](const QString &caption) { return computation.isEmpty() || caption == computation; };
+    bool any = false;
     for (const DetailTable &table : config().detailTables)
-        if (!table.computation.isEmpty() && onPage(computedPlace(table)))
+        if (!table.computation.isEmpty() && onPage(computedPlace(table)) && named(table.computation)) {
             computedFrom_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+            any = true;
+        }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields)
-        if (onPage(computedPlace(fields)))
+        if (onPage(computedPlace(fields)) && named(fields.computation)) {
             computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+            any = true;
+        }
+    return any;
 }
 
 bool VerificationEditor::ResultsComputed(const QWidget *onPage)
@@ -908,6 +915,11 @@ bool VerificationEditor::ResultsComputed(const QWidget *onPage)
     // The rows as the save will read them from the grids.
     if (config().readGrids && !config().readGrids(*this))
         return false;
+    // A computation run by its own button (an allowance beside a reading grid) makes its own
+    // results current, not the grid's beside it, which its button still has to work again.
+    if (const auto *button = qobject_cast<const QPushButton *>(onPage))
+        if (rememberComputed(index, button->text()))
+            return true;
     rememberComputed(index);
     return true;
 }
@@ -1027,6 +1039,11 @@ bool VerificationEditor::resultsCurrent()
         return refuseWith(place, QStringLiteral("%1已改动，“%2”中的结果还是改动前的结果，请先按“%3”重新计算，再保存！")
                                      .arg(field, pages_->tabText(pageOf(place)), computation));
     };
+    // A value picked from a list is compared as the item picked.
+    QSet<QString> picked;
+    for (const EditorField &field : config().fields)
+        if (field.holds == FieldHolds::Listed)
+            picked.insert(field.column);
     // A computation's own results are no input of it.
     // Inputs marked for a computation are its only ones.
     const auto check = [&](QWidget *place, const QString &computation, const ComputedRows &now, const ComputedRows &then,
@@ -1035,7 +1052,8 @@ bool VerificationEditor::resultsCurrent()
             return refuse(place, computation);
         QStringList order = marked.isEmpty() ? inputs : marked;
         order.removeIf([&own](const QString &column) { return own.contains(column); });
-        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order);
+        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order,
+                                                                     picked);
             !column.isEmpty() && computedresults::AnyStanding(now, then))
             return refuseInput(place, computation, column);
         return true;

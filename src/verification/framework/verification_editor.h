@@ -208,8 +208,9 @@ private:
     ComputedRows computedRows(const VerificationConfig::ComputedFields &fields) const;
     QWidget *computedPlace(const DetailTable &table) const;
     QWidget *computedPlace(const VerificationConfig::ComputedFields &fields) const;
-    // The readings and results shown on a page (every page for -1) are those the results belong to.
-    void rememberComputed(int page);
+    // The readings and results shown on a page (every page for -1) are those the results belong
+    // to; those of the named computation only when one is named. False when none was remembered.
+    bool rememberComputed(int page, const QString &computation = {});
     // No row holds results computed from other readings than its own; else the computation
     // is named and its page brought forward.
     bool resultsCurrent();

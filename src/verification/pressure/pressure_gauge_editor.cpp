@@ -491,6 +491,7 @@ void Tfmyljdbj::DeriveVerdict()
     input.setPoints = GridCells(gridOf(SetPoint));
     input.zdyxwc = text("zdyxwc");
     input.scz3 = text("scz3");
+    input.format = ValueFormat();
     VerdictResult result;
     const Outcome outcome = pressure::DeriveVerdict(input, &result);
     if (!outcome.ok) {

@@ -535,6 +535,13 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
                                   : CollectOrdinary(input.readings, input.layout == GaugeLayout::Duplex, a, &c);
     if (!collected.ok)
         return collected;
+    // A value copied into the results is written as the grid shows it once the record is
+    // reopened (a typed tap "1" is "1.0000" at that format), so that the results follow from
+    // the stored readings and format, whenever the grid was last drawn.
+    if (!input.format.isEmpty())
+        for (QList<Candidate> *values : {&c.zero, &c.errors, &c.hysteresis, &c.taps})
+            for (Candidate &value : *values)
+                value.text = gridtexts::ShownValue(input.format, value.text);
     QString setPointLine;
     if (Outcome o = SetPointLine(input.setPoints, f.jddj, f.lcdw, &setPointLine); !o.ok) {
         o.setPointCell = o.row >= 0;

@@ -144,6 +144,8 @@ struct VerdictInput {
     Grid setPoints;      // advs2
     QString zdyxwc;      // the record's zero-error result and value, kept when no zero point
     QString scz3;        //   has an error
+    // The value format the reading grid shows its values at; blank: values as the cells hold them.
+    QString format;
 };
 
 // The fields "获取" writes; bhgxm holds one line per failed item, each ended by "\r\n".
