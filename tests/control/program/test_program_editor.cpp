@@ -326,15 +326,8 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         rig.link.UseOwnSignalTypes();
         rig.link.BuildModelSignalTypes();
-        int voltage = 0;
-        for (const tdw &t : *rig.link.OutputTypes)
-            if (t.Name == QLatin1String("V"))
-                voltage = t.Code;
-        QVERIFY(voltage != 0);
-        const int id = ProgramStore::Save(0,
-                                          RecordRow{{"mc", "P"}, {"xh", "V"}, {"dwh", voltage}, {"fz1", 0},
-                                                    {"fz2", 0}, {"lcmin", -10}, {"lcmax", 24}},
-                                          {{"1", 0.2}, {"2", 0.2}, {"3", 0.2}});
+        const int id = savedVoltageProgram(rig.link, {{"1", 0.2}, {"2", 0.2}, {"3", 0.2}});
+        QVERIFY(id != 0);
         Tfmckscbj editor(99, id, &rig.link);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
