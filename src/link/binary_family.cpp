@@ -485,6 +485,17 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         ShowInfo(DeviceLink::NotConnectedMessage());
         return false;
     }
+    // A stop that began while this command waited (for an answer, or the operation around it
+    // between its commands) ends it: nothing more of it goes out after the stop.
+    const DeviceLink::CommandScope scope(&device);
+    const auto stopped = [&device] {
+        if (!device.binaryCommandStopped())
+            return false;
+        qCInfo(lcBinary) << "command ended by a stop of the outputs";
+        return true;
+    };
+    if (stopped())
+        return false;
     QPointer<DeviceLink> alive(&device);
     // The line failed during a wait: the command is lost with it, which is said as the loss
     // of the link, not as a calibrator that did not acknowledge.
@@ -518,7 +529,7 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         PumpDelay(binproto::kWakeWaitMs);
         if (alive)
             settleWaiting(link.WakeAcked || (packetSent && link.CommandAcked));
-        if (!alive || lineGone())
+        if (!alive || lineGone() || stopped())
             return false;
         // The acknowledgement of the packet sent last came after its wait, with the answer to
         // this wake or before it (a slow line, a USB adapter's latency): the instrument has
@@ -534,7 +545,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         PumpDelay(binproto::kAckWaitMs);
         if (alive)
             settleWaiting(link.CommandAcked);
-        if (!alive)
+        // An acknowledgement after a stop began may be the stop's own.
+        if (!alive || stopped())
             return false;
         if (link.CommandAcked)
             return !text.isEmpty();
@@ -553,6 +565,7 @@ bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value, c
     QString text;
     if (!prepareCommand(device, code, value, argA, argB, text))
         return false;
+    const DeviceLink::CommandScope scope(&device);
     QPointer<DeviceLink> alive(&device);
     for (int i = 0; i < binproto::kOnceWakes && !link.WakeAcked; ++i) {
         device.SendWake();
@@ -560,7 +573,7 @@ bool SendBinaryCommandOnce(DeviceLink &device, int code, const QString &value, c
         if (!alive)
             return false;
     }
-    return !text.isEmpty() && SendBinaryPacket(device, text);
+    return !text.isEmpty() && !device.binaryCommandStopped() && SendBinaryPacket(device, text);
 }
 
 namespace binproto {

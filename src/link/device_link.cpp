@@ -576,6 +576,23 @@ void DeviceLink::awaitAcknowledgement(bool awaiting)
     ackAwaited_ = awaiting;
 }
 
+DeviceLink::CommandScope::CommandScope(DeviceLink *device, Kind kind) : device_(device)
+{
+    if (!device)
+        return;
+    QList<int> &scopes = device->commandScopes_;
+    if (kind == Kind::Stop)
+        scopes << ++device->stops_;
+    else
+        scopes << (scopes.isEmpty() ? device->stops_ : scopes.last());
+}
+
+DeviceLink::CommandScope::~CommandScope()
+{
+    if (device_ && !device_->commandScopes_.isEmpty())
+        device_->commandScopes_.removeLast();
+}
+
 qint64 DeviceLink::binarySettlesIn() const
 {
     return packets_.settlesIn(devclock::now(), packetGapMs());

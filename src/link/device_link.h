@@ -133,6 +133,27 @@ public:
     // (-1: none wait).
     qint64 binarySettlesIn() const;
 
+    // A window that stops the calibrator's outputs (its close, "完成", a stop button) ends every
+    // binary-family command still under way before its own stop goes out: a command waiting for
+    // its acknowledgement, or an output operation waiting between its commands, sends nothing
+    // more once the stop began, since its packet would reach the calibrator after the stop. A
+    // scope marks one command or operation (scopes nest with the event loops that run them, and
+    // an inner one belongs to the operation around it); a Stop scope holds the stop's own
+    // commands, which go out, as does anything begun after it.
+    class CommandScope {
+    public:
+        enum class Kind { Command, Stop };
+        explicit CommandScope(DeviceLink *device, Kind kind = Kind::Command);
+        ~CommandScope();
+        CommandScope(const CommandScope &) = delete;
+        CommandScope &operator=(const CommandScope &) = delete;
+
+    private:
+        QPointer<DeviceLink> device_;
+    };
+    // The command or operation under way was overtaken by a stop: it sends nothing more.
+    bool binaryCommandStopped() const { return !commandScopes_.isEmpty() && commandScopes_.last() != stops_; }
+
     // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
     // A window compares it before and after its command.
     int UnacknowledgedCommands() const { return unacknowledged_; }
@@ -269,6 +290,8 @@ private:
     binproto::PacketGatherer packets_;
     bool ackAwaited_ = false;
     int unacknowledged_ = 0;
+    int stops_ = 0;              // stops begun so far
+    QList<int> commandScopes_;   // per open scope: the stops begun when its operation began
     qint64 receivedBytes_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;

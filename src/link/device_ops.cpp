@@ -180,6 +180,8 @@ void setTextSignalType(TBjb &self, int mode, const QString &pulseText, double va
 
 void setBinarySignalType(TBjb &self, int mode, double value)
 {
+    // One operation: a stop of the outputs during one of its waits ends what is left of it.
+    const DeviceLink::CommandScope operation(self.Device);
     const QString s = self.SignalCode;
     const int c = s.toInt();
     const QString m = QString::number(mode);

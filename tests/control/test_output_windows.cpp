@@ -359,20 +359,30 @@ private Q_SLOTS:
     // `01 19 1A`); 实时控制 of the 12-channel calibrator driving an analog output (2.5 V) and a
     // switch output (switches 1 and 16 on), whose closing sets each driven channel's type
     // again with nothing output (value bytes zero), after the stop of its measurement rows.
+    // The binary rows also close while the output's packet waits for its acknowledgement (the
+    // calibrator acknowledging it late, or never): nothing of that output may follow the leave
+    // command.
     void closedWhileDrivingOnOtherLines_data()
     {
         QTest::addColumn<bool>("channels");
         QTest::addColumn<int>("way");
+        QTest::addColumn<int>("ackDelayMs"); // -1: never acknowledged
         for (const bool channels : {false, true}) {
             const QByteArray name = channels ? "12通道实时控制" : "二进制实时控制";
-            QTest::newRow(name + ", close box") << channels << int(Way::CloseBox);
-            QTest::newRow(name + ", Esc") << channels << int(Way::Escape);
+            QTest::newRow(name + ", close box") << channels << int(Way::CloseBox) << 0;
+            QTest::newRow(name + ", Esc") << channels << int(Way::Escape) << 0;
+        }
+        for (const int ackDelayMs : {120, -1}) {
+            const QByteArray acks = ackDelayMs < 0 ? ", output never acknowledged" : ", output acknowledged late";
+            QTest::newRow("二进制实时控制, close box" + acks) << false << int(Way::CloseBox) << ackDelayMs;
+            QTest::newRow("二进制实时控制, Esc" + acks) << false << int(Way::Escape) << ackDelayMs;
         }
     }
     void closedWhileDrivingOnOtherLines()
     {
         QFETCH(bool, channels);
         QFETCH(int, way);
+        QFETCH(int, ackDelayMs);
         bool driven = false, closed = false;
         QPointer<QDialog> dialog;
         const auto closeWhenDriving = [&](const std::function<bool()> &driving) {
@@ -399,14 +409,19 @@ private Q_SLOTS:
                     QVERIFY(choose(window->CSC, QStringLiteral("mA无源")));
                     rig.settle(); // the type's own packet
                     typeInto(window->esc, QStringLiteral("12"));
-                    QTest::mouseClick(window->RzBitBtn1, Qt::LeftButton);
+                    if (ackDelayMs < 0)
+                        rig.sim.ackPackets = false;
+                    rig.sim.ackDelayMs = std::max(ackDelayMs, 0);
+                    // Closed once the output's packet is there, while it may still wait.
                     closeWhenDriving([&rig] { return !rig.packets(1).isEmpty(); });
+                    QTest::mouseClick(window->RzBitBtn1, Qt::LeftButton);
                 });
             });
             trigger("act_xt_sskz");
             QVERIFY(driven);
             QVERIFY(closed);
-            qktest::wait(500);
+            // Every attempt of every command over.
+            qktest::wait(2000);
             QVERIFY(!rig.sim.received.isEmpty());
             QCOMPARE(rig.sim.received.last().code, kBinaryLeaveRealtime);
             QCOMPARE(rig.sim.received.last().raw, QByteArray("\x01\x19\x1A", 3));

@@ -78,6 +78,10 @@ struct Line {
     // Calls the function at each request it receives; empty for a calibrator that reports by
     // itself and is never asked.
     std::function<QMetaObject::Connection(std::function<void()>)> onAsked;
+    // The binary family: from now on it acknowledges the PC's packets this much late (-1: never).
+    std::function<void(int)> holdAcks;
+    // The binary family: the packets of the PC it took so far.
+    std::function<QList<qksim::BinaryDevice::Packet>()> packets;
 };
 
 Line askedLine(qksim::SimCalibrator &sim)
@@ -729,6 +733,86 @@ Walk randomWalk(quint32 seed, int actions)
     };
 }
 
+enum class CloseWay { CloseBox, Escape, HandBack };
+constexpr int kBinaryOutputCode = 1;    // a binary-family output (or type) packet
+constexpr int kBinaryRemoteOffCode = 25; // the run window's last word: remote operation off
+
+// The window closed (close box, Esc, or "完成"/"提交数据" at the last step) while the output of
+// the step "下一步" showed waits for its acknowledgement, the calibrator acknowledging late or
+// never: once every attempt and every late answer is over, the last output the calibrator took
+// is the window's zero, and the last packet of all its remote operation off.
+Walk closedWhileOutputWaits(CloseWay way, int ackDelayMs)
+{
+    return [way, ackDelayMs](WalkEnv &env) {
+        QList<qksim::BinaryDevice::Packet> after;
+        // A packet of the source side (module 1, value bytes 2..5): the step's type or value,
+        // or the stop's zero.
+        const auto isOutput = [](const qksim::BinaryDevice::Packet &p) {
+            return p.code == kBinaryOutputCode && p.args.size() >= 7 && p.args.at(0) == 1;
+        };
+        const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
+            QPointer<QDialog> alive(window);
+            if (way == CloseWay::HandBack && probe.atLastStep)
+                while (probe.step() + 2 < probe.count() && alive) {
+                    const int before = probe.step();
+                    ++run.showing;
+                    QTest::mouseClick(probe.next(), Qt::LeftButton);
+                    if (alive && probe.step() == before)
+                        break;
+                }
+            qktest::wait(500);
+            const qsizetype before = env.line.packets().size();
+            env.line.holdAcks(ackDelayMs);
+            bool closing = false;
+            // The close comes as soon as the step's output packet reached the calibrator.
+            DeviceTimer looking;
+            looking.setInterval(1);
+            QObject::connect(&looking, &DeviceTimer::timeout, &looking, [&] {
+                const QList<qksim::BinaryDevice::Packet> packets = env.line.packets();
+                if (closing || !alive || packets.size() <= before || !isOutput(packets.last()))
+                    return;
+                closing = true;
+                looking.stop();
+                switch (way) {
+                case CloseWay::CloseBox:
+                    alive->windowHandle()->close();
+                    break;
+                case CloseWay::Escape: {
+                    QWidget *focus = QApplication::focusWidget();
+                    QTest::keyClick(focus && alive->isAncestorOf(focus) ? focus : alive.data(), Qt::Key_Escape);
+                    break;
+                }
+                case CloseWay::HandBack:
+                    probe.submit();
+                    break;
+                }
+            });
+            looking.start();
+            ++run.showing;
+            QTest::mouseClick(probe.next(), Qt::LeftButton);
+            if (!waitFor([&] { return closing; }, 5000))
+                run.failure = QStringLiteral("no step output went out");
+            else if (!waitFor([&] { return !alive || !alive->isVisible(); }, 5000))
+                run.failure = QStringLiteral("the window did not close");
+            // Every attempt of every command, and every late acknowledgement, over.
+            qktest::wait(3000);
+            after = env.line.packets().mid(before);
+        });
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+        QVERIFY2(run.closed, "the run window did not close");
+        QStringList seen;
+        for (const qksim::BinaryDevice::Packet &p : std::as_const(after))
+            seen << QString::fromLatin1(p.raw.toHex(' '));
+        const QString trace = seen.join(QLatin1String(" | "));
+        QVERIFY2(!after.isEmpty() && after.last().code == kBinaryRemoteOffCode, qPrintable(trace));
+        qsizetype lastOutput = -1;
+        for (qsizetype i = 0; i < after.size(); ++i)
+            if (isOutput(after.at(i)))
+                lastOutput = i;
+        QVERIFY2(lastOutput >= 0 && after.at(lastOutput).args.mid(2, 4) == QByteArray(4, '\0'), qPrintable(trace));
+    };
+}
+
 // --- the windows, each from its editor's button ------------------------------------------------
 
 using YlbsqRig = ModuleEditorRig<Tfmylbsqbj>;
@@ -760,7 +844,12 @@ Line binaryLine(qksim::BinaryDevice &sim, qksim::BinaryReadingStream &stream)
                     }
                 },
                 {},
-                {}};
+                {},
+                [&sim](int ackDelayMs) {
+                    sim.ackPackets = ackDelayMs >= 0;
+                    sim.ackDelayMs = std::max(ackDelayMs, 0);
+                },
+                [&sim] { return sim.received; }};
 }
 
 // The reading of the pressure transmitter at each step of a walk: the operator applies the
@@ -1272,6 +1361,36 @@ private Q_SLOTS:
     }
 };
 
+// The binary family's run windows closed while a step's output waits for its acknowledgement.
+class TestRunWindowClose : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theStopIsTheLastOutput_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("ackDelayMs");
+        int row = 0;
+        for (const char *window : {"检定过程 binary", "检定流程 binary"})
+            for (CloseWay way : {CloseWay::CloseBox, CloseWay::Escape, CloseWay::HandBack})
+                for (int ackDelayMs : {120, -1})
+                    if (qktest::inPart(row++))
+                    QTest::addRow("%s, %s, output %s", window,
+                                  way == CloseWay::CloseBox ? "close box"
+                                  : way == CloseWay::Escape ? "Esc"
+                                                            : "完成/提交数据",
+                                  ackDelayMs < 0 ? "never acknowledged" : "acknowledged late")
+                        << QString::fromUtf8(window) << int(way) << ackDelayMs;
+    }
+    void theStopIsTheLastOutput()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, way);
+        QFETCH(int, ackDelayMs);
+        inWindow(window, closedWhileOutputWaits(CloseWay(way), ackDelayMs));
+    }
+};
+
 class TestStepPresses : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -1315,4 +1434,5 @@ private Q_SLOTS:
 QK_TEST(TestStepPresses)
 QK_TEST(TestHeldPresses)
 QK_TEST(TestPressWalks)
+QK_TEST(TestRunWindowClose)
 #include "test_step_presses.moc"

@@ -275,7 +275,7 @@ void BinaryDevice::packetDone()
         answer(p);
         return;
     }
-    answerPc(ackByte);
+    answerPc(ackByte, ackDelayMs);
     answer(p);
 }
 

@@ -60,6 +60,7 @@ public:
     int loseEvery = 0;            // > 0: every n-th answer to the PC is not sent
     int answersLost = 0;
     quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
+    int ackDelayMs = 0;           // the acknowledgement of a packet comes this much later still
     bool ackPackets = true;       // false: still wakes, takes packets, acknowledges and does none
     bool sendNotebookEnd = true;  // false: a notebook's records come without the end packet
     int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet

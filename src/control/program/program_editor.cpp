@@ -1,6 +1,7 @@
 #include "program_editor.h"
 
 #include "binary_family.h"
+#include "device_link.h"
 #include "dblink.h"
 #include "device_clock.h"
 #include "dialog_parts.h"
@@ -266,6 +267,8 @@ void Tfmckscbj::BendClick()
     if (!runner_)
         return;
     haltRun();
+    // A step output still on its way ends here, so nothing of it follows the zero.
+    const DeviceLink::CommandScope stop(link_->Device, DeviceLink::CommandScope::Kind::Stop);
     output.setOutputValue(QStringLiteral("0"), link_->OutputModule, link_->IsMultiChannel ? fz2->text() : QString());
 }
 
@@ -483,6 +486,7 @@ void Tfmckscbj::done(int result)
     Timer1->stop();
     if (!closedOnce_ && link_->BinarySerial && output.binaryCommand && !linkCheck_.lost()) {
         closedOnce_ = true;
+        const DeviceLink::CommandScope stop(link_->Device, DeviceLink::CommandScope::Kind::Stop);
         output.binaryCommand(kRemoteOffCode);
         output.wait(kBinaryWaitMs);
     }

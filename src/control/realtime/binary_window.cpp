@@ -83,7 +83,11 @@ void Tfmsskz455::FormClose()
     detachFromDevice();
     if (open_ && device && !linkLost()) {
         QPointer<Tfmsskz455> alive(this);
-        SendBinaryCommand(*device, kBinaryLeaveRealtime);
+        {
+            // An output still on its way ends here, so nothing of it follows the leave command.
+            const DeviceLink::CommandScope stop(device, DeviceLink::CommandScope::Kind::Stop);
+            SendBinaryCommand(*device, kBinaryLeaveRealtime);
+        }
         PumpDelay(kRealtimeSwitchWaitMs);
         if (!alive)
             return;

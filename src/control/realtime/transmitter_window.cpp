@@ -2,6 +2,7 @@
 
 #include "binary_family.h"
 #include "device_clock.h"
+#include "device_link.h"
 #include "grid_items.h"
 #include "numtext.h"
 #include "publicfun.h"
@@ -335,6 +336,7 @@ void Tfmbsq::done(int result)
         if (!alive)
             return;
         if (link_.BinarySerial && link_.Device && !linkCheck_.lost()) {
+            const DeviceLink::CommandScope stop(link_.Device, DeviceLink::CommandScope::Kind::Stop);
             SendBinaryCommand(*link_.Device, kLeaveRealtime);
             PumpDelay(kLeaveWaitMs);
             if (!alive)

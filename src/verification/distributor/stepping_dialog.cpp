@@ -591,6 +591,8 @@ void Tfmsc2xh::done(int result)
     // The calibrator stops sourcing: its outputs back to zero on every family, and the binary
     // family handed back to local operation.
     if (link_->Connected && link_->Device) {
+        // A step output still on its way ends here, so nothing of it follows the stop.
+        const DeviceLink::CommandScope stop(link_->Device, DeviceLink::CommandScope::Kind::Stop);
         link_->ResetOutputModules();
         if (self && link_->BinarySerial) {
             SendBinaryCommand(*link_->Device, kRemoteOffCode, QStringLiteral("0"));

@@ -659,6 +659,8 @@ bool Tfmsc41x::prepareSignalRead(QString *module)
 void Tfmsc41x::handBack()
 {
     QPointer<Tfmsc41x> self(this);
+    // An output still on its way ends here, so nothing of it follows the stop.
+    const DeviceLink::CommandScope stop(link_->Device, DeviceLink::CommandScope::Kind::Stop);
     link_->ResetOutputModules();
     if (self && link_->BinarySerial) {
         SendBinaryCommand(*link_->Device, kPressureRemoteOffCode, QStringLiteral("0"));

@@ -406,7 +406,9 @@ void Tfmsc::outputCurrentStep()
         break; // said; nothing was sent and the step stays as it was
     case OutputOutcome::NotSent:
         run_.markOutput(false);
-        driveCheck_.reportLost();
+        // The window's close ended the output on its way (its stop goes last): no loss.
+        if (!closing_)
+            driveCheck_.reportLost();
         break;
     case OutputOutcome::NotAcknowledged:
         run_.markOutput(false);
@@ -633,6 +635,8 @@ void Tfmsc::done(int result)
     // reached the calibrator), and the binary family handed back to local operation.
     if (link_->Connected && link_->Device && !IsBlank(link_->DeviceId)) {
         QPointer<Tfmsc> self(this);
+        // A step output still on its way ends here, so nothing of it follows the stop.
+        const DeviceLink::CommandScope stop(link_->Device, DeviceLink::CommandScope::Kind::Stop);
         link_->ResetOutputModules();
         if (!self)
             return;

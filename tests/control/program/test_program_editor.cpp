@@ -309,6 +309,66 @@ private Q_SLOTS:
         editor.reject();
     }
 
+    // "终止" or the window's close comes while a step's output waits for an acknowledgement the
+    // binary calibrator never gives: once every attempt is over, the last output it took is the
+    // zero, and on a close the last packet of all is remote operation off (42).
+    void binaryStopEndsTheStepOnItsWay_data()
+    {
+        QTest::addColumn<int>("way"); // 0 终止, 1 close box, 2 Esc
+        QTest::newRow("终止") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("Esc") << 2;
+    }
+    void binaryStopEndsTheStepOnItsWay()
+    {
+        QFETCH(int, way);
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        rig.link.UseOwnSignalTypes();
+        rig.link.BuildModelSignalTypes();
+        const int id = savedVoltageProgram(rig.link, {{"1", 0.2}, {"2", 0.2}, {"3", 0.2}});
+        QVERIFY(id != 0);
+        Tfmckscbj editor(99, id, &rig.link);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // A packet of the source (module 1) and its four value bytes.
+        const auto isOutput = [](const qksim::BinaryDevice::Packet &p) {
+            return p.code == 1 && p.args.size() >= 7 && p.args.at(0) == 1;
+        };
+        const auto isZero = [](const qksim::BinaryDevice::Packet &p) { return p.args.mid(2, 4) == QByteArray(4, '\0'); };
+        rig.sim.ackPackets = false;
+        bool stopped = false;
+        qktest::whenReady(
+            [&] {
+                return !rig.sim.received.isEmpty() && isOutput(rig.sim.received.last()) && !isZero(rig.sim.received.last());
+            },
+            [&] {
+                if (way == 0)
+                    QTest::mouseClick(editor.Bend, Qt::LeftButton);
+                else if (way == 1)
+                    editor.windowHandle()->close();
+                else
+                    QTest::keyClick(&editor, Qt::Key_Escape);
+                stopped = true;
+            });
+        QTest::mouseClick(editor.Bstart, Qt::LeftButton);
+        QK_TRY_VERIFY(stopped);
+        qktest::wait(3000); // every attempt over
+        const QList<qksim::BinaryDevice::Packet> &got = rig.sim.received;
+        QStringList trace;
+        qsizetype lastOutput = -1;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            trace << QString::fromLatin1(got.at(i).raw.toHex(' '));
+            if (isOutput(got.at(i)))
+                lastOutput = i;
+        }
+        QVERIFY2(lastOutput >= 0 && isZero(got.at(lastOutput)), qPrintable(trace.join(QLatin1String(" | "))));
+        if (way != 0)
+            QVERIFY2(got.last().code == 42, qPrintable(trace.join(QLatin1String(" | "))));
+        rig.sim.ackPackets = true;
+        editor.reject();
+    }
+
     // The line breaks while a program plays: the run halts where it is and the loss is said
     // once, on the binary and the text family alike; no step counts on into the dead line
     // and closing says nothing more.

@@ -268,8 +268,8 @@ private Q_SLOTS:
     {
         BinaryRig rig;
         QVERIFY(rig.ok);
-        // The calibrator answers the wake byte late, and the window is closed meanwhile: its
-        // leave command goes out before the enter command it interrupted.
+        // The calibrator answers the wake byte late, and the window is closed meanwhile: the
+        // enter command it interrupted ends there, and nothing of it follows the leave command.
         rig.sim.wakeAnswerDelayMs = 80;
         Tfmsskz455 window(rig.link);
         DeviceTimer poll;
@@ -284,8 +284,8 @@ private Q_SLOTS:
         QList<int> codes;
         for (const auto &p : rig.sim.received)
             codes << p.code;
-        QVERIFY2(codes.size() >= 2 && codes.last() == 25, qPrintable(QString::number(codes.size())));
-        QVERIFY(codes.contains(14));
+        QVERIFY2(!codes.isEmpty() && codes.last() == 25, qPrintable(QString::number(codes.size())));
+        QVERIFY(codes.lastIndexOf(14) < codes.lastIndexOf(25));
         QVERIFY(!rig.readings.streaming());
     }
 
