@@ -129,7 +129,7 @@ void typosOfReadFieldsRefused()
     QFETCH(int, module);
     const Module &m = Modules().at(module);
     TestEnv env;
-    QStringList failures, read, unquoted;
+    QStringList failures, read;
     for (const QString &setUp : SetUpsOf(m.config)) {
         VerificationEditor editor(m.config);
         editor.show();
@@ -190,7 +190,8 @@ void typosOfReadFieldsRefused()
                     } else if (Outcome(editor, field.column, form.typo, {}) != untouched) {
                         failures << where + QStringLiteral(": computed, told: ") + told;
                     } else if (editor.focusWidget() == line || editor.focusWidget() == control) {
-                        unquoted << where + QStringLiteral(": ") + told;
+                        // Stopped at the field in words that neither name it nor quote the text.
+                        failures << where + QStringLiteral(": refused without naming or quoting: ") + told;
                     }
                     // 保存 refuses it too.
                     editor.setFieldText(field.column, form.typo);
@@ -213,11 +214,6 @@ void typosOfReadFieldsRefused()
     }
     read.removeDuplicates();
     qInfo("%s: read %s", qPrintable(m.caption), qPrintable(read.join(u' ')));
-    // A computation's own wording that refuses a field without naming it by its label or
-    // quoting the text ("量程数据请输入正确的数字！"): 保存 names and quotes it.
-    unquoted.removeDuplicates();
-    for (const QString &wording : std::as_const(unquoted))
-        qInfo("unquoted: %s", qPrintable(wording));
     for (const QString &failure : std::as_const(failures))
         qWarning("%s", qPrintable(failure));
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 typos not refused at their fields").arg(failures.size())));

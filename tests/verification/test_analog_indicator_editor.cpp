@@ -716,7 +716,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accuracyClass");
         QTest::addColumn<QStringList>("row"); // columns 3 to 6, or the message
         QTest::newRow("class 1.5") << "1.5" << QStringList{"±6", "0.20", "3", "0.80"};
-        QTest::newRow("class without digits") << "A级" << QStringList{"量程数据、精度等级请输入正确的数字！"};
+        QTest::newRow("class without digits") << "A级" << QStringList{"“精度等级”中的“A级”不是有效的数字！"};
     }
     void onOffErrors()
     {

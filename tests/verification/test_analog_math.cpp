@@ -68,8 +68,8 @@ private Q_SLOTS:
         QTest::newRow("0..400 class 1.5") << "0" << "400" << "1" << "1.5" << "±6 ±3";
         QTest::newRow("-50..50 class 1") << "-50" << "50" << "0.5" << "1" << "±1 ±0.5";
         QTest::newRow("resolution blank") << "0" << "400" << " " << "1.5" << "请输入正确的量程下限和上限、分辨力和精度等级！";
-        QTest::newRow("class with text") << "0" << "400" << "1" << "1.5级" << "量程数据、精度等级请输入正确的数字！";
-        QTest::newRow("range not a number") << "0" << "4OO" << "1" << "1.5" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class with text") << "0" << "400" << "1" << "1.5级" << "“精度等级”中的“1.5级”不是有效的数字！";
+        QTest::newRow("range not a number") << "0" << "4OO" << "1" << "1.5" << "“量程上限”中的“4OO”不是有效的数字！";
         // 400 to 0 would give ±-6 ±-3, 400 to 400 ±0 ±0.
         QTest::newRow("reversed range") << "400" << "0" << "1" << "1.5" << "请输入正确的量程信息！";
         QTest::newRow("equal limits") << "400" << "400" << "1" << "1.5" << "请输入正确的量程信息！";
@@ -307,11 +307,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "allowed error | switching | row errors", or the message
         QTest::newRow("0..400 class 1.5") << "0" << "1.5" << "199.8" << "±6 | 3 | 0.20 0.80";
         // The class field holds a number, as the other computation of the module reads it.
-        QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
-        QTest::newRow("class with a letter O") << "0" << "1.O" << "199.8" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class with its unit") << "0" << "1.5级" << "199.8" << "“精度等级”中的“1.5级”不是有效的数字！";
+        QTest::newRow("class with a letter O") << "0" << "1.O" << "199.8" << "“精度等级”中的“1.O”不是有效的数字！";
         QTest::newRow("blank reading stops") << "0" << "1.5" << ""
                                              << "设定点 200 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！";
-        QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "“精度等级”中的“A级”不是有效的数字！";
         QTest::newRow("blank range limit") << "" << "1.5" << "199.8" << "请输入正确的量程下限和上限、精度等级！";
         QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "表格中的“199,4”不是有效的数字，请改正后再计算！";
         // 800 to 400 would allow a switching difference of −3.

@@ -444,7 +444,7 @@ private slots:
         QTest::newRow("no kind") << "" << "990" << "请选择设备类型!" << true;
         QTest::newRow("no step") << "空盒气压表" << "990" << "请选择间隔点！" << false;
         QTest::newRow("no upper limit") << "空盒气压表" << "" << "请输入正确的量程下限和上限，以及量程单位" << true;
-        QTest::newRow("no number") << "空盒气压计" << "99O" << "量程数据请输入正确的数字！" << true;
+        QTest::newRow("no number") << "空盒气压计" << "99O" << "“量程上限”中的“99O”不是有效的数字！" << true;
     }
     void refusedPointsLoseNothing()
     {

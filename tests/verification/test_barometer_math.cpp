@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("850-1080") << "850" << "1080" << "850 900 950 990 1040 1080";
         // 500 + 121k = 500, 621, 742, 863, 984 → 500, 630, 750, 870, 990; lc1 is not rounded.
         QTest::newRow("500-1105") << "500" << "1105" << "500 630 750 870 990 1105";
-        QTest::newRow("no number") << "8OO" << "1060" << "! 量程数据请输入正确的数字！";
+        QTest::newRow("no number") << "8OO" << "1060" << "! “量程下限”中的“8OO”不是有效的数字！";
         // 1060 to 800 proposes no point at all (nor does 800 to 800 any but one).
         QTest::newRow("range downwards") << "1060" << "800" << "! 请输入正确的量程信息！";
         QTest::newRow("equal limits") << "800" << "800" << "! 请输入正确的量程信息！";
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(o.message, QStringLiteral("请选择准确度等级！"));
         o = DigitalErrors(QStringLiteral("0.1级"), QStringLiteral("800"), QString(), &grid, QStringLiteral("0.00"),
                           &result);
-        QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
+        QCOMPARE(o.message, QStringLiteral("请输入量程上限！"));
         QVERIFY(o.firstPage);
     }
 };
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(QPair(o.row, o.column), QPair(2, 1));
 
         o = TemperatureCoefficient(QString(), QStringLiteral("1060"), &grid, QStringLiteral("0.00"), &r);
-        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("量程数据请输入正确的数字！ lc0"));
+        QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请输入量程下限！ lc0"));
         QVERIFY(o.firstPage);
     }
 
@@ -305,7 +305,7 @@ private slots:
         QTest::newRow("no kind") << "800" << "990" << "hPa" << "" << "50" << "! 请选择设备类型!";
         QTest::newRow("no unit") << "800" << "990" << "" << "空盒气压表" << "50"
                                  << "! 请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("no number") << "800" << "99O" << "hPa" << "空盒气压表" << "50" << "! 量程数据请输入正确的数字！";
+        QTest::newRow("no number") << "800" << "99O" << "hPa" << "空盒气压表" << "50" << "! “量程上限”中的“99O”不是有效的数字！";
     }
     void pointSetting()
     {

@@ -132,9 +132,9 @@ private Q_SLOTS:
         QTest::newRow("coefficient 0.2") << "按分辨力计算" << "0.2" << "±0.5" << "";
         // The coefficient field holds a number, as 保存 reads it: text with it, or a typo, is
         // refused, never read by its digits.
-        QTest::newRow("coefficient 0.2%") << "按分辨力计算" << "0.2%" << "old" << "量程数据、分辨力请输入正确的数字！";
-        QTest::newRow("coefficient 0.O2") << "按分辨力计算" << "0.O2" << "old" << "量程数据、分辨力请输入正确的数字！";
-        QTest::newRow("coefficient without digits") << "按分辨力计算" << "%" << "old" << "量程数据、分辨力请输入正确的数字！";
+        QTest::newRow("coefficient 0.2%") << "按分辨力计算" << "0.2%" << "old" << "“最大允许误差系数”中的“0.2%”不是有效的数字！";
+        QTest::newRow("coefficient 0.O2") << "按分辨力计算" << "0.O2" << "old" << "“最大允许误差系数”中的“0.O2”不是有效的数字！";
+        QTest::newRow("coefficient without digits") << "按分辨力计算" << "%" << "old" << "“最大允许误差系数”中的“%”不是有效的数字！";
     }
     void allowedError()
     {

@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("no class") << "" << "4" << "20" << "mA" << "! 请选择准确度等级！ sfsj";
         QTest::newRow("no lc0") << "0.5级" << "" << "20" << "mA" << "! 请输入量程下限！ lc0";
         QTest::newRow("no lc1") << "0.5级" << "4" << " " << "mA" << "! 请输入量程上限！ lc1";
-        QTest::newRow("lc0 no number") << "0.5级" << "4mA" << "20" << "mA" << "! 请输入正确的量程信息！ lc0";
+        QTest::newRow("lc0 no number") << "0.5级" << "4mA" << "20" << "mA" << "! “量程下限”中的“4mA”不是有效的数字！ lc0";
     }
     void allowedError()
     {
@@ -118,7 +118,7 @@ private slots:
         // more than the five columns of a loop.
         QTest::newRow("negative lc0") << "-10" << "10" << "mA" << "! 配电器每个回路检定5个点（输入4、8、12、16、20mA），现有12个检定点，请修改检定点！";
         QTest::newRow("no unit") << "4" << "20" << "" << "! 请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("no number") << "4" << "2O" << "mA" << "! 量程数据请输入正确的数字！";
+        QTest::newRow("no number") << "4" << "2O" << "mA" << "! “量程上限”中的“2O”不是有效的数字！";
         // 20 to 4 would put 20 under the input 4 mA; 4 to 4 five equal points.
         QTest::newRow("range downwards") << "20" << "4" << "mA" << "! 请输入正确的量程信息！";
         QTest::newRow("equal ends") << "4" << "4" << "mA" << "! 请输入正确的量程信息！";
@@ -333,7 +333,7 @@ private slots:
         o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("x"), QStringLiteral("20"),
                                      QStringLiteral("mA")),
                           grid, QStringLiteral("0.000"), &v);
-        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("请输入正确的量程信息！|lc0"));
+        QCOMPARE(o.message + u'|' + o.field, QStringLiteral("“量程下限”中的“x”不是有效的数字！|lc0"));
         QVERIFY(o.firstPage);
         // A class the table does not hold is refused before anything is judged against it.
         o = DeriveVerdict(MakeFields(QStringLiteral("0.3级"), QStringLiteral("4"), QStringLiteral("20"),

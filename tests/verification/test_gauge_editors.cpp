@@ -514,7 +514,7 @@ private slots:
             rig.set("lc0", "0");
             rig.set("lc1", "1000k");
             QTest::mouseClick(part->button(TestPages::Points), Qt::LeftButton);
-            QCOMPARE(env->seam.infos, QStringList{"量程数据请输入正确的数字！"});
+            QCOMPARE(env->seam.infos, QStringList{"“量程上限”中的“1000k”不是有效的数字！"});
             QCOMPARE(rig.editor.pages()->currentIndex(), 0);
             env->seam.infos.clear();
             rig.set("lc1", "1000");

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QTest::newRow("lower blank") << "0.1级 - 10 MPa" << "请输入量程下限！ lc0";
         QTest::newRow("upper blank") << "0.1级 0 - MPa" << "请输入量程上限！ lc1";
         QTest::newRow("unit blank") << "0.1级 0 10 -" << "请选择单位！ lcdw";
-        QTest::newRow("lower no number") << "0.1级 0a 10 MPa" << "请输入正确的量程信息！ lc0";
+        QTest::newRow("lower no number") << "0.1级 0a 10 MPa" << "“量程下限”中的“0a”不是有效的数字！ lc0";
         QTest::newRow("no span") << "0.1级 5 5.0 MPa" << "请输入正确的量程信息！ lc1";
     }
     void allowedError()
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::newRow("class") << "sfsj=-" << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower") << "lc0=-" << "" << "请输入量程下限！ lc0";
         QTest::newRow("upper") << "lc1=-" << "" << "请输入量程上限！ lc1";
-        QTest::newRow("limit no number") << "lc1=2.5MPa" << "" << "请输入正确的量程信息！ lc1";
+        QTest::newRow("limit no number") << "lc1=2.5MPa" << "" << "“量程上限”中的“2.5MPa”不是有效的数字！ lc1";
         QTest::newRow("no span") << "lc1=0" << "" << "请输入正确的量程信息！ lc1";
         QTest::newRow("drift no number") << "scz9=0.0l" << "" << "零位漂移“0.0l”不是有效的数字！ scz9";
         QTest::newRow("error cell no number")
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QTest::newRow("250: fixed points outside the range") << "0 250 kPa" << false << "0 400 500 600 500 250";
         QTest::newRow("limits as typed") << "0.0 1000.0 kPa" << false << "0.0 400 500 600 800 1000.0";
         QTest::newRow("unit blank") << "0 1000 -" << false << "请输入正确的量程下限和上限，以及量程单位 lcdw";
-        QTest::newRow("limit no number") << "0 1000k kPa" << false << "量程数据请输入正确的数字！ lc1";
+        QTest::newRow("limit no number") << "0 1000k kPa" << false << "“量程上限”中的“1000k”不是有效的数字！ lc1";
     }
     void points()
     {
@@ -467,8 +467,8 @@ private Q_SLOTS:
             << high16 << "10|10.00|10.10|0.05|-0.02;12|12,1|12|0|0" << "0.03;"
             << "±0.40 | k k k ! 第2个检定点的“轻敲后的示值（升压）”中的“12,1”不是有效的数字！ @3,1";
         QTest::newRow("class blank") << "H - - 0 16 MPa" << "" << "" << "k | k k k ! 请选择准确度等级！ sfsj";
-        QTest::newRow("high lower blank") << "H - 2.5级 - 16 MPa" << "" << "" << "k | k k k ! 量程数据请输入正确的数字！ sz6";
-        QTest::newRow("low upper no number") << "L - 2.5级 0 1.6a MPa" << "" << "" << "k | k k k ! 量程数据请输入正确的数字！ lc1";
+        QTest::newRow("high lower blank") << "H - 2.5级 - 16 MPa" << "" << "" << "k | k k k ! 请输入量程下限！ sz6";
+        QTest::newRow("low upper no number") << "L - 2.5级 0 1.6a MPa" << "" << "" << "k | k k k ! “量程上限”中的“1.6a”不是有效的数字！ lc1";
         QTest::newRow("no span") << "H - 2.5级 16 16 MPa" << "" << "" << "k | k k k ! 请输入正确的量程信息！ scz0";
     }
     void errors()
@@ -496,8 +496,8 @@ private Q_SLOTS:
         QTest::newRow("ok") << "H - 2.5级 0 25 MPa" << "ok";
         QTest::newRow("high lower blank")
             << "H - 2.5级 - 25 MPa" << "请输入正确的量程下限和上限，以及量程单位 sz6 0";
-        QTest::newRow("high upper no number") << "H - 2.5级 0 25x MPa" << "量程数据请输入正确的数字！ scz0 0";
-        QTest::newRow("low lower no number") << "L - 2.5级 o 1.6 MPa" << "量程数据请输入正确的数字！ lc0 0";
+        QTest::newRow("high upper no number") << "H - 2.5级 0 25x MPa" << "“量程上限”中的“25x”不是有效的数字！ scz0 0";
+        QTest::newRow("low lower no number") << "L - 2.5级 o 1.6 MPa" << "“量程下限”中的“o”不是有效的数字！ lc0 0";
         QTest::newRow("unit blank") << "L - 2.5级 0 1.6 -" << "请输入正确的量程下限和上限，以及量程单位 lcdw 1";
     }
     void pointSetting()
@@ -578,8 +578,8 @@ private Q_SLOTS:
             << "±0.050 0.050 0.050 | k k k ! 第2个检定点的“第二次循环正行程”中的“1O”不是有效的数字！ @5,5";
         QTest::newRow("cycles not chosen") << "0 0.5级 0 10 -" << "" << "" << "k k k | k k k ! 请选择循环次数！ xszbdl";
         QTest::newRow("class blank") << "1 - 0 10 -" << "" << "" << "k k k | k k k ! 请选择准确度等级！ sfsj";
-        QTest::newRow("lower no number") << "1 0.5级 a 10 -" << "" << "" << "k k k | k k k ! 量程数据请输入正确的数字！ lc0";
-        QTest::newRow("upper blank") << "1 0.5级 0 - -" << "" << "" << "k k k | k k k ! 量程数据请输入正确的数字！ lc1";
+        QTest::newRow("lower no number") << "1 0.5级 a 10 -" << "" << "" << "k k k | k k k ! “量程下限”中的“a”不是有效的数字！ lc0";
+        QTest::newRow("upper blank") << "1 0.5级 0 - -" << "" << "" << "k k k | k k k ! 请输入量程上限！ lc1";
         QTest::newRow("no span") << "1 0.5级 10 10 -" << "" << "" << "k k k | k k k ! 请输入正确的量程信息！ lc1";
     }
     void errors()

@@ -131,9 +131,9 @@ private slots:
         QTest::addColumn<bool>("compute");
         QTest::addColumn<QString>("message");
         QTest::newRow("points, no unit") << "0.5级" << "10" << "" << false << "请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("points, limit no number") << "0.5级" << "1O" << "MPa" << false << "量程数据请输入正确的数字！";
+        QTest::newRow("points, limit no number") << "0.5级" << "1O" << "MPa" << false << "“量程上限”中的“1O”不是有效的数字！";
         QTest::newRow("compute, no class") << "" << "10" << "MPa" << true << "请选择准确度等级！";
-        QTest::newRow("compute, limit no number") << "0.5级" << "1O" << "MPa" << true << "量程数据请输入正确的数字！";
+        QTest::newRow("compute, limit no number") << "0.5级" << "1O" << "MPa" << true << "“量程上限”中的“1O”不是有效的数字！";
     }
     void refusals()
     {

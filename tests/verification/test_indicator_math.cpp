@@ -47,18 +47,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // the text, or the message
         QTest::newRow("class 0.5 on 0..400") << kByClass << "0" << "400" << "" << "" << "0.5" << "±2";
         // The class field holds a number: text with it, or a typo, is refused, never read by its digits.
-        QTest::newRow("class with text") << kByClass << "0" << "100" << "" << "" << "0.5级" << "量程数据、精度等级请输入正确的数字！";
-        QTest::newRow("class with a letter O") << kByClass << "0" << "100" << "" << "" << "0.O5" << "量程数据、精度等级请输入正确的数字！";
+        QTest::newRow("class with text") << kByClass << "0" << "100" << "" << "" << "0.5级" << "“精度等级”中的“0.5级”不是有效的数字！";
+        QTest::newRow("class with a letter O") << kByClass << "0" << "100" << "" << "" << "0.O5" << "“精度等级”中的“0.O5”不是有效的数字！";
         QTest::newRow("coefficient with a comma") << kByResolution << "0" << "400" << "0.1" << "0,2" << ""
-                                                  << "量程数据、分辨力请输入正确的数字！";
+                                                  << "“最大允许误差系数”中的“0,2”不是有效的数字！";
         QTest::newRow("resolution mode") << kByResolution << "0" << "400" << "0.1" << "0.2" << "" << "±0.9";
         QTest::newRow("no mode") << "" << "0" << "400" << "0.1" << "0.2" << "0.5" << "请选择计算方式！";
         QTest::newRow("resolution blank") << kByResolution << "0" << "400" << "" << "0.2" << ""
                                           << "请输入正确的量程下限和上限、分辨力和最大允许误差系数！";
         QTest::newRow("coefficient without digits") << kByResolution << "0" << "400" << "0.1" << "abc" << ""
-                                                    << "量程数据、分辨力请输入正确的数字！";
+                                                    << "“最大允许误差系数”中的“abc”不是有效的数字！";
         QTest::newRow("range not a number") << kByClass << "0" << "4OO" << "" << "" << "0.5"
-                                            << "量程数据、精度等级请输入正确的数字！";
+                                            << "“量程上限”中的“4OO”不是有效的数字！";
         QTest::newRow("class blank") << kByClass << "0" << "400" << "" << "" << " "
                                      << "请输入正确的量程下限和上限、精度等级！";
         // A range 400 to 0 would allow ±-2 (class 0.5) or ±-1.9 (0.5 % + 0.1); 400 to 400 ±0.

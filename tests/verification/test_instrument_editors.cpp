@@ -217,7 +217,7 @@ private slots:
         QTest::addColumn<QString>("scz2");
         QTest::addColumn<QString>("message");
         QTest::newRow("upper limit blank") << "0" << "" << "0.000" << "请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("limit not a number") << "0" << "1.6MPa" << "0.000" << "量程数据请输入正确的数字！";
+        QTest::newRow("limit not a number") << "0" << "1.6MPa" << "0.000" << "“量程上限”中的“1.6MPa”不是有效的数字！";
         QTest::newRow("no span") << "1.6" << "1.6" << "0.000" << "请输入正确的量程信息！";
         QTest::newRow("no resolution") << "0" << "1.6" << "" << "请选择分辨力!";
     }
@@ -757,7 +757,7 @@ private slots:
         QTest::addColumn<QString>("lc1");
         QTest::addColumn<QString>("message");
         QTest::newRow("lower limit blank") << "" << "10" << "请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("limit not a number") << "0" << "1O" << "量程数据请输入正确的数字！";
+        QTest::newRow("limit not a number") << "0" << "1O" << "“量程上限”中的“1O”不是有效的数字！";
         QTest::newRow("no span") << "10" << "10" << "请输入正确的量程信息！";
     }
     void setPointsRefused()

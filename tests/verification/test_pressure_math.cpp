@@ -141,8 +141,8 @@ private Q_SLOTS:
         QTest::newRow("no lc0") << o << pin << "2.5级" << " " << "1.6" << "MPa" << "请输入量程下限！ @lc0";
         QTest::newRow("no lc1") << o << pin << "2.5级" << "0" << "" << "MPa" << "请输入量程上限！ @lc1";
         QTest::newRow("no unit") << o << pin << "2.5级" << "0" << "1.6" << "" << "请选择单位！ @lcdw";
-        QTest::newRow("lc0 no number") << o << pin << "2.5级" << "O" << "1.6" << "MPa" << "请输入正确的量程信息！ @lc0";
-        QTest::newRow("lc1 no number") << o << pin << "2.5级" << "0" << "1,6" << "MPa" << "请输入正确的量程信息！ @lc1";
+        QTest::newRow("lc0 no number") << o << pin << "2.5级" << "O" << "1.6" << "MPa" << "“量程下限”中的“O”不是有效的数字！ @lc0";
+        QTest::newRow("lc1 no number") << o << pin << "2.5级" << "0" << "1,6" << "MPa" << "“量程上限”中的“1,6”不是有效的数字！ @lc1";
         QTest::newRow("no span") << o << pin << "2.5级" << "1.6" << "1.60" << "MPa" << "请输入正确的量程信息！ @lc1";
     }
     void allowedError()
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::newRow("no unit") << "二位调节" << "0" << "1.6" << ""
                                  << "请输入正确的量程下限和上限，以及量程单位 @lcdw";
         QTest::newRow("no lc0") << "二位调节" << "" << "1.6" << "MPa" << "请输入正确的量程下限和上限，以及量程单位 @lc0";
-        QTest::newRow("lc1 text") << "二位调节" << "0" << "1.6M" << "MPa" << "量程数据请输入正确的数字！ @lc1";
+        QTest::newRow("lc1 text") << "二位调节" << "0" << "1.6M" << "MPa" << "“量程上限”中的“1.6M”不是有效的数字！ @lc1";
         // Set points run up from lc0 by quarters of lc1 − lc0: 1.6 to 0 would give 1.2, 0.8, 0.4
         // as if the range were the other one, 1.6 to 1.6 three equal points.
         QTest::newRow("range downwards") << "二位调节" << "1.6" << "0" << "MPa" << "请输入正确的量程信息！ @lc1";
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(o.field, QStringLiteral("sz4"));
         QVERIFY(!o.firstPage);
         o = CheckPointSetting(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("MPa"));
-        QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
+        QCOMPARE(o.message, QStringLiteral("“量程上限”中的“x”不是有效的数字！"));
         QVERIFY(o.firstPage);
         QVERIFY(
             CheckPointSetting(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1.6"), QStringLiteral("MPa")).ok);
@@ -454,7 +454,7 @@ private Q_SLOTS:
         QTest::newRow("precision within") << precision << "0.25级" << "6" << "6|6|6|0.01||0.010|6|-0.015" << ""
                                           << "earlier e0 | -0.015 合格 | 0.010 合格 | 0.01 合格 | ";
         QTest::newRow("no span") << single << "2.5级" << "0" << passing << "" << "请输入正确的量程信息！ @lc1";
-        QTest::newRow("lc1 text") << single << "2.5级" << "1.6MPa" << passing << "" << "请输入正确的量程信息！ @lc1";
+        QTest::newRow("lc1 text") << single << "2.5级" << "1.6MPa" << passing << "" << "“量程上限”中的“1.6MPa”不是有效的数字！ @lc1";
         QTest::newRow("no class") << single << "" << "1.6" << passing << "" << "请选择准确度等级！ @sfsj";
         QTest::newRow("error text")
             << single << "2.5级" << "1.6" << "0||||||0.01|0;0.4||||||x|0" << ""

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::newRow("no output span")
             << "0 1 MPa 4 4 mA" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz5";
         QTest::newRow("output unit blank") << "0 1 MPa 4 20 -" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz6";
-        QTest::newRow("output limit with unit") << "0 1 MPa 4mA 20 mA" << "1" << "量程数据请输入正确的数字！ scz4";
+        QTest::newRow("output limit with unit") << "0 1 MPa 4mA 20 mA" << "1" << "“输出下限”中的“4mA”不是有效的数字！ scz4";
         QTest::newRow("range first") << "- 1 MPa - 20 mA" << "1" << "请输入正确的量程下限和上限，以及量程单位 lc0";
     }
     void points()
@@ -312,9 +312,9 @@ private Q_SLOTS:
         QTest::newRow("class outside the table") << "sfsj=3.0级" << "请选择准确度等级！ sfsj" << false;
         QTest::newRow("class as 1级") << "sfsj=1级" << "请选择准确度等级！ sfsj" << false;
         QTest::newRow("output unit") << "scz6=" << "请输入正确的输出量程下限和上限，以及量程单位 scz6" << true;
-        QTest::newRow("output limit") << "scz5=20mA" << "量程数据请输入正确的数字！ scz5" << true;
+        QTest::newRow("output limit") << "scz5=20mA" << "“输出上限”中的“20mA”不是有效的数字！ scz5" << true;
         QTest::newRow("no output span") << "scz5=4.0" << "请输入正确的输出量程下限和上限，以及量程单位 scz5" << true;
-        QTest::newRow("pressure range no number") << "lc1=1.O" << "量程数据请输入正确的数字！ lc1" << true;
+        QTest::newRow("pressure range no number") << "lc1=1.O" << "“量程上限”中的“1.O”不是有效的数字！ lc1" << true;
         QTest::newRow("pressure range blank") << "lc0=" << "请输入正确的量程下限和上限，以及量程单位 lc0" << true;
     }
 
@@ -404,7 +404,7 @@ private Q_SLOTS:
         };
         QCOMPARE(said("0", "1.6", "MPa", "0.000"), QStringLiteral("ok"));
         QCOMPARE(said("0", "1.6", "", ""), QStringLiteral("请输入正确的量程下限和上限，以及量程单位 lcdw"));
-        QCOMPARE(said("0", "1,6", "MPa", ""), QStringLiteral("量程数据请输入正确的数字！ lc1"));
+        QCOMPARE(said("0", "1,6", "MPa", ""), QStringLiteral("“量程上限”中的“1,6”不是有效的数字！ lc1"));
         QCOMPARE(said("1.6", "1.60", "MPa", ""), QStringLiteral("请输入正确的量程信息！ lc1"));
         QCOMPARE(said("0", "1.6", "MPa", " "), QStringLiteral("请选择分辨力! scz2"));
     }
@@ -564,7 +564,7 @@ private Q_SLOTS:
         QTest::newRow("unit") << "0 1.6 - 0.000 0.5级 0.160" << full << ""
                               << "请输入正确的量程下限和上限，以及量程单位 lcdw";
         QTest::newRow("range text") << "0 1.6MPa MPa 0.000 0.5级 0.160" << full << ""
-                                    << "量程数据请输入正确的数字！ lc1";
+                                    << "“量程上限”中的“1.6MPa”不是有效的数字！ lc1";
     }
     void refusals()
     {

@@ -362,7 +362,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("compensation");
         QTest::addColumn<QString>("message");
         QTest::newRow("range incomplete") << "" << "热电偶 K" << "0° 恒温" << "请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("range not a number") << "1OO" << "热电偶 K" << "0° 恒温" << "量程数据请输入正确的数字！";
+        QTest::newRow("range not a number") << "1OO" << "热电偶 K" << "0° 恒温" << "“量程上限”中的“1OO”不是有效的数字！";
         QTest::newRow("no graduation") << "100" << "" << "0° 恒温" << "请选择分度号!";
         QTest::newRow("no compensation") << "100" << "热电偶 K" << "" << "请选择补偿方式!";
     }

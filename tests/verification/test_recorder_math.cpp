@@ -134,8 +134,8 @@ private Q_SLOTS:
         // Against the upper limit 100: a range 600 to 100 would allow "±-2.5"; 100 to 100 none.
         QTest::newRow("reversed range") << "600" << "0.5" << "数字指示" << "是" << "请输入正确的量程信息！" << true;
         QTest::newRow("equal limits") << "100.0" << "0.5" << "数字指示" << "是" << "请输入正确的量程信息！" << true;
-        QTest::newRow("range text") << "0℃" << "0.5" << "数字指示" << "是" << "量程数据请输入正确的数字！" << true;
-        QTest::newRow("class text") << "0" << "0.5级" << "数字指示" << "是" << "精度等级请输入正确的数字！" << true;
+        QTest::newRow("range text") << "0℃" << "0.5" << "数字指示" << "是" << "“量程下限”中的“0℃”不是有效的数字！" << true;
+        QTest::newRow("class text") << "0" << "0.5级" << "数字指示" << "是" << "“精度等级”中的“0.5级”不是有效的数字！" << true;
         // No fixture row for these: the operator types the allowances.
         QTest::newRow("class not listed") << "0" << "2.5" << "数字指示" << "是" << "系统无法自动计算，请手工输入！"
                                           << false;
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(CheckPointSetting(g).message, QStringLiteral("请输入正确的量程下限和上限，以及量程单位"));
         g = f;
         g.lc1 = QStringLiteral("1OO");
-        QCOMPARE(CheckPointSetting(g).message, QStringLiteral("量程数据请输入正确的数字！"));
+        QCOMPARE(CheckPointSetting(g).message, QStringLiteral("“量程上限”中的“1OO”不是有效的数字！"));
         QCOMPARE(CheckPointSetting(g).field, QStringLiteral("lc1"));
         // Points are spread from lc0 up: a range 100 to 0, or 100 to 100, has none.
         for (const QString &lower : {QStringLiteral("100"), QStringLiteral("100.00")}) {

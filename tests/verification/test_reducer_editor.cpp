@@ -81,9 +81,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("points, blank upper limit") << "0" << "" << "2.5级" << false
                                                    << "请输入正确的量程下限和上限，以及量程单位";
-        QTest::newRow("points, limit no number") << "0" << "1.6a" << "2.5级" << false << "量程数据请输入正确的数字！";
+        QTest::newRow("points, limit no number") << "0" << "1.6a" << "2.5级" << false << "“量程上限”中的“1.6a”不是有效的数字！";
         QTest::newRow("compute, no class") << "0" << "1.6" << "" << true << "请选择准确度等级！";
-        QTest::newRow("compute, blank limit") << "" << "1.6" << "2.5级" << true << "量程数据请输入正确的数字！";
+        QTest::newRow("compute, blank limit") << "" << "1.6" << "2.5级" << true << "请输入量程下限！";
     }
     void refusals()
     {

@@ -104,7 +104,7 @@ private Q_SLOTS:
                                    << true << 0;
         QTest::newRow("lcdw blank") << "lcdw" << "" << "请输入正确的量程下限和上限，以及量程单位，输出量程上下限及单位"
                                     << true << 0;
-        QTest::newRow("yxwc text") << "yxwc" << "20mA" << "量程数据请输入正确的数字！" << true << 0;
+        QTest::newRow("yxwc text") << "yxwc" << "20mA" << "“输出量程上限”中的“20mA”不是有效的数字！" << true << 0;
         QTest::newRow("fdh blank") << "fdh" << "" << "请选择分度号!" << true << 0;
         // The temperature range runs from lc0 = 0 up; the output may run down (20 to 4 mA).
         QTest::newRow("range 0 to -100") << "lc1" << "-100" << "请输入正确的量程信息！" << true << 0;
@@ -433,7 +433,7 @@ private Q_SLOTS:
         range = Range();
         range.fbl = QStringLiteral("");
         o = ComputeErrors(range, QStringLiteral("0.00"), {}, &grid);
-        QCOMPARE(o.message, QStringLiteral("量程数据请输入正确的数字！"));
+        QCOMPARE(o.message, QStringLiteral("请输入输出量程下限！"));
         QCOMPARE(o.field, QStringLiteral("fbl"));
         QCOMPARE(grid, before);
 

@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("cycles beyond three") << "xszbdl" << "4" << "循环次数只能为1、2或3次，请重新选择！";
         QTest::newRow("no pressure span") << "lc1" << "0" << "请输入正确的量程信息！";
         QTest::newRow("output limit blank") << "scz5" << "" << "请输入正确的输出量程下限和上限，以及量程单位";
-        QTest::newRow("output limit no number") << "scz4" << "4mA" << "量程数据请输入正确的数字！";
+        QTest::newRow("output limit no number") << "scz4" << "4mA" << "“输出下限”中的“4mA”不是有效的数字！";
     }
     void pointSettingRefused()
     {

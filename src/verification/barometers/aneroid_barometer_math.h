@@ -52,7 +52,7 @@ struct CoefficientResult {
     QString fbl;  // (Δp2 − Δp1) / (t2 − t1)
 };
 
-// "温系计算": lc0 and lc1 must be numbers ("量程数据请输入正确的数字！", first page). For each of
+// "温系计算": lc0 and lc1 must be numbers ("“量程下限”中的“x”不是有效的数字！", first page). For each of
 // the two data rows Δp = 气压值 + 修正值 − 气压示值 goes into 气压差值 in the format; then sz6,
 // scz0 and fbl. Cells 1 to 4 of both rows are needed (blank or no number stops at the cell).
 // Equal temperatures write sz6 and scz0 and stop with a message, leaving the stored

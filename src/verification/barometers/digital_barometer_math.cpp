@@ -136,11 +136,10 @@ Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc
     if (Outcome o = DigitalClassTable().lookUp(sfsj, &classError); !o.ok)
         return o;
     double low = 0, high = 0;
-    const QString notNumber = QStringLiteral("量程数据请输入正确的数字！");
-    if (!ParseDecimal(lc1, &high))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc1"), true);
-    if (!ParseDecimal(lc0, &low))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("lc0"), true);
+    if (Outcome o = gridtexts::ReadFieldNumber(lc1, QStringLiteral("lc1"), QStringLiteral("量程上限"), &high, true); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadFieldNumber(lc0, QStringLiteral("lc0"), QStringLiteral("量程下限"), &low, true); !o.ok)
+        return o;
     result->fbl = QStringLiteral("±") + FormatFloat(QStringLiteral("0.0"), classError);
     result->scz0.clear();
 

@@ -51,7 +51,7 @@ struct DigitalResult {
 };
 
 // "误差计算": checks the class (blank or not in the table: "请选择准确度等级！") and the range numbers
-// ("量程数据请输入正确的数字！", first page); then, for each row with a serial number: bavg and
+// ("“量程下限”中的“x”不是有效的数字！", first page); then, for each row with a serial number: bavg and
 // qavg the means of the four readings, blank corrections written 0, the rising and falling
 // errors q − b − bc + qc averaged over the cycles (qavg1, qavg2), qhc the larger |q up − q
 // down| of the cycles, qwc the mean error of larger magnitude (qavg2 on a tie), all in the

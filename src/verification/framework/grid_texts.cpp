@@ -91,6 +91,29 @@ QString NotANumberMessage(const QString &cellName, const QString &text)
 }
 
 namespace {
+// A label as a message names it: "最大允许\n误差系数" is "最大允许误差系数".
+QString LabelWords(const QString &label)
+{
+    return label.simplified().remove(u' ');
+}
+} // namespace
+
+QString FieldNotANumberMessage(const QString &label, const QString &text)
+{
+    return NotANumberMessage(QStringLiteral("“") + LabelWords(label) + QStringLiteral("”"), text);
+}
+
+Outcome ReadFieldNumber(const QString &text, const QString &column, const QString &label, double *value,
+                        bool firstPage)
+{
+    if (IsBlank(text))
+        return Outcome::fieldFailure(QStringLiteral("请输入") + LabelWords(label) + QStringLiteral("！"), column, firstPage);
+    if (!ParseDecimal(text.trimmed(), value))
+        return Outcome::fieldFailure(FieldNotANumberMessage(label, text), column, firstPage);
+    return {};
+}
+
+namespace {
 QStringList OfferedUnits(const QuantityForm &form)
 {
     QStringList offered;
@@ -214,14 +237,13 @@ QString BadRangeMessage()
     return QStringLiteral("请输入正确的量程信息！");
 }
 
-Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
-                 double *lower, double *upper)
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, bool firstPage, double *span, double *lower, double *upper)
 {
     double a = 0, b = 0;
-    if (!ParseDecimal(range.lower, &a))
-        return Outcome::fieldFailure(notNumber, range.lowerField, firstPage);
-    if (!ParseDecimal(range.upper, &b))
-        return Outcome::fieldFailure(notNumber, range.upperField, firstPage);
+    if (Outcome o = ReadFieldNumber(range.lower, range.lowerField, range.lowerLabel, &a, firstPage); !o.ok)
+        return o;
+    if (Outcome o = ReadFieldNumber(range.upper, range.upperField, range.upperLabel, &b, firstPage); !o.ok)
+        return o;
     // Every allowance is a share of the span and every point lies on it: without one there is
     // nothing to compare against.
     const int order = CompareDecimal(b, a);
@@ -246,7 +268,7 @@ Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, 
     if (IsBlank(lcdw))
         return Outcome::fieldFailure(missing, QStringLiteral("lcdw"), true);
     double span = 0;
-    return ReadSpan({lc0, lc1}, rule, QStringLiteral("量程数据请输入正确的数字！"), true, &span, low, high);
+    return ReadSpan({lc0, lc1}, rule, true, &span, low, high);
 }
 
 Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
@@ -257,7 +279,7 @@ Outcome CheckLimitsAndSpan(const ClassRange &f, double *span)
         return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), f.firstPage);
     if (f.unitNeeded && IsBlank(f.lcdw))
         return Outcome::fieldFailure(QStringLiteral("请选择单位！"), QStringLiteral("lcdw"), f.firstPage);
-    return ReadSpan({f.lc0, f.lc1}, f.rule, BadRangeMessage(), f.firstPage, span);
+    return ReadSpan({f.lc0, f.lc1}, f.rule, f.firstPage, span);
 }
 
 std::function<QList<std::pair<int, int>>(const Grid &)> ColumnsFrom(int firstRow, const QList<int> &columns)

@@ -65,6 +65,14 @@ QString ShownValue(const QString &format, const QString &stored);
 QString NotEnteredMessage(const QString &cellName);
 QString NotANumberMessage(const QString &cellName, const QString &text);
 
+// A number field a computation reads, named by the label the editor shows it under ("量程下限",
+// blanks and line breaks aside): blank is "请输入量程下限！", other text that is no number
+// "“量程下限”中的“2O5”不是有效的数字！" as 保存 words it (FieldNotANumberMessage), each at the
+// field. *value is written when the text is a number.
+Outcome ReadFieldNumber(const QString &text, const QString &column, const QString &label, double *value,
+                        bool firstPage = false);
+QString FieldNotANumberMessage(const QString &label, const QString &text);
+
 // How a field that holds a quantity writes it (FieldHolds::Quantity): one number, led by "±"
 // where plusMinus allows it, followed by nothing or one of the units.
 struct QuantityForm {
@@ -227,20 +235,23 @@ enum class SpanRule {
     Ascending,
 };
 
-// The limits of a range and the record fields that hold them.
+// The limits of a range, the record fields that hold them and their labels.
 struct RangeFields {
     QString lower, upper;
     QString lowerField = QStringLiteral("lc0");
     QString upperField = QStringLiteral("lc1");
+    QString lowerLabel = QStringLiteral("量程下限");
+    QString upperLabel = QStringLiteral("量程上限");
 };
 
-// Both limits numbers (else `notNumber`, naming the limit) giving a span by `rule` (else
-// BadRangeMessage naming the upper limit). *span is the span; lower and upper the numbers.
-Outcome ReadSpan(const RangeFields &range, SpanRule rule, const QString &notNumber, bool firstPage, double *span,
-                 double *lower = nullptr, double *upper = nullptr);
+// Both limits numbers (else ReadFieldNumber's refusal, naming the limit and quoting its text)
+// giving a span by `rule` (else BadRangeMessage naming the upper limit). *span is the span;
+// lower and upper the numbers.
+Outcome ReadSpan(const RangeFields &range, SpanRule rule, bool firstPage, double *span, double *lower = nullptr,
+                 double *upper = nullptr);
 
 // The range checks of a point setting, each on the first page: lc0, lc1 and lcdw filled
-// ("请输入正确的量程下限和上限，以及量程单位"), lc0 and lc1 numbers ("量程数据请输入正确的数字！"),
+// ("请输入正确的量程下限和上限，以及量程单位"), lc0 and lc1 numbers (ReadSpan's refusal),
 // and a span by `rule` (BadRangeMessage naming lc1): the point dialogs propose points from the
 // lower limit up, so by default lc1 must lie above lc0.
 Outcome CheckRange(const QString &lc0, const QString &lc1, const QString &lcdw, double *low = nullptr,

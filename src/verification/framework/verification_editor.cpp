@@ -767,8 +767,9 @@ bool VerificationEditor::fieldNumbersSavable()
         const QString name = QStringLiteral("“") + fieldName(field.column) + QStringLiteral("”");
         double value = 0;
         if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
-            return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(gridtexts::NotANumberMessage(name, typed),
-                                                                     field.column));
+            return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
+                                          gridtexts::FieldNotANumberMessage(fieldName(field.column), typed),
+                                          field.column));
         if (field.holds == FieldHolds::Quantity) {
             const gridtexts::Outcome read = gridtexts::ReadQuantity(
                 typed, QuantityFormOf(field, fieldText(QStringLiteral("lcdw"))), field.column, name, QString(), &value);

@@ -56,8 +56,7 @@ Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, Generat
     double percent = 0, span = 0;
     if (Outcome o = GeneratorClassTable().lookUp(f.sfsj, &percent); !o.ok)
         return o;
-    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude,
-                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude, true, &span);
         !o.ok)
         return o;
     const QString format = ValueFormat(f.scz2);

@@ -54,7 +54,7 @@ struct GeneratorResult {
 };
 
 // "误差计算" on advs4 as shown. Checks in order: the cycle count (CheckCycleCount), class
-// ("请选择准确度等级！" for a blank class and one the table does not hold), lc0 and lc1 numbers ("量程数据请输入正确的数字！"), a span other than 0
+// ("请选择准确度等级！" for a blank class and one the table does not hold), lc0 and lc1 numbers ("“量程下限”中的“x”不是有效的数字！"), a span other than 0
 // ("请输入正确的量程信息！"), each on the first page; then the allowances into *result. Each
 // row from row 4 with a standard value m: the four cycle readings c3 … c6 are needed (a blank
 // one stops naming its cell), their mean goes to column 7; the stability readings c1, c2 are

@@ -74,8 +74,7 @@ Outcome ComputeReducerErrors(const ReducerFields &f, Grid *readings, ReducerResu
     if (Outcome o = ReducerClassTable().lookUp(f.sfsj, &percent); !o.ok)
         return o;
     if (Outcome o = gridtexts::ReadSpan({f.lower, f.upper, ReducerLowerField(f.gauge), ReducerUpperField(f.gauge)},
-                                        gridtexts::SpanRule::Magnitude, QStringLiteral("量程数据请输入正确的数字！"),
-                                        false, &span);
+                                        gridtexts::SpanRule::Magnitude, false, &span);
         !o.ok)
         return o;
     result->allowed = QStringLiteral("±") + FormatFloat(format, span * percent / 100);

@@ -46,7 +46,7 @@ QString ReducerLowerField(ReducerGauge gauge); // "sz6" or "lc0"
 QString ReducerUpperField(ReducerGauge gauge); // "scz0" or "lc1"
 
 // "检定点设定" of a gauge before its dialog: the limits and the unit filled
-// ("请输入正确的量程下限和上限，以及量程单位"), the limits numbers ("量程数据请输入正确的数字！"),
+// ("请输入正确的量程下限和上限，以及量程单位"), the limits numbers ("“量程下限”中的“x”不是有效的数字！"),
 // each naming the gauge's own field; the first page only for the unit, which stands there.
 Outcome CheckReducerPointSetting(const ReducerFields &fields);
 
@@ -59,7 +59,7 @@ struct ReducerResult {
 };
 
 // "误差计算" of a gauge on its grid as shown. Checks in order: class ("请选择准确度等级！"),
-// the limits filled and numbers ("量程数据请输入正确的数字！" naming the limit), a span other
+// the limits filled and numbers ("“量程下限”中的“x”不是有效的数字！" naming the limit), a span other
 // than 0 ("请输入正确的量程信息！"); then result->allowed = "±" + allowance. Each row from row 2
 // with a standard value S, readings A↑, A↓ and tap movements T↑, T↓ (all four needed: a blank
 // one stops naming its cell): B = (A↑ + T↑) − (A↓ + T↓), |B| into column 5; H the B of largest

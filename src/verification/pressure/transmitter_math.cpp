@@ -14,7 +14,6 @@ namespace pressure {
 namespace {
 
 const QString kOutputRangeMissing = QStringLiteral("请输入正确的输出量程下限和上限，以及量程单位");
-const QString kNotNumber = QStringLiteral("量程数据请输入正确的数字！");
 
 // "第2个检定点的“第一次正行程”".
 QString CellName(int row, int column)
@@ -43,10 +42,10 @@ Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString 
         return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
     if (IsBlank(scz6))
         return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz6"), true);
-    if (!ParseDecimal(scz4, low))
-        return Outcome::fieldFailure(kNotNumber, QStringLiteral("scz4"), true);
-    if (!ParseDecimal(scz5, high))
-        return Outcome::fieldFailure(kNotNumber, QStringLiteral("scz5"), true);
+    if (Outcome o = gridtexts::ReadFieldNumber(scz4, QStringLiteral("scz4"), QStringLiteral("输出下限"), low, true); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadFieldNumber(scz5, QStringLiteral("scz5"), QStringLiteral("输出上限"), high, true); !o.ok)
+        return o;
     // Equal limits leave no output span: every allowance would be 0 and every expected output
     // the same value. A reverse-acting transmitter (20 to 4 mA) is a range of its own: the
     // allowances take the span's magnitude.

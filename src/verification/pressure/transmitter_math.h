@@ -52,7 +52,7 @@ struct TransmitterRange {
 
 // "检定点设定" before its dialog: the cycle count (CheckCycleCount), the pressure range
 // (CheckRange: lc1 above lc0, points are proposed upwards), then the output range: blank
-// "请输入正确的输出量程下限和上限，以及量程单位", not a number "量程数据请输入正确的数字！", equal
+// "请输入正确的输出量程下限和上限，以及量程单位", not a number "“输出下限”中的“x”不是有效的数字！", equal
 // limits (no output span) the first message again, all on the first page. The output may run
 // downwards (a reverse-acting transmitter, 20 to 4 mA).
 Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &range);

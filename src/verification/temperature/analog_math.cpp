@@ -128,8 +128,8 @@ Outcome ComputeAllowedErrors(const QString &lc0Text, const QString &lc1Text, con
         !o.ok)
         return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"},
-                                            QStringLiteral("量程数据、精度等级请输入正确的数字！"), true, &lc0, &lc1, &a);
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj", u"精度等级"}, true, &lc0, &lc1,
+                                            &a);
         !o.ok)
         return o;
     out->basic = QStringLiteral("±") + GeneralNumberText(a * 0.01 * (lc1 - lc0));
@@ -530,8 +530,8 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
         !o.ok)
         return o;
     double lc0 = 0, lc1 = 0, a = 0;
-    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj"},
-                                            QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &a);
+    if (Outcome o = indicator::ReadRangeAnd(lc0Text, lc1Text, {accuracyClass, "jddj", u"精度等级"}, false, &lc0,
+                                            &lc1, &a);
         !o.ok)
         return o;
     const Outcome blank = indicator::CheckSwitchingReadings(cells);

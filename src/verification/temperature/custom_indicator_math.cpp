@@ -264,7 +264,7 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
         return Outcome::fieldFailure(QStringLiteral("请输入精度！"), QStringLiteral("jddj"));
     if (!number(accuracyClass, &c))
         return Outcome::fieldFailure(notANumber(QStringLiteral("“精度”"), accuracyClass), QStringLiteral("jddj"));
-    if (Outcome o = indicator::ReadAscendingSpan(lc0, lc1, QStringLiteral("量程数据请输入正确的数字！"), false, &low, &high);
+    if (Outcome o = indicator::ReadAscendingSpan(lc0, lc1, false, &low, &high);
         !o.ok)
         return o;
     const double allowed = gridtexts::Clean(c * 0.01 * (high - low));

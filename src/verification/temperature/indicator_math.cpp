@@ -50,13 +50,13 @@ Outcome readResolutionInputs(const QString &lc0Text, const QString &lc1Text, con
                                 QStringLiteral("请输入正确的量程下限和上限、分辨力和最大允许误差系数！"));
         !o.ok)
         return o;
-    const QString notNumber = QStringLiteral("量程数据、分辨力请输入正确的数字！");
-    for (const Input &limit : {Input{lc0Text, "lc0"}, Input{lc1Text, "lc1"}})
+    for (const Input &limit : {Input{lc0Text, "lc0", u"量程下限"}, Input{lc1Text, "lc1", u"量程上限"}})
         if (double v = 0; !IsNumber(limit.text, &v))
-            return Outcome::fieldFailure(notNumber, QString::fromLatin1(limit.column));
+            return gridtexts::ReadFieldNumber(limit.text, QString::fromLatin1(limit.column),
+                                              QString::fromUtf16(limit.label), &v);
     if (!IsNumber(resolutionText, resolution))
-        return Outcome::fieldFailure(notNumber, QStringLiteral("fbl"));
-    return ReadRangeAnd(lc0Text, lc1Text, {coefficient, "zdyxwc"}, notNumber, false, lc0, lc1, a);
+        return gridtexts::ReadFieldNumber(resolutionText, QStringLiteral("fbl"), QStringLiteral("分辨力"), resolution);
+    return ReadRangeAnd(lc0Text, lc1Text, {coefficient, "zdyxwc", u"最大允许误差系数"}, false, lc0, lc1, a);
 }
 
 } // namespace
@@ -84,23 +84,27 @@ Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing,
     return {};
 }
 
-Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, const QString &notNumber,
-                     bool firstPage, double *low, double *high, double *value)
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool firstPage, double *low,
+                     double *high, double *value)
 {
-    const Outcome span = ReadAscendingSpan(lc0, lc1, notNumber, firstPage, low, high);
-    if (!span.ok && span.message == notNumber)
-        return span;
-    if (!ParseDecimal(other.text.trimmed(), value))
-        return Outcome::fieldFailure(notNumber, QString::fromLatin1(other.column), firstPage);
-    return span;
+    const gridtexts::RangeFields range{lc0.trimmed(), lc1.trimmed()};
+    double a = 0, b = 0;
+    if (Outcome o = gridtexts::ReadFieldNumber(range.lower, range.lowerField, range.lowerLabel, &a, firstPage); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadFieldNumber(range.upper, range.upperField, range.upperLabel, &b, firstPage); !o.ok)
+        return o;
+    if (Outcome o = gridtexts::ReadFieldNumber(other.text, QString::fromLatin1(other.column),
+                                               QString::fromUtf16(other.label), value, firstPage);
+        !o.ok)
+        return o;
+    return ReadAscendingSpan(lc0, lc1, firstPage, low, high);
 }
 
-Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, const QString &notNumber, bool firstPage,
-                          double *low, double *high)
+Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, bool firstPage, double *low, double *high)
 {
     double span = 0;
-    return gridtexts::ReadSpan({lc0.trimmed(), lc1.trimmed()}, gridtexts::SpanRule::Ascending, notNumber, firstPage,
-                               &span, low, high);
+    return gridtexts::ReadSpan({lc0.trimmed(), lc1.trimmed()}, gridtexts::SpanRule::Ascending, firstPage, &span, low,
+                               high);
 }
 
 Sensor SensorOf(const QString &graduation)
@@ -178,8 +182,8 @@ Outcome ComputeAllowedError(const AllowedErrorInput &in, QString *text)
         !o.ok)
         return o;
     double accuracyClass = 0;
-    if (Outcome o = ReadRangeAnd(in.lc0, in.lc1, {in.accuracyClass, "jddj"},
-                                 QStringLiteral("量程数据、精度等级请输入正确的数字！"), false, &lc0, &lc1, &accuracyClass);
+    if (Outcome o = ReadRangeAnd(in.lc0, in.lc1, {in.accuracyClass, "jddj", u"精度等级"}, false, &lc0, &lc1,
+                                 &accuracyClass);
         !o.ok)
         return o;
     *text = QStringLiteral("±") + GeneralNumberText(accuracyClass * 0.01 * (lc1 - lc0));

@@ -47,24 +47,25 @@ Outcome TransitionReadingRefusal(const QString &text, int point, int transition,
 // The upper (0) or lower (1) switching value of set point i (1 title row; columns 1 and 2).
 Outcome SetPointReadingRefusal(const QString &text, int setPoint, int which);
 
-// A typed input of a rule and the record column it is typed into.
+// A typed input of a rule, the record column it is typed into and the label it is shown under.
 struct Input {
     QString text;
     const char *column;
+    const char16_t *label = u"";
 };
 // The first blank input is asked for with `missing`, naming its field.
 Outcome AskForBlank(std::initializer_list<Input> inputs, const QString &missing, bool firstPage = false);
 // The range of an allowance and one more number typed into `other` (a class, a coefficient),
 // each a number as its field holds it ("1.0级" or "1.O" is none): the limits first, then the
-// other, each naming its field with `notNumber`; then the span (lc1 above lc0).
-Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, const QString &notNumber,
-                     bool firstPage, double *low, double *high, double *value);
+// other, each refused at its field by gridtexts::ReadFieldNumber (named by its label, the text
+// quoted); then the span (lc1 above lc0).
+Outcome ReadRangeAnd(const QString &lc0, const QString &lc1, const Input &other, bool firstPage, double *low,
+                     double *high, double *value);
 
-// The range limits of an allowance: both numbers (else `notNumber`, naming the limit) with the
-// upper above the lower (else "请输入正确的量程信息！" naming lc1); an allowance is a share of
-// lc1 − lc0 and the points run from lc0 up. The framework's span rule, ascending.
-Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, const QString &notNumber, bool firstPage,
-                          double *low, double *high);
+// The range limits of an allowance: both numbers (else refused naming the limit and quoting
+// it) with the upper above the lower (else "请输入正确的量程信息！" naming lc1); an allowance is
+// a share of lc1 − lc0 and the points run from lc0 up. The framework's span rule, ascending.
+Outcome ReadAscendingSpan(const QString &lc0, const QString &lc1, bool firstPage, double *low, double *high);
 
 // Converts a temperature through the sensor's reference table: the value is moved by e (mV
 // or Ω) on the electrical side. e = 0 leaves the value as it is and reads no table.

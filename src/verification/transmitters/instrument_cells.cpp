@@ -11,9 +11,4 @@ QString BadNumberMessage(const QString &where, const QString &what, const QStrin
     return gridtexts::NotANumberMessage(PlaceName({where, what}), text);
 }
 
-bool FieldNumber(const QString &text, double *value)
-{
-    return !IsBlank(text) && ParseDecimal(text, value);
-}
-
 } // namespace transmitters

@@ -36,7 +36,4 @@ using gridtexts::LargerMagnitude;
 // Number format of the grid values: the record's precision (scz8), "0.00" when blank.
 using gridtexts::ValueFormat;
 
-// A record field that must be a number: the value, or false for blank and other text.
-bool FieldNumber(const QString &text, double *value);
-
 } // namespace transmitters

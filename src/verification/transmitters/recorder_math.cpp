@@ -10,7 +10,6 @@ namespace recorder {
 using transmitters::BadNumberMessage;
 using transmitters::CellReader;
 using transmitters::Clean;
-using transmitters::FieldNumber;
 using transmitters::LargerMagnitude;
 using transmitters::SetCell;
 
@@ -64,12 +63,13 @@ Outcome ComputeRecorderAllowances(const AllowanceFields &f, const QList<Allowanc
     // Every allowance is a share of lc1 − lc0: a range whose upper limit is not above its lower
     // one would give allowances of 0 or "±-3".
     double span = 0, accuracyClass = 0;
-    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending,
-                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending, true, &span);
         !o.ok)
         return o;
-    if (!ParseDecimal(f.jddj, &accuracyClass))
-        return Outcome::fieldFailure(QStringLiteral("精度等级请输入正确的数字！"), QStringLiteral("jddj"), true);
+    if (Outcome o = gridtexts::ReadFieldNumber(f.jddj, QStringLiteral("jddj"), QStringLiteral("精度等级"), &accuracyClass,
+                                               true);
+        !o.ok)
+        return o;
     // The table is keyed by the texts as typed: class "1" is not the row of "1.0".
     const AllowanceRow *found = nullptr;
     for (const AllowanceRow &row : table)
@@ -106,8 +106,7 @@ Outcome CheckPointSetting(const RangeFields &f)
                                          QString::fromLatin1(name), true);
     // The points are spread from lc0 up to lc1.
     double span = 0;
-    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending,
-                                        QStringLiteral("量程数据请输入正确的数字！"), true, &span);
+    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Ascending, true, &span);
         !o.ok)
         return o;
     if (IsBlank(f.fdh))

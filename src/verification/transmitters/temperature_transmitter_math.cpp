@@ -10,13 +10,29 @@ namespace transmitter {
 
 using transmitters::CellReader;
 using transmitters::Clean;
-using transmitters::FieldNumber;
 using transmitters::SetCell;
 
 namespace {
 
 const QString kMilliampere = QStringLiteral("mA");
-const QString kRangeNotNumber = QStringLiteral("量程数据请输入正确的数字！");
+// The number fields of the ranges, in the order they are read, with their labels.
+struct RangeField {
+    const char *column;
+    const char16_t *label;
+};
+const RangeField kRangeFields[4] = {
+    {"lc0", u"量程下限"}, {"lc1", u"量程上限"}, {"fbl", u"输出量程下限"}, {"yxwc", u"输出量程上限"}};
+
+// The four limits as numbers, each refused at its field, named and quoted.
+Outcome ReadRangeNumbers(const QString (&texts)[4], double *(&values)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        if (Outcome o = gridtexts::ReadFieldNumber(texts[i], QString::fromLatin1(kRangeFields[i].column),
+                                                   QString::fromUtf16(kRangeFields[i].label), values[i], true);
+            !o.ok)
+            return o;
+    return {};
+}
 const QString kUp = QStringLiteral("上行程");
 const QString kDown = QStringLiteral("下行程");
 
@@ -36,7 +52,7 @@ QString PointText(const QString &bzz, const QString &mask)
 Outcome CheckInputSpan(const QString &lc0, const QString &lc1)
 {
     double span = 0;
-    return gridtexts::ReadSpan({lc0, lc1}, gridtexts::SpanRule::Ascending, kRangeNotNumber, true, &span);
+    return gridtexts::ReadSpan({lc0, lc1}, gridtexts::SpanRule::Ascending, true, &span);
 }
 
 // Where reading i (0-5) of a point column lies, as the grid names it ("被校点 100 的“第一次 上行程”").
@@ -85,13 +101,10 @@ Outcome CheckPointSetting(const PointFields &f, int *pointCount)
             return Outcome::fieldFailure(
                 QStringLiteral("请输入正确的量程下限和上限，以及量程单位，输出量程上下限及单位"),
                 QString::fromLatin1(name), true);
-    const std::pair<const QString &, const char *> numbers[] = {
-        {f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.fbl, "fbl"}, {f.yxwc, "yxwc"}};
-    for (const auto &[text, name] : numbers) {
-        double value = 0;
-        if (!ParseDecimal(text, &value))
-            return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(name), true);
-    }
+    double numbers[4] = {};
+    double *values[4] = {&numbers[0], &numbers[1], &numbers[2], &numbers[3]};
+    if (Outcome o = ReadRangeNumbers({f.lc0, f.lc1, f.fbl, f.yxwc}, values); !o.ok)
+        return o;
     if (Outcome o = CheckInputSpan(f.lc0, f.lc1); !o.ok)
         return o;
     if (IsBlank(f.fdh))
@@ -111,9 +124,9 @@ Outcome SetPoints(const PointFields &fields, const QList<double> &points, const 
             QStringLiteral("记录最多容纳%1个检定点，现有%2个，请删除多余的检定点！").arg(kMaxPoints).arg(points.size()),
             QString());
     double lc0 = 0, lc1 = 0, low = 0, high = 0;
-    if (!FieldNumber(fields.lc0, &lc0) || !FieldNumber(fields.lc1, &lc1) || !FieldNumber(fields.fbl, &low)
-        || !FieldNumber(fields.yxwc, &high))
-        return Outcome::fieldFailure(kRangeNotNumber, QStringLiteral("lc0"), true);
+    double *values[4] = {&lc0, &lc1, &low, &high};
+    if (Outcome o = ReadRangeNumbers({fields.lc0, fields.lc1, fields.fbl, fields.yxwc}, values); !o.ok)
+        return o;
     const bool mapped = MappingApplies(low, high);
     if (mapped && SameDecimal(lc0, lc1))
         return Outcome::fieldFailure(QStringLiteral("量程下限和上限相等，无法计算理论输出值！"), QStringLiteral("lc1"),
@@ -235,12 +248,9 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, const Ref
                       Grid *grid)
 {
     double lc0 = 0, lc1 = 0, low = 0, high = 0;
-    const std::pair<const QString &, double *> fields[] = {
-        {range.lc0, &lc0}, {range.lc1, &lc1}, {range.fbl, &low}, {range.yxwc, &high}};
-    const char *names[] = {"lc0", "lc1", "fbl", "yxwc"};
-    for (int i = 0; i < 4; ++i)
-        if (!FieldNumber(fields[i].first, fields[i].second))
-            return Outcome::fieldFailure(kRangeNotNumber, QString::fromLatin1(names[i]), true);
+    double *values[4] = {&lc0, &lc1, &low, &high};
+    if (Outcome o = ReadRangeNumbers({range.lc0, range.lc1, range.fbl, range.yxwc}, values); !o.ok)
+        return o;
     if (Outcome o = CheckInputSpan(range.lc0, range.lc1); !o.ok)
         return o;
     if (SameDecimal(low, high))
