@@ -82,6 +82,22 @@ inline QStringList SetUps(VerificationEditor &editor)
     return choices.isEmpty() ? QStringList{QString()} : choices;
 }
 
+// Every reading table of the record holding three rows of "1" (readings and results alike),
+// then the module's own set-up after a load, as a technician's first typing leaves them.
+inline void FillReadingTables(VerificationEditor &editor)
+{
+    for (const DetailTable &table : editor.config().detailTables) {
+        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
+        if (!rows)
+            continue;
+        rows->clearRows();
+        for (int r = 0; r < 3; ++r)
+            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
+    }
+    if (editor.config().afterLoad)
+        editor.config().afterLoad(editor);
+}
+
 // A field the operator types into: a line or an editable list, enabled, on a page the method
 // shows (or the title panel above the pages).
 inline QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)

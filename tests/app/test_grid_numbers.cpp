@@ -52,18 +52,7 @@ void Prepare(VerificationEditor &editor, const QString &setUp)
     if (!setUp.isEmpty())
         if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
             box->setCurrentText(setUp);
-    for (const DetailTable &table : editor.config().detailTables) {
-        if (table.deleteOnly)
-            continue;
-        MemoryTable *rows = editor.memoryTable(table.memoryName);
-        if (!rows)
-            continue;
-        rows->clearRows();
-        for (int r = 0; r < 3; ++r)
-            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
-    }
-    if (editor.config().afterLoad)
-        editor.config().afterLoad(editor);
+    FillReadingTables(editor);
 }
 
 bool GridShown(VerificationEditor &editor, QTableWidget *grid)

@@ -33,16 +33,7 @@ void Prepare(VerificationEditor &editor, const QString &setUp)
     for (const char *column : {"lc0", "lc1"})
         if (editor.control(QLatin1String(column)) && IsBlank(editor.fieldText(QLatin1String(column))))
             editor.setFieldText(QLatin1String(column), QLatin1String(column) == QLatin1String("lc0") ? "0" : "100");
-    for (const DetailTable &table : editor.config().detailTables) {
-        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
-        if (!rows)
-            continue;
-        rows->clearRows();
-        for (int r = 0; r < 3; ++r)
-            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
-    }
-    if (editor.config().afterLoad)
-        editor.config().afterLoad(editor);
+    FillReadingTables(editor);
 }
 
 // The buttons of the record's shown pages that are not the editor's own (保存, 取消, 设计, the
