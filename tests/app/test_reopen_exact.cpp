@@ -61,18 +61,6 @@ QList<QPushButton *> ButtonsCaptioned(VerificationEditor &editor, const QString 
     return out;
 }
 
-// A cell the operator types into: editable, shown, not under a merged block.
-bool Typed(const QTableWidget *grid, int row, int column)
-{
-    if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
-        return false;
-    const QRect place = grid->visualRect(grid->model()->index(row, column));
-    if (place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)))
-        return false;
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item && (item->flags() & Qt::ItemIsEditable);
-}
-
 bool IsNumber(const QString &text)
 {
     double value = 0;
@@ -207,7 +195,7 @@ int SavedFineRecord(const Module &m, const QString &setUp, TestEnv &env, DialogA
         for (int row = 0; row < grid->rowCount(); ++row)
             for (int column = 0; column < grid->columnCount(); ++column) {
                 const QString was = GridText(grid, row, column);
-                if (!Typed(grid, row, column) || !IsNumber(was) || Renumbered(m.action, grid, column))
+                if (!CellTyped(grid, row, column) || !IsNumber(was) || Renumbered(m.action, grid, column))
                     continue;
                 const QString text = other(was);
                 typeCell(grid, row, column, text);
