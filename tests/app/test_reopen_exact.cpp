@@ -1,8 +1,9 @@
 // A stored record opened again (修改) or copied holds exactly what the database holds: every
-// module from the menu, every method or device type, with readings and number fields typed finer
-// than the value format ("1.00007" where it is "0.00") and coarser ("1.2" where it is "0.000"),
-// computed and saved. The reopened editor shows every field and cell as it was saved, a 保存 right
-// away stores the record unchanged, and a copy saved right away stores the same readings.
+// module from the menu, every method or device type, its points set (检定点设定), with readings
+// and number fields typed finer than the value format ("1.00007" where it is "0.00") and coarser
+// ("1.2" where it is "0.000"), computed and saved. The reopened editor shows every typed text as
+// typed, a 保存 right away stores the record unchanged, and a copy saved right away stores the
+// same readings and results.
 #include "grid_items.h"
 #include "menu_editors.h"
 #include "numtext.h"
