@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -111,6 +112,19 @@ inline QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
     if (page < 0)
         return control->isVisibleTo(&editor) ? line : nullptr;
     return editor.pages()->isTabVisible(page) && control->isVisibleTo(editor.pages()->widget(page)) ? line : nullptr;
+}
+
+// A cell the operator can type into: editable, shown, and not hidden under a merged block
+// (which the operator reaches through its first cell only).
+inline bool CellTyped(const QTableWidget *grid, int row, int column)
+{
+    if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
+        return false;
+    const QRect place = grid->visualRect(grid->model()->index(row, column));
+    if (place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)))
+        return false;
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? bool(item->flags() & Qt::ItemIsEditable) : true;
 }
 
 inline void TypeInto(QLineEdit *line, const QString &text)

@@ -533,7 +533,6 @@ const QHash<QString, QString> &openFindings()
         {QStringLiteral("act_ec_yljd"), QStringLiteral("set-point results differ from those of the readings as a reopen draws them")},
         {QStringLiteral("act_er_khqyb"), QStringLiteral("the temperature coefficient saved beside other readings")},
         {QStringLiteral("act_ec_wdmn"), QStringLiteral("errors saved beside other readings")},
-        {QStringLiteral("act_ec_qyj"), QStringLiteral("results saved at an earlier value format")},
         {QStringLiteral("act_dz_jly"), QStringLiteral("results saved beside points set again")},
         // Not a fault of the module: the walk can type an error into a row no computation has
         // reached yet (a result typed by hand is the operator's and is kept), which the

@@ -347,8 +347,6 @@ void TypeCell(QTableWidget *grid, int row, int column, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A cell the operator can type into: editable, shown, and not hidden under a merged block
-// (which the operator reaches through its first cell only).
 // The title of a grid row as the operator reads it at its left (a grid laid out by rows), up to
 // its unit: the nearest cell to the left that the operator does not type into.
 QString RowTitle(const QTableWidget *grid, int row, int column)
@@ -359,17 +357,6 @@ QString RowTitle(const QTableWidget *grid, int row, int column)
             return Squeezed(item->text()).section(u'/', 0, 0);
     }
     return QString();
-}
-
-bool CellTyped(const QTableWidget *grid, int row, int column)
-{
-    if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
-        return false;
-    const QRect place = grid->visualRect(grid->model()->index(row, column));
-    if (place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)))
-        return false;
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? bool(item->flags() & Qt::ItemIsEditable) : true;
 }
 
 bool Refused(VerificationEditor &editor, TestEnv &env, QStringList *why)

@@ -206,12 +206,22 @@ private slots:
         QTest::newRow("stroke not taken") << "0.00" << "—" << "—";
         QTest::newRow("typed word") << "0.00" << "12,1" << "12,1";
         QTest::newRow("result") << "0.00" << "合格" << "合格";
+        QTest::newRow("finer than the format") << "0.00" << "1.257" << "1.26";
+        QTest::newRow("coarser than the format") << "0.000" << "1.2" << "1.200";
     }
     void shownValues()
     {
         QFETCH(QString, format);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
+        QCOMPARE(gridtexts::ShownValue(format, stored), shown);
+        // A stored record being loaded is drawn as stored: blank stays blank, the rest untouched.
+        {
+            const gridtexts::DrawnAsStored asStored;
+            QVERIFY(gridtexts::DrawingAsStored());
+            QCOMPARE(gridtexts::ShownValue(format, stored), stored.trimmed().isEmpty() ? QString() : stored);
+        }
+        QVERIFY(!gridtexts::DrawingAsStored());
         QCOMPARE(gridtexts::ShownValue(format, stored), shown);
     }
 

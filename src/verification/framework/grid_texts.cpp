@@ -70,10 +70,32 @@ QString FormatValue(const QString &format, double value)
     return IsBlank(format) ? GeneralNumberText(Clean(value)) : FormatFloat(format.trimmed(), value);
 }
 
+namespace {
+// Loads run on the GUI thread only; a count, since a load may draw through nested helpers.
+int drawingAsStored = 0;
+} // namespace
+
+DrawnAsStored::DrawnAsStored()
+{
+    ++drawingAsStored;
+}
+
+DrawnAsStored::~DrawnAsStored()
+{
+    --drawingAsStored;
+}
+
+bool DrawingAsStored()
+{
+    return drawingAsStored > 0;
+}
+
 QString ShownValue(const QString &format, const QString &stored)
 {
     if (IsBlank(stored))
         return QString();
+    if (drawingAsStored > 0)
+        return stored;
     double value = 0;
     if (!ParseDecimal(stored.trimmed(), &value))
         return stored;

@@ -59,6 +59,22 @@ QString FormatValue(const QString &format, double value);
 // visible and is never turned into a number the mask makes up.
 QString ShownValue(const QString &format, const QString &stored);
 
+// While one lives (a stored record being loaded or copied), ShownValue draws every value exactly
+// as stored: a reading typed finer than the format ("1.257" at "0.00") is shown, read by the
+// computations and saved again as the database holds it, never rounded by the drawing. The
+// format applies where a value is written fresh: points set, results computed, a format changed
+// by the operator.
+class DrawnAsStored {
+public:
+    DrawnAsStored();
+    ~DrawnAsStored();
+    DrawnAsStored(const DrawnAsStored &) = delete;
+    DrawnAsStored &operator=(const DrawnAsStored &) = delete;
+};
+// True while a DrawnAsStored lives: a grid that works a figure out as it draws (a required
+// accuracy from its point) draws the stored figure instead, when there is one.
+bool DrawingAsStored();
+
 // The messages of a needed cell that is blank, or holds text that is no number, after the
 // words that name the cell ("第2个检定点的“正行程”"); every family's computations use these
 // two wordings.

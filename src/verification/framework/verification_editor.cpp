@@ -8,6 +8,7 @@
 #include "report_fields.h"
 #include "calibrator_state.h"
 #include "computed_results.h"
+#include "grid_texts.h"
 #include "test_pages.h"
 #include "verification_hooks.h"
 
@@ -592,10 +593,16 @@ bool VerificationEditor::LoadRecord()
     }
     standardsGrid_->setModel(record_.standards.get());
     record_.standards->setReportLead([this] { return singleStandard(); });
-    applyGraduationList();
-    fillControls();
-    if (config().afterLoad)
-        config().afterLoad(*this);
+    {
+        // A stored record (opened or copied) is drawn as the database holds it.
+        std::optional<gridtexts::DrawnAsStored> asStored;
+        if (RecordId > 0)
+            asStored.emplace();
+        applyGraduationList();
+        fillControls();
+        if (config().afterLoad)
+            config().afterLoad(*this);
+    }
     // The results a record is loaded with belong to the readings beside them.
     computedFrom_.clear();
     rememberComputed(-1);

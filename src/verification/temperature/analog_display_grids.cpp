@@ -20,11 +20,10 @@ const QString kWdmnDash = QStringLiteral("-");
 const QString kDecimal3 = QStringLiteral("0.000");
 
 // An error cell shows a plain number in the value format and any other text (the two-line
-// error of the computation) as it stands.
+// error of the computation) as it stands; a stored record as stored.
 QString ErrorCellText(const QString &format, const QString &text)
 {
-    double value = 0;
-    return ParseDecimal(text.trimmed(), &value) ? FormatNumberText(format, text) : text;
+    return gridtexts::ShownValue(format, text);
 }
 
 // A cell merged over rows × columns.

@@ -132,7 +132,8 @@ void RenderNominalGrid(QTableWidget *grid, QList<NominalRow> rows, const QString
         NominalRow &row = rows[k];
         const int u = kNominalTitleRows + 2 * k;
         double point = 0;
-        if (ParseDecimal(row.jdd.trimmed(), &point))
+        // The required accuracy follows the point as drawn; a stored record shows the one it holds.
+        if (ParseDecimal(row.jdd.trimmed(), &point) && !(gridtexts::DrawingAsStored() && !IsBlank(row.dlz)))
             row.dlz = RequiredAccuracyText(point, format);
         const auto number = [&format](const QString &text) { return gridtexts::ShownValue(format, text); };
         SetGridText(grid, u, 0, row.bz);

@@ -281,8 +281,9 @@ void Tfmcusjlybj::RenderGrid()
             GridItem(grid, r, 0)->setData(kRecorderColumnRole, column);
         SetGridText(grid, r, 1, number(v("jdd")), true);
         double point = 0;
-        SetGridText(grid, r, 2, ParseDecimal(v("jdd").trimmed(), &point) ? custom::RequiredAccuracyText(point, format)
-                                                                            : v("dlz"));
+        // The required accuracy follows the point as drawn; a stored record shows the one it holds.
+        const bool derived = ParseDecimal(v("jdd").trimmed(), &point) && !(gridtexts::DrawingAsStored() && !IsBlank(v("dlz")));
+        SetGridText(grid, r, 2, derived ? custom::RequiredAccuracyText(point, format) : v("dlz"));
         for (int k = 0; k < 4; ++k)
             SetGridText(grid, r, 3 + k, number(table.value(i, kRecorderReadings[k])));
         SetGridText(grid, r, 7, number(v("tz1")));

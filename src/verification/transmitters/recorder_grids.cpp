@@ -55,7 +55,7 @@ void RenderPart(QTableWidget *grid, Part part, const QList<RecorderPoint> &rows,
         const RecorderPoint &p = rows[k];
         const int r = BlockRow(part, k);
         const auto shown = [&](const QString &text) { return indication ? gridtexts::ShownValue(format, text) : text; };
-        SetGridText(grid, r, 1, indication ? FormatNumberText(format, p.bzz) : p.bzz, true);
+        SetGridText(grid, r, 1, indication ? gridtexts::ShownValue(format, p.bzz) : p.bzz, true);
         grid->setSpan(r, 1, kBlockRows, 1);
         SetGridText(grid, r, 2, indication ? gridtexts::ShownValue(QStringLiteral("0.000"), p.dlz) : p.dlz);
         const QString up[3] = {p.xz11, p.xz21, p.xz31};
