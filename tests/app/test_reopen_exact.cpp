@@ -1,8 +1,9 @@
 // A stored record opened again (修改) or copied holds exactly what the database holds: every
 // module from the menu, every method or device type, its points set (检定点设定), with readings
 // and number fields typed finer than the value format ("1.00007" where it is "0.00") and coarser
-// ("1.2" where it is "0.000"), computed and saved. The reopened editor shows every typed text as
-// typed, a 保存 right away stores the record unchanged, and a copy saved right away stores the
+// ("1.2" where it is "0.000"), computed and saved. The reopened editor shows every typed value
+// with every digit typed (a coarser one may be padded to the format, the same number; none is
+// rounded), a 保存 right away stores the same values, and a copy saved right away stores the
 // same readings and results.
 #include "grid_items.h"
 #include "menu_editors.h"
@@ -98,11 +99,19 @@ QHash<QString, QString> Shown(VerificationEditor &editor)
     return out;
 }
 
+// A text as a value: a number by its value (the format pads "1.2" to "1.200", the same number;
+// rounding "1.00007" to "1.00" is another), any other text as it stands.
+QString AsValue(const QString &text)
+{
+    double value = 0;
+    return !text.trimmed().isEmpty() && ParseDecimal(text.trimmed(), &value) ? QString::number(value, 'g', 17) : text;
+}
+
 QStringList Differences(const QHash<QString, QString> &before, const QHash<QString, QString> &after)
 {
     QStringList out;
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-        if (after.value(it.key()) != it.value())
+        if (AsValue(after.value(it.key())) != AsValue(it.value()))
             out << it.key() + QStringLiteral(": “") + it.value() + QStringLiteral("” → “") + after.value(it.key()) + u'”';
     out.sort();
     return out;
@@ -125,7 +134,7 @@ QStringList Stored(const VerificationConfig &config, int id, bool master)
             QStringList row;
             for (int i = 0; i < q.record().count(); ++i)
                 if (table == QLatin1String("szwd") || !ties.contains(q.record().fieldName(i)))
-                    row << q.record().fieldName(i) + u'=' + q.value(i).toString();
+                    row << q.record().fieldName(i) + u'=' + AsValue(q.value(i).toString());
             out << table + u' ' + row.join(u' ');
         }
     };

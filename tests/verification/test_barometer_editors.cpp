@@ -343,14 +343,13 @@ private slots:
         QCOMPARE(Scalar("select fbl||'/'||scz0||'/'||sz6||'/'||lc||'/'||djlx from szwd where id=?", {id}).toString(),
                  QString("±0.2/0.10/0.03/(800～1060)hPa/数字式气压计"));
 
-        // Reopened: the rows in their order, each value as stored; another report format redraws
-        // them.
+        // Reopened: the rows in their order; another report format redraws them.
         {
             QyjRig rig(config, id, 1);
             QTableWidget *grid = rig.part->readingGrid();
             QCOMPARE(grid->rowCount(), 5);
-            QCOMPARE(rowTexts(grid, 3, {0, 1, 13, 19}), QString("1 1000.0 0.40 800.00"));
-            QCOMPARE(rowTexts(grid, 4, {0, 1, 17}), QString("2 860 0.05"));
+            QCOMPARE(rowTexts(grid, 3, {0, 1, 13, 19}), QString("1 1000.00 0.40 800.00"));
+            QCOMPARE(rowTexts(grid, 4, {0, 1, 17}), QString("2 860.00 0.05"));
             rig.set("scz2", "0.000");
             QCOMPARE(rowTexts(grid, 3, {9, 13, 19}), QString("1000.100 0.400 800.000"));
 
@@ -586,8 +585,8 @@ private slots:
         {
             KhqybRig rig(config, id, 1);
             QTableWidget *grid = rig.part->indicationGrid();
-            QCOMPARE(rowTexts(grid, 3, {0, 1, 4, 7}), QString("900.00 0.1 901 0.60")); // as stored
-            QCOMPARE(cellText(rig.part->coefficientGrid(), 3, 3), QString("-10"));
+            QCOMPARE(rowTexts(grid, 3, {0, 1, 4, 7}), QString("900.00 0.10 901.00 0.60"));
+            QCOMPARE(cellText(rig.part->coefficientGrid(), 3, 3), QString("-10.00"));
 
             // The record read back: the temperature rows from row 16, the points from row 22.
             XlsxTemplate record;
@@ -619,7 +618,7 @@ private slots:
             QCOMPARE(env->seam.questions.size(), 1);
             // A new step sets no points and leaves the typed readings on screen.
             rig.part->intervalBox()->setCurrentText("30");
-            QCOMPARE(cellText(grid, 3, 4), QString("901")); // as the record holds it
+            QCOMPARE(cellText(grid, 3, 4), QString("901.00"));
             QVERIFY(env->seam.infos.isEmpty());
             env->seam.answers.enqueue(true);
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Points), Qt::LeftButton);

@@ -282,13 +282,12 @@ private slots:
         QCOMPARE(Scalar("select lc||'/'||sz6||'/'||fbl||'/'||scz4||'/'||scz3||'/'||sz5 from szwd where id=?", {id}).toString(),
                  QString("(0～10)MPa/-0.030/0.040/0.030/±0.0500/0.004"));
 
-        // Reopened: the grids as saved, each value as stored (a reading typed coarser than the
-        // format is not padded).
+        // Reopened: the grids as saved, in the record's format.
         {
             BzylfsqRig rig(config, id, 1);
             QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::Indication), 5, 7), QString("2.505"));
             QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::Stability), 4, 9), QString("0.004"));
-            QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::RiseFall), 3, 1), QString("5.02"));
+            QCOMPARE(cellText(rig.part->grid(Tfmbzylfsqbj::RiseFall), 3, 1), QString("5.020"));
             QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5级 "));
 
             // The shipped record: advs4 from row 16, advs2 from row 35, advs3 from row 45.
@@ -300,7 +299,7 @@ private slots:
             QCOMPARE(record.cellText(7, 18), QString("5.008"));
             QCOMPARE(record.cellText(1, 20), QString("10.020"));
             QCOMPARE(record.cellText(9, 35), QString("0.004"));
-            QCOMPARE(record.cellText(5, 45), QString("0.02")); // as stored
+            QCOMPARE(record.cellText(5, 45), QString("0.020"));
             QCOMPARE(record.cellText(4, 26), QString("-0.030"));
             QCOMPARE(record.cellText(1, 26), QString("±0.0500"));
             QCOMPARE(record.cellText(8, 27), QString("0.001"));
@@ -316,7 +315,7 @@ private slots:
             Tfmbzylfsqbj *part = Tfmbzylfsqbj::of(editor);
             QCOMPARE(editor.fieldText("yjwj"), QString("《JJG 1107-2015 自动标准压力发生器》"));
             QCOMPARE(cellText(part->grid(Tfmbzylfsqbj::Indication), 8, 0), QString("10.000"));
-            QCOMPARE(cellText(part->grid(Tfmbzylfsqbj::Stability), 4, 0), QString("5")); // as stored
+            QCOMPARE(cellText(part->grid(Tfmbzylfsqbj::Stability), 4, 0), QString("5.000"));
             QVERIFY(cellText(part->grid(Tfmbzylfsqbj::RiseFall), 3, 0).isEmpty());
         });
         QVERIFY(copy > 0 && copy != id);

@@ -195,31 +195,32 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("number") << "0.000" << "1.25" << "1.250";
-        QTest::newRow("rounded half away") << "0.0" << "-0.25" << "-0.3";
-        QTest::newRow("with blanks around") << "0.00" << " 2 " << "2.00";
-        QTest::newRow("blank format") << "" << "2.500" << "2.5";
-        QTest::newRow("blank format, binary noise") << " " << "0.30000000000000004" << "0.3";
-        QTest::newRow("blank") << "0.00" << "" << "";
-        QTest::newRow("blanks") << "0.00" << "  " << "";
-        QTest::newRow("over range") << "0.00" << "超量程" << "超量程";
-        QTest::newRow("stroke not taken") << "0.00" << "—" << "—";
-        QTest::newRow("typed word") << "0.00" << "12,1" << "12,1";
-        QTest::newRow("result") << "0.00" << "合格" << "合格";
-        QTest::newRow("finer than the format") << "0.00" << "1.257" << "1.26";
-        QTest::newRow("coarser than the format") << "0.000" << "1.2" << "1.200";
+        QTest::addColumn<QString>("reopened"); // a stored record being loaded: padded, never rounded
+        QTest::newRow("number") << "0.000" << "1.25" << "1.250" << "1.250";
+        QTest::newRow("rounded half away") << "0.0" << "-0.25" << "-0.3" << "-0.25";
+        QTest::newRow("with blanks around") << "0.00" << " 2 " << "2.00" << "2.00";
+        QTest::newRow("blank format") << "" << "2.500" << "2.5" << "2.5";
+        QTest::newRow("blank format, binary noise") << " " << "0.30000000000000004" << "0.3" << "0.30000000000000004";
+        QTest::newRow("blank") << "0.00" << "" << "" << "";
+        QTest::newRow("blanks") << "0.00" << "  " << "" << "";
+        QTest::newRow("over range") << "0.00" << "超量程" << "超量程" << "超量程";
+        QTest::newRow("stroke not taken") << "0.00" << "—" << "—" << "—";
+        QTest::newRow("typed word") << "0.00" << "12,1" << "12,1" << "12,1";
+        QTest::newRow("result") << "0.00" << "合格" << "合格" << "合格";
+        QTest::newRow("finer than the format") << "0.00" << "1.257" << "1.26" << "1.257";
+        QTest::newRow("coarser than the format") << "0.000" << "1.2" << "1.200" << "1.200";
     }
     void shownValues()
     {
         QFETCH(QString, format);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
+        QFETCH(QString, reopened);
         QCOMPARE(gridtexts::ShownValue(format, stored), shown);
-        // A stored record being loaded is drawn as stored: blank stays blank, the rest untouched.
         {
             const gridtexts::DrawnAsStored asStored;
             QVERIFY(gridtexts::DrawingAsStored());
-            QCOMPARE(gridtexts::ShownValue(format, stored), stored.trimmed().isEmpty() ? QString() : stored);
+            QCOMPARE(gridtexts::ShownValue(format, stored), reopened);
         }
         QVERIFY(!gridtexts::DrawingAsStored());
         QCOMPARE(gridtexts::ShownValue(format, stored), shown);

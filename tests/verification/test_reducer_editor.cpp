@@ -247,7 +247,7 @@ private slots:
                                 + QStringLiteral("气体减压器校准记录.xlsx")));
             QCOMPARE(record.cellText(0, 17), QString("8"));
             QCOMPARE(record.cellText(1, 17), QString("7.960"));
-            QCOMPARE(record.cellText(5, 18), QString("0.1")); // as stored, not padded to the format
+            QCOMPARE(record.cellText(5, 18), QString("0.100"));
             QCOMPARE(record.cellText(0, 25), QString("0.2"));
             QCOMPARE(record.cellText(5, 26), QString("0.010"));
             QCOMPARE(record.cellText(3, 13), QString("(0～16)"));

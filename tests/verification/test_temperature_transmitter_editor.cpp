@@ -832,16 +832,9 @@ private Q_SLOTS:
         QCOMPARE(Scalar("select bd0||'/'||xh1||'/'||xh2||'/'||djlx from szwd where id=?", {id}).toString(),
                  QString("0.0000/热电偶/K/温度变送器"));
 
-        // Reopened: the grid as it was saved, each value as stored (the points and their outputs as
-        // set, which the editor drew at the format), and exported into the shipped record.
+        // Reopened: the grid as it was saved, and exported into the shipped record.
         {
             WdbsqRig rig(config, id, 1);
-            const QStringList points{"0", "50", "100", "150", "200"};
-            const QStringList outputs{"0", "2.023", "4.096", "6.138", "8.138"}; // type K, as set
-            for (int k = 0; k < points.size(); ++k) {
-                shown[0][3 + k] = points.at(k);
-                shown[1][3 + k] = outputs.at(k);
-            }
             QCOMPARE(GridCells(rig.part->grid()), shown);
             QCOMPARE(rig.get("fdh"), QString("热电偶 K"));
             QCOMPARE(rig.part->uncertaintyLabel()->text(), QString("U/mA,k=2"));
@@ -850,9 +843,9 @@ private Q_SLOTS:
             QVERIFY(exporter.ExportRecord(kRecordTemplate));
             XlsxTemplate book;
             QVERIFY(book.open(exporter.lastFile()));
-            QCOMPARE(book.cellText(3, 16), QString("0"));     // the first point, as stored
-            QCOMPARE(book.cellText(5, 16), QString("100"));   // the third point
-            QCOMPARE(book.cellText(5, 17), QString("4.096")); // type K at 100 ℃
+            QCOMPARE(book.cellText(3, 16), QString("0.0000"));   // the first point
+            QCOMPARE(book.cellText(5, 16), QString("100.0000")); // the third point
+            QCOMPARE(book.cellText(5, 17), QString("4.0960"));   // type K at 100 ℃
             QCOMPARE(book.cellText(5, 18), QString("12.0000"));
             QCOMPARE(book.cellText(5, 20), QString("12.0300"));  // xz12
             QCOMPARE(book.cellText(5, 25), QString("12.0200"));

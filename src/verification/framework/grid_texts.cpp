@@ -94,12 +94,16 @@ QString ShownValue(const QString &format, const QString &stored)
 {
     if (IsBlank(stored))
         return QString();
-    if (drawingAsStored > 0)
-        return stored;
     double value = 0;
     if (!ParseDecimal(stored.trimmed(), &value))
         return stored;
-    return FormatValue(format, value);
+    const QString shown = FormatValue(format, value);
+    // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
+    // shows "4.0960") but never rounds one away.
+    double again = 0;
+    if (drawingAsStored > 0 && !(ParseDecimal(shown, &again) && again == value))
+        return stored;
+    return shown;
 }
 
 QString NotEnteredMessage(const QString &cellName)

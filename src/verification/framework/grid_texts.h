@@ -59,11 +59,11 @@ QString FormatValue(const QString &format, double value);
 // visible and is never turned into a number the mask makes up.
 QString ShownValue(const QString &format, const QString &stored);
 
-// While one lives (a stored record being loaded or copied), ShownValue draws every value exactly
-// as stored: a reading typed finer than the format ("1.257" at "0.00") is shown, read by the
-// computations and saved again as the database holds it, never rounded by the drawing. The
-// format applies where a value is written fresh: points set, results computed, a format changed
-// by the operator.
+// While one lives (a stored record being loaded or copied), ShownValue never rounds a stored
+// value: a reading typed finer than the format ("1.257" at "0.00") is shown, read by the
+// computations and saved again as the database holds it; a value the format only pads ("4.096"
+// at "0.0000") is shown padded, the same number. Rounding to the format applies where a value
+// is written fresh: points set, results computed, a format changed by the operator.
 class DrawnAsStored {
 public:
     DrawnAsStored();
