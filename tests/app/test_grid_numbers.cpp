@@ -103,13 +103,9 @@ QString KindOf(const QString &name)
 }
 
 // What the module's computation says of a cell that holds no number: the cell's name and the
-// text, but in the analog indicators' computations the text alone, and the gas composition by
-// the component its column heads.
-QString Refusal(const QString &action, const QTableWidget *grid, int row, int column, const QString &name,
-                const QString &typed)
+// text, the gas composition by the component its column heads.
+QString Refusal(const QTableWidget *grid, int row, int column, const QString &name, const QString &typed)
 {
-    if (action == QLatin1String("act_ec_mnwd"))
-        return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
     if (grid->objectName() == QLatin1String("gasGrid"))
         return QStringLiteral("天然气组分“") + CellText(grid, row - 1, column) + QStringLiteral("”的值“") + typed
                + QStringLiteral("”不是有效的数字！");
@@ -174,7 +170,7 @@ void refusedAtTheirCells()
                     QCOMPARE(SavedRecords(), before);
                     // Named by the grid as it stands (a cell kept as a mark above renames the row).
                     const QString named = editor.numberCells(grid)->names(row, column);
-                    QCOMPARE(env.seam.infos, QStringList{Refusal(m.action, grid, row, column, named, typed)});
+                    QCOMPARE(env.seam.infos, QStringList{Refusal(grid, row, column, named, typed)});
                     QVERIFY2(editor.pages()->currentWidget()->isAncestorOf(grid), qPrintable(at));
                     QCOMPARE(grid->currentRow(), row);
                     QCOMPARE(grid->currentColumn(), column);
