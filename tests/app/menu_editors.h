@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 struct Module {
@@ -132,6 +133,66 @@ inline QStringList SetUpsOf(const VerificationConfig &config)
     VerificationEditor probe(config);
     probe.show();
     return SetUps(probe);
+}
+
+inline QString CellText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// Types into a cell as the operator does (select, edit in place), then leaves the cell, which
+// hands the text to the grid; a cell without an editor gets the text as a record brings it.
+inline void TypeCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    grid->setCurrentCell(row, column);
+    grid->editItem(item);
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
+        if (candidate->isVisible())
+            edit = candidate;
+    if (!edit) {
+        item->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+    grid->setCurrentCell(-1, -1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A cell the operator can type into: editable, shown, and not hidden under a merged block
+// (which the operator reaches through its first cell only).
+inline bool CellTyped(const QTableWidget *grid, int row, int column)
+{
+    if (grid->editTriggers() == QAbstractItemView::NoEditTriggers || grid->isRowHidden(row) || grid->isColumnHidden(column))
+        return false;
+    const QRect place = grid->visualRect(grid->model()->index(row, column));
+    if (place.topLeft() != QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)))
+        return false;
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? bool(item->flags() & Qt::ItemIsEditable) : true;
+}
+
+// The grids on the pages the record's set-up shows, each with its page.
+inline QList<std::pair<int, QTableWidget *>> ShownGrids(VerificationEditor &editor)
+{
+    QList<std::pair<int, QTableWidget *>> out;
+    for (int page = 0; page < editor.pages()->count(); ++page) {
+        if (!editor.pages()->isTabVisible(page))
+            continue;
+        for (QTableWidget *grid : editor.pages()->widget(page)->findChildren<QTableWidget *>())
+            if (grid->isVisibleTo(editor.pages()->widget(page)))
+                out.append({page, grid});
+    }
+    return out;
 }
 
 // The rows of a table test over the modules: every parts-th module from part on.

@@ -670,8 +670,13 @@ private slots:
             << "badatm" << "基本信息的“大气压力”中的“0.1O1325”不是有效的数字！" << -1 << -1 << "zdyxwc";
         QTest::newRow("vortex coefficient 0") << "zerok" << "基本信息的“仪表系数”为0，无法计算标准流量！" << -1 << -1
                                              << "ybxs";
-        QTest::newRow("pressure range not a number") << "badrange" << "请输入正确的压力补偿量程！" << -1 << -1
-                                                    << "szwd_sublljspt";
+        // The spec's words, then the range end typed as no number, named by the companion and
+        // quoted; a blank end is asked for in the spec's words alone.
+        QTest::newRow("pressure range not a number")
+            << "badrange" << "请输入正确的压力补偿量程！配套仪表页面中类型为“压力补偿”的仪表，“量程范围”中的“1.6MPa”不是有效的数字！"
+            << -1 << -1 << "szwd_sublljspt";
+        QTest::newRow("pressure range blank") << "blankrange" << "请输入正确的压力补偿量程！" << -1 << -1
+                                              << "szwd_sublljspt";
     }
     void stopsAtWhatItNeeds()
     {
@@ -695,6 +700,8 @@ private slots:
             f.zdyxwc = QStringLiteral("0.1O1325");
         if (what == u"badrange")
             companions[1].lc1 = QStringLiteral("1.6MPa");
+        if (what == u"blankrange")
+            companions[1].lc1.clear();
         FixedLookups lookups;
         lookups.density = {{90, 965.3}};
         const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
@@ -1206,6 +1213,12 @@ private slots:
         QCOMPARE(rows, before);
         QList<Companion> four = WaterCompanions() << WaterCompanions().first();
         QVERIFY(!SetCompensationPoints(four, &rows).ok);
+        QCOMPARE(rows, before);
+        // A compensation range typed as no number is named by the companion and quoted.
+        QList<Companion> typed = WaterCompanions();
+        typed[1].lc1 = QStringLiteral("1.6MPa");
+        QCOMPARE(SetCompensationPoints(typed, &rows).message,
+                 QStringLiteral("配套仪表页面中类型为“%1”的仪表，“量程范围”中的“1.6MPa”不是有效的数字！").arg(typed[1].lx));
         QCOMPARE(rows, before);
     }
 

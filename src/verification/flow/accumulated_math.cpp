@@ -447,9 +447,13 @@ Outcome SetCompensationPoints(const QList<Companion> &companions, Grid *rows)
             return Outcome::fieldFailure(QStringLiteral("配套仪表页面中信号范围，下限必须小于上限！"),
                                          QStringLiteral("szwd_sublljspt"));
         const bool flowInput = c.lx == kFlowRole;
-        if (!flowInput && !(ReadNumber(c.lc0, &lc0) && ReadNumber(c.lc1, &lc1)))
-            return Outcome::fieldFailure(QStringLiteral("配套仪表页面中类型为“%1”的仪表，量程范围请输入正确的数字！").arg(c.lx),
-                                         QStringLiteral("szwd_sublljspt"));
+        if (!flowInput && !(ReadNumber(c.lc0, &lc0) && ReadNumber(c.lc1, &lc1))) {
+            // A range typed as no number is quoted; a blank one is asked for.
+            const QString typo = CompanionRangeTypo(c, false);
+            return Outcome::fieldFailure(
+                !typo.isEmpty() ? typo : QStringLiteral("配套仪表页面中类型为“%1”的仪表，量程范围请输入正确的数字！").arg(c.lx),
+                QStringLiteral("szwd_sublljspt"));
+        }
         const double low = flowInput ? s0 : lc0, high = flowInput ? s1 : lc1;
         QStringList theoretical;
         for (int n = 0; n < kTestPoints; ++n)

@@ -70,6 +70,7 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
             const bool a = ReadNumber(c.lc0, &range.lc0), b = ReadNumber(c.lc1, &range.lc1);
             const bool s = ReadNumber(c.scxhlc0, &range.s0), t = ReadNumber(c.scxhlc1, &range.s1);
             range.rangesRead = a && b && s && t;
+            range.typo = CompanionRangeTypo(c);
             return;
         }
     };
@@ -83,6 +84,27 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
     return rows;
 }
 
+QString CompanionRangeTypo(const Companion &c, bool signalRange)
+{
+    const std::pair<const QString *, const QString *> ends[] = {{&c.lc0, &kCompanionRangeLabel},
+                                                                {&c.lc1, &kCompanionRangeLabel},
+                                                                {&c.scxhlc0, &kCompanionSignalRangeLabel},
+                                                                {&c.scxhlc1, &kCompanionSignalRangeLabel}};
+    for (int i = 0; i < (signalRange ? 4 : 2); ++i) {
+        const auto &[text, label] = ends[i];
+        double value = 0;
+        if (!IsBlank(*text) && !ReadNumber(*text, &value))
+            return QStringLiteral("配套仪表页面中类型为“%1”的仪表，").arg(c.lx)
+                   + gridtexts::FieldNotANumberMessage(*label, *text);
+    }
+    return QString();
+}
+
+Outcome CompanionRangeRefusal(const CompanionRange &row, const QString &message)
+{
+    return Outcome::fieldFailure(message + row.typo, QStringLiteral("szwd_sublljspt"));
+}
+
 QString MissingRoleMessage(const QString &role)
 {
     return QStringLiteral("请在配套仪表页面上输入类型为“%1”的配套仪表！").arg(role);
@@ -91,9 +113,9 @@ QString MissingRoleMessage(const QString &role)
 Outcome CheckCompensationRanges(const CompanionRows &rows)
 {
     if (rows.pressure.found() && !rows.pressure.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的压力补偿量程！"), QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.pressure, QStringLiteral("请输入正确的压力补偿量程！"));
     if (rows.temperature.found() && !rows.temperature.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的温度补偿量程！"), QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.temperature, QStringLiteral("请输入正确的温度补偿量程！"));
     return {};
 }
 
@@ -116,9 +138,10 @@ Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, dou
     if (CompanionSignal(row, v, lookups, signal, &refusal))
         return {};
     // A quantity beyond the sensor table is refused by the table's lookup; a table that cannot
-    // be read has been reported by the table; a range without a span has no signal.
+    // be read has been reported by the table, so nothing more is said; a range without a span
+    // has no signal.
     const QString message = !refusal.isEmpty()   ? refusal
-                            : row.bySensorTable() ? QStringLiteral("请输入正确的数字！")
+                            : row.bySensorTable() ? QString()
                                 : (role == kPressureOnly || role == kSupplyRole ? QStringLiteral("请输入正确的压力补偿量程！")
                                                                                 : QStringLiteral("请输入正确的温度补偿量程！"));
     return point < 0 ? Outcome::fieldFailure(message, QStringLiteral("szwd_sublljspt"))
