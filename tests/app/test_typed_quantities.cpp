@@ -357,8 +357,9 @@ void WalkWindow(QDialog *window, TestEnv &env, const QString &typo, const QStrin
         }
 }
 
-// Every field and every kind of cell (the first cell of each column of a grid) the editor offers
-// on a shown page holds a number, then the typo "2O5", and each button of the shown pages is
+// Every field that holds a number, a quantity or a listed value and every kind of cell (the first
+// cell of each column of a grid) the editor offers on a shown page holds a number, then the typo
+// "2O5", and each button of the shown pages is
 // pressed with either; a window a button opens is walked the same way once. Every message the
 // typo brings that a number did not bring quotes it: the operator is shown what was refused.
 void refusalsQuoteTheText()
@@ -382,11 +383,17 @@ void refusalsQuoteTheText()
             bool cell = false; // read by the buttons of its own page only
         };
         QList<Entry> walk;
+        // The fields that hold a number, a quantity or a listed value (a field of words that a
+        // computation reads is walked by typosOfReadFieldsRefused).
         for (const EditorField &field : m.config.fields) {
             QWidget *control = editor.control(field.column);
-            if (!control || !TypedLine(editor, control)
+            if (!control || !TypedLine(editor, control) || field.holds == FieldHolds::Text
                 || (field.column == QLatin1String("jdff") && qobject_cast<QComboBox *>(control)))
                 continue;
+            // A blank field holds a number, so that a message a blank field and a typo share is
+            // not taken for what the record as prepared says.
+            if (IsBlank(editor.fieldText(field.column)))
+                editor.setFieldText(field.column, QStringLiteral("1"));
             walk.append({field.column, [&editor, column = field.column](const QString &text) { editor.setFieldText(column, text); },
                          editor.fieldText(field.column), editor.pageOf(control)});
         }

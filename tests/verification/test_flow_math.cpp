@@ -1260,6 +1260,11 @@ private slots:
         QCOMPARE(rows[0].join(u' '), QStringLiteral("7.2000 10.4000 13.6000 16.8000 20.0000"));
         QCOMPARE(f.scxhyl1, QStringLiteral("12.000"));
         QCOMPARE(f.scxhwd1, QStringLiteral("138.500")); // Pt100 at 100 ℃
+        // The spec's words; a typo is named and quoted after them, at its field.
+        f.scxh2 = QStringLiteral("2O");
+        const Outcome typo = DeriveOutputSignal(f, WaterCompanions(), lookups, &rows);
+        QCOMPARE(typo.message, QStringLiteral("请输入正确的输出信号范围！辅助检测的“输出信号上限”中的“2O”不是有效的数字！"));
+        QCOMPARE(typo.field, QStringLiteral("scxh2"));
         f.scxh2.clear();
         QCOMPARE(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).message,
                  QStringLiteral("请输入正确的输出信号范围！"));

@@ -298,6 +298,10 @@ const FieldLabel kFieldLabels[] = {
     {"l2wd2", &TotalizerFields::l2wd2, "累积热量", "温度1", false},
     {"l2wd1", &TotalizerFields::l2wd1, "累积热量", "温度2", false},
     {"l2jssj", &TotalizerFields::l2jssj, "累积热量", "积算时间", false},
+    {"scxh1", &TotalizerFields::scxh1, "辅助检测", "输出信号下限", false},
+    {"scxh2", &TotalizerFields::scxh2, "辅助检测", "输出信号上限", false},
+    {"bssrxx", &TotalizerFields::bssrxx, "辅助检测", "变送源下限", false},
+    {"bssrsx", &TotalizerFields::bssrsx, "辅助检测", "变送源上限", false},
 };
 
 const FieldLabel *fieldLabel(const QString &field)
@@ -347,6 +351,20 @@ Outcome ReadField(const TotalizerFields &f, const QString &field, double *value)
     const QString name = FieldName(f, field);
     return FieldRefusal(IsBlank(text) ? gridtexts::NotEnteredMessage(name) : gridtexts::NotANumberMessage(name, text),
                         field);
+}
+
+Outcome ReadRangeFields(const TotalizerFields &f, std::pair<const char *, const char *> fields, const QString &message,
+                        double *low, double *high)
+{
+    const std::pair<QString, double *> ends[] = {{QString::fromLatin1(fields.first), low},
+                                                 {QString::fromLatin1(fields.second), high}};
+    for (const auto &[field, value] : ends) {
+        const QString text = FieldText(f, field);
+        if (!ReadNumber(text, value))
+            return FieldRefusal(
+                IsBlank(text) ? message : message + gridtexts::NotANumberMessage(FieldName(f, field), text), field);
+    }
+    return {};
 }
 
 namespace {

@@ -175,6 +175,11 @@ gridtexts::NumberCells CompositionNumberCells();
 // A field of the record as the operator finds it: "基本信息的“差压上限”", "工作状态参数的
 // “压力补偿”", "累积流量的“积算时间”".
 QString FieldName(const TotalizerFields &f, const QString &field);
+// The two ends of a range typed in two fields (scxh1 and scxh2, bssrxx and bssrsx), each a
+// number; else `message` at the first that is not, followed, for a text that is no number, by
+// the field's name and the text quoted.
+Outcome ReadRangeFields(const TotalizerFields &f, std::pair<const char *, const char *> fields, const QString &message,
+                        double *low, double *high);
 // A refusal about a field; a field of "基本信息" brings that page forward.
 Outcome FieldRefusal(const QString &message, const QString &field);
 // The text of a field the computations name (empty for another).
