@@ -1,6 +1,7 @@
 #include "density_query_window.h"
 
 #include "dblink.h"
+#include "grid_texts.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "tool_widgets.h"
@@ -31,8 +32,11 @@ struct FormGrid {
     QWidget *page;
     QGridLayout *grid;
     int row = 0;
+    // The field keeps its caption, by which a refusal names it.
     void add(const QString &caption, QWidget *field, const QString &unit = QString(), int column = 0)
     {
+        if (field->accessibleName().isEmpty())
+            field->setAccessibleName(caption);
         grid->addWidget(new QLabel(caption, page), row, column);
         grid->addWidget(field, row, column + 1);
         if (!unit.isEmpty())
@@ -161,7 +165,10 @@ bool Tfmgrzqzh::read(NumericEdit *edit, double *value)
 {
     if (edit->readValue(value))
         return true;
-    ShowInfo(kBadNumber);
+    // A text typed as no number is named by the field's caption and quoted after the message.
+    ShowInfo(edit->text().trimmed().isEmpty()
+                 ? kBadNumber
+                 : kBadNumber + gridtexts::FieldNotANumberMessage(edit->accessibleName(), edit->text()));
     edit->setFocus();
     return false;
 }
@@ -557,6 +564,8 @@ QWidget *Tfmgrzqzh::buildAga8()
         grid->addWidget(new QLabel(QString::fromUtf8(row.name), page), r, 1);
         zl_ << input(page, QStringLiteral("zl%1").arg(i + 1), six);
         mol_ << input(page, QStringLiteral("mol%1").arg(i + 1), six);
+        zl_.last()->setAccessibleName(QString::fromUtf8(row.name) + QStringLiteral("物质的量"));
+        mol_.last()->setAccessibleName(QString::fromUtf8(row.name) + QStringLiteral("摩尔分数"));
         grid->addWidget(zl_.last(), r, 2);
         grid->addWidget(mol_.last(), r, 3);
         for (NumericEdit *e : {zl_.last(), mol_.last()}) {

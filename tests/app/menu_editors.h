@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 struct Module {
@@ -146,6 +147,53 @@ inline QStringList SetUpsOf(const VerificationConfig &config)
     VerificationEditor probe(config);
     probe.show();
     return SetUps(probe);
+}
+
+inline QString CellText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// Types into a cell as the operator does (select, edit in place), then leaves the cell, which
+// hands the text to the grid; a cell without an editor gets the text as a record brings it.
+inline void TypeCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    grid->setCurrentCell(row, column);
+    grid->editItem(item);
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
+        if (candidate->isVisible())
+            edit = candidate;
+    if (!edit) {
+        item->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+    grid->setCurrentCell(-1, -1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The grids on the pages the record's set-up shows, each with its page.
+inline QList<std::pair<int, QTableWidget *>> ShownGrids(VerificationEditor &editor)
+{
+    QList<std::pair<int, QTableWidget *>> out;
+    for (int page = 0; page < editor.pages()->count(); ++page) {
+        if (!editor.pages()->isTabVisible(page))
+            continue;
+        for (QTableWidget *grid : editor.pages()->widget(page)->findChildren<QTableWidget *>())
+            if (grid->isVisibleTo(editor.pages()->widget(page)))
+                out.append({page, grid});
+    }
+    return out;
 }
 
 // The rows of a table test over the modules: every parts-th module from part on.

@@ -89,12 +89,6 @@ void PutCell(QTableWidget *grid, int row, int column, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QString CellText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
 // The kind of a cell: its name without the numbers that count points, rows and loops.
 QString KindOf(const QString &name)
 {
@@ -103,13 +97,9 @@ QString KindOf(const QString &name)
 }
 
 // What the module's computation says of a cell that holds no number: the cell's name and the
-// text, but in the analog indicators' computations the text alone, and the gas composition by
-// the component its column heads.
-QString Refusal(const QString &action, const QTableWidget *grid, int row, int column, const QString &name,
-                const QString &typed)
+// text, the gas composition by the component its column heads.
+QString Refusal(const QTableWidget *grid, int row, int column, const QString &name, const QString &typed)
 {
-    if (action == QLatin1String("act_ec_mnwd"))
-        return QStringLiteral("表格中的“") + typed + QStringLiteral("”不是有效的数字，请改正后再计算！");
     if (grid->objectName() == QLatin1String("gasGrid"))
         return QStringLiteral("天然气组分“") + CellText(grid, row - 1, column) + QStringLiteral("”的值“") + typed
                + QStringLiteral("”不是有效的数字！");
@@ -174,7 +164,7 @@ void refusedAtTheirCells()
                     QCOMPARE(SavedRecords(), before);
                     // Named by the grid as it stands (a cell kept as a mark above renames the row).
                     const QString named = editor.numberCells(grid)->names(row, column);
-                    QCOMPARE(env.seam.infos, QStringList{Refusal(m.action, grid, row, column, named, typed)});
+                    QCOMPARE(env.seam.infos, QStringList{Refusal(grid, row, column, named, typed)});
                     QVERIFY2(editor.pages()->currentWidget()->isAncestorOf(grid), qPrintable(at));
                     QCOMPARE(grid->currentRow(), row);
                     QCOMPARE(grid->currentColumn(), column);
@@ -320,33 +310,6 @@ QString ColumnHeading(const QTableWidget *grid, int row, int column)
     return titles.isEmpty() ? QStringLiteral("#%1").arg(column) : titles.join(u'/');
 }
 
-// Types into a cell as the operator does (select, edit in place), then leaves the cell, which
-// hands the text to the grid; a cell without an editor gets the text as a record brings it.
-void TypeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    QTableWidgetItem *item = grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid->setItem(row, column, item);
-    }
-    grid->setCurrentCell(row, column);
-    grid->editItem(item);
-    QLineEdit *edit = nullptr;
-    for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
-        if (candidate->isVisible())
-            edit = candidate;
-    if (!edit) {
-        item->setText(text);
-        return;
-    }
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    typeText(edit, text);
-    grid->setCurrentCell(-1, -1);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The title of a grid row as the operator reads it at its left (a grid laid out by rows), up to
 // its unit: the nearest cell to the left that the operator does not type into.
 QString RowTitle(const QTableWidget *grid, int row, int column)
@@ -429,49 +392,42 @@ void numberEntriesRefused()
             }
             editor.setFieldText(field.column, was);
         }
-        for (int page = 0; page < editor.pages()->count(); ++page) {
-            if (!editor.pages()->isTabVisible(page))
-                continue;
-            for (QTableWidget *grid : editor.pages()->widget(page)->findChildren<QTableWidget *>()) {
-                if (!grid->isVisibleTo(editor.pages()->widget(page)))
-                    continue;
-                for (int row = 0; row < grid->rowCount(); ++row) {
-                    for (int column = 0; column < grid->columnCount(); ++column) {
-                        if (!CellTyped(grid, row, column))
-                            continue;
-                        const QString heading = ColumnHeading(grid, row, column);
-                        if (TextEntryOf(m.action, grid->objectName() + u'.' + heading)
-                            || TextEntryOf(m.action, grid->objectName() + u'.' + RowTitle(grid, row, column)))
-                            continue;
-                        found << grid->objectName() + u'.' + heading;
-                        const QString was = CellText(grid, row, column);
-                        for (const QString &typed : kNoNumbers) {
-                            editor.pages()->setCurrentIndex(page == 0 ? editor.pages()->count() - 1 : 0);
-                            TypeCell(grid, row, column, typed);
-                            QStringList why;
-                            if (Refused(editor, env, &why)) {
-                                const QString told = env.seam.infos.value(0);
-                                if (!told.contains(typed))
-                                    why << QStringLiteral("told: ") + told;
-                                if (editor.pages()->currentIndex() != page)
-                                    why << QStringLiteral("page not shown");
-                                if (grid->currentRow() != row || grid->currentColumn() != column)
-                                    why << QStringLiteral("not current");
-                                if (CellText(grid, row, column) != typed)
-                                    why << QStringLiteral("text changed");
-                            }
-                            if (!why.isEmpty())
-                                failures << where + QStringLiteral(" %1 %2,%3 (%4) \"%5\": %6")
-                                                        .arg(grid->objectName())
-                                                        .arg(row)
-                                                        .arg(column)
-                                                        .arg(heading, typed, why.join(u';'));
-                            if (!editor.isVisible())
-                    editor.show(); // saved: noted above, and the walk goes on
-
+        for (const auto &[page, grid] : ShownGrids(editor)) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    if (!CellTyped(grid, row, column))
+                        continue;
+                    const QString heading = ColumnHeading(grid, row, column);
+                    if (TextEntryOf(m.action, grid->objectName() + u'.' + heading)
+                        || TextEntryOf(m.action, grid->objectName() + u'.' + RowTitle(grid, row, column)))
+                        continue;
+                    found << grid->objectName() + u'.' + heading;
+                    const QString was = CellText(grid, row, column);
+                    for (const QString &typed : kNoNumbers) {
+                        editor.pages()->setCurrentIndex(page == 0 ? editor.pages()->count() - 1 : 0);
+                        TypeCell(grid, row, column, typed);
+                        QStringList why;
+                        if (Refused(editor, env, &why)) {
+                            const QString told = env.seam.infos.value(0);
+                            if (!told.contains(typed))
+                                why << QStringLiteral("told: ") + told;
+                            if (editor.pages()->currentIndex() != page)
+                                why << QStringLiteral("page not shown");
+                            if (grid->currentRow() != row || grid->currentColumn() != column)
+                                why << QStringLiteral("not current");
+                            if (CellText(grid, row, column) != typed)
+                                why << QStringLiteral("text changed");
                         }
-                        TypeCell(grid, row, column, was);
+                        if (!why.isEmpty())
+                            failures << where + QStringLiteral(" %1 %2,%3 (%4) \"%5\": %6")
+                                                    .arg(grid->objectName())
+                                                    .arg(row)
+                                                    .arg(column)
+                                                    .arg(heading, typed, why.join(u';'));
+                        if (!editor.isVisible())
+                            editor.show(); // saved: noted above, and the walk goes on
                     }
+                    TypeCell(grid, row, column, was);
                 }
             }
         }

@@ -3,7 +3,9 @@
 // pages: a typo of its form ("2O5", "±0.O256MPa", "2O℃") is refused by that computation and by
 // 保存 at the field, naming it and quoting the text, never read as the number its digits make.
 // A field a computation only carries as text (a line of a result) may keep any text. Then every
-// refusal of a number field or cell that 保存 shows names its place and quotes the text.
+// refusal of a number field or cell that 保存 shows names its place and quotes the text; and
+// every message a typo in a field or cell brings from a button of the record's pages, or from a
+// window such a button opens, quotes the typo.
 #include "menu_editors.h"
 #include "publicfun.h"
 #include "test_registry.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +24,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -51,18 +56,30 @@ QList<QPushButton *> PageButtons(VerificationEditor &editor)
     return out;
 }
 
-// Presses a button as the operator does; any window it opens is closed unanswered.
-void Press(QPushButton *button)
+// Presses a button as the operator does; any window it opens is closed unanswered, after
+// `opened` (when given) has walked it. `spare`: a window under a walk of its own, left open.
+void Press(QPushButton *button, QWidget *spare = nullptr, const std::function<void(QDialog *)> &opened = {})
 {
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
+    bool walking = false;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (walking)
+            return;
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         if (QWidget *modal = QApplication::activeModalWidget())
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<VerificationEditor *>(dialog))
-                dialog->reject();
+            if (auto *dialog = qobject_cast<QDialog *>(modal);
+                dialog && dialog != spare && !qobject_cast<VerificationEditor *>(dialog)) {
+                if (opened) {
+                    walking = true;
+                    opened(dialog);
+                    walking = false;
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
     });
-    closer.start(5);
+    closer.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
@@ -252,6 +269,211 @@ void saveRefusalsNameTheirField()
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 refusals that name no field").arg(failures.size())));
 }
 
+// The entries of a module walked by refusalsQuoteTheText are shared out over this many rows,
+// so that no part holds up the parallel run.
+constexpr int kQuoteShards = 4;
+
+// The rows of refusalsQuoteTheText: each module's shares, every parts-th from part on.
+void quoteRows(int part, int parts)
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("shard");
+    for (int i = 0; i < Modules().size(); ++i)
+        for (int shard = 0; shard < kQuoteShards; ++shard)
+            if ((i * kQuoteShards + shard) % parts == part)
+                QTest::newRow(qPrintable(Modules().at(i).caption + QStringLiteral(" %1").arg(shard + 1))) << i << shard;
+}
+
+// The buttons of a window that close it, pressed last: 保存 and 确定 with the typo in place only
+// (a refusal keeps the window open), the others not at all.
+bool Confirms(const QPushButton *button)
+{
+    const QString text = Squeezed(button->text());
+    return text == QStringLiteral("保存") || text == QStringLiteral("确定");
+}
+bool Leaves(const QPushButton *button)
+{
+    static const QStringList words{QStringLiteral("不保存"), QStringLiteral("关闭"), QStringLiteral("取消"),
+                                   QStringLiteral("退出")};
+    return words.contains(Squeezed(button->text()));
+}
+
+// The messages a press gave with the typo that it did not give with a number there, which do not
+// quote the typo: what the operator is told of a typo without being shown it.
+void NoteUnquoted(const QStringList &withNumber, const QStringList &withTypo, const QString &typo, const QString &where,
+                  QStringList *failures)
+{
+    for (const QString &told : withTypo)
+        if (!told.isEmpty() && !withNumber.contains(told) && !told.contains(typo))
+            *failures << where + QStringLiteral(": ") + told;
+}
+
+// A window a button of the editor opens: each line the operator types into holds a number, then
+// the typo, and each of its buttons is pressed with either; then 保存 or 确定 with the typo.
+void WalkWindow(QDialog *window, TestEnv &env, const QString &typo, const QString &where, QStringList *failures)
+{
+    QList<QLineEdit *> lines;
+    for (QLineEdit *line : window->findChildren<QLineEdit *>())
+        if (line->isVisibleTo(window) && line->isEnabled() && !line->isReadOnly())
+            lines << line;
+    QList<QPushButton *> buttons, confirms;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isVisibleTo(window) && button->isEnabled() && !Leaves(button))
+            (Confirms(button) ? confirms : buttons) << button;
+    for (QLineEdit *line : std::as_const(lines)) {
+        const QString was = line->text();
+        for (QPushButton *button : std::as_const(buttons)) {
+            const auto press = [&](const QString &text) {
+                line->setText(text);
+                env.seam.infos.clear();
+                Press(button, window);
+                return env.seam.infos;
+            };
+            const QStringList withNumber = press(QStringLiteral("1"));
+            if (!window->isVisible())
+                return;
+            NoteUnquoted(withNumber, press(typo), typo,
+                         where + u'>' + Squeezed(window->windowTitle()) + u'>' + Squeezed(button->text()), failures);
+            if (!window->isVisible())
+                return;
+        }
+        line->setText(was);
+    }
+    // Every other line holds a number, so that a refusal of a blank one is not taken for one of
+    // the typo.
+    for (QPushButton *button : std::as_const(confirms))
+        for (QLineEdit *line : std::as_const(lines)) {
+            const QString was = line->text();
+            for (QLineEdit *other : std::as_const(lines))
+                other->setText(QStringLiteral("1"));
+            line->setText(typo);
+            env.seam.infos.clear();
+            Press(button, window);
+            if (!window->isVisible())
+                return;
+            NoteUnquoted({}, env.seam.infos, typo,
+                         where + u'>' + Squeezed(window->windowTitle()) + u'>' + Squeezed(button->text()), failures);
+            line->setText(was);
+        }
+}
+
+// Every field that holds a number, a quantity or a listed value and every kind of cell (the first
+// cell of each column of a grid) the editor offers on a shown page holds a number, then the typo
+// "2O5", and each button of the shown pages is
+// pressed with either; a window a button opens is walked the same way once. Every message the
+// typo brings that a number did not bring quotes it: the operator is shown what was refused.
+void refusalsQuoteTheText()
+{
+    QFETCH(int, module);
+    QFETCH(int, shard);
+    const Module &m = Modules().at(module);
+    TestEnv env;
+    const QString typo = QStringLiteral("2O5");
+    QStringList failures;
+    int entries = 0, windows = 0;
+    for (const QString &setUp : SetUpsOf(m.config)) {
+        VerificationEditor editor(m.config);
+        editor.show();
+        Prepare(editor, setUp);
+        struct Entry {
+            QString name;
+            std::function<void(const QString &)> put;
+            QString was;
+            int page;          // where it is typed, -1 above the pages
+            bool cell = false; // read by the buttons of its own page only
+        };
+        QList<Entry> walk;
+        // The fields that hold a number, a quantity or a listed value (a field of words that a
+        // computation reads is walked by typosOfReadFieldsRefused).
+        for (const EditorField &field : m.config.fields) {
+            QWidget *control = editor.control(field.column);
+            if (!control || !TypedLine(editor, control) || field.holds == FieldHolds::Text
+                || (field.column == QLatin1String("jdff") && qobject_cast<QComboBox *>(control)))
+                continue;
+            // A blank field holds a number, so that a message a blank field and a typo share is
+            // not taken for what the record as prepared says.
+            if (IsBlank(editor.fieldText(field.column)))
+                editor.setFieldText(field.column, QStringLiteral("1"));
+            walk.append({field.column, [&editor, column = field.column](const QString &text) { editor.setFieldText(column, text); },
+                         editor.fieldText(field.column), editor.pageOf(control)});
+        }
+        for (const auto &[page, grid] : ShownGrids(editor))
+            for (int column = 0; column < grid->columnCount(); ++column)
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    if (CellTyped(grid, row, column)) {
+                        walk.append({grid->objectName() + QStringLiteral("(%1,%2)").arg(row).arg(column),
+                                     [grid, row, column](const QString &text) { TypeCell(grid, row, column, text); },
+                                     CellText(grid, row, column), page, true});
+                        break;
+                    }
+        // This row's share of the entries.
+        QList<Entry> share;
+        for (int i = shard; i < walk.size(); i += kQuoteShards)
+            share << walk.at(i);
+        walk = share;
+        entries += int(walk.size());
+        QSet<QString> windowsWalked;
+        const QList<QPushButton *> buttons = PageButtons(editor);
+        // What each button says of the record as prepared.
+        QHash<QPushButton *, QStringList> said;
+        for (QPushButton *button : buttons) {
+            const int page = editor.pageOf(button);
+            if (page < 0 || !button->isVisibleTo(editor.pages()->widget(page)) || !button->isEnabled())
+                continue;
+            editor.pages()->setCurrentIndex(page);
+            env.seam.infos.clear();
+            Press(button);
+            said[button] = env.seam.infos;
+        }
+        for (const Entry &entry : std::as_const(walk)) {
+            for (QPushButton *button : buttons) {
+                const int page = editor.pageOf(button);
+                if (page < 0 || !button->isVisibleTo(editor.pages()->widget(page)) || !button->isEnabled()
+                    || (entry.cell && page != entry.page))
+                    continue;
+                const QString where = m.caption + u' ' + setUp + u' ' + entry.name + u'@' + Squeezed(button->text());
+                const auto press = [&](const QString &text) {
+                    if (entry.page >= 0)
+                        editor.pages()->setCurrentIndex(entry.page);
+                    entry.put(text);
+                    editor.pages()->setCurrentIndex(page);
+                    env.seam.infos.clear();
+                    Press(button, nullptr, [&](QDialog *window) {
+                        const QString key = setUp + u'@' + Squeezed(button->text());
+                        // The first share walks the windows.
+                        if (shard != 0 || windowsWalked.contains(key))
+                            return;
+                        windowsWalked.insert(key);
+                        ++windows;
+                        const QStringList before = env.seam.infos;
+                        WalkWindow(window, env, typo, m.caption + u' ' + key, &failures);
+                        env.seam.infos = before;
+                    });
+                    return env.seam.infos;
+                };
+                // What the typo brings that the record as prepared did not; what a number there
+                // says too (a button whose work does not repeat, such as deleting a row, says
+                // something else the second time) is not the typo's.
+                const QStringList withTypo = press(typo);
+                QStringList found;
+                NoteUnquoted(said.value(button), withTypo, typo, where, &found);
+                if (!found.isEmpty())
+                    NoteUnquoted(said.value(button) + press(QStringLiteral("1")), withTypo, typo, where, &failures);
+                if (!editor.isVisible())
+                    editor.show();
+            }
+            if (entry.page >= 0)
+                editor.pages()->setCurrentIndex(entry.page);
+            entry.put(entry.was);
+        }
+    }
+    failures.removeDuplicates();
+    qInfo("%s: %d entries, %d windows", qPrintable(m.caption), entries, windows);
+    for (const QString &failure : std::as_const(failures))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 refusals that do not quote the typo").arg(failures.size())));
+}
+
 } // namespace
 
 // The modules in eight parts, so that no part holds up the parallel run.
@@ -262,6 +484,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(0, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(0, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesB : public QObject {
@@ -271,6 +495,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(1, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(1, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesC : public QObject {
@@ -280,6 +506,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(2, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(2, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesD : public QObject {
@@ -289,6 +517,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(3, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(3, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesE : public QObject {
@@ -298,6 +528,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(4, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(4, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesF : public QObject {
@@ -307,6 +539,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(5, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(5, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesG : public QObject {
@@ -316,6 +550,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(6, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(6, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 class TestTypedQuantitiesH : public QObject {
@@ -325,6 +561,8 @@ private Q_SLOTS:
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(7, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
+    void refusalsQuoteTheText_data() { quoteRows(7, 8); }
+    void refusalsQuoteTheText() { ::refusalsQuoteTheText(); }
 };
 
 QK_TEST(TestTypedQuantitiesA)

@@ -496,7 +496,7 @@ private Q_SLOTS:
 
         typeCell(grid, 3, 3, "4O");
         rig.click(M::Deviation, M::Compute);
-        QCOMPARE(env.seam.infos.last(), QString("表格中的“4O”不是有效的数字，请改正后再计算！"));
+        QCOMPARE(env.seam.infos.last(), QString("设定值 40.00 偏差值 20.00 的“上行程 第2次”中的“4O”不是有效的数字！"));
         QCOMPARE(cellText(grid, 14, 5), QString("-0.90")); // nothing rewritten
     }
 
@@ -548,16 +548,16 @@ private Q_SLOTS:
         QTest::newRow("偏差指示: reading not taken")
             << int(M::Deviation) << 15 << 4 << "" << "设定值 200.00 偏差值 0.00 的“下行程 第2次”" + blank;
         QTest::newRow("偏差指示: reading no number")
-            << int(M::Deviation) << 21 << 3 << "38O" << "表格中的“38O”不是有效的数字，请改正后再计算！";
+            << int(M::Deviation) << 21 << 3 << "38O" << "设定值 360.00 偏差值 20.00 的“上行程 第2次”中的“38O”不是有效的数字！";
         // Scale value 200 (rows 8-10), cycle 2.
         QTest::newRow("全量程指示: reading not taken")
             << int(M::FullRange) << 9 << 3 << "" << "刻度值 200.00 的“下行程 第2次”" + blank;
         QTest::newRow("全量程指示: reading no number")
-            << int(M::FullRange) << 9 << 2 << "2OO" << "表格中的“2OO”不是有效的数字，请改正后再计算！";
+            << int(M::FullRange) << 9 << 2 << "2OO" << "刻度值 200.00 的“上行程 第2次”中的“2OO”不是有效的数字！";
         QTest::newRow("位式控制: switching value not taken")
             << int(M::OnOff) << 2 << 1 << "" << "设定点 200.00 的“上切换值”" + blank;
         QTest::newRow("位式控制: switching value no number")
-            << int(M::OnOff) << 3 << 2 << "36O" << "表格中的“36O”不是有效的数字，请改正后再计算！";
+            << int(M::OnOff) << 3 << 2 << "36O" << "第3个设定点的“下切换值”中的“36O”不是有效的数字！";
     }
     void refusalComesForward()
     {
@@ -641,7 +641,11 @@ private Q_SLOTS:
         readingsAtPoints(rig, m, row, column);
         QTableWidget *grid = rig.grid(m);
         typeCell(grid, row, column, typed);
-        const QString message = QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(typed);
+        // Named by its line and reading as the grid shows them, quoting the text.
+        const QString cell = m == M::Deviation    ? QStringLiteral("设定值 360.00 偏差值 20.00 的“上行程 第2次”")
+                             : m == M::FullRange ? QStringLiteral("刻度值 200.00 的“上行程 第2次”")
+                                                 : QStringLiteral("第3个设定点的“下切换值”");
+        const QString message = cell + QStringLiteral("中的“%1”不是有效的数字！").arg(typed);
         const auto saved = [] {
             QSqlQuery q(dm->ADOC);
             return q.exec("select count(*) from szwd where djlx='模拟温度'") && q.next() ? q.value(0).toInt() : -1;

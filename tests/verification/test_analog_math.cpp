@@ -186,7 +186,7 @@ private Q_SLOTS:
 
         rows[1].pc[0] = "2O";
         const Outcome r = DeviationSteps(rows, QStringLiteral("0.0"), &steps);
-        QCOMPARE(r.message, QStringLiteral("表格中的“2O”不是有效的数字，请改正后再计算！"));
+        QCOMPARE(r.message, QStringLiteral("设定值 200 的第1个“偏差值”中的“2O”不是有效的数字！"));
     }
 
     void fullRangeRowsAndSteps()
@@ -246,7 +246,7 @@ private Q_SLOTS:
             << QList<DeviationCells>{Line("200", marks, up, down),
                                      Line("300", marks, up, {"", "", "", "2OO", "300", "300", "280", "280", "280"})}
             << 0.0
-            << QStringList{} << QStringList{} << "" << "表格中的“2OO”不是有效的数字，请改正后再计算！";
+            << QStringList{} << QStringList{} << "" << "设定值 300 偏差值 0 的“下行程 第1次”中的“2OO”不是有效的数字！";
     }
     void deviationErrors()
     {
@@ -313,7 +313,7 @@ private Q_SLOTS:
                                              << "设定点 200 的“下切换值”尚未填写，请填写后再计算（空白不按 0 计）！";
         QTest::newRow("class without digits") << "0" << "A级" << "199.8" << "“精度等级”中的“A级”不是有效的数字！";
         QTest::newRow("blank range limit") << "" << "1.5" << "199.8" << "请输入正确的量程下限和上限、精度等级！";
-        QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "表格中的“199,4”不是有效的数字，请改正后再计算！";
+        QTest::newRow("reading with a comma") << "0" << "1.5" << "199,4" << "第1个设定点的“下切换值”中的“199,4”不是有效的数字！";
         // 800 to 400 would allow a switching difference of −3.
         QTest::newRow("reversed range") << "800" << "1.5" << "199.8" << "请输入正确的量程信息！";
     }

@@ -4,6 +4,7 @@
 
 #include "calibrator_state.h"
 #include "test_env.h"
+#include "typed_text.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -199,6 +200,90 @@ private slots:
         QCOMPARE(c.lc1, QStringLiteral("900"));
         QCOMPARE(c.scxhlc0, QString());
         QCOMPARE(c.scxhlc1, QString());
+    }
+
+    // A range end typed as no number in the companion dialog is refused where it can be put
+    // right: 自动获取 and 保存 name it by its label and quote it, the field comes forward, the
+    // dialog stays open and the companion is as it was. A blank end may be filled later.
+    void companionRangeTypos_data()
+    {
+        QTest::addColumn<QString>("end"); // lc0, lc1, s0, s1
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("derived"); // what 自动获取 says, empty when it reads no range
+        QTest::addColumn<QString>("saved");
+        const QString range = QStringLiteral("“量程范围”中的“%1”不是有效的数字！");
+        const QString signal = QStringLiteral("“输出信号范围”中的“%1”不是有效的数字！");
+        QTest::newRow("range low, letter O") << "lc0" << "1O" << range.arg("1O") << range.arg("1O");
+        QTest::newRow("range high, full-width") << "lc1" << "１００" << range.arg("１００") << range.arg("１００");
+        QTest::newRow("range high, comma") << "lc1" << "100,5" << range.arg("100,5") << range.arg("100,5");
+        QTest::newRow("signal low, letter O") << "s0" << "4O" << "" << signal.arg("4O");
+        QTest::newRow("signal high, stray letter") << "s1" << "20mA" << "" << signal.arg("20mA");
+    }
+    void companionRangeTypos()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, typed);
+        QFETCH(QString, derived);
+        QFETCH(QString, saved);
+        TestEnv env;
+        TBjb link;
+        link.Module(1).SignalTypes = {tdw{7, 0, 0, {}, QStringLiteral("热电阻 Pt100"), QStringLiteral("Ω")}};
+        Companion c;
+        c.lc0 = QStringLiteral("0"), c.lc1 = QStringLiteral("100"), c.scxhlc0 = QStringLiteral("4");
+        c.scxhlc1 = QStringLiteral("20"), c.td = QStringLiteral("1"), c.lx = kTemperatureOnly;
+        const Companion before = c;
+        Tfmptybbj dialog(c, false, &link);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit *edit = end == u"lc0" ? dialog.lc0 : end == u"lc1" ? dialog.lc1 : end == u"s0" ? dialog.s0 : dialog.s1;
+        edit->selectAll();
+        typeText(edit, typed);
+        dialog.name->setFocus();
+        if (!derived.isEmpty()) {
+            dialog.signal->setCurrentIndex(dialog.signal->findText(QStringLiteral("热电阻 Pt100")));
+            QTest::mouseClick(dialog.deriveButton, Qt::LeftButton);
+            QCOMPARE(env.seam.infos, QStringList{derived});
+            QCOMPARE(dialog.focusWidget(), edit);
+            env.seam.infos.clear();
+            dialog.name->setFocus();
+        }
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{saved});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), edit);
+        QCOMPARE(c.lc0, before.lc0);
+        QCOMPARE(c.lc1, before.lc1);
+        QCOMPARE(c.scxhlc0, before.scxhlc0);
+        QCOMPARE(c.scxhlc1, before.scxhlc1);
+        // Left blank, it is kept blank.
+        edit->clear();
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(end == u"lc0" ? c.lc0 : end == u"lc1" ? c.lc1 : end == u"s0" ? c.scxhlc0 : c.scxhlc1, QString());
+    }
+
+    // A calculator field typed as no number is named by its caption and quoted, and comes
+    // forward; nothing is computed.
+    void calculatorTypos()
+    {
+        TestEnv env;
+        Tfmlcxsjs dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.dp->setText(QStringLiteral("100"));
+        dialog.density->setText(QStringLiteral("1O"));
+        dialog.qmax->setText(QStringLiteral("10"));
+        QTest::mouseClick(dialog.computeOrifice, Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("“工况密度(kg/m3)②”中的“1O”不是有效的数字！")});
+        QCOMPARE(dialog.focusWidget(), dialog.density);
+        QVERIFY(dialog.orificeK->text().isEmpty());
+        env.seam.infos.clear();
+        dialog.frequency->setText(QStringLiteral("１"));
+        dialog.vortexK->setText(QStringLiteral("100"));
+        QTest::mouseClick(dialog.computeFlow, Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{QStringLiteral("“频率上限(Hz)”中的“１”不是有效的数字！")});
+        QCOMPARE(dialog.focusWidget(), dialog.frequency);
+        QVERIFY(dialog.flow->text().isEmpty());
     }
 };
 

@@ -670,8 +670,13 @@ private slots:
             << "badatm" << "基本信息的“大气压力”中的“0.1O1325”不是有效的数字！" << -1 << -1 << "zdyxwc";
         QTest::newRow("vortex coefficient 0") << "zerok" << "基本信息的“仪表系数”为0，无法计算标准流量！" << -1 << -1
                                              << "ybxs";
-        QTest::newRow("pressure range not a number") << "badrange" << "请输入正确的压力补偿量程！" << -1 << -1
-                                                    << "szwd_sublljspt";
+        // The spec's words, then the range end typed as no number, named by the companion and
+        // quoted; a blank end is asked for in the spec's words alone.
+        QTest::newRow("pressure range not a number")
+            << "badrange" << "请输入正确的压力补偿量程！配套仪表页面中类型为“压力补偿”的仪表，“量程范围”中的“1.6MPa”不是有效的数字！"
+            << -1 << -1 << "szwd_sublljspt";
+        QTest::newRow("pressure range blank") << "blankrange" << "请输入正确的压力补偿量程！" << -1 << -1
+                                              << "szwd_sublljspt";
     }
     void stopsAtWhatItNeeds()
     {
@@ -695,6 +700,8 @@ private slots:
             f.zdyxwc = QStringLiteral("0.1O1325");
         if (what == u"badrange")
             companions[1].lc1 = QStringLiteral("1.6MPa");
+        if (what == u"blankrange")
+            companions[1].lc1.clear();
         FixedLookups lookups;
         lookups.density = {{90, 965.3}};
         const Outcome o = DeriveInstantaneous(f, companions, {}, lookups, &points);
@@ -1207,6 +1214,12 @@ private slots:
         QList<Companion> four = WaterCompanions() << WaterCompanions().first();
         QVERIFY(!SetCompensationPoints(four, &rows).ok);
         QCOMPARE(rows, before);
+        // A compensation range typed as no number is named by the companion and quoted.
+        QList<Companion> typed = WaterCompanions();
+        typed[1].lc1 = QStringLiteral("1.6MPa");
+        QCOMPARE(SetCompensationPoints(typed, &rows).message,
+                 QStringLiteral("配套仪表页面中类型为“%1”的仪表，“量程范围”中的“1.6MPa”不是有效的数字！").arg(typed[1].lx));
+        QCOMPARE(rows, before);
     }
 
     void compensationStepValues()
@@ -1247,6 +1260,11 @@ private slots:
         QCOMPARE(rows[0].join(u' '), QStringLiteral("7.2000 10.4000 13.6000 16.8000 20.0000"));
         QCOMPARE(f.scxhyl1, QStringLiteral("12.000"));
         QCOMPARE(f.scxhwd1, QStringLiteral("138.500")); // Pt100 at 100 ℃
+        // The spec's words; a typo is named and quoted after them, at its field.
+        f.scxh2 = QStringLiteral("2O");
+        const Outcome typo = DeriveOutputSignal(f, WaterCompanions(), lookups, &rows);
+        QCOMPARE(typo.message, QStringLiteral("请输入正确的输出信号范围！辅助检测的“输出信号上限”中的“2O”不是有效的数字！"));
+        QCOMPARE(typo.field, QStringLiteral("scxh2"));
         f.scxh2.clear();
         QCOMPARE(DeriveOutputSignal(f, WaterCompanions(), lookups, &rows).message,
                  QStringLiteral("请输入正确的输出信号范围！"));

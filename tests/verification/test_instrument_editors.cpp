@@ -534,7 +534,7 @@ private slots:
         computeZeroDrift(rig);
         rig.set("tszd3", "9.5x");
         QTest::mouseClick(rig.part->zeroDriftButton(), Qt::LeftButton);
-        QCOMPARE(env.seam.infos, QStringList{"请输入正确的零位漂移数据！"});
+        QCOMPARE(env.seam.infos, QStringList{"请输入正确的零位漂移数据！零位漂移的“30”中的“9.5x”不是有效的数字！"});
         QCOMPARE(rig.editor.focusWidget(), rig.editor.findChild<QWidget *>("RzDBEdit57"));
         QCOMPARE(rig.get("ljrlwd1"), QString("0.50"));
     }

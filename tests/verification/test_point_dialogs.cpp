@@ -219,7 +219,7 @@ private Q_SLOTS:
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(read(dialog), (QStringList{"45.5", "100"}));
-        QCOMPARE(env.seam.infos, QStringList{PointInputMessage()});
+        QCOMPARE(env.seam.infos, QStringList{PointInputMessage() + "第1个检定点中的“4x”不是有效的数字！"});
     }
 
     void refusals()

@@ -610,7 +610,7 @@ private Q_SLOTS:
         // 1.000 − 0.9995 = 0.0005 as decimals, written 0.001 (half away from zero).
         QTest::newRow("decimal rounding") << "1.000|1.000|0.9995|1.000|1.000" << "0.000" << "0.001";
         QTest::newRow("later larger replaces") << "0|0.1|-0.2|0.3|-0.3" << "0.0" << "-0.3";
-        QTest::newRow("not a number at 30") << "10|10|10,5|10|10" << "0.00" << "请输入正确的零位漂移数据！ tszd3";
+        QTest::newRow("not a number at 30") << "10|10|10,5|10|10" << "0.00" << "请输入正确的零位漂移数据！零位漂移的“30”中的“10,5”不是有效的数字！ tszd3";
         QTest::newRow("first blank") << "|10|10|10|10" << "0.00" << "请输入正确的零位漂移数据！ tszd1";
         QTest::newRow("last missing") << "10|10|10|10" << "0.00" << "请输入正确的零位漂移数据！ tszd5";
     }

@@ -493,7 +493,7 @@ private Q_SLOTS:
         QTest::newRow("analog 140") << "模拟指示" << "140" << "±1 0.10 0.75 0.60";
         QTest::newRow("analog 140.1") << "模拟指示" << "140.1" << "±0.5 0.10 0.5 0.60";
         QTest::newRow("analog without scale length") << "模拟指示" << "" << "在基本信息页面请输入标尺长度！";
-        QTest::newRow("scale length text") << "模拟指示" << "14O" << "标尺长度仅输入数字！";
+        QTest::newRow("scale length text") << "模拟指示" << "14O" << "标尺长度仅输入数字！“标尺长度”中的“14O”不是有效的数字！";
     }
     void alarmErrors()
     {

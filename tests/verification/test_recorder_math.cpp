@@ -516,7 +516,7 @@ private Q_SLOTS:
         Outcome o = ComputeAlarmErrors({kAnalog, QString(), mpe}, QStringLiteral("0.00"), &grid);
         QCOMPARE(o.message, QStringLiteral("在基本信息页面请输入标尺长度！"));
         o = ComputeAlarmErrors({kAnalog, QStringLiteral("14O"), mpe}, QStringLiteral("0.00"), &grid);
-        QCOMPARE(o.message, QStringLiteral("标尺长度仅输入数字！"));
+        QCOMPARE(o.message, QStringLiteral("标尺长度仅输入数字！“标尺长度”中的“14O”不是有效的数字！"));
         o = ComputeAlarmErrors({kDigital, QString(), QString()}, QStringLiteral("0.00"), &grid);
         QCOMPARE(o.field, QStringLiteral("zdyxwc"));
         QVERIFY(!o.ok);

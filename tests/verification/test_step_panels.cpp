@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(rig.take(), QStringList{":OS:1:1:0:"});
         panel.channels[0].value->setText(QStringLiteral("abc"));
         QTest::mouseClick(panel.channels[0].button, Qt::LeftButton);
-        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("请输入正确的数字！"));
+        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("请输入正确的数字！通道1的“当前值”中的“abc”不是有效的数字！"));
         panel.channels[0].value->setText(QStringLiteral("1.5"));
         panel.channels[0].step->setText(QStringLiteral("0.1"));
         QTest::mouseClick(panel.channels[0].plus, Qt::LeftButton);
@@ -502,7 +502,8 @@ private slots:
         QCOMPARE(rig.take(), QStringList{":OS:1:1:1.60000:"});
         panel.channels[0].step->setText(QStringLiteral("x"));
         QTest::mouseClick(panel.channels[0].minus, Qt::LeftButton);
-        QCOMPARE(rig.env.seam.infos.last(), QStringLiteral("输出值或微调值请输入正确的数字！"));
+        QCOMPARE(rig.env.seam.infos.last(),
+                 QStringLiteral("输出值或微调值请输入正确的数字！通道1的“微调”中的“x”不是有效的数字！"));
         QTest::mouseClick(panel.channels[3].button, Qt::LeftButton);
         QCOMPARE(panel.channels[3].value->text(), QStringLiteral("2.500000"));
     }

@@ -388,7 +388,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         // The class field is on the first page: it comes forward with the focus.
         QTest::newRow("class blank") << "" << "100" << 0 << "请输入精度等级" << 0;
-        QTest::newRow("class no number") << "abc" << "100" << 0 << "精度等级请按标准的数据输入，请不要包含非法数字!" << 0;
+        QTest::newRow("class no number") << "abc" << "100" << 0 << "精度等级请按标准的数据输入，请不要包含非法数字!“精度等级”中的“abc”不是有效的数字！" << 0;
         QTest::newRow("range no number") << "0.5" << "1OO" << 0 << "“量程上限”中的“1OO”不是有效的数字！" << 0;
         // Seven points proposed, one more added: the grid holds seven, the eighth is refused.
         QTest::newRow("eighth point") << "0.1" << "100" << 1 << "记录最多容纳7个检定点，现有8个，请删除多余的检定点！" << 1;

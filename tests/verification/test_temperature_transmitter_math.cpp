@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTest::newRow("class 0.2") << "jddj" << "0.2" << "" << false << 5;
         QTest::newRow("class 0.5") << "jddj" << "0.5" << "" << false << 5;
         QTest::newRow("class blank") << "jddj" << " " << "请输入精度等级" << false << 0;
-        QTest::newRow("class abc") << "jddj" << "abc" << "精度等级请按标准的数据输入，请不要包含非法数字!" << false << 0;
+        QTest::newRow("class abc") << "jddj" << "abc" << "精度等级请按标准的数据输入，请不要包含非法数字!“精度等级”中的“abc”不是有效的数字！" << false << 0;
         QTest::newRow("fbl blank") << "fbl" << "" << "请输入正确的量程下限和上限，以及量程单位，输出量程上下限及单位"
                                    << true << 0;
         QTest::newRow("lcdw blank") << "lcdw" << "" << "请输入正确的量程下限和上限，以及量程单位，输出量程上下限及单位"

@@ -447,9 +447,13 @@ Outcome SetCompensationPoints(const QList<Companion> &companions, Grid *rows)
             return Outcome::fieldFailure(QStringLiteral("配套仪表页面中信号范围，下限必须小于上限！"),
                                          QStringLiteral("szwd_sublljspt"));
         const bool flowInput = c.lx == kFlowRole;
-        if (!flowInput && !(ReadNumber(c.lc0, &lc0) && ReadNumber(c.lc1, &lc1)))
-            return Outcome::fieldFailure(QStringLiteral("配套仪表页面中类型为“%1”的仪表，量程范围请输入正确的数字！").arg(c.lx),
-                                         QStringLiteral("szwd_sublljspt"));
+        if (!flowInput && !(ReadNumber(c.lc0, &lc0) && ReadNumber(c.lc1, &lc1))) {
+            // A range typed as no number is quoted; a blank one is asked for.
+            const QString typo = CompanionRangeTypo(c, false);
+            return Outcome::fieldFailure(
+                !typo.isEmpty() ? typo : QStringLiteral("配套仪表页面中类型为“%1”的仪表，量程范围请输入正确的数字！").arg(c.lx),
+                QStringLiteral("szwd_sublljspt"));
+        }
         const double low = flowInput ? s0 : lc0, high = flowInput ? s1 : lc1;
         QStringList theoretical;
         for (int n = 0; n < kTestPoints; ++n)
@@ -626,8 +630,9 @@ Outcome DeriveOutputSignal(TotalizerFields &f, const QList<Companion> &companion
 {
     const CompanionRows located = LocateCompanionRows(companions, f.lc1);
     double low = 0, high = 0;
-    if (!ReadNumber(f.scxh1, &low) || !ReadNumber(f.scxh2, &high))
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的输出信号范围！"), QStringLiteral("scxh1"));
+    if (Outcome o = ReadRangeFields(f, {"scxh1", "scxh2"}, QStringLiteral("请输入正确的输出信号范围！"), &low, &high);
+        !o.ok)
+        return o;
     if (!f.sz6.trimmed().isEmpty()) {
         double sz6 = 0;
         if (const Outcome o = ReadField(f, QStringLiteral("sz6"), &sz6); !o.ok)
@@ -659,15 +664,16 @@ Outcome OutputStepValue(const TotalizerFields &f, const QList<Companion> &compan
     const CompanionRows rows = LocateCompanionRows(companions, f.lc1);
     const QString source = f.bssrxh.trimmed();
     const bool sensor = c.tdxh.contains(QStringLiteral("热电"));
+    Outcome badSource;
     const auto sourceStep = [&](double *v) {
         double low = 0, high = 0;
-        if (!ReadNumber(f.bssrxx, &low) || !ReadNumber(f.bssrsx, &high))
+        badSource = ReadRangeFields(f, {"bssrxx", "bssrsx"}, QStringLiteral("请输入正确的变送源范围！"), &low, &high);
+        if (!badSource.ok)
             return false;
         *v = low + (high - low) / 5 * step;
         return true;
     };
     const auto signalStep = [step](const CompanionRange &row) { return row.s0 + (row.s1 - row.s0) / 5 * step; };
-    const Outcome badSource = Outcome::fieldFailure(QStringLiteral("请输入正确的变送源范围！"), QStringLiteral("bssrxx"));
     if (c.lx == kTemperatureOnly || c.lx == kReturnRole) {
         if (source == QStringLiteral("温度/回温")) {
             double v = 0;

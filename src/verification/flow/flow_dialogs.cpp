@@ -31,9 +31,11 @@ QLineEdit *numberEdit(QWidget *parent, bool readOnly = false)
     return edit;
 }
 
-// A row of a calculator: caption and edit, optionally a button beside it.
+// A row of a calculator: caption and edit, optionally a button beside it. The edit keeps its
+// caption, by which a refusal names it.
 void addRow(QGridLayout *grid, const QString &caption, QLineEdit *edit, QPushButton *button = nullptr)
 {
+    edit->setAccessibleName(caption);
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(caption), row, 0);
     grid->addWidget(edit, row, 1);
@@ -41,9 +43,15 @@ void addRow(QGridLayout *grid, const QString &caption, QLineEdit *edit, QPushBut
         grid->addWidget(button, row, 2);
 }
 
-bool read(const QLineEdit *edit, double *value)
+// The number an edit holds. Else the operator is told, the edit made current: `blank` for a
+// blank edit, a text that is no number named by the edit's caption and quoted.
+bool read(QLineEdit *edit, double *value, const QString &blank = kFaultyData)
 {
-    return ReadNumber(edit->text(), value);
+    if (ReadNumber(edit->text(), value))
+        return true;
+    ShowInfo(IsBlank(edit->text()) ? blank : gridtexts::FieldNotANumberMessage(edit->accessibleName(), edit->text()));
+    edit->setFocus();
+    return false;
 }
 
 QString showResult(double value)
@@ -132,10 +140,8 @@ Tfmlcxsjs::Tfmlcxsjs(QWidget *parent)
 void Tfmlcxsjs::ComputeOrifice()
 {
     double a = 0, b = 0, q = 0, k = 0;
-    if (!read(dp, &a) || !read(density, &b) || !read(qmax, &q)) {
-        ShowInfo(kFaultyData);
+    if (!read(dp, &a) || !read(density, &b) || !read(qmax, &q)) 
         return;
-    }
     qmax->setText(FormatFloat(QStringLiteral("0.0000"), q));
     if (const Outcome o = OrificeCoefficient(a, b, q, &k); !o.ok) {
         ShowInfo(o.message);
@@ -147,10 +153,8 @@ void Tfmlcxsjs::ComputeOrifice()
 void Tfmlcxsjs::ComputeReference()
 {
     double vc = 0, ve = 0, vd = 0, vpi = 0, vb = 0, k = 0;
-    if (!read(c, &vc) || !read(epsilon, &ve) || !read(diameter, &vd) || !read(pi, &vpi) || !read(beta, &vb)) {
-        ShowInfo(kFaultyData);
+    if (!read(c, &vc) || !read(epsilon, &ve) || !read(diameter, &vd) || !read(pi, &vpi) || !read(beta, &vb)) 
         return;
-    }
     beta->setText(FormatFloat(QStringLiteral("0.00000"), vb));
     if (const Outcome o = OrificeReferenceCoefficient(vc, ve, vd, vpi, vb, &k); !o.ok) {
         ShowInfo(o.message);
@@ -162,20 +166,16 @@ void Tfmlcxsjs::ComputeReference()
 void Tfmlcxsjs::ComputeFrequency()
 {
     double q = 0, k = 0;
-    if (!read(flow, &q) || !read(vortexK, &k)) {
-        ShowInfo(kFaultyData);
+    if (!read(flow, &q) || !read(vortexK, &k)) 
         return;
-    }
     frequency->setText(GeneralNumberText(VortexFrequency(q, k)));
 }
 
 void Tfmlcxsjs::ComputeFlow()
 {
     double f = 0, k = 0, q = 0;
-    if (!read(frequency, &f) || !read(vortexK, &k)) {
-        ShowInfo(kFaultyData);
+    if (!read(frequency, &f) || !read(vortexK, &k)) 
         return;
-    }
     if (const Outcome o = VortexFlow(f, k, &q); !o.ok) {
         ShowInfo(o.message);
         return;
@@ -186,10 +186,8 @@ void Tfmlcxsjs::ComputeFlow()
 void Tfmlcxsjs::ComputeVortexK()
 {
     double f = 0, q = 0, k = 0;
-    if (!read(frequency, &f) || !read(flow, &q)) {
-        ShowInfo(kFaultyData);
+    if (!read(frequency, &f) || !read(flow, &q)) 
         return;
-    }
     if (const Outcome o = VortexCoefficient(f, q, &k); !o.ok) {
         ShowInfo(o.message);
         return;
@@ -325,6 +323,10 @@ Tfmptybbj::Tfmptybbj(Companion &companion, bool heatMode, TBjb *link, QWidget *p
     };
     name = new QLineEdit(this);
     lc0 = numberEdit(this), lc1 = numberEdit(this), s0 = numberEdit(this), s1 = numberEdit(this);
+    for (QLineEdit *end : {lc0, lc1})
+        end->setAccessibleName(kCompanionRangeLabel);
+    for (QLineEdit *end : {s0, s1})
+        end->setAccessibleName(kCompanionSignalRangeLabel);
     jddj = new QLineEdit(this);
     unit = combo({"t/h", "kg/h", "kg/s", "m3/h", "Hz", "mA", "Ω", "V", "mV", "℃", "MPa", "kPa"}, true);
     signalKind = combo({"Hz", "mA", "Ω", "V", "mV", "数字协议", ""}, true);
@@ -424,10 +426,8 @@ void Tfmptybbj::DeriveSignalRange()
     if (!rtd && !chosen.contains(QStringLiteral("热电偶")))
         return;
     double low = 0, high = 0;
-    if (!ReadNumber(lc0->text(), &low) || !ReadNumber(lc1->text(), &high)) {
-        ShowInfo(QStringLiteral("请输入正确的数字！"));
+    if (!read(lc0, &low, QStringLiteral("请输入正确的数字！")) || !read(lc1, &high, QStringLiteral("请输入正确的数字！")))
         return;
-    }
     const QString graduation = GraduationOfSignal(chosen);
     // A range end beyond the table is refused at its field. The range has no signal range then:
     // the ends of an earlier one are cleared, so that 保存 cannot store them with this range.
@@ -452,6 +452,13 @@ void Tfmptybbj::DeriveSignalRange()
 
 void Tfmptybbj::Save()
 {
+    // A range end typed as no number is refused here, where it can be corrected, rather than
+    // kept for the computations to meet; a blank one may be filled later.
+    for (QLineEdit *end : {lc0, lc1, s0, s1}) {
+        double value = 0;
+        if (!IsBlank(end->text()) && !read(end, &value))
+            return;
+    }
     companion_.mc = name->text();
     companion_.lc0 = lc0->text().trimmed();
     companion_.lc1 = lc1->text().trimmed();

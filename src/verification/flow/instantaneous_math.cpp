@@ -156,8 +156,8 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     if (!rows.flow.found())
         return Outcome::fieldFailure(MissingRoleMessage(kFlowRole), QStringLiteral("szwd_sublljspt"));
     if (!rows.flow.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围！"),
-                                     QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.flow,
+                                     QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围！"));
     const double lo = rows.flow.s0, hi = rows.flow.s1, flc0 = rows.flow.lc0, flc1 = rows.flow.lc1;
     if (!(lo < hi) || (meter == kOrifice && flc1 == 0))
         return Outcome::fieldFailure(
@@ -184,9 +184,9 @@ Outcome SetInstantaneousPoints(TotalizerFields &f, const QList<Companion> &compa
     if (!water && temperaturePoints && !rows.temperature.found())
         return Outcome::fieldFailure(MissingRoleMessage(TemperatureRole(f)), QStringLiteral("szwd_sublljspt"));
     if (rows.pressure.found() && !rows.pressure.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的压力(温度)补偿量程！"), QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.pressure, QStringLiteral("请输入正确的压力(温度)补偿量程！"));
     if (rows.temperature.found() && !rows.temperature.rangesRead)
-        return Outcome::fieldFailure(kTemperatureRangeFault, QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.temperature, kTemperatureRangeFault);
     // A working pressure or temperature that is given must be a number before anything changes.
     double jyy = 0, jcr = 0;
     const bool jyyGiven = !f.jyy.trimmed().isEmpty(), jcrGiven = !f.jcr.trimmed().isEmpty();
@@ -301,9 +301,8 @@ Outcome prepare(const TotalizerFields &f, const QList<Companion> &companions, De
     c->lo = c->rows.flow.s0;
     c->hi = c->rows.flow.s1;
     if (!c->rows.flow.rangesRead || !(c->lo < c->hi))
-        return Outcome::fieldFailure(
-            QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"),
-            QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(
+            c->rows.flow, QStringLiteral("配套仪表页面上类型为“流量输入”的仪表上必须键入流量输出信号范围，下限必须小于上限！"));
     if (c->meter != kMagnetic)
         if (Outcome o = ReadField(f, QStringLiteral("ybxs"), &c->k); !o.ok)
             return o;

@@ -792,6 +792,23 @@ Tfmsc026auto::Tfmsc026auto(TBjb &link, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// The number a channel's edit holds. Else the operator is told `message`, followed, for a text
+// that is no number, by the channel and the column naming the edit and the text quoted.
+bool channelNumber(QLineEdit *edit, int n, const QString &column, const QString &message, double *value)
+{
+    if (ReadNumber(edit->text(), value))
+        return true;
+    ShowInfo(IsBlank(edit->text())
+                 ? message
+                 : message + gridtexts::NotANumberMessage(QStringLiteral("通道%1的“%2”").arg(n).arg(column), edit->text()));
+    edit->setFocus();
+    return false;
+}
+
+} // namespace
+
 void Tfmsc026auto::ApplyChannelSignal(int n)
 {
     Channel &c = channels[n - 1];
@@ -812,10 +829,8 @@ void Tfmsc026auto::SendOrReadChannel(int n)
         return;
     }
     double value = 0;
-    if (!ReadNumber(c.value->text(), &value)) {
-        ShowInfo(QStringLiteral("请输入正确的数字！"));
+    if (!channelNumber(c.value, n, QStringLiteral("当前值"), QStringLiteral("请输入正确的数字！"), &value))
         return;
-    }
     link_.ModuleNo = QString::number(n);
     link_.SignalCode = QString::number(c.code);
     link_.SetOutputValue(c.value->text().trimmed(), QString::number(n), QString());
@@ -826,10 +841,10 @@ void Tfmsc026auto::NudgeChannel(int n, int direction)
 {
     Channel &c = channels[n - 1];
     double value = 0, step = 0;
-    if (!ReadNumber(c.value->text(), &value) || !ReadNumber(c.step->text(), &step)) {
-        ShowInfo(QStringLiteral("输出值或微调值请输入正确的数字！"));
+    const QString message = QStringLiteral("输出值或微调值请输入正确的数字！");
+    if (!channelNumber(c.value, n, QStringLiteral("当前值"), message, &value)
+        || !channelNumber(c.step, n, QStringLiteral("微调"), message, &step))
         return;
-    }
     c.value->setText(GeneralNumberText(gridtexts::Clean(value + direction * step)));
     SendOrReadChannel(n);
 }

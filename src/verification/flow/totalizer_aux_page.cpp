@@ -272,9 +272,10 @@ void Tfmlljsbj::RunOutput()
     // flow companion's own range).
     if (!sourceRange_->isHidden()) {
         double low = 0, high = 0;
-        if (!ReadNumber(f.bssrxx, &low) || !ReadNumber(f.bssrsx, &high)) {
-            ShowInfo(QStringLiteral("请输入正确的变送源范围！"));
-            editor().control(QStringLiteral("bssrxx"))->setFocus();
+        if (const Outcome o = ReadRangeFields(f, {"bssrxx", "bssrsx"}, QStringLiteral("请输入正确的变送源范围！"), &low,
+                                              &high);
+            !o.ok) {
+            refuse(o);
             return;
         }
     }

@@ -70,6 +70,7 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
             const bool a = ReadNumber(c.lc0, &range.lc0), b = ReadNumber(c.lc1, &range.lc1);
             const bool s = ReadNumber(c.scxhlc0, &range.s0), t = ReadNumber(c.scxhlc1, &range.s1);
             range.rangesRead = a && b && s && t;
+            range.typo = CompanionRangeTypo(c);
             return;
         }
     };
@@ -83,6 +84,27 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
     return rows;
 }
 
+QString CompanionRangeTypo(const Companion &c, bool signalRange)
+{
+    const std::pair<const QString *, const QString *> ends[] = {{&c.lc0, &kCompanionRangeLabel},
+                                                                {&c.lc1, &kCompanionRangeLabel},
+                                                                {&c.scxhlc0, &kCompanionSignalRangeLabel},
+                                                                {&c.scxhlc1, &kCompanionSignalRangeLabel}};
+    for (int i = 0; i < (signalRange ? 4 : 2); ++i) {
+        const auto &[text, label] = ends[i];
+        double value = 0;
+        if (!IsBlank(*text) && !ReadNumber(*text, &value))
+            return QStringLiteral("配套仪表页面中类型为“%1”的仪表，").arg(c.lx)
+                   + gridtexts::FieldNotANumberMessage(*label, *text);
+    }
+    return QString();
+}
+
+Outcome CompanionRangeRefusal(const CompanionRange &row, const QString &message)
+{
+    return Outcome::fieldFailure(message + row.typo, QStringLiteral("szwd_sublljspt"));
+}
+
 QString MissingRoleMessage(const QString &role)
 {
     return QStringLiteral("请在配套仪表页面上输入类型为“%1”的配套仪表！").arg(role);
@@ -91,9 +113,9 @@ QString MissingRoleMessage(const QString &role)
 Outcome CheckCompensationRanges(const CompanionRows &rows)
 {
     if (rows.pressure.found() && !rows.pressure.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的压力补偿量程！"), QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.pressure, QStringLiteral("请输入正确的压力补偿量程！"));
     if (rows.temperature.found() && !rows.temperature.rangesRead)
-        return Outcome::fieldFailure(QStringLiteral("请输入正确的温度补偿量程！"), QStringLiteral("szwd_sublljspt"));
+        return CompanionRangeRefusal(rows.temperature, QStringLiteral("请输入正确的温度补偿量程！"));
     return {};
 }
 
@@ -116,9 +138,10 @@ Outcome CompensationSignalOf(const CompanionRange &row, const QString &role, dou
     if (CompanionSignal(row, v, lookups, signal, &refusal))
         return {};
     // A quantity beyond the sensor table is refused by the table's lookup; a table that cannot
-    // be read has been reported by the table; a range without a span has no signal.
+    // be read has been reported by the table, so nothing more is said; a range without a span
+    // has no signal.
     const QString message = !refusal.isEmpty()   ? refusal
-                            : row.bySensorTable() ? QStringLiteral("请输入正确的数字！")
+                            : row.bySensorTable() ? QString()
                                 : (role == kPressureOnly || role == kSupplyRole ? QStringLiteral("请输入正确的压力补偿量程！")
                                                                                 : QStringLiteral("请输入正确的温度补偿量程！"));
     return point < 0 ? Outcome::fieldFailure(message, QStringLiteral("szwd_sublljspt"))
@@ -275,6 +298,10 @@ const FieldLabel kFieldLabels[] = {
     {"l2wd2", &TotalizerFields::l2wd2, "累积热量", "温度1", false},
     {"l2wd1", &TotalizerFields::l2wd1, "累积热量", "温度2", false},
     {"l2jssj", &TotalizerFields::l2jssj, "累积热量", "积算时间", false},
+    {"scxh1", &TotalizerFields::scxh1, "辅助检测", "输出信号下限", false},
+    {"scxh2", &TotalizerFields::scxh2, "辅助检测", "输出信号上限", false},
+    {"bssrxx", &TotalizerFields::bssrxx, "辅助检测", "变送源下限", false},
+    {"bssrsx", &TotalizerFields::bssrsx, "辅助检测", "变送源上限", false},
 };
 
 const FieldLabel *fieldLabel(const QString &field)
@@ -324,6 +351,20 @@ Outcome ReadField(const TotalizerFields &f, const QString &field, double *value)
     const QString name = FieldName(f, field);
     return FieldRefusal(IsBlank(text) ? gridtexts::NotEnteredMessage(name) : gridtexts::NotANumberMessage(name, text),
                         field);
+}
+
+Outcome ReadRangeFields(const TotalizerFields &f, std::pair<const char *, const char *> fields, const QString &message,
+                        double *low, double *high)
+{
+    const std::pair<QString, double *> ends[] = {{QString::fromLatin1(fields.first), low},
+                                                 {QString::fromLatin1(fields.second), high}};
+    for (const auto &[field, value] : ends) {
+        const QString text = FieldText(f, field);
+        if (!ReadNumber(text, value))
+            return FieldRefusal(
+                IsBlank(text) ? message : message + gridtexts::NotANumberMessage(FieldName(f, field), text), field);
+    }
+    return {};
 }
 
 namespace {

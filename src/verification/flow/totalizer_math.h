@@ -82,12 +82,23 @@ struct Companion {
     QString mc, lc0, lc1, lcdw, lc, scxh, scxhlc0, scxhlc1, scxhlcdw, scxhlc, jddj, td, tdxh, lx;
 };
 
+// The labels of a companion's two ranges in the companion dialog, by which refusals name them.
+inline const QString kCompanionRangeLabel = QStringLiteral("量程范围");
+inline const QString kCompanionSignalRangeLabel = QStringLiteral("输出信号范围");
+
+// The words telling the first range end of a companion typed as no number, naming the
+// companion by its role and the end by its label and quoting the text
+// ("配套仪表页面中类型为“压力补偿”的仪表，“量程范围”中的“2O5”不是有效的数字！"); empty when every
+// end is blank or a number. `signalRange`: the output signal range is read too.
+QString CompanionRangeTypo(const Companion &c, bool signalRange = true);
+
 // A companion found by its role: its row (-1 when no companion holds the role), its ranges as
 // numbers and its calibrator signal name.
 struct CompanionRange {
     int row = -1;
     double lc0 = 0, lc1 = 0, s0 = 0, s1 = 0;
     bool rangesRead = false; // all four ranges were numbers
+    QString typo;            // CompanionRangeTypo of the companion
     QString signalName;      // tdxh
     QString unit;            // lcdw
     QString signalUnit;      // scxhlcdw
@@ -107,6 +118,10 @@ CompanionRows LocateCompanionRows(const QList<Companion> &companions, const QStr
 
 // The message when no companion holds a role the operation needs.
 QString MissingRoleMessage(const QString &role);
+
+// A refusal of a companion's ranges at the companion list: `message`, followed by the words
+// that quote a range end typed as no number (CompanionRange::typo).
+Outcome CompanionRangeRefusal(const CompanionRange &row, const QString &message);
 
 // A compensation companion that is there must have numbers for its ranges: the first failure,
 // before anything is derived.
@@ -160,6 +175,11 @@ gridtexts::NumberCells CompositionNumberCells();
 // A field of the record as the operator finds it: "基本信息的“差压上限”", "工作状态参数的
 // “压力补偿”", "累积流量的“积算时间”".
 QString FieldName(const TotalizerFields &f, const QString &field);
+// The two ends of a range typed in two fields (scxh1 and scxh2, bssrxx and bssrsx), each a
+// number; else `message` at the first that is not, followed, for a text that is no number, by
+// the field's name and the text quoted.
+Outcome ReadRangeFields(const TotalizerFields &f, std::pair<const char *, const char *> fields, const QString &message,
+                        double *low, double *high);
 // A refusal about a field; a field of "基本信息" brings that page forward.
 Outcome FieldRefusal(const QString &message, const QString &field);
 // The text of a field the computations name (empty for another).

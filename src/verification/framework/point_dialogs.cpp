@@ -1,6 +1,7 @@
 #include "point_dialogs.h"
 
 #include "dialog_parts.h"
+#include "grid_texts.h"
 #include "numtext.h"
 #include "point_math.h"
 #include "publicfun.h"
@@ -62,8 +63,9 @@ public:
         double value = 0;
         if (ParseDecimal(text.trimmed(), &value))
             model->setData(index, value, Qt::EditRole);
-        else
-            ShowInfo(PointInputMessage()); // the point keeps its value
+        else // the point keeps its value; the typo is named by the point's place and quoted
+            ShowInfo(PointInputMessage()
+                     + gridtexts::NotANumberMessage(QStringLiteral("第%1个检定点").arg(index.row() + 1), text));
     }
 };
 

@@ -34,11 +34,19 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1)
 {
+    // The readings stand under "零位漂移" at the marks 0 to 60; a text that is no number is
+    // named by its mark and quoted after the message.
+    static const char *const marks[5] = {"0", "15", "30", "45", "60"};
     double readings[5] = {};
     for (int k = 0; k < 5; ++k) {
         const QString text = tszd.value(k);
         if (IsBlank(text) || !ParseDecimal(text, &readings[k]))
-            return Outcome::fieldFailure(QStringLiteral("请输入正确的零位漂移数据！"), QStringLiteral("tszd%1").arg(k + 1));
+            return Outcome::fieldFailure(
+                QStringLiteral("请输入正确的零位漂移数据！")
+                    + (IsBlank(text) ? QString()
+                                     : gridtexts::NotANumberMessage(
+                                           QStringLiteral("零位漂移的“%1”").arg(QLatin1String(marks[k])), text)),
+                QStringLiteral("tszd%1").arg(k + 1));
     }
     double drift = 0;
     for (int k = 1; k < 5; ++k) {

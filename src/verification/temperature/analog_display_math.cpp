@@ -112,7 +112,8 @@ Outcome ReadReadings(const QList<QList<ReadingCell>> &lines, const QList<int> &l
         return needed.refusal();
     for (int i = 0; i < lines.size(); ++i)
         for (const ReadingCell &r : lines.at(i))
-            if (Outcome o = analog::LineReadingNumber(*r.text, r.place, r.value, lineRows.at(i), r.offset, r.column);
+            if (Outcome o = analog::LineCellNumber(*r.text, PlaceName(r.place), r.value, lineRows.at(i), r.offset,
+                                                   r.column);
                 !o.ok)
                 return o;
     return {};
@@ -127,9 +128,11 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
     QList<LineValues> values;
     for (const DeviationRow &row : rows) {
         LineValues v;
-        Outcome outcome = analog::CellNumber(row.bzz, &v.point);
+        const int line = int(&row - rows.constData());
+        Outcome outcome =
+            analog::LineCellNumber(row.bzz, analog::LineValueName(line, QStringLiteral("设定值")), &v.point, -1, 0, 0);
         for (int m = 0; outcome.ok && m < 3; ++m)
-            outcome = analog::CellNumber(row.pc[m], &v.marks[m]);
+            outcome = analog::LineCellNumber(row.pc[m], analog::MarkName(row.bzz, m), &v.marks[m], -1, 0, 0);
         if (!outcome.ok)
             return outcome;
         values << v;
@@ -201,9 +204,11 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
         return o;
     for (int i = 0; i < cells.size(); ++i) {
         const DeviationCells &c = cells.at(i);
-        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, analog::kSetValueColumn);
+        Outcome outcome = analog::LineCellNumber(c.bzz, analog::LineValueName(i, QStringLiteral("设定值")),
+                                                 &values[i].point, c.row, 0, analog::kSetValueColumn);
         for (int m = 0; outcome.ok && m < 3; ++m)
-            outcome = analog::LineCellNumber(c.pc[m], &values[i].marks[m], c.row, 2 * m, analog::kMarkColumn);
+            outcome = analog::LineCellNumber(c.pc[m], analog::MarkName(c.bzz, m), &values[i].marks[m], c.row, 2 * m,
+                                             analog::kMarkColumn);
         if (!outcome.ok)
             return outcome;
     }
@@ -299,9 +304,11 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, const QString
     QList<FullRangePointResult> out;
     for (int i = 0; i < cells.size(); ++i) {
         const FullRangeCells &c = cells.at(i);
-        Outcome outcome = analog::LineCellNumber(c.bzz, &values[i].point, c.row, 0, kFullRangePointColumn);
+        Outcome outcome = analog::LineCellNumber(c.bzz, analog::LineValueName(i, QStringLiteral("刻度值")),
+                                                 &values[i].point, c.row, 0, kFullRangePointColumn);
         if (outcome.ok)
-            outcome = analog::LineCellNumber(c.dlz, &values[i].dlz, c.row, 0, kFullRangeValueColumn);
+            outcome = analog::LineCellNumber(c.dlz, PlaceName({QStringLiteral("仪表示值 ") + c.bzz, QStringLiteral("标称电量值")}),
+                                             &values[i].dlz, c.row, 0, kFullRangeValueColumn);
         if (!outcome.ok)
             return outcome;
     }

@@ -131,7 +131,7 @@ Tfmmnwdbj::Tfmmnwdbj(VerificationEditor &editor)
     // error. The grids' layout is the module's (the analog display lays out its own).
     editor.addNumberGrid(gridOf(Deviation), VerificationEditor::NumberDescription([this] { return deviationNumbers(); }));
     editor.addNumberGrid(gridOf(FullRange), VerificationEditor::NumberDescription([this] { return fullRangeNumbers(); }));
-    editor.addNumberGrid(gridOf(OnOff), analog::OnOffNumberCells());
+    editor.addNumberGrid(gridOf(OnOff), indicator::SetPointNumberCells());
     placeUnitBeside(QStringLiteral("ezhi"), QStringLiteral("℃"));
     allowedErrorButton_ = new QPushButton(QStringLiteral("参数计算"), &editor);
     allowedErrorButton_->setAutoDefault(false);

@@ -8,6 +8,7 @@
 #include "reftables.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace analog {
 
@@ -19,17 +20,6 @@ const QString kFalling = QStringLiteral("下行程");
 bool MagnitudeGreater(double a, double b)
 {
     return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
-}
-
-// Reads every text into values, stopping at the first that is not a number.
-Outcome Numbers(std::initializer_list<std::pair<const QString *, double *>> cells)
-{
-    for (const auto &[text, value] : cells) {
-        const Outcome outcome = CellNumber(*text, value);
-        if (!outcome.ok)
-            return outcome;
-    }
-    return {};
 }
 
 QString Formatted(const QString &format, const QString &text)
@@ -58,35 +48,27 @@ Outcome NominalValue(const TableRow &row, double t, double *value)
 
 // --- cells --------------------------------------------------------------------------------------
 
-Outcome CellNumber(const QString &text, double *value)
-{
-    if (IsBlank(text)) {
-        *value = 0;
-        return {};
-    }
-    if (ParseDecimal(text.trimmed(), value))
-        return {};
-    return Outcome::failure(QStringLiteral("表格中的“%1”不是有效的数字，请改正后再计算！").arg(text.trimmed()));
-}
-
 Outcome LineCellRefusal(const QString &text, int lineRow, int offset, int column)
 {
     return lineRow < 0 ? Outcome::failure(text) : Outcome::cellFailure(text, lineRow + offset, column);
 }
 
-Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offset, int column)
-{
-    const Outcome outcome = CellNumber(text, value);
-    return outcome.ok ? outcome : LineCellRefusal(outcome.message, lineRow, offset, column);
-}
-
-Outcome LineReadingNumber(const QString &text, const ReadingPlace &place, double *value, int lineRow, int offset,
-                          int column)
+Outcome LineCellNumber(const QString &text, const QString &name, double *value, int lineRow, int offset, int column)
 {
     *value = 0;
     if (IsBlank(text) || ParseDecimal(text.trimmed(), value))
         return {};
-    return LineCellRefusal(gridtexts::NotANumberMessage(PlaceName(place), text), lineRow, offset, column);
+    return LineCellRefusal(gridtexts::NotANumberMessage(name, text), lineRow, offset, column);
+}
+
+QString LineValueName(int line, const QString &what)
+{
+    return QStringLiteral("第%1条刻度线的“%2”").arg(line + 1).arg(what);
+}
+
+QString MarkName(const QString &setValue, int band)
+{
+    return QStringLiteral("设定值 %1 的第%2个“偏差值”").arg(setValue.trimmed()).arg(band + 1);
 }
 
 void NeededCells::need(const QString &text, const ReadingPlace &place, int lineRow, int offset, int column)
@@ -197,7 +179,10 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
     QList<double> setValues, marks;
     for (const DeviationRow &row : rows) {
         double s = 0, p = 0;
-        const Outcome outcome = Numbers({{&row.bzz, &s}, {&row.pc[0], &p}});
+        const int line = int(&row - rows.constData());
+        Outcome outcome = LineCellNumber(row.bzz, LineValueName(line, QStringLiteral("设定值")), &s, -1, 0, 0);
+        if (outcome.ok)
+            outcome = LineCellNumber(row.pc[0], MarkName(row.bzz, 0), &p, -1, 0, 0);
         if (!outcome.ok)
             return outcome;
         setValues << s;
@@ -224,35 +209,35 @@ Outcome DeviationSteps(const QList<DeviationRow> &rows, const QString &format, Q
 
 namespace {
 
-// The readings of a scale line the deviation computation reads (rising rows 0-5, falling rows
-// 3-8), each refused at its cell when it is no number; blank reads 0.
+// Where reading k of a scale line of the deviation grid lies (rising rows 0-5, falling rows
+// 3-8): the row by its set value and mark, the reading by its stroke and cycle.
+ReadingPlace DeviationReadingPlace(const DeviationCells &c, int k, bool rising)
+{
+    return {QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ") + c.pc[k / 3].trimmed(),
+            (rising ? kRising : kFalling) + QStringLiteral(" 第%1次").arg(k % 3 + 1)};
+}
+
+// The readings of a scale line the deviation computation reads, each refused at its cell when
+// it is no number; blank reads 0.
 Outcome DeviationLineNumbers(const DeviationCells &c, double up[9], double down[9])
 {
     Outcome outcome;
     for (int k = 0; outcome.ok && k < 6; ++k)
-        outcome = LineCellNumber(c.rising[k], &up[k], c.row, k, kDeviationRisingColumn);
+        outcome = LineCellNumber(c.rising[k], PlaceName(DeviationReadingPlace(c, k, true)), &up[k], c.row, k,
+                                 kDeviationRisingColumn);
     for (int k = 3; outcome.ok && k < 9; ++k)
-        outcome = LineCellNumber(c.falling[k], &down[k], c.row, k, kDeviationFallingColumn);
+        outcome = LineCellNumber(c.falling[k], PlaceName(DeviationReadingPlace(c, k, false)), &down[k], c.row, k,
+                                 kDeviationFallingColumn);
     return outcome;
 }
 
-} // namespace
-
-namespace {
-
 // A description of cells placed by the lines they belong to: each (row, column) with the place
-// the computation names it by, refused in the words of CellNumber.
+// the computation names it by, so a save refuses a typo there in the computation's words.
 gridtexts::NumberCells PlacedCells(const QMap<std::pair<int, int>, QString> &places)
 {
     const QList<std::pair<int, int>> cells = places.keys();
     return {[cells](const gridtexts::Grid &) { return cells; },
-            [places](int row, int column) { return places.value({row, column}); },
-            {},
-            {},
-            [](int, int, const QString &text) {
-                double value = 0;
-                return CellNumber(text, &value).message;
-            }};
+            [places](int row, int column) { return places.value({row, column}); }};
 }
 
 } // namespace
@@ -264,13 +249,12 @@ gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
         if (c.row < 0)
             continue;
         for (int k = 0; k < 9; ++k) {
-            const QString row = QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ")
-                                + c.pc[k / 3].trimmed();
+            const QString row = DeviationReadingPlace(c, k, true).row;
             const QString cycle = QStringLiteral(" 第%1次").arg(k % 3 + 1);
             if (k < 6)
-                places[{c.row + k, kDeviationRisingColumn}] = PlaceName({row, kRising + cycle});
+                places[{c.row + k, kDeviationRisingColumn}] = PlaceName(DeviationReadingPlace(c, k, true));
             if (k >= 3)
-                places[{c.row + k, kDeviationFallingColumn}] = PlaceName({row, kFalling + cycle});
+                places[{c.row + k, kDeviationFallingColumn}] = PlaceName(DeviationReadingPlace(c, k, false));
             // The error of each row, the hysteresis of the line and the nominal electrical value
             // of each band, written by the computation.
             places[{c.row + k, kDeviationErrorColumn}] = PlaceName({row, QStringLiteral("基本误差") + cycle});
@@ -290,13 +274,10 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
     NeededCells needed;
     for (const DeviationCells &c : cells)
         for (int k = 0; k < 9; ++k) {
-            const QString row = QStringLiteral("设定值 ") + c.bzz.trimmed() + QStringLiteral(" 偏差值 ")
-                                + c.pc[k / 3].trimmed();
-            const QString cycle = QStringLiteral(" 第%1次").arg(k % 3 + 1);
             if (k < 6)
-                needed.need(c.rising[k], {row, kRising + cycle}, c.row, k, kDeviationRisingColumn);
+                needed.need(c.rising[k], DeviationReadingPlace(c, k, true), c.row, k, kDeviationRisingColumn);
             if (k >= 3)
-                needed.need(c.falling[k], {row, kFalling + cycle}, c.row, k, kDeviationFallingColumn);
+                needed.need(c.falling[k], DeviationReadingPlace(c, k, false), c.row, k, kDeviationFallingColumn);
         }
     if (!needed.complete())
         return needed.refusal();
@@ -307,9 +288,11 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, double e, con
     QList<Line> lines;
     for (const DeviationCells &c : cells) {
         Line line;
-        Outcome outcome = LineCellNumber(c.bzz, &line.s, c.row, 0, kSetValueColumn);
+        const int i = int(&c - cells.constData());
+        Outcome outcome =
+            LineCellNumber(c.bzz, LineValueName(i, QStringLiteral("设定值")), &line.s, c.row, 0, kSetValueColumn);
         for (int b = 0; outcome.ok && b < 3; ++b)
-            outcome = LineCellNumber(c.pc[b], &line.p[b], c.row, 3 * b, kMarkColumn);
+            outcome = LineCellNumber(c.pc[b], MarkName(c.bzz, b), &line.p[b], c.row, 3 * b, kMarkColumn);
         if (outcome.ok)
             outcome = DeviationLineNumbers(c, line.up, line.down);
         if (!outcome.ok)
@@ -402,15 +385,23 @@ QList<AnalogStep> FullRangeSteps(const QList<FullRangeRow> &rows, const QString 
 
 namespace {
 
+// Where reading k (the cycle) of a scale line of the full-range grid lies.
+ReadingPlace FullRangeReadingPlace(const FullRangeCells &c, int k, bool rising)
+{
+    return {QStringLiteral("刻度值 ") + c.bzz.trimmed(), (rising ? kRising : kFalling) + QStringLiteral(" 第%1次").arg(k + 1)};
+}
+
 // The readings of a scale line of the full-range grid, each refused at its cell when it is no
 // number; blank reads 0.
 Outcome FullRangeLineNumbers(const FullRangeCells &c, double up[3], double down[3])
 {
     Outcome outcome;
     for (int k = 0; outcome.ok && k < 3; ++k) {
-        outcome = LineCellNumber(c.rising[k], &up[k], c.row, k, kFullRangeRisingColumn);
+        outcome = LineCellNumber(c.rising[k], PlaceName(FullRangeReadingPlace(c, k, true)), &up[k], c.row, k,
+                                 kFullRangeRisingColumn);
         if (outcome.ok)
-            outcome = LineCellNumber(c.falling[k], &down[k], c.row, k, kFullRangeFallingColumn);
+            outcome = LineCellNumber(c.falling[k], PlaceName(FullRangeReadingPlace(c, k, false)), &down[k], c.row, k,
+                                     kFullRangeFallingColumn);
     }
     return outcome;
 }
@@ -424,10 +415,10 @@ gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells)
         if (c.row < 0)
             continue;
         for (int k = 0; k < 3; ++k) {
-            const QString row = QStringLiteral("刻度值 ") + c.bzz.trimmed();
+            const QString row = FullRangeReadingPlace(c, k, true).row;
             const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
-            places[{c.row + k, kFullRangeRisingColumn}] = PlaceName({row, kRising + cycle});
-            places[{c.row + k, kFullRangeFallingColumn}] = PlaceName({row, kFalling + cycle});
+            places[{c.row + k, kFullRangeRisingColumn}] = PlaceName(FullRangeReadingPlace(c, k, true));
+            places[{c.row + k, kFullRangeFallingColumn}] = PlaceName(FullRangeReadingPlace(c, k, false));
             // The errors and the hysteresis the computation writes.
             places[{c.row + k, kFullRangeErrorColumn}] = PlaceName({row, QStringLiteral("基本误差") + cycle});
         }
@@ -443,10 +434,8 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
     NeededCells needed;
     for (const FullRangeCells &c : cells)
         for (int k = 0; k < 3; ++k) {
-            const QString row = QStringLiteral("刻度值 ") + c.bzz.trimmed();
-            const QString cycle = QStringLiteral(" 第%1次").arg(k + 1);
-            needed.need(c.rising[k], {row, kRising + cycle}, c.row, k, kFullRangeRisingColumn);
-            needed.need(c.falling[k], {row, kFalling + cycle}, c.row, k, kFullRangeFallingColumn);
+            needed.need(c.rising[k], FullRangeReadingPlace(c, k, true), c.row, k, kFullRangeRisingColumn);
+            needed.need(c.falling[k], FullRangeReadingPlace(c, k, false), c.row, k, kFullRangeFallingColumn);
         }
     if (!needed.complete())
         return needed.refusal();
@@ -456,7 +445,9 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
     QList<Line> lines;
     for (const FullRangeCells &c : cells) {
         Line line;
-        Outcome outcome = LineCellNumber(c.bzz, &line.t, c.row, 0, kSetValueColumn);
+        const int i = int(&c - cells.constData());
+        Outcome outcome =
+            LineCellNumber(c.bzz, LineValueName(i, QStringLiteral("刻度值")), &line.t, c.row, 0, kSetValueColumn);
         if (outcome.ok)
             outcome = FullRangeLineNumbers(c, line.up, line.down);
         if (!outcome.ok)
@@ -483,43 +474,6 @@ Outcome ComputeFullRangeErrors(const QList<FullRangeCells> &cells, double e, con
 }
 
 // --- on-off control -------------------------------------------------------------------------------
-
-namespace {
-
-// The switching values of set point `row` (the grid's row 1 + row, columns 1 and 2), each refused
-// at its cell when it is no number; blank reads 0.
-Outcome OnOffSwitching(const indicator::SetPointCells &c, int row, double *up, double *down)
-{
-    Outcome outcome = CellNumber(c.upper, up);
-    if (!outcome.ok)
-        return indicator::SetPointReadingRefusal(outcome.message, row, 0);
-    if (!(outcome = CellNumber(c.lower, down)).ok)
-        return indicator::SetPointReadingRefusal(outcome.message, row, 1);
-    return {};
-}
-
-} // namespace
-
-gridtexts::NumberCells OnOffNumberCells()
-{
-    // One row a set point: the set point and its upper and lower switching values, refused in
-    // the words of CellNumber.
-    const auto names = [](int row, int column) {
-        static const QString what[] = {QStringLiteral("设定点"),       QStringLiteral("上切换值"),
-                                       QStringLiteral("下切换值"),     QStringLiteral("设定点误差允许值"),
-                                       QStringLiteral("设定点误差实际最大值"), QStringLiteral("切换差允许值"),
-                                       QStringLiteral("切换差实际最大值")};
-        return QStringLiteral("第%1个设定点的“%2”").arg(row).arg(what[column]);
-    };
-    // With the allowances ("±" before the set point's) and largest values the computation writes.
-    gridtexts::NumberCells description{gridtexts::ColumnsFrom(1, {0, 1, 2, 3, 4, 5, 6}), names, {}, {},
-                                       [](int, int, const QString &text) {
-                                           double value = 0;
-                                           return CellNumber(text, &value).message;
-                                       }};
-    description.allowanceAt = [](int, int column) { return column == 3; };
-    return description;
-}
 
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0Text, const QString &lc1Text, const QString &accuracyClass,
@@ -550,11 +504,9 @@ Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const Q
         // columns 1 and 2.
         const int row = int(&c - cells.constData());
         double s = 0, up = 0, down = 0;
-        Outcome outcome = LineCellNumber(c.setPoint, &s, 1 + row, 0, 0);
-        if (outcome.ok)
-            outcome = OnOffSwitching(c, row, &up, &down);
-        if (!outcome.ok)
-            return outcome;
+        for (const auto &[text, column, value] : {std::tuple{&c.setPoint, 0, &s}, {&c.upper, 1, &up}, {&c.lower, 2, &down}})
+            if (Outcome o = indicator::SetPointCellNumber(*text, row, column, value); !o.ok)
+                return o;
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - s);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
     }

@@ -11,8 +11,9 @@
 // Shared conventions:
 // - a reading the computation needs is never blank: the first blank one stops it with a message
 //   naming the cell (NeededReadings), before anything is written;
-// - other cells are read with CellNumber: blank counts 0, a number is its value, anything else
-//   stops the computation before anything is written (so a typo loses no earlier result);
+// - other cells are read with LineCellNumber: blank counts 0, a number is its value, anything
+//   else stops the computation at its cell, named and quoted, before anything is written (so a
+//   typo loses no earlier result);
 // - "largest magnitude" compares values rounded to 10 decimals; the first one wins a tie;
 // - results are texts formatted with the record's ValueFormat unless a function says otherwise.
 #include "indicator_math.h"
@@ -68,19 +69,20 @@ inline constexpr int kFullRangeHysteresisColumn = 5;
 
 // --- cells --------------------------------------------------------------------------------------
 
-// Blank counts 0; a number is its value; any other text fails with a message quoting it.
-Outcome CellNumber(const QString &text, double *value);
-
 // A refusal at the cell `offset` rows below the first grid row of a line (a scale line, a set
 // value), in `column`; in words only when the line is unplaced (lineRow -1).
 Outcome LineCellRefusal(const QString &text, int lineRow, int offset, int column);
-// CellNumber of a cell of a line, refused at that cell.
-Outcome LineCellNumber(const QString &text, double *value, int lineRow, int offset, int column);
-// A reading of a line: blank reads 0 here (NeededCells tells a blank needed reading); any other
-// text that is no number ("2O5", "２０５", "205,0") is refused at its cell, named by its place
-// (gridtexts::NotANumberMessage), so it never counts 0 in an error or lies saved as one.
-Outcome LineReadingNumber(const QString &text, const ReadingPlace &place, double *value, int lineRow, int offset,
-                          int column);
+// A cell of a line: blank reads 0 (NeededCells tells a blank needed reading first); a number is
+// its value; any other text ("2O5", "２０５", "205,0") is refused at its cell, named by `name`
+// as the grid's description names it and quoting the text (gridtexts::NotANumberMessage), so it
+// never counts 0 in an error or lies saved as one.
+Outcome LineCellNumber(const QString &text, const QString &name, double *value, int lineRow, int offset, int column);
+
+// The words naming the cells of a line that are not readings: its set value or scale value by
+// the line's place in the grid ("第2条刻度线的“设定值”"), a deviation mark by its set value
+// and band ("设定值 100.0 的第1个“偏差值”").
+QString LineValueName(int line, const QString &what);
+QString MarkName(const QString &setValue, int band);
 
 // The readings a computation needs (NeededReadings), each with its cell, so the first blank one
 // is refused at its cell.
@@ -226,8 +228,4 @@ gridtexts::NumberCells FullRangeNumberCells(const QList<FullRangeCells> &cells);
 Outcome ComputeOnOffErrors(const QList<indicator::SetPointCells> &cells, const QString &allowedBasic,
                            const QString &lc0, const QString &lc1, const QString &accuracyClass,
                            const QString &format, indicator::SetPointResult *result);
-// Which cells of the set-point grid hold numbers: every set point and its switching values, a
-// save refusing other text there in the computation's words.
-gridtexts::NumberCells OnOffNumberCells();
-
 } // namespace analog

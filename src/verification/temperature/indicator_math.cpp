@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace indicator {
 
@@ -553,16 +554,11 @@ Outcome CheckSwitchingReadings(const QList<SetPointCells> &cells)
     return needed.complete() ? Outcome{} : SetPointReadingRefusal(needed.message(), cell, reading);
 }
 
-namespace {
-
-// A switching value (0 upper, 1 lower) of set point `row`: a number, else refused at its cell.
-Outcome SwitchingValue(const QString &text, int row, int which, double *value)
+Outcome SetPointCellNumber(const QString &text, int setPoint, int column, double *value)
 {
     return IsNumber(text, value) ? Outcome{}
-                                 : BadCell(SetPointNumberCells(), SetPointReadingRefusal(QString(), row, which), text);
+                                 : BadCell(SetPointNumberCells(), Outcome::cellFailure(QString(), 1 + setPoint, column), text);
 }
-
-} // namespace
 
 QList<RunStep> SetPointSteps(const QList<SetPointRow> &rows, const QString &format)
 {
@@ -599,12 +595,9 @@ Outcome ComputeSetPointErrors(const QList<SetPointCells> &cells, const QString &
         }
         double b = 0, up = 0, down = 0;
         const int row = int(&c - cells.constData());
-        if (!IsNumber(c.setPoint, &b))
-            return BadCell(SetPointNumberCells(), Outcome::cellFailure(QString(), 1 + row, 0), c.setPoint);
-        if (Outcome o = SwitchingValue(c.upper, row, 0, &up); !o.ok)
-            return o;
-        if (Outcome o = SwitchingValue(c.lower, row, 1, &down); !o.ok)
-            return o;
+        for (const auto &[text, column, value] : {std::tuple{&c.setPoint, 0, &b}, {&c.upper, 1, &up}, {&c.lower, 2, &down}})
+            if (Outcome o = SetPointCellNumber(*text, row, column, value); !o.ok)
+                return o;
         out.setPointErrors << FormatFloat(format, (up + down) / 2 - b);
         out.switchingDifferences << FormatFloat(format, std::fabs(up - down));
     }

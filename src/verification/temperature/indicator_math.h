@@ -150,6 +150,10 @@ Outcome NominalValues(const QList<NominalCells> &cells, const QString (&names)[4
 gridtexts::NumberCells NominalNumberCells();
 gridtexts::NumberCells TransitionNumberCells();
 gridtexts::NumberCells SetPointNumberCells();
+// A cell of set point i's row of the set-point grid (column 0 the set point, 1 and 2 the
+// switching values): a number, else refused at its cell, named as SetPointNumberCells names it
+// and quoting the text.
+Outcome SetPointCellNumber(const QString &text, int setPoint, int column, double *value);
 // A blank reading is no reading: the first one stops the computation, named. "-" counts the
 // point; the error of a point is its deviation of largest magnitude (the first one wins
 // ties). Any other text that is not a number stops the computation before anything is

@@ -383,7 +383,9 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
         if (IsBlank(f.fbl))
             return Outcome::fieldFailure(QStringLiteral("在基本信息页面请输入标尺长度！"), QStringLiteral("fbl"));
         if (!ParseDecimal(f.fbl, &scaleLength))
-            return Outcome::fieldFailure(QStringLiteral("标尺长度仅输入数字！"), QStringLiteral("fbl"));
+            return Outcome::fieldFailure(QStringLiteral("标尺长度仅输入数字！")
+                                             + gridtexts::FieldNotANumberMessage(QStringLiteral("标尺长度"), f.fbl),
+                                         QStringLiteral("fbl"));
     }
     double mpe = 0;
     if (Outcome o = gridtexts::ReadQuantity(f.zdyxwc, f.allowanceForm, QStringLiteral("zdyxwc"),

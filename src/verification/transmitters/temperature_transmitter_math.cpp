@@ -92,7 +92,8 @@ Outcome CheckPointSetting(const PointFields &f, int *pointCount)
         return Outcome::fieldFailure(QStringLiteral("请输入精度等级"), QStringLiteral("jddj"));
     double accuracyClass = 0;
     if (!ParseDecimal(f.jddj, &accuracyClass))
-        return Outcome::fieldFailure(QStringLiteral("精度等级请按标准的数据输入，请不要包含非法数字!"),
+        return Outcome::fieldFailure(QStringLiteral("精度等级请按标准的数据输入，请不要包含非法数字!")
+                                         + gridtexts::FieldNotANumberMessage(QStringLiteral("精度等级"), f.jddj),
                                      QStringLiteral("jddj"));
     const std::pair<const QString &, const char *> required[] = {
         {f.lc0, "lc0"}, {f.lc1, "lc1"}, {f.lcdw, "lcdw"}, {f.fbl, "fbl"}, {f.yxwc, "yxwc"}};
