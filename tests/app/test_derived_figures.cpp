@@ -341,10 +341,27 @@ int walkSteps()
 
 // The places a computation writes, learnt by pressing every computation once on a filled
 // record: the walk types readings and inputs only, as a technician does (a result typed over by
-// hand is his and is kept by design).
-QSet<QString> writtenPlaces(const VerificationConfig &config, const QString &setUp = {})
+// hand is his and is kept by design). A grid's rows the probe had are known cell by cell; a row
+// the record gains later (a point 检定点设定 adds) holds results in the columns where the probe's
+// rows below the titles had them.
+struct WrittenPlaces {
+    QSet<QString> places;                 // "column" of a field, "grid(row,column)" of a cell
+    QHash<QString, int> probedRows;       // by grid: the rows the probe had
+    QHash<QString, QSet<int>> columns;    // by grid: the columns a data row had results in
+
+    bool field(const QString &column) const { return places.contains(column); }
+    bool cell(const QString &grid, int row, int column) const
+    {
+        if (places.contains(QStringLiteral("%1(%2,%3)").arg(grid).arg(row).arg(column)))
+            return true;
+        return probedRows.contains(grid) && row >= probedRows.value(grid) && columns.value(grid).contains(column);
+    }
+    void insert(const QString &place) { places.insert(place); }
+};
+
+WrittenPlaces writtenPlaces(const VerificationConfig &config, const QString &setUp = {})
 {
-    QSet<QString> out;
+    WrittenPlaces out;
     VerificationEditor probe(config);
     probe.show();
     if (!setUp.isEmpty())
@@ -360,6 +377,32 @@ QSet<QString> writtenPlaces(const VerificationConfig &config, const QString &set
                 if (it.value() != before.value(it.key()))
                     out.insert(it.key());
         }
+    // A result the filled readings give as the fill typed it ("1.00" for a mean of ones) shows
+    // no change: every number cell then differs from the others, and the computations run again.
+    for (QTableWidget *grid : probe.findChildren<QTableWidget *>())
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                bool number = false;
+                const double value = GridText(grid, row, column).trimmed().toDouble(&number);
+                if (number && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
+                    GridItem(grid, row, column)->setText(QString::number(value + 0.013 * (row * 7 + column + 1), 'f', 3));
+            }
+    for (QPushButton *button : buttonsCaptioned(probe, QStringLiteral("计算"))) {
+        const QHash<QString, QString> before = shownState(probe);
+        button->click();
+        const QHash<QString, QString> after = shownState(probe);
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+            if (it.value() != before.value(it.key()))
+                out.insert(it.key());
+    }
+    for (QTableWidget *grid : probe.findChildren<QTableWidget *>()) {
+        const QString name = grid->objectName();
+        out.probedRows.insert(name, grid->rowCount());
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (out.places.contains(QStringLiteral("%1(%2,%3)").arg(name).arg(row).arg(column)))
+                    out.columns[name].insert(column);
+    }
     probe.reject();
     return out;
 }
@@ -369,7 +412,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 {
     QRandomGenerator random(seed);
     DialogAnswerer answerer(&random);
-    QSet<QString> written = writtenPlaces(config);
+    WrittenPlaces written = writtenPlaces(config);
     const QString where = QStringLiteral("%1 seed %2").arg(action).arg(seed);
     static const QStringList numbers{"0", "1", "1.6", "2.5", "4", "10", "20", "-1", "0.5", "100", "12.01", "3.998"};
 
@@ -384,7 +427,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             // Readings and inputs as a technician types them; every figure a computation writes
             // left blank, for the walk's computations to work out.
             fillAsTechnician(*editor);
-            for (const QString &place : written) {
+            for (const QString &place : std::as_const(written.places)) {
                 if (!place.contains(u'(')) {
                     editor->setFieldText(place, QString());
                     continue;
@@ -412,7 +455,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const EditorField &field : config.fields) {
                 auto *edit = qobject_cast<QLineEdit *>(editor->control(field.column));
                 if (field.holds == FieldHolds::Number && !field.result && edit && !edit->isReadOnly()
-                    && shownOnPage(*editor, edit) && !written.contains(field.column))
+                    && shownOnPage(*editor, edit) && !written.field(field.column))
                     fields << &field;
             }
             if (fields.isEmpty())
@@ -431,7 +474,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const EditorField &field : config.fields) {
                 auto *box = qobject_cast<QComboBox *>(editor->control(field.column));
                 if (field.holds == FieldHolds::Listed && box && box->count() > 1 && shownOnPage(*editor, box)
-                    && !written.contains(field.column))
+                    && !written.field(field.column))
                     boxes << box;
             }
             if (boxes.isEmpty())
@@ -452,7 +495,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid)))
                 if (row < grid->rowCount() && column < grid->columnCount() && !grid->isColumnHidden(column)
                     && !grid->isRowHidden(row) && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable)
-                    && !written.contains(QStringLiteral("%1(%2,%3)").arg(grid->objectName()).arg(row).arg(column)))
+                    && !written.cell(grid->objectName(), row, column))
                     cells << std::pair{row, column};
             if (cells.isEmpty())
                 continue;
@@ -600,7 +643,7 @@ void refusedComputationsWriteNothing()
     DialogAnswerer answerer;
     int refusals = 0, computations = 0;
     for (const QString &setUp : setUpsOf(*config)) {
-        const QSet<QString> written = writtenPlaces(*config, setUp);
+        const WrittenPlaces written = writtenPlaces(*config, setUp);
         std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
         const int buttons = int(buttonsCaptioned(*probe, QStringLiteral("计算")).size());
         QStringList grids;
@@ -621,7 +664,7 @@ void refusedComputationsWriteNothing()
                 auto cells = editor->numberCells(grid)->cells(GridCells(grid));
                 cells.removeIf([&](const std::pair<int, int> &cell) {
                     return cell.first >= grid->rowCount() || cell.second >= grid->columnCount()
-                           || written.contains(QStringLiteral("%1(%2,%3)").arg(gridName).arg(cell.first).arg(cell.second));
+                           || written.cell(gridName, cell.first, cell.second);
                 });
                 std::sort(cells.begin(), cells.end());
                 if (fromLast >= cells.size())
@@ -656,7 +699,7 @@ void refusedComputationsWriteNothing()
                 QPushButton *button = buttonsCaptioned(*editor, QStringLiteral("计算")).value(b);
                 QStringList fields;
                 for (const EditorField &f : config->fields)
-                    if (f.holds == FieldHolds::Number && !f.result && !written.contains(f.column) && button
+                    if (f.holds == FieldHolds::Number && !f.result && !written.field(f.column) && button
                         && editor->control(f.column) && editor->pageOf(editor->control(f.column)) == editor->pageOf(button)
                         && shownOnPage(*editor, editor->control(f.column)))
                         fields << f.column;
