@@ -727,6 +727,184 @@ void refusedComputationsWriteNothing()
         QVERIFY2(refusals > 0, qPrintable(action + QStringLiteral(": no computation refused")));
 }
 
+// A result typed by hand stands for the readings and inputs beside it as they were when it was
+// typed. Every computation of every module from the menu, on a filled record with its results
+// worked: a result cell the computation writes typed over by hand, then a reading of its row
+// changed (or the range's upper limit), is refused by 保存 naming the computation, nothing
+// stored; the reading changed first and the result typed after saves, the typed result kept.
+void typedResultsFollowTheirReadings()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    DialogAnswerer answerer;
+    int pairs = 0, computations = 0;
+    for (const QString &setUp : setUpsOf(*config)) {
+        const WrittenPlaces written = writtenPlaces(*config, setUp);
+        int buttons = 0;
+        {
+            std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
+            buttons = int(buttonsCaptioned(*probe, QStringLiteral("计算")).size());
+        }
+        for (int b = 0; b < buttons; ++b) {
+            // The filled record with the button's results worked; what it wrote, by place.
+            QString caption;
+            QStringList wrote;
+            const auto computed = [&]() -> std::unique_ptr<VerificationEditor> {
+                std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
+                QPushButton *button = buttonsCaptioned(*editor, QStringLiteral("计算")).value(b);
+                if (!button)
+                    return nullptr;
+                caption = button->text();
+                const QHash<QString, QString> before = shownState(*editor);
+                const int refusals = editor->refusalCount();
+                button->click();
+                QCoreApplication::processEvents();
+                if (editor->refusalCount() != refusals)
+                    return nullptr;
+                wrote = differences(before, shownState(*editor), false);
+                return editor;
+            };
+            std::unique_ptr<VerificationEditor> editor = computed();
+            if (!editor)
+                continue;
+            ++computations;
+            // A result cell the operator can type into, alone kept by 保存 as his; and a reading of
+            // its row (the nearest first, else the nearest above it in its column) that no
+            // computation writes, alone changed refused by 保存 naming the computation.
+            const auto saves = [&](const std::function<void(VerificationEditor &)> &type) {
+                std::unique_ptr<VerificationEditor> trial = computed();
+                if (!trial)
+                    return QStringLiteral("not computed");
+                type(*trial);
+                env.seam.infos.clear();
+                trial->saveButton()->click();
+                QCoreApplication::processEvents();
+                return trial->isVisible() ? env.seam.infos.join(u'|') : QString();
+            };
+            QString gridName;
+            int resultRow = -1, resultColumn = -1, readingRow = -1, readingColumn = -1;
+            int tried = 0;
+            const QStringList changes = wrote;
+            for (const QString &change : changes) {
+                const QString place = change.section(u':', 0, 0);
+                if (!place.contains(u'(') || tried >= 6)
+                    continue;
+                const QString name = place.section(u'(', 0, 0);
+                const QStringList at = place.section(u'(', 1).section(u')', 0, 0).split(u',');
+                QTableWidget *grid = editor->findChild<QTableWidget *>(name);
+                const int row = at.value(0).toInt(), column = at.value(1).toInt();
+                if (!grid || !editor->numberCells(grid) || !shownOnPage(*editor, grid)
+                    || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
+                    continue;
+                ++tried;
+                const auto typeInto = [](const QString &gridObject, int r, int c, const QString &text) {
+                    return [=](VerificationEditor &e) { typeCell(e.findChild<QTableWidget *>(gridObject), r, c, text); };
+                };
+                if (!saves(typeInto(name, row, column, QStringLiteral("7"))).isEmpty())
+                    continue;
+                const auto isReading = [&](int r, int c) {
+                    bool number = false;
+                    GridText(grid, r, c).trimmed().toDouble(&number);
+                    return r >= grid->property(reportfields::kFixedRowsProperty).toInt() && number
+                           && !written.cell(name, r, c) && !grid->isColumnHidden(c) && !grid->isRowHidden(r)
+                           && (GridItem(grid, r, c)->flags() & Qt::ItemIsEditable);
+                };
+                QList<std::pair<int, int>> readings;
+                for (int d = 1; d < grid->columnCount(); ++d)
+                    for (const int c : {column - d, column + d})
+                        if (c >= 0 && c < grid->columnCount() && isReading(row, c))
+                            readings << std::pair{row, c};
+                for (int r = row - 1; r >= 0; --r)
+                    if (isReading(r, column))
+                        readings << std::pair{r, column};
+                for (const auto &[r, c] : readings.mid(0, 3)) {
+                    const QString other = QString::number(GridText(grid, r, c).trimmed().toDouble() + 1);
+                    if (!saves(typeInto(name, r, c, other)).contains(QStringLiteral("请先按“") + caption + u'”'))
+                        continue;
+                    gridName = name;
+                    resultRow = row, resultColumn = column, readingRow = r, readingColumn = c;
+                    break;
+                }
+                if (!gridName.isEmpty())
+                    break;
+            }
+            if (gridName.isEmpty())
+                continue;
+            editor = computed();
+            QVERIFY(editor);
+            ++pairs;
+            const QString where = QStringLiteral("%1 %2 “%3” result %4(%5,%6) reading (%7,%8)")
+                                      .arg(action, setUp, caption, gridName)
+                                      .arg(resultRow)
+                                      .arg(resultColumn)
+                                      .arg(readingRow)
+                                      .arg(readingColumn);
+            const auto grid = [&] { return editor->findChild<QTableWidget *>(gridName); };
+            const QString other = QString::number(GridText(grid(), readingRow, readingColumn).trimmed().toDouble() + 1);
+            const QString typedResult = QStringLiteral("7");
+            const auto refusedNaming = [&](const QString &how, const QStringList &captions) {
+                const int before = newestRecord();
+                env.seam.infos.clear();
+                editor->saveButton()->click();
+                QCoreApplication::processEvents();
+                QVERIFY2(editor->isVisible(), qPrintable(where + u' ' + how + QStringLiteral(": saved")));
+                QCOMPARE(newestRecord(), before);
+                QVERIFY2(env.seam.infos.size() == 1, qPrintable(where + u' ' + how + u' ' + env.seam.infos.join(u'|')));
+                bool named = false;
+                for (const QString &c : captions)
+                    named = named || env.seam.infos.constFirst().contains(QStringLiteral("请先按“") + c + QStringLiteral("”重新计算"));
+                QVERIFY2(named, qPrintable(where + u' ' + how + u' ' + env.seam.infos.constFirst()));
+            };
+            // The result typed, then its reading changed.
+            typeCell(grid(), resultRow, resultColumn, typedResult);
+            typeCell(grid(), readingRow, readingColumn, other);
+            refusedNaming(QStringLiteral("result, then reading"), {caption});
+            if (QTest::currentTestFailed())
+                return;
+            // The result typed, then the range's upper limit changed: some computation is named.
+            editor = computed();
+            QVERIFY(editor);
+            if (auto *edit = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+                edit && shownOnPage(*editor, edit) && !edit->isReadOnly()) {
+                typeCell(grid(), resultRow, resultColumn, typedResult);
+                editor->pages()->setCurrentIndex(editor->pageOf(edit));
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                typeText(edit, QStringLiteral("3"));
+                QStringList captions;
+                for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
+                    captions << button->text();
+                refusedNaming(QStringLiteral("result, then the range"), captions);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            // The reading changed, then the result typed: saved with the typed result.
+            editor = computed();
+            QVERIFY(editor);
+            typeCell(grid(), readingRow, readingColumn, other);
+            typeCell(grid(), resultRow, resultColumn, typedResult);
+            env.seam.infos.clear();
+            editor->saveButton()->click();
+            QCoreApplication::processEvents();
+            QVERIFY2(!editor->isVisible(), qPrintable(where + QStringLiteral(" reading, then result: not saved: ")
+                                                      + env.seam.infos.join(u'|')));
+            VerificationEditor reopened(*config);
+            reopened.RecordId = newestRecord();
+            reopened.EditMode = 1;
+            reopened.show();
+            auto *shown = reopened.findChild<QTableWidget *>(gridName);
+            QVERIFY2(shown && computedresults::SameValue(GridText(shown, resultRow, resultColumn).trimmed(), typedResult),
+                     qPrintable(where + QStringLiteral(" reading, then result: reopened shows ")
+                                + (shown ? GridText(shown, resultRow, resultColumn) : QString())));
+            reopened.reject();
+        }
+    }
+    qInfo("%s: %d computations, %d result cells typed", qPrintable(action), computations, pairs);
+}
+
 // Words naming the same value in two lists: without blanks and the class mark.
 QString bareItem(QString text)
 {
@@ -885,6 +1063,36 @@ private slots:
     }
 };
 
+class TestTypedResultsA : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(0, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+class TestTypedResultsB : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(1, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+class TestTypedResultsC : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(2, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+QK_TEST(TestTypedResultsA)
+QK_TEST(TestTypedResultsB)
+QK_TEST(TestTypedResultsC)
 QK_TEST(TestRefusedComputationsA)
 QK_TEST(TestRefusedComputationsB)
 QK_TEST(TestRefusedComputationsC)
