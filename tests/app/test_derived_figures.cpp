@@ -574,14 +574,9 @@ const QHash<QString, QString> &openFindings()
         // whose readings are drawn at the value format (a reading finer than the format is
         // shown, and read, rounded).
         {QStringLiteral("act_ec_yljd"), QStringLiteral("set-point results differ from those of the readings as a reopen draws them")},
-        {QStringLiteral("act_er_khqyb"), QStringLiteral("the temperature coefficient saved beside other readings")},
-        {QStringLiteral("act_ec_wdmn"), QStringLiteral("errors saved beside other readings")},
+        {QStringLiteral("act_er_khqyb"), QStringLiteral("a coefficient worked from readings finer than the format, reopened rounded (seed 1)")},
         {QStringLiteral("act_ec_qyj"), QStringLiteral("results saved at an earlier value format")},
         {QStringLiteral("act_dz_jly"), QStringLiteral("results saved beside points set again")},
-        // Not a fault of the module: the walk can type an error into a row no computation has
-        // reached yet (a result typed by hand is the operator's and is kept), which the
-        // expected-output oracle then reads as worked.
-        {QStringLiteral("act_er_ylbsq"), QStringLiteral("the walk types a result into a row never computed")},
     };
     return findings;
 }
