@@ -23,8 +23,9 @@ struct Rows {
 // Texts the same as values: a stored "8" and the grid's "8.000" are one reading.
 bool SameValue(const QString &a, const QString &b);
 // Some row's readings changed since then while its results, not blank, stayed as they were:
-// results typed over by hand are the operator's, and a row new since then had no results
-// computed from anything.
+// results typed over by hand are the operator's (compared, once TakeRow took them, with the
+// readings beside them when typed), and a row new since then had no results computed from
+// anything.
 bool AnyStale(const Rows &now, const Rows &then);
 // Some row's results, not blank, stand as they were computed (or loaded).
 bool AnyStanding(const Rows &now, const Rows &then);

@@ -929,7 +929,6 @@ void VerificationEditor::watchHandEdits()
     for (QWidget *control : std::as_const(controls_)) {
         control->installEventFilter(this);
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-            edit->installEventFilter(this);
             connect(edit, &QLineEdit::textChanged, this, [this] { noticeLater(); });
         } else if (auto *box = qobject_cast<QComboBox *>(control)) {
             if (box->lineEdit())
@@ -1166,8 +1165,14 @@ bool VerificationEditor::resultsCurrent()
     };
     for (const DetailTable &table : config().detailTables) {
         QWidget *place = computedPlace(table);
+        // The fields its own computation writes beside the rows are no inputs of them.
+        QStringList own;
+        for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+            if (fields.computation == table.computation)
+                own << fields.results;
         if (!table.computation.isEmpty() && shown(place)
-            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName)))
+            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName),
+                      own))
             return false;
     }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields) {
