@@ -735,7 +735,7 @@ void typedResultsFollowTheirReadings()
     const std::optional<VerificationConfig> config = listConfigOf(action);
     QVERIFY(config);
     DialogAnswerer answerer;
-    int pairs = 0, computations = 0;
+    int pairs = 0, fieldsTyped = 0, computations = 0;
     for (const QString &setUp : setUpsOf(*config)) {
         const WrittenPlaces written = writtenPlaces(*config, setUp);
         int buttons = 0;
@@ -826,6 +826,39 @@ void typedResultsFollowTheirReadings()
                 if (!gridName.isEmpty())
                     break;
             }
+            // A field result the operator can type into (an allowance, a coefficient), alone kept
+            // by 保存; typed, then the range's upper limit changed: refused naming a computation.
+            for (const QString &change : changes) {
+                const QString column = change.section(u':', 0, 0);
+                const auto typeField = [](VerificationEditor &e, const QString &field, const QString &text) {
+                    auto *edit = qobject_cast<QLineEdit *>(e.control(field));
+                    e.pages()->setCurrentIndex(e.pageOf(edit));
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    typeText(edit, text);
+                };
+                auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                auto *range = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+                if (column.contains(u'(') || column == QLatin1String("lc1") || !edit || edit->isReadOnly()
+                    || !shownOnPage(*editor, edit) || !range || range->isReadOnly() || !shownOnPage(*editor, range)
+                    || !saves([&](VerificationEditor &e) { typeField(e, column, QStringLiteral("7")); }).isEmpty())
+                    continue;
+                editor = computed();
+                QVERIFY(editor);
+                typeField(*editor, column, QStringLiteral("7"));
+                typeField(*editor, QStringLiteral("lc1"), QStringLiteral("3"));
+                env.seam.infos.clear();
+                editor->saveButton()->click();
+                QCoreApplication::processEvents();
+                const QString place = QStringLiteral("%1 %2 “%3” field %4, then the range").arg(action, setUp, caption, column);
+                QVERIFY2(editor->isVisible(), qPrintable(place + QStringLiteral(": saved")));
+                bool named = false;
+                for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
+                    named = named || env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + button->text() + u'”');
+                QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.join(u'|')));
+                ++fieldsTyped;
+                break;
+            }
             if (gridName.isEmpty())
                 continue;
             editor = computed();
@@ -897,7 +930,8 @@ void typedResultsFollowTheirReadings()
             reopened.reject();
         }
     }
-    qInfo("%s: %d computations, %d result cells typed", qPrintable(action), computations, pairs);
+    qInfo("%s: %d computations, %d result cells and %d result fields typed", qPrintable(action), computations, pairs,
+          fieldsTyped);
 }
 
 // Words naming the same value in two lists: without blanks and the class mark.
