@@ -341,10 +341,27 @@ int walkSteps()
 
 // The places a computation writes, learnt by pressing every computation once on a filled
 // record: the walk types readings and inputs only, as a technician does (a result typed over by
-// hand is his and is kept by design).
-QSet<QString> writtenPlaces(const VerificationConfig &config, const QString &setUp = {})
+// hand is his and is kept by design). A grid's rows the probe had are known cell by cell; a row
+// the record gains later (a point 检定点设定 adds) holds results in the columns where the probe's
+// rows below the titles had them.
+struct WrittenPlaces {
+    QSet<QString> places;                 // "column" of a field, "grid(row,column)" of a cell
+    QHash<QString, int> probedRows;       // by grid: the rows the probe had
+    QHash<QString, QSet<int>> columns;    // by grid: the columns a data row had results in
+
+    bool field(const QString &column) const { return places.contains(column); }
+    bool cell(const QString &grid, int row, int column) const
+    {
+        if (places.contains(QStringLiteral("%1(%2,%3)").arg(grid).arg(row).arg(column)))
+            return true;
+        return probedRows.contains(grid) && row >= probedRows.value(grid) && columns.value(grid).contains(column);
+    }
+    void insert(const QString &place) { places.insert(place); }
+};
+
+WrittenPlaces writtenPlaces(const VerificationConfig &config, const QString &setUp = {})
 {
-    QSet<QString> out;
+    WrittenPlaces out;
     VerificationEditor probe(config);
     probe.show();
     if (!setUp.isEmpty())
@@ -360,6 +377,32 @@ QSet<QString> writtenPlaces(const VerificationConfig &config, const QString &set
                 if (it.value() != before.value(it.key()))
                     out.insert(it.key());
         }
+    // A result the filled readings give as the fill typed it ("1.00" for a mean of ones) shows
+    // no change: every number cell then differs from the others, and the computations run again.
+    for (QTableWidget *grid : probe.findChildren<QTableWidget *>())
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                bool number = false;
+                const double value = GridText(grid, row, column).trimmed().toDouble(&number);
+                if (number && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
+                    GridItem(grid, row, column)->setText(QString::number(value + 0.013 * (row * 7 + column + 1), 'f', 3));
+            }
+    for (QPushButton *button : buttonsCaptioned(probe, QStringLiteral("计算"))) {
+        const QHash<QString, QString> before = shownState(probe);
+        button->click();
+        const QHash<QString, QString> after = shownState(probe);
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+            if (it.value() != before.value(it.key()))
+                out.insert(it.key());
+    }
+    for (QTableWidget *grid : probe.findChildren<QTableWidget *>()) {
+        const QString name = grid->objectName();
+        out.probedRows.insert(name, grid->rowCount());
+        for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (out.places.contains(QStringLiteral("%1(%2,%3)").arg(name).arg(row).arg(column)))
+                    out.columns[name].insert(column);
+    }
     probe.reject();
     return out;
 }
@@ -369,7 +412,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 {
     QRandomGenerator random(seed);
     DialogAnswerer answerer(&random);
-    QSet<QString> written = writtenPlaces(config);
+    WrittenPlaces written = writtenPlaces(config);
     const QString where = QStringLiteral("%1 seed %2").arg(action).arg(seed);
     static const QStringList numbers{"0", "1", "1.6", "2.5", "4", "10", "20", "-1", "0.5", "100", "12.01", "3.998"};
 
@@ -384,7 +427,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             // Readings and inputs as a technician types them; every figure a computation writes
             // left blank, for the walk's computations to work out.
             fillAsTechnician(*editor);
-            for (const QString &place : written) {
+            for (const QString &place : std::as_const(written.places)) {
                 if (!place.contains(u'(')) {
                     editor->setFieldText(place, QString());
                     continue;
@@ -412,7 +455,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const EditorField &field : config.fields) {
                 auto *edit = qobject_cast<QLineEdit *>(editor->control(field.column));
                 if (field.holds == FieldHolds::Number && !field.result && edit && !edit->isReadOnly()
-                    && shownOnPage(*editor, edit) && !written.contains(field.column))
+                    && shownOnPage(*editor, edit) && !written.field(field.column))
                     fields << &field;
             }
             if (fields.isEmpty())
@@ -431,7 +474,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const EditorField &field : config.fields) {
                 auto *box = qobject_cast<QComboBox *>(editor->control(field.column));
                 if (field.holds == FieldHolds::Listed && box && box->count() > 1 && shownOnPage(*editor, box)
-                    && !written.contains(field.column))
+                    && !written.field(field.column))
                     boxes << box;
             }
             if (boxes.isEmpty())
@@ -452,7 +495,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             for (const auto &[row, column] : editor->numberCells(grid)->cells(GridCells(grid)))
                 if (row < grid->rowCount() && column < grid->columnCount() && !grid->isColumnHidden(column)
                     && !grid->isRowHidden(row) && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable)
-                    && !written.contains(QStringLiteral("%1(%2,%3)").arg(grid->objectName()).arg(row).arg(column)))
+                    && !written.cell(grid->objectName(), row, column))
                     cells << std::pair{row, column};
             if (cells.isEmpty())
                 continue;
@@ -531,13 +574,8 @@ const QHash<QString, QString> &openFindings()
         // whose readings are drawn at the value format (a reading finer than the format is
         // shown, and read, rounded).
         {QStringLiteral("act_ec_yljd"), QStringLiteral("set-point results differ from those of the readings as a reopen draws them")},
-        {QStringLiteral("act_er_khqyb"), QStringLiteral("the temperature coefficient saved beside other readings")},
-        {QStringLiteral("act_ec_wdmn"), QStringLiteral("errors saved beside other readings")},
+        {QStringLiteral("act_er_khqyb"), QStringLiteral("a coefficient worked from readings finer than the format, reopened rounded (seed 1)")},
         {QStringLiteral("act_dz_jly"), QStringLiteral("results saved beside points set again")},
-        // Not a fault of the module: the walk can type an error into a row no computation has
-        // reached yet (a result typed by hand is the operator's and is kept), which the
-        // expected-output oracle then reads as worked.
-        {QStringLiteral("act_er_ylbsq"), QStringLiteral("the walk types a result into a row never computed")},
     };
     return findings;
 }
@@ -599,7 +637,7 @@ void refusedComputationsWriteNothing()
     DialogAnswerer answerer;
     int refusals = 0, computations = 0;
     for (const QString &setUp : setUpsOf(*config)) {
-        const QSet<QString> written = writtenPlaces(*config, setUp);
+        const WrittenPlaces written = writtenPlaces(*config, setUp);
         std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
         const int buttons = int(buttonsCaptioned(*probe, QStringLiteral("计算")).size());
         QStringList grids;
@@ -620,7 +658,7 @@ void refusedComputationsWriteNothing()
                 auto cells = editor->numberCells(grid)->cells(GridCells(grid));
                 cells.removeIf([&](const std::pair<int, int> &cell) {
                     return cell.first >= grid->rowCount() || cell.second >= grid->columnCount()
-                           || written.contains(QStringLiteral("%1(%2,%3)").arg(gridName).arg(cell.first).arg(cell.second));
+                           || written.cell(gridName, cell.first, cell.second);
                 });
                 std::sort(cells.begin(), cells.end());
                 if (fromLast >= cells.size())
@@ -655,7 +693,7 @@ void refusedComputationsWriteNothing()
                 QPushButton *button = buttonsCaptioned(*editor, QStringLiteral("计算")).value(b);
                 QStringList fields;
                 for (const EditorField &f : config->fields)
-                    if (f.holds == FieldHolds::Number && !f.result && !written.contains(f.column) && button
+                    if (f.holds == FieldHolds::Number && !f.result && !written.field(f.column) && button
                         && editor->control(f.column) && editor->pageOf(editor->control(f.column)) == editor->pageOf(button)
                         && shownOnPage(*editor, editor->control(f.column)))
                         fields << f.column;
@@ -681,6 +719,218 @@ void refusedComputationsWriteNothing()
     }
     if (computations > 0)
         QVERIFY2(refusals > 0, qPrintable(action + QStringLiteral(": no computation refused")));
+}
+
+// A result typed by hand stands for the readings and inputs beside it as they were when it was
+// typed. Every computation of every module from the menu, on a filled record with its results
+// worked: a result cell the computation writes typed over by hand, then a reading of its row
+// changed (or the range's upper limit), is refused by 保存 naming the computation, nothing
+// stored; the reading changed first and the result typed after saves, the typed result kept.
+void typedResultsFollowTheirReadings()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    DialogAnswerer answerer;
+    int pairs = 0, fieldsTyped = 0, computations = 0;
+    for (const QString &setUp : setUpsOf(*config)) {
+        const WrittenPlaces written = writtenPlaces(*config, setUp);
+        int buttons = 0;
+        {
+            std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
+            buttons = int(buttonsCaptioned(*probe, QStringLiteral("计算")).size());
+        }
+        for (int b = 0; b < buttons; ++b) {
+            // The filled record with the button's results worked; what it wrote, by place.
+            QString caption;
+            QStringList wrote;
+            const auto computed = [&]() -> std::unique_ptr<VerificationEditor> {
+                std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
+                QPushButton *button = buttonsCaptioned(*editor, QStringLiteral("计算")).value(b);
+                if (!button)
+                    return nullptr;
+                caption = button->text();
+                const QHash<QString, QString> before = shownState(*editor);
+                const int refusals = editor->refusalCount();
+                button->click();
+                QCoreApplication::processEvents();
+                if (editor->refusalCount() != refusals)
+                    return nullptr;
+                wrote = differences(before, shownState(*editor), false);
+                return editor;
+            };
+            std::unique_ptr<VerificationEditor> editor = computed();
+            if (!editor)
+                continue;
+            ++computations;
+            // A result cell the operator can type into, alone kept by 保存 as his; and a reading of
+            // its row (the nearest first, else the nearest above it in its column) that no
+            // computation writes, alone changed refused by 保存 naming the computation.
+            const auto saves = [&](const std::function<void(VerificationEditor &)> &type) {
+                std::unique_ptr<VerificationEditor> trial = computed();
+                if (!trial)
+                    return QStringLiteral("not computed");
+                type(*trial);
+                env.seam.infos.clear();
+                trial->saveButton()->click();
+                QCoreApplication::processEvents();
+                return trial->isVisible() ? env.seam.infos.join(u'|') : QString();
+            };
+            QString gridName;
+            int resultRow = -1, resultColumn = -1, readingRow = -1, readingColumn = -1;
+            int tried = 0;
+            const QStringList changes = wrote;
+            for (const QString &change : changes) {
+                const QString place = change.section(u':', 0, 0);
+                if (!place.contains(u'(') || tried >= 6)
+                    continue;
+                const QString name = place.section(u'(', 0, 0);
+                const QStringList at = place.section(u'(', 1).section(u')', 0, 0).split(u',');
+                QTableWidget *grid = editor->findChild<QTableWidget *>(name);
+                const int row = at.value(0).toInt(), column = at.value(1).toInt();
+                if (!grid || !editor->numberCells(grid) || !shownOnPage(*editor, grid)
+                    || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
+                    continue;
+                ++tried;
+                const auto typeInto = [](const QString &gridObject, int r, int c, const QString &text) {
+                    return [=](VerificationEditor &e) { typeCell(e.findChild<QTableWidget *>(gridObject), r, c, text); };
+                };
+                if (!saves(typeInto(name, row, column, QStringLiteral("7"))).isEmpty())
+                    continue;
+                const auto isReading = [&](int r, int c) {
+                    bool number = false;
+                    GridText(grid, r, c).trimmed().toDouble(&number);
+                    return r >= grid->property(reportfields::kFixedRowsProperty).toInt() && number
+                           && !written.cell(name, r, c) && !grid->isColumnHidden(c) && !grid->isRowHidden(r)
+                           && (GridItem(grid, r, c)->flags() & Qt::ItemIsEditable);
+                };
+                QList<std::pair<int, int>> readings;
+                for (int d = 1; d < grid->columnCount(); ++d)
+                    for (const int c : {column - d, column + d})
+                        if (c >= 0 && c < grid->columnCount() && isReading(row, c))
+                            readings << std::pair{row, c};
+                for (int r = row - 1; r >= 0; --r)
+                    if (isReading(r, column))
+                        readings << std::pair{r, column};
+                for (const auto &[r, c] : readings.mid(0, 3)) {
+                    const QString other = QString::number(GridText(grid, r, c).trimmed().toDouble() + 1);
+                    if (!saves(typeInto(name, r, c, other)).contains(QStringLiteral("请先按“") + caption + u'”'))
+                        continue;
+                    gridName = name;
+                    resultRow = row, resultColumn = column, readingRow = r, readingColumn = c;
+                    break;
+                }
+                if (!gridName.isEmpty())
+                    break;
+            }
+            // A field result the operator can type into (an allowance, a coefficient), alone kept
+            // by 保存; typed, then the range's upper limit changed: refused naming a computation.
+            for (const QString &change : changes) {
+                const QString column = change.section(u':', 0, 0);
+                const auto typeField = [](VerificationEditor &e, const QString &field, const QString &text) {
+                    auto *edit = qobject_cast<QLineEdit *>(e.control(field));
+                    e.pages()->setCurrentIndex(e.pageOf(edit));
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    typeText(edit, text);
+                };
+                auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                auto *range = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+                if (column.contains(u'(') || column == QLatin1String("lc1") || !edit || edit->isReadOnly()
+                    || !shownOnPage(*editor, edit) || !range || range->isReadOnly() || !shownOnPage(*editor, range)
+                    || !saves([&](VerificationEditor &e) { typeField(e, column, QStringLiteral("7")); }).isEmpty())
+                    continue;
+                editor = computed();
+                QVERIFY(editor);
+                typeField(*editor, column, QStringLiteral("7"));
+                typeField(*editor, QStringLiteral("lc1"), QStringLiteral("3"));
+                env.seam.infos.clear();
+                editor->saveButton()->click();
+                QCoreApplication::processEvents();
+                const QString place = QStringLiteral("%1 %2 “%3” field %4, then the range").arg(action, setUp, caption, column);
+                QVERIFY2(editor->isVisible(), qPrintable(place + QStringLiteral(": saved")));
+                bool named = false;
+                for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
+                    named = named || env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + button->text() + u'”');
+                QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.join(u'|')));
+                ++fieldsTyped;
+                break;
+            }
+            if (gridName.isEmpty())
+                continue;
+            editor = computed();
+            QVERIFY(editor);
+            ++pairs;
+            const QString where = QStringLiteral("%1 %2 “%3” result %4(%5,%6) reading (%7,%8)")
+                                      .arg(action, setUp, caption, gridName)
+                                      .arg(resultRow)
+                                      .arg(resultColumn)
+                                      .arg(readingRow)
+                                      .arg(readingColumn);
+            const auto grid = [&] { return editor->findChild<QTableWidget *>(gridName); };
+            const QString other = QString::number(GridText(grid(), readingRow, readingColumn).trimmed().toDouble() + 1);
+            const QString typedResult = QStringLiteral("7");
+            const auto refusedNaming = [&](const QString &how, const QStringList &captions) {
+                const int before = newestRecord();
+                env.seam.infos.clear();
+                editor->saveButton()->click();
+                QCoreApplication::processEvents();
+                QVERIFY2(editor->isVisible(), qPrintable(where + u' ' + how + QStringLiteral(": saved")));
+                QCOMPARE(newestRecord(), before);
+                QVERIFY2(env.seam.infos.size() == 1, qPrintable(where + u' ' + how + u' ' + env.seam.infos.join(u'|')));
+                bool named = false;
+                for (const QString &c : captions)
+                    named = named || env.seam.infos.constFirst().contains(QStringLiteral("请先按“") + c + QStringLiteral("”重新计算"));
+                QVERIFY2(named, qPrintable(where + u' ' + how + u' ' + env.seam.infos.constFirst()));
+            };
+            // The result typed, then its reading changed.
+            typeCell(grid(), resultRow, resultColumn, typedResult);
+            typeCell(grid(), readingRow, readingColumn, other);
+            refusedNaming(QStringLiteral("result, then reading"), {caption});
+            if (QTest::currentTestFailed())
+                return;
+            // The result typed, then the range's upper limit changed: some computation is named.
+            editor = computed();
+            QVERIFY(editor);
+            if (auto *edit = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+                edit && shownOnPage(*editor, edit) && !edit->isReadOnly()) {
+                typeCell(grid(), resultRow, resultColumn, typedResult);
+                editor->pages()->setCurrentIndex(editor->pageOf(edit));
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                typeText(edit, QStringLiteral("3"));
+                QStringList captions;
+                for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
+                    captions << button->text();
+                refusedNaming(QStringLiteral("result, then the range"), captions);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            // The reading changed, then the result typed: saved with the typed result.
+            editor = computed();
+            QVERIFY(editor);
+            typeCell(grid(), readingRow, readingColumn, other);
+            typeCell(grid(), resultRow, resultColumn, typedResult);
+            env.seam.infos.clear();
+            editor->saveButton()->click();
+            QCoreApplication::processEvents();
+            QVERIFY2(!editor->isVisible(), qPrintable(where + QStringLiteral(" reading, then result: not saved: ")
+                                                      + env.seam.infos.join(u'|')));
+            VerificationEditor reopened(*config);
+            reopened.RecordId = newestRecord();
+            reopened.EditMode = 1;
+            reopened.show();
+            auto *shown = reopened.findChild<QTableWidget *>(gridName);
+            QVERIFY2(shown && computedresults::SameValue(GridText(shown, resultRow, resultColumn).trimmed(), typedResult),
+                     qPrintable(where + QStringLiteral(" reading, then result: reopened shows ")
+                                + (shown ? GridText(shown, resultRow, resultColumn) : QString())));
+            reopened.reject();
+        }
+    }
+    qInfo("%s: %d computations, %d result cells and %d result fields typed", qPrintable(action), computations, pairs,
+          fieldsTyped);
 }
 
 // Words naming the same value in two lists: without blanks and the class mark.
@@ -841,6 +1091,36 @@ private slots:
     }
 };
 
+class TestTypedResultsA : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(0, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+class TestTypedResultsB : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(1, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+class TestTypedResultsC : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followReadings_data() { moduleRows(2, 3); }
+    void followReadings() { typedResultsFollowTheirReadings(); }
+};
+
+QK_TEST(TestTypedResultsA)
+QK_TEST(TestTypedResultsB)
+QK_TEST(TestTypedResultsC)
 QK_TEST(TestRefusedComputationsA)
 QK_TEST(TestRefusedComputationsB)
 QK_TEST(TestRefusedComputationsC)

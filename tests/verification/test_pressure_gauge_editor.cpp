@@ -567,8 +567,19 @@ private slots:
         QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
         QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
         QCOMPARE(rig.get("sz6"), verdict);
+        if (!column.isEmpty()) {
+            // The allowance typed for the old range stands for it: 保存 asks for its 计算 too.
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY(rig.editor.isVisible());
+            QCOMPARE(env->seam.infos, QStringList{"“基本信息”中的“量程上限”已改动，“基本信息”中的结果还是改动前的结果，"
+                                                  "请先按“计算”重新计算，再保存！"});
+            env->seam.infos.clear();
+            QTest::mouseClick(rig.editor.findChild<QPushButton *>("RzBitBtn22"), Qt::LeftButton);
+            QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+            QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        }
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
-        QVERIFY(!rig.editor.isVisible());
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
         QCOMPARE(Scalar(storedQuery).toString(), stored);
     }
 

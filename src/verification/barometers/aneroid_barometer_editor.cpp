@@ -154,6 +154,11 @@ VerificationConfig KhqybConfig()
     // The pressure difference of the coefficient grid (5); of the indication grid the pressures,
     // the coefficient's correction and the difference (2, 5, 6, 7), the mean being typed.
     SetComputedColumns(config, kCoefficientRows, {"xz131"}, QStringLiteral("温系计算"), QStringLiteral("advs4"));
+    // 温系计算 also writes the temperature difference, the pressure differences' difference and
+    // the coefficient, which 误差计算 reads: errors worked with another coefficient are refused.
+    config.computedFields << VerificationConfig::ComputedFields{
+        {}, {QStringLiteral("sz6"), QStringLiteral("scz0"), QStringLiteral("fbl")}, QStringLiteral("温系计算"),
+        QStringLiteral("advs4"), true, {QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("xh1")}};
     SetComputedColumns(config, kIndicationRows, {"xz12", "xz31", "xz32", "xz41"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
     return config;

@@ -204,6 +204,8 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
 {
     if (outcome.ok)
         return true;
+    if (editor.readingQuietly())
+        return false;
     editor.noteRefusal();
     if (!outcome.message.isEmpty())
         ShowInfo(outcome.message);

@@ -43,7 +43,9 @@ struct DetailTable {
     // none: nothing in the table is computed. Results stored beside readings are the results
     // of those readings: a save refuses a row whose readings changed since its results were
     // computed (or loaded) while the results stayed as they were, naming the computation.
-    // Results the operator typed over by hand are his and are kept.
+    // Results the operator typed over by hand are his and are kept, as the results of the
+    // readings and inputs beside them when he typed them: one of those changed after them is
+    // refused like one changed after the computation.
     QStringList resultColumns;
     QString computation;
     QString gridName;

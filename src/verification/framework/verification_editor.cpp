@@ -606,6 +606,7 @@ bool VerificationEditor::LoadRecord()
     // The results a record is loaded with belong to the readings beside them.
     computedFrom_.clear();
     rememberComputed(-1);
+    watchHandEdits();
     showVerifyingUnit();
     ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
     if (EditMode == 99) {
@@ -689,6 +690,7 @@ bool VerificationEditor::SaveRecord()
         return false;
     if (config().readGrids && !config().readGrids(*this))
         return false;
+    noticeTypedResults();
     if (!resultsCurrent())
         return false;
     StoreFailure why = StoreFailure::None;
@@ -905,14 +907,117 @@ bool VerificationEditor::rememberComputed(int page, const QString &computation)
     for (const DetailTable &table : config().detailTables)
         if (!table.computation.isEmpty() && onPage(computedPlace(table)) && named(table.computation)) {
             computedFrom_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+            seen_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
             any = true;
         }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields)
         if (onPage(computedPlace(fields)) && named(fields.computation)) {
             computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+            seen_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
             any = true;
         }
     return any;
+}
+
+void VerificationEditor::watchHandEdits()
+{
+    // What the grids give now is what the operator's first change is measured against.
+    if (const auto now = lookAtWork())
+        seen_ = *now;
+    else
+        seen_ = computedFrom_;
+    if (watching_)
+        return;
+    watching_ = true;
+    for (QTableWidget *grid : pages_->findChildren<QTableWidget *>()) {
+        grid->viewport()->installEventFilter(this);
+        connect(grid, &QTableWidget::itemChanged, this, [this] { noticeLater(); });
+    }
+    for (QWidget *control : std::as_const(controls_)) {
+        control->installEventFilter(this);
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            connect(edit, &QLineEdit::textChanged, this, [this] { noticeLater(); });
+        } else if (auto *box = qobject_cast<QComboBox *>(control)) {
+            if (box->lineEdit())
+                box->lineEdit()->installEventFilter(this);
+            connect(box, &QComboBox::currentTextChanged, this, [this] { noticeLater(); });
+        }
+    }
+}
+
+bool VerificationEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the operator types: a cell's editor opening on a grid, a key or a click in a field.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+        || type == QEvent::FocusIn)
+        noticeTypedResults();
+    return QDialog::eventFilter(watched, event);
+}
+
+void VerificationEditor::noticeLater()
+{
+    if (noticePending_ || noticing_ || filling_ || !watching_)
+        return;
+    noticePending_ = true;
+    QMetaObject::invokeMethod(this, [this] { noticeTypedResults(); }, Qt::QueuedConnection);
+}
+
+std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEditor::lookAtWork()
+{
+    QList<std::optional<QList<QStringList>>> held;
+    for (const DetailTable &table : config().detailTables) {
+        std::optional<QList<QStringList>> rows;
+        if (const MemoryTable *memory = memoryTable(table.memoryName)) {
+            rows.emplace();
+            for (int r = 0; r < memory->rowCount(); ++r)
+                rows->append(memory->row(r));
+        }
+        held << rows;
+    }
+    ++quiet_;
+    const bool read = !config().readGrids || config().readGrids(*this);
+    --quiet_;
+    QHash<QString, ComputedRows> out;
+    for (const DetailTable &table : config().detailTables)
+        if (!table.computation.isEmpty())
+            out.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+    for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+        out.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+    for (int t = 0; t < config().detailTables.size(); ++t) {
+        MemoryTable *memory = memoryTable(config().detailTables.at(t).memoryName);
+        if (!memory || !held.at(t))
+            continue;
+        bool same = memory->rowCount() == held.at(t)->size();
+        for (int r = 0; same && r < memory->rowCount(); ++r)
+            same = memory->row(r) == held.at(t)->at(r);
+        if (same)
+            continue;
+        memory->clearRows();
+        for (const QStringList &row : *held.at(t))
+            memory->appendRow(row);
+    }
+    if (!read)
+        return std::nullopt;
+    return out;
+}
+
+void VerificationEditor::noticeTypedResults()
+{
+    noticePending_ = false;
+    // Inside a computation (a message it shows runs the events) its own writing is no typing.
+    if (!watching_ || noticing_ || filling_ || computationDepth_ > 0 || EditMode == 99)
+        return;
+    noticing_ = true;
+    if (const auto now = lookAtWork()) {
+        for (auto it = now->constBegin(); it != now->constEnd(); ++it) {
+            ComputedRows &then = computedFrom_[it.key()];
+            for (const int r : computedresults::ChangedResults(it.value(), seen_.value(it.key())))
+                computedresults::TakeRow(then, it.value(), r);
+        }
+        seen_ = *now;
+    }
+    noticing_ = false;
 }
 
 bool VerificationEditor::ResultsComputed(const QWidget *onPage)
@@ -1002,8 +1107,10 @@ void VerificationEditor::WorkEnds(bool refused)
 
 void VerificationEditor::ComputationStarts()
 {
-    if (computationDepth_ == 0)
+    if (computationDepth_ == 0) {
+        noticeTypedResults();
         inputsBefore_ = inputValues();
+    }
     WorkStarts();
 }
 
@@ -1039,7 +1146,6 @@ bool VerificationEditor::resultsCurrent()
     };
     // Results computed with another value of an input (the range, the class, ...).
     const QStringList inputs = inputColumns();
-    const QHash<QString, QString> inputsNow = inputValues();
     const auto refuseInput = [&](QWidget *place, const QString &computation, const QString &column) {
         const int page = pageOf(control(column));
         const QString field = (page < 0 ? QString() : u'“' + pages_->tabText(page) + QStringLiteral("”中的"))
@@ -1060,16 +1166,20 @@ bool VerificationEditor::resultsCurrent()
             return refuse(place, computation);
         QStringList order = marked.isEmpty() ? inputs : marked;
         order.removeIf([&own](const QString &column) { return own.contains(column); });
-        if (const QString column = computedresults::ChangedInput(marked.isEmpty() ? inputsNow : now.inputs, then.inputs, order,
-                                                                     picked);
-            !column.isEmpty() && computedresults::AnyStanding(now, then))
+        if (const QString column = computedresults::StandingChangedInput(now, then, order, picked); !column.isEmpty())
             return refuseInput(place, computation, column);
         return true;
     };
     for (const DetailTable &table : config().detailTables) {
         QWidget *place = computedPlace(table);
+        // The fields its own computation writes beside the rows are no inputs of them.
+        QStringList own;
+        for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+            if (fields.computation == table.computation)
+                own << fields.results;
         if (!table.computation.isEmpty() && shown(place)
-            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName)))
+            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName),
+                      own))
             return false;
     }
     for (const VerificationConfig::ComputedFields &fields : config().computedFields) {

@@ -163,6 +163,9 @@ public:
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
     int refusalCount() const { return refusals_; }
+    // While the editor reads its grids back only to look at what was typed, a rule that would
+    // refuse says nothing (ShowRefusal does nothing): the save tells it when it matters.
+    bool readingQuietly() const { return quiet_ > 0; }
     // Readings and results row by row (or group by group), and the inputs, as a save compares them.
     using ComputedRows = computedresults::Rows;
 
@@ -270,4 +273,22 @@ private:
     int computationDepth_ = 0;
     QSet<QString> writtenSeen_;
     int refusals_ = 0;
+
+    // Results typed by hand stand for the readings and inputs beside them as they were when
+    // typed. The editor looks at the work before each thing the operator types (a cell's editor
+    // opening, a key in a field), after every change once the event in hand is done, before a
+    // computation and at a save: a row whose results changed since it last looked was typed
+    // with the readings and inputs it holds now, which its results are taken to belong to, so
+    // that a reading or input changed after them is refused at the save like one changed after
+    // a computation.
+    void watchHandEdits();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void noticeLater();
+    void noticeTypedResults();
+    // The rows of every computation as a save reads them from the grids, the memory tables left
+    // as they were; none when a grid cannot be read back.
+    std::optional<QHash<QString, ComputedRows>> lookAtWork();
+    QHash<QString, ComputedRows> seen_;
+    bool watching_ = false, noticing_ = false, noticePending_ = false;
+    int quiet_ = 0;
 };

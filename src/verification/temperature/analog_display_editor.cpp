@@ -37,6 +37,11 @@ VerificationConfig WdmnConfig()
     MarkFields(config, FieldHolds::Number, {"fbl", "ezhi", "jddj"});
     MarkFields(config, FieldHolds::Listed, {"scz8"});
     UseIndicatorPart<Tfmwdmnbj>(config);
+    // Its deviation grid's 误差计算 writes the means of the readings (xz15, xz16 rising, xz25,
+    // xz26 falling) beside the errors: results of the row like them, never readings.
+    SetComputedColumns(config, QStringLiteral("r_temp"),
+                       {"xz15", "xz16", "xz25", "xz26", "wc1", "wc2", "wc3", "wc4", "wc5", "wc6", "wc7", "wc8", "wc9", "hcwc"},
+                       QStringLiteral("误差计算"), QStringLiteral("advs1"));
     return config;
 }
 
