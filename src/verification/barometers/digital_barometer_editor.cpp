@@ -134,6 +134,8 @@ VerificationConfig QyjConfig()
     // The averages, hysteresis, errors and results of a point; the corrections are typed.
     SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
                        QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The allowance and the largest values of the points.
+    SetDerivedFields(config, kReadingRows, {QStringLiteral("fbl"), QStringLiteral("sz6"), QStringLiteral("scz0")});
     return config;
 }
 
