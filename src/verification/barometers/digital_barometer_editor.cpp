@@ -182,7 +182,9 @@ Tfmqyjbj::Tfmqyjbj(VerificationEditor &editor)
         });
     if (auto *format = qobject_cast<QComboBox *>(editor.control(QStringLiteral("scz2"))))
         connect(format, &QComboBox::currentTextChanged, this, [this] {
-            if (live_)
+            // Redrawn from what the grid holds: a reading typed (or a result emptied) since the
+            // rows were loaded or last read stays as it is, only drawn at the new format.
+            if (live_ && ReadGrid())
                 RenderGrid();
         });
 }
