@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,15 +74,19 @@ std::optional<VerificationConfig> listConfigOf(const QString &action)
 }
 
 // One row per verification module the main menu opens (the part-th of `parts` shares), found
-// through the program's registry of openers, so that a module added later is walked too.
-void moduleRows(int part, int parts)
+// through the program's registry of openers, so that a module added later is walked too; only
+// those `walked` takes when it is given.
+void moduleRows(int part, int parts, const std::function<bool(const VerificationConfig &)> &walked = {})
 {
     QTest::addColumn<QString>("action");
     TestEnv env;
     RegisterModules();
     int modules = 0, index = 0;
     for (const ModuleAction &a : ModuleActions()) {
-        if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
+        if (!a.window || a.rule != OpenRule::Single)
+            continue;
+        const std::optional<VerificationConfig> config = listConfigOf(QString::fromLatin1(a.name));
+        if (!config || (walked && !walked(*config)))
             continue;
         if (index++ % parts == part) {
             QTest::newRow(a.name) << QString::fromLatin1(a.name);
@@ -89,7 +94,7 @@ void moduleRows(int part, int parts)
         }
     }
     ActionRegistry::instance().clear();
-    QVERIFY(modules >= 20 / parts);
+    QVERIFY(modules >= (walked ? 16 : 20) / parts);
 }
 
 // Modal dialogs a button opens (the points dialog, a picker) are answered as they come: accepted
@@ -645,30 +650,14 @@ QStringList fieldsWithoutComputation(const VerificationConfig &config, int id, c
     return out;
 }
 
-// The modules the menu opens whose editor offers 检定点设定 on a shown page, under any of its
-// methods (device types): the part-th of `parts` shares.
-void pointsModuleRows(int part, int parts)
+// Whether the module's editor offers 检定点设定 on a shown page, under any of its methods (device
+// types).
+bool offersPoints(const VerificationConfig &config)
 {
-    QTest::addColumn<QString>("action");
-    TestEnv env;
-    RegisterModules();
-    int modules = 0, index = 0;
-    for (const ModuleAction &a : ModuleActions()) {
-        if (!a.window || a.rule != OpenRule::Single)
-            continue;
-        const std::optional<VerificationConfig> config = listConfigOf(QString::fromLatin1(a.name));
-        if (!config)
-            continue;
-        bool offered = false;
-        for (const QString &setUp : setUpsOf(*config))
-            offered = offered || !buttonsCaptioned(*filledEditor(*config, setUp), QStringLiteral("检定点设定")).isEmpty();
-        if (offered && index++ % parts == part) {
-            QTest::newRow(a.name) << QString::fromLatin1(a.name);
-            ++modules;
-        }
-    }
-    ActionRegistry::instance().clear();
-    QVERIFY(modules >= 16 / parts);
+    for (const QString &setUp : setUpsOf(config))
+        if (!buttonsCaptioned(*filledEditor(config, setUp), QStringLiteral("检定点设定")).isEmpty())
+            return true;
+    return false;
 }
 
 // Points set again on a computed record, every 检定点设定 button of every method, its dialog
@@ -938,7 +927,7 @@ class TestPointsSetAgainA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void saved_data() { pointsModuleRows(0, 2); }
+    void saved_data() { moduleRows(0, 2, offersPoints); }
     void saved() { pointsSetAgain(); }
 };
 
@@ -947,7 +936,7 @@ class TestPointsSetAgainB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void saved_data() { pointsModuleRows(1, 2); }
+    void saved_data() { moduleRows(1, 2, offersPoints); }
     void saved() { pointsSetAgain(); }
 };
 
