@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,15 +74,19 @@ std::optional<VerificationConfig> listConfigOf(const QString &action)
 }
 
 // One row per verification module the main menu opens (the part-th of `parts` shares), found
-// through the program's registry of openers, so that a module added later is walked too.
-void moduleRows(int part, int parts)
+// through the program's registry of openers, so that a module added later is walked too; only
+// those `walked` takes when it is given.
+void moduleRows(int part, int parts, const std::function<bool(const VerificationConfig &)> &walked = {})
 {
     QTest::addColumn<QString>("action");
     TestEnv env;
     RegisterModules();
     int modules = 0, index = 0;
     for (const ModuleAction &a : ModuleActions()) {
-        if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
+        if (!a.window || a.rule != OpenRule::Single)
+            continue;
+        const std::optional<VerificationConfig> config = listConfigOf(QString::fromLatin1(a.name));
+        if (!config || (walked && !walked(*config)))
             continue;
         if (index++ % parts == part) {
             QTest::newRow(a.name) << QString::fromLatin1(a.name);
@@ -89,20 +94,21 @@ void moduleRows(int part, int parts)
         }
     }
     ActionRegistry::instance().clear();
-    QVERIFY(modules >= 20 / parts);
+    QVERIFY(modules >= (walked ? 16 : 20) / parts);
 }
 
 // Modal dialogs a button opens (the points dialog, a picker) are answered as they come: accepted
-// (the points proposed) or closed, as the walk's generator says; never when no generator is given.
+// (the points proposed) or closed, as the walk's generator says; never when no generator is given,
+// always when `accept` is.
 class DialogAnswerer : public QObject {
 public:
-    explicit DialogAnswerer(QRandomGenerator *random = nullptr) : random_(random)
+    explicit DialogAnswerer(QRandomGenerator *random = nullptr, bool accept = false) : random_(random), accept_(accept)
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog || qobject_cast<VerificationEditor *>(dialog))
                 return;
-            if (random_ && random_->bounded(4) != 0)
+            if (accept_ || (random_ && random_->bounded(4) != 0))
                 dialog->accept();
             else
                 dialog->reject();
@@ -112,6 +118,7 @@ public:
 
 private:
     QRandomGenerator *random_;
+    bool accept_;
     QTimer timer_;
 };
 
@@ -293,6 +300,16 @@ QStringList expectedOutputsDisagree(const QString &action, const VerificationCon
     return out;
 }
 
+// The computation buttons of the shown pages in the order an operator works them: derived values
+// first (an allowance read by the verdicts), then the computations of results.
+QList<QPushButton *> computationButtons(VerificationEditor &editor)
+{
+    QList<QPushButton *> buttons = buttonsCaptioned(editor, QStringLiteral("计算"));
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](QPushButton *a, QPushButton *b) { return a->text() == QLatin1String("计算") && b->text() != QLatin1String("计算"); });
+    return buttons;
+}
+
 // The module's computations run on a fresh editor of the stored record: every figure the record
 // holds equals what they give from the stored inputs. A computation the stored record makes
 // refuse is passed over (its figures are compared when it runs). Empty when all agree.
@@ -303,11 +320,7 @@ QStringList storedFiguresDisagree(const VerificationConfig &config, int id)
     fresh.RecordId = id;
     fresh.EditMode = 1;
     fresh.show();
-    // Derived values first (an allowance read by the verdicts), then the computations of results.
-    QList<QPushButton *> buttons = buttonsCaptioned(fresh, QStringLiteral("计算"));
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](QPushButton *a, QPushButton *b) { return a->text() == QLatin1String("计算") && b->text() != QLatin1String("计算"); });
-    for (QPushButton *button : buttons) {
+    for (QPushButton *button : computationButtons(fresh)) {
         const QHash<QString, QString> before = shownState(fresh);
         const int refusals = fresh.refusalCount();
         button->click();
@@ -339,15 +352,22 @@ int walkSteps()
     return given > 0 ? given : 160;
 }
 
-// The places a computation writes, learnt by pressing every computation once on a filled
-// record: the walk types readings and inputs only, as a technician does (a result typed over by
-// hand is his and is kept by design). A grid's rows the probe had are known cell by cell; a row
-// the record gains later (a point 检定点设定 adds) holds results in the columns where the probe's
-// rows below the titles had them.
+// A computation button by its caption and the title of its page.
+QString buttonKey(VerificationEditor &editor, QPushButton *button)
+{
+    return editor.pages()->tabText(editor.pageOf(button)) + u'/' + button->text();
+}
+
+// The places a computation writes, learnt by pressing every computation on a filled record: the
+// walk types readings and inputs only, as a technician does (a result typed over by hand is his
+// and is kept by design). A grid's rows the probe had are known cell by cell; a row the record
+// gains later (a point 检定点设定 adds) holds results in the columns where the probe's rows below
+// the titles had them.
 struct WrittenPlaces {
-    QSet<QString> places;                 // "column" of a field, "grid(row,column)" of a cell
-    QHash<QString, int> probedRows;       // by grid: the rows the probe had
-    QHash<QString, QSet<int>> columns;    // by grid: the columns a data row had results in
+    QSet<QString> places;                   // "column" of a field, "grid(row,column)" of a cell
+    QHash<QString, QSet<QString>> byButton; // the places of each computation, by buttonKey
+    QHash<QString, int> probedRows;         // by grid: the rows the probe had
+    QHash<QString, QSet<int>> columns;      // by grid: the columns a data row had results in
 
     bool field(const QString &column) const { return places.contains(column); }
     bool cell(const QString &grid, int row, int column) const
@@ -368,15 +388,20 @@ WrittenPlaces writtenPlaces(const VerificationConfig &config, const QString &set
         if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
             box->setCurrentText(setUp);
     fillAsTechnician(probe);
-    for (int round = 0; round < 2; ++round)
+    const auto pressAll = [&] {
         for (QPushButton *button : buttonsCaptioned(probe, QStringLiteral("计算"))) {
             const QHash<QString, QString> before = shownState(probe);
             button->click();
             const QHash<QString, QString> after = shownState(probe);
             for (auto it = after.constBegin(); it != after.constEnd(); ++it)
-                if (it.value() != before.value(it.key()))
-                    out.insert(it.key());
+                if (it.value() != before.value(it.key())) {
+                    out.places.insert(it.key());
+                    out.byButton[buttonKey(probe, button)].insert(it.key());
+                }
         }
+    };
+    pressAll();
+    pressAll();
     // A result the filled readings give as the fill typed it ("1.00" for a mean of ones) shows
     // no change: every number cell then differs from the others, and the computations run again.
     for (QTableWidget *grid : probe.findChildren<QTableWidget *>())
@@ -387,14 +412,7 @@ WrittenPlaces writtenPlaces(const VerificationConfig &config, const QString &set
                 if (number && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
                     GridItem(grid, row, column)->setText(QString::number(value + 0.013 * (row * 7 + column + 1), 'f', 3));
             }
-    for (QPushButton *button : buttonsCaptioned(probe, QStringLiteral("计算"))) {
-        const QHash<QString, QString> before = shownState(probe);
-        button->click();
-        const QHash<QString, QString> after = shownState(probe);
-        for (auto it = after.constBegin(); it != after.constEnd(); ++it)
-            if (it.value() != before.value(it.key()))
-                out.insert(it.key());
-    }
+    pressAll();
     for (QTableWidget *grid : probe.findChildren<QTableWidget *>()) {
         const QString name = grid->objectName();
         out.probedRows.insert(name, grid->rowCount());
@@ -405,6 +423,22 @@ WrittenPlaces writtenPlaces(const VerificationConfig &config, const QString &set
     }
     probe.reject();
     return out;
+}
+
+// Every place given (a field's column, "grid(row,column)") emptied.
+void blankPlaces(VerificationEditor &editor, const QSet<QString> &places)
+{
+    for (const QString &place : places) {
+        if (!place.contains(u'(')) {
+            editor.setFieldText(place, QString());
+            continue;
+        }
+        const QString name = place.section(u'(', 0, 0);
+        const QStringList at = place.section(u'(', 1).chopped(1).split(u',');
+        if (auto *grid = editor.findChild<QTableWidget *>(name))
+            if (at.value(0).toInt() < grid->rowCount() && at.value(1).toInt() < grid->columnCount())
+                GridItem(grid, at.value(0).toInt(), at.value(1).toInt())->setText(QString());
+    }
 }
 
 // One walk of a module under one seed; the failures, each naming the seed and the step.
@@ -427,17 +461,7 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
             // Readings and inputs as a technician types them; every figure a computation writes
             // left blank, for the walk's computations to work out.
             fillAsTechnician(*editor);
-            for (const QString &place : std::as_const(written.places)) {
-                if (!place.contains(u'(')) {
-                    editor->setFieldText(place, QString());
-                    continue;
-                }
-                const QString name = place.section(u'(', 0, 0);
-                const QStringList at = place.section(u'(', 1).chopped(1).split(u',');
-                if (auto *grid = editor->findChild<QTableWidget *>(name))
-                    if (at.value(0).toInt() < grid->rowCount() && at.value(1).toInt() < grid->columnCount())
-                        GridItem(grid, at.value(0).toInt(), at.value(1).toInt())->setText(QString());
-            }
+            blankPlaces(*editor, written.places);
         }
     };
     open();
@@ -622,6 +646,137 @@ std::unique_ptr<VerificationEditor> filledEditor(const VerificationConfig &confi
             box->setCurrentText(setUp);
     fillAsTechnician(*editor);
     return editor;
+}
+
+// The fields of the stored record that a computation writes (`writtenBy`) although, run on a fresh
+// editor of the record, it gives nothing (it refuses: the rows hold no readings to work from) and
+// no computation that goes through writes them. Empty when there are none.
+QStringList fieldsWithoutComputation(const VerificationConfig &config, int id, const QHash<QString, QSet<QString>> &writtenBy)
+{
+    QStringList out;
+    VerificationEditor fresh(config);
+    fresh.RecordId = id;
+    fresh.EditMode = 1;
+    fresh.show();
+    QSet<QString> given, orphaned;
+    for (QPushButton *button : computationButtons(fresh)) {
+        const int refusals = fresh.refusalCount();
+        button->click();
+        QCoreApplication::processEvents();
+        QSet<QString> fields;
+        for (const QString &place : writtenBy.value(buttonKey(fresh, button)))
+            if (!place.contains(u'('))
+                fields.insert(place);
+        (fresh.refusalCount() != refusals ? orphaned : given).unite(fields);
+    }
+    fresh.reject();
+    for (const QString &field : std::as_const(orphaned))
+        if (!given.contains(field) && !storedColumn(id, field).trimmed().isEmpty())
+            out << field + QStringLiteral(": “") + storedColumn(id, field) + QStringLiteral("” stored, no computation gives it");
+    out.sort();
+    return out;
+}
+
+// Whether the module's editor offers 检定点设定 on a shown page, under any of its methods (device
+// types).
+bool offersPoints(const VerificationConfig &config)
+{
+    for (const QString &setUp : setUpsOf(config))
+        if (!buttonsCaptioned(*filledEditor(config, setUp), QStringLiteral("检定点设定")).isEmpty())
+            return true;
+    return false;
+}
+
+// Points set again on a computed record, every 检定点设定 button of every method, its dialog
+// accepted and closed: after the range changed, with the range as it was, and on the record saved
+// and opened again with 修改. 保存 either refuses naming the button to press, or the record it
+// stores holds only results that a fresh computation of it gives.
+void pointsSetAgain()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    enum Before { RangeChanged, RangeKept, Reopened };
+    const QStringList befores{QStringLiteral("after a range change"), QStringLiteral("range kept"),
+                              QStringLiteral("on the record reopened")};
+    int runs = 0;
+    for (const QString &setUp : setUpsOf(*config)) {
+        const int pointButtons = int(buttonsCaptioned(*filledEditor(*config, setUp), QStringLiteral("检定点设定")).size());
+        const WrittenPlaces writtenAll = writtenPlaces(*config, setUp);
+        const QHash<QString, QSet<QString>> &writtenBy = writtenAll.byButton;
+        const QSet<QString> &written = writtenAll.places;
+        for (int b = 0; b < pointButtons; ++b)
+            for (const Before before : {RangeChanged, RangeKept, Reopened})
+                for (const bool accept : {true, false}) {
+                    const QString place = QStringLiteral("%1 %2 检定点设定 #%3 %4, %5")
+                                              .arg(action, setUp)
+                                              .arg(b)
+                                              .arg(befores.at(before), accept ? QStringLiteral("accepted") : QStringLiteral("closed"));
+                    auto answerer = std::make_unique<DialogAnswerer>();
+                    std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
+                    // Results left for the computations to work out, as the walk leaves them. A
+                    // number field the shared fill gives a unit ("mA") holds a number here, and a
+                    // value format is the finest offered: values drawn at a format on reopening
+                    // are not what this test is about.
+                    blankPlaces(*editor, written);
+                    for (const EditorField &field : config->fields) {
+                        double value = 0;
+                        if (field.holds == FieldHolds::Number && qobject_cast<QLineEdit *>(editor->control(field.column))
+                            && !editor->fieldText(field.column).trimmed().isEmpty()
+                            && !readNumber(editor->fieldText(field.column), &value))
+                            editor->setFieldText(field.column, QStringLiteral("1"));
+                        if (auto *box = qobject_cast<QComboBox *>(editor->control(field.column));
+                            box && box->count() > 0 && box->itemText(box->count() - 1).startsWith(QStringLiteral("0.00"))
+                            && box->itemText(box->count() - 1).count(u'0') == box->itemText(box->count() - 1).size() - 1)
+                            box->setCurrentIndex(box->count() - 1);
+                    }
+                    for (QPushButton *button : computationButtons(*editor))
+                        button->click();
+                    if (before == RangeChanged) {
+                        // The range changed as the operator types it.
+                        if (auto *upper = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+                            upper && !upper->isReadOnly()) {
+                            editor->pages()->setCurrentIndex(editor->pageOf(upper));
+                            upper->selectAll();
+                            QTest::keyClick(upper, Qt::Key_Delete);
+                            typeText(upper, QStringLiteral("10"));
+                        }
+                    } else if (before == Reopened) {
+                        editor->saveButton()->click();
+                        QCoreApplication::processEvents();
+                        if (editor->isVisible())
+                            continue; // the computed record does not save as it stands
+                        editor = std::make_unique<VerificationEditor>(*config);
+                        editor->RecordId = newestRecord();
+                        editor->EditMode = 1;
+                        editor->show();
+                    }
+                    QPushButton *points = buttonsCaptioned(*editor, QStringLiteral("检定点设定")).value(b);
+                    QVERIFY2(points, qPrintable(place));
+                    answerer = std::make_unique<DialogAnswerer>(nullptr, accept);
+                    points->click();
+                    QCoreApplication::processEvents();
+                    answerer = std::make_unique<DialogAnswerer>();
+                    env.seam.infos.clear();
+                    editor->saveButton()->click();
+                    QCoreApplication::processEvents();
+                    ++runs;
+                    if (editor->isVisible()) {
+                        const QString said = env.seam.infos.isEmpty() ? QString() : env.seam.infos.constLast();
+                        QVERIFY2(said.contains(QStringLiteral("请先按“")),
+                                 qPrintable(place + QStringLiteral(": refused without naming what to press: ") + said));
+                        continue;
+                    }
+                    const int id = newestRecord();
+                    const QStringList disagree = storedFiguresDisagree(*config, id) + expectedOutputsDisagree(action, *config, id)
+                                                 + fieldsWithoutComputation(*config, id, writtenBy);
+                    QVERIFY2(disagree.isEmpty(), qPrintable(place + QStringLiteral(": saved figures that the stored inputs do not give:\n")
+                                                            + disagree.join(u'\n')));
+                }
+    }
+    QVERIFY2(runs > 0, qPrintable(action));
 }
 
 // Every computation of every module, on a filled record as it stands and with the last reading
@@ -1005,6 +1160,24 @@ private slots:
     void writeNothing() { refusedComputationsWriteNothing(); }
 };
 
+class TestPointsSetAgainA : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void saved_data() { moduleRows(0, 2, offersPoints); }
+    void saved() { pointsSetAgain(); }
+};
+
+class TestPointsSetAgainB : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void saved_data() { moduleRows(1, 2, offersPoints); }
+    void saved() { pointsSetAgain(); }
+};
+
 // Every listed field of every module whose list changes when another field is set (each item of
 // each other list, a few numbers typed into each number field): an item picked from the earlier
 // list is, after the change, the new list's item naming the same value whenever the new list has
@@ -1125,6 +1298,8 @@ QK_TEST(TestRefusedComputationsA)
 QK_TEST(TestRefusedComputationsB)
 QK_TEST(TestRefusedComputationsC)
 QK_TEST(TestListedCarryOver)
+QK_TEST(TestPointsSetAgainA)
+QK_TEST(TestPointsSetAgainB)
 QK_TEST(TestDerivedWalkA)
 QK_TEST(TestDerivedWalkB)
 QK_TEST(TestDerivedWalkC)

@@ -214,6 +214,17 @@ int SavedFineRecord(const Module &m, const QString &setUp, TestEnv &env, DialogA
                     return 0;
             }
     }
+    // A result typed by hand stands for the readings beside it as they were when it was typed:
+    // the operator goes over what he typed once more, each cell emptied and typed again, so
+    // that a result typed before the readings of its row stands for them.
+    for (auto it = typed->constBegin(); it != typed->constEnd(); ++it) {
+        if (!it.key().contains(u'('))
+            continue;
+        auto *grid = editor.findChild<QTableWidget *>(it.key().section(u'(', 0, 0));
+        const QStringList at = it.key().section(u'(', 1).chopped(1).split(u',');
+        typeCell(grid, at.value(0).toInt(), at.value(1).toInt(), QString());
+        typeCell(grid, at.value(0).toInt(), at.value(1).toInt(), it.value());
+    }
     for (int round = 0; round < 2; ++round)
         for (QPushButton *button : ButtonsCaptioned(editor, QStringLiteral("计算")))
             button->click();

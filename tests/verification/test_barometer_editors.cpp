@@ -145,6 +145,35 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // Another report format redraws the readings as the grid holds them: a reading typed since
+    // the points were set is kept (drawn at the new format), a result emptied stays empty.
+    void formatKeepsWhatTheGridHolds()
+    {
+        QyjRig rig(config, 0, 0);
+        rig.set("lc0", "800");
+        rig.set("lc1", "1060");
+        rig.set("sfsj", "0.02级");
+        rig.set("scz2", "0.00");
+        acceptPointDialogWhenOpen([](PointDialog *) {});
+        QTest::mouseClick(rig.part->pointsButton(), Qt::LeftButton);
+        QTableWidget *grid = rig.part->readingGrid();
+        QCOMPARE(grid->rowCount(), 9);
+        typeRow(grid, 3, 1, {"1000.0", "1000.5", "1000.2", "1000.6", "1000.0", "1000.7", "1000.2", "1000.6"});
+        typeRow(grid, 4, 1, {"860.25", "860.3", "860", "860.3", "860", "860.3", "860", "860.3"});
+        for (int row = 5; row < 9; ++row)
+            typeCell(grid, row, 0, "");
+        rig.set("scz2", "0.000");
+        QCOMPARE(rowTexts(grid, 3, {1, 2, 8}), QString("1000.000 1000.500 1000.600"));
+        QCOMPARE(cellText(grid, 4, 1), QString("860.250"));
+        QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QVERIFY(!cellText(grid, 3, 13).isEmpty());
+        typeCell(grid, 3, 13, "");
+        rig.set("scz2", "0.0000");
+        QCOMPARE(cellText(grid, 3, 13), QString());
+        QCOMPARE(cellText(grid, 3, 1), QString("1000.0000"));
+    }
+
     // The device type sets the basis text of a new record only.
     void basisFollowsDeviceType_data()
     {

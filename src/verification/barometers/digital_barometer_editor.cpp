@@ -134,6 +134,8 @@ VerificationConfig QyjConfig()
     // The averages, hysteresis, errors and results of a point; the corrections are typed.
     SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
                        QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The allowance and the largest values of the points.
+    SetDerivedFields(config, kReadingRows, {QStringLiteral("fbl"), QStringLiteral("sz6"), QStringLiteral("scz0")});
     return config;
 }
 
@@ -180,7 +182,9 @@ Tfmqyjbj::Tfmqyjbj(VerificationEditor &editor)
         });
     if (auto *format = qobject_cast<QComboBox *>(editor.control(QStringLiteral("scz2"))))
         connect(format, &QComboBox::currentTextChanged, this, [this] {
-            if (live_)
+            // Redrawn from what the grid holds: a reading typed (or a result emptied) since the
+            // rows were loaded or last read stays as it is, only drawn at the new format.
+            if (live_ && ReadGrid())
                 RenderGrid();
         });
 }

@@ -131,7 +131,7 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     }
     bar->addStretch();
     layout->addLayout(bar);
-    connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsOf(page); });
+    connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsAgain(page); });
     connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
     connect(buttons_[page][Compute], &QPushButton::clicked, this,
             [this, page] { runComputation(pages_[page], [this, page] { computeOf(page); }); });
@@ -145,10 +145,35 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     return widget;
 }
 
+void TestPages::setPointsAgain(int page)
+{
+    // Every grid of the page: a device type may show its points on a grid of its own.
+    const auto cells = [this, page] {
+        QList<QList<QStringList>> out;
+        for (const QTableWidget *grid : pages_[page]->findChildren<QTableWidget *>())
+            out << GridCells(grid);
+        return out;
+    };
+    const QList<QList<QStringList>> before = cells();
+    QHash<QString, QString> fieldsBefore;
+    for (const EditorField &field : editor_.config().fields)
+        fieldsBefore.insert(field.column, editor_.fieldText(field.column));
+    setPointsOf(page);
+    // The dialog closed or a check refused: the rows and what was worked from them stand.
+    if (cells() == before)
+        return;
+    // What the points themselves wrote is theirs.
+    QSet<QString> written;
+    for (auto it = fieldsBefore.constBegin(); it != fieldsBefore.constEnd(); ++it)
+        if (editor_.fieldText(it.key()) != it.value())
+            written.insert(it.key());
+    editor_.PointsSetAgain(pages_[page], written);
+}
+
 void TestPages::runComputation(const QWidget *onPage, const std::function<void()> &compute)
 {
     const int refusals = editor_.refusalCount();
-    editor_.ComputationStarts();
+    editor_.ComputationStarts(onPage);
     compute();
     // The grids read back as a save reads them may refuse a cell the computation did not read:
     // the operator is told at the cell, and the computation counts as refused.

@@ -101,6 +101,9 @@ protected:
     QWidget *pageOf(int page) const { return pages_[page]; }
     QPushButton *buttonOf(int page, Step step) const { return buttons_[page][step]; }
 
+    // "检定点设定" of a page: the module's points, and when they replaced the page's rows, the
+    // fields worked from the rows that are gone emptied (VerificationEditor::PointsSetAgain).
+    void setPointsAgain(int page);
     // Runs a computation of the readings on a page (its button's work; onPage the page or a
     // control on it); when it refused nothing, the editor takes the readings as those the
     // results belong to; when it refused (or the grids could not be read back), whatever it

@@ -178,6 +178,13 @@ void SetComputedColumns(VerificationConfig &config, const QString &memoryName, c
     SetComputed(config, memoryName, computation, gridName, [&](DetailTable &table) { table.resultColumns = results; });
 }
 
+void SetDerivedFields(VerificationConfig &config, const QString &memoryName, const QStringList &fields)
+{
+    for (DetailTable &table : config.detailTables)
+        if (table.memoryName == memoryName)
+            table.derivedFields = fields;
+}
+
 void SetComputedRows(VerificationConfig &config, const QString &memoryName, int groupRows, const QList<int> &resultRows,
                      const QString &computation, const QString &gridName)
 {

@@ -58,6 +58,9 @@ struct DetailTable {
     // A row that holds several tests side by side (the settings of a fixed grid) is compared
     // test by test: each list names one test's readings and results (none: the row whole).
     QList<QStringList> columnGroups;
+    // The fields the computation works from the rows as a whole (a largest error, a verdict):
+    // when the points are set again, the rows they were worked from are gone and so are they.
+    QStringList derivedFields;
 };
 
 // One column of the list grid; a title "a|b" shows b under a.
@@ -275,6 +278,10 @@ void UsePressureFamilyForms(VerificationConfig &config);
 // button captioned `computation` on the grid named `gridName` (DetailTable::resultColumns).
 void SetComputedColumns(VerificationConfig &config, const QString &memoryName, const QStringList &results,
                         const QString &computation, const QString &gridName);
+
+// The fields the computation of a memory name's rows works from them as a whole
+// (DetailTable::derivedFields): emptied when its points are set again.
+void SetDerivedFields(VerificationConfig &config, const QString &memoryName, const QStringList &fields);
 
 // Marks the reading table of a memory name as holding, in each group of groupRows rows, result
 // rows at resultRows (DetailTable::groupRows).

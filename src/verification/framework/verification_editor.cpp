@@ -514,6 +514,8 @@ QString VerificationEditor::fieldText(const QString &column) const
 
 void VerificationEditor::setFieldText(const QString &column, const QString &text)
 {
+    if (computationDepth_ > 0 && computingOn_ && !filling_)
+        writtenOn_[computingOn_].insert(column);
     QWidget *widget = control(column);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
@@ -1105,13 +1107,34 @@ void VerificationEditor::WorkEnds(bool refused)
     beforeComputation_.reset();
 }
 
-void VerificationEditor::ComputationStarts()
+void VerificationEditor::ComputationStarts(const QWidget *onPage)
 {
     if (computationDepth_ == 0) {
         noticeTypedResults();
         inputsBefore_ = inputValues();
+        computingOn_ = onPage;
     }
     WorkStarts();
+}
+
+void VerificationEditor::PointsSetAgain(const QWidget *onPage, const QSet<QString> &setByPoints)
+{
+    const int page = pageOf(onPage);
+    QSet<QString> columns = writtenOn_.value(onPage);
+    for (const DetailTable &table : config().detailTables)
+        if (!table.derivedFields.isEmpty() && pageOf(computedPlace(table)) == page)
+            columns.unite(QSet<QString>(table.derivedFields.cbegin(), table.derivedFields.cend()));
+    // An allowance with its own computation follows from its own inputs, not from the rows.
+    QSet<QString> ownComputation;
+    for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+        ownComputation.unite(QSet<QString>(fields.results.cbegin(), fields.results.cend()));
+    for (const EditorField &field : config().fields)
+        if (field.result && !ownComputation.contains(field.column) && control(field.column)
+            && pageOf(control(field.column)) == page)
+            columns.insert(field.column);
+    for (const QString &column : std::as_const(columns))
+        if (control(column) && !setByPoints.contains(column) && !fieldText(column).isEmpty())
+            setFieldText(column, QString());
 }
 
 void VerificationEditor::ComputationEnds(bool refused)
@@ -1124,6 +1147,7 @@ void VerificationEditor::ComputationEnds(bool refused)
         if (!computedresults::SameValue(fieldText(it.key()).trimmed(), it.value()))
             writtenSeen_.insert(it.key());
     inputsBefore_.clear();
+    computingOn_ = nullptr;
 }
 
 bool VerificationEditor::resultsCurrent()

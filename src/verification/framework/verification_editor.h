@@ -157,8 +157,16 @@ public:
     // results once it ends. A computation that refused writes nothing: whatever it wrote before
     // it stopped (fields, cells, rows) is put back as it stood when the computation started, so
     // that no result of a stopped computation is saved beside readings it was not computed from.
-    void ComputationStarts();
+    // onPage: the page or the button the computation belongs to; the fields it writes are learnt
+    // as that computation's.
+    void ComputationStarts(const QWidget *onPage = nullptr);
     void ComputationEnds(bool refused = false);
+    // The points of a page were set again, its rows replaced: the fields a computation of the
+    // page worked from the rows that are gone (seen written by it, declared as the derived
+    // fields of a table shown on the page, or result fields the page itself shows) are emptied,
+    // so that no result stands beside rows it was not worked from; but those the points wrote
+    // themselves (`setByPoints`). onPage: the page.
+    void PointsSetAgain(const QWidget *onPage, const QSet<QString> &setByPoints = {});
     // Every refusal a rule of the editor shows (ShowRefusal) is counted, so that a caller can
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
@@ -272,6 +280,9 @@ private:
     std::optional<WorkState> beforeComputation_;
     int computationDepth_ = 0;
     QSet<QString> writtenSeen_;
+    // The fields each computation (by its page or button) was seen to write, and the one running.
+    QHash<const QWidget *, QSet<QString>> writtenOn_;
+    const QWidget *computingOn_ = nullptr;
     int refusals_ = 0;
 
     // Results typed by hand stand for the readings and inputs beside them as they were when

@@ -109,6 +109,11 @@ VerificationConfig YlkzqConfig()
         for (int i = 1; i <= 4; ++i)
             results << QLatin1String(prefix) + QString::number(i);
     SetComputedColumns(config, QStringLiteral("q_sub"), results, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The allowance, largest values, verdicts and failed items of the points.
+    SetDerivedFields(config, QStringLiteral("q_sub"),
+                     {QStringLiteral("bhgxm"), QStringLiteral("fbl"), QStringLiteral("lmd"), QStringLiteral("scz0"),
+                      QStringLiteral("scz1"), QStringLiteral("scz3"), QStringLiteral("sz5"), QStringLiteral("sz6"),
+                      QStringLiteral("sz7")});
     QList<QStringList> settings;
     for (int i = 1; i <= 4; ++i) {
         QStringList setting{i % 2 == 1 ? QStringLiteral("f0") : QStringLiteral("f1")};

@@ -153,6 +153,12 @@ VerificationConfig SzyljConfig()
     // Columns 9 to 12; the period-stability errors (3, 4) are typed.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc", "xz231", "xz232"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
+    // The allowance, largest values, verdicts and failed items of the points.
+    SetDerivedFields(config, QStringLiteral("r_temp4"),
+                     {QStringLiteral("bhgxm"), QStringLiteral("fbl"), QStringLiteral("ljrlwd1"), QStringLiteral("ljrlwd2"),
+                      QStringLiteral("lmd"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz9"),
+                      QStringLiteral("sz3"), QStringLiteral("sz5"), QStringLiteral("sz6"), QStringLiteral("sz7"),
+                      QStringLiteral("xszbdl")});
     return config;
 }
 

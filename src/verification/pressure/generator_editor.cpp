@@ -146,6 +146,8 @@ VerificationConfig BzylfsqConfig()
     UseTestPages<Tfmbzylfsqbj>(config);
     // Column 7 of the indication grid: the mean of the cycles (the other pages are typed).
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
+    // The allowance, largest values and verdicts of the indication points.
+    SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("fbl"), QStringLiteral("scz0"), QStringLiteral("scz3"), QStringLiteral("scz4"), QStringLiteral("scz5"), QStringLiteral("sz6")});
     return config;
 }
 

@@ -155,6 +155,8 @@ VerificationConfig JdcylbConfig()
     // Columns 6 to 9: error, hysteresis, tap change, pointer difference.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz212", "hcwc", "szcz", "wc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
+    // The largest values and verdicts of the points.
+    SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("sz3"), QStringLiteral("sz6"), QStringLiteral("sz7")});
     return config;
 }
 

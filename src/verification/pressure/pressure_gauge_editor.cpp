@@ -148,6 +148,11 @@ VerificationConfig YljdConfig()
     const QString compute = QStringLiteral("误差计算");
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc", "hcwc", "szcz"}, compute, QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"hcwc", "szcz", "wc"}, compute, QStringLiteral("advs4"));
+    // The largest values, verdicts and failed items of the indication points.
+    for (const QString &rows : {QStringLiteral("r_temp"), QStringLiteral("r_temp4")})
+        SetDerivedFields(config, rows,
+                         {QStringLiteral("bhgxm"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("sz3"),
+                          QStringLiteral("sz6"), QStringLiteral("sz7")});
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
                        QStringLiteral("advs2"));
     return config;

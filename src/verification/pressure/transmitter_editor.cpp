@@ -118,6 +118,10 @@ VerificationConfig YlbsqConfig()
     // Columns 8 and 9: error and hysteresis.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"xz211", "hcwc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs4"));
+    // The allowance, largest values, verdicts and failed items of the points.
+    SetDerivedFields(config, QStringLiteral("r_temp4"),
+                     {QStringLiteral("bhgxm"), QStringLiteral("fbl"), QStringLiteral("scz0"), QStringLiteral("scz1"),
+                      QStringLiteral("sz5"), QStringLiteral("sz6"), QStringLiteral("sz7")});
     return config;
 }
 

@@ -112,6 +112,9 @@ VerificationConfig MnwdConfig()
                        QStringLiteral("误差计算"), QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp3"), {"wc1", "wc2", "wc3", "hcwc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs3"));
+    // The largest error and hysteresis of the indication grid shown.
+    SetDerivedFields(config, QStringLiteral("r_temp"), {QStringLiteral("sjzdwc"), QStringLiteral("lmd")});
+    SetDerivedFields(config, QStringLiteral("r_temp3"), {QStringLiteral("sjzdwc"), QStringLiteral("lmd")});
     // A set point's allowances, its set-point error and its switching difference.
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));

@@ -230,6 +230,10 @@ VerificationConfig CustomIndicatorConfig()
     SetComputedColumns(config, QStringLiteral("r_temp"), {"dlz", "wc", "tzz", "maxz", "ismaxcol"},
                        QStringLiteral("误差计算"), QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "yxwc"}, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    // The largest error of the points, and the allowances and largest values of the set points.
+    SetDerivedFields(config, QStringLiteral("r_temp"), {QStringLiteral("sjzdwc")});
+    SetDerivedFields(config, QStringLiteral("r_temp1"),
+                     {QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("scz3")});
     return config;
 }
 

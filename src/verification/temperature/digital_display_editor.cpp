@@ -34,6 +34,8 @@ VerificationConfig WdszConfig()
     // here: the row keeps what it holds, and the designer offers none of them.
     // The mean of a point's readings is computed here beside its error.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"tzz", "wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    // The largest error of the points.
+    SetDerivedFields(config, QStringLiteral("r_temp"), {QStringLiteral("sjzdwc")});
     const QList<int> hiddenTags{115, 116, 146};
     for (EditorField &f : config.fields) {
         if (hiddenTags.contains(f.tag))

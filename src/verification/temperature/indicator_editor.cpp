@@ -116,6 +116,9 @@ VerificationConfig SzwdConfig()
     SetComputedColumns(config, QStringLiteral("r_temp"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
     SetComputedColumns(config, QStringLiteral("r_temp3"), {"wc1", "wc2", "wc3", "wc4", "fa1", "fa2", "fb1", "fb2"},
                        QStringLiteral("数据计算"), QStringLiteral("advs3"));
+    // The largest error of the method grid shown.
+    SetDerivedFields(config, QStringLiteral("r_temp"), {QStringLiteral("sjzdwc")});
+    SetDerivedFields(config, QStringLiteral("r_temp3"), {QStringLiteral("sjzdwc")});
     // A set point's allowances, its set-point error and its switching difference.
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));

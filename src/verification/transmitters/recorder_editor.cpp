@@ -150,8 +150,12 @@ VerificationConfig GygcConfig()
         {QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("sfsj"), QStringLiteral("jddj"), QStringLiteral("jdff")}};
     // The basic error and hysteresis of a point in both parts; the allowances and actual values
     // of a set point.
-    for (const QString &rows : {kIndicationRows, kRecordingRows})
+    // The largest error and the verdicts of the points.
+    for (const QString &rows : {kIndicationRows, kRecordingRows}) {
         SetComputedColumns(config, rows, {"wc", "hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs1"));
+        SetDerivedFields(config, rows,
+                         {QStringLiteral("sjzdwc"), QStringLiteral("sz6"), QStringLiteral("sz7"), QStringLiteral("xszbdl")});
+    }
     SetComputedColumns(config, kAlarmRows, {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));
     return config;
