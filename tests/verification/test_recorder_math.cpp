@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(!o.ok);
         QCOMPARE(o.message, message);
         QCOMPARE(o.firstPage, firstPage);
-        if (message == QLatin1String("请输入正确的量程信息！"))
+        if (message == QStringLiteral("请输入正确的量程信息！"))
             QCOMPARE(o.field, QStringLiteral("lc1"));
         QCOMPARE(a.zdyxwc, QStringLiteral("keep"));
         // Nothing fits an empty table.

@@ -260,7 +260,7 @@ private Q_SLOTS:
         }
         QCOMPARE(editor.fz1->text(), fz1);
         QCOMPARE(editor.fz2->text(), fz2);
-        if (type == QLatin1String("Hz 方波") && answered) {
+        if (type == QStringLiteral("Hz 方波") && answered) {
             // Saved with the program, and its run sets the wave with them.
             QTest::keyClicks(editor.mc, "wave");
             editor.generateSteps("100", "200", "100");
