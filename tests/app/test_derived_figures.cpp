@@ -75,8 +75,8 @@ std::optional<VerificationConfig> listConfigOf(const QString &action)
 
 // One row per verification module the main menu opens (the part-th of `parts` shares), found
 // through the program's registry of openers, so that a module added later is walked too; only
-// those `walked` takes when it is given.
-void moduleRows(int part, int parts, const std::function<bool(const VerificationConfig &)> &walked = {})
+// those `walked` takes when it is given (at least `least` of them in all).
+void moduleRows(int part, int parts, const std::function<bool(const VerificationConfig &)> &walked = {}, int least = 16)
 {
     QTest::addColumn<QString>("action");
     TestEnv env;
@@ -94,7 +94,8 @@ void moduleRows(int part, int parts, const std::function<bool(const Verification
         }
     }
     ActionRegistry::instance().clear();
-    QVERIFY(modules >= (walked ? 16 : 20) / parts);
+    qInfo("%d modules", modules);
+    QVERIFY(modules >= (walked ? least : 20) / parts);
 }
 
 // Modal dialogs a button opens (the points dialog, a picker) are answered as they come: accepted
@@ -306,7 +307,7 @@ QList<QPushButton *> computationButtons(VerificationEditor &editor)
 {
     QList<QPushButton *> buttons = buttonsCaptioned(editor, QStringLiteral("计算"));
     std::stable_sort(buttons.begin(), buttons.end(),
-                     [](QPushButton *a, QPushButton *b) { return a->text() == QLatin1String("计算") && b->text() != QLatin1String("计算"); });
+                     [](QPushButton *a, QPushButton *b) { return a->text() == QStringLiteral("计算") && b->text() != QStringLiteral("计算"); });
     return buttons;
 }
 
@@ -588,18 +589,10 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 const QHash<QString, QString> &openFindings()
 {
     static const QHash<QString, QString> findings{
-        {QStringLiteral("act_ec_qtjyq"), QStringLiteral("fields written from the grid stay when a reading of a row without results changes")},
-        // The fixed seeds pass since an allowance's own button no longer makes the reading grid
-        // beside it current; seed 1 still saves an allowance 参数计算 gives otherwise.
-        {QStringLiteral("act_ec_szwd"), QStringLiteral("an allowance saved that 参数计算 gives otherwise (seed 1)")},
-        {QStringLiteral("act_ec_mnwd"), QStringLiteral("the hysteresis grid's results saved beside other readings")},
-        // The failed-items text now copies values as the reopened grid shows them; what is left (seed
-        // 883): the set-point grid's results differ from those worked on the reopened record,
-        // whose readings are drawn at the value format (a reading finer than the format is
-        // shown, and read, rounded).
-        {QStringLiteral("act_ec_yljd"), QStringLiteral("set-point results differ from those of the readings as a reopen draws them")},
-        {QStringLiteral("act_er_khqyb"), QStringLiteral("a coefficient worked from readings finer than the format, reopened rounded (seed 1)")},
-        {QStringLiteral("act_dz_jly"), QStringLiteral("results saved beside points set again")},
+        // Seed 18: the largest error 误差计算 writes into a field, typed by hand before any
+        // computation, stays when a reading changes after it (a typed figure of a row is tied to
+        // its readings; a typed summary field is not yet).
+        {QStringLiteral("act_ec_yljd"), QStringLiteral("a summary field typed by hand saved beside readings changed after it (seed 18)")},
     };
     return findings;
 }
@@ -677,6 +670,104 @@ QStringList fieldsWithoutComputation(const VerificationConfig &config, int id, c
     return out;
 }
 
+// A number field the shared fill gave a unit ("mA") holds a number, and a value format is the
+// finest offered: values drawn at a format on reopening are not what these tests are about.
+void numbersAndFinestFormat(VerificationEditor &editor)
+{
+    for (const EditorField &field : editor.config().fields) {
+        double value = 0;
+        if (field.holds == FieldHolds::Number && qobject_cast<QLineEdit *>(editor.control(field.column))
+            && !editor.fieldText(field.column).trimmed().isEmpty() && !readNumber(editor.fieldText(field.column), &value))
+            editor.setFieldText(field.column, QStringLiteral("1"));
+        if (auto *box = qobject_cast<QComboBox *>(editor.control(field.column));
+            box && box->count() > 0 && box->itemText(box->count() - 1).startsWith(QStringLiteral("0.00"))
+            && box->itemText(box->count() - 1).count(u'0') == box->itemText(box->count() - 1).size() - 1)
+            box->setCurrentIndex(box->count() - 1);
+    }
+}
+
+// A button that works an allowance of its own (参数计算, or a plain 计算 beside another
+// computation): the fields it writes on the filled record, by button; empty when there is none.
+QHash<QPushButton *, QSet<QString>> allowanceButtons(VerificationEditor &editor)
+{
+    QHash<QPushButton *, QSet<QString>> out;
+    const QList<QPushButton *> buttons = computationButtons(editor);
+    if (buttons.size() < 2)
+        return out;
+    for (QPushButton *button : buttons) {
+        if (button->text() != QStringLiteral("参数计算") && button->text() != QStringLiteral("计算"))
+            continue;
+        const QHash<QString, QString> before = shownState(editor);
+        const int refusals = editor.refusalCount();
+        button->click();
+        QCoreApplication::processEvents();
+        if (editor.refusalCount() != refusals)
+            continue;
+        const QHash<QString, QString> after = shownState(editor);
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+            if (!it.key().contains(u'(') && it.value() != before.value(it.key()))
+                out[button].insert(it.key());
+    }
+    return out;
+}
+
+bool offersAllowance(const VerificationConfig &config)
+{
+    DialogAnswerer answerer;
+    for (const QString &setUp : setUpsOf(config))
+        if (std::unique_ptr<VerificationEditor> editor = filledEditor(config, setUp);
+            (numbersAndFinestFormat(*editor), !allowanceButtons(*editor).isEmpty()))
+            return true;
+    return false;
+}
+
+// An allowance worked by its own button, then the range changed and every other computation of
+// the record pressed: they work their results afresh but not the allowance, so 保存 either asks
+// for the allowance's button or stores only what a fresh computation of the record gives.
+void allowanceFollowsItsInputs()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    DialogAnswerer answerer;
+    int checked = 0;
+    for (const QString &setUp : setUpsOf(*config)) {
+        std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
+        numbersAndFinestFormat(*editor);
+        const QHash<QPushButton *, QSet<QString>> allowances = allowanceButtons(*editor);
+        auto *upper = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
+        if (allowances.isEmpty() || !upper)
+            continue;
+        const QString where = action + u' ' + setUp;
+        editor->pages()->setCurrentIndex(editor->pageOf(upper));
+        upper->selectAll();
+        QTest::keyClick(upper, Qt::Key_Delete);
+        typeText(upper, QStringLiteral("2"));
+        for (QPushButton *button : computationButtons(*editor))
+            if (!allowances.contains(button))
+                button->click();
+        QCoreApplication::processEvents();
+        env.seam.infos.clear();
+        const int before = newestRecord();
+        editor->saveButton()->click();
+        QCoreApplication::processEvents();
+        ++checked;
+        if (editor->isVisible()) {
+            QVERIFY2(!env.seam.infos.isEmpty() && env.seam.infos.constLast().contains(QStringLiteral("请先按“")),
+                     qPrintable(where + QStringLiteral(": refused without naming what to press: ") + env.seam.infos.join(u'|')));
+            continue;
+        }
+        const int id = newestRecord();
+        QVERIFY(id != before);
+        const QStringList disagree = storedFiguresDisagree(*config, id);
+        QVERIFY2(disagree.isEmpty(), qPrintable(where + QStringLiteral(": saved figures the stored inputs do not give:\n")
+                                                + disagree.join(u'\n')));
+    }
+    QVERIFY(checked > 0);
+}
+
 // Whether the module's editor offers 检定点设定 on a shown page, under any of its methods (device
 // types).
 bool offersPoints(const VerificationConfig &config)
@@ -721,17 +812,7 @@ void pointsSetAgain()
                     // value format is the finest offered: values drawn at a format on reopening
                     // are not what this test is about.
                     blankPlaces(*editor, written);
-                    for (const EditorField &field : config->fields) {
-                        double value = 0;
-                        if (field.holds == FieldHolds::Number && qobject_cast<QLineEdit *>(editor->control(field.column))
-                            && !editor->fieldText(field.column).trimmed().isEmpty()
-                            && !readNumber(editor->fieldText(field.column), &value))
-                            editor->setFieldText(field.column, QStringLiteral("1"));
-                        if (auto *box = qobject_cast<QComboBox *>(editor->control(field.column));
-                            box && box->count() > 0 && box->itemText(box->count() - 1).startsWith(QStringLiteral("0.00"))
-                            && box->itemText(box->count() - 1).count(u'0') == box->itemText(box->count() - 1).size() - 1)
-                            box->setCurrentIndex(box->count() - 1);
-                    }
+                    numbersAndFinestFormat(*editor);
                     for (QPushButton *button : computationButtons(*editor))
                         button->click();
                     if (before == RangeChanged) {
@@ -1178,6 +1259,15 @@ private slots:
     void saved() { pointsSetAgain(); }
 };
 
+class TestAllowanceInputs : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followed_data() { moduleRows(0, 1, offersAllowance, 1); }
+    void followed() { allowanceFollowsItsInputs(); }
+};
+
 // Every listed field of every module whose list changes when another field is set (each item of
 // each other list, a few numbers typed into each number field): an item picked from the earlier
 // list is, after the change, the new list's item naming the same value whenever the new list has
@@ -1297,6 +1387,7 @@ QK_TEST(TestTypedResultsC)
 QK_TEST(TestRefusedComputationsA)
 QK_TEST(TestRefusedComputationsB)
 QK_TEST(TestRefusedComputationsC)
+QK_TEST(TestAllowanceInputs)
 QK_TEST(TestListedCarryOver)
 QK_TEST(TestPointsSetAgainA)
 QK_TEST(TestPointsSetAgainB)

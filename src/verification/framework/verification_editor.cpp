@@ -912,8 +912,18 @@ bool VerificationEditor::rememberComputed(int page, const QString &computation)
             seen_.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
             any = true;
         }
+    // Fields with a computation of their own (an allowance beside the grid) are current after
+    // another computation of their page only where it wrote them itself.
+    const auto writtenNow = [this, &computation](const VerificationConfig::ComputedFields &fields) {
+        if (!computation.isEmpty() || !beforeComputation_)
+            return true;
+        for (const QString &column : fields.results)
+            if (fieldText(column) != beforeComputation_->fields.value(column))
+                return true;
+        return false;
+    };
     for (const VerificationConfig::ComputedFields &fields : config().computedFields)
-        if (onPage(computedPlace(fields)) && named(fields.computation)) {
+        if (onPage(computedPlace(fields)) && named(fields.computation) && writtenNow(fields)) {
             computedFrom_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
             seen_.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
             any = true;
