@@ -151,8 +151,8 @@ VerificationConfig YljdConfig()
     // The largest values, verdicts and failed items of the indication points.
     for (const QString &rows : {QStringLiteral("r_temp"), QStringLiteral("r_temp4")})
         SetDerivedFields(config, rows,
-                         {QStringLiteral("bhgxm"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("sz3"),
-                          QStringLiteral("sz6"), QStringLiteral("sz7")});
+                         {QStringLiteral("bhgxm"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"),
+                          QStringLiteral("sz3"), QStringLiteral("sz6"), QStringLiteral("sz7")});
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
                        QStringLiteral("advs2"));
     return config;
