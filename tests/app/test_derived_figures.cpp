@@ -589,10 +589,6 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
 const QHash<QString, QString> &openFindings()
 {
     static const QHash<QString, QString> findings{
-        // Seed 18: the largest error 误差计算 writes into a field, typed by hand before any
-        // computation, stays when a reading changes after it (a typed figure of a row is tied to
-        // its readings; a typed summary field is not yet).
-        {QStringLiteral("act_ec_yljd"), QStringLiteral("a summary field typed by hand saved beside readings changed after it (seed 18)")},
     };
     return findings;
 }
@@ -766,6 +762,98 @@ void allowanceFollowsItsInputs()
                                                 + disagree.join(u'\n')));
     }
     QVERIFY(checked > 0);
+}
+
+// A figure a computation writes into a field from the whole grid (a largest error, a tap
+// displacement), typed by hand on a record no computation has worked yet, then a reading of the
+// grid changed: 保存 asks for the computation, or stores only what a fresh computation of the
+// record gives. Every module from the menu, every set-up, the first fields of each computation.
+// Modules whose summary fields, typed by hand, are not yet tied to the readings they sum up:
+// passed over unless QK_WALK_ALL is set.
+const QHash<QString, QString> &openSummaries()
+{
+    static const QHash<QString, QString> open{
+        {QStringLiteral("act_ec_gygc"), QStringLiteral("模拟指示: sz6 typed, a reading changed, saved")},
+        {QStringLiteral("act_ec_lljs"), QStringLiteral("the verdict jydz of 4.误差计算 on another page")},
+        {QStringLiteral("act_ec_ylcgq"), QStringLiteral("ljrlwd1 of 计算 declares no table")},
+        {QStringLiteral("act_ec_qtjyq"), QStringLiteral("the 低压 page's fields declare no table")},
+    };
+    return open;
+}
+
+void typedSummaryFollowsItsReadings()
+{
+    QFETCH(QString, action);
+    if (openSummaries().contains(action) && !qEnvironmentVariableIsSet("QK_WALK_ALL"))
+        QSKIP(qPrintable(QStringLiteral("open: ") + openSummaries().value(action)));
+    TestEnv env;
+    RegisterModules();
+    const std::optional<VerificationConfig> config = listConfigOf(action);
+    QVERIFY(config);
+    DialogAnswerer answerer;
+    for (const QString &setUp : setUpsOf(*config)) {
+        const WrittenPlaces written = writtenPlaces(*config, setUp);
+        const auto prepared = [&] {
+            std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
+            blankPlaces(*editor, written.places);
+            numbersAndFinestFormat(*editor);
+            QCoreApplication::processEvents();
+            return editor;
+        };
+        for (auto by = written.byButton.constBegin(); by != written.byButton.constEnd(); ++by) {
+            int fields = 0;
+            for (const QString &column : by.value()) {
+                // An allowance with a button of its own is walked by TestAllowanceInputs.
+                bool allowance = false;
+                for (const VerificationConfig::ComputedFields &own : config->computedFields)
+                    allowance = allowance || (own.readByOthers && own.results.contains(column));
+                if (column.contains(u'(') || allowance || fields >= 2)
+                    continue;
+                std::unique_ptr<VerificationEditor> editor = prepared();
+                auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
+                if (!edit || edit->isReadOnly() || !shownOnPage(*editor, edit))
+                    continue;
+                // A reading of a shown grid of the computation's page that no computation writes.
+                QTableWidget *grid = nullptr;
+                int row = -1, cell = -1;
+                for (QTableWidget *g : editor->numberGrids()) {
+                    if (!shownOnPage(*editor, g) || editor->pages()->tabText(editor->pageOf(g)) != by.key().section(u'/', 0, -2))
+                        continue;
+                    for (const auto &[r, c] : editor->numberCells(g)->cells(GridCells(g)))
+                        if (!grid && r < g->rowCount() && c < g->columnCount() && !written.cell(g->objectName(), r, c)
+                            && !g->isRowHidden(r) && !g->isColumnHidden(c) && (GridItem(g, r, c)->flags() & Qt::ItemIsEditable)
+                            && !GridText(g, r, c).trimmed().isEmpty())
+                            grid = g, row = r, cell = c;
+                }
+                if (!grid)
+                    continue;
+                ++fields;
+                const QString where = QStringLiteral("%1 %2 %3 typed, then %4(%5,%6)")
+                                          .arg(action, setUp, column, grid->objectName())
+                                          .arg(row)
+                                          .arg(cell);
+                editor->pages()->setCurrentIndex(editor->pageOf(edit));
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                typeText(edit, QStringLiteral("7"));
+                typeCell(grid, row, cell, QString::number(GridText(grid, row, cell).trimmed().toDouble() + 1.5));
+                env.seam.infos.clear();
+                const int before = newestRecord();
+                editor->saveButton()->click();
+                QCoreApplication::processEvents();
+                if (editor->isVisible()) {
+                    QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("请先按“")),
+                             qPrintable(where + QStringLiteral(": refused without naming what to press: ") + env.seam.infos.join(u'|')));
+                    continue;
+                }
+                const int id = newestRecord();
+                QVERIFY(id != before);
+                const QStringList disagree = storedFiguresDisagree(*config, id);
+                QVERIFY2(disagree.isEmpty(), qPrintable(where + QStringLiteral(": saved figures the stored inputs do not give:\n")
+                                                        + disagree.join(u'\n')));
+            }
+        }
+    }
 }
 
 // Whether the module's editor offers 检定点设定 on a shown page, under any of its methods (device
@@ -1259,6 +1347,15 @@ private slots:
     void saved() { pointsSetAgain(); }
 };
 
+class TestTypedSummaries : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActionRegistry::instance().clear(); }
+    void cleanup() { ActionRegistry::instance().clear(); }
+    void followed_data() { moduleRows(0, 1); }
+    void followed() { typedSummaryFollowsItsReadings(); }
+};
+
 class TestAllowanceInputs : public QObject {
     Q_OBJECT
 private slots:
@@ -1387,6 +1484,7 @@ QK_TEST(TestTypedResultsC)
 QK_TEST(TestRefusedComputationsA)
 QK_TEST(TestRefusedComputationsB)
 QK_TEST(TestRefusedComputationsC)
+QK_TEST(TestTypedSummaries)
 QK_TEST(TestAllowanceInputs)
 QK_TEST(TestListedCarryOver)
 QK_TEST(TestPointsSetAgainA)

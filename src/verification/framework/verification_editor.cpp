@@ -843,6 +843,18 @@ VerificationEditor::ComputedRows VerificationEditor::computedRows(const DetailTa
             out.results << results;
         }
     }
+    // The fields worked from the whole table (its largest error, its verdict) stand for every
+    // reading of it: one group of their own, first, so that the rows keep their places when
+    // points are set again.
+    if (!table.derivedFields.isEmpty()) {
+        QStringList readings, results;
+        for (const QStringList &row : std::as_const(out.readings))
+            readings << row;
+        for (const QString &column : table.derivedFields)
+            results << (control(column) ? fieldText(column).trimmed() : QString());
+        out.readings.prepend(readings);
+        out.results.prepend(results);
+    }
     out.inputs = inputValues();
     return out;
 }
@@ -1211,8 +1223,21 @@ bool VerificationEditor::resultsCurrent()
         for (const VerificationConfig::ComputedFields &fields : config().computedFields)
             if (fields.computation == table.computation)
                 own << fields.results;
+        ComputedRows now = computedRows(table), then = computedFrom_.value(QStringLiteral("rows:") + table.memoryName);
+        // The fields worked from the whole table, as computed or loaded, follow the rows' own
+        // results (a reading of a setting not measured yet changes none of them); typed by hand
+        // they stand for every reading of the table as it was then.
+        if (!table.derivedFields.isEmpty() && (then.rowInputs.isEmpty() || then.rowInputs.constFirst().isEmpty())) {
+            for (ComputedRows *rows : {&now, &then})
+                if (!rows->readings.isEmpty() && !rows->results.isEmpty()) {
+                    rows->readings.removeFirst();
+                    rows->results.removeFirst();
+                    if (!rows->rowInputs.isEmpty())
+                        rows->rowInputs.removeFirst();
+                }
+        }
         if (!table.computation.isEmpty() && shown(place)
-            && !check(place, table.computation, computedRows(table), computedFrom_.value(QStringLiteral("rows:") + table.memoryName),
+            && !check(place, table.computation, now, then,
                       own))
             return false;
     }

@@ -156,7 +156,7 @@ VerificationConfig SzyljConfig()
     // The allowance, largest values, verdicts and failed items of the points.
     SetDerivedFields(config, QStringLiteral("r_temp4"),
                      {QStringLiteral("bhgxm"), QStringLiteral("fbl"), QStringLiteral("ljrlwd1"), QStringLiteral("ljrlwd2"),
-                      QStringLiteral("lmd"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz9"),
+                      QStringLiteral("lmd"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("scz9"),
                       QStringLiteral("sz3"), QStringLiteral("sz5"), QStringLiteral("sz6"), QStringLiteral("sz7"),
                       QStringLiteral("xszbdl")});
     return config;
