@@ -767,25 +767,10 @@ void allowanceFollowsItsInputs()
 // A figure a computation writes into a field from the whole grid (a largest error, a tap
 // displacement), typed by hand on a record no computation has worked yet, then a reading of the
 // grid changed: 保存 asks for the computation, or stores only what a fresh computation of the
-// record gives. Every module from the menu, every set-up, the first fields of each computation.
-// Modules whose summary fields, typed by hand, are not yet tied to the readings they sum up:
-// passed over unless QK_WALK_ALL is set.
-const QHash<QString, QString> &openSummaries()
-{
-    static const QHash<QString, QString> open{
-        {QStringLiteral("act_ec_gygc"), QStringLiteral("模拟指示: sz6 typed, a reading changed, saved")},
-        {QStringLiteral("act_ec_lljs"), QStringLiteral("the verdict jydz of 4.误差计算 on another page")},
-        {QStringLiteral("act_ec_ylcgq"), QStringLiteral("ljrlwd1 of 计算 declares no table")},
-        {QStringLiteral("act_ec_qtjyq"), QStringLiteral("the 低压 page's fields declare no table")},
-    };
-    return open;
-}
-
+// record gives. Every module from the menu, every set-up, every field of each computation.
 void typedSummaryFollowsItsReadings()
 {
     QFETCH(QString, action);
-    if (openSummaries().contains(action) && !qEnvironmentVariableIsSet("QK_WALK_ALL"))
-        QSKIP(qPrintable(QStringLiteral("open: ") + openSummaries().value(action)));
     TestEnv env;
     RegisterModules();
     const std::optional<VerificationConfig> config = listConfigOf(action);
@@ -801,13 +786,13 @@ void typedSummaryFollowsItsReadings()
             return editor;
         };
         for (auto by = written.byButton.constBegin(); by != written.byButton.constEnd(); ++by) {
-            int fields = 0;
             for (const QString &column : by.value()) {
-                // An allowance with a button of its own is walked by TestAllowanceInputs.
+                // A field worked from fields of its own (an allowance, a zero drift) is walked by
+                // TestAllowanceInputs and TestTypedResults.
                 bool allowance = false;
                 for (const VerificationConfig::ComputedFields &own : config->computedFields)
-                    allowance = allowance || (own.readByOthers && own.results.contains(column));
-                if (column.contains(u'(') || allowance || fields >= 2)
+                    allowance = allowance || own.results.contains(column);
+                if (column.contains(u'(') || allowance)
                     continue;
                 std::unique_ptr<VerificationEditor> editor = prepared();
                 auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
@@ -827,7 +812,6 @@ void typedSummaryFollowsItsReadings()
                 }
                 if (!grid)
                     continue;
-                ++fields;
                 const QString where = QStringLiteral("%1 %2 %3 typed, then %4(%5,%6)")
                                           .arg(action, setUp, column, grid->objectName())
                                           .arg(row)
@@ -836,7 +820,10 @@ void typedSummaryFollowsItsReadings()
                 edit->selectAll();
                 QTest::keyClick(edit, Qt::Key_Delete);
                 typeText(edit, QStringLiteral("7"));
-                typeCell(grid, row, cell, QString::number(GridText(grid, row, cell).trimmed().toDouble() + 1.5));
+                QCoreApplication::processEvents(); // the operator moves on to the grid
+                const QString reading = QString::number(GridText(grid, row, cell).trimmed().toDouble() + 1.5);
+                const QString gridName = grid->objectName();
+                typeCell(grid, row, cell, reading);
                 env.seam.infos.clear();
                 const int before = newestRecord();
                 editor->saveButton()->click();
@@ -848,6 +835,17 @@ void typedSummaryFollowsItsReadings()
                 }
                 const int id = newestRecord();
                 QVERIFY(id != before);
+                {
+                    // A cell the record does not keep as typed (a point's value the grid works
+                    // out again) changed no reading the summary stands for.
+                    VerificationEditor stored(*config);
+                    stored.RecordId = id;
+                    stored.EditMode = 1;
+                    stored.show();
+                    auto *again = stored.findChild<QTableWidget *>(gridName);
+                    if (!again || !computedresults::SameValue(GridText(again, row, cell).trimmed(), reading))
+                        continue;
+                }
                 const QStringList disagree = storedFiguresDisagree(*config, id);
                 QVERIFY2(disagree.isEmpty(), qPrintable(where + QStringLiteral(": saved figures the stored inputs do not give:\n")
                                                         + disagree.join(u'\n')));

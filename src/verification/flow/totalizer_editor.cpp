@@ -221,6 +221,9 @@ VerificationConfig LljsConfig()
     SetComputedRows(config, QStringLiteral("r_temp2"), 3, {2}, compute, QStringLiteral("advs4"));
     SetComputedRows(config, QStringLiteral("r_temp3"), 3, {2}, compute, QStringLiteral("advs5"));
     SetComputedRows(config, QStringLiteral("r_temp4"), 3, {2}, compute, QStringLiteral("advs6"));
+    // The largest errors worked from the instantaneous points and from the quantity control.
+    SetDerivedFields(config, QStringLiteral("r_temp1"), {QStringLiteral("sjzdwc")});
+    SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("jydz")});
     config.computedFields.append({{"l1csz", "l1zzz", "l1bzz"}, {"l1cz", "l1wc", "sz1"}, compute, QStringLiteral("advs2")});
     config.computedFields.append({{"l2csz", "l2zzz", "l2bzz"}, {"l2cz", "l2wc", "sz2"}, compute, QStringLiteral("advs3")});
     return config;

@@ -127,6 +127,12 @@ VerificationConfig QtjyqConfig()
     // Column 5 of each gauge's grid: the hysteresis of the row.
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     SetComputedColumns(config, QStringLiteral("r_temp"), {"hcwc"}, QStringLiteral("误差计算"), QStringLiteral("advs2"));
+    // What each gauge's 误差计算 writes beside its rows: the allowance, the hysteresis, the tap
+    // shift and the indication error.
+    for (const ReducerGaugePage &page : kGaugePages)
+        SetDerivedFields(config, QLatin1String(page.memory),
+                         {QLatin1String(page.allowed), QLatin1String(page.hysteresis), QLatin1String(page.tapShift),
+                          QLatin1String(page.indicationError)});
     return config;
 }
 
