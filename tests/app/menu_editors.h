@@ -5,6 +5,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "menu_map.h"
+#include "module_actions.h"
 #include "modules.h"
 #include "test_env.h"
 #include "typed_text.h"
@@ -73,33 +74,6 @@ inline int SavedRecords()
     return q.exec(QStringLiteral("select count(*) from szwd")) && q.next() ? q.value(0).toInt() : -1;
 }
 
-// The editor's method or device-type choices: each shows its own grids.
-inline QStringList SetUps(VerificationEditor &editor)
-{
-    auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff")));
-    QStringList choices;
-    for (int i = 0; box && i < box->count(); ++i)
-        if (!box->itemText(i).isEmpty())
-            choices << box->itemText(i);
-    return choices.isEmpty() ? QStringList{QString()} : choices;
-}
-
-// Every reading table of the record holding three rows of "1" (readings and results alike),
-// then the module's own set-up after a load, as a technician's first typing leaves them.
-inline void FillReadingTables(VerificationEditor &editor)
-{
-    for (const DetailTable &table : editor.config().detailTables) {
-        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
-        if (!rows)
-            continue;
-        rows->clearRows();
-        for (int r = 0; r < 3; ++r)
-            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
-    }
-    if (editor.config().afterLoad)
-        editor.config().afterLoad(editor);
-}
-
 // A field the operator types into: a line or an editable list, enabled, on a page the method
 // shows (or the title panel above the pages).
 inline QLineEdit *TypedLine(VerificationEditor &editor, QWidget *control)
@@ -139,14 +113,6 @@ inline void TypeInto(QLineEdit *line, const QString &text)
 inline QString Squeezed(QString text)
 {
     return text.simplified().remove(u' ');
-}
-
-// The set-ups a new record of the module offers, as an editor shown shows them.
-inline QStringList SetUpsOf(const VerificationConfig &config)
-{
-    VerificationEditor probe(config);
-    probe.show();
-    return SetUps(probe);
 }
 
 inline QString CellText(const QTableWidget *grid, int row, int column)

@@ -7,6 +7,7 @@
 #include "dblink.h"
 #include "grid_items.h"
 #include "menu_map.h"
+#include "module_actions.h"
 #include "modules.h"
 #include "report_export.h"
 #include "report_fields.h"
@@ -44,34 +45,6 @@
 #include <optional>
 
 namespace {
-
-// The configuration of the verification list the registered action opens; no value when the
-// action opens something else.
-std::optional<VerificationConfig> listConfigOf(const QString &action)
-{
-    const QList<QWidget *> before = QApplication::topLevelWidgets();
-    const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
-    if (!open)
-        return std::nullopt;
-    open();
-    QApplication::processEvents();
-    std::optional<VerificationConfig> config;
-    QList<QPointer<QWidget>> opened;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!before.contains(w))
-            opened << w;
-    for (const QPointer<QWidget> &w : opened)
-        if (auto *list = qobject_cast<VerificationList *>(w.data()); list && !config)
-            config = list->config();
-    for (const QPointer<QWidget> &w : opened)
-        if (w && !w->parentWidget()) {
-            w->close();
-            if (w)
-                w->deleteLater();
-        }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return config;
-}
 
 // Dialogs a button opens (a picker, the points dialog, a calculator) are closed as they come,
 // so that every computation button can be pressed without a hand to answer them.
@@ -173,16 +146,7 @@ int storedRecord(const VerificationConfig &config, const QString &setUp)
     if (!setUp.isEmpty())
         if (auto *box = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
             box->setCurrentText(setUp);
-    for (const DetailTable &table : config.detailTables) {
-        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
-        if (!rows)
-            continue;
-        rows->clearRows();
-        for (int r = 0; r < 3; ++r)
-            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
-    }
-    if (config.afterLoad)
-        config.afterLoad(editor);
+    FillReadingTables(editor);
     for (QTableWidget *grid : editor.findChildren<QTableWidget *>())
         for (int row = grid->property(reportfields::kFixedRowsProperty).toInt(); row < grid->rowCount(); ++row)
             for (int column = 0; column < grid->columnCount(); ++column)
@@ -304,33 +268,13 @@ void Activate(QWidget *window)
 
 } // namespace
 
-// One row a verification module the main menu opens, found through the program's own registry
-// of openers, so a module added later is walked too; with `parts`, every parts-th of them from
-// the part-th on (0-based), one class's share of a walk split into several.
-void moduleRows(int part = 0, int parts = 1)
-{
-    QTest::addColumn<QString>("action");
-    TestEnv env;
-    RegisterModules();
-    int modules = 0;
-    for (const ModuleAction &a : ModuleActions()) {
-        // A list is a child window of its own; a modal window is no module's.
-        if (!a.window || a.rule != OpenRule::Single || !listConfigOf(QString::fromLatin1(a.name)))
-            continue;
-        if (modules++ % parts == part)
-            QTest::newRow(a.name) << QString::fromLatin1(a.name);
-    }
-    ActionRegistry::instance().clear();
-    QVERIFY(modules >= 20);
-}
-
 class TestBlankGridCells : public QObject {
     Q_OBJECT
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
 
-    void cellWithoutItem_data() { moduleRows(); }
+    void cellWithoutItem_data() { ActionRows(); }
     // On the first data row of each grid of the editor of a new record, every cell filled but one,
     // left without an item, in turn: every computation button, 保存 and every template's export
     // end with a message or a result, the cell still blank unless the program wrote it.
@@ -340,7 +284,7 @@ private slots:
         TestEnv env;
         env.seam.documentsOpen = false;
         RegisterModules();
-        const std::optional<VerificationConfig> config = listConfigOf(action);
+        const std::optional<VerificationConfig> config = ListConfigOf(action);
         QVERIFY(config);
         QDir().mkpath(ReportTemplateFolder());
         for (const QFileInfo &file : QDir(QStringLiteral(QK_REPORT_TEMPLATE_DIR)).entryInfoList({"*.xlsx"}, QDir::Files))
@@ -405,7 +349,7 @@ void staleResults()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     DialogCloser closer(nullptr);
     QStringList setUps;
@@ -590,7 +534,7 @@ class TestStaleResultsA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(0, 6); }
+    void staleResults_data() { ActionRows(0, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -599,7 +543,7 @@ class TestStaleResultsB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(1, 6); }
+    void staleResults_data() { ActionRows(1, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -608,7 +552,7 @@ class TestStaleResultsC : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(2, 6); }
+    void staleResults_data() { ActionRows(2, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -617,7 +561,7 @@ class TestStaleResultsD : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(3, 6); }
+    void staleResults_data() { ActionRows(3, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -626,7 +570,7 @@ class TestStaleResultsE : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(4, 6); }
+    void staleResults_data() { ActionRows(4, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -635,7 +579,7 @@ class TestStaleResultsF : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void staleResults_data() { moduleRows(5, 6); }
+    void staleResults_data() { ActionRows(5, 6); }
     void staleResults() { ::staleResults(); }
 };
 
@@ -648,13 +592,13 @@ private slots:
     // Return typed in a grid cell or a field of a module's editor ends the typing there: it
     // presses no button of the editor (no save, no computation, no run), even after the operator
     // clicked the page's buttons, which a dialog would otherwise make its default.
-    void returnPressesNoButton_data() { moduleRows(); }
+    void returnPressesNoButton_data() { ActionRows(); }
     void returnPressesNoButton()
     {
         QFETCH(QString, action);
         TestEnv env;
         RegisterModules();
-        const std::optional<VerificationConfig> config = listConfigOf(action);
+        const std::optional<VerificationConfig> config = ListConfigOf(action);
         QVERIFY(config);
         VerificationEditor editor(*config); // a new record
         editor.show();

@@ -14,6 +14,7 @@
 #include "dblink.h"
 #include "grid_items.h"
 #include "menu_map.h"
+#include "module_actions.h"
 #include "modules.h"
 #include "numtext.h"
 #include "report_fields.h"
@@ -44,59 +45,6 @@
 #include <optional>
 
 namespace {
-
-// The configuration of the verification list the registered action opens; no value when the
-// action opens something else.
-std::optional<VerificationConfig> listConfigOf(const QString &action)
-{
-    const QList<QWidget *> before = QApplication::topLevelWidgets();
-    const ActionRegistry::Handler open = ActionRegistry::instance().find(action);
-    if (!open)
-        return std::nullopt;
-    open();
-    QApplication::processEvents();
-    std::optional<VerificationConfig> config;
-    QList<QPointer<QWidget>> opened;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!before.contains(w))
-            opened << w;
-    for (const QPointer<QWidget> &w : opened)
-        if (auto *list = qobject_cast<VerificationList *>(w.data()); list && !config)
-            config = list->config();
-    for (const QPointer<QWidget> &w : opened)
-        if (w && !w->parentWidget()) {
-            w->close();
-            if (w)
-                w->deleteLater();
-        }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return config;
-}
-
-// One row per verification module the main menu opens (the part-th of `parts` shares), found
-// through the program's registry of openers, so that a module added later is walked too; only
-// those `walked` takes when it is given (at least `least` of them in all).
-void moduleRows(int part, int parts, const std::function<bool(const VerificationConfig &)> &walked = {}, int least = 16)
-{
-    QTest::addColumn<QString>("action");
-    TestEnv env;
-    RegisterModules();
-    int modules = 0, index = 0;
-    for (const ModuleAction &a : ModuleActions()) {
-        if (!a.window || a.rule != OpenRule::Single)
-            continue;
-        const std::optional<VerificationConfig> config = listConfigOf(QString::fromLatin1(a.name));
-        if (!config || (walked && !walked(*config)))
-            continue;
-        if (index++ % parts == part) {
-            QTest::newRow(a.name) << QString::fromLatin1(a.name);
-            ++modules;
-        }
-    }
-    ActionRegistry::instance().clear();
-    qInfo("%d modules", modules);
-    QVERIFY(modules >= (walked ? least : 20) / parts);
-}
 
 // Modal dialogs a button opens (the points dialog, a picker) are answered as they come: accepted
 // (the points proposed) or closed, as the walk's generator says; never when no generator is given,
@@ -174,21 +122,21 @@ QStringList differences(const QHash<QString, QString> &before, const QHash<QStri
     return out;
 }
 
+// A field typed over as the operator does, its page brought forward.
+void typeOver(VerificationEditor &editor, QLineEdit *line, const QString &text)
+{
+    editor.pages()->setCurrentIndex(editor.pageOf(line));
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    typeText(line, text);
+}
+
 // A record of the module as the blank-cells walk makes it: every reading table three rows of
 // "1", every blank cell of a grid and one-line field of a test page "1", the range 0..1.
 void fillAsTechnician(VerificationEditor &editor)
 {
     const VerificationConfig &config = editor.config();
-    for (const DetailTable &table : config.detailTables) {
-        MemoryTable *rows = table.deleteOnly ? nullptr : editor.memoryTable(table.memoryName);
-        if (!rows)
-            continue;
-        rows->clearRows();
-        for (int r = 0; r < 3; ++r)
-            rows->appendRow(QStringList(rows->columns().size(), QStringLiteral("1")));
-    }
-    if (config.afterLoad)
-        config.afterLoad(editor);
+    FillReadingTables(editor);
     static const QList<QPair<QString, QString>> typed{
         {"lc0", "0"},    {"lc1", "1"},  {"fbl", "0.1"},  {"jddj", "0.5"},  {"fdh", "热电偶 K"}, {"bcfs", "0° 恒温"},
         {"yxwc", "20"}, {"scz4", "4"}, {"scz5", "20"},  {"scz6", "mA"},   {"ezhi", "0"}};
@@ -487,11 +435,8 @@ void walk(const QString &action, const VerificationConfig &config, quint32 seed,
                 continue;
             const EditorField *field = fields.at(random.bounded(int(fields.size())));
             auto *edit = qobject_cast<QLineEdit *>(editor->control(field->column));
-            editor->pages()->setCurrentIndex(editor->pageOf(edit));
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
             const QString typed = numbers.at(random.bounded(int(numbers.size())));
-            typeText(edit, typed);
+            typeOver(*editor, edit, typed);
             trace(at + field->column + QStringLiteral(" := ") + typed);
         } else if (kind == 2) {
             // An item picked from a list of a shown page (the range's unit, the class, the format).
@@ -602,28 +547,13 @@ void walkModule()
     for (const quint32 seed : walkSeeds()) {
         TestEnv env;
         RegisterModules();
-        const std::optional<VerificationConfig> config = listConfigOf(action);
+        const std::optional<VerificationConfig> config = ListConfigOf(action);
         QVERIFY(config);
         walk(action, *config, seed, env.seam);
         if (QTest::currentTestFailed())
             return;
         ActionRegistry::instance().clear();
     }
-}
-
-// The device types (or methods) a module offers, each setting up its own pages; one blank
-// set-up for a module without them.
-QStringList setUpsOf(const VerificationConfig &config)
-{
-    QStringList setUps;
-    VerificationEditor probe(config);
-    probe.show();
-    if (auto *box = qobject_cast<QComboBox *>(probe.control(QStringLiteral("jdff"))))
-        for (int i = 0; i < box->count(); ++i)
-            if (!box->itemText(i).isEmpty())
-                setUps << box->itemText(i);
-    probe.reject();
-    return setUps.isEmpty() ? QStringList{QString()} : setUps;
 }
 
 std::unique_ptr<VerificationEditor> filledEditor(const VerificationConfig &config, const QString &setUp)
@@ -710,7 +640,7 @@ QHash<QPushButton *, QSet<QString>> allowanceButtons(VerificationEditor &editor)
 bool offersAllowance(const VerificationConfig &config)
 {
     DialogAnswerer answerer;
-    for (const QString &setUp : setUpsOf(config))
+    for (const QString &setUp : SetUpsOf(config))
         if (std::unique_ptr<VerificationEditor> editor = filledEditor(config, setUp);
             (numbersAndFinestFormat(*editor), !allowanceButtons(*editor).isEmpty()))
             return true;
@@ -725,11 +655,11 @@ void allowanceFollowsItsInputs()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     DialogAnswerer answerer;
     int checked = 0;
-    for (const QString &setUp : setUpsOf(*config)) {
+    for (const QString &setUp : SetUpsOf(*config)) {
         std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
         numbersAndFinestFormat(*editor);
         const QHash<QPushButton *, QSet<QString>> allowances = allowanceButtons(*editor);
@@ -737,10 +667,7 @@ void allowanceFollowsItsInputs()
         if (allowances.isEmpty() || !upper)
             continue;
         const QString where = action + u' ' + setUp;
-        editor->pages()->setCurrentIndex(editor->pageOf(upper));
-        upper->selectAll();
-        QTest::keyClick(upper, Qt::Key_Delete);
-        typeText(upper, QStringLiteral("2"));
+        typeOver(*editor, upper, QStringLiteral("2"));
         for (QPushButton *button : computationButtons(*editor))
             if (!allowances.contains(button))
                 button->click();
@@ -773,10 +700,10 @@ void typedSummaryFollowsItsReadings()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     DialogAnswerer answerer;
-    for (const QString &setUp : setUpsOf(*config)) {
+    for (const QString &setUp : SetUpsOf(*config)) {
         const WrittenPlaces written = writtenPlaces(*config, setUp);
         const auto prepared = [&] {
             std::unique_ptr<VerificationEditor> editor = filledEditor(*config, setUp);
@@ -816,10 +743,7 @@ void typedSummaryFollowsItsReadings()
                                           .arg(action, setUp, column, grid->objectName())
                                           .arg(row)
                                           .arg(cell);
-                editor->pages()->setCurrentIndex(editor->pageOf(edit));
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Delete);
-                typeText(edit, QStringLiteral("7"));
+                typeOver(*editor, edit, QStringLiteral("7"));
                 QCoreApplication::processEvents(); // the operator moves on to the grid
                 const QString reading = QString::number(GridText(grid, row, cell).trimmed().toDouble() + 1.5);
                 const QString gridName = grid->objectName();
@@ -858,7 +782,7 @@ void typedSummaryFollowsItsReadings()
 // types).
 bool offersPoints(const VerificationConfig &config)
 {
-    for (const QString &setUp : setUpsOf(config))
+    for (const QString &setUp : SetUpsOf(config))
         if (!buttonsCaptioned(*filledEditor(config, setUp), QStringLiteral("检定点设定")).isEmpty())
             return true;
     return false;
@@ -873,13 +797,13 @@ void pointsSetAgain()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     enum Before { RangeChanged, RangeKept, Reopened };
     const QStringList befores{QStringLiteral("after a range change"), QStringLiteral("range kept"),
                               QStringLiteral("on the record reopened")};
     int runs = 0;
-    for (const QString &setUp : setUpsOf(*config)) {
+    for (const QString &setUp : SetUpsOf(*config)) {
         const int pointButtons = int(buttonsCaptioned(*filledEditor(*config, setUp), QStringLiteral("检定点设定")).size());
         const WrittenPlaces writtenAll = writtenPlaces(*config, setUp);
         const QHash<QString, QSet<QString>> &writtenBy = writtenAll.byButton;
@@ -905,10 +829,7 @@ void pointsSetAgain()
                         // The range changed as the operator types it.
                         if (auto *upper = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
                             upper && !upper->isReadOnly()) {
-                            editor->pages()->setCurrentIndex(editor->pageOf(upper));
-                            upper->selectAll();
-                            QTest::keyClick(upper, Qt::Key_Delete);
-                            typeText(upper, QStringLiteral("10"));
+                            typeOver(*editor, upper, QStringLiteral("10"));
                         }
                     } else if (before == Reopened) {
                         editor->saveButton()->click();
@@ -954,11 +875,11 @@ void refusedComputationsWriteNothing()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     DialogAnswerer answerer;
     int refusals = 0, computations = 0;
-    for (const QString &setUp : setUpsOf(*config)) {
+    for (const QString &setUp : SetUpsOf(*config)) {
         const WrittenPlaces written = writtenPlaces(*config, setUp);
         std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
         const int buttons = int(buttonsCaptioned(*probe, QStringLiteral("计算")).size());
@@ -1053,11 +974,11 @@ void typedResultsFollowTheirReadings()
     QFETCH(QString, action);
     TestEnv env;
     RegisterModules();
-    const std::optional<VerificationConfig> config = listConfigOf(action);
+    const std::optional<VerificationConfig> config = ListConfigOf(action);
     QVERIFY(config);
     DialogAnswerer answerer;
     int pairs = 0, fieldsTyped = 0, computations = 0;
-    for (const QString &setUp : setUpsOf(*config)) {
+    for (const QString &setUp : SetUpsOf(*config)) {
         const WrittenPlaces written = writtenPlaces(*config, setUp);
         int buttons = 0;
         {
@@ -1152,11 +1073,7 @@ void typedResultsFollowTheirReadings()
             for (const QString &change : changes) {
                 const QString column = change.section(u':', 0, 0);
                 const auto typeField = [](VerificationEditor &e, const QString &field, const QString &text) {
-                    auto *edit = qobject_cast<QLineEdit *>(e.control(field));
-                    e.pages()->setCurrentIndex(e.pageOf(edit));
-                    edit->selectAll();
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    typeText(edit, text);
+                    typeOver(e, qobject_cast<QLineEdit *>(e.control(field)), text);
                 };
                 auto *edit = qobject_cast<QLineEdit *>(editor->control(column));
                 auto *range = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
@@ -1219,10 +1136,7 @@ void typedResultsFollowTheirReadings()
             if (auto *edit = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
                 edit && shownOnPage(*editor, edit) && !edit->isReadOnly()) {
                 typeCell(grid(), resultRow, resultColumn, typedResult);
-                editor->pages()->setCurrentIndex(editor->pageOf(edit));
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Delete);
-                typeText(edit, QStringLiteral("3"));
+                typeOver(*editor, edit, QStringLiteral("3"));
                 QStringList captions;
                 for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
                     captions << button->text();
@@ -1269,7 +1183,7 @@ class TestDerivedWalkA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void walk_data() { moduleRows(0, 4); }
+    void walk_data() { ActionRows(0, 4); }
     void walk() { walkModule(); }
 };
 
@@ -1278,7 +1192,7 @@ class TestDerivedWalkB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void walk_data() { moduleRows(1, 4); }
+    void walk_data() { ActionRows(1, 4); }
     void walk() { walkModule(); }
 };
 
@@ -1287,7 +1201,7 @@ class TestDerivedWalkC : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void walk_data() { moduleRows(2, 4); }
+    void walk_data() { ActionRows(2, 4); }
     void walk() { walkModule(); }
 };
 
@@ -1296,7 +1210,7 @@ class TestDerivedWalkD : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void walk_data() { moduleRows(3, 4); }
+    void walk_data() { ActionRows(3, 4); }
     void walk() { walkModule(); }
 };
 
@@ -1305,7 +1219,7 @@ class TestRefusedComputationsA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void writeNothing_data() { moduleRows(0, 3); }
+    void writeNothing_data() { ActionRows(0, 3); }
     void writeNothing() { refusedComputationsWriteNothing(); }
 };
 
@@ -1314,7 +1228,7 @@ class TestRefusedComputationsB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void writeNothing_data() { moduleRows(1, 3); }
+    void writeNothing_data() { ActionRows(1, 3); }
     void writeNothing() { refusedComputationsWriteNothing(); }
 };
 
@@ -1323,7 +1237,7 @@ class TestRefusedComputationsC : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void writeNothing_data() { moduleRows(2, 3); }
+    void writeNothing_data() { ActionRows(2, 3); }
     void writeNothing() { refusedComputationsWriteNothing(); }
 };
 
@@ -1332,7 +1246,7 @@ class TestPointsSetAgainA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void saved_data() { moduleRows(0, 2, offersPoints); }
+    void saved_data() { ActionRows(0, 2, offersPoints); }
     void saved() { pointsSetAgain(); }
 };
 
@@ -1341,7 +1255,7 @@ class TestPointsSetAgainB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void saved_data() { moduleRows(1, 2, offersPoints); }
+    void saved_data() { ActionRows(1, 2, offersPoints); }
     void saved() { pointsSetAgain(); }
 };
 
@@ -1350,7 +1264,7 @@ class TestTypedSummaries : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void followed_data() { moduleRows(0, 1); }
+    void followed_data() { ActionRows(0, 1); }
     void followed() { typedSummaryFollowsItsReadings(); }
 };
 
@@ -1359,7 +1273,7 @@ class TestAllowanceInputs : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void followed_data() { moduleRows(0, 1, offersAllowance, 1); }
+    void followed_data() { ActionRows(0, 1, offersAllowance, 1); }
     void followed() { allowanceFollowsItsInputs(); }
 };
 
@@ -1372,13 +1286,13 @@ class TestListedCarryOver : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void carriedOver_data() { moduleRows(0, 1); }
+    void carriedOver_data() { ActionRows(0, 1); }
     void carriedOver()
     {
         QFETCH(QString, action);
         TestEnv env;
         RegisterModules();
-        const std::optional<VerificationConfig> config = listConfigOf(action);
+        const std::optional<VerificationConfig> config = ListConfigOf(action);
         QVERIFY(config);
         DialogAnswerer answerer;
         int changingLists = 0;
@@ -1454,7 +1368,7 @@ class TestTypedResultsA : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void followReadings_data() { moduleRows(0, 3); }
+    void followReadings_data() { ActionRows(0, 3); }
     void followReadings() { typedResultsFollowTheirReadings(); }
 };
 
@@ -1463,7 +1377,7 @@ class TestTypedResultsB : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void followReadings_data() { moduleRows(1, 3); }
+    void followReadings_data() { ActionRows(1, 3); }
     void followReadings() { typedResultsFollowTheirReadings(); }
 };
 
@@ -1472,7 +1386,7 @@ class TestTypedResultsC : public QObject {
 private slots:
     void init() { ActionRegistry::instance().clear(); }
     void cleanup() { ActionRegistry::instance().clear(); }
-    void followReadings_data() { moduleRows(2, 3); }
+    void followReadings_data() { ActionRows(2, 3); }
     void followReadings() { typedResultsFollowTheirReadings(); }
 };
 
