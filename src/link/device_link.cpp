@@ -550,6 +550,9 @@ int DeviceLink::packetGapMs() const
 
 void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
+    const qint64 now = devclock::now();
+    longestQuietMs_ = std::max(longestQuietMs_, now - lastBinaryBytesMs_);
+    lastBinaryBytesMs_ = now;
     handleBinaryItems(packets_.take(chunk, devclock::now(), packetGapMs(), ackAwaited_));
     // What waits for the rest of its packet (or a 0F for what follows it) is settled when its
     // time is up, also when no read comes any more.
@@ -593,6 +596,11 @@ DeviceLink::CommandScope::~CommandScope()
         device_->commandScopes_.removeLast();
 }
 
+qint64 DeviceLink::TakeQuietSinceReport()
+{
+    return std::exchange(longestQuietMs_, 0);
+}
+
 qint64 DeviceLink::binarySettlesIn() const
 {
     return packets_.settlesIn(devclock::now(), packetGapMs());
@@ -613,6 +621,9 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
         switch (item.kind) {
         case Kind::Control:
             logBinaryByte(byteAt(0));
+            // Perhaps a byte of a packet that failed: it acknowledges nothing.
+            if (item.afterFailure)
+                break;
             switch (byteAt(0)) {
             case 0xF0:
                 link_->WakeAcked = true;

@@ -127,7 +127,8 @@ public:
     // A binary-family command waits for its acknowledgement (SendBinaryCommand, from its packet
     // on, until an acknowledgement came): a 0F where an item of a read begins is taken for it at
     // once, whatever follows it, never as a packet's count. A 0F or A0 sets CommandAcked only
-    // while a command waits.
+    // while a command waits, and never one read on after a packet that failed unless it ended
+    // what came (binproto::PacketGatherer).
     void awaitAcknowledgement(bool awaiting);
     // Milliseconds until the binary-family bytes that wait for what follows them are settled
     // (-1: none wait).
@@ -177,6 +178,9 @@ public:
     // Bytes that arrived from the main calibrator so far (serial, network or HID), whole replies
     // or not. An upload request tells by it whether anything answered.
     qint64 ReceivedBytes() const { return receivedBytes_; }
+    // The binary family: the longest the main serial line stayed silent (no byte came) since this
+    // was last asked, up to the latest bytes; asked as each report is stored.
+    qint64 TakeQuietSinceReport();
 
     // --- state the main window keeps about the link --------------------------------------------------
     QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
@@ -288,6 +292,8 @@ private:
     textproto::OldReplyCarry mainOldReplies_{kMainInputBufferSize};
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
+    qint64 lastBinaryBytesMs_ = 0;  // when bytes last came on a binary-family line
+    qint64 longestQuietMs_ = 0;     // the longest silence between them since it was asked
     bool ackAwaited_ = false;
     int unacknowledged_ = 0;
     int stops_ = 0;              // stops begun so far

@@ -10,16 +10,25 @@
 // - on a line that reports by itself the first report made after the output was set does not
 //   count, as it may hold a measurement begun before: a text calibrator's readings in remote
 //   operation within a report interval of the confirmation (TBjb::ReadMeasurement). A binary
-//   report counts only when it was stored more than binproto::kReportSettleMs after the first
-//   report stored after the acknowledgement: the instrument sends a report again while the
-//   program's A0 does not reach it, up to three times 300 ms apart, and keeps up to two reports
-//   waiting, the second sent right behind the first; so the copies of the reports made before
-//   the output was set (queued before the command however late they go, repeated after a lost
-//   A0 or a damaged write, the second of two queued) have all come within that time of the first
-//   of them stored after the acknowledgement, and a report stored later was made after. Neither the order of
-//   the reports nor their bytes tell a repeat (a steady instrument sends the same bytes every
-//   300 ms, each a new measurement): only the time does. The press waits the guard time for
-//   such a report and says so when none came.
+//   report counts only once no copy of a report made before the output was set can still come.
+//   The instrument sends a report again while the program's A0 does not reach it, three times
+//   in all, each attempt within binproto::kInstrumentAttemptMs (450 ms: its 300 ms wait, its
+//   timer's tolerance, its wake and the program's answer) of the one before, and keeps up to two
+//   reports waiting, the second sent right behind the first; so those copies (queued before the
+//   command however late they go, repeated after a lost A0 or a damaged write, the second of two
+//   queued) are six at the most, come before any later report, and follow one another closely.
+//   The first report stored after the acknowledgement never counts; a later one counts when
+//     . six reports were stored before it from that first one on: every copy has come;
+//     . or it was stored more than kReportSettleMs (five attempts, 2250 ms) after that first
+//       one: every copy has come, whatever was lost on the line;
+//     . or the line was silent for more than kReportQuietMs (two attempts, 900 ms) since that
+//       first one: an instrument with a copy still to send is never silent that long, unless the
+//       line lost two of its attempts whole in a row.
+//   Neither the order of the reports nor their bytes tell a repeat (a steady instrument sends the
+//   same bytes every 300 ms, each a new measurement): only their number, their time and the
+//   line's silences do. A steady instrument is so read within the guard time: reporting every
+//   300 ms from the seventh report on, every second or slower from the second. The press waits
+//   the guard time for such a report and says so when none came.
 // - an output unconfirmed for the guard time is sent again (the same value) when the window
 //   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
 //   oldest output awaiting one, so a lost one would leave each later output confirmed only by

@@ -149,6 +149,23 @@ void BinaryDevice::answerPc(quint8 byte, int delayMs)
         write(QByteArray(1, char(byte)));
 }
 
+QByteArray BinaryDevice::damagedReport(ReportDamage damage, int bit)
+{
+    QByteArray report = QByteArray::fromHex("08020404000FA00000C1");
+    switch (damage) {
+    case ReportDamage::StatusByte:
+        report[7] = char(1);
+        break;
+    case ReportDamage::CountByte:
+        report[0] = char(quint8(report.at(0)) ^ (1 << bit));
+        break;
+    case ReportDamage::CodeByte:
+        report[1] = char(quint8(report.at(1)) ^ (1 << bit));
+        break;
+    }
+    return report;
+}
+
 QByteArray BinaryDevice::framed(const QByteArray &commandAndArgs)
 {
     QByteArray packet = char(commandAndArgs.size()) + commandAndArgs;
@@ -258,7 +275,7 @@ void BinaryDevice::packetDone()
     if (p.checksumOk && p.code == 1 && missOutputEvery > 0 && ++outputsCounted_ % missOutputEvery == 0) {
         ++outputsMissed;
         if (damagedReportInMissedWait)
-            write(damagedReport());
+            write(damagedReport(missedWaitDamage, missedWaitBit));
         return;
     }
     received << p;

@@ -96,13 +96,20 @@ public:
     int programAcksLost = 0;
     // > 0: every n-th output command (code 1) of the PC is missed: neither taken, carried out
     // nor acknowledged (the PC sends it again). With damagedReportInMissedWait a damaged report
-    // (kDamagedReport) reaches the PC in the wait for that acknowledgement.
+    // (damagedReport(missedWaitDamage, missedWaitBit)) reaches the PC in the wait for that
+    // acknowledgement.
     int missOutputEvery = 0;
     bool damagedReportInMissedWait = false;
     int outputsMissed = 0;
-    // A reading of 4.000 (type 4, flag 4, digits 0x000FA0) whose status byte was flipped on the
-    // line (01 for 00), so its byte sum (C1) fails: it carries 0F and A0 inside.
-    static QByteArray damagedReport() { return QByteArray::fromHex("08020404000FA00001C1"); }
+    // Where the line damaged a report: a status byte, its count byte or its command code byte.
+    enum class ReportDamage { StatusByte, CountByte, CodeByte };
+    ReportDamage missedWaitDamage = ReportDamage::StatusByte;
+    int missedWaitBit = 0; // the bit of the count or code byte that was flipped
+    // A reading of 4.000 (type 4, flag 4, digits 0x000FA0, so 0F and A0 inside), `08 02 04 04 00
+    // 0F A0 00 00 C1` as the instrument sends it, damaged on the line: its first status byte
+    // flipped (01 for 00), so its byte sum fails; or the bit of its count byte (08) or its code
+    // byte (02).
+    static QByteArray damagedReport(ReportDamage damage = ReportDamage::StatusByte, int bit = 0);
     // With two of its own packets waiting, the instrument writes the next one's wake (55) behind
     // a packet, in the same write, and sends that next packet once the PC answered F0 after its
     // A0 for the first.
