@@ -324,6 +324,8 @@ void DeviceLink::handleHidReport(const QByteArray &report)
         // Only whole records count: the zero padding after a short report is no record's rest.
         const int whole = n / kRecordSize * kRecordSize;
         link_->ChannelInLen = std::min(textproto::ChannelRecordsLength(link_->ChannelInBuf.data()), whole);
+        if (link_->ChannelInLen > 0)
+            NoteReplyTaken();
         try {
             handler_->ParseChannelRecords();
         } catch (const std::exception &e) {
@@ -663,6 +665,7 @@ void DeviceLink::handleBinaryPacket(const QByteArray &packet)
     const int count = int(std::min<qsizetype>(packet.size() - 1, kPacketBufSize - kPacketInStart));
     std::memcpy(link_->PacketBuf.data() + kPacketInStart, packet.constData() + 1, size_t(count));
     appendLog(commlog::BinaryReplyLine(packet));
+    NoteReplyTaken();
     try {
         handler_->ParseBinaryPacket();
     } catch (const std::exception &e) {

@@ -178,6 +178,12 @@ public:
     // Bytes that arrived from the main calibrator so far (serial, network or HID), whole replies
     // or not. An upload request tells by it whether anything answered.
     qint64 ReceivedBytes() const { return receivedBytes_; }
+    // Replies of the main calibrator taken whole so far: a text frame or old-protocol reply of a
+    // name the parser reads, a binary packet whose checksum holds, a 12-channel report holding
+    // records. Bytes that make up none of them (junk, damaged or cut replies) are no answer: a
+    // run window tells by it whether the calibrator answers at all.
+    qint64 RepliesTaken() const { return repliesTaken_; }
+    void NoteReplyTaken() { ++repliesTaken_; }
     // The binary family: the longest the main serial line stayed silent (no byte came) since this
     // was last asked, up to the latest bytes; asked as each report is stored.
     qint64 TakeQuietSinceReport();
@@ -299,6 +305,7 @@ private:
     int stops_ = 0;              // stops begun so far
     QList<int> commandScopes_;   // per open scope: the stops begun when its operation began
     qint64 receivedBytes_ = 0;
+    qint64 repliesTaken_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     bool reconnectQueued_ = false; // a reconnection is to start from the event loop

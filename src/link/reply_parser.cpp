@@ -277,9 +277,12 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
             link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
         else if (old && f2 == QLatin1String("MDATA"))
             uploads_.MdataRecord(reply);
-    } else if (!f.isFrame())
+        else
+            return;
+    } else if (!f.isFrame()) {
         qCInfo(lcParser) << "no text frame, not read:" << reply;
-    else if (f1 == QLatin1String("XIDN"))
+        return;
+    } else if (f1 == QLatin1String("XIDN"))
         handleIdentity(f);
     else if (f1 == QLatin1String("XID"))
         handleModuleList(f);
@@ -296,7 +299,12 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
             handleModularReading(f);
         else
             handleSingleReading(f);
+    } else {
+        return;
     }
+    // A reply of the calibrator, read whole: the line answers.
+    if (device_)
+        device_->NoteReplyTaken();
 }
 
 void ReplyParser::ParseAuxReply(const QByteArray &reply, int)

@@ -65,12 +65,15 @@ public:
     // confirmed; nothing is asked before. True when a reading counted.
     bool poll(const QString &mask, const QString &module);
     // A press that finds no reading of the step yet: with the wait popup, waits up to the guard
-    // time for the output's confirmation, then for a reading as TBjb::AwaitMeasurement does.
-    // keepGoing is asked while it waits (the window closing). True when a reading counted.
-    // When nothing at all came from the line since the step was shown, the press gives up one
-    // guard time after it was made (a held press: after it was held), whatever else it waits
-    // for: a calibrator that answers nothing is said so then, not after the output was sent
-    // again or a poll's request waited out. A line that answered anything is waited for as above.
+    // time from the press (a held press: from when it was held) for the output's confirmation,
+    // then for a reading as TBjb::AwaitMeasurement does. keepGoing is asked while it waits (the
+    // window closing). True when a reading counted.
+    // When the calibrator answered nothing since the press was made (no reply taken whole:
+    // DeviceLink::RepliesTaken; bytes that make up no reply, junk, are no answer), the press gives
+    // up one guard time after it was made, whatever else it waits for: a calibrator that answers
+    // nothing is said so then, not after the output was sent again or a poll's request waited
+    // out. Only where it confirmed the step's output and answered since the step was shown is
+    // the press waited for as above: a request whose answer was lost holds the line quiet a while.
     bool await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing);
 
     // A press that comes while the window waits on the calibrator for the step (shows it and
@@ -106,8 +109,9 @@ public:
 private:
     // What newStep resets, also for another output of the same step.
     void restart();
-    // Nothing came from the line since the step was shown.
-    bool silentSinceShown() const;
+    // The replies the link took so far; none taken since `heard` was counted.
+    qint64 repliesTaken() const;
+    bool silentSince(qint64 heard) const;
     bool take(const QString &reading);
     // Sends the step's output again when it has waited the guard time for its confirmation;
     // true when it did.
@@ -126,9 +130,11 @@ private:
     bool held_ = false;
     int heldStep_ = 0;       // the step the held press was made on
     qint64 heldAtMs_ = 0;    // ... and when
+    qint64 heldHeard_ = 0;   // ... and the replies taken by then
     std::optional<qint64> takenHeldAtMs_; // when the held press leaveWait hands on was made
+    std::optional<qint64> takenHeldHeard_;
     int shown_ = 0;          // counts the steps shown
-    qint64 shownHeard_ = 0;  // what the line had delivered when the step was shown
+    qint64 shownHeard_ = 0;  // the replies the link had taken when the step was shown
     bool pressing_ = false;  // a press waits in await()
     bool pressEnded_ = false; // ... and was ended by a step change or closing
 };

@@ -99,6 +99,19 @@ void BinaryDevice::write(const QByteArray &bytes)
 {
     if (!output)
         return;
+    if (junkOnly) {
+        QByteArray noise;
+        while (noise.size() < bytes.size()) {
+            junkState_ = junkState_ * 1103515245u + 12345u;
+            const quint8 b = quint8(junkState_ >> 16);
+            // No control byte, and no code of a packet of its own: the noise makes up nothing.
+            static const QByteArray kept = QByteArray::fromHex("55F0A00F0205080A0E0F27");
+            if (!kept.contains(char(b)))
+                noise += char(b);
+        }
+        output(noise);
+        return;
+    }
     QByteArray junk;
     if (junkBeforeWrites > 0) {
         const int count = 1 + junkWrites_++ % junkBeforeWrites;

@@ -55,6 +55,9 @@ public:
 
     // Fault switches.
     bool silent = false;          // answers no wake byte, acknowledges nothing
+    // Every byte it writes reaches the PC as junk: never a control byte (55, F0, 0F, A0) nor the
+    // code of a packet of its own, so nothing of it makes up an answer.
+    bool junkOnly = false;
     int wakeAnswerDelayMs = 0;    // the 0xF0 comes this late
     int answerDelayMs = 0;        // every answer to the PC (0xF0 and acknowledgement) this late
     int loseEvery = 0;            // > 0: every n-th answer to the PC is not sent
