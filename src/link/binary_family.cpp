@@ -516,6 +516,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         ShowInfo(DeviceLink::NotConnectedMessage());
         return false;
     }
+    // Whose command it is: the code that sends it, at its nesting of waits.
+    const int nesting = devclock::nesting();
     // A stop that began while this command waited (for an answer, or the operation around it
     // between its commands) ends it: nothing more of it goes out after the stop.
     const DeviceLink::CommandScope scope(&device);
@@ -586,7 +588,7 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
     }
     qCInfo(lcBinary) << "command" << code << "not acknowledged";
     if (!text.isEmpty())
-        device.noteUnacknowledged(code);
+        device.noteUnacknowledged(code, nesting);
     return false;
 }
 

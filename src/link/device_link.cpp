@@ -705,10 +705,26 @@ void DeviceLink::handleNetworkText(const QByteArray &text)
     }
 }
 
-void DeviceLink::noteUnacknowledged(int code)
+void DeviceLink::noteUnacknowledged(int code, int nesting)
 {
     ++unacknowledged_;
+    for (AcknowledgementWatch *watch : std::as_const(watches_))
+        if (watch->nesting_ == nesting)
+            ++watch->unacknowledged_;
     Q_EMIT commandNotAcknowledged(code);
+}
+
+DeviceLink::AcknowledgementWatch::AcknowledgementWatch(DeviceLink *device)
+    : device_(device), nesting_(devclock::nesting())
+{
+    if (device)
+        device->watches_ << this;
+}
+
+DeviceLink::AcknowledgementWatch::~AcknowledgementWatch()
+{
+    if (device_)
+        device_->watches_.removeOne(this);
 }
 
 int DeviceLink::DroppedReceives() const

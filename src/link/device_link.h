@@ -156,10 +156,30 @@ public:
     bool binaryCommandStopped() const { return !commandScopes_.isEmpty() && commandScopes_.last() != stops_; }
 
     // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
-    // A window compares it before and after its command.
     int UnacknowledgedCommands() const { return unacknowledged_; }
-    // Counts a command given up unacknowledged and says so (commandNotAcknowledged).
-    void noteUnacknowledged(int code);
+    // Whether the calibrator acknowledged the binary-family commands a piece of code sent itself:
+    // those begun while the watch lives, at the nesting of waits and event loops of the code that
+    // made it (devclock::nesting). A command begun before it (another window's closing command,
+    // still on its way), or from an event handled inside one of that code's waits, is not its
+    // own, whenever it gives up: a window judges its set-up by its own commands.
+    class AcknowledgementWatch {
+    public:
+        explicit AcknowledgementWatch(DeviceLink *device);
+        ~AcknowledgementWatch();
+        AcknowledgementWatch(const AcknowledgementWatch &) = delete;
+        AcknowledgementWatch &operator=(const AcknowledgementWatch &) = delete;
+        // None of its own commands was given up unacknowledged.
+        bool allAcknowledged() const { return unacknowledged_ == 0; }
+
+    private:
+        friend class DeviceLink;
+        QPointer<DeviceLink> device_;
+        int nesting_ = 0;
+        int unacknowledged_ = 0;
+    };
+    // Counts a command given up unacknowledged, begun at that nesting (devclock::nesting), and
+    // says so (commandNotAcknowledged).
+    void noteUnacknowledged(int code, int nesting);
     // A window said the loss of the main link: a network reconnection that gives up says
     // nothing more. A new connection forgets it.
     void noteLossSaid();
@@ -302,6 +322,7 @@ private:
     qint64 longestQuietMs_ = 0;     // the longest silence between them since it was asked
     bool ackAwaited_ = false;
     int unacknowledged_ = 0;
+    QList<AcknowledgementWatch *> watches_;
     int stops_ = 0;              // stops begun so far
     QList<int> commandScopes_;   // per open scope: the stops begun when its operation began
     qint64 receivedBytes_ = 0;

@@ -296,6 +296,10 @@ void BinaryDevice::packetDone()
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
     if (silent || !p.checksumOk || !ackPackets)
         return;
+    if (neverAcknowledged.contains(p.code)) {
+        answer(p);
+        return;
+    }
     if ((ackBehindOwnPacket || ownPacketBehindAck) && tx_ == Tx::Gap && !outbox_.isEmpty()) {
         tx_ = Tx::AwaitAck;
         attempt_ = 1;

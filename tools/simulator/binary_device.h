@@ -65,6 +65,7 @@ public:
     quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
     int ackDelayMs = 0;           // the acknowledgement of a packet comes this much later still
     bool ackPackets = true;       // false: still wakes, takes packets, acknowledges and does none
+    QList<int> neverAcknowledged; // command codes it takes and carries out, never acknowledging them
     bool sendNotebookEnd = true;  // false: a notebook's records come without the end packet
     int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet
     int answerTimeoutMs = 300;    // waits this long for the PC's 0xF0 or 0xA0 ...
