@@ -509,6 +509,44 @@ enum class Action { Next, Previous, HandBack, Close };
 // still coming; Junk: answering only bytes that are no reply.
 enum class LineMode { AtOnce, Late, None, Junk, Falling };
 
+// "完成" comes only at the last step: a row whose action is the hand-back walks the run to the
+// step before it first, where its press is made.
+void walkToHandBack(Action action, const Probe &probe, Opening &run, const QPointer<QDialog> &alive)
+{
+    if (action != Action::HandBack || !probe.atLastStep)
+        return;
+    while (probe.step() + 2 < probe.count() && alive) {
+        const int before = probe.step();
+        ++run.showing;
+        QTest::mouseClick(probe.next(), Qt::LeftButton);
+        if (alive && probe.step() == before)
+            break; // its output never taken: the run stays there (said)
+    }
+}
+
+// An action as the operator takes it, noted for the oracle.
+void takeAction(Action action, const Probe &probe, Opening &run, const QPointer<QDialog> &alive)
+{
+    if (!alive)
+        return;
+    switch (action) {
+    case Action::Next:
+        ++run.showing;
+        QTest::mouseClick(probe.next(), Qt::LeftButton);
+        break;
+    case Action::Previous:
+        ++run.showing;
+        QTest::mouseClick(probe.previous(), Qt::LeftButton);
+        break;
+    case Action::HandBack:
+        handBack(probe, run);
+        break;
+    case Action::Close:
+        alive->reject();
+        break;
+    }
+}
+
 // One row of the table: step 1 ready; the line switched; a press held in a wait of the window
 // (a poll's, or the output of the step "下一步" shows); `action` delayMs after the press returned;
 // time for any wait to end; the hand-back, when the window is still open.
@@ -521,37 +559,12 @@ Walk heldPress(Action action, LineMode mode, int delayMs)
             QObject scope; // what is still due when the row ends never comes
             if (mode != LineMode::AtOnce)
                 env.line.switchTo(mode == LineMode::Late ? Answer::Late : Answer::None);
-            // "完成" comes only at the last step: the press is made there.
-            if (action == Action::HandBack && probe.atLastStep)
-                while (probe.step() + 2 < probe.count() && alive) {
-                    const int before = probe.step();
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    if (alive && probe.step() == before)
-                        break; // its output never taken: the run stays there (said)
-                }
+            walkToHandBack(action, probe, run, alive);
             bool pressed = false;
             bool acted = false;
             const auto act = [&] {
                 acted = true;
-                if (!alive)
-                    return;
-                switch (action) {
-                case Action::Next:
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    break;
-                case Action::Previous:
-                    ++run.showing;
-                    QTest::mouseClick(probe.previous(), Qt::LeftButton);
-                    break;
-                case Action::HandBack:
-                    handBack(probe, run);
-                    break;
-                case Action::Close:
-                    alive->reject();
-                    break;
-                }
+                takeAction(action, probe, run, alive);
             };
             // The action is due delayMs after the press returned, whatever the window is doing
             // then (still waiting, most often).
@@ -617,43 +630,17 @@ Walk silentPress(bool held, LineMode mode = LineMode::None, std::optional<Action
             // or it still comes after "下一步".
             if (mode != LineMode::Falling)
                 qktest::wait(500);
-            // "完成" comes only at the last step: the press is made there.
-            if (queued == Action::HandBack && probe.atLastStep)
-                while (probe.step() + 2 < probe.count() && alive) {
-                    const int before = probe.step();
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    if (alive && probe.step() == before)
-                        break; // its output never taken: the run stays there (said)
-                }
+            if (queued)
+                walkToHandBack(*queued, probe, run, alive);
             int saidBefore = 0;
-            const auto act = [&] {
-                if (!alive || !queued)
-                    return;
-                switch (*queued) {
-                case Action::Next:
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    break;
-                case Action::Previous:
-                    ++run.showing;
-                    QTest::mouseClick(probe.previous(), Qt::LeftButton);
-                    break;
-                case Action::HandBack:
-                    handBack(probe, run);
-                    break;
-                case Action::Close:
-                    alive->reject();
-                    break;
-                }
-            };
             const auto pressNow = [&] {
                 if (!alive)
                     return;
                 saidBefore = int(env.seam->infos.size());
                 pressedAt = devclock::now();
                 pressNoted(probe, *env.seam, run);
-                act();
+                if (queued)
+                    takeAction(*queued, probe, run, alive);
             };
             // When a word comes, on the test clock.
             DeviceTimer looking;
