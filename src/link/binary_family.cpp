@@ -356,8 +356,10 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
             if (misframed_ && acknowledgement) {
                 // After a failure: the acknowledgement only when nothing follows it in time.
                 if (left == 1) {
-                    if (!settled)
-                        return hold();
+                    if (!settled) {
+                        hold();
+                        return;
+                    }
                     items << Item{Item::Kind::Control, bytes.mid(at, 1)};
                     ++at;
                     continue;
@@ -382,8 +384,10 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
             // of what came it waits for what follows, unless nothing more is to come.
             bool control = first == kWake || first == kWakeAnswer || first == kAcceptedIdle;
             if (first == kAccepted && !misframed_) {
-                if (!ackAwaited && left == 1 && !settled)
-                    return hold();
+                if (!ackAwaited && left == 1 && !settled) {
+                    hold();
+                    return;
+                }
                 control = ackAwaited || left == 1 || isWakeByte(second);
             }
             if (control) {
