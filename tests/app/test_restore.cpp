@@ -10,10 +10,12 @@
 #include "data_maintenance.h"
 #include "dblink.h"
 #include "main_window.h"
+#include "modal_step.h"
 #include "modules.h"
 #include "startup.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "typed_text.h"
 #include "verification_editor.h"
 #include "verification_list.h"
 
@@ -24,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -39,7 +40,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -358,23 +358,20 @@ private:
     static inline FillingDisk *active_ = nullptr;
 };
 
-// Runs `step` on the record editor once the list has opened it (modally).
-void whenEditorOpens(std::function<void(VerificationEditor &)> step)
+// Runs `step` on the record editor the list opens (modally); an editor the step leaves open is
+// closed without saving.
+void onEditor(std::function<void(VerificationEditor &)> step)
 {
-    QTimer::singleShot(0, qApp, [step] {
-        auto *editor = qobject_cast<VerificationEditor *>(QApplication::activeModalWidget());
-        if (!editor) {
-            qWarning("no editor opened");
-            return;
-        }
+    onNextModal([step](QWidget *window) {
+        auto *editor = qobject_cast<VerificationEditor *>(window);
+        QVERIFY(editor);
         step(*editor);
         if (editor->isVisible())
             editor->reject();
     });
 }
 
-// Types into an editor's field as the operator does: Chinese text comes from the input method
-// as one typed text; then the field is left.
+// Types over an editor's field as the operator does, then leaves the field.
 void typeInto(VerificationEditor &editor, const QString &column, const QString &text)
 {
     auto *edit = qobject_cast<QLineEdit *>(editor.control(column));
@@ -382,8 +379,7 @@ void typeInto(VerificationEditor &editor, const QString &column, const QString &
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(edit, &typed);
+    typeText(edit, text);
     QMetaObject::invokeMethod(edit, "editingFinished");
 }
 
@@ -452,7 +448,7 @@ void useAsOperator(TestEnv &env, const QString &what)
     QVERIFY(!QTest::currentTestFailed());
 
     const int records = recordsListed(from, to);
-    whenEditorOpens([](VerificationEditor &editor) {
+    onEditor([](VerificationEditor &editor) {
         typeInto(editor, QStringLiteral("sbmc"), QStringLiteral("还原后新增的压力表"));
         typeInto(editor, QStringLiteral("wtdw"), QStringLiteral("还原后的化工厂"));
         QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
@@ -467,7 +463,7 @@ void useAsOperator(TestEnv &env, const QString &what)
     list->grid()->setCurrentIndex(list->grid()->model()->index(row, 0));
     const int edited = list->q_show()->idAt(row);
     QVERIFY(edited > 0);
-    whenEditorOpens([](VerificationEditor &editor) {
+    onEditor([](VerificationEditor &editor) {
         typeInto(editor, QStringLiteral("wtdw"), QStringLiteral("还原后改过的单位"));
         QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
     });
