@@ -13,38 +13,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
 namespace {
-
-// A dialog the steps open (a picker, a question) is answered no, so that nothing waits on a hand.
-class ModalCloser : public QObject {
-public:
-    explicit ModalCloser(QWidget *keep) : keep_(keep)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == keep_)
-                return;
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        timer_.start(20);
-    }
-
-private:
-    QPointer<QWidget> keep_;
-    QTimer timer_;
-};
 
 QStringList ItemsOf(const QComboBox *box)
 {
@@ -153,7 +128,7 @@ private:
     const VerificationConfig &config_;
     QString action_;
     VerificationEditor editor_;
-    ModalCloser closer_;
+    DialogCloser closer_;
     QStringList offered_;
 };
 

@@ -91,6 +91,33 @@ int storeRecordAtOutputs(const VerificationConfig &config, const QStringList &ou
     return e.editor.result() == QDialog::Accepted ? e.editor.record().id() : 0;
 }
 
+// Once the run's window is the modal one: "下一步" over steps 1-5, steps 6-10 recorded as the
+// calibrator reads `reading`, then "提交数据" up to `presses` times while the window stays open
+// (a question answered "返回" keeps it), `seen` getting "open" or "closed" after each; a window
+// still open is closed.
+void RecordStepsSixToTenWhenOpen(const QString &reading, int presses, QStringList *seen)
+{
+    QTimer::singleShot(0, [=] {
+        PressureSignalWindow *w = nullptr;
+        if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
+            return;
+        for (int step = 1; step <= 10; ++step) {
+            if (step > 1)
+                QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+            if (step <= 5)
+                continue;
+            QVERIFY(waitFor([&] { return w->signalReading()->text() == reading; }));
+            QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+        }
+        for (int i = 0; i < presses && w->isVisible(); ++i) {
+            QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
+            *seen << QString::fromLatin1(w->isVisible() ? "open" : "closed");
+        }
+        if (w->isVisible())
+            w->reject();
+    });
+}
+
 } // namespace
 
 class TestYlbsqEditor : public QObject {
@@ -476,25 +503,7 @@ private slots:
             rig.env.seam.choices << choice;
         const qsizetype asked = rig.env.seam.questions.size();
         QStringList seen;
-        QTimer::singleShot(0, [&] {
-            PressureSignalWindow *w = nullptr;
-            if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
-                return;
-            for (int step = 1; step <= 10; ++step) {
-                if (step > 1)
-                    QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
-                if (step <= 5)
-                    continue;
-                QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
-                QTest::mouseClick(w->button("记录"), Qt::LeftButton);
-            }
-            for (int i = 0; i < choices.size() && w->isVisible(); ++i) {
-                QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
-                seen << QString::fromLatin1(w->isVisible() ? "open" : "closed");
-            }
-            if (w->isVisible())
-                w->reject();
-        });
+        RecordStepsSixToTenWhenOpen(QStringLiteral("8.000"), int(choices.size()), &seen);
         QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
         QStringList closes(choices.size() - 1, QStringLiteral("open"));
         QCOMPARE(seen, closes << QStringLiteral("closed"));
@@ -543,23 +552,10 @@ private slots:
             for (int k = 0; k < 5; ++k)
                 QCOMPARE(cellText(grid, 3 + k, 2), outputs.at(k));
             rig.env.seam.choices << 0; // 保留
-            QTimer::singleShot(0, [&] {
-                PressureSignalWindow *w = nullptr;
-                if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
-                    return;
-                for (int step = 1; step <= 10; ++step) {
-                    if (step > 1)
-                        QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
-                    if (step <= 5)
-                        continue;
-                    QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.0000"; }));
-                    QTest::mouseClick(w->button("记录"), Qt::LeftButton);
-                }
-                QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
-                if (w->isVisible())
-                    w->reject();
-            });
+            QStringList seen;
+            RecordStepsSixToTenWhenOpen(QStringLiteral("8.0000"), 1, &seen);
             QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+            QCOMPARE(seen, QStringList{QStringLiteral("closed")});
             for (int k = 0; k < 5; ++k) {
                 QCOMPARE(cellText(grid, 3 + k, 2), outputs.at(k));
                 QCOMPARE(cellText(grid, 3 + k, 3), QString("8.0000"));
