@@ -527,6 +527,8 @@ const std::vector<View> &sharedViews()
         {"10 years, _ alone", QStringLiteral("_"), 120, 0, 0, QString()},
         {"10 years, no match, 1 character", QStringLiteral("Q"), 120, 0, 0, QString()},
         {"10 years, choice", QString(), 120, 0, 0, kChosenMethod},
+        {"10 years, 1 in 3", QStringLiteral("仪表厂1"), 120, 0, 0, QString()},
+        {"10 years, other modules' instrument", QStringLiteral("压力表"), 120, 0, 0, QString()},
     };
     return views;
 }
