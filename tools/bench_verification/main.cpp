@@ -418,7 +418,9 @@ bool benchPaging(const char *title, const VerificationConfig &config, const std:
         if (!view.choice.isEmpty())
             name += QStringLiteral(" 检定方法 %1").arg(view.choice);
         name += QLatin1String(what);
-        if (figures.rows > 0 && figures.first > firstMost) {
+        // A keyword planted in the range's oldest record shows its one row when the list is
+        // counted: its time is the whole walk's, no first page's.
+        if (figures.rows > 0 && *what == '\0' && figures.first > firstMost) {
             firstMost = figures.first;
             firstView = name;
         }
