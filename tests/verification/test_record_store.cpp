@@ -1309,7 +1309,8 @@ private slots:
                          "insert into szwd (id, djlx, zsbh, jdrq, sbmc, xhgg, wtdw, sbbh, zzcj, jdff) "
                          "select ? + i, case when i % 10 < 2 then '二成模块' when i % 10 = 2 then '一成模块' "
                          "when i % 10 in (3, 4) then '乱序模块' else '别的模块' end, 'R' || i, "
-                         "strftime('%Y-%m-%d %H:%M:%S', ?, ((case when i % 10 in (3, 4) then i * 7919 % ? else i end) * ?) || ' seconds'), "
+                         "strftime('%Y-%m-%d %H:%M:%S', ?, "
+                         "((case when i % 10 in (3, 4) then i * 7919 % ? else i end) * ?) || ' seconds'), "
                          "case when i % 37 = 0 then '温度计100%' when i % 41 = 0 then 'WZ_1' else '温度计' end, "
                          "'PT-' || (i % 7), '某化工厂' || (i % 13), 'S' || i, '某仪表厂', "
                          "case when i % 3 = 0 then '寻找转换点法' else '标称电量值法' end from n"),
@@ -1344,10 +1345,10 @@ private slots:
         QTest::newRow("1 in 10, a choice and a keyword") << "一成模块" << "7" << "寻找转换点法" << from << to << true;
         QTest::newRow("1 in 10, the keyword index") << "一成模块" << "化工厂1" << QString() << from << to << true;
         QTest::newRow("2 in 10, part of the years") << "二成模块" << "7" << QString() << from.addYears(2) << to.addYears(-2) << true;
-        QTest::newRow("dates out of order, part of the years") << "乱序模块" << "1" << QString() << from.addYears(2) << to.addYears(-2)
-                                                               << true;
-        QTest::newRow("dates out of order, a month") << "乱序模块" << "1" << QString() << from.addYears(4) << from.addYears(4).addMonths(1)
-                                                     << false;
+        QTest::newRow("dates out of order, part of the years")
+            << "乱序模块" << "1" << QString() << from.addYears(2) << to.addYears(-2) << true;
+        QTest::newRow("dates out of order, a month")
+            << "乱序模块" << "1" << QString() << from.addYears(4) << from.addYears(4).addMonths(1) << false;
     }
     void listsTheLikeRows()
     {
@@ -1363,7 +1364,8 @@ private slots:
             for (const QDateTime &when : {start.startOfDay(), start.startOfDay().addSecs(-1), end.addDays(1).startOfDay(),
                                           end.addDays(1).startOfDay().addSecs(1)}) {
                 ++edge;
-                QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, sbmc, zzcj, jdff) values (?, ?, ?, ?, ?, '某仪表厂', ?)"),
+                QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, sbmc, zzcj, jdff) "
+                                            "values (?, ?, ?, ?, ?, '某仪表厂', ?)"),
                              {below ? QVariant(edge) : QVariant(), module, QStringLiteral("EDGE%1").arg(edge),
                               when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("边界") + keyword,
                               choice.isEmpty() ? QStringLiteral("标称电量值法") : choice}));
