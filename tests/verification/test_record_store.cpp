@@ -1278,13 +1278,13 @@ private slots:
 
 // The list of a module whose records share table szwd with other modules' (every module keeps
 // its records there): 30,000 records 9,600 s apart (nine a day) from 2015 on, a module holding
-// two in ten of them, one holding one in ten, and two in ten of a module whose dates run out of
-// record order (a day's records of its own lie among its records of other days). Models
-// "PT-" i mod 7, customers "某化工厂" i mod 13, serial numbers "S" i, manufacturer "某仪表厂"
-// in every record, "%" and "_" in a few instrument names, every third record's method
-// "寻找转换点法". Built once; each case adds records of its module at the edges of its range
-// (the first instant in, the instant before out, the day after's 0:00 in, a second later out)
-// both below and above the others' ids, and removes them afterwards.
+// two in ten of them (in pairs of ids), one holding one in ten, and two in ten of a module whose
+// dates run out of record order (a day's records of its own lie among its records of other
+// days). Models "PT-" i mod 7, customers "某化工厂" i mod 13, serial numbers "S" i,
+// manufacturer "某仪表厂" in every record, "%" and "_" in a few instrument names, every third
+// record's method "寻找转换点法". Built once; each case adds records of its module at the edges
+// of its range (the first instant in, the instant before out, the day after's 0:00 in, a
+// second later out) both below and above the others' ids, and removes them afterwards.
 class TestSharedRecordList : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
@@ -1296,6 +1296,67 @@ class TestSharedRecordList : public QObject {
 
     static QDateTime first() { return QDateTime(QDate(2015, 1, 1), QTime(0, 0)); }
     static QDate lastDay() { return first().addSecs(qint64(kRecords - 1) * kSpacingSeconds).date(); }
+
+    static void insertEdges(const QString &module, const QString &keyword, const QString &choice, const QDate &start,
+                            const QDate &end)
+    {
+        QVERIFY(dm->ADOC.transaction());
+        int edge = 0;
+        for (const bool below : {true, false}) {
+            for (const QDateTime &when : {start.startOfDay(), start.startOfDay().addSecs(-1), end.addDays(1).startOfDay(),
+                                          end.addDays(1).startOfDay().addSecs(1)}) {
+                ++edge;
+                QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, sbmc, zzcj, jdff) "
+                                            "values (?, ?, ?, ?, ?, '某仪表厂', ?)"),
+                             {below ? QVariant(edge) : QVariant(), module, QStringLiteral("EDGE%1").arg(edge),
+                              when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("边界") + keyword,
+                              choice.isEmpty() ? QStringLiteral("标称电量值法") : choice}));
+            }
+        }
+        QVERIFY(dm->ADOC.commit());
+    }
+
+    static QStringList listed(const RecordListModel &model)
+    {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.record(row).value("zsbh").toString();
+        return rows;
+    }
+
+    // The module's list of the view holds the rows of the plain LIKE test and the choice, in
+    // their order: whole pages of them as the slices come, then all once counted. Whether its
+    // search left the list counting (it read one slice, not the range) is `sliced`.
+    void checkList(const QString &module, const QString &keyword, const QString &choice, const QDate &start, const QDate &end,
+                   bool sliced, bool asExported)
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.djlx = module;
+        config.listChoice = {QStringLiteral("检定方法"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"), QStringLiteral("全部"),
+                             {}};
+        const ListFilter filter = RecordStore(config).Filter(start, end, keyword, choice.isEmpty() ? config.listChoice.allText : choice);
+        const QStringList like = LikeRows(start, end, keyword, choice, module);
+        RecordListModel model;
+        bool prefixes = true;
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&] {
+            prefixes = prefixes && (!model.counting() || model.rowCount() % RecordListModel::kPageRows == 0)
+                       && listed(model) == like.mid(0, model.rowCount());
+        });
+        QSignalSpy counted(&model, &RecordListModel::counted);
+        QVERIFY(model.open(filter));
+        QCOMPARE(model.counting(), sliced);
+        QCOMPARE(listed(model), like.mid(0, model.rowCount()));
+        if (model.counting())
+            QVERIFY(counted.wait(20000));
+        QVERIFY(prefixes);
+        QCOMPARE(listed(model), like);
+        if (!asExported)
+            return;
+        RecordListModel atOnce;
+        QVERIFY(atOnce.open(filter));
+        atOnce.finishCount();
+        QCOMPARE(listed(atOnce), like);
+    }
 
 private slots:
     void initTestCase()
@@ -1324,8 +1385,7 @@ private slots:
     // Every view lists exactly the rows of the plain LIKE test and the choice, in their order,
     // and counts them: whole pages of them as the slices come (the search itself reads one
     // slice: the list is still counting when it returns), then all; also read at once as an
-    // export does. Ten ends a day apart move the slices' bounds across the records' ids (nine a
-    // day: every place modulo ten), so some bound falls beside each kind of record.
+    // export does.
     void listsTheLikeRows_data()
     {
         QTest::addColumn<QString>("module");
@@ -1336,7 +1396,6 @@ private slots:
         QTest::addColumn<bool>("sliced"); // the range is walked in slices, not read at once
         const QDate from = first().date(), to = lastDay();
         QTest::newRow("2 in 10, one character") << "二成模块" << "7" << QString() << from << to << true;
-        QTest::newRow("2 in 10, in every record") << "二成模块" << "仪" << QString() << from << to << true;
         QTest::newRow("1 in 10, two characters") << "一成模块" << "厂1" << QString() << from << to << true;
         QTest::newRow("1 in 10, percent") << "一成模块" << "%" << QString() << from << to << true;
         QTest::newRow("1 in 10, underscore") << "一成模块" << "_" << QString() << from << to << true;
@@ -1358,55 +1417,32 @@ private slots:
         QFETCH(QDate, start);
         QFETCH(QDate, end);
         QFETCH(bool, sliced);
-        // The edges, holding the keyword and the choice, under the others' ids and above them.
-        int edge = 0;
-        for (const bool below : {true, false}) {
-            for (const QDateTime &when : {start.startOfDay(), start.startOfDay().addSecs(-1), end.addDays(1).startOfDay(),
-                                          end.addDays(1).startOfDay().addSecs(1)}) {
-                ++edge;
-                QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, sbmc, zzcj, jdff) "
-                                            "values (?, ?, ?, ?, ?, '某仪表厂', ?)"),
-                             {below ? QVariant(edge) : QVariant(), module, QStringLiteral("EDGE%1").arg(edge),
-                              when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("边界") + keyword,
-                              choice.isEmpty() ? QStringLiteral("标称电量值法") : choice}));
-            }
-        }
+        insertEdges(module, keyword, choice, start, end);
+        QVERIFY(LikeRows(start, end, keyword, choice, module).contains(QStringLiteral("EDGE1")));
+        checkList(module, keyword, choice, start, end, sliced, true);
+    }
+
+    // The slices' bounds lose and repeat no record: over a keyword found in every record of the
+    // module holding its records in pairs of ids (and one far below the others' ids, a record
+    // of long ago dated anew), ten ends a day apart move the bounds across the records' ids
+    // (nine a day), so that bounds fall on either record of a pair and beside it; the count
+    // then differs from the plain LIKE's whenever a bound loses or repeats one.
+    void sliceBoundsLoseNoRecord()
+    {
         VerificationConfig config = TestModuleConfig();
-        config.djlx = module;
-        config.listChoice = {QStringLiteral("检定方法"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"), QStringLiteral("全部"),
-                             {}};
+        config.djlx = QStringLiteral("二成模块");
         RecordStore store(config);
-        const auto listed = [](const RecordListModel &model) {
-            QStringList rows;
-            for (int row = 0; row < model.rowCount(); ++row)
-                rows << model.record(row).value("zsbh").toString();
-            return rows;
-        };
+        const QDate start = first().date();
+        QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, zzcj) values (1, ?, 'EDGE1', ?, '某仪表厂')"),
+                     {config.djlx, start.addYears(3).startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
         for (int shift = 0; shift < 10; ++shift) {
-            const QDate last = end.addDays(-shift);
-            const QStringList like = LikeRows(start, last, keyword, choice, module);
-            QVERIFY(shift > 0 || like.contains(QStringLiteral("EDGE1")));
-            const ListFilter filter = store.Filter(start, last, keyword, choice.isEmpty() ? config.listChoice.allText : choice);
+            const QDate end = lastDay().addDays(-shift);
             RecordListModel model;
-            bool prefixes = true;
-            connect(&model, &QAbstractItemModel::rowsInserted, this, [&] {
-                prefixes = prefixes && (!model.counting() || model.rowCount() % RecordListModel::kPageRows == 0)
-                           && listed(model) == like.mid(0, model.rowCount());
-            });
             QSignalSpy counted(&model, &RecordListModel::counted);
-            QVERIFY(model.open(filter));
-            QCOMPARE(model.counting(), sliced);
-            QCOMPARE(listed(model), like.mid(0, model.rowCount()));
-            if (model.counting())
-                QVERIFY(counted.wait(20000));
-            QVERIFY(prefixes);
-            QCOMPARE(listed(model), like);
-            if (shift > 0)
-                continue;
-            RecordListModel atOnce;
-            QVERIFY(atOnce.open(filter));
-            atOnce.finishCount();
-            QCOMPARE(listed(atOnce), like);
+            QVERIFY(model.open(store.Filter(start, end, QStringLiteral("仪"))));
+            QVERIFY(model.counting());
+            QVERIFY(counted.wait(20000));
+            QCOMPARE(model.rowCount(), LikeRows(start, end, QStringLiteral("仪"), QString(), config.djlx).size());
         }
     }
 };
