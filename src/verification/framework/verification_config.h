@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "derivation.h"
 #include "export_rules.h"
 #include "grid_texts.h"
 
@@ -257,6 +258,10 @@ struct VerificationConfig {
         QStringList inputs;
     };
     QList<ComputedFields> computedFields;
+
+    // The module's derivation: every figure its computations and its point setting derive, from
+    // the record as it is about to be stored (derivation.h). 保存 compares the record with it.
+    derivation::Derive derive;
 
     // The module's own parts of the editor: its test pages (added between the first and the
     // last page), its load steps (after the detail rows are in the memory tables:
