@@ -22,6 +22,7 @@
 #include "vf_fixture.h"
 #include "vf_rig.h"
 #include "modal_step.h"
+#include "oracle_texts.h"
 #include "temperature_transmitter_editor.h"
 #include "xlsx_template.h"
 
@@ -505,6 +506,43 @@ private Q_SLOTS:
         QCOMPARE(env->seam.infos.size(), 2);
         QVERIFY(rig.editor.record().id() > 0);
         QCOMPARE(saved(), 1);
+    }
+
+    // The oracle, written from the regulation's working, on records worked by hand. Type K
+    // 25 ℃ 1.000 mV, 100 ℃ 4.096 mV; type E 50 ℃ 3.048 mV (published tables).
+    void oracleOnHandWorkedRecords_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // fdh, lc1, yxwc, scz8
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QStringList>("figures");
+        // 0..200 ℃ onto 4..20 mA at 100 ℃: 12 mA; the published readings: mean 12.0200,
+        // s = √(6 × 0.01² / 5) = 0.010954, s/√6 = 0.0045; e = 0.0200 mA × 12.5 ℃/mA = 0.25 ℃.
+        QTest::newRow("published example")
+            << QStringList{"热电偶 K", "200", "20", "0.0000"}
+            << QStringList{"bzz=100;xz11=12.0100;xz12=12.0300;xz21=12.0100;xz22=12.0300;xz31=12.0100;xz32=12.0300"}
+            << QStringList{"szwd_subbsq1 0 dlz=4.0960", "szwd_subbsq1 0 llz=12.0000", "szwd_subbsq1 0 xavg=12.0200",
+                           "szwd_subbsq1 0 xpt=0.0045", "szwd_subbsq1 0 wc=0.0200\r(0.25℃)"};
+        // 25 ℃ of 0..150 ℃: 4 + 16 × 25 / 150 = 6.667 mA, whatever the row holds; no readings,
+        // no results.
+        QTest::newRow("range 0..150, no readings")
+            << QStringList{"热电偶 K", "150", "20", "0.000"} << QStringList{"bzz=25;llz=8.000"}
+            << QStringList{"szwd_subbsq1 0 dlz=1.000", "szwd_subbsq1 0 llz=6.667", "szwd_subbsq1 0 xavg=",
+                           "szwd_subbsq1 0 xpt=", "szwd_subbsq1 0 wc="};
+        QTest::newRow("graduation E")
+            << QStringList{"热电偶 E", "100", "20", "0.000"} << QStringList{"bzz=50;dlz=2.023"}
+            << QStringList{"szwd_subbsq1 0 dlz=3.048", "szwd_subbsq1 0 llz=12.000", "szwd_subbsq1 0 xavg=",
+                           "szwd_subbsq1 0 xpt=", "szwd_subbsq1 0 wc="};
+    }
+    void oracleOnHandWorkedRecords()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, figures);
+        oracle::Stored record;
+        record.fields = {{"fdh", fields[0]}, {"lc0", "0"}, {"lc1", fields[1]}, {"fbl", "4"}, {"yxwc", fields[2]},
+                         {"scz8", fields[3]}};
+        record.tables.insert("szwd_subbsq1", vftest::OracleRows(points));
+        QCOMPARE(vftest::OracleTexts("温度变送器", record), figures);
     }
 
     // What keeps a run from starting: the refusal, and no run window.

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 // The module's rules, named short.
 namespace bsq = transmitter;
 
@@ -128,6 +130,12 @@ VerificationConfig WdbsqConfig()
     // The mean, its deviation and the error of a point.
     SetComputedColumns(config, kWdbsqMemoryTable, {"xavg", "xpt", "wc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
+    // Every figure its point setting and computation derive, as the record about to be stored
+    // gives them.
+    config.derive = [](const derivation::StoredRecord &record) {
+        return bsq::DeriveFigures(record, transmitters::QuietReferenceLookup(
+                                              transmitters::SplitGraduation(record.field(QStringLiteral("fdh")))));
+    };
     return config;
 }
 
@@ -183,7 +191,7 @@ Tfmwdbsqbj::Tfmwdbsqbj(VerificationEditor &editor)
         connect(unitBox, &QComboBox::currentTextChanged, this, [this] {
             if (!live_)
                 return;
-            // The grid is drawn again under the new unit; what was typed into it is kept.
+            // The grid is drawn again under the new unit; what was typed into it is kept as typed.
             ReadGrid();
             RenderGrid();
         });
@@ -287,7 +295,7 @@ void Tfmwdbsqbj::SetPoints()
         for (int r = 0; r < grid()->rowCount(); ++r)
             delete grid()->takeItem(r, c);
     holdRows(rows);
-    RenderGrid();
+    RenderGrid(true);
 }
 
 void Tfmwdbsqbj::RunProcess()
@@ -329,7 +337,9 @@ void Tfmwdbsqbj::RunProcess()
     run.RzBitBtn7->show();
     if (run.exec() != QDialog::Accepted)
         return;
-    const bsq::Outcome outcome = bsq::ApplyRunReadings(run.r_sub, bsq::ReadingFormat(unit()), &rows);
+    // The run's readings as the grid shows them; what the operator kept or typed stays as it is.
+    const bsq::Outcome outcome =
+        bsq::ApplyRunReadings(run.r_sub, bsq::ReadingFormat(unit()), &rows, bsq::ValueFormat(text("scz8")));
     if (!outcome.ok) {
         showRefusal(outcome, grid());
         return;
@@ -352,8 +362,13 @@ void Tfmwdbsqbj::ComputeErrors()
     WriteGridCells(grid(), cells);
 }
 
-void Tfmwdbsqbj::RenderGrid()
+void Tfmwdbsqbj::RenderGrid(bool fresh)
 {
+    // Only the points just set are written with the value format; a grid drawn again shows every
+    // value it holds padded to the format, never rounded.
+    std::optional<gridtexts::DrawnAsStored> asHeld;
+    if (!fresh)
+        asHeld.emplace();
     const QString u = unit();
     editor().record().setText(QStringLiteral("bd0"), bsq::ReadingFormat(u));
     QTableWidget *g = grid();

@@ -6,6 +6,7 @@
 //
 // The readings grid is transposed: one column per test point (columns 3 to 9, so at most
 // seven points), one row per quantity (rows 0 to 11, see the k-constants below).
+#include "derivation.h"
 #include "instrument_cells.h"
 #include "process_run.h"
 #include "run_series.h"
@@ -97,21 +98,40 @@ QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily);
 StepTable RunSteps(const QList<PointRow> &rows);
 
 // The readings of a finished run back into the rows: every step's reading, as a number
-// formatted with bd0, into the field it names of its point; a kept step's reading stays as the
-// record holds it. A reading taken with "读取" is
+// formatted with bd0 (and then with valueFormat, as the grid shows it, when one is given), into
+// the field it names of its point; a kept step's reading stays as the record holds it. A reading taken with "读取" is
 // already the absolute value of the measurement; a typed one keeps its sign. A blank reading stays blank (it
 // is no reading); one that is not a number refuses the whole run, naming the step, and the
 // rows stay as they were.
-Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows);
+Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows,
+                         const QString &valueFormat = QString());
 
 // --- errors -------------------------------------------------------------------------------------
 
 struct RangeFields {
     QString lc0, lc1, fbl, yxwc;
 };
+// The ranges as numbers, read and checked as "误差计算" reads them: every limit a number (refused
+// at its field, quoted), the input range running upwards, the output limits apart.
+struct Ranges {
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+};
+Outcome ReadRanges(const RangeFields &range, Ranges *ranges);
+// A point's theoretical output, the linear mapping of the input range onto the output range,
+// written with the value format.
+QString TheoreticalOutput(const Ranges &ranges, double point, const QString &format);
+// A point's results from its six readings and its theoretical output as written (the error is
+// worked from that text): mean (÷ 6), s/√6 with s the sample deviation (÷ 5), and the error
+// mean − L with its ℃ equivalent through k = (lc1 − lc0) / (yxwc − fbl).
+struct ReadingResults {
+    QString xavg, xpt, wc;
+};
+ReadingResults ResultsOf(const Ranges &ranges, const QString &theoretical, const double (&readings)[6],
+                         const QString &format);
 
 // "误差计算": for every point column (row 0 not blank) from left to right, the point's
-// electrical value (row 1, through referenceValue when there is one) and its theoretical output
+// electrical value (row 1, through referenceValue when there is one, else blank: an electrical
+// signal has none) and its theoretical output
 // L (row 2, the linear mapping of SetPoints) worked afresh from the point and the ranges as they
 // stand and shown in the value format from the exact values (a range, a graduation or a format
 // changed after the points were set gives the figures of the new ones); then from L as shown and
@@ -126,5 +146,19 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, const Ref
 // output and the six readings, named by the point as the computation names them (the grid
 // given: the names read its points).
 gridtexts::NumberCells ReadingNumberCells(const Grid &grid);
+
+// --- the record's derived figures ---------------------------------------------------------------
+
+// Every figure "检定点设定" and "误差计算" derive, from the record as it is to be stored (r_temp,
+// lc0, lc1, fbl, yxwc, scz8) and the graduation's reference values (referenceValue: none for an
+// electrical signal, whose points have no reference value; ok false: nothing is said of it):
+// for every point (a row whose bzz is a number) its reference value dlz and theoretical output
+// llz at the value format, and its mean, s/√n and error as ComputeErrors writes them. The
+// results are worked only while every point's six readings are numbers, as the computation
+// refuses otherwise: a blank reading leaves every result blank; a reading that is no number
+// leaves them unsaid (保存 refuses it at its cell). Ranges that do not read leave out the
+// theoretical outputs and results. The points' values are written by "误差计算" once any reading
+// is typed, by "检定点设定" before (the computation asks for every reading first).
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const ReferenceValue &referenceValue);
 
 } // namespace transmitter
