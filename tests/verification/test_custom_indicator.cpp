@@ -934,6 +934,14 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), 2 + 9);
         QCOMPARE(cellText(grid, 5, 0), QString("50.00"));
         QCOMPARE(grid->rowSpan(5, 0), 3);
+        // A value the record holds finer than the format (a stored record opened again: the
+        // Aswl of set point 10's third cycle) is shown after the run as held, never rounded.
+        editor.editor.memoryTable("r_temp1")->setValue(2, "qhz1", "10.123");
+        {
+            gridtexts::DrawnAsStored asLoaded;
+            editor.part->RenderGrid(Tfmcusckybbj::SetPoint);
+        }
+        QCOMPARE(cellText(grid, 4, 1), QString("10.123"));
 
         // Cycle 1: 10 上切换, 10 下切换, 50 ..., 90 ...; each starts 2 below or above its point.
         const QStringList typed{"10.6", "9.8", "50.4", "49.4", "90.2", "89.6"};
@@ -965,6 +973,7 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 2, 4), QString("9.80"));
         QCOMPARE(cellText(grid, 8, 4), QString("89.60"));
         QCOMPARE(cellText(grid, 3, 2), QString()); // cycle 2 not run
+        QCOMPARE(cellText(grid, 4, 1), QString("10.123"));
 
         // 10: (10.6 + 9.8) / 2 - 10 = 0.2, 0.8; 50: -0.1, 1.0; 90: -0.1, 0.6.
         QTest::mouseClick(editor.part->button(Tfmcusckybbj::SetPoint, 2), Qt::LeftButton);
@@ -1343,6 +1352,13 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos.value(2), QString("第2通道没有检定点，请重新设定检定点！"));
         QVERIFY(vftest::named(rig.sim, "OS").isEmpty());
 
+        // An offset the record holds finer than the format (a stored record opened again) is
+        // shown after the run as held, padded but never rounded.
+        editor->editor.memoryTable("r_temp")->setValue(2, "tz1", "0.125");
+        {
+            gridtexts::DrawnAsStored asLoaded;
+            editor->part->RenderGrid();
+        }
         const QStringList outputs{"0", "25", "50", "75", "100", "100", "75", "50", "25", "0",
                                   "0", "25", "50", "75", "100", "100", "75", "50", "25", "0"};
         const QStringList readings{"0", "25", "50.3", "75", "101.5", "100.2", "75", "49.0", "25", "0",
@@ -1359,6 +1375,7 @@ private Q_SLOTS:
         QCOMPARE(sent, wanted);
         QCOMPARE(cellText(grid, 4, 3), QString("50.30"));
         QCOMPARE(cellText(grid, 4, 4), QString("49.00"));
+        QCOMPARE(cellText(grid, 4, 7), QString("0.125"));
 
         // Row 50: deviations -0.3 and 1.0; row 100: -1.5 and -0.2.
         editor->set("ezhi", "0");

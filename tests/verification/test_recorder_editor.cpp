@@ -323,13 +323,16 @@ private Q_SLOTS:
         QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5 级"));
         QCOMPARE(rig.editor.verdictBox()->itemText(2), QString("合格"));
 
-        // The hysteresis column follows the device type; a reading typed into the grid stays.
+        // The hysteresis column follows the device type; a reading typed into the grid stays,
+        // padded to the format, never rounded.
         StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50"}));
         rig.part->RenderGrid(Tfmgygcbj::Reading);
         typeCell(rig.part->readingGrid(), 5, 3, "50.2");
+        typeCell(rig.part->readingGrid(), 6, 3, "50.123");
         QVERIFY(rig.part->readingGrid()->isColumnHidden(6));
         rig.set("jdff", "模拟指示");
         QCOMPARE(cellText(rig.part->readingGrid(), 5, 3), QString("50.20"));
+        QCOMPARE(cellText(rig.part->readingGrid(), 6, 3), QString("50.123"));
         QVERIFY(!rig.part->readingGrid()->isColumnHidden(6));
         QCOMPARE(cellText(rig.part->readingGrid(), 1, 1), QString("仪表示值/mV"));
     }

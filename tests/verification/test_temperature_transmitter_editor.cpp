@@ -206,7 +206,8 @@ private Q_SLOTS:
     }
 
     // A change of the output unit draws the grid again under the new unit; readings typed
-    // into it are kept, and a column without a point is not kept, as it is never saved.
+    // into it are kept as typed (padded to the format, never rounded: "8.013" at "0.00" stays,
+    // and 保存 stores it so), and a column without a point is not kept, as it is never saved.
     void unitChangeKeepsTypedReadings()
     {
         WdbsqRig rig(config, 0, 0);
@@ -215,14 +216,26 @@ private Q_SLOTS:
         QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
         QTableWidget *grid = rig.part->grid();
         typeCell(grid, 5, 4, "8.03");
+        typeCell(grid, 6, 4, "8.013");
+        typeCell(grid, 7, 4, "8.1");
         grid->setItem(5, 8, new QTableWidgetItem); // an empty cell beyond the five points
         typeCell(grid, 5, 8, "1.5");
         rig.set("xszbdl", "V");
         QCOMPARE(cellText(grid, 2, 0), QString("    理论输出值/V"));
         QCOMPARE(cellText(grid, 5, 4), QString("8.03"));
+        QCOMPARE(cellText(grid, 6, 4), QString("8.013"));
+        QCOMPARE(cellText(grid, 7, 4), QString("8.10"));
         QCOMPARE(cellText(grid, 5, 8), QString());
         QCOMPARE(rig.editor.record().text("bd0"), QString("0.000000"));
         QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz21"), QString("8.03"));
+        rig.set("xszbdl", "mA");
+        QCOMPARE(cellText(grid, 6, 4), QString("8.013"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(rig.editor.record().id() > 0, qPrintable(env->seam.infos.join('|')));
+        QSqlQuery stored(dm->ADOC);
+        QVERIFY(stored.exec(QStringLiteral("select xz22 from szwd_subbsq1 where fid=%1 order by id").arg(rig.editor.record().id())));
+        QVERIFY(stored.next() && stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("8.013"));
     }
 
     // A reading typed into the grid of a saved record, then the close box: the editor asks
