@@ -392,6 +392,22 @@ private Q_SLOTS:
         QVERIFY(grid->item(3, 3)->flags() & Qt::ItemIsEditable);
     }
 
+    // The theoretical outputs the points show are written from the exact mapping, as 误差计算
+    // writes them: over 0..107 ℃ the point 26.8 (a quarter, to one decimal) maps to
+    // 4 + 16 × 26.8 / 107 = 8.0074766 mA, 8.007 at 0.000 (the 0.0000 held first, 8.0075, would
+    // round to 8.008); 80.3 to 16.0074766, 16.007.
+    void theoreticalOutputsFromTheExactMapping()
+    {
+        WdbsqRig rig(config, 0, 0);
+        describe(rig, "107", "热电偶 K", "0.5");
+        rig.set("scz8", "0.000");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QCOMPARE(row(rig.part->grid(), 0), (QStringList{"0.000", "26.800", "53.500", "80.300", "107.000"}));
+        QCOMPARE(row(rig.part->grid(), 2), (QStringList{"4.000", "8.007", "12.000", "16.007", "20.000"}));
+        QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "llz"), QString("8.0075"));
+    }
+
     // What stops the points, each with its message; nothing is set.
     void pointRefusals_data()
     {

@@ -1,6 +1,7 @@
 #include "temperature_transmitter_editor.h"
 
 #include "dblink.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "publicfun.h"
@@ -396,12 +397,20 @@ void Tfmwdbsqbj::RenderGrid(bool fresh)
 
     const QString format = bsq::ValueFormat(text("scz8"));
     const MemoryTable &table = *editor().memoryTable(kWdbsqMemoryTable);
+    // Points just set show their theoretical outputs written from the exact mapping, as
+    // 误差计算 writes them (the held text, rounded to 0.0000 first, could round the other way).
+    bsq::Ranges ranges;
+    const bool mapped = fresh && bsq::ReadRanges({text("lc0"), text("lc1"), text("fbl"), text("yxwc")}, &ranges).ok;
     for (int i = 0; i < table.rowCount() && i < bsq::kMaxPoints; ++i) {
         const int c = bsq::kFirstPointColumn + i;
         for (int r = 0; r < bsq::kGridRows; ++r) {
             const QString stored = table.value(i, QLatin1String(kWdbsqRowFields[r]));
-            SetGridText(g, r, c, r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored),
-                        r == bsq::kPointRow);
+            QString shown = r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored);
+            double point = 0;
+            if (r == bsq::kTheoreticalRow && mapped && !IsBlank(stored)
+                && ParseDecimal(table.value(i, QStringLiteral("bzz")).trimmed(), &point))
+                shown = bsq::TheoreticalOutput(ranges, point, format);
+            SetGridText(g, r, c, shown, r == bsq::kPointRow);
         }
     }
     // Point cells stay read-only where no point is held yet, too.
