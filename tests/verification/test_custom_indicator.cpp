@@ -11,7 +11,7 @@
 #include "editor_steps.h"
 #include "point_dialogs.h"
 #include "process_window.h"
-#include "oracle_texts.h"
+#include "figure_texts.h"
 #include "record_store.h"
 #include "report_export.h"
 #include "test_registry.h"
@@ -197,28 +197,6 @@ void checkSaveRefused(const TestEnv &env, VerificationEditor &editor, QTableWidg
 QDateTime day(const char *text)
 {
     return QDateTime(QDate::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd")), QTime(9, 30));
-}
-
-// The figures of a derivation, each "table row column=value (button)" ("column=value (button)"
-// for a field), in the order given.
-QStringList figureTexts(const derivation::Figures &figures)
-{
-    QStringList out;
-    for (const derivation::Figure &f : figures)
-        out << (f.place.isField() ? f.place.column
-                                  : QStringLiteral("%1 %2 %3").arg(f.place.table).arg(f.place.row).arg(f.place.column))
-                   + QStringLiteral("=%1 (%2)").arg(f.value, f.button);
-    return out;
-}
-
-// A record's table as a save stores it: one row a line, "column=text" separated by ";".
-void setRows(derivation::StoredRecord *record, const QString &table, const QStringList &rows)
-{
-    for (int r = 0; r < rows.size(); ++r)
-        for (const QString &cell : rows.at(r).split(u';', Qt::SkipEmptyParts)) {
-            const int at = int(cell.indexOf(u'='));
-            record->setCell(table, r, cell.left(at), cell.mid(at + 1));
-        }
 }
 
 } // namespace
@@ -453,11 +431,11 @@ private Q_SLOTS:
         record.setField("jddj", jddj);
         record.setField("lc0", "0");
         record.setField("lc1", "1000");
-        setRows(&record, "r_temp", points);
-        setRows(&record, "r_temp1", setPoints);
+        vftest::SetStoredRows(&record, "r_temp", points);
+        vftest::SetStoredRows(&record, "r_temp1", setPoints);
         bool read = false;
         const double correction = e.toDouble(&read);
-        QCOMPARE(figureTexts(custom::DeriveFigures(record, read ? std::optional(linearCorrection(correction)) : std::nullopt)),
+        QCOMPARE(vftest::FigureTexts(custom::DeriveFigures(record, read ? std::optional(linearCorrection(correction)) : std::nullopt)),
                  figures);
     }
 
@@ -620,9 +598,9 @@ private Q_SLOTS:
         QFETCH(QStringList, figures);
         derivation::StoredRecord record;
         record.setField("bzbbh", adjusted);
-        setRows(&record, "r_temp", rows);
+        vftest::SetStoredRows(&record, "r_temp", rows);
         QStringList got;
-        for (const QString &text : figureTexts(customrecorder::DeriveFigures(record, linearCorrection(0))))
+        for (const QString &text : vftest::FigureTexts(customrecorder::DeriveFigures(record, linearCorrection(0))))
             got << text.mid(QStringLiteral("r_temp ").size());
         QCOMPARE(got, figures);
     }

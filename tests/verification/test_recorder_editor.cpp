@@ -7,7 +7,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "recorder_actions.h"
-#include "oracle_texts.h"
+#include "figure_texts.h"
 #include "recorder_editor.h"
 #include "recorder_grids.h"
 #include "report_export.h"

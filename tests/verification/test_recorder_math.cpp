@@ -3,6 +3,7 @@
 // not plain.
 #include "recorder_math.h"
 
+#include "figure_texts.h"
 #include "number_list.h"
 #include "test_registry.h"
 
@@ -78,34 +79,6 @@ QString AlarmResults(const Grid &grid)
     for (int r = 1; r < grid.size(); ++r)
         rows << grid[r].mid(3, 4).join(u' ');
     return rows.join(u';');
-}
-
-// A record as a save stores it: the fields given, and each table's rows, a line a row,
-// "column=text" separated by ";".
-derivation::StoredRecord StoredRecorder(const QHash<QString, QString> &fields,
-                                        const QHash<QString, QStringList> &tables)
-{
-    derivation::StoredRecord record;
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-        record.setField(it.key(), it.value());
-    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it)
-        for (int r = 0; r < it.value().size(); ++r)
-            for (const QString &cell : it.value().at(r).split(u';', Qt::SkipEmptyParts)) {
-                const int at = int(cell.indexOf(u'='));
-                record.setCell(it.key(), r, cell.left(at), cell.mid(at + 1));
-            }
-    return record;
-}
-
-// The figures, each "table row column=value (button)" ("column=value (button)" for a field).
-QStringList DerivedTexts(const derivation::Figures &figures)
-{
-    QStringList out;
-    for (const derivation::Figure &f : figures)
-        out << (f.place.isField() ? f.place.column
-                                  : QStringLiteral("%1 %2 %3").arg(f.place.table).arg(f.place.row).arg(f.place.column))
-                   + QStringLiteral("=%1 (%2)").arg(f.value, f.button);
-    return out;
 }
 
 } // namespace
@@ -640,11 +613,16 @@ private Q_SLOTS:
                 return table.value(int(t));
             };
         inputs.allowanceRows = {kTable[0]};
-        const derivation::StoredRecord record = StoredRecorder(
-            {{"fdh", graduation}, {"jdff", jdff}, {"fbl", fbl}, {"lc0", "0"}, {"lc1", "100"}, {"sfsj", "是"},
-             {"jddj", jdff == kDigital ? "0.5" : "1.0"}, {"zdyxwc", "±0.5"}},
-            {{"r_temp", indication}, {"r_temp3", recording}, {"r_temp1", alarm}});
-        QCOMPARE(DerivedTexts(DeriveFigures(record, inputs)), figures);
+        derivation::StoredRecord record;
+        for (const auto &[column, text] : {std::pair{"fdh", graduation}, std::pair{"jdff", jdff}, std::pair{"fbl", fbl},
+                                           std::pair{"lc0", QString("0")}, std::pair{"lc1", QString("100")},
+                                           std::pair{"sfsj", QString("是")}, std::pair{"zdyxwc", QString("±0.5")},
+                                           std::pair{"jddj", QString(jdff == kDigital ? "0.5" : "1.0")}})
+            record.setField(QString::fromUtf8(column), text);
+        vftest::SetStoredRows(&record, "r_temp", indication);
+        vftest::SetStoredRows(&record, "r_temp3", recording);
+        vftest::SetStoredRows(&record, "r_temp1", alarm);
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)), figures);
     }
 };
 

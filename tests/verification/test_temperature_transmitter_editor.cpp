@@ -22,7 +22,7 @@
 #include "vf_fixture.h"
 #include "vf_rig.h"
 #include "modal_step.h"
-#include "oracle_texts.h"
+#include "figure_texts.h"
 #include "temperature_transmitter_editor.h"
 #include "xlsx_template.h"
 
