@@ -894,6 +894,46 @@ private Q_SLOTS:
         QCOMPARE(rig.get("sjzdwc"), QString("0.00"));
     }
 
+    // The stroke row a point keeps is its place among the points (3 + 2 × place, or the row
+    // below), as the record drawn again lays them out: a pair whose point was cleared before the
+    // computation is no point, and the next one keeps rows 3 and 4. Point 50 read 51 upward
+    // in cycle Ⅰ, on the point elsewhere: error −1.00 on the upward stroke.
+    void strokeRowIsThePointsPlace()
+    {
+        TestEnv env;
+        Rig rig(CustomIndicatorConfig(), 0, 0);
+        rig.set("lc0", "0");
+        rig.set("lc1", "100");
+        rig.set("fdh", "热电偶 K");
+        rig.set("bcfs", "0° 恒温");
+        rig.set("ezhi", "0");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) {
+            static_cast<Tfmjlcbj *>(dialog)->ejdd->setValue(3);
+            dialog->ComputePoints();
+        });
+        QTest::mouseClick(rig.part->button(Tfmcusckybbj::Nominal, 0), Qt::LeftButton);
+        QTableWidget *grid = rig.part->grid(Tfmcusckybbj::Nominal);
+        QCOMPARE(cellText(grid, 5, 1), QString("50.00"));
+        typeCell(grid, 3, 1, "");
+        for (int u : {5, 7})
+            for (int r : {u, u + 1})
+                for (int c : {5, 6})
+                    typeCell(grid, r, c, cellText(grid, u, 2));
+        typeCell(grid, 5, 5, "51");
+        QTest::mouseClick(rig.part->button(Tfmcusckybbj::Nominal, 2), Qt::LeftButton);
+        QCOMPARE(cellText(grid, 5, custom::kErrorColumn), QString("-1.00"));
+        QCOMPARE(custom::StrokeRowOf(grid, 5), 3);
+        QCOMPARE(custom::StrokeRowOf(grid, 7), 6);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(rig.editor.record().id() > 0, qPrintable(env.seam.infos.join('|')));
+        QSqlQuery stored(dm->ADOC);
+        QVERIFY(stored.exec(QStringLiteral("select ismaxcol from szwd_sub1 where fid=%1 order by id").arg(rig.editor.record().id())));
+        QStringList rows;
+        while (stored.next())
+            rows << stored.value(0).toString();
+        QCOMPARE(rows, (QStringList{"3", "6"}));
+    }
+
     // The on-off page as the operator works it: set points, a search run of one cycle in which
     // the switching value is typed and recorded at each step, and the computation.
     void onOffRun()
