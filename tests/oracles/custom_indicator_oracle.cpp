@@ -15,8 +15,8 @@
 // larger of readings 1 and 3 (1 on ties), the downward's of 2 and 4 (2 on ties), and ismaxcol is
 // the point's upper grid row 3 + 2·(its place) when the upward one is strictly larger, else the
 // row below. sjzdwc is the E of largest size over the points (the earliest on ties). These stand
-// only while every point's four readings are there: else blank. e blank or no number, or a
-// reading beyond the table, leaves them unsaid.
+// only while every point's four readings are there and the table can correct each of them: else
+// blank. e blank or no number leaves them unsaid.
 //
 // A set point (szwd_sub2, three rows, one a cycle; set point sdd): with C the class (jddj) and R
 // = lc1 − lc0, the allowances scz0 "±" + C·0.01·R and scz2 C·0.01·R; each cycle run (循环次数
@@ -25,7 +25,8 @@
 // run, counting as S); the set point's error (wc) is the cycle error of largest size and its
 // differential (yxwc) the largest (the earliest on ties), in its three rows; scz1 and scz3 the
 // largest of them over the set points (from 0, by strictly larger size). Blank while a switching
-// value of a cycle run is blank; a class or range that does not read leaves them unsaid.
+// value of a cycle run is blank or the range does not run upwards; a class or range that is no
+// number leaves them unsaid.
 #include "graduation_tables.h"
 #include "instrument_oracle.h"
 #include "oracle.h"
@@ -119,8 +120,10 @@ void Points(const Stored &record, Figures *out)
                 r = *v;
             }
             const std::optional<double> c = Corrected(graduation, *e, r);
-            if (!c)
-                return;
+            if (!c) {
+                blank = true;
+                continue;
+            }
             corrected[k] = *c;
             errors[k] = Decimal(p.s - *c);
         }
@@ -160,7 +163,7 @@ void SetPoints(const Stored &record, Figures *out)
     const std::optional<double> c = Number(record.field(QStringLiteral("jddj")));
     const std::optional<double> lc0 = Number(record.field(QStringLiteral("lc0")));
     const std::optional<double> lc1 = Number(record.field(QStringLiteral("lc1")));
-    if (!c || !lc0 || !lc1 || !(*lc1 > *lc0))
+    if (!c || !lc0 || !lc1)
         return;
     bool ok = false;
     const int typedCycles = record.field(QStringLiteral("bzbbh")).trimmed().toInt(&ok);
@@ -205,6 +208,7 @@ void SetPoints(const Stored &record, Figures *out)
         if (differential > largestDifferential)
             largestDifferential = differential;
     }
+    blank = blank || !(*lc1 > *lc0);
     for (int k = 0; k < rows / 3; ++k)
         for (int j = 0; j < 3; ++j)
             *out << Expected{kSetPoints, 3 * k + j, QStringLiteral("wc"), blank ? QString() : errors.at(k)}

@@ -11,7 +11,8 @@
 // the upward one; ismaxcol is the upward column when the upward size exceeds the downward one,
 // else the downward column; tzz "不符合No Pass" when |error| > a, else "符合Pass". These stand only
 // while every row's two readings are there: else the error and verdict are blank and ismaxcol
-// "0". e blank or no number, or a reading beyond the table, leaves them unsaid.
+// "0", as they are while a reading lies beyond the graduation's table. e blank or no number
+// leaves them unsaid.
 #include "graduation_tables.h"
 #include "instrument_oracle.h"
 #include "oracle.h"
@@ -82,8 +83,10 @@ Figures CustomRecorderFigures(const Stored &record)
             if (*e != 0) {
                 const std::optional<double> x = tables::ValueAt(graduation, reading);
                 const std::optional<double> t = x ? tables::TemperatureAt(graduation, *x + *e) : std::nullopt;
-                if (!t)
-                    return out;
+                if (!t) {
+                    blank = true;
+                    continue;
+                }
                 corrected = *t;
             }
             deviation[k] = Decimal(r.p - corrected);

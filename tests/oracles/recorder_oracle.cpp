@@ -6,7 +6,8 @@
 // and the class jddj, zs and jl in percent of the span lc1 − lc0): indication allowance ±zs·span/100,
 // recording allowance ±jl·span/100; a first verification (sfsj "是") allows the hysteresis
 // zs·span/200 (indication) and zs·span/100 (recording), a later one zs·span·0.008 and jl·span·0.008;
-// values in general form. Without the table's row they are typed by hand and nothing is said.
+// values in general form. Without the table's row they are typed by hand and nothing is said;
+// with it, a range not running upwards gives none (blank).
 //
 // Each point p of a part (szwd_subgygc1 indication, szwd_subgygc3 recording): its nominal
 // electrical value from the graduation's table (three decimals on the indication part, general
@@ -16,8 +17,9 @@
 // and the hysteresis |(x11 − x12) + (x21 − x22) + (x31 − x32)|/3, in the value format. Each part's
 // largest basic error (by size, the earlier winning a tie) and largest hysteresis, read from the
 // written figures, from 0, in general form: sjzdwc and sz7 (indication), xszbdl and sz6
-// (recording). These stand only while every point of both parts has its six readings: else they
-// are blank.
+// (recording). These stand only while every point of both parts has its six readings and its
+// nominal value (a point beyond the graduation's table, or a graduation without one, has none,
+// and its value is blank): else they are blank.
 //
 // Each set point s with its upper and lower switching values u, l (szwd_sub2): the actual
 // set-point error (u + l)/2 − s and switching difference |u − l| in the value format; the
@@ -48,7 +50,7 @@ void Allowances(const Stored &record, Figures *out)
     const QString sfsj = record.field(QStringLiteral("sfsj")).trimmed();
     const QString jddj = record.field(QStringLiteral("jddj")).trimmed();
     const QString jdff = record.field(QStringLiteral("jdff")).trimmed();
-    if (!lc0 || !lc1 || !(*lc1 > *lc0) || sfsj.isEmpty() || !Number(jddj) || jdff.isEmpty())
+    if (!lc0 || !lc1 || sfsj.isEmpty() || !Number(jddj) || jdff.isEmpty())
         return;
     QSqlQuery q(dm->ADOC);
     q.prepare(QStringLiteral("select zs, jl from gygcwc where lx = ? and jddj = ? order by id"));
@@ -61,6 +63,11 @@ void Allowances(const Stored &record, Figures *out)
             continue;
         const double zs = q.value(0).toDouble(), jl = q.value(1).toDouble();
         const double span = *lc1 - *lc0;
+        if (!(span > 0)) {
+            for (const char *column : {"zdyxwc", "bd0", "lmd", "bd1"})
+                *out << Expected{QString(), -1, QString::fromLatin1(column), QString()};
+            return;
+        }
         const bool first = sfsj == QStringLiteral("是");
         *out << Expected{QString(), -1, QStringLiteral("zdyxwc"), QStringLiteral("±") + General(zs * span / 100)}
              << Expected{QString(), -1, QStringLiteral("bd0"), QStringLiteral("±") + General(jl * span / 100)}
@@ -123,19 +130,14 @@ void Parts(const Stored &record, Figures *out)
     bool allFound = true;
     for (int k = 0; k < 2; ++k)
         for (const Point &p : parts[k].points) {
-            if (!graduation.sensor) {
-                *out << Expected{tableNames[k], p.row, QStringLiteral("dlz"), QString()};
-                continue;
-            }
-            const std::optional<double> v = tables::ValueAt(graduation, p.p);
-            allFound = allFound && v;
-            if (v)
-                *out << Expected{tableNames[k], p.row, QStringLiteral("dlz"),
-                                 k == 0 ? AtFormat(*v, QStringLiteral("0.000")) : instruments::General(*v)};
+            const std::optional<double> v = graduation.sensor ? tables::ValueAt(graduation, p.p) : std::nullopt;
+            allFound = allFound && (v || !graduation.sensor);
+            *out << Expected{tableNames[k], p.row, QStringLiteral("dlz"),
+                             !v ? QString() : k == 0 ? AtFormat(*v, QStringLiteral("0.000")) : instruments::General(*v)};
         }
-    if (!allFound || parts[0].unreadable || parts[1].unreadable || (parts[0].points.isEmpty() && parts[1].points.isEmpty()))
+    if (parts[0].unreadable || parts[1].unreadable || (parts[0].points.isEmpty() && parts[1].points.isEmpty()))
         return;
-    const bool complete = !parts[0].blank && !parts[1].blank;
+    const bool complete = !parts[0].blank && !parts[1].blank && allFound;
     const char *const summaries[2][2] = {{"sjzdwc", "sz7"}, {"xszbdl", "sz6"}};
     for (int k = 0; k < 2; ++k) {
         double largestError = 0, largestHysteresis = 0;

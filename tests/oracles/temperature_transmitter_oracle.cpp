@@ -9,9 +9,10 @@
 //   e = x̄ − L with L as written, also in ℃ as e·k with k = (lc1 − lc0)/(yxwc − fbl) (two
 //   decimals): "e\r(e·k℃)", and s/√6 with s = √(Σ(x − x̄)²/5).
 // The results stand only while every point's six readings are there (a reading not taken is no
-// reading of 0, and the computation asks for it first): else they are blank. Ranges that are not
-// numbers, an input range not running upwards or equal output limits leave the figures unsaid, as
-// does a point beyond the graduation's table.
+// reading of 0, and the computation asks for it first) and every point has its reference value:
+// else they are blank. A point beyond the graduation's table, or a graduation without one, has
+// no reference value. An input range not running upwards or equal output limits give no
+// theoretical output and no result; limits that are not numbers leave them unsaid.
 #include "graduation_tables.h"
 #include "instrument_oracle.h"
 #include "oracle.h"
@@ -57,30 +58,27 @@ Figures TransmitterFigures(const Stored &record)
 
     bool allFound = true;
     for (const Point &p : points) {
-        if (!graduation.sensor) {
-            out << Expected{kTable, p.row, QStringLiteral("dlz"), QString()};
-            continue;
-        }
-        const std::optional<double> v = tables::ValueAt(graduation, p.t);
-        if (v)
-            out << Expected{kTable, p.row, QStringLiteral("dlz"), AtFormat(*v, format)};
-        allFound = allFound && v;
+        const std::optional<double> v = graduation.sensor ? tables::ValueAt(graduation, p.t) : std::nullopt;
+        out << Expected{kTable, p.row, QStringLiteral("dlz"), v ? AtFormat(*v, format) : QString()};
+        allFound = allFound && (v || !graduation.sensor);
     }
 
     const std::optional<double> lc0 = Number(record.field(QStringLiteral("lc0")));
     const std::optional<double> lc1 = Number(record.field(QStringLiteral("lc1")));
     const std::optional<double> low = Number(record.field(QStringLiteral("fbl")));
     const std::optional<double> high = Number(record.field(QStringLiteral("yxwc")));
-    if (!lc0 || !lc1 || !low || !high || !(*lc1 > *lc0) || Same10(*low, *high) || !allFound)
+    if (!lc0 || !lc1 || !low || !high)
         return out;
-    const double k = (*lc1 - *lc0) / (*high - *low);
+    const bool mapped = *lc1 > *lc0 && !Same10(*low, *high);
+    const double k = mapped ? (*lc1 - *lc0) / (*high - *low) : 0;
     for (const Point &p : points) {
-        const QString theoretical = AtFormat(*low + (p.t - *lc0) * (*high - *low) / (*lc1 - *lc0), format);
+        const QString theoretical =
+            mapped ? AtFormat(*low + (p.t - *lc0) * (*high - *low) / (*lc1 - *lc0), format) : QString();
         out << Expected{kTable, p.row, QStringLiteral("llz"), theoretical};
         if (unreadable)
             continue;
         QString mean, deviation, error;
-        if (!blank) {
+        if (!blank && mapped && allFound) {
             double sum = 0;
             for (double x : p.x)
                 sum += x;

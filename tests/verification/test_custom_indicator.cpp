@@ -416,6 +416,17 @@ private Q_SLOTS:
                            "r_temp1 1 yxwc= (误差计算)", "r_temp1 2 wc= (误差计算)", "r_temp1 2 yxwc= (误差计算)",
                            "scz0= (误差计算)", "scz1= (误差计算)", "scz2= (误差计算)", "scz3= (误差计算)"};
         QTest::newRow("set point, class blank") << "调整前" << "" << QStringList{} << "" << cycle << QStringList{};
+        // A range that does not run upwards: the computation refuses, no figure stands.
+        QTest::newRow("set point, range downwards")
+            << "调整前" << "" << QStringList{} << "0.5" << cycle
+            << QStringList{"r_temp1 0 wc= (误差计算)", "r_temp1 0 yxwc= (误差计算)", "r_temp1 1 wc= (误差计算)",
+                           "r_temp1 1 yxwc= (误差计算)", "r_temp1 2 wc= (误差计算)", "r_temp1 2 yxwc= (误差计算)",
+                           "scz0= (误差计算)", "scz1= (误差计算)", "scz2= (误差计算)", "scz3= (误差计算)"};
+        // A reading the graduation's table cannot correct: no result stands.
+        QTest::newRow("correction beyond the table")
+            << "调整前" << "fails" << QStringList{"jdd=300;bzz=300;" + readings} << "" << QStringList{}
+            << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 0 wc= (误差计算)", "r_temp 0 tzz= (误差计算)",
+                           "r_temp 0 maxz= (误差计算)", "r_temp 0 ismaxcol= (误差计算)", "sjzdwc= (误差计算)"};
     }
     void derivedFigures()
     {
@@ -430,12 +441,17 @@ private Q_SLOTS:
         record.setField("bzbbh", "1");
         record.setField("jddj", jddj);
         record.setField("lc0", "0");
-        record.setField("lc1", "1000");
+        record.setField("lc1", QString(QTest::currentDataTag()).contains("downwards") ? "-1000" : "1000");
         vftest::SetStoredRows(&record, "r_temp", points);
         vftest::SetStoredRows(&record, "r_temp1", setPoints);
         bool read = false;
         const double correction = e.toDouble(&read);
-        QCOMPARE(vftest::FigureTexts(custom::DeriveFigures(record, read ? std::optional(linearCorrection(correction)) : std::nullopt)),
+        using L = indicator::Correction::Lookup;
+        const indicator::Correction failing(
+            1, QStringLiteral("K"), [](double, double *) { return L::Outside; }, [](double, double *) { return L::Outside; });
+        QCOMPARE(vftest::FigureTexts(custom::DeriveFigures(
+                     record, e == "fails" ? std::optional(failing)
+                                          : read ? std::optional(linearCorrection(correction)) : std::nullopt)),
                  figures);
     }
 

@@ -587,6 +587,16 @@ private Q_SLOTS:
             << "热电偶 E" << "模拟指示" << "100" << QStringList{} << QStringList{} << QStringList{"sdd=50;qhz1=50.4;qhz2=49.6"}
             << QStringList{"r_temp1 0 wc=±1 (误差计算)", "r_temp1 0 sjmaxz1=0.00 (误差计算)", "r_temp1 0 yxwc=0.75 (误差计算)",
                            "r_temp1 0 sjmaxz2=0.80 (误差计算)"};
+        // 100 ℃ lies beyond the (short) table given here: no nominal value there, and the
+        // computation stops, so no result stands.
+        QTest::newRow("beyond the table")
+            << "热电偶 E" << "模拟指示" << "100"
+            << QStringList{"bzz=50;xz11=—;xz21=—;xz31=—;xz12=50;xz22=50;xz32=50",
+                           "bzz=100;xz11=100;xz21=100;xz31=100;xz12=—;xz22=—;xz32=—"}
+            << QStringList{} << QStringList{}
+            << QStringList{"r_temp 0 dlz=3.048 (误差计算)", "r_temp 1 dlz= (误差计算)", "r_temp 0 wc= (误差计算)",
+                           "r_temp 0 hcwc= (误差计算)", "r_temp 1 wc= (误差计算)", "r_temp 1 hcwc= (误差计算)",
+                           "sjzdwc= (误差计算)", "sz7= (误差计算)", "xszbdl= (误差计算)", "sz6= (误差计算)"};
         // An electrical signal has no nominal values; points just set (nothing typed) are set
         // again.
         QTest::newRow("electrical signal") << "mA+24V" << "数字指示" << "" << QStringList{"bzz=4;xz11=—;xz21=—;xz31=—"}
@@ -595,6 +605,22 @@ private Q_SLOTS:
                                                           "r_temp 0 hcwc= (误差计算)", "sjzdwc= (误差计算)", "sz7= (误差计算)",
                                                           "xszbdl= (误差计算)", "sz6= (误差计算)"};
     }
+    // A range that does not run upwards gives no allowance from the table row.
+    void allowancesOfARangeDownwards()
+    {
+        derivation::StoredRecord record;
+        for (const auto &[column, text] : {std::pair{"lc0", "100"}, std::pair{"lc1", "0"}, std::pair{"sfsj", "是"},
+                                           std::pair{"jddj", "0.5"}, std::pair{"jdff", "数字指示"}})
+            record.setField(QString::fromUtf8(column), QString::fromUtf8(text));
+        DerivationInputs inputs;
+        inputs.allowanceRows = kTable;
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)),
+                 (QStringList{"zdyxwc= (计算)", "bd0= (计算)", "lmd= (计算)", "bd1= (计算)"}));
+        // Without the table's row they are typed by hand: nothing is said.
+        record.setField("jddj", "0.7");
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)), QStringList());
+    }
+
     void derivedFigures()
     {
         QFETCH(QString, graduation);

@@ -194,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("1-5 V") << "V" << "1" << "5" << "0 25 100" << "1.000000 2.000000 5.000000";
         // Both output limits 0: the points get no theoretical output.
         QTest::newRow("no output range") << "mA" << "0" << "0" << "0 50" << " ";
+        // Equal output limits map every point onto one value: no theoretical output either.
+        QTest::newRow("equal output limits") << "mA" << "4" << "4.0" << "0 50" << " ";
     }
     void theoreticalOutputs()
     {
@@ -467,9 +469,22 @@ private Q_SLOTS:
             << "" << "100" << "20" << "0.00" << QStringList{"50||||||"}
             << QStringList{"0 dlz= (检定点设定)", "0 llz=12.00 (检定点设定)", "0 xavg= (误差计算)",
                            "0 xpt= (误差计算)", "0 wc= (误差计算)"};
-        // A point beyond the graduation's table stops both buttons: nothing is said.
-        QTest::newRow("beyond the table") << "beyond" << "100" << "20" << "0.00" << QStringList{"50||||||"}
-                                          << QStringList{};
+        // A point beyond the graduation's table has no reference value and stops the computation:
+        // none stands beside it, nor any result.
+        QTest::newRow("beyond the table")
+            << "beyond" << "100" << "20" << "0.00" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz= (误差计算)", "0 llz=12.00 (误差计算)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
+        // Limits the computation refuses (the input range running downwards, equal output
+        // limits) give no theoretical output and no result.
+        QTest::newRow("input range downwards")
+            << "K" << "-100" << "20" << "0.00" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz=2.02 (误差计算)", "0 llz= (误差计算)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
+        QTest::newRow("equal output limits")
+            << "K" << "100" << "4" << "0.00" << QStringList{"50||||||"}
+            << QStringList{"0 dlz=2.02 (检定点设定)", "0 llz= (检定点设定)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
     }
     void derivedFigures()
     {

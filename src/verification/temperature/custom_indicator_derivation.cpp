@@ -86,20 +86,21 @@ void DeriveNominal(const derivation::StoredRecord &record, const std::optional<C
     }
     if (needed.unreadable || !correction)
         return;
+    // A reading the graduation's table cannot correct stops the computation like a blank one:
+    // no result stands then.
     NominalComputation result;
-    if (!needed.blank) {
-        const QString title = adjusted ? QStringLiteral("调整后") : QStringLiteral("调整前");
-        if (!ComputeNominal(cells, *correction, format, title, &result).ok)
-            return; // a reading beyond the graduation's table: the button says so
-    }
+    const QString title = adjusted ? QStringLiteral("调整后") : QStringLiteral("调整前");
+    const bool worked = !needed.blank && ComputeNominal(cells, *correction, format, title, &result).ok;
+    if (!worked)
+        result = NominalComputation{};
     for (int i = 0; i < cells.size(); ++i) {
-        const NominalPointResult p = needed.blank ? NominalPointResult{} : result.points.at(i);
+        const NominalPointResult p = worked ? result.points.at(i) : NominalPointResult{};
         // The stroke row is the grid's: 3 + 2 × the point's place, or the row below it.
         const int upper = kNominalTitleRows + 2 * i;
         figure(rows.at(i), "wc", p.error, kCompute);
         figure(rows.at(i), "tzz", p.verdict, kCompute);
         figure(rows.at(i), "maxz", p.maximum, kCompute);
-        figure(rows.at(i), "ismaxcol", needed.blank ? QString() : QString::number(p.upperStroke ? upper : upper + 1),
+        figure(rows.at(i), "ismaxcol", worked ? QString::number(p.upperStroke ? upper : upper + 1) : QString(),
                kCompute);
     }
     *figures << derivation::Figure{{QString(), -1, QStringLiteral("sjzdwc")}, result.maxError, kCompute, page};
@@ -135,14 +136,19 @@ void DeriveSetPoints(const derivation::StoredRecord &record, const QString &form
     const QString jddj = record.field(QStringLiteral("jddj"));
     const QString lc0 = record.field(QStringLiteral("lc0"));
     const QString lc1 = record.field(QStringLiteral("lc1"));
-    SetPointComputation result;
-    // The class and the range read first: without them nothing is said.
-    if (!ComputeSetPoints({}, cycles, jddj, lc0, lc1, format, &result).ok || needed.unreadable)
+    // The class and the range read first: not given as numbers, nothing is said; a range the
+    // computation refuses (not running upwards) leaves no figure, as a blank switching value does.
+    double number = 0;
+    for (const QString &text : {jddj, lc0, lc1})
+        if (!ParseDecimal(text.trimmed(), &number))
+            return;
+    if (needed.unreadable)
         return;
-    if (needed.blank)
+    SetPointComputation result;
+    if (!ComputeSetPoints({}, cycles, jddj, lc0, lc1, format, &result).ok || needed.blank)
         result = SetPointComputation{};
     else if (!ComputeSetPoints(cells, cycles, jddj, lc0, lc1, format, &result).ok)
-        return;
+        return; // a set point typed as no number: refused at its cell
     const auto field = [&](const char *column, const QString &value) {
         *figures << derivation::Figure{{QString(), -1, QString::fromLatin1(column)}, value, kCompute, page};
     };
@@ -165,8 +171,13 @@ std::optional<Correction> QuietCorrection(const QString &fdh, const QString &ezh
     if (!ParseDecimal(ezhi.trimmed(), &e))
         return std::nullopt;
     const indicator::Sensor sensor = indicator::SensorOf(fdh);
-    if (e != 0 && ReferenceTableName(sensor.code, sensor.thermocouple).isEmpty())
-        return std::nullopt;
+    // A graduation without a table corrects no reading: the button tells why when pressed.
+    if (e != 0 && ReferenceTableName(sensor.code, sensor.thermocouple).isEmpty()) {
+        using Lookup = Correction::Lookup;
+        return Correction(
+            e, sensor.code, [](double, double *) { return Lookup::Failed; },
+            [](double, double *) { return Lookup::Failed; });
+    }
     return Correction(sensor, e);
 }
 

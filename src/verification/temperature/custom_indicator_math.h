@@ -132,8 +132,8 @@ QList<RunStep> SetPointRunSteps(const QStringList &setPoints, int cycles, const 
 // --- the record's derived figures -------------------------------------------------------------
 
 // The correction of the readings as a save works it, without a word to the operator: none when
-// e (ezhi) is blank or no number, or when e is not 0 and the graduation has no table (the
-// button says why when pressed).
+// e (ezhi) is blank or no number; one that corrects no reading when e is not 0 and the
+// graduation has no table (the button says why when pressed).
 std::optional<Correction> QuietCorrection(const QString &fdh, const QString &ezhi);
 
 // Every figure "检定点设定" and "误差计算" of both pages derive, from the record as it is to be
@@ -141,13 +141,13 @@ std::optional<Correction> QuietCorrection(const QString &fdh, const QString &ezh
 // - "标称电量值法" (r_temp): each point's required accuracy dlz ("±" + A of its standard value;
 //   by "误差计算" once a reading is typed, by "检定点设定" before) and, while every point has the
 //   four readings 是否调整 names, its error wc, verdict tzz, maximum maxz and stroke row
-//   ismaxcol (3 + 2 × its place, or one more), with the largest error sjzdwc; a blank reading
-//   leaves all of them blank (the computation refuses then); without a correction nothing is
-//   said of them;
+//   ismaxcol (3 + 2 × its place, or one more), with the largest error sjzdwc; a blank reading,
+//   or one the graduation's table cannot correct, leaves all of them blank (the computation
+//   refuses then); without a correction (e not given as a number) nothing is said of them;
 // - "位式控制" (r_temp1, three rows a set point): each set point's error wc and differential yxwc
 //   (in its three rows) and the allowances and largest values scz0 to scz3, worked while the
-//   switching values of the cycles run are there, blank while one is blank; a class or range
-//   that does not read leaves them unsaid.
+//   switching values of the cycles run are there and the range runs upwards, blank otherwise; a
+//   class or range not given as numbers leaves them unsaid.
 // Pages without points say nothing.
 derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const std::optional<Correction> &correction);
 

@@ -60,15 +60,15 @@ derivation::Figures DeriveFigures(const derivation::StoredRecord &record,
     }
     if (!correction)
         return figures;
+    // A reading the graduation's table cannot correct stops the computation like a blank one.
     QList<RowResult> results;
-    if (!blank && !ComputeRows(cells, *correction, format, &results).ok)
-        return figures; // a reading beyond the graduation's table: the button says so
+    const bool worked = !blank && ComputeRows(cells, *correction, format, &results).ok;
     for (int i = 0; i < cells.size(); ++i) {
-        const RowResult result = blank ? RowResult{} : results.at(i);
+        const RowResult result = worked ? results.at(i) : RowResult{};
         figure(rows.at(i), "wc", result.error, compute);
         figure(rows.at(i), "tzz", result.verdict, compute);
         figure(rows.at(i), "ismaxcol",
-               blank ? QStringLiteral("0") : QString::number(result.upColumn ? upColumn : upColumn + 1), compute);
+               worked ? QString::number(result.upColumn ? upColumn : upColumn + 1) : QStringLiteral("0"), compute);
     }
     return figures;
 }

@@ -62,8 +62,9 @@ gridtexts::NumberCells RowNumberCells(const gridtexts::Grid &grid, int titleRows
 // each row's required accuracy dlz ("±" + A of its point; by "误差计算" once a reading is typed,
 // by "检定点设定" before) and, while every row has the two readings 是否调整 names, its error
 // wc, verdict tzz and the column of the reading that gave it, ismaxcol (3 or 4 调整前, 5 or 6
-// 调整后); a blank reading leaves every error and verdict blank and ismaxcol "0" (the
-// computation refuses then); without a correction nothing is said of them.
+// 调整后); a blank reading, or one the graduation's table cannot correct, leaves every error and
+// verdict blank and ismaxcol "0" (the computation refuses then); without a correction (e not
+// given as a number) nothing is said of them.
 derivation::Figures DeriveFigures(const derivation::StoredRecord &record,
                                   const std::optional<indicator::Correction> &correction);
 

@@ -77,7 +77,19 @@ derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const 
     const AllowanceFields allowanceFields{record.field(QStringLiteral("lc0")), record.field(QStringLiteral("lc1")),
                                           record.field(QStringLiteral("sfsj")), record.field(QStringLiteral("jddj")),
                                           record.field(QStringLiteral("jdff"))};
-    if (ComputeRecorderAllowances(allowanceFields, inputs.allowanceRows, &allowances).ok) {
+    // Without the table's row for the type and class the allowances are typed by hand: nothing
+    // is said of them. With it, a range the computation refuses (not running upwards) leaves
+    // none.
+    bool tabled = false;
+    for (const AllowanceRow &row : inputs.allowanceRows)
+        tabled = tabled || (row.lx == allowanceFields.jdff.trimmed() && row.jddj == allowanceFields.jddj.trimmed());
+    double number = 0;
+    bool given = tabled && !IsBlank(allowanceFields.sfsj);
+    for (const QString &text : {allowanceFields.lc0, allowanceFields.lc1, allowanceFields.jddj})
+        given = given && ParseDecimal(text.trimmed(), &number);
+    if (given) {
+        if (!ComputeRecorderAllowances(allowanceFields, inputs.allowanceRows, &allowances).ok)
+            allowances = Allowances{};
         const QString button = QStringLiteral("计算");
         const QString page = QStringLiteral("结论及其它信息");
         fieldFigure("zdyxwc", allowances.zdyxwc, button, page);
@@ -93,24 +105,23 @@ derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const 
     // Before any reading is typed the points are set again; after, 误差计算 works their values
     // afresh and keeps the readings.
     const QString pointsButton = held[0].typed || held[1].typed ? kCompute : QStringLiteral("检定点设定");
+    // A point beyond the graduation's table, or a graduation without one, has no nominal value
+    // and stops the computation.
     bool lookedUp = true;
     for (int k = 0; k < 2; ++k)
         for (const derived::HeldPoint &p : held[k].points) {
-            const derivation::Place place{tables[k], p.row, QStringLiteral("dlz")};
-            if (!inputs.referenceValue) {
-                figures << derivation::Figure{place, QString(), pointsButton, kReadingPage};
-                continue;
-            }
             bool ok = true;
-            const double value = inputs.referenceValue(p.p, &ok);
+            const double value = inputs.referenceValue ? inputs.referenceValue(p.p, &ok) : 0;
             lookedUp = lookedUp && ok;
-            if (ok)
-                figures << derivation::Figure{place, ElectricalValueText(parts[k], value), pointsButton, kReadingPage};
+            figures << derivation::Figure{{tables[k], p.row, QStringLiteral("dlz")},
+                                          inputs.referenceValue && ok ? ElectricalValueText(parts[k], value) : QString(),
+                                          pointsButton, kReadingPage};
         }
     const bool anyPoint = !held[0].points.isEmpty() || !held[1].points.isEmpty();
-    if (lookedUp && anyPoint && !held[0].unreadable && !held[1].unreadable) {
-        // The computation refuses while a reading is blank: then no result stands anywhere.
-        const bool complete = !held[0].blank && !held[1].blank;
+    if (anyPoint && !held[0].unreadable && !held[1].unreadable) {
+        // The computation refuses while a reading is blank or a nominal value is not found: then
+        // no result stands anywhere.
+        const bool complete = !held[0].blank && !held[1].blank && lookedUp;
         const char *const summaries[2][2] = {{"sjzdwc", "sz7"}, {"xszbdl", "sz6"}};
         for (int k = 0; k < 2; ++k) {
             PartLargest largest;

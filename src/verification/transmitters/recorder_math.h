@@ -231,16 +231,17 @@ struct DerivationInputs {
 };
 // Every figure "检定点设定", "误差计算" and "计算" derive, from the record as it is to be stored:
 // - the allowances zdyxwc, bd0, lmd, bd1 ("计算") when the table has the record's row (else they
-//   are typed by hand, and nothing is said);
+//   are typed by hand, and nothing is said), blank while the range does not run upwards;
 // - on both parts (r_temp, r_temp3), each point's electrical value dlz (blank for an electrical
-//   signal), written by "误差计算" once any reading is typed, by "检定点设定" before; each point's
-//   basic error and hysteresis (wc, hcwc) and the part results sjzdwc, sz7, xszbdl, sz6, worked
-//   only while every point of both parts has its six readings (numbers or "—"), as the
-//   computation refuses otherwise: a blank reading leaves every one of them blank;
+//   signal, a graduation without a table or a point beyond it), written by "误差计算" once any
+//   reading is typed, by "检定点设定" before; each point's basic error and hysteresis (wc, hcwc)
+//   and the part results sjzdwc, sz7, xszbdl, sz6, worked only while every point of both parts
+//   has its six readings (numbers or "—") and its electrical value, as the computation refuses
+//   otherwise: then every one of them is blank;
 // - on the alarm page (r_temp1), each set point's allowances and actual values (wc, sjmaxz1,
 //   yxwc, sjmaxz2) once the allowance fields read, blank while a switching value is blank.
-// A figure whose inputs do not read (a point, reading or range that is no number, a lookup that
-// fails) is left out.
+// A figure whose inputs are not given or not numbers (a point, reading or range typed as no
+// number, a blank range) is left out.
 derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const DerivationInputs &inputs);
 
 } // namespace recorder

@@ -128,7 +128,8 @@ Outcome SetPoints(const PointFields &fields, const QList<double> &points, const 
     double *values[4] = {&lc0, &lc1, &low, &high};
     if (Outcome o = ReadRangeNumbers({fields.lc0, fields.lc1, fields.fbl, fields.yxwc}, values); !o.ok)
         return o;
-    const bool mapped = MappingApplies(low, high);
+    // Equal output limits map every point onto one value: no theoretical output, as with both 0.
+    const bool mapped = MappingApplies(low, high) && !SameDecimal(low, high);
     if (mapped && SameDecimal(lc0, lc1))
         return Outcome::fieldFailure(QStringLiteral("量程下限和上限相等，无法计算理论输出值！"), QStringLiteral("lc1"),
                                      true);
@@ -370,39 +371,38 @@ derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const 
     // afresh and keeps the readings.
     const QString pointsButton = anyTyped ? compute : QStringLiteral("检定点设定");
 
+    // Limits that are not all numbers say nothing yet; numbers the computation refuses (an input
+    // range not running upwards, equal output limits) leave no theoretical output or result.
+    const RangeFields rangeFields{record.field(QStringLiteral("lc0")), record.field(QStringLiteral("lc1")),
+                                  record.field(QStringLiteral("fbl")), record.field(QStringLiteral("yxwc"))};
+    double number = 0;
+    bool rangesGiven = true;
+    for (const QString &limit : {rangeFields.lc0, rangeFields.lc1, rangeFields.fbl, rangeFields.yxwc})
+        rangesGiven = rangesGiven && ParseDecimal(limit.trimmed(), &number);
     Ranges ranges;
-    const bool rangesRead =
-        ReadRanges({record.field(QStringLiteral("lc0")), record.field(QStringLiteral("lc1")),
-                    record.field(QStringLiteral("fbl")), record.field(QStringLiteral("yxwc"))},
-                   &ranges)
-            .ok;
+    const bool rangesRead = ReadRanges(rangeFields, &ranges).ok;
     derivation::Figures figures;
     const auto figure = [&](int row, const char *column, const QString &value, const QString &button) {
         figures << derivation::Figure{{table, row, QString::fromLatin1(column)}, value, button, page};
     };
-    // A point beyond the graduation's table stops both buttons at the graduation: nothing but
-    // the reference values found is said then.
+    // A point beyond the graduation's table, or a graduation without one, has no reference value
+    // and stops the computation: no result stands then.
     bool lookedUp = true;
     for (const Point &p : points) {
-        if (!referenceValue) {
-            figure(p.row, "dlz", QString(), pointsButton);
-            continue;
-        }
         bool ok = true;
-        const double value = referenceValue(p.value, &ok);
-        if (ok)
-            figure(p.row, "dlz", FormatFloat(format, Clean(value)), pointsButton);
+        const double value = referenceValue ? referenceValue(p.value, &ok) : 0;
+        figure(p.row, "dlz", referenceValue && ok ? FormatFloat(format, Clean(value)) : QString(), pointsButton);
         lookedUp = lookedUp && ok;
     }
     for (const Point &p : points) {
-        if (!rangesRead || !lookedUp)
+        if (!rangesGiven)
             continue;
-        const QString theoretical = TheoreticalOutput(ranges, p.value, format);
+        const QString theoretical = rangesRead ? TheoreticalOutput(ranges, p.value, format) : QString();
         figure(p.row, "llz", theoretical, pointsButton);
         if (!allNumbers)
             continue; // a typo is refused at its cell; nothing is said of what it would give
         ReadingResults results;
-        if (!anyBlank)
+        if (!anyBlank && rangesRead && lookedUp)
             results = ResultsOf(ranges, theoretical, p.x, format);
         figure(p.row, "xavg", results.xavg, compute);
         figure(p.row, "xpt", results.xpt, compute);

@@ -81,8 +81,8 @@ using transmitters::ReferenceValue;
 // The rows of the points the operator confirmed, after CheckPointSetting: bzz the point, dlz
 // the graduation's reference value there, llz the theoretical output by linear mapping of the
 // input range onto the output range ("0.0000" for mA, "0.000000" otherwise; blank when both
-// output limits are 0). More points than the grid holds are refused, as is an input range of
-// no span.
+// output limits are 0 or equal). More points than the grid holds are refused, as is an input
+// range of no span.
 Outcome SetPoints(const PointFields &fields, const QList<double> &points, const ReferenceValue &referenceValue,
                   QList<PointRow> *rows);
 
@@ -151,14 +151,16 @@ gridtexts::NumberCells ReadingNumberCells(const Grid &grid);
 
 // Every figure "检定点设定" and "误差计算" derive, from the record as it is to be stored (r_temp,
 // lc0, lc1, fbl, yxwc, scz8) and the graduation's reference values (referenceValue: none for an
-// electrical signal, whose points have no reference value; ok false: nothing is said of it):
-// for every point (a row whose bzz is a number) its reference value dlz and theoretical output
-// llz at the value format, and its mean, s/√n and error as ComputeErrors writes them. The
-// results are worked only while every point's six readings are numbers, as the computation
-// refuses otherwise: a blank reading leaves every result blank; a reading that is no number
-// leaves them unsaid (保存 refuses it at its cell). Ranges that do not read leave out the
-// theoretical outputs and results. The points' values are written by "误差计算" once any reading
-// is typed, by "检定点设定" before (the computation asks for every reading first).
+// electrical signal; ok false: a temperature beyond the table, or no table): for every point (a
+// row whose bzz is a number) its reference value dlz and theoretical output llz at the value
+// format, and its mean, s/√n and error as ComputeErrors writes them. What the buttons would
+// refuse to write must be blank: the results while a point's readings are not all there (a
+// reading not taken is no 0, the computation asks for it), a reference value the table does not
+// give (and then every result), a theoretical output and the results of limits the computation
+// refuses (an input range not running upwards, equal output limits). Limits that are not all
+// numbers, or a reading typed as no number (保存 refuses it at its cell), leave out what they
+// would give. The points' values are written by "误差计算" once any reading is typed, by
+// "检定点设定" before (the computation asks for every reading first).
 derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const ReferenceValue &referenceValue);
 
 } // namespace transmitter
