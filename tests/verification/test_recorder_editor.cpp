@@ -267,6 +267,43 @@ private Q_SLOTS:
         QVERIFY(blanked.contains("szwd_subgygc1 0 wc=") && blanked.contains("sjzdwc=") && blanked.contains("sz6="));
     }
 
+    // A point's nominal values follow the graduation the record is stored with: a saved record
+    // with readings whose graduation is changed K → E asks at 保存 for 误差计算, which works them
+    // afresh (50 ℃: 3.048 mV, not K's 2.023); the stored figures then agree with the oracle.
+    void nominalValuesFollowTheGraduation()
+    {
+        int id = 0;
+        {
+            GygcRig rig(config, 0, 0);
+            describeGygc(rig);
+            acceptPointDialogWhenOpen();
+            pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+            QTableWidget *grid = rig.part->readingGrid();
+            for (Part part : {Part::Indication, Part::Recording})
+                for (int k = 0; k < kMaxPartPoints; ++k)
+                    for (int i = 0; i < 3; ++i)
+                        for (int c : {3, 4})
+                            if (cellText(grid, BlockRow(part, k) + i, c) != QString("—"))
+                                typeCell(grid, BlockRow(part, k) + i, c, cellText(grid, BlockRow(part, k), 1));
+            pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+            pressButton(rig.editor.saveButton());
+            id = rig.editor.record().id();
+            QVERIFY2(id > 0, qPrintable(env->seam.infos.join('|')));
+        }
+        GygcRig rig(config, id, 1);
+        QTableWidget *grid = rig.part->readingGrid();
+        QCOMPARE(cellText(grid, BlockRow(Part::Indication, 2), 2), QString("2.023"));
+        rig.set("fdh", "热电偶 E");
+        pressButton(rig.editor.saveButton());
+        QVERIFY(rig.editor.isVisible());
+        QVERIFY2(env->seam.infos.last().contains("误差计算"), qPrintable(env->seam.infos.join('|')));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+        QCOMPARE(cellText(grid, BlockRow(Part::Indication, 2), 2), QString("3.048"));
+        pressButton(rig.editor.saveButton());
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+    }
+
     void pagesAndGraduation()
     {
         GygcRig rig(config, 0, 0);
@@ -918,7 +955,8 @@ private Q_SLOTS:
 
     // The indication run of a digital instrument (5 points, 24 steps), every reading typed, the
     // sixth (50 on the way down) as "1O.5": "完成" refuses it naming the step, the window stays
-    // on step 6 showing it; corrected there, the readings reach the grid as typed.
+    // on step 6 showing it; corrected there, the readings reach the grid as typed, padded to the
+    // format ("50.3" as 50.30) and never rounded ("50.104" stays).
     void mistypedReadingStaysOnItsStep()
     {
         SerialRig rig;
@@ -932,7 +970,7 @@ private Q_SLOTS:
                                 "75", "50", "25", "0",  "25", "50", "75", "100", "75", "50", "25", "0"};
         QStringList readings;
         for (int i = 0; i < order.size(); ++i)
-            readings << QString::number(order[i].toDouble() + 0.1);
+            readings << QString::number(order[i].toDouble() + 0.1) + QStringLiteral("04");
         readings[5] = QStringLiteral("50.3");
         QString failure;
         QStringList seen;
@@ -943,8 +981,9 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos,
                  QStringList{QStringLiteral("第6步（检测点 50.00，下行程） 的“读数”中的“1O.5”不是有效的数字！")});
         QTableWidget *grid = editor.part->readingGrid();
-        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
-        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.10 0.10 0.10 | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2),
+                 QString("50.00 2.023 | 50.104 50.104 50.104 | 50.30 50.104 50.104 | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.104 0.104 0.104 | _ _"));
     }
 };
 

@@ -90,7 +90,33 @@ bool DrawingAsStored()
     return drawingAsStored > 0;
 }
 
+namespace {
+// Digits after the decimal point of a number's text: "16.0000" has four, "16" none.
+qsizetype DecimalsOf(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    qsizetype digits = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < text.size() && text[i].isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+} // namespace
+
 QString ShownValue(const QString &format, const QString &stored)
+{
+    // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
+    // shows "4.0960") but never rounds one away.
+    if (drawingAsStored > 0)
+        return PaddedValue(format, stored);
+    if (IsBlank(stored))
+        return QString();
+    double value = 0;
+    if (!ParseDecimal(stored.trimmed(), &value))
+        return stored;
+    return FormatValue(format, value);
+}
+
+QString PaddedValue(const QString &format, const QString &stored)
 {
     if (IsBlank(stored))
         return QString();
@@ -98,12 +124,20 @@ QString ShownValue(const QString &format, const QString &stored)
     if (!ParseDecimal(stored.trimmed(), &value))
         return stored;
     const QString shown = FormatValue(format, value);
-    // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
-    // shows "4.0960") but never rounds one away.
+    // Every digit stays: the format pads a value ("4.096" at "0.0000" shows "4.0960") but never
+    // rounds one away, a zero neither ("16.0000", as the calibrator reads it, stays so at
+    // "0.000"). A blank format shows the general form.
     double again = 0;
-    if (drawingAsStored > 0 && !(ParseDecimal(shown, &again) && again == value))
+    if (!(ParseDecimal(shown, &again) && again == value)
+        || (!IsBlank(format) && DecimalsOf(shown) < DecimalsOf(stored.trimmed())))
         return stored;
     return shown;
+}
+
+QString RecordedValue(const QString &format, const QString &recorded)
+{
+    const DrawnAsStored asStored;
+    return ShownValue(format, recorded);
 }
 
 QString NotEnteredMessage(const QString &cellName)

@@ -394,9 +394,8 @@ void Tfmcusckybbj::RunProcess(Page page)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
         custom::StoreSetPointRows(table, rows);
     }
-    // The run's readings are written in the value format; every other value is shown as held,
-    // padded to the format, never rounded.
-    gridtexts::DrawnAsStored asHeld;
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(page);
 }
 

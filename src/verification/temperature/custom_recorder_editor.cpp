@@ -372,9 +372,8 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         return;
     for (int i = 0; i < steps.size(); ++i)
         table.setValue(steps[i].row, steps[i].field, readings.value(i));
-    // The run's readings are written in the value format; every other value is shown as held,
-    // padded to the format, never rounded.
-    gridtexts::DrawnAsStored asHeld;
+    // The readings handed back beside those the record kept, each as held.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid();
 }
 

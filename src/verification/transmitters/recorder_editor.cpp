@@ -401,10 +401,11 @@ void Tfmgygcbj::runPart(Part part)
     StepTable steps = ReadingSteps(rows);
     if (!runCalibrator(false, &steps))
         return;
-    // The indication part shows its readings in the value format; the recording part as recorded.
-    if (!showRefusal(ApplyReadingRun(steps, &rows, part == Part::Indication ? ValueFormat() : QString())))
+    if (!showRefusal(ApplyReadingRun(steps, &rows)))
         return;
     StorePoints(table, rows);
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(Reading);
 }
 
@@ -463,6 +464,7 @@ void Tfmgygcbj::RunAlarmPoints()
     if (!showRefusal(ApplyAlarmRun(steps, format, &rows)))
         return;
     StoreAlarmRows(table, rows);
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(Alarm);
 }
 

@@ -173,16 +173,15 @@ StepTable ReadingSteps(const QList<RecorderPoint> &rows)
     return RunStepTable(steps);
 }
 
-Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows, const QString &format)
+Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows)
 {
     const QList<SeriesStep> plan = RunPlan(*rows);
     if (plan.size() != steps.size())
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
-    const auto written = [&format](const QString &text, double value) {
-        return format.isEmpty() ? text : FormatFloat(format, value);
-    };
-    if (Outcome o = transmitters::ReadRunValues(steps, written, &values); !o.ok)
+    // The value stays as typed; the grid shows it through the record's format.
+    const auto asTyped = [](const QString &text, double) { return text; };
+    if (Outcome o = transmitters::ReadRunValues(steps, asTyped, &values); !o.ok)
         return o;
     QList<RecorderPoint> out = *rows;
     for (int i = 0; i < steps.size(); ++i) {
@@ -217,8 +216,9 @@ Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<Alarm
     if (steps.size() != 2 * rows->size())
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
-    const auto formatted = [&format](const QString &, double v) { return FormatFloat(format, v); };
-    if (Outcome o = transmitters::ReadRunValues(steps, formatted, &values); !o.ok)
+    // As recorded, padded to the format but never rounded.
+    const auto recorded = [&format](const QString &text, double) { return gridtexts::RecordedValue(format, text); };
+    if (Outcome o = transmitters::ReadRunValues(steps, recorded, &values); !o.ok)
         return o;
     QList<AlarmRow> out = *rows;
     for (int i = 0; i < out.size(); ++i) {

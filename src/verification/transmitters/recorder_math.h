@@ -129,12 +129,11 @@ RunSettings RecorderRunSettings(const QString &fdh, const QString &jdff, bool al
 // field holds (the run window keeps it aside).
 StepTable ReadingSteps(const QList<RecorderPoint> &rows);
 
-// The recorded values of a finished reading run into the fields the steps name, as typed, or
-// written with `format` when one is given (the indication part shows its readings so; a kept
-// step: the field as it was). A blank value stays blank (no reading); one that is not a number refuses the run's readings,
+// The recorded values of a finished reading run into the fields the steps name, as typed (a
+// kept step: the field as it was). A blank value stays blank (no reading); one that is not a number refuses the run's readings,
 // naming the step, and the rows stay as they were; so does a step table that does not belong
 // to these rows.
-Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows, const QString &format = QString());
+Outcome ApplyReadingRun(const StepTable &steps, QList<RecorderPoint> *rows);
 
 // Two steps a set point, in order: "上切换" (bzd1) then "下切换" (bzd2), each outputting the set
 // point formatted, with the switching value its row holds. A set point that is not a number

@@ -338,14 +338,14 @@ void Tfmwdbsqbj::RunProcess()
     run.RzBitBtn7->show();
     if (run.exec() != QDialog::Accepted)
         return;
-    // The run's readings as the grid shows them; what the operator kept or typed stays as it is.
-    const bsq::Outcome outcome =
-        bsq::ApplyRunReadings(run.r_sub, bsq::ReadingFormat(unit()), &rows, bsq::ValueFormat(text("scz8")));
+    const bsq::Outcome outcome = bsq::ApplyRunReadings(run.r_sub, bsq::ReadingFormat(unit()), &rows);
     if (!outcome.ok) {
         showRefusal(outcome, grid());
         return;
     }
     holdRows(rows);
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid();
 }
 

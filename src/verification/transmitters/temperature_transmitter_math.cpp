@@ -176,19 +176,15 @@ StepTable RunSteps(const QList<PointRow> &rows)
     return RunStepTable(steps);
 }
 
-Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows, const QString &valueFormat)
+Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows)
 {
     const int n = int(rows->size());
     if (steps.size() != 6 * n)
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
+    // As recorded, padded to bd0 but never rounded.
     if (Outcome o = transmitters::ReadRunValues(
-            steps,
-            [&bd0, &valueFormat](const QString &, double value) {
-                const QString read = FormatFloat(bd0, value);
-                return valueFormat.isEmpty() ? read : FormatNumberText(valueFormat, read);
-            },
-            &values);
+            steps, [&bd0](const QString &text, double) { return gridtexts::RecordedValue(bd0, text); }, &values);
         !o.ok)
         return o;
     QList<PointRow> out = *rows;

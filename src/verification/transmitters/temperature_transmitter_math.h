@@ -98,13 +98,12 @@ QString MeasureSignalCode(const QString &outputUnit, bool binaryFamily);
 StepTable RunSteps(const QList<PointRow> &rows);
 
 // The readings of a finished run back into the rows: every step's reading, as a number
-// formatted with bd0 (and then with valueFormat, as the grid shows it, when one is given), into
-// the field it names of its point; a kept step's reading stays as the record holds it. A reading taken with "读取" is
+// formatted with bd0, into the field it names of its point; a kept step's reading stays as the
+// record holds it. A reading taken with "读取" is
 // already the absolute value of the measurement; a typed one keeps its sign. A blank reading stays blank (it
 // is no reading); one that is not a number refuses the whole run, naming the step, and the
 // rows stay as they were.
-Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows,
-                         const QString &valueFormat = QString());
+Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<PointRow> *rows);
 
 // --- errors -------------------------------------------------------------------------------------
 
