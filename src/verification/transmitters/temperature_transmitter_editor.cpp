@@ -405,6 +405,11 @@ void Tfmwdbsqbj::RenderGrid(bool fresh)
         const int c = bsq::kFirstPointColumn + i;
         for (int r = 0; r < bsq::kGridRows; ++r) {
             const QString stored = table.value(i, QLatin1String(kWdbsqRowFields[r]));
+            // A point is the temperature the operator chose, never a figure of the value format:
+            // padded, never rounded, even when just set ("0.55" at "0" stays 0.55).
+            std::optional<gridtexts::DrawnAsStored> pointAsHeld;
+            if (r == bsq::kPointRow)
+                pointAsHeld.emplace();
             QString shown = r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored);
             double point = 0;
             if (r == bsq::kTheoreticalRow && mapped && !IsBlank(stored)
