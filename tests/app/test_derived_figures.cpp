@@ -843,6 +843,13 @@ void typedResultsFollowTheirReadings()
                 editor->saveButton()->click();
                 QCoreApplication::processEvents();
                 const QString place = QStringLiteral("%1 %2 “%3” field %4, then the range").arg(action, setUp, caption, column);
+                // A module with a derivation keeps the typed figure where the range is none of
+                // its inputs (a largest error worked from the readings alone): stored as typed.
+                if (config->derive && !editor->isVisible()) {
+                    QCOMPARE(storedColumn(newestRecord(), column), QStringLiteral("7"));
+                    ++fieldsTyped;
+                    break;
+                }
                 QVERIFY2(editor->isVisible(), qPrintable(place + QStringLiteral(": saved")));
                 bool named = false;
                 for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
@@ -894,9 +901,21 @@ void typedResultsFollowTheirReadings()
                 QStringList captions;
                 for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
                     captions << button->text();
-                refusedNaming(QStringLiteral("result, then the range"), captions);
-                if (QTest::currentTestFailed())
-                    return;
+                // A module with a derivation keeps the typed result where the range is none of its
+                // inputs (a required accuracy worked from the point alone, an error from the
+                // readings): 保存 goes through with it.
+                const bool keptAsTyped = config->derive && saves([&](VerificationEditor &e) {
+                                                             typeCell(e.findChild<QTableWidget *>(gridName), resultRow,
+                                                                      resultColumn, typedResult);
+                                                             typeOver(e, qobject_cast<QLineEdit *>(
+                                                                             e.control(QStringLiteral("lc1"))),
+                                                                      QStringLiteral("3"));
+                                                         }).isEmpty();
+                if (!keptAsTyped) {
+                    refusedNaming(QStringLiteral("result, then the range"), captions);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
             }
             // The reading changed, then the result typed: saved with the typed result. A module
             // with a derivation judges each figure alone: the result typed stands, but the other

@@ -11,6 +11,7 @@
 #include "editor_steps.h"
 #include "point_dialogs.h"
 #include "process_window.h"
+#include "figure_texts.h"
 #include "record_store.h"
 #include "report_export.h"
 #include "test_registry.h"
@@ -351,6 +352,109 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
     }
 
+    // Every figure the two pages derive, from the record as stored. Standard 300 read 301.0,
+    // 299.5, 301.5, 300.2: errors −1.0, 0.5, −1.5, −0.2, E = −1.5 from 301.5, |−1.5| > 1.1; the
+    // upward stroke (−1.5) outweighs the downward (0.5): the upper row 3. Set point 100 read
+    // 101/99 in its one cycle run: error 0, differential 2; class 0.5 over 0..1000: ±5.00.
+    void derivedFigures_data()
+    {
+        QTest::addColumn<QString>("adjusted");
+        QTest::addColumn<QString>("e");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QString>("jddj");
+        QTest::addColumn<QStringList>("setPoints");
+        QTest::addColumn<QStringList>("figures");
+        const QString readings = QStringLiteral("w11=301.0;w12=299.5;w21=301.5;w22=300.2");
+        QTest::newRow("as found") << "调整前" << "0" << QStringList{"jdd=300.00;bzz=300.00;" + readings} << "" << QStringList{}
+                                  << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 0 wc=-1.50 (误差计算)",
+                                                 "r_temp 0 tzz=不通过 (误差计算)", "r_temp 0 maxz=301.50 (误差计算)",
+                                                 "r_temp 0 ismaxcol=3 (误差计算)", "sjzdwc=-1.50 (误差计算)"};
+        // 调整后 reads the as-left columns: the as-found ones stand aside. The second point's
+        // stroke rows are 5 and 6; its errors 1.0 and −1.0 keep the first, the lower row.
+        QTest::newRow("as left")
+            << "调整后" << "0"
+            << QStringList{"jdd=300;bzz=300;w31=301.0;w32=299.5;w41=301.5;w42=300.2;w11=1",
+                           "jdd=100;bzz=100;w31=99;w32=101;w41=100;w42=100"}
+            << "" << QStringList{}
+            << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 1 dlz=±1.10 (误差计算)", "r_temp 0 wc=-1.50 (误差计算)",
+                           "r_temp 0 tzz=不通过 (误差计算)", "r_temp 0 maxz=301.50 (误差计算)", "r_temp 0 ismaxcol=3 (误差计算)",
+                           "r_temp 1 wc=1.00 (误差计算)", "r_temp 1 tzz=通过 (误差计算)", "r_temp 1 maxz=99.00 (误差计算)",
+                           "r_temp 1 ismaxcol=6 (误差计算)", "sjzdwc=-1.50 (误差计算)"};
+        // Points just set: nothing typed, nothing worked; a changed format is set again.
+        QTest::newRow("no readings") << "调整前" << "0" << QStringList{"jdd=1000;bzz=1000"} << "" << QStringList{}
+                                     << QStringList{"r_temp 0 dlz=±2.00 (检定点设定)", "r_temp 0 wc= (误差计算)",
+                                                    "r_temp 0 tzz= (误差计算)", "r_temp 0 maxz= (误差计算)",
+                                                    "r_temp 0 ismaxcol= (误差计算)", "sjzdwc= (误差计算)"};
+        // A reading not taken at one point: the computation refuses, no point has a result.
+        QTest::newRow("a blank reading")
+            << "调整前" << "0" << QStringList{"jdd=300;bzz=300;" + readings, "jdd=100;bzz=100;w11=100;w12=100;w21=100"}
+            << "" << QStringList{}
+            << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 1 dlz=±1.10 (误差计算)", "r_temp 0 wc= (误差计算)",
+                           "r_temp 0 tzz= (误差计算)", "r_temp 0 maxz= (误差计算)", "r_temp 0 ismaxcol= (误差计算)",
+                           "r_temp 1 wc= (误差计算)", "r_temp 1 tzz= (误差计算)", "r_temp 1 maxz= (误差计算)",
+                           "r_temp 1 ismaxcol= (误差计算)", "sjzdwc= (误差计算)"};
+        // e = 0.04 mV moves each reading up 1 ℃ through the table: 300, 300, 300, 299.5 read
+        // as 301, 301, 301, 300.5: errors −1, −1, −1, −0.5; both strokes −1: the lower row.
+        QTest::newRow("corrected") << "调整前" << "0.04" << QStringList{"jdd=300;bzz=300;w11=300;w12=300;w21=300;w22=299.5"}
+                                   << "" << QStringList{}
+                                   << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 0 wc=-1.00 (误差计算)",
+                                                  "r_temp 0 tzz=通过 (误差计算)", "r_temp 0 maxz=301.00 (误差计算)",
+                                                  "r_temp 0 ismaxcol=4 (误差计算)", "sjzdwc=-1.00 (误差计算)"};
+        // e not given: the required accuracy only.
+        QTest::newRow("e blank") << "调整前" << "" << QStringList{"jdd=300;bzz=300;" + readings} << "" << QStringList{}
+                                 << QStringList{"r_temp 0 dlz=±1.10 (误差计算)"};
+        const QStringList cycle{"sdd=100;qhz2=101.0;sjmaxz2=99.0", "sdd=100", "sdd=100"};
+        QTest::newRow("set point, one cycle")
+            << "调整前" << "" << QStringList{} << "0.5" << cycle
+            << QStringList{"r_temp1 0 wc=0.00 (误差计算)",   "r_temp1 0 yxwc=2.00 (误差计算)", "r_temp1 1 wc=0.00 (误差计算)",
+                           "r_temp1 1 yxwc=2.00 (误差计算)", "r_temp1 2 wc=0.00 (误差计算)",   "r_temp1 2 yxwc=2.00 (误差计算)",
+                           "scz0=±5.00 (误差计算)",           "scz1=0.00 (误差计算)",           "scz2=5.00 (误差计算)",
+                           "scz3=2.00 (误差计算)"};
+        QTest::newRow("set point, blank in a cycle run")
+            << "调整前" << "" << QStringList{} << "0.5" << QStringList{"sdd=100;qhz2=101.0", "sdd=100", "sdd=100"}
+            << QStringList{"r_temp1 0 wc= (误差计算)", "r_temp1 0 yxwc= (误差计算)", "r_temp1 1 wc= (误差计算)",
+                           "r_temp1 1 yxwc= (误差计算)", "r_temp1 2 wc= (误差计算)", "r_temp1 2 yxwc= (误差计算)",
+                           "scz0= (误差计算)", "scz1= (误差计算)", "scz2= (误差计算)", "scz3= (误差计算)"};
+        QTest::newRow("set point, class blank") << "调整前" << "" << QStringList{} << "" << cycle << QStringList{};
+        // A range that does not run upwards: the computation refuses, no figure stands.
+        QTest::newRow("set point, range downwards")
+            << "调整前" << "" << QStringList{} << "0.5" << cycle
+            << QStringList{"r_temp1 0 wc= (误差计算)", "r_temp1 0 yxwc= (误差计算)", "r_temp1 1 wc= (误差计算)",
+                           "r_temp1 1 yxwc= (误差计算)", "r_temp1 2 wc= (误差计算)", "r_temp1 2 yxwc= (误差计算)",
+                           "scz0= (误差计算)", "scz1= (误差计算)", "scz2= (误差计算)", "scz3= (误差计算)"};
+        // A reading the graduation's table cannot correct: no result stands.
+        QTest::newRow("correction beyond the table")
+            << "调整前" << "fails" << QStringList{"jdd=300;bzz=300;" + readings} << "" << QStringList{}
+            << QStringList{"r_temp 0 dlz=±1.10 (误差计算)", "r_temp 0 wc= (误差计算)", "r_temp 0 tzz= (误差计算)",
+                           "r_temp 0 maxz= (误差计算)", "r_temp 0 ismaxcol= (误差计算)", "sjzdwc= (误差计算)"};
+    }
+    void derivedFigures()
+    {
+        QFETCH(QString, adjusted);
+        QFETCH(QString, e);
+        QFETCH(QStringList, points);
+        QFETCH(QString, jddj);
+        QFETCH(QStringList, setPoints);
+        QFETCH(QStringList, figures);
+        derivation::StoredRecord record;
+        record.setField("bzbclfw", adjusted);
+        record.setField("bzbbh", "1");
+        record.setField("jddj", jddj);
+        record.setField("lc0", "0");
+        record.setField("lc1", QString(QTest::currentDataTag()).contains("downwards") ? "-1000" : "1000");
+        vftest::SetStoredRows(&record, "r_temp", points);
+        vftest::SetStoredRows(&record, "r_temp1", setPoints);
+        bool read = false;
+        const double correction = e.toDouble(&read);
+        using L = indicator::Correction::Lookup;
+        const indicator::Correction failing(
+            1, QStringLiteral("K"), [](double, double *) { return L::Outside; }, [](double, double *) { return L::Outside; });
+        QCOMPARE(vftest::FigureTexts(custom::DeriveFigures(
+                     record, e == "fails" ? std::optional(failing)
+                                          : read ? std::optional(linearCorrection(correction)) : std::nullopt)),
+                 figures);
+    }
+
     void blankSwitchingValueInACycleRun()
     {
         custom::SetPointCycleCells c;
@@ -478,6 +582,45 @@ private Q_SLOTS:
         QCOMPARE((QStringList{r.required, r.error, r.verdict, r.upColumn ? "up" : "down"}), expected);
     }
 
+    // Every figure of the point rows, from the record as stored: the required accuracy, and
+    // the error, verdict and reading column while every row has its two readings.
+    void derivedFigures_data()
+    {
+        QTest::addColumn<QString>("adjusted");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("figures");
+        // Deviations −1.5 (up) and 1.0: the upward column 3; 0.6 and −0.6: the error the
+        // upward one, the column the downward one.
+        QTest::newRow("as found") << "调整前"
+                                  << QStringList{"jdd=100;w11=101.5;w21=99.0", "jdd=100;w11=99.4;w21=100.6;w31=1"}
+                                  << QStringList{"0 dlz=±1.10 (误差计算)", "1 dlz=±1.10 (误差计算)", "0 wc=-1.50 (误差计算)",
+                                                 "0 tzz=不符合No Pass (误差计算)", "0 ismaxcol=3 (误差计算)",
+                                                 "1 wc=0.60 (误差计算)", "1 tzz=符合Pass (误差计算)", "1 ismaxcol=4 (误差计算)"};
+        QTest::newRow("as left") << "调整后" << QStringList{"jdd=600;w31=-;w41=598.9;w11=1"}
+                                 << QStringList{"0 dlz=±1.20 (误差计算)", "0 wc=1.10 (误差计算)", "0 tzz=符合Pass (误差计算)",
+                                                "0 ismaxcol=6 (误差计算)"};
+        QTest::newRow("points just set") << "调整前" << QStringList{"jdd=1000"}
+                                         << QStringList{"0 dlz=±2.00 (检定点设定)", "0 wc= (误差计算)", "0 tzz= (误差计算)",
+                                                        "0 ismaxcol=0 (误差计算)"};
+        QTest::newRow("a blank reading") << "调整前" << QStringList{"jdd=100;w11=101.5;w21=99.0", "jdd=150;w11=150"}
+                                         << QStringList{"0 dlz=±1.10 (误差计算)", "1 dlz=±1.10 (误差计算)", "0 wc= (误差计算)",
+                                                        "0 tzz= (误差计算)", "0 ismaxcol=0 (误差计算)", "1 wc= (误差计算)",
+                                                        "1 tzz= (误差计算)", "1 ismaxcol=0 (误差计算)"};
+    }
+    void derivedFigures()
+    {
+        QFETCH(QString, adjusted);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, figures);
+        derivation::StoredRecord record;
+        record.setField("bzbbh", adjusted);
+        vftest::SetStoredRows(&record, "r_temp", rows);
+        QStringList got;
+        for (const QString &text : vftest::FigureTexts(customrecorder::DeriveFigures(record, linearCorrection(0))))
+            got << text.mid(QStringLiteral("r_temp ").size());
+        QCOMPARE(got, figures);
+    }
+
     void blankReadingStops()
     {
         QList<customrecorder::RowResult> results;
@@ -493,6 +636,50 @@ private Q_SLOTS:
 class TestCustomIndicatorEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The oracles, written from the edition's working, on records worked by hand. Type K:
+    // 300 ℃ 12.209 mV, 301 ℃ 12.250 mV (published table): e = 0.041 mV reads 300 as 301.
+    void oraclesOnHandWorkedRecords()
+    {
+        TestEnv env;
+        oracle::Stored record;
+        // Standard 300 read 301.0, 299.5, 301.5, 300.2 (e 0): errors −1.0, 0.5, −1.5, −0.2;
+        // set point 100 read 101/99 in its one cycle: class 0.5 over 0..1000 allows ±5.00.
+        record.fields = {{"fdh", "热电偶 K"}, {"ezhi", "0"}, {"bzbclfw", "调整前"}, {"bzbbh", "1"}, {"jddj", "0.5"},
+                         {"lc0", "0"}, {"lc1", "1000"}};
+        record.tables.insert("szwd_sub1",
+                             vftest::OracleRows({"jdd=300.00;bzz=300.00;w11=301.0;w12=299.5;w21=301.5;w22=300.2"}));
+        record.tables.insert("szwd_sub2", vftest::OracleRows({"sdd=100;qhz2=101.0;sjmaxz2=99.0", "sdd=100", "sdd=100"}));
+        QCOMPARE(vftest::OracleTexts("数字温度定制版", record),
+                 (QStringList{"szwd_sub1 0 dlz=±1.10", "szwd_sub1 0 wc=-1.50", "szwd_sub1 0 tzz=不通过",
+                              "szwd_sub1 0 maxz=301.50", "szwd_sub1 0 ismaxcol=3", "sjzdwc=-1.50",
+                              "szwd_sub2 0 wc=0.00", "szwd_sub2 0 yxwc=2.00", "szwd_sub2 1 wc=0.00",
+                              "szwd_sub2 1 yxwc=2.00", "szwd_sub2 2 wc=0.00", "szwd_sub2 2 yxwc=2.00", "scz0=±5.00",
+                              "scz1=0.00", "scz2=5.00", "scz3=2.00"}));
+        // Through the table: every reading 300 (one "-", the standard) reads 301: errors −1.
+        record.fields["ezhi"] = "0.041";
+        record.tables["szwd_sub1"] = vftest::OracleRows({"jdd=300;bzz=300;w11=300;w12=-;w21=300;w22=300"});
+        record.tables.remove("szwd_sub2");
+        QCOMPARE(vftest::OracleTexts("数字温度定制版", record),
+                 (QStringList{"szwd_sub1 0 dlz=±1.10", "szwd_sub1 0 wc=-1.00", "szwd_sub1 0 tzz=通过",
+                              "szwd_sub1 0 maxz=301.00", "szwd_sub1 0 ismaxcol=4", "sjzdwc=-1.00"}));
+
+        // The recorder edition, e 0.041 (301 ℃ 12.250 mV + 0.041 = 12.291 mV, 302 ℃): point 300
+        // read 300 up and "-" down: both deviations −1, the error the upward one, the column
+        // the downward one (4); point 303 read 300 and 301: deviations 2 and 1, the upward one
+        // (column 3) beyond 1.1. A blank reading leaves every row without a result.
+        oracle::Stored recorder;
+        recorder.fields = {{"fdh", "热电偶 K"}, {"ezhi", "0.041"}, {"bzbbh", "调整前"}};
+        recorder.tables.insert("szwd_sub1", vftest::OracleRows({"jdd=300;w11=300;w21=-", "jdd=303;w11=300;w21=301"}));
+        QCOMPARE(vftest::OracleTexts("工业过程定制版", recorder),
+                 (QStringList{"szwd_sub1 0 dlz=±1.10", "szwd_sub1 1 dlz=±1.10", "szwd_sub1 0 wc=-1.00",
+                              "szwd_sub1 0 tzz=符合Pass", "szwd_sub1 0 ismaxcol=4", "szwd_sub1 1 wc=2.00",
+                              "szwd_sub1 1 tzz=不符合No Pass", "szwd_sub1 1 ismaxcol=3"}));
+        recorder.tables["szwd_sub1"][1]["w21"] = QString();
+        QCOMPARE(vftest::OracleTexts("工业过程定制版", recorder).mid(2),
+                 (QStringList{"szwd_sub1 0 wc=", "szwd_sub1 0 tzz=", "szwd_sub1 0 ismaxcol=0", "szwd_sub1 1 wc=",
+                              "szwd_sub1 1 tzz=", "szwd_sub1 1 ismaxcol=0"}));
+    }
+
     void newRecordAndDates()
     {
         TestEnv env;
@@ -723,6 +910,46 @@ private Q_SLOTS:
         QCOMPARE(rig.get("sjzdwc"), QString("0.00"));
     }
 
+    // The stroke row a point keeps is its place among the points (3 + 2 × place, or the row
+    // below), as the record drawn again lays them out: a pair whose point was cleared before the
+    // computation is no point, and the next one keeps rows 3 and 4. Point 50 read 51 upward
+    // in cycle Ⅰ, on the point elsewhere: error −1.00 on the upward stroke.
+    void strokeRowIsThePointsPlace()
+    {
+        TestEnv env;
+        Rig rig(CustomIndicatorConfig(), 0, 0);
+        rig.set("lc0", "0");
+        rig.set("lc1", "100");
+        rig.set("fdh", "热电偶 K");
+        rig.set("bcfs", "0° 恒温");
+        rig.set("ezhi", "0");
+        acceptPointDialogWhenOpen([](PointDialog *dialog) {
+            static_cast<Tfmjlcbj *>(dialog)->ejdd->setValue(3);
+            dialog->ComputePoints();
+        });
+        QTest::mouseClick(rig.part->button(Tfmcusckybbj::Nominal, 0), Qt::LeftButton);
+        QTableWidget *grid = rig.part->grid(Tfmcusckybbj::Nominal);
+        QCOMPARE(cellText(grid, 5, 1), QString("50.00"));
+        typeCell(grid, 3, 1, "");
+        for (int u : {5, 7})
+            for (int r : {u, u + 1})
+                for (int c : {5, 6})
+                    typeCell(grid, r, c, cellText(grid, u, 2));
+        typeCell(grid, 5, 5, "51");
+        QTest::mouseClick(rig.part->button(Tfmcusckybbj::Nominal, 2), Qt::LeftButton);
+        QCOMPARE(cellText(grid, 5, custom::kErrorColumn), QString("-1.00"));
+        QCOMPARE(custom::StrokeRowOf(grid, 5), 3);
+        QCOMPARE(custom::StrokeRowOf(grid, 7), 6);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(rig.editor.record().id() > 0, qPrintable(env.seam.infos.join('|')));
+        QSqlQuery stored(dm->ADOC);
+        QVERIFY(stored.exec(QStringLiteral("select ismaxcol from szwd_sub1 where fid=%1 order by id").arg(rig.editor.record().id())));
+        QStringList rows;
+        while (stored.next())
+            rows << stored.value(0).toString();
+        QCOMPARE(rows, (QStringList{"3", "6"}));
+    }
+
     // The on-off page as the operator works it: set points, a search run of one cycle in which
     // the switching value is typed and recorded at each step, and the computation.
     void onOffRun()
@@ -741,6 +968,14 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), 2 + 9);
         QCOMPARE(cellText(grid, 5, 0), QString("50.00"));
         QCOMPARE(grid->rowSpan(5, 0), 3);
+        // A value the record holds finer than the format (a stored record opened again: the
+        // Aswl of set point 10's third cycle) is shown after the run as held, never rounded.
+        editor.editor.memoryTable("r_temp1")->setValue(2, "qhz1", "10.123");
+        {
+            gridtexts::DrawnAsStored asLoaded;
+            editor.part->RenderGrid(Tfmcusckybbj::SetPoint);
+        }
+        QCOMPARE(cellText(grid, 4, 1), QString("10.123"));
 
         // Cycle 1: 10 上切换, 10 下切换, 50 ..., 90 ...; each starts 2 below or above its point.
         const QStringList typed{"10.6", "9.8", "50.4", "49.4", "90.2", "89.6"};
@@ -772,6 +1007,7 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 2, 4), QString("9.80"));
         QCOMPARE(cellText(grid, 8, 4), QString("89.60"));
         QCOMPARE(cellText(grid, 3, 2), QString()); // cycle 2 not run
+        QCOMPARE(cellText(grid, 4, 1), QString("10.123"));
 
         // 10: (10.6 + 9.8) / 2 - 10 = 0.2, 0.8; 50: -0.1, 1.0; 90: -0.1, 0.6.
         QTest::mouseClick(editor.part->button(Tfmcusckybbj::SetPoint, 2), Qt::LeftButton);
@@ -1151,6 +1387,13 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos.value(2), QString("第2通道没有检定点，请重新设定检定点！"));
         QVERIFY(vftest::named(rig.sim, "OS").isEmpty());
 
+        // An offset the record holds finer than the format (a stored record opened again) is
+        // shown after the run as held, padded but never rounded.
+        editor->editor.memoryTable("r_temp")->setValue(2, "tz1", "0.125");
+        {
+            gridtexts::DrawnAsStored asLoaded;
+            editor->part->RenderGrid();
+        }
         const QStringList outputs{"0", "25", "50", "75", "100", "100", "75", "50", "25", "0",
                                   "0", "25", "50", "75", "100", "100", "75", "50", "25", "0"};
         const QStringList readings{"0", "25", "50.3", "75", "101.5", "100.2", "75", "49.0", "25", "0",
@@ -1167,6 +1410,7 @@ private Q_SLOTS:
         QCOMPARE(sent, wanted);
         QCOMPARE(cellText(grid, 4, 3), QString("50.30"));
         QCOMPARE(cellText(grid, 4, 4), QString("49.00"));
+        QCOMPARE(cellText(grid, 4, 7), QString("0.125"));
 
         // Row 50: deviations -0.3 and 1.0; row 100: -1.5 and -0.2.
         editor->set("ezhi", "0");

@@ -7,6 +7,7 @@
 #include "dblink.h"
 #include "editor_steps.h"
 #include "recorder_actions.h"
+#include "figure_texts.h"
 #include "recorder_editor.h"
 #include "recorder_grids.h"
 #include "report_export.h"
@@ -235,6 +236,74 @@ private Q_SLOTS:
     }
     void cleanup() { env.reset(); }
 
+    // The oracle, written from the regulation's working, on a record worked by hand. Type K:
+    // 0 ℃ 0.000 mV, 50 ℃ 2.023 mV, 100 ℃ 4.096 mV. Point 0 (rising "—"): deviations 0, 0, 0,
+    // −0.2, −0.1, −0.3, error −0.30, hysteresis |−0.2 − 0.1 − 0.3| / 3 = 0.20; point 50:
+    // −0.3, −0.1, 0.2, −0.5, −0.2, 0: −0.50, |−0.2 − 0.1 − 0.2| / 3 = 0.17; point 100 (falling
+    // "—"): 0.4, 0.2, 0.3: 0.40, |−0.4 − 0.2 − 0.3| / 3 = 0.30. The allowances of the table row
+    // zs 0.5, jl 1.0 over a span of 100, first verification: ±0.5, ±1, 0.25, 0.5. Set point 50
+    // switching at 50.4 and 49.6: error 0.00, difference 0.80, allowances ±0.5 and 0.5.
+    void oracleOnAHandWorkedRecord()
+    {
+        QVERIFY(Exec("insert into gygcwc (lx, jddj, zs, jl) values (?, ?, ?, ?)", {"数字指示", "0.5", 0.5, 1.0}));
+        oracle::Stored record;
+        record.fields = {{"fdh", "热电偶 K"}, {"lc0", "0"}, {"lc1", "100"}, {"lcdw", "℃"}, {"sfsj", "是"},
+                         {"jddj", "0.5"}, {"jdff", "数字指示"}, {"zdyxwc", "±0.5"}, {"scz8", ""}};
+        record.tables.insert("szwd_subgygc1",
+                             vftest::OracleRows({"bzz=0;xz11=—;xz21=—;xz31=—;xz12=0.2;xz22=0.1;xz32=0.3",
+                                                 "bzz=50;xz11=50.3;xz21=50.1;xz31=49.8;xz12=50.5;xz22=50.2;xz32=50.0",
+                                                 "bzz=100;xz11=99.6;xz21=99.8;xz31=99.7;xz12=—;xz22=—;xz32=—"}));
+        record.tables.insert("szwd_sub2", vftest::OracleRows({"sdd=50;qhz1=50.4;qhz2=49.6"}));
+        QCOMPARE(vftest::OracleTexts("工业过程", record),
+                 (QStringList{"zdyxwc=±0.5", "bd0=±1", "lmd=0.25", "bd1=0.5", "szwd_subgygc1 0 dlz=0.000",
+                              "szwd_subgygc1 1 dlz=2.023", "szwd_subgygc1 2 dlz=4.096", "szwd_subgygc1 0 wc=-0.30",
+                              "szwd_subgygc1 0 hcwc=0.20", "szwd_subgygc1 1 wc=-0.50", "szwd_subgygc1 1 hcwc=0.17",
+                              "szwd_subgygc1 2 wc=0.40", "szwd_subgygc1 2 hcwc=0.30", "sjzdwc=-0.5", "sz7=0.3",
+                              "xszbdl=0", "sz6=0", "szwd_sub2 0 wc=±0.5", "szwd_sub2 0 sjmaxz1=0.00",
+                              "szwd_sub2 0 yxwc=0.5", "szwd_sub2 0 sjmaxz2=0.80"}));
+        // A reading not taken: every result blank.
+        record.tables["szwd_subgygc1"][1]["xz22"] = QString();
+        const QStringList blanked = vftest::OracleTexts("工业过程", record);
+        QVERIFY(blanked.contains("szwd_subgygc1 0 wc=") && blanked.contains("sjzdwc=") && blanked.contains("sz6="));
+    }
+
+    // A point's nominal values follow the graduation the record is stored with: a saved record
+    // with readings whose graduation is changed K → E asks at 保存 for 误差计算, which works them
+    // afresh (50 ℃: 3.048 mV, not K's 2.023); the stored figures then agree with the oracle.
+    void nominalValuesFollowTheGraduation()
+    {
+        int id = 0;
+        {
+            GygcRig rig(config, 0, 0);
+            describeGygc(rig);
+            acceptPointDialogWhenOpen();
+            pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Points));
+            QTableWidget *grid = rig.part->readingGrid();
+            for (Part part : {Part::Indication, Part::Recording})
+                for (int k = 0; k < kMaxPartPoints; ++k)
+                    for (int i = 0; i < 3; ++i)
+                        for (int c : {3, 4})
+                            if (cellText(grid, BlockRow(part, k) + i, c) != QString("—"))
+                                typeCell(grid, BlockRow(part, k) + i, c, cellText(grid, BlockRow(part, k), 1));
+            pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+            pressButton(rig.editor.saveButton());
+            id = rig.editor.record().id();
+            QVERIFY2(id > 0, qPrintable(env->seam.infos.join('|')));
+        }
+        GygcRig rig(config, id, 1);
+        QTableWidget *grid = rig.part->readingGrid();
+        QCOMPARE(cellText(grid, BlockRow(Part::Indication, 2), 2), QString("2.023"));
+        rig.set("fdh", "热电偶 E");
+        pressButton(rig.editor.saveButton());
+        QVERIFY(rig.editor.isVisible());
+        QVERIFY2(env->seam.infos.last().contains("误差计算"), qPrintable(env->seam.infos.join('|')));
+        pressButton(rig.part->button(Tfmgygcbj::Reading, TestPages::Compute));
+        QCOMPARE(cellText(grid, BlockRow(Part::Indication, 2), 2), QString("3.048"));
+        pressButton(rig.editor.saveButton());
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+    }
+
     void pagesAndGraduation()
     {
         GygcRig rig(config, 0, 0);
@@ -291,13 +360,16 @@ private Q_SLOTS:
         QCOMPARE(rig.editor.verdictBox()->itemText(0), QString("符合0.5 级"));
         QCOMPARE(rig.editor.verdictBox()->itemText(2), QString("合格"));
 
-        // The hysteresis column follows the device type; a reading typed into the grid stays.
+        // The hysteresis column follows the device type; a reading typed into the grid stays,
+        // padded to the format, never rounded.
         StorePoints(*rig.editor.memoryTable("r_temp"), gygcPoints({"0", "50"}));
         rig.part->RenderGrid(Tfmgygcbj::Reading);
         typeCell(rig.part->readingGrid(), 5, 3, "50.2");
+        typeCell(rig.part->readingGrid(), 6, 3, "50.123");
         QVERIFY(rig.part->readingGrid()->isColumnHidden(6));
         rig.set("jdff", "模拟指示");
         QCOMPARE(cellText(rig.part->readingGrid(), 5, 3), QString("50.20"));
+        QCOMPARE(cellText(rig.part->readingGrid(), 6, 3), QString("50.123"));
         QVERIFY(!rig.part->readingGrid()->isColumnHidden(6));
         QCOMPARE(cellText(rig.part->readingGrid(), 1, 1), QString("仪表示值/mV"));
     }

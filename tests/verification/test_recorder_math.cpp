@@ -3,6 +3,7 @@
 // not plain.
 #include "recorder_math.h"
 
+#include "figure_texts.h"
 #include "number_list.h"
 #include "test_registry.h"
 
@@ -539,6 +540,116 @@ private Q_SLOTS:
         grid = AlarmGrid(QStringLiteral("50|50.4|49.8;|1|"));
         QVERIFY(ComputeAlarmErrors({kDigital, QString(), mpe}, QStringLiteral("0.00"), &grid).ok);
         QCOMPARE(AlarmResults(grid), QStringLiteral("±0.5 0.10 0.5 0.60;   "));
+    }
+
+    // Every figure the buttons derive, from the record as stored. Type K from the published
+    // table: 0 ℃ 0.000 mV, 50 ℃ 2.023 mV, 100 ℃ 4.096 mV; type E: 50 ℃ 3.048 mV.
+    void derivedFigures_data()
+    {
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<QString>("jdff");
+        QTest::addColumn<QString>("fbl");
+        QTest::addColumn<QStringList>("indication");
+        QTest::addColumn<QStringList>("recording");
+        QTest::addColumn<QStringList>("alarm");
+        QTest::addColumn<QStringList>("figures");
+        // Point 0 (rising "—"): deviations 0, 0, 0, −0.2, −0.1, −0.3: −0.30, h 0.6 / 3 = 0.20;
+        // point 100 (falling "—"): 0.4, 0.2, 0.3: 0.40, h 0.9 / 3 = 0.30. Recording at 100:
+        // 99.9 three times, 0.10 and |3 × (99.9 − 100)| / 3 = 0.10. Table row zs 0.5, jl 1.0, span 100, first
+        // verification: ±0.5, ±1, 0.25, 0.5; set point 50 at 50.4 / 49.6: 0.00, 0.80.
+        const QStringList indication{"bzz=0;xz11=—;xz21=—;xz31=—;xz12=0.2;xz22=0.1;xz32=0.3",
+                                     "bzz=100;xz11=99.6;xz21=99.8;xz31=99.7;xz12=—;xz22=—;xz32=—"};
+        const QStringList recording{"bzz=0;xz11=—;xz21=—;xz31=—;xz12=0;xz22=0;xz32=0",
+                                    "bzz=100;xz11=99.9;xz21=99.9;xz31=99.9;xz12=—;xz22=—;xz32=—"};
+        const QStringList allowances{"zdyxwc=±0.5 (计算)", "bd0=±1 (计算)", "lmd=0.25 (计算)", "bd1=0.5 (计算)"};
+        QTest::newRow("digital, type K")
+            << "热电偶 K" << "数字指示" << "" << indication << recording << QStringList{"sdd=50;qhz1=50.4;qhz2=49.6"}
+            << allowances + QStringList{"r_temp 0 dlz=0.000 (误差计算)", "r_temp 1 dlz=4.096 (误差计算)",
+                                        "r_temp3 0 dlz=0 (误差计算)", "r_temp3 1 dlz=4.096 (误差计算)",
+                                        "r_temp 0 wc=-0.30 (误差计算)", "r_temp 0 hcwc=0.20 (误差计算)",
+                                        "r_temp 1 wc=0.40 (误差计算)", "r_temp 1 hcwc=0.30 (误差计算)",
+                                        "sjzdwc=0.4 (误差计算)", "sz7=0.3 (误差计算)", "r_temp3 0 wc=0.00 (误差计算)",
+                                        "r_temp3 0 hcwc=0.00 (误差计算)", "r_temp3 1 wc=0.10 (误差计算)",
+                                        "r_temp3 1 hcwc=0.10 (误差计算)", "xszbdl=0.1 (误差计算)", "sz6=0.1 (误差计算)",
+                                        "r_temp1 0 wc=±0.5 (误差计算)", "r_temp1 0 sjmaxz1=0.00 (误差计算)",
+                                        "r_temp1 0 yxwc=0.5 (误差计算)", "r_temp1 0 sjmaxz2=0.80 (误差计算)"};
+        // The graduation changed K → E with readings held: 误差计算 works the values afresh.
+        // A reading not taken leaves every result blank; a short analog scale (100 mm) doubles
+        // the set-point allowance and takes 1.5 times for switching; a blank switching value
+        // leaves the set point's figures blank.
+        QTest::newRow("type E, a blank reading, analog")
+            << "热电偶 E" << "模拟指示" << "100" << QStringList{"bzz=50;xz11=—;xz21=—;xz31=—;xz12=50;xz22=;xz32=50"}
+            << QStringList{} << QStringList{"sdd=50;qhz1=50.4;qhz2="}
+            << QStringList{"r_temp 0 dlz=3.048 (误差计算)", "r_temp 0 wc= (误差计算)", "r_temp 0 hcwc= (误差计算)",
+                           "sjzdwc= (误差计算)", "sz7= (误差计算)", "xszbdl= (误差计算)", "sz6= (误差计算)",
+                           "r_temp1 0 wc= (误差计算)", "r_temp1 0 sjmaxz1= (误差计算)", "r_temp1 0 yxwc= (误差计算)",
+                           "r_temp1 0 sjmaxz2= (误差计算)"};
+        QTest::newRow("analog, short scale")
+            << "热电偶 E" << "模拟指示" << "100" << QStringList{} << QStringList{} << QStringList{"sdd=50;qhz1=50.4;qhz2=49.6"}
+            << QStringList{"r_temp1 0 wc=±1 (误差计算)", "r_temp1 0 sjmaxz1=0.00 (误差计算)", "r_temp1 0 yxwc=0.75 (误差计算)",
+                           "r_temp1 0 sjmaxz2=0.80 (误差计算)"};
+        // 100 ℃ lies beyond the (short) table given here: no nominal value there, and the
+        // computation stops, so no result stands.
+        QTest::newRow("beyond the table")
+            << "热电偶 E" << "模拟指示" << "100"
+            << QStringList{"bzz=50;xz11=—;xz21=—;xz31=—;xz12=50;xz22=50;xz32=50",
+                           "bzz=100;xz11=100;xz21=100;xz31=100;xz12=—;xz22=—;xz32=—"}
+            << QStringList{} << QStringList{}
+            << QStringList{"r_temp 0 dlz=3.048 (误差计算)", "r_temp 1 dlz= (误差计算)", "r_temp 0 wc= (误差计算)",
+                           "r_temp 0 hcwc= (误差计算)", "r_temp 1 wc= (误差计算)", "r_temp 1 hcwc= (误差计算)",
+                           "sjzdwc= (误差计算)", "sz7= (误差计算)", "xszbdl= (误差计算)", "sz6= (误差计算)"};
+        // An electrical signal has no nominal values; points just set (nothing typed) are set
+        // again.
+        QTest::newRow("electrical signal") << "mA+24V" << "数字指示" << "" << QStringList{"bzz=4;xz11=—;xz21=—;xz31=—"}
+                                           << QStringList{} << QStringList{}
+                                           << allowances + QStringList{"r_temp 0 dlz= (检定点设定)", "r_temp 0 wc= (误差计算)",
+                                                          "r_temp 0 hcwc= (误差计算)", "sjzdwc= (误差计算)", "sz7= (误差计算)",
+                                                          "xszbdl= (误差计算)", "sz6= (误差计算)"};
+    }
+    // A range that does not run upwards gives no allowance from the table row.
+    void allowancesOfARangeDownwards()
+    {
+        derivation::StoredRecord record;
+        for (const auto &[column, text] : {std::pair{"lc0", "100"}, std::pair{"lc1", "0"}, std::pair{"sfsj", "是"},
+                                           std::pair{"jddj", "0.5"}, std::pair{"jdff", "数字指示"}})
+            record.setField(QString::fromUtf8(column), QString::fromUtf8(text));
+        DerivationInputs inputs;
+        inputs.allowanceRows = kTable;
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)),
+                 (QStringList{"zdyxwc= (计算)", "bd0= (计算)", "lmd= (计算)", "bd1= (计算)"}));
+        // Without the table's row they are typed by hand: nothing is said.
+        record.setField("jddj", "0.7");
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)), QStringList());
+    }
+
+    void derivedFigures()
+    {
+        QFETCH(QString, graduation);
+        QFETCH(QString, jdff);
+        QFETCH(QString, fbl);
+        QFETCH(QStringList, indication);
+        QFETCH(QStringList, recording);
+        QFETCH(QStringList, alarm);
+        QFETCH(QStringList, figures);
+        const QHash<QString, QHash<int, double>> tables{{QStringLiteral("热电偶 K"), {{0, 0.0}, {50, 2.023}, {100, 4.096}}},
+                                                        {QStringLiteral("热电偶 E"), {{50, 3.048}}}};
+        DerivationInputs inputs;
+        if (tables.contains(graduation))
+            inputs.referenceValue = [table = tables.value(graduation)](double t, bool *ok) {
+                *ok = table.contains(int(t));
+                return table.value(int(t));
+            };
+        inputs.allowanceRows = {kTable[0]};
+        derivation::StoredRecord record;
+        for (const auto &[column, text] : {std::pair{"fdh", graduation}, std::pair{"jdff", jdff}, std::pair{"fbl", fbl},
+                                           std::pair{"lc0", QString("0")}, std::pair{"lc1", QString("100")},
+                                           std::pair{"sfsj", QString("是")}, std::pair{"zdyxwc", QString("±0.5")},
+                                           std::pair{"jddj", QString(jdff == kDigital ? "0.5" : "1.0")}})
+            record.setField(QString::fromUtf8(column), text);
+        vftest::SetStoredRows(&record, "r_temp", indication);
+        vftest::SetStoredRows(&record, "r_temp3", recording);
+        vftest::SetStoredRows(&record, "r_temp1", alarm);
+        QCOMPARE(vftest::FigureTexts(DeriveFigures(record, inputs)), figures);
     }
 };
 

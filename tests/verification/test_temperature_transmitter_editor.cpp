@@ -22,6 +22,7 @@
 #include "vf_fixture.h"
 #include "vf_rig.h"
 #include "modal_step.h"
+#include "figure_texts.h"
 #include "temperature_transmitter_editor.h"
 #include "xlsx_template.h"
 
@@ -205,7 +206,8 @@ private Q_SLOTS:
     }
 
     // A change of the output unit draws the grid again under the new unit; readings typed
-    // into it are kept, and a column without a point is not kept, as it is never saved.
+    // into it are kept as typed (padded to the format, never rounded: "8.013" at "0.00" stays,
+    // and 保存 stores it so), and a column without a point is not kept, as it is never saved.
     void unitChangeKeepsTypedReadings()
     {
         WdbsqRig rig(config, 0, 0);
@@ -214,14 +216,26 @@ private Q_SLOTS:
         QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
         QTableWidget *grid = rig.part->grid();
         typeCell(grid, 5, 4, "8.03");
+        typeCell(grid, 6, 4, "8.013");
+        typeCell(grid, 7, 4, "8.1");
         grid->setItem(5, 8, new QTableWidgetItem); // an empty cell beyond the five points
         typeCell(grid, 5, 8, "1.5");
         rig.set("xszbdl", "V");
         QCOMPARE(cellText(grid, 2, 0), QString("    理论输出值/V"));
         QCOMPARE(cellText(grid, 5, 4), QString("8.03"));
+        QCOMPARE(cellText(grid, 6, 4), QString("8.013"));
+        QCOMPARE(cellText(grid, 7, 4), QString("8.10"));
         QCOMPARE(cellText(grid, 5, 8), QString());
         QCOMPARE(rig.editor.record().text("bd0"), QString("0.000000"));
         QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "xz21"), QString("8.03"));
+        rig.set("xszbdl", "mA");
+        QCOMPARE(cellText(grid, 6, 4), QString("8.013"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(rig.editor.record().id() > 0, qPrintable(env->seam.infos.join('|')));
+        QSqlQuery stored(dm->ADOC);
+        QVERIFY(stored.exec(QStringLiteral("select xz22 from szwd_subbsq1 where fid=%1 order by id").arg(rig.editor.record().id())));
+        QVERIFY(stored.next() && stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("8.013"));
     }
 
     // A reading typed into the grid of a saved record, then the close box: the editor asks
@@ -378,6 +392,78 @@ private Q_SLOTS:
         QVERIFY(grid->item(3, 3)->flags() & Qt::ItemIsEditable);
     }
 
+    // The theoretical outputs the points show are written from the exact mapping, as 误差计算
+    // writes them: over 0..107 ℃ the point 26.8 (a quarter, to one decimal) maps to
+    // 4 + 16 × 26.8 / 107 = 8.0074766 mA, 8.007 at 0.000 (the 0.0000 held first, 8.0075, would
+    // round to 8.008); 80.3 to 16.0074766, 16.007.
+    void theoreticalOutputsFromTheExactMapping()
+    {
+        WdbsqRig rig(config, 0, 0);
+        describe(rig, "107", "热电偶 K", "0.5");
+        rig.set("scz8", "0.000");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QCOMPARE(row(rig.part->grid(), 0), (QStringList{"0.000", "26.800", "53.500", "80.300", "107.000"}));
+        QCOMPARE(row(rig.part->grid(), 2), (QStringList{"4.000", "8.007", "12.000", "16.007", "20.000"}));
+        QCOMPARE(rig.editor.memoryTable("r_temp")->value(1, "llz"), QString("8.0075"));
+    }
+
+    // A point's values follow the range and the graduation the record is stored with. The range
+    // changed after 检定点设定, before any reading: 保存 asks for 检定点设定, and obeying stores
+    // what the regulation gives. A saved record with readings whose graduation is changed K → E:
+    // 保存 asks for 误差计算, which works the values afresh (50 ℃: 3.048 mV, not K's 2.023).
+    void pointValuesFollowRangeAndGraduation()
+    {
+        int id = 0;
+        {
+            WdbsqRig rig(config, 0, 0);
+            describe(rig, "100", "热电偶 K", "0.5");
+            rig.set("scz8", "0.000");
+            acceptPointDialogWhenOpen();
+            QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+            rig.set("lc1", "150");
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(rig.editor.record().id(), 0);
+            QVERIFY2(env->seam.infos.value(0).contains("检定点设定"), qPrintable(env->seam.infos.join('|')));
+            acceptPointDialogWhenOpen();
+            QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+            QVERIFY2(id > 0, qPrintable(env->seam.infos.join('|')));
+        }
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+
+        env->seam.clear();
+        {
+            WdbsqRig rig(config, 0, 0);
+            describe(rig, "100", "热电偶 K", "0.5");
+            rig.set("scz8", "0.000");
+            acceptPointDialogWhenOpen();
+            QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+            QTableWidget *grid = rig.part->grid();
+            for (int c = 3; c < 8; ++c)
+                for (int r = 3; r < 9; ++r)
+                    typeCell(grid, r, c, cellText(grid, 2, c));
+            QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            id = rig.editor.record().id();
+            QVERIFY2(id > 0, qPrintable(env->seam.infos.join('|')));
+        }
+        {
+            WdbsqRig rig(config, id, 1);
+            QCOMPARE(cellText(rig.part->grid(), 1, 5), QString("2.023"));
+            rig.set("fdh", "热电偶 E");
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY(rig.editor.isVisible());
+            QVERIFY2(env->seam.infos.last().contains("误差计算"), qPrintable(env->seam.infos.join('|')));
+            QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+            QCOMPARE(cellText(rig.part->grid(), 1, 5), QString("3.048"));
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        }
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+    }
+
     // What stops the points, each with its message; nothing is set.
     void pointRefusals_data()
     {
@@ -505,6 +591,43 @@ private Q_SLOTS:
         QCOMPARE(env->seam.infos.size(), 2);
         QVERIFY(rig.editor.record().id() > 0);
         QCOMPARE(saved(), 1);
+    }
+
+    // The oracle, written from the regulation's working, on records worked by hand. Type K
+    // 25 ℃ 1.000 mV, 100 ℃ 4.096 mV; type E 50 ℃ 3.048 mV (published tables).
+    void oracleOnHandWorkedRecords_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // fdh, lc1, yxwc, scz8
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QStringList>("figures");
+        // 0..200 ℃ onto 4..20 mA at 100 ℃: 12 mA; the published readings: mean 12.0200,
+        // s = √(6 × 0.01² / 5) = 0.010954, s/√6 = 0.0045; e = 0.0200 mA × 12.5 ℃/mA = 0.25 ℃.
+        QTest::newRow("published example")
+            << QStringList{"热电偶 K", "200", "20", "0.0000"}
+            << QStringList{"bzz=100;xz11=12.0100;xz12=12.0300;xz21=12.0100;xz22=12.0300;xz31=12.0100;xz32=12.0300"}
+            << QStringList{"szwd_subbsq1 0 dlz=4.0960", "szwd_subbsq1 0 llz=12.0000", "szwd_subbsq1 0 xavg=12.0200",
+                           "szwd_subbsq1 0 xpt=0.0045", "szwd_subbsq1 0 wc=0.0200\r(0.25℃)"};
+        // 25 ℃ of 0..150 ℃: 4 + 16 × 25 / 150 = 6.667 mA, whatever the row holds; no readings,
+        // no results.
+        QTest::newRow("range 0..150, no readings")
+            << QStringList{"热电偶 K", "150", "20", "0.000"} << QStringList{"bzz=25;llz=8.000"}
+            << QStringList{"szwd_subbsq1 0 dlz=1.000", "szwd_subbsq1 0 llz=6.667", "szwd_subbsq1 0 xavg=",
+                           "szwd_subbsq1 0 xpt=", "szwd_subbsq1 0 wc="};
+        QTest::newRow("graduation E")
+            << QStringList{"热电偶 E", "100", "20", "0.000"} << QStringList{"bzz=50;dlz=2.023"}
+            << QStringList{"szwd_subbsq1 0 dlz=3.048", "szwd_subbsq1 0 llz=12.000", "szwd_subbsq1 0 xavg=",
+                           "szwd_subbsq1 0 xpt=", "szwd_subbsq1 0 wc="};
+    }
+    void oracleOnHandWorkedRecords()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, figures);
+        oracle::Stored record;
+        record.fields = {{"fdh", fields[0]}, {"lc0", "0"}, {"lc1", fields[1]}, {"fbl", "4"}, {"yxwc", fields[2]},
+                         {"scz8", fields[3]}};
+        record.tables.insert("szwd_subbsq1", vftest::OracleRows(points));
+        QCOMPARE(vftest::OracleTexts("温度变送器", record), figures);
     }
 
     // What keeps a run from starting: the refusal, and no run window.

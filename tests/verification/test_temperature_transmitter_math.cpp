@@ -62,6 +62,37 @@ RangeFields Range(const QString &lc1 = QStringLiteral("200"))
     return {QStringLiteral("0"), lc1, QStringLiteral("4"), QStringLiteral("20")};
 }
 
+// A record as the save stores it: the ranges 0..lc1 ℃ onto fbl..yxwc, the format, and one row
+// a point, "bzz|xz11|xz12|xz21|xz22|xz31|xz32" (the rows' stored dlz, llz and results do not
+// matter to what they should be).
+derivation::StoredRecord StoredPoints(const QString &lc1, const QString &yxwc, const QString &format,
+                                      const QStringList &points)
+{
+    derivation::StoredRecord record;
+    record.setField(QStringLiteral("lc0"), QStringLiteral("0"));
+    record.setField(QStringLiteral("lc1"), lc1);
+    record.setField(QStringLiteral("fbl"), QStringLiteral("4"));
+    record.setField(QStringLiteral("yxwc"), yxwc);
+    record.setField(QStringLiteral("scz8"), format);
+    const char *const columns[7] = {"bzz", "xz11", "xz12", "xz21", "xz22", "xz31", "xz32"};
+    for (int r = 0; r < points.size(); ++r) {
+        const QStringList cells = points.at(r).split(u'|');
+        for (int i = 0; i < 7; ++i)
+            record.setCell(QStringLiteral("r_temp"), r, QString::fromLatin1(columns[i]), cells.value(i));
+        record.setCell(QStringLiteral("r_temp"), r, QStringLiteral("llz"), QStringLiteral("8.000"));
+    }
+    return record;
+}
+
+// The figures, each "row column=value (button)", in the order given.
+QStringList FigureTexts(const derivation::Figures &figures)
+{
+    QStringList out;
+    for (const derivation::Figure &f : figures)
+        out << QStringLiteral("%1 %2=%3 (%4)").arg(f.place.row).arg(f.place.column, f.value, f.button);
+    return out;
+}
+
 } // namespace
 
 class TestTemperatureTransmitterMath : public QObject {
@@ -163,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("1-5 V") << "V" << "1" << "5" << "0 25 100" << "1.000000 2.000000 5.000000";
         // Both output limits 0: the points get no theoretical output.
         QTest::newRow("no output range") << "mA" << "0" << "0" << "0 50" << " ";
+        // Equal output limits map every point onto one value: no theoretical output either.
+        QTest::newRow("equal output limits") << "mA" << "4" << "4.0" << "0 50" << " ";
     }
     void theoreticalOutputs()
     {
@@ -390,6 +423,95 @@ private Q_SLOTS:
         QVERIFY(!o.ok);
         QCOMPARE(o.field, QStringLiteral("fdh"));
         QCOMPARE(grid, before);
+    }
+
+    // Every figure the point setting and the computation derive, from the record as stored.
+    // Type K from the published table: 25 ℃ 1.000 mV, 50 ℃ 2.023 mV, 100 ℃ 4.096 mV; type E
+    // 50 ℃ 3.048 mV. 0..150 ℃ onto 4..20 mA: 25 ℃ gives 4 + 16 × 25 / 150 = 6.6667 mA.
+    void derivedFigures_data()
+    {
+        QTest::addColumn<QString>("graduation"); // "K", "E", "" (an electrical signal), "beyond"
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("yxwc");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QStringList>("figures");
+        const QString six = QStringLiteral("|12.0100|12.0300|12.0100|12.0300|12.0100|12.0300");
+        // The published example: mean 12.0200, s/√6 0.0045, error 0.0200 mA = 0.25 ℃.
+        QTest::newRow("published example")
+            << "K" << "200" << "20" << "0.0000" << QStringList{QStringLiteral("100") + six}
+            << QStringList{"0 dlz=4.0960 (误差计算)", "0 llz=12.0000 (误差计算)", "0 xavg=12.0200 (误差计算)",
+                           "0 xpt=0.0045 (误差计算)", "0 wc=0.0200\r(0.25℃) (误差计算)"};
+        // The range changed after the points were set, before any reading: the points are set
+        // again, nothing typed is lost.
+        QTest::newRow("range changed, no reading")
+            << "K" << "150" << "20" << "0.000" << QStringList{"25||||||", "50||||||"}
+            << QStringList{"0 dlz=1.000 (检定点设定)", "1 dlz=2.023 (检定点设定)", "0 llz=6.667 (检定点设定)",
+                           "0 xavg= (误差计算)", "0 xpt= (误差计算)", "0 wc= (误差计算)",
+                           "1 llz=9.333 (检定点设定)", "1 xavg= (误差计算)", "1 xpt= (误差计算)", "1 wc= (误差计算)"};
+        // The graduation changed K → E with readings typed: 误差计算 works the values afresh.
+        QTest::newRow("graduation E, readings")
+            << "E" << "100" << "20" << "0.000" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz=3.048 (误差计算)", "0 llz=12.000 (误差计算)", "0 xavg=12.000 (误差计算)",
+                           "0 xpt=0.000 (误差计算)", "0 wc=0.000\r(0.00℃) (误差计算)"};
+        // One blank reading: the computation refuses, so no point has results.
+        QTest::newRow("a blank reading")
+            << "K" << "100" << "20" << "0.00" << QStringList{"50|12|12|12|12|12|12", "100|20|20||20|20|20"}
+            << QStringList{"0 dlz=2.02 (误差计算)", "1 dlz=4.10 (误差计算)", "0 llz=12.00 (误差计算)",
+                           "0 xavg= (误差计算)", "0 xpt= (误差计算)", "0 wc= (误差计算)", "1 llz=20.00 (误差计算)",
+                           "1 xavg= (误差计算)", "1 xpt= (误差计算)", "1 wc= (误差计算)"};
+        // A reading typed as no number is refused at its cell; nothing is said of the results.
+        QTest::newRow("a reading no number")
+            << "K" << "100" << "20" << "0.00" << QStringList{"50|12|12|12|1２|12|12"}
+            << QStringList{"0 dlz=2.02 (误差计算)", "0 llz=12.00 (误差计算)"};
+        // Output limits missing: only the reference values can be said.
+        QTest::newRow("output range blank")
+            << "K" << "100" << "" << "0.00" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz=2.02 (误差计算)"};
+        // An electrical signal has no reference values: none may stand beside its points.
+        QTest::newRow("electrical signal")
+            << "" << "100" << "20" << "0.00" << QStringList{"50||||||"}
+            << QStringList{"0 dlz= (检定点设定)", "0 llz=12.00 (检定点设定)", "0 xavg= (误差计算)",
+                           "0 xpt= (误差计算)", "0 wc= (误差计算)"};
+        // A point beyond the graduation's table has no reference value and stops the computation:
+        // none stands beside it, nor any result.
+        QTest::newRow("beyond the table")
+            << "beyond" << "100" << "20" << "0.00" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz= (误差计算)", "0 llz=12.00 (误差计算)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
+        // Limits the computation refuses (the input range running downwards, equal output
+        // limits) give no theoretical output and no result.
+        QTest::newRow("input range downwards")
+            << "K" << "-100" << "20" << "0.00" << QStringList{"50|12|12|12|12|12|12"}
+            << QStringList{"0 dlz=2.02 (误差计算)", "0 llz= (误差计算)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
+        QTest::newRow("equal output limits")
+            << "K" << "100" << "4" << "0.00" << QStringList{"50||||||"}
+            << QStringList{"0 dlz=2.02 (检定点设定)", "0 llz= (检定点设定)", "0 xavg= (误差计算)", "0 xpt= (误差计算)",
+                           "0 wc= (误差计算)"};
+    }
+    void derivedFigures()
+    {
+        QFETCH(QString, graduation);
+        QFETCH(QString, lc1);
+        QFETCH(QString, yxwc);
+        QFETCH(QString, format);
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, figures);
+        const QHash<QString, QHash<int, double>> tables{
+            {QStringLiteral("K"), {{25, 1.000}, {50, 2.023}, {100, 4.096}}}, {QStringLiteral("E"), {{50, 3.048}}}};
+        ReferenceValue lookup;
+        if (!graduation.isEmpty())
+            lookup = [table = tables.value(graduation)](double t, bool *ok) {
+                *ok = table.contains(int(t));
+                return table.value(int(t));
+            };
+        const derivation::Figures derived = DeriveFigures(StoredPoints(lc1, yxwc, format, points), lookup);
+        QCOMPARE(FigureTexts(derived), figures);
+        for (const derivation::Figure &f : derived) {
+            QCOMPARE(f.place.table, QStringLiteral("r_temp"));
+            QCOMPARE(f.page, QStringLiteral("记录数据"));
+        }
     }
 
     void errorsStop()

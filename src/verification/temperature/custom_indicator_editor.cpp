@@ -234,6 +234,11 @@ VerificationConfig CustomIndicatorConfig()
     SetDerivedFields(config, QStringLiteral("r_temp"), {QStringLiteral("sjzdwc")});
     SetDerivedFields(config, QStringLiteral("r_temp1"),
                      {QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("scz3")});
+    // Every figure its buttons derive, as the record about to be stored gives them.
+    config.derive = [](const derivation::StoredRecord &record) {
+        return custom::DeriveFigures(
+            record, custom::QuietCorrection(record.field(QStringLiteral("fdh")), record.field(QStringLiteral("ezhi"))));
+    };
     return config;
 }
 
@@ -440,7 +445,10 @@ void Tfmcusckybbj::ComputeErrors(Page page)
         SetGridText(grid, u, custom::kErrorColumn, p.error);
         SetGridText(grid, u, custom::kVerdictColumn, p.verdict);
         SetGridText(grid, u, custom::kMaximumColumn, p.maximum, true);
-        custom::SetStrokeRow(grid, u, p.upperStroke ? u : u + 1);
+        // The stroke row as the record keeps it: the point's place among the points, so that the
+        // record drawn again (without the empty pairs between) names the same stroke.
+        const int place = custom::kNominalTitleRows + 2 * i;
+        custom::SetStrokeRow(grid, u, p.upperStroke ? place : place + 1);
     }
     editor().setFieldText(QStringLiteral("sjzdwc"), result.maxError);
 }

@@ -4,11 +4,14 @@
 // and down) against it, the stroke with the larger error, the on-off control's set-point
 // error and switching differential, and the runs as step lists. The editor only renders and
 // reads its grids; these take and give cell texts.
+#include "derivation.h"
 #include "indicator_math.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace custom {
 
@@ -125,5 +128,27 @@ Outcome ComputeSetPoints(const QList<SetPointCycleCells> &cells, int cycles, con
 // For each cycle, for each set point: 上切换 into qhz2, then 下切换 into sjmaxz2; `point` is the
 // row (set point × 3 + cycle) the reading goes to.
 QList<RunStep> SetPointRunSteps(const QStringList &setPoints, int cycles, const QString &format);
+
+// --- the record's derived figures -------------------------------------------------------------
+
+// The correction of the readings as a save works it, without a word to the operator: none when
+// e (ezhi) is blank or no number; one that corrects no reading when e is not 0 and the
+// graduation has no table (the button says why when pressed).
+std::optional<Correction> QuietCorrection(const QString &fdh, const QString &ezhi);
+
+// Every figure "检定点设定" and "误差计算" of both pages derive, from the record as it is to be
+// stored (the readings 是否调整 names, the format, the class, the range and 循环次数):
+// - "标称电量值法" (r_temp): each point's required accuracy dlz ("±" + A of its standard value;
+//   by "误差计算" once a reading is typed, by "检定点设定" before) and, while every point has the
+//   four readings 是否调整 names, its error wc, verdict tzz, maximum maxz and stroke row
+//   ismaxcol (3 + 2 × its place, or one more), with the largest error sjzdwc; a blank reading,
+//   or one the graduation's table cannot correct, leaves all of them blank (the computation
+//   refuses then); without a correction (e not given as a number) nothing is said of them;
+// - "位式控制" (r_temp1, three rows a set point): each set point's error wc and differential yxwc
+//   (in its three rows) and the allowances and largest values scz0 to scz3, worked while the
+//   switching values of the cycles run are there and the range runs upwards, blank otherwise; a
+//   class or range not given as numbers leaves them unsaid.
+// Pages without points say nothing.
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const std::optional<Correction> &correction);
 
 } // namespace custom

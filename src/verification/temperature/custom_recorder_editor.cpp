@@ -171,6 +171,11 @@ VerificationConfig CustomRecorderConfig()
     // The required accuracy, the error, the verdict and the stroke that gave the error.
     SetComputedColumns(config, QStringLiteral("r_temp"), {"dlz", "wc", "tzz", "ismaxcol"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
+    // Every figure its buttons derive, as the record about to be stored gives them.
+    config.derive = [](const derivation::StoredRecord &record) {
+        return customrecorder::DeriveFigures(
+            record, custom::QuietCorrection(record.field(QStringLiteral("fdh")), record.field(QStringLiteral("ezhi"))));
+    };
     return config;
 }
 
@@ -367,6 +372,8 @@ void Tfmcusjlybj::RunRecorderChannel(int channel)
         return;
     for (int i = 0; i < steps.size(); ++i)
         table.setValue(steps[i].row, steps[i].field, readings.value(i));
+    // The readings handed back beside those the record kept, each as held.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid();
 }
 

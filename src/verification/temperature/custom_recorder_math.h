@@ -57,4 +57,15 @@ indicator::Outcome ComputeRows(const QList<RowCells> &rows, const indicator::Cor
 // computation names them (the grid given: the names read its standards).
 gridtexts::NumberCells RowNumberCells(const gridtexts::Grid &grid, int titleRows, const QList<int> &upColumns);
 
+// Every figure "检定点设定" and "误差计算" derive, from the record as it is to be stored (r_temp,
+// 是否调整 in bzbbh, the format) and the correction of the readings (custom::QuietCorrection):
+// each row's required accuracy dlz ("±" + A of its point; by "误差计算" once a reading is typed,
+// by "检定点设定" before) and, while every row has the two readings 是否调整 names, its error
+// wc, verdict tzz and the column of the reading that gave it, ismaxcol (3 or 4 调整前, 5 or 6
+// 调整后); a blank reading, or one the graduation's table cannot correct, leaves every error and
+// verdict blank and ismaxcol "0" (the computation refuses then); without a correction (e not
+// given as a number) nothing is said of them.
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record,
+                                  const std::optional<indicator::Correction> &correction);
+
 } // namespace customrecorder

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 
 using namespace recorder;
 
@@ -158,6 +160,17 @@ VerificationConfig GygcConfig()
     }
     SetComputedColumns(config, kAlarmRows, {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));
+    // Every figure its buttons derive, as the record about to be stored gives them.
+    config.derive = [allowance = *FindField(config, QStringLiteral("zdyxwc"))](const derivation::StoredRecord &record) {
+        DerivationInputs inputs;
+        inputs.referenceValue =
+            transmitters::QuietReferenceLookup(transmitters::SplitGraduation(record.field(QStringLiteral("fdh"))));
+        inputs.allowanceForm = QuantityFormOf(allowance, record.field(QStringLiteral("lcdw")));
+        // Without the record's row the allowances are typed by hand: nothing is said of them.
+        LoadAllowanceRows(record.field(QStringLiteral("jdff")).trimmed(), record.field(QStringLiteral("jddj")).trimmed(),
+                          &inputs.allowanceRows);
+        return DeriveFigures(record, inputs);
+    };
     return config;
 }
 
@@ -325,7 +338,7 @@ void Tfmgygcbj::SetReadingPoints()
         return;
     StorePoints(*editor().memoryTable(kIndicationRows), rows);
     StorePoints(*editor().memoryTable(kRecordingRows), rows);
-    RenderGrid(Reading);
+    RenderGrid(Reading, true);
 }
 
 bool Tfmgygcbj::runCalibrator(bool alarm, StepTable *steps)
@@ -431,7 +444,7 @@ void Tfmgygcbj::SetAlarmPoints()
     if (!askPoints(dialog, &points))
         return;
     StoreAlarmRows(*editor().memoryTable(kAlarmRows), AlarmPoints(points));
-    RenderGrid(Alarm);
+    RenderGrid(Alarm, true);
 }
 
 void Tfmgygcbj::RunAlarmPoints()
@@ -466,8 +479,14 @@ void Tfmgygcbj::ComputeAlarmErrors()
     WriteGridCells(grid, cells);
 }
 
-void Tfmgygcbj::RenderGrid(Page page)
+void Tfmgygcbj::RenderGrid(Page page, bool fresh)
 {
+    // Only the points just set are written with the value format; a grid drawn again (another
+    // device type, a run's readings handed back) shows every value it holds padded to the
+    // format, never rounded.
+    std::optional<gridtexts::DrawnAsStored> asHeld;
+    if (!fresh)
+        asHeld.emplace();
     const QString format = ValueFormat();
     if (page == Reading) {
         RenderReadingGrid(readingGrid(), PointsOf(*editor().memoryTable(kIndicationRows)),

@@ -50,7 +50,9 @@ public:
     void SetAlarmPoints();
     void RunAlarmPoints();
     void ComputeAlarmErrors();
-    void RenderGrid(Page page);
+    // A page's grid from its memory table; fresh: the points just set, written with the value
+    // format (else every value is shown padded to it, never rounded).
+    void RenderGrid(Page page, bool fresh = false);
     bool ReadGrid();
     bool readGrids() override { return ReadGrid(); }
     void reload() override;

@@ -311,6 +311,32 @@ gridtexts::NumberCells AlarmNumberCellsOf(const Grid &grid)
     return description;
 }
 
+QString ElectricalValueText(Part part, double value)
+{
+    return part == Part::Indication ? FormatFloat(QStringLiteral("0.000"), Clean(value)) : GeneralNumberText(Clean(value));
+}
+
+void BlockErrors(double p, const double (&readings)[6], double *error, double *hysteresis)
+{
+    double e = Clean(p - readings[0]);
+    for (int i : {1, 2, 3, 4, 5})
+        if (LargerMagnitude(p - readings[i], e))
+            e = Clean(p - readings[i]);
+    *error = e;
+    *hysteresis =
+        Clean(std::fabs((readings[0] - readings[3]) + (readings[1] - readings[4]) + (readings[2] - readings[5])) / 3);
+}
+
+void PartLargest::take(const QString &errorText, const QString &hysteresisText)
+{
+    // The part results come from what the cells show.
+    double shown = 0;
+    if (ParseDecimal(errorText, &shown) && LargerMagnitude(shown, error))
+        error = shown;
+    if (ParseDecimal(hysteresisText, &shown) && CompareDecimal(shown, hysteresis) > 0)
+        hysteresis = shown;
+}
+
 Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary,
                              const ReferenceValue &referenceValue)
 {
@@ -319,7 +345,7 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
     CellReader cells(*grid);
     ReadingSummary result;
     for (Part part : {Part::Indication, Part::Recording}) {
-        double largestError = 0, largestHysteresis = 0;
+        PartLargest largest;
         for (int k = 0; k < kMaxPartPoints; ++k) {
             const int r = BlockRow(part, k);
             double error = 0, hysteresis = 0;
@@ -329,15 +355,17 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
                 if (!ParseDecimal(cells.text(r, 1), &p))
                     return Outcome::cellFailure(BadNumberMessage(PartName(part), QStringLiteral("被检点"), cells.text(r, 1)),
                                                 r, 1);
+                // An electrical signal has no nominal electrical values: none stands beside its
+                // points, whatever an earlier graduation left there.
+                QString electrical;
                 if (referenceValue) {
                     bool ok = true;
                     const double value = referenceValue(p, &ok);
                     if (!ok)
                         return Outcome::fieldFailure(QString(), QStringLiteral("fdh"));
-                    SetCell(&out, r, 2,
-                            part == Part::Indication ? FormatFloat(QStringLiteral("0.000"), Clean(value))
-                                                     : GeneralNumberText(Clean(value)));
+                    electrical = ElectricalValueText(part, value);
                 }
+                SetCell(&out, r, 2, electrical);
                 // readings[0..2] the upward strokes, [3..5] the downward ones.
                 double readings[6];
                 for (int i = 0; i < 6; ++i) {
@@ -347,36 +375,25 @@ Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *
                     else if (!cells.number(row, column, {where, (i < 3 ? kUp : kDown) + kNumerals[i % 3]}, &readings[i]))
                         return cells.failure();
                 }
-                error = Clean(p - readings[0]);
-                for (int i = 1; i < 6; ++i)
-                    if (LargerMagnitude(p - readings[i], error))
-                        error = Clean(p - readings[i]);
-                hysteresis = Clean(std::fabs((readings[0] - readings[3]) + (readings[1] - readings[4])
-                                             + (readings[2] - readings[5]))
-                                   / 3);
+                BlockErrors(p, readings, &error, &hysteresis);
             }
             const QString errorText = FormatFloat(format, error);
             const QString hysteresisText = FormatFloat(format, hysteresis);
             SetCell(&out, r, 5, errorText);
             SetCell(&out, r, 6, hysteresisText);
-            // The part results come from what the cells show.
-            double shown = 0;
-            if (ParseDecimal(errorText, &shown) && LargerMagnitude(shown, largestError))
-                largestError = shown;
-            if (ParseDecimal(hysteresisText, &shown) && CompareDecimal(shown, largestHysteresis) > 0)
-                largestHysteresis = shown;
+            largest.take(errorText, hysteresisText);
         }
         QString &errorField = part == Part::Indication ? result.sjzdwc : result.xszbdl;
         QString &hysteresisField = part == Part::Indication ? result.sz7 : result.sz6;
-        errorField = GeneralNumberText(largestError);
-        hysteresisField = GeneralNumberText(largestHysteresis);
+        errorField = GeneralNumberText(largest.error);
+        hysteresisField = GeneralNumberText(largest.hysteresis);
     }
     *grid = out;
     *summary = result;
     return {};
 }
 
-Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *grid)
+Outcome ReadAlarmAllowances(const AlarmFields &f, AlarmAllowances *allowances)
 {
     const bool digital = f.jdff.trimmed() == kDigital;
     double scaleLength = 0;
@@ -399,8 +416,21 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
     // A digital instrument, or a scale longer than 140 mm, is read as finely as its error; a
     // short analog scale doubles the set-point allowance and takes 1.5 times for switching.
     const bool fine = digital || CompareDecimal(scaleLength, 140) > 0;
-    const QString setPointAllowance = QStringLiteral("±") + GeneralNumberText(Clean(fine ? mpe : 2 * mpe));
-    const QString switchingAllowance = GeneralNumberText(Clean(fine ? mpe : 1.5 * mpe));
+    allowances->setPoint = QStringLiteral("±") + GeneralNumberText(Clean(fine ? mpe : 2 * mpe));
+    allowances->switching = GeneralNumberText(Clean(fine ? mpe : 1.5 * mpe));
+    return {};
+}
+
+AlarmActuals AlarmActualsOf(double s, double upper, double lower, const QString &format)
+{
+    return {FormatFloat(format, Clean((upper + lower) / 2 - s)), FormatFloat(format, Clean(std::fabs(upper - lower)))};
+}
+
+Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *grid)
+{
+    AlarmAllowances allowances;
+    if (Outcome o = ReadAlarmAllowances(f, &allowances); !o.ok)
+        return o;
 
     Grid out = *grid;
     CellReader cells(*grid);
@@ -416,10 +446,11 @@ Outcome ComputeAlarmErrors(const AlarmFields &f, const QString &format, Grid *gr
         if (!cells.number(r, 1, {where, QStringLiteral("上切换值")}, &upper)
             || !cells.number(r, 2, {where, QStringLiteral("下切换值")}, &lower))
             return cells.failure();
-        SetCell(&out, r, 3, setPointAllowance);
-        SetCell(&out, r, 4, FormatFloat(format, Clean((upper + lower) / 2 - s)));
-        SetCell(&out, r, 5, switchingAllowance);
-        SetCell(&out, r, 6, FormatFloat(format, Clean(std::fabs(upper - lower))));
+        const AlarmActuals results = AlarmActualsOf(s, upper, lower, format);
+        SetCell(&out, r, 3, allowances.setPoint);
+        SetCell(&out, r, 4, results.setPointError);
+        SetCell(&out, r, 5, allowances.switching);
+        SetCell(&out, r, 6, results.switchingDifference);
     }
     *grid = out;
     return {};

@@ -14,6 +14,7 @@
 // Alarm grid: 7 columns, row 0 the header, one row a set point: set point, upper and lower
 // switching value, set-point error allowance, actual set-point error, switching-difference
 // allowance, actual switching difference.
+#include "derivation.h"
 #include "instrument_cells.h"
 #include "process_run.h"
 #include "run_series.h"
@@ -162,7 +163,8 @@ struct ReadingSummary {
 // value (column 2) is worked afresh from the point and the graduation as they stand, as the
 // points' setting works it ("0.000" on the indication part, general form on the recording
 // part): a graduation changed after the points were set never leaves the old values beside the
-// errors; a lookup that fails stops the computation (the lookup has told the operator).
+// errors, and an electrical signal (no lookup) leaves none; a lookup that fails stops the
+// computation (the lookup has told the operator).
 Outcome ComputeReadingErrors(const QString &format, Grid *grid, ReadingSummary *summary,
                              const ReferenceValue &referenceValue = {});
 // Which cells of the reading grid hold numbers (every point and the readings under it) and of
@@ -185,5 +187,60 @@ struct AlarmFields {
 // scale longer than 140 mm, otherwise "±" + 2·MPE and 1.5·MPE. A blank switching value or a
 // cell that is no number stops, named, before any cell changes.
 Outcome ComputeAlarmErrors(const AlarmFields &fields, const QString &format, Grid *grid);
+
+// --- the pieces the computations and the record's derivation share ---------------------------------
+
+// A point's nominal electrical value as each part writes it: "0.000" on the indication part, the
+// general form on the recording part.
+QString ElectricalValueText(Part part, double value);
+// A point's basic error and hysteresis, unrounded, from the point and its six readings
+// (readings[0..2] xz11, xz21, xz31; [3..5] xz12, xz22, xz32; a "—" already read as the point).
+void BlockErrors(double p, const double (&readings)[6], double *error, double *hysteresis);
+// A part's largest basic error (by magnitude, the earlier block winning a tie) and largest
+// hysteresis, read from the texts the cells show, from 0.
+struct PartLargest {
+    double error = 0;
+    double hysteresis = 0;
+    void take(const QString &errorText, const QString &hysteresisText);
+};
+// The set-point and switching-difference allowances of the alarm page, from the device type,
+// the scale length and the indication allowance, refused at the field that does not read.
+struct AlarmAllowances {
+    QString setPoint;  // "±" + value
+    QString switching; // value
+};
+Outcome ReadAlarmAllowances(const AlarmFields &fields, AlarmAllowances *allowances);
+// A set point's actual set-point error and switching difference, formatted.
+struct AlarmActuals {
+    QString setPointError;
+    QString switchingDifference;
+};
+AlarmActuals AlarmActualsOf(double setPoint, double upper, double lower, const QString &format);
+
+// --- the record's derived figures -----------------------------------------------------------------
+
+// What the derivation reads besides the record: the graduation's reference values (none for an
+// electrical signal; ok false: nothing is said of the point), the form of the indication allowance
+// with the record's range unit, and the rows of the permissible-error table for the record's
+// device type and class.
+struct DerivationInputs {
+    ReferenceValue referenceValue;
+    gridtexts::QuantityForm allowanceForm;
+    QList<AllowanceRow> allowanceRows;
+};
+// Every figure "检定点设定", "误差计算" and "计算" derive, from the record as it is to be stored:
+// - the allowances zdyxwc, bd0, lmd, bd1 ("计算") when the table has the record's row (else they
+//   are typed by hand, and nothing is said), blank while the range does not run upwards;
+// - on both parts (r_temp, r_temp3), each point's electrical value dlz (blank for an electrical
+//   signal, a graduation without a table or a point beyond it), written by "误差计算" once any
+//   reading is typed, by "检定点设定" before; each point's basic error and hysteresis (wc, hcwc)
+//   and the part results sjzdwc, sz7, xszbdl, sz6, worked only while every point of both parts
+//   has its six readings (numbers or "—") and its electrical value, as the computation refuses
+//   otherwise: then every one of them is blank;
+// - on the alarm page (r_temp1), each set point's allowances and actual values (wc, sjmaxz1,
+//   yxwc, sjmaxz2) once the allowance fields read, blank while a switching value is blank.
+// A figure whose inputs are not given or not numbers (a point, reading or range typed as no
+// number, a blank range) is left out.
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const DerivationInputs &inputs);
 
 } // namespace recorder

@@ -52,4 +52,22 @@ ReferenceValue ReferenceLookup(const GraduationParts &graduation)
     };
 }
 
+ReferenceValue QuietReferenceLookup(const GraduationParts &graduation)
+{
+    if (!graduation.sensor())
+        return {};
+    // A graduation without a shipped table is told at the button that reads it, not here.
+    if (ReferenceTableName(graduation.code, graduation.thermocouple()).isEmpty())
+        return [](double, bool *ok) {
+            *ok = false;
+            return 0.0;
+        };
+    const ReferenceRows rows = ShippedReferenceRows(graduation.code, graduation.thermocouple());
+    return [rows](double t, bool *ok) {
+        const ::ReferenceTableResult v = LookUpReferenceValue(rows, t);
+        *ok = v.found();
+        return v.found() ? v.value : 0.0;
+    };
+}
+
 } // namespace transmitters

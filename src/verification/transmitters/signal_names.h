@@ -42,5 +42,8 @@ using ReferenceValue = std::function<double(double t, bool *ok)>;
 // The shipped reference table of the graduation's kind and code; empty for an electrical
 // signal, which has no electrical reference values.
 ReferenceValue ReferenceLookup(const GraduationParts &graduation);
+// The same table read without a word to the operator, as a save compares the record with what
+// its fields give: a graduation without a table, or a temperature beyond it, gives ok false.
+ReferenceValue QuietReferenceLookup(const GraduationParts &graduation);
 
 } // namespace transmitters

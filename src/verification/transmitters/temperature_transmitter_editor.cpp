@@ -1,6 +1,7 @@
 #include "temperature_transmitter_editor.h"
 
 #include "dblink.h"
+#include "numtext.h"
 #include "point_dialogs.h"
 #include "process_window.h"
 #include "publicfun.h"
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // The module's rules, named short.
 namespace bsq = transmitter;
@@ -128,6 +131,12 @@ VerificationConfig WdbsqConfig()
     // The mean, its deviation and the error of a point.
     SetComputedColumns(config, kWdbsqMemoryTable, {"xavg", "xpt", "wc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
+    // Every figure its point setting and computation derive, as the record about to be stored
+    // gives them.
+    config.derive = [](const derivation::StoredRecord &record) {
+        return bsq::DeriveFigures(record, transmitters::QuietReferenceLookup(
+                                              transmitters::SplitGraduation(record.field(QStringLiteral("fdh")))));
+    };
     return config;
 }
 
@@ -183,7 +192,7 @@ Tfmwdbsqbj::Tfmwdbsqbj(VerificationEditor &editor)
         connect(unitBox, &QComboBox::currentTextChanged, this, [this] {
             if (!live_)
                 return;
-            // The grid is drawn again under the new unit; what was typed into it is kept.
+            // The grid is drawn again under the new unit; what was typed into it is kept as typed.
             ReadGrid();
             RenderGrid();
         });
@@ -287,7 +296,7 @@ void Tfmwdbsqbj::SetPoints()
         for (int r = 0; r < grid()->rowCount(); ++r)
             delete grid()->takeItem(r, c);
     holdRows(rows);
-    RenderGrid();
+    RenderGrid(true);
 }
 
 void Tfmwdbsqbj::RunProcess()
@@ -354,8 +363,13 @@ void Tfmwdbsqbj::ComputeErrors()
     WriteGridCells(grid(), cells);
 }
 
-void Tfmwdbsqbj::RenderGrid()
+void Tfmwdbsqbj::RenderGrid(bool fresh)
 {
+    // Only the points just set are written with the value format; a grid drawn again shows every
+    // value it holds padded to the format, never rounded.
+    std::optional<gridtexts::DrawnAsStored> asHeld;
+    if (!fresh)
+        asHeld.emplace();
     const QString u = unit();
     editor().record().setText(QStringLiteral("bd0"), bsq::ReadingFormat(u));
     QTableWidget *g = grid();
@@ -383,12 +397,25 @@ void Tfmwdbsqbj::RenderGrid()
 
     const QString format = bsq::ValueFormat(text("scz8"));
     const MemoryTable &table = *editor().memoryTable(kWdbsqMemoryTable);
+    // Points just set show their theoretical outputs written from the exact mapping, as
+    // 误差计算 writes them (the held text, rounded to 0.0000 first, could round the other way).
+    bsq::Ranges ranges;
+    const bool mapped = fresh && bsq::ReadRanges({text("lc0"), text("lc1"), text("fbl"), text("yxwc")}, &ranges).ok;
     for (int i = 0; i < table.rowCount() && i < bsq::kMaxPoints; ++i) {
         const int c = bsq::kFirstPointColumn + i;
         for (int r = 0; r < bsq::kGridRows; ++r) {
             const QString stored = table.value(i, QLatin1String(kWdbsqRowFields[r]));
-            SetGridText(g, r, c, r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored),
-                        r == bsq::kPointRow);
+            // A point is the temperature the operator chose, never a figure of the value format:
+            // padded, never rounded, even when just set ("0.55" at "0" stays 0.55).
+            std::optional<gridtexts::DrawnAsStored> pointAsHeld;
+            if (r == bsq::kPointRow)
+                pointAsHeld.emplace();
+            QString shown = r == bsq::kErrorRow ? stored : gridtexts::ShownValue(format, stored);
+            double point = 0;
+            if (r == bsq::kTheoreticalRow && mapped && !IsBlank(stored)
+                && ParseDecimal(table.value(i, QStringLiteral("bzz")).trimmed(), &point))
+                shown = bsq::TheoreticalOutput(ranges, point, format);
+            SetGridText(g, r, c, shown, r == bsq::kPointRow);
         }
     }
     // Point cells stay read-only where no point is held yet, too.

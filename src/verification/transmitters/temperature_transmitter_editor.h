@@ -33,7 +33,9 @@ public:
     void SetPoints();
     void RunProcess();
     void ComputeErrors();
-    void RenderGrid();
+    // The grid from r_temp; fresh: the points just set, written with the value format (else
+    // every value is shown padded to it, never rounded).
+    void RenderGrid(bool fresh = false);
     bool ReadGrid();
     // Before a save: a reading typed as no number is refused at its cell, else ReadGrid.
     bool readGrids() override;

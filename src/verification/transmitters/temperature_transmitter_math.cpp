@@ -128,7 +128,8 @@ Outcome SetPoints(const PointFields &fields, const QList<double> &points, const 
     double *values[4] = {&lc0, &lc1, &low, &high};
     if (Outcome o = ReadRangeNumbers({fields.lc0, fields.lc1, fields.fbl, fields.yxwc}, values); !o.ok)
         return o;
-    const bool mapped = MappingApplies(low, high);
+    // Equal output limits map every point onto one value: no theoretical output, as with both 0.
+    const bool mapped = MappingApplies(low, high) && !SameDecimal(low, high);
     if (mapped && SameDecimal(lc0, lc1))
         return Outcome::fieldFailure(QStringLiteral("量程下限和上限相等，无法计算理论输出值！"), QStringLiteral("lc1"),
                                      true);
@@ -246,19 +247,53 @@ gridtexts::NumberCells ReadingNumberCells(const Grid &grid)
     return description;
 }
 
-Outcome ComputeErrors(const RangeFields &range, const QString &format, const ReferenceValue &referenceValue,
-                      Grid *grid)
+Outcome ReadRanges(const RangeFields &range, Ranges *ranges)
 {
-    double lc0 = 0, lc1 = 0, low = 0, high = 0;
-    double *values[4] = {&lc0, &lc1, &low, &high};
+    Ranges r;
+    double *values[4] = {&r.lc0, &r.lc1, &r.low, &r.high};
     if (Outcome o = ReadRangeNumbers({range.lc0, range.lc1, range.fbl, range.yxwc}, values); !o.ok)
         return o;
     if (Outcome o = CheckInputSpan(range.lc0, range.lc1); !o.ok)
         return o;
-    if (SameDecimal(low, high))
+    if (SameDecimal(r.low, r.high))
         return Outcome::fieldFailure(QStringLiteral("输出量程的上限与下限相等，无法换算误差！"), QStringLiteral("yxwc"),
                                      true);
-    const double k = (lc1 - lc0) / (high - low); // degrees per output unit
+    *ranges = r;
+    return {};
+}
+
+QString TheoreticalOutput(const Ranges &r, double point, const QString &format)
+{
+    return FormatFloat(format, Clean((point - r.lc0) * (r.high - r.low) / (r.lc1 - r.lc0) + r.low));
+}
+
+ReadingResults ResultsOf(const Ranges &r, const QString &theoretical, const double (&x)[6], const QString &format)
+{
+    const double k = (r.lc1 - r.lc0) / (r.high - r.low); // degrees per output unit
+    double sum = 0;
+    for (double v : x)
+        sum += v;
+    const double mean = sum / 6;
+    double squares = 0;
+    for (double v : x)
+        squares += (v - mean) * (v - mean);
+    const double s = std::sqrt(squares / 5);
+    // The error is worked from the theoretical output as the grid shows it.
+    const double error = Clean(mean - theoretical.toDouble());
+    ReadingResults out;
+    out.xavg = FormatFloat(format, Clean(mean));
+    out.xpt = FormatFloat(format, Clean(s / std::sqrt(6.0)));
+    out.wc = FormatFloat(format, error) + QStringLiteral("\r(") + FormatFloat(QStringLiteral("0.00"), Clean(error * k))
+             + QStringLiteral("℃)");
+    return out;
+}
+
+Outcome ComputeErrors(const RangeFields &range, const QString &format, const ReferenceValue &referenceValue,
+                      Grid *grid)
+{
+    Ranges ranges;
+    if (Outcome o = ReadRanges(range, &ranges); !o.ok)
+        return o;
 
     // Worked on a copy, handed back only when every column went through.
     Grid out = *grid;
@@ -271,38 +306,105 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, const Ref
         double point = 0;
         if (!cells.number(kPointRow, c, {where, QStringLiteral("被校点")}, &point))
             return cells.failure();
+        // An electrical signal has no reference values: none stands beside its points.
+        QString reference;
         if (referenceValue) {
             bool ok = true;
             const double value = referenceValue(point, &ok);
             if (!ok)
                 return Outcome::fieldFailure(QString(), QStringLiteral("fdh")); // the lookup has told the operator
-            SetCell(&out, kReferenceRow, c, FormatFloat(format, Clean(value)));
+            reference = FormatFloat(format, Clean(value));
         }
-        const QString theoreticalText =
-            FormatFloat(format, Clean((point - lc0) * (high - low) / (lc1 - lc0) + low));
-        SetCell(&out, kTheoreticalRow, c, theoreticalText);
-        const double theoretical = theoreticalText.toDouble();
+        SetCell(&out, kReferenceRow, c, reference);
+        const QString theoretical = TheoreticalOutput(ranges, point, format);
+        SetCell(&out, kTheoreticalRow, c, theoretical);
         double x[6];
         for (int i = 0; i < 6; ++i)
             if (!cells.number(kFirstReadingRow + i, c, ReadingPlaceOf(cells, c, i), &x[i]))
                 return cells.failure();
-        double sum = 0;
-        for (double v : x)
-            sum += v;
-        const double mean = sum / 6;
-        double squares = 0;
-        for (double v : x)
-            squares += (v - mean) * (v - mean);
-        const double s = std::sqrt(squares / 5);
-        const double error = Clean(mean - theoretical);
-        SetCell(&out, kMeanRow, c, FormatFloat(format, Clean(mean)));
-        SetCell(&out, kDeviationRow, c, FormatFloat(format, Clean(s / std::sqrt(6.0))));
-        SetCell(&out, kErrorRow, c,
-                FormatFloat(format, error) + QStringLiteral("\r(") + FormatFloat(QStringLiteral("0.00"), Clean(error * k))
-                    + QStringLiteral("℃)"));
+        const ReadingResults results = ResultsOf(ranges, theoretical, x, format);
+        SetCell(&out, kMeanRow, c, results.xavg);
+        SetCell(&out, kDeviationRow, c, results.xpt);
+        SetCell(&out, kErrorRow, c, results.wc);
     }
     *grid = out;
     return {};
+}
+
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const ReferenceValue &referenceValue)
+{
+    const QString table = QStringLiteral("r_temp");
+    const QString page = QStringLiteral("记录数据");
+    const QString compute = QStringLiteral("误差计算");
+    const QString format = ValueFormat(record.field(QStringLiteral("scz8")));
+    const char *const readingFields[6] = {"xz11", "xz12", "xz21", "xz22", "xz31", "xz32"};
+
+    // The points and their readings as the record holds them.
+    struct Point {
+        int row;
+        double value;
+        double x[6];
+    };
+    QList<Point> points;
+    bool anyTyped = false, allNumbers = true, anyBlank = false;
+    for (int r = 0; r < record.rowCount(table); ++r) {
+        Point p{r, 0, {}};
+        if (!ParseDecimal(record.cell(table, r, QStringLiteral("bzz")).trimmed(), &p.value))
+            continue;
+        for (int i = 0; i < 6; ++i) {
+            const QString reading = record.cell(table, r, QString::fromLatin1(readingFields[i])).trimmed();
+            if (reading.isEmpty()) {
+                anyBlank = true;
+                continue;
+            }
+            anyTyped = true;
+            if (!ParseDecimal(reading, &p.x[i]))
+                allNumbers = false;
+        }
+        points << p;
+    }
+    // Before any reading is typed the points are set again; after, 误差计算 works their values
+    // afresh and keeps the readings.
+    const QString pointsButton = anyTyped ? compute : QStringLiteral("检定点设定");
+
+    // Limits that are not all numbers say nothing yet; numbers the computation refuses (an input
+    // range not running upwards, equal output limits) leave no theoretical output or result.
+    const RangeFields rangeFields{record.field(QStringLiteral("lc0")), record.field(QStringLiteral("lc1")),
+                                  record.field(QStringLiteral("fbl")), record.field(QStringLiteral("yxwc"))};
+    double number = 0;
+    bool rangesGiven = true;
+    for (const QString &limit : {rangeFields.lc0, rangeFields.lc1, rangeFields.fbl, rangeFields.yxwc})
+        rangesGiven = rangesGiven && ParseDecimal(limit.trimmed(), &number);
+    Ranges ranges;
+    const bool rangesRead = ReadRanges(rangeFields, &ranges).ok;
+    derivation::Figures figures;
+    const auto figure = [&](int row, const char *column, const QString &value, const QString &button) {
+        figures << derivation::Figure{{table, row, QString::fromLatin1(column)}, value, button, page};
+    };
+    // A point beyond the graduation's table, or a graduation without one, has no reference value
+    // and stops the computation: no result stands then.
+    bool lookedUp = true;
+    for (const Point &p : points) {
+        bool ok = true;
+        const double value = referenceValue ? referenceValue(p.value, &ok) : 0;
+        figure(p.row, "dlz", referenceValue && ok ? FormatFloat(format, Clean(value)) : QString(), pointsButton);
+        lookedUp = lookedUp && ok;
+    }
+    for (const Point &p : points) {
+        if (!rangesGiven)
+            continue;
+        const QString theoretical = rangesRead ? TheoreticalOutput(ranges, p.value, format) : QString();
+        figure(p.row, "llz", theoretical, pointsButton);
+        if (!allNumbers)
+            continue; // a typo is refused at its cell; nothing is said of what it would give
+        ReadingResults results;
+        if (!anyBlank && rangesRead && lookedUp)
+            results = ResultsOf(ranges, theoretical, p.x, format);
+        figure(p.row, "xavg", results.xavg, compute);
+        figure(p.row, "xpt", results.xpt, compute);
+        figure(p.row, "wc", results.wc, compute);
+    }
+    return figures;
 }
 
 } // namespace transmitter

@@ -6,6 +6,7 @@
 //
 // The readings grid is transposed: one column per test point (columns 3 to 9, so at most
 // seven points), one row per quantity (rows 0 to 11, see the k-constants below).
+#include "derivation.h"
 #include "instrument_cells.h"
 #include "process_run.h"
 #include "run_series.h"
@@ -80,8 +81,8 @@ using transmitters::ReferenceValue;
 // The rows of the points the operator confirmed, after CheckPointSetting: bzz the point, dlz
 // the graduation's reference value there, llz the theoretical output by linear mapping of the
 // input range onto the output range ("0.0000" for mA, "0.000000" otherwise; blank when both
-// output limits are 0). More points than the grid holds are refused, as is an input range of
-// no span.
+// output limits are 0 or equal). More points than the grid holds are refused, as is an input
+// range of no span.
 Outcome SetPoints(const PointFields &fields, const QList<double> &points, const ReferenceValue &referenceValue,
                   QList<PointRow> *rows);
 
@@ -109,9 +110,27 @@ Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<Point
 struct RangeFields {
     QString lc0, lc1, fbl, yxwc;
 };
+// The ranges as numbers, read and checked as "误差计算" reads them: every limit a number (refused
+// at its field, quoted), the input range running upwards, the output limits apart.
+struct Ranges {
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+};
+Outcome ReadRanges(const RangeFields &range, Ranges *ranges);
+// A point's theoretical output, the linear mapping of the input range onto the output range,
+// written with the value format.
+QString TheoreticalOutput(const Ranges &ranges, double point, const QString &format);
+// A point's results from its six readings and its theoretical output as written (the error is
+// worked from that text): mean (÷ 6), s/√6 with s the sample deviation (÷ 5), and the error
+// mean − L with its ℃ equivalent through k = (lc1 − lc0) / (yxwc − fbl).
+struct ReadingResults {
+    QString xavg, xpt, wc;
+};
+ReadingResults ResultsOf(const Ranges &ranges, const QString &theoretical, const double (&readings)[6],
+                         const QString &format);
 
 // "误差计算": for every point column (row 0 not blank) from left to right, the point's
-// electrical value (row 1, through referenceValue when there is one) and its theoretical output
+// electrical value (row 1, through referenceValue when there is one, else blank: an electrical
+// signal has none) and its theoretical output
 // L (row 2, the linear mapping of SetPoints) worked afresh from the point and the ranges as they
 // stand and shown in the value format from the exact values (a range, a graduation or a format
 // changed after the points were set gives the figures of the new ones); then from L as shown and
@@ -126,5 +145,21 @@ Outcome ComputeErrors(const RangeFields &range, const QString &format, const Ref
 // output and the six readings, named by the point as the computation names them (the grid
 // given: the names read its points).
 gridtexts::NumberCells ReadingNumberCells(const Grid &grid);
+
+// --- the record's derived figures ---------------------------------------------------------------
+
+// Every figure "检定点设定" and "误差计算" derive, from the record as it is to be stored (r_temp,
+// lc0, lc1, fbl, yxwc, scz8) and the graduation's reference values (referenceValue: none for an
+// electrical signal; ok false: a temperature beyond the table, or no table): for every point (a
+// row whose bzz is a number) its reference value dlz and theoretical output llz at the value
+// format, and its mean, s/√n and error as ComputeErrors writes them. What the buttons would
+// refuse to write must be blank: the results while a point's readings are not all there (a
+// reading not taken is no 0, the computation asks for it), a reference value the table does not
+// give (and then every result), a theoretical output and the results of limits the computation
+// refuses (an input range not running upwards, equal output limits). Limits that are not all
+// numbers, or a reading typed as no number (保存 refuses it at its cell), leave out what they
+// would give. The points' values are written by "误差计算" once any reading is typed, by
+// "检定点设定" before (the computation asks for every reading first).
+derivation::Figures DeriveFigures(const derivation::StoredRecord &record, const ReferenceValue &referenceValue);
 
 } // namespace transmitter
