@@ -257,10 +257,11 @@ private slots:
         }
         QVERIFY(id > 0);
         QCOMPARE(detailRows("szwd_subyljd4", id), 5);
-        // The largest error is kept as a number (0.040 as 0.04), the other cells as typed.
+        // The largest error is kept as 误差计算 wrote it (0.040, as a fresh computation writes it),
+        // the other cells as typed.
         QCOMPARE(Scalar("select wc||'/'||hcwc||'/'||xz131||'/'||xz231||'/'||xz232||'/'||xz121 from szwd_subyljd4 "
                         "where fid=? and bzz='10'", {id}).toString(),
-                 QString("0.04/0.030/10.02/10.030/10.000/0.01"));
+                 QString("0.040/0.030/10.02/10.030/10.000/0.01"));
         QCOMPARE(Scalar("select djlx||'/'||jdff||'/'||yjwj||'/'||ljrlwd1||'/'||ljrlwd2||'/'||sz0 from szwd where id=?", {id})
                      .toString(),
                  QString("数字压力计/数字压力计/自定依据/不合格/0.08/0.000"));
@@ -270,7 +271,7 @@ private slots:
             SzyljRig rig(config, id, 1);
             QCOMPARE(rig.get("yjwj"), QString("自定依据"));
             QTableWidget *grid = rig.part->readingGrid();
-            QCOMPARE(cellText(grid, 8, 9), QString("0.04"));
+            QCOMPARE(cellText(grid, 8, 9), QString("0.040"));
             QCOMPARE(cellText(grid, 8, 11), QString("10.030"));
             QCOMPARE(rig.get("bhgxm"), QStringLiteral("静压零位误差允许:0.16MPa，实测:0.2MPa;\r\n零位漂移允许:0.08MPa，实测:0.09MPa;\r\n"));
 
@@ -280,7 +281,7 @@ private slots:
             QCOMPARE(record.cellText(0, 19), QString("0"));
             QCOMPARE(record.cellText(0, 23), QString("10"));
             QCOMPARE(record.cellText(7, 23), QString("10.04"));
-            QCOMPARE(record.cellText(9, 23), QString("0.04"));
+            QCOMPARE(record.cellText(9, 23), QString("0.040"));
             QCOMPARE(record.cellText(12, 23), QString("10.000"));
             QCOMPARE(record.cellText(2, 30), QString("0.04"));  // 示值误差
             QCOMPARE(record.cellText(8, 30), QString("±0.16")); // its allowance
@@ -433,7 +434,8 @@ private slots:
         QCOMPARE(back.rowCount(), 2);
         QCOMPARE(back.value(1, "xz111"), QString("黑"));
         QCOMPARE(back.value(1, "xz112"), QString("—"));
-        QCOMPARE(back.value(0, "wc"), QString("-0.1"));
+        // The pointer difference keeps the decimals it was written with.
+        QCOMPARE(back.value(0, "wc"), QString("-0.10"));
         QCOMPARE(back.value(0, "xz212"), QString("0.20"));
         QCOMPARE(back.value(1, "xz211"), QString("500.00"));
 

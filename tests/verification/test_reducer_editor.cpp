@@ -211,9 +211,10 @@ private slots:
             id = rig.editor.record().id();
         }
         QVERIFY(id > 0);
-        // The high-pressure hysteresis is kept as a number (0.010 as 0.01), the low one as text.
+        // Both gauges' hysteresis is kept as 误差计算 wrote it (0.010, not 0.01): a fresh
+        // computation writes the same text.
         QCOMPARE(Scalar("select group_concat(bzz||'/'||xz111||'/'||wc, ' ') from szwd_subyljd4 where fid=?", {id}).toString(),
-                 QString("1.6/1.620/0.01 8/7.960/0.07 14.4/14.300/0.1"));
+                 QString("1.6/1.620/0.010 8/7.960/0.070 14.4/14.300/0.100"));
         QCOMPARE(Scalar("select group_concat(bzz||'/'||xz12||'/'||hcwc, ' ') from szwd_subyljd1 where fid=?", {id}).toString(),
                  QString("0.2/0.2/0.000 0.8/0.81/0.010 1.4/1.40/0.010"));
         QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {id}).toInt(), 5);

@@ -24,8 +24,6 @@ using namespace pressure;
 
 namespace {
 
-const QString kIndicationPage = QStringLiteral("示值检定");
-const QString kSetPointPage = QStringLiteral("电接点压力表设定点偏差、切换差");
 const QString kComputeWait = QStringLiteral("正在计算误差，请稍后....");
 constexpr int kMaxCycles = 3;
 
@@ -155,6 +153,7 @@ VerificationConfig YljdConfig()
                           QStringLiteral("sz3"), QStringLiteral("sz6"), QStringLiteral("sz7")});
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
                        QStringLiteral("advs2"));
+    config.derive = DerivePressureGauge;
     return config;
 }
 
@@ -318,9 +317,11 @@ void Tfmyljdbj::ApplyMethod()
     const MethodRule rule = ApplyMethodRule(text("jdff"));
     if (!rule.basis.isEmpty())
         editor().setFieldText(QStringLiteral("yjwj"), rule.basis);
-    if (!rule.setsLayout)
-        return;
-    setClassList(rule.classes);
+    if (rule.setsLayout)
+        setClassList(rule.classes);
+    // The grid the device type shows is the one a reopened record shows: the precision grid
+    // for a precision gauge, the ordinary grid for any other text, so that what is computed
+    // and saved is what the record's own device type reads.
     showPrecision(rule.precision);
 }
 
@@ -329,6 +330,8 @@ void Tfmyljdbj::SetCycles()
     // The grid is read back in the layout it has before it is drawn in the new one, so the
     // readings of the cycles that remain stay (those of a cycle dropped go with it).
     ReadPrecisionGrid(advs4_, editor().memoryTable(QStringLiteral("r_temp4")));
+    // What was typed is drawn again padded to the format, never rounded.
+    const gridtexts::DrawnAsStored asTyped;
     renderPrecision();
 }
 
@@ -344,9 +347,11 @@ void Tfmyljdbj::ChangeDuplex()
         editor().setFieldText(QStringLiteral("szsg"), QStringLiteral("1"));
         return;
     }
-    // The red pointer's readings (a single pointer's) carry over to the other layout.
+    // The red pointer's readings (a single pointer's) carry over to the other layout, padded to
+    // the format as typed, never rounded.
     if (wasDuplex != duplex)
         ReadOrdinaryGrid(grid, wasDuplex, rows);
+    const gridtexts::DrawnAsStored asTyped;
     renderOrdinary();
 }
 
@@ -494,6 +499,7 @@ void Tfmyljdbj::DeriveVerdict()
                                                          : GaugeLayout::SinglePointer;
     input.readings = GridCells(shownReadingGrid());
     input.setPoints = GridCells(gridOf(SetPoint));
+    input.jddjForm = QuantityFormOf(*FindField(editor().config(), QStringLiteral("jddj")), text("lcdw"));
     input.zdyxwc = text("zdyxwc");
     input.scz3 = text("scz3");
     input.format = ValueFormat();
