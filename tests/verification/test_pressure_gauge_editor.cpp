@@ -399,6 +399,117 @@ private slots:
         QCOMPARE(cellText(grid, 2, 2), QString("0.82"));
     }
 
+    // A redraw for another layout or count of cycles shows what was typed padded to the format,
+    // never rounded, and 保存 right after stores it as typed: 0.273 at "0.00" stays 0.273
+    // through 双针双管 ticked and unticked; 0.2713 at "0.000" stays through 检定次数 2 and back.
+    void redrawsPadTypedReadings_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("change"); // "duplex" clicks, "cycles" values
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // the typed cell after the change
+        QTest::newRow("duplex ticked") << "普通压力表" << "" << "duplex" << "0.273" << "0.273";
+        QTest::newRow("duplex ticked and unticked") << "普通压力表" << "" << "duplex duplex" << "0.273" << "0.273";
+        QTest::newRow("cycles 2 and back") << "精密压力表" << "0.000" << "2 1" << "0.2713" << "0.2713";
+        QTest::newRow("padded, not rounded") << "精密压力表" << "0.000" << "2" << "0.27" << "0.270";
+    }
+    void redrawsPadTypedReadings()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, format);
+        QFETCH(QString, change);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        YljdRig rig(config, 0, 0);
+        const bool precision = type == QStringLiteral("精密压力表");
+        describe(rig, type, precision ? "0.25级" : "1.6(1.5)级", "1.6");
+        if (!format.isEmpty())
+            rig.set("xh1", format);
+        rig.editor.memoryTable(precision ? "r_temp4" : "r_temp")->appendRow({"0.27"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = precision ? rig.part->precisionGrid() : rig.part->ordinaryGrid();
+        const int row = precision ? 3 : 2;
+        typeCell(grid, row, precision ? 1 : 2, typed);
+        auto *duplex = qobject_cast<QCheckBox *>(rig.editor.control("szsg"));
+        for (const QString &step : change.split(u' ')) {
+            if (step == QStringLiteral("duplex"))
+                duplex->click();
+            else
+                rig.part->cyclesBox()->setValue(step.toInt());
+        }
+        QCOMPARE(cellText(grid, row, precision ? 1 : 2), shown);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        const QString stored = precision ? "select xz111 from szwd_subyljd4 where fid=(select max(id) from szwd)"
+                                         : "select xz11 from szwd_subyljd1 where fid=(select max(id) from szwd)";
+        QCOMPARE(Scalar(stored).toString(), shown);
+    }
+
+    // The results judge the readings: "获取" without "误差计算" never reads a blank error cell as
+    // 0, and a format coarser than the allowance judges nothing.
+    // - 1.6(1.5) on 0 to 1.6 MPa, A = 0.0256: 0.37 and 0.38 at 0.27 are 0.10 and 0.11 off.
+    // - 1.0 on 0 to 0.6 MPa, A = 0.006, format "0.0": 0.34 at 0.3 is 0.04 off, shown 0.0.
+    void resultsJudgeTheReadings_data()
+    {
+        QTest::addColumn<QString>("gaugeClass");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("point"); // S, U, D
+        QTest::addColumn<bool>("computeFirst");
+        QTest::addColumn<QString>("expected"); // scz0/sz6/bhgxm
+        QTest::newRow("获取 alone") << "1.6(1.5)级" << "1.6" << "" << QStringList{"0.27", "0.37", "0.38"} << false
+                                    << "0.11/不合格/示值误差允许:0.0256MPa，实测:0.11MPa;\r\n";
+        QTest::newRow("coarse format") << "1.0级" << "0.6" << "0.0" << QStringList{"0.3", "0.34", "0.34"} << true
+                                       << "0.0/不合格/示值误差允许:0.006MPa，实测:0.0MPa;\r\n";
+    }
+    void resultsJudgeTheReadings()
+    {
+        QFETCH(QString, gaugeClass);
+        QFETCH(QString, upper);
+        QFETCH(QString, format);
+        QFETCH(QStringList, point);
+        QFETCH(bool, computeFirst);
+        QFETCH(QString, expected);
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", gaugeClass, upper);
+        if (!format.isEmpty())
+            rig.set("xh1", format);
+        rig.editor.memoryTable("r_temp")->appendRow({point.at(0)});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeRow(grid, 2, 2, {point.at(1), point.at(2)});
+        QTest::mouseClick(computeFirst ? rig.part->button(Tfmyljdbj::Indication, TestPages::Compute)
+                                       : rig.part->verdictButton(),
+                          Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(rig.get("scz0") + u'/' + rig.get("sz6") + u'/' + rig.get("bhgxm"), expected);
+    }
+
+    // The unit changed after "计算": the allowance still says MPa, and 保存 names the one press
+    // that mends it; pressed, the allowance is in kPa and the record saves.
+    void unitChangedAfterAllowance()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("jddj"), QString("±0.04MPa"));
+        rig.set("lcdw", "kPa");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral(
+                                      "“最大允许误差”中的“±0.04MPa”不是有效的数值，请输入一个数字（可带“±”及单位“kPa”），"
+                                      "或按“计算”重新计算！")});
+        QCOMPARE(rig.editor.focusWidget(), rig.editor.control("jddj"));
+        env->seam.infos.clear();
+        QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("jddj"), QString("±0.04kPa"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select jddj||'/'||lcdw from szwd where id=(select max(id) from szwd)").toString(),
+                 QString("±0.04kPa/kPa"));
+    }
+
     // A blank reading is not a reading of 0: the computation stops naming the cell and points
     // at it; nothing is written for that point.
     void blankReadingStopsTheComputation()

@@ -70,6 +70,27 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // A coarser "分辨力" pads what was typed and never rounds it: 10.0125 typed at "0.000" stays
+    // 10.0125 at "0.00", 1.6 becomes 1.60, and 保存 stores what was typed.
+    void resolutionChangePadsNeverRounds()
+    {
+        QtjyqRig rig(config, 0, 0);
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
+        rig.editor.memoryTable("r_temp4")->appendRow({"10"});
+        rig.part->RenderGrid(Tfmqtjyqbj::High);
+        QTableWidget *high = rig.part->grid(Tfmqtjyqbj::High);
+        typeCell(high, 2, 1, "10.0125");
+        typeCell(high, 2, 2, "1.6");
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.00");
+        QCOMPARE(cellText(high, 2, 1) + u' ' + cellText(high, 2, 2), QString("10.0125 1.60"));
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.0");
+        QCOMPARE(cellText(high, 2, 1) + u' ' + cellText(high, 2, 2), QString("10.0125 1.6"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select xz111 from szwd_subyljd4 where fid=(select max(id) from szwd)").toString(),
+                 QString("10.0125"));
+    }
+
     // A refused point setting or computation says why, changes nothing and leaves the grid as
     // it was.
     void refusals_data()

@@ -94,9 +94,12 @@ VerificationConfig SzyljConfig()
     using K = FieldKind;
     using P = FieldPage;
     QList<EditorField> common = PressureCommonFields();
-    for (EditorField &f : common)
+    for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = {kDigitalGauge};
+        else if (f.column == QLatin1String("jddj"))
+            f.button = QStringLiteral("计算"); // ComputeAllowedError
+    }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic,
                     DigitalGaugeClasses()),
@@ -206,7 +209,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     }
     page->layout()->addWidget(results);
 
-    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    allowedError_ = editor.fieldButton(QStringLiteral("jddj"));
+    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
     verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     fixRangeAndKind();
     // The class and the device type come from their lists; a stored text outside a list is

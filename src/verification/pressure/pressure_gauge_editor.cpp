@@ -95,9 +95,12 @@ VerificationConfig YljdConfig()
     using K = FieldKind;
     using P = FieldPage;
     QList<EditorField> common = PressureCommonFields();
-    for (EditorField &f : common)
+    for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = DeviceTypes();
+        else if (f.column == QLatin1String("jddj"))
+            f.button = QStringLiteral("计算"); // ComputeAllowedError
+    }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic, InitialClassList()),
         ModuleField("sz0", "RzDBComboBox2", QStringLiteral("止销"), 171, K::Combo, P::Basic,
@@ -217,7 +220,8 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     buttonOf(SetPoint, Points)->setEnabled(false);
     buttonOf(SetPoint, Run)->setEnabled(false);
 
-    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    allowedError_ = editor.fieldButton(QStringLiteral("jddj"));
+    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
     // The cells the computations read as numbers, refused by a save at their place as the
     // computations refuse them.
     editor.addNumberGrid(gridOf(Indication), VerificationEditor::NumberDescription([this] {
