@@ -301,6 +301,13 @@ private slots:
         QCOMPARE(cellText(part->precisionGrid(), 1, 5), QString("  第三次检定"));
         QVERIFY(!rig.editor.control("szsg")->isEnabled());
         QVERIFY(!rig.editor.control("sz0")->isEnabled());
+        // Another device type shows the ordinary grid, as the record opened again shows it: what
+        // is computed and saved is what the record's own device type reads.
+        rig.set("jdff", "压力变送器");
+        QCOMPARE(rig.get("yjwj"), QString("《JJG 882-2015 压力变送器检定规程》"));
+        QVERIFY(!part->precisionShown());
+        rig.set("jdff", "精密压力表");
+        QVERIFY(part->precisionShown());
         rig.set("jdff", "普通压力表");
         QCOMPARE(rig.get("yjwj"), QString("《JJG 52-2013 弹性元件一般压力表、压力真空表和真空表检定规程》"));
         QVERIFY(!part->precisionShown());
