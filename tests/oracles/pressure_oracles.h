@@ -36,10 +36,14 @@ inline bool Above(double a, double b)
 // A number's shortest decimal text (15 significant digits, no trailing zeros, no exponent).
 inline QString Shortest(double value)
 {
-    const double clean = QString::number(value, 'g', 15).toDouble();
-    QString text = QString::number(clean, 'f', 15);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
-        text.chop(1);
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(u'e')) {
+        // A small magnitude written out: as many decimals as 15 significant digits need.
+        const int exponent = int(std::floor(std::log10(std::fabs(value))));
+        text = QString::number(value, 'f', qBound(0, 14 - exponent, 30));
+        while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+            text.chop(1);
+    }
     if (text == QStringLiteral("-0"))
         text = QStringLiteral("0");
     return text;
