@@ -120,7 +120,12 @@ oracle::Figures Figures(const oracle::Stored &s)
         << oracle::Expected{{}, -1, "xszbdl", M} << oracle::Expected{{}, -1, "lmd", M}
         << oracle::Expected{{}, -1, "scz9", drift} << oracle::Expected{{}, -1, "ljrlwd2", Shortest(mpe / 2)}
         << oracle::Expected{{}, -1, "ljrlwd1", driftFails ? QStringLiteral("不合格") : QStringLiteral("合格")}
-        << oracle::Expected{{}, -1, "bhgxm", bhgxm};
+;
+    // A blank failed-items text beside verdicts says that nothing failed.
+    oracle::Expected items{{}, -1, "bhgxm", bhgxm};
+    items.blankStands =
+        Blank(s.field("sz6")) && Blank(s.field("sz7")) && Blank(s.field("sz3")) && Blank(s.field("ljrlwd1"));
+    out << items;
     return out;
 }
 

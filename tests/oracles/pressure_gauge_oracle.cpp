@@ -356,7 +356,10 @@ oracle::Figures Figures(const oracle::Stored &s)
     item(errors, QStringLiteral("示值误差"), !precision, "scz0", "sz6");
     item(hysteresis, QStringLiteral("回程误差"), !precision, "scz1", "sz7");
     item(taps, QStringLiteral("轻敲位移"), false, "scz2", "sz3");
-    out << oracle::Expected{{}, -1, "bhgxm", bhgxm + setPointLine};
+    // A blank failed-items text beside verdicts says that nothing failed.
+    oracle::Expected items{{}, -1, "bhgxm", bhgxm + setPointLine};
+    items.blankStands = Blank(s.field("sz6")) && Blank(s.field("sz7")) && Blank(s.field("sz3"));
+    out << items;
     return out;
 }
 

@@ -313,6 +313,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
         QCOMPARE(detailRows("szwd_subyljd4", id), 5);
@@ -538,6 +539,7 @@ private slots:
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         const int id = rig.editor.record().id();
+        QCOMPARE(oracle::Disagreements(id), QStringList());
         QCOMPARE(Scalar("select group_concat(xz111||':'||coalesce(wc, '-'), ' ') from "
                         "(select xz111, wc from szwd_subyljd4 where fid=? order by id)", {id}).toString(),
                  QString("红:-0.1 黑:- 红:0.3 黑:-"));
@@ -655,6 +657,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
         QCOMPARE(detailRows("szwd_subyljd4", id), 6);

@@ -6,6 +6,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "oracle.h"
 #include "pressure_actions.h"
 #include "generator_editor.h"
 #include "reducer_editor.h"
@@ -230,6 +231,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
         // Both gauges' hysteresis is kept as 误差计算 wrote it (0.010, not 0.01): a fresh

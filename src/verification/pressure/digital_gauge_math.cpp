@@ -242,8 +242,7 @@ derivation::Figures DeriveDigitalGauge(const derivation::StoredRecord &record)
     f.scz3 = record.field(QStringLiteral("scz3"));
     f.scz9 = record.field(QStringLiteral("scz9"));
 
-    const QString basic = QStringLiteral("基本信息"), test = QStringLiteral("常规检定"),
-                  conclusion = QStringLiteral("结论及其它信息");
+    const QString basic = QStringLiteral("基本信息"), test = QStringLiteral("常规检定");
     QString jddj;
     if (ComputeDigitalAllowedError(f, &jddj).ok)
         out << FieldFigure(QStringLiteral("jddj"), jddj, QStringLiteral("计算"), basic);
@@ -267,7 +266,8 @@ derivation::Figures DeriveDigitalGauge(const derivation::StoredRecord &record)
         }
     }
 
-    // 获取, judged from the readings.
+    // 获取, judged from the readings; 误差计算 writes them too, with the points' errors they are
+    // judged beside: it is the press named.
     DigitalGaugeResult r;
     if (!DeriveDigitalGaugeVerdict(f, readings, &r).ok)
         return out;
@@ -276,7 +276,10 @@ derivation::Figures DeriveDigitalGauge(const derivation::StoredRecord &record)
         {"sz5", r.sz5},       {"scz2", r.scz2}, {"sz3", r.sz3}, {"xszbdl", r.xszbdl},   {"lmd", r.lmd},
         {"scz9", r.scz9},     {"ljrlwd1", r.ljrlwd1}, {"ljrlwd2", r.ljrlwd2}, {"bhgxm", r.bhgxm}};
     for (const auto &[column, value] : results)
-        out << FieldFigure(QLatin1String(column), value, QStringLiteral("获取"), conclusion);
+        out << FieldFigure(QLatin1String(column), value, QStringLiteral("误差计算"), test);
+    // A blank failed-items text beside verdicts says that nothing failed.
+    out.last().blankStands = IsBlank(record.field(QStringLiteral("sz6"))) && IsBlank(record.field(QStringLiteral("sz7"))) && IsBlank(record.field(QStringLiteral("sz3")))
+                             && IsBlank(record.field(QStringLiteral("ljrlwd1")));
     return out;
 }
 

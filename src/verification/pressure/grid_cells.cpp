@@ -19,13 +19,6 @@ QString CycleNumeral(int cycle)
     return cycle >= 1 && cycle <= 3 ? numerals[cycle - 1] : QString::number(cycle);
 }
 
-QString PaddedValue(const QString &format, const QString &text)
-{
-    // A value drawn as stored is padded and never rounded: the rule every redraw follows.
-    const gridtexts::DrawnAsStored padOnly;
-    return gridtexts::ShownValue(format, text);
-}
-
 bool Ticked(const QString &stored)
 {
     const QString t = stored.trimmed();

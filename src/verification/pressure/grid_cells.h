@@ -33,11 +33,8 @@ inline void Offer(double candidate, double *largest)
         *largest = candidate;
 }
 
-// A typed value as a redraw shows it (a format, layout or count changed): padded to the
-// format's decimals but never rounded ("0.273" stays "0.273" at "0.00", "1" becomes "1.00");
-// blank stays blank, other text stays as it is. Only a computation or the point setting writes
-// values at the format.
-QString PaddedValue(const QString &format, const QString &text);
+// A typed value as a redraw shows it: padded to the format, never rounded (the framework's).
+using gridtexts::PaddedValue;
 
 // A check box's stored value ticked ("1", "-1", "true").
 bool Ticked(const QString &stored);

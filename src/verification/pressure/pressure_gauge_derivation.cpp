@@ -13,7 +13,6 @@ using derivation::Figures;
 using derivation::StoredRecord;
 
 const QString kGaugeBasicPage = QStringLiteral("基本信息");
-const QString kGaugeConclusionPage = QStringLiteral("结论及其它信息");
 const QString kGaugeCompute = QStringLiteral("误差计算");
 
 // The cycles of a precision record: sz4, 1 when blank or no count of 1 to 3.
@@ -164,7 +163,8 @@ Figures DerivePressureGauge(const StoredRecord &record)
                               o.ok ? Cell(one, kSetPointHeaderRows, 3 + i) : QString(), kGaugeCompute, kSetPointPage);
     }
 
-    // "获取": the results and failed items, judged from the readings.
+    // "获取": the results and failed items, judged from the readings. 误差计算 of the indication
+    // page writes them too, with the points' errors they are judged beside: it is the press named.
     VerdictInput in;
     in.fields = f;
     in.layout = layout;
@@ -177,15 +177,17 @@ Figures DerivePressureGauge(const StoredRecord &record)
     VerdictResult r;
     if (!DeriveVerdict(in, &r).ok)
         return out;
-    const QString button = QStringLiteral("获取");
     if (r.zeroJudged)
-        out << FieldFigure(QStringLiteral("zdyxwc"), r.zdyxwc, button, kGaugeConclusionPage)
-            << FieldFigure(QStringLiteral("scz3"), r.scz3, button, kGaugeConclusionPage);
+        out << FieldFigure(QStringLiteral("zdyxwc"), r.zdyxwc, kGaugeCompute, kIndicationPage)
+            << FieldFigure(QStringLiteral("scz3"), r.scz3, kGaugeCompute, kIndicationPage);
     const QList<std::pair<const char *, QString>> results{{"scz0", r.scz0}, {"sz6", r.sz6}, {"scz1", r.scz1},
                                                           {"sz7", r.sz7},   {"scz2", r.scz2}, {"sz3", r.sz3},
                                                           {"bhgxm", r.bhgxm}};
     for (const auto &[column, value] : results)
-        out << FieldFigure(QLatin1String(column), value, button, kGaugeConclusionPage);
+        out << FieldFigure(QLatin1String(column), value, kGaugeCompute, kIndicationPage);
+    // A blank failed-items text beside verdicts says that nothing failed.
+    out.last().blankStands = IsBlank(record.field(QStringLiteral("sz6"))) && IsBlank(record.field(QStringLiteral("sz7")))
+                             && IsBlank(record.field(QStringLiteral("sz3")));
     return out;
 }
 

@@ -238,7 +238,8 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
 
     connect(allowedError_, &QPushButton::clicked, this,
             [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
-    connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
+    // What 获取 writes is its work, judged from the readings; a refusal writes nothing.
+    connect(verdict_, &QPushButton::clicked, this, [this] { runComputation(verdict_, [this] { DeriveVerdict(); }); });
     if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
         connect(type, &QComboBox::currentTextChanged, this, [this] {
             if (live_)
