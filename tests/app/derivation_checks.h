@@ -149,10 +149,7 @@ inline bool saveObeying(VerificationEditor &editor, RecordingSeam &seam, DialogA
             correct(attempt);
             continue;
         }
-        QPushButton *button = nullptr;
-        for (QPushButton *candidate : buttonsCaptioned(editor, named))
-            if (candidate->text() == named)
-                button = candidate;
+        QPushButton *button = namedButton(editor, named);
         if (!button) {
             *failure = QStringLiteral("names a button the shown pages do not have: ") + said;
             return false;
