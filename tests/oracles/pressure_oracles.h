@@ -56,14 +56,19 @@ inline QString InPattern(double value, const QString &pattern)
 }
 
 // A typed value as the grid keeps it: padded to the format's decimals when that changes nothing
-// of its value, else as typed; never rounded.
+// of its value and drops no digit typed (not even a zero: "1.00" at "0" stays "1.00"), else as
+// typed; never rounded.
 inline QString Padded(const QString &typed, const QString &mask)
 {
     const auto value = oracle::Number(typed);
     if (!value)
         return typed.trimmed();
     const QString padded = oracle::AtFormat(*value, mask);
-    return padded.toDouble() == *value ? padded : typed.trimmed();
+    const auto decimals = [](const QString &text) {
+        const qsizetype point = text.indexOf(u'.');
+        return point < 0 ? 0 : int(text.size() - point - 1);
+    };
+    return padded.toDouble() == *value && decimals(padded) >= decimals(typed.trimmed()) ? padded : typed.trimmed();
 }
 
 // A check box ticked as stored.
