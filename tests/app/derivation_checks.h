@@ -108,18 +108,6 @@ inline QString correctFocused(VerificationEditor &editor, int attempt)
     return {};
 }
 
-// The button a refusal names by its caption: a caption two pages share (误差计算 on a reading page
-// and an alarm page) is the one on the page the refusal brought forward.
-inline QPushButton *namedButton(VerificationEditor &editor, const QString &caption)
-{
-    QPushButton *button = nullptr;
-    for (QPushButton *candidate : buttonsCaptioned(editor, caption))
-        if (!caption.isEmpty() && candidate->text() == caption
-            && (!button || editor.pageOf(candidate) == editor.pages()->currentIndex()))
-            button = candidate;
-    return button;
-}
-
 // 保存, obeying what each refusal names until it goes through: the button it names pressed (the
 // dialogs it opens accepted; `pressed` after it), or what it points at corrected (through
 // `correcting`, which runs the correction it is given). As long as each refusal says something

@@ -843,9 +843,20 @@ void typedResultsFollowTheirReadings()
                 editor->saveButton()->click();
                 QCoreApplication::processEvents();
                 const QString place = QStringLiteral("%1 %2 “%3” field %4, then the range").arg(action, setUp, caption, column);
-                // A module with a derivation keeps the typed figure where the range is none of
-                // its inputs (a largest error worked from the readings alone): stored as typed.
+                // A module with a derivation keeps the figure typed where the range is no input of
+                // it (the locomotive gauge's results follow from the standard pressures alone): the
+                // computation gives it alike with either range.
                 if (config->derive && !editor->isVisible()) {
+                    const auto worked = [&](bool ranged) {
+                        std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
+                        if (ranged)
+                            typeField(*probe, QStringLiteral("lc1"), QStringLiteral("3"));
+                        if (QPushButton *button = buttonsCaptioned(*probe, QStringLiteral("计算")).value(b))
+                            button->click();
+                        QCoreApplication::processEvents();
+                        return probe->fieldText(column).trimmed();
+                    };
+                    QVERIFY2(worked(false) == worked(true), qPrintable(place + QStringLiteral(": saved")));
                     QCOMPARE(storedColumn(newestRecord(), column), QStringLiteral("7"));
                     ++fieldsTyped;
                     break;
@@ -896,22 +907,25 @@ void typedResultsFollowTheirReadings()
             QVERIFY(editor);
             if (auto *edit = qobject_cast<QLineEdit *>(editor->control(QStringLiteral("lc1")));
                 edit && shownOnPage(*editor, edit) && !edit->isReadOnly()) {
-                typeCell(grid(), resultRow, resultColumn, typedResult);
-                typeOver(*editor, edit, QStringLiteral("3"));
-                QStringList captions;
-                for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
-                    captions << button->text();
-                // A module with a derivation keeps the typed result where the range is none of its
-                // inputs (a required accuracy worked from the point alone, an error from the
-                // readings): 保存 goes through with it.
-                const bool keptAsTyped = config->derive && saves([&](VerificationEditor &e) {
-                                                             typeCell(e.findChild<QTableWidget *>(gridName), resultRow,
-                                                                      resultColumn, typedResult);
-                                                             typeOver(e, qobject_cast<QLineEdit *>(
-                                                                             e.control(QStringLiteral("lc1"))),
-                                                                      QStringLiteral("3"));
-                                                         }).isEmpty();
-                if (!keptAsTyped) {
+                // A module with a derivation holds a typed result against the range only where the
+                // range is an input of it: one the computation works alike with either range (the
+                // locomotive gauge's, from the standard pressures alone) stands as typed.
+                const auto worked = [&](bool ranged) {
+                    std::unique_ptr<VerificationEditor> probe = filledEditor(*config, setUp);
+                    if (ranged)
+                        typeOver(*probe, qobject_cast<QLineEdit *>(probe->control(QStringLiteral("lc1"))),
+                                 QStringLiteral("3"));
+                    if (QPushButton *button = buttonsCaptioned(*probe, QStringLiteral("计算")).value(b))
+                        button->click();
+                    QCoreApplication::processEvents();
+                    return GridText(probe->findChild<QTableWidget *>(gridName), resultRow, resultColumn).trimmed();
+                };
+                if (!config->derive || worked(false) != worked(true)) {
+                    typeCell(grid(), resultRow, resultColumn, typedResult);
+                    typeOver(*editor, edit, QStringLiteral("3"));
+                    QStringList captions;
+                    for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("计算")))
+                        captions << button->text();
                     refusedNaming(QStringLiteral("result, then the range"), captions);
                     if (QTest::currentTestFailed())
                         return;

@@ -73,6 +73,23 @@ inline QList<QPushButton *> buttonsCaptioned(VerificationEditor &editor, const Q
     return out;
 }
 
+// The button a refusal of 保存 names by its caption: the one on the page the refusal brought
+// forward (two pages may each have a "误差计算"), else the last one shown; null when none is.
+inline QPushButton *namedButton(VerificationEditor &editor, const QString &caption)
+{
+    QPushButton *out = nullptr;
+    if (caption.isEmpty())
+        return out;
+    for (QPushButton *candidate : buttonsCaptioned(editor, caption)) {
+        if (candidate->text() != caption)
+            continue;
+        if (out && editor.pageOf(out) == editor.pages()->currentIndex())
+            continue;
+        out = candidate;
+    }
+    return out;
+}
+
 // Everything the editor shows that a computation may write: every field and every grid cell,
 // keyed by its place.
 inline QHash<QString, QString> shownState(VerificationEditor &editor)

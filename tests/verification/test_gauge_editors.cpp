@@ -9,7 +9,11 @@
 #include "record_store.h"
 #include "report_export.h"
 #include "report_fields.h"
+#include "derivation.h"
 #include "digital_gauge_editor.h"
+#include "oracle.h"
+#include "pressure_gauge_editor.h"
+#include "reducer_editor.h"
 #include "test_env.h"
 #include "test_registry.h"
 #include "verification_hooks.h"
@@ -118,6 +122,61 @@ private slots:
         Hooks() = VerificationHooks();
     }
     void cleanup() { env.reset(); }
+
+    // The maximum permissible error is read as the allowance it is: a typo is refused at the
+    // field quoting it, nothing saved; "±0.04MPa", "0.04" and ".5" are allowances.
+    void allowanceTyposAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("letter O") << "2O5" << true;
+        QTest::newRow("letter O with unit") << "±0.O4MPa" << true;
+        QTest::newRow("comma") << "0,04" << true;
+        QTest::newRow("full-width digit") << "０.04" << true;
+        QTest::newRow("another unit") << "±0.04kPa" << true;
+        QTest::newRow("as 计算 writes it") << "±0.04MPa" << false;
+        QTest::newRow("a number") << "0.04" << false;
+        QTest::newRow("leading point") << ".5" << false;
+    }
+    void allowanceTyposAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        SzyljRig rig(config, 0, 0);
+        rig.set("lcdw", "MPa");
+        rig.set("jddj", typed);
+        const int before = Scalar("select count(*) from szwd").toInt();
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        if (!refused) {
+            QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+            return;
+        }
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos, QStringList{QStringLiteral("“最大允许误差”中的“") + typed
+                                              + QStringLiteral("”不是有效的数值，请输入一个数字（可带“±”及单位“MPa”），"
+                                                               "或按“计算”重新计算！")});
+        QCOMPARE(rig.editor.focusWidget(), rig.editor.control("jddj"));
+        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+    }
+
+    // "获取" without "误差计算" judges the readings, never a blank error cell as 0: class 0.2 on 0
+    // to 1.6 MPa, MPE 0.0032; 0.85 at 0.8 is 0.05 off.
+    void verdictJudgesTheReadings()
+    {
+        SzyljRig rig(config, 0, 0);
+        rig.set("sfsj", "0.2级");
+        rig.set("sz0", "0.0000");
+        rig.set("lc0", "0");
+        rig.set("lc1", "1.6");
+        rig.set("lcdw", "MPa");
+        rig.editor.memoryTable("r_temp4")->appendRow({"0.8"});
+        rig.part->RenderGrid();
+        typeRow(rig.part->readingGrid(), 4, 5, {"0.85", "0.85"});
+        QTest::mouseClick(rig.part->verdictButton(), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(rig.get("scz0") + u'/' + rig.get("sz6") + u'/' + rig.get("bhgxm"),
+                 QStringLiteral("0.05/不合格/示值误差允许:0.0032MPa，实测:0.05MPa;\r\n"));
+    }
 
     void controlsCarryTheirNames_data()
     {
@@ -254,13 +313,15 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
         QCOMPARE(detailRows("szwd_subyljd4", id), 5);
-        // The largest error is kept as a number (0.040 as 0.04), the other cells as typed.
+        // The largest error is kept as 误差计算 wrote it (0.040, as a fresh computation writes it),
+        // the other cells as typed.
         QCOMPARE(Scalar("select wc||'/'||hcwc||'/'||xz131||'/'||xz231||'/'||xz232||'/'||xz121 from szwd_subyljd4 "
                         "where fid=? and bzz='10'", {id}).toString(),
-                 QString("0.04/0.030/10.02/10.030/10.000/0.01"));
+                 QString("0.040/0.030/10.02/10.030/10.000/0.01"));
         QCOMPARE(Scalar("select djlx||'/'||jdff||'/'||yjwj||'/'||ljrlwd1||'/'||ljrlwd2||'/'||sz0 from szwd where id=?", {id})
                      .toString(),
                  QString("数字压力计/数字压力计/自定依据/不合格/0.08/0.000"));
@@ -270,7 +331,7 @@ private slots:
             SzyljRig rig(config, id, 1);
             QCOMPARE(rig.get("yjwj"), QString("自定依据"));
             QTableWidget *grid = rig.part->readingGrid();
-            QCOMPARE(cellText(grid, 8, 9), QString("0.04"));
+            QCOMPARE(cellText(grid, 8, 9), QString("0.040"));
             QCOMPARE(cellText(grid, 8, 11), QString("10.030"));
             QCOMPARE(rig.get("bhgxm"), QStringLiteral("静压零位误差允许:0.16MPa，实测:0.2MPa;\r\n零位漂移允许:0.08MPa，实测:0.09MPa;\r\n"));
 
@@ -280,7 +341,7 @@ private slots:
             QCOMPARE(record.cellText(0, 19), QString("0"));
             QCOMPARE(record.cellText(0, 23), QString("10"));
             QCOMPARE(record.cellText(7, 23), QString("10.04"));
-            QCOMPARE(record.cellText(9, 23), QString("0.04"));
+            QCOMPARE(record.cellText(9, 23), QString("0.040"));
             QCOMPARE(record.cellText(12, 23), QString("10.000"));
             QCOMPARE(record.cellText(2, 30), QString("0.04"));  // 示值误差
             QCOMPARE(record.cellText(8, 30), QString("±0.16")); // its allowance
@@ -433,7 +494,8 @@ private slots:
         QCOMPARE(back.rowCount(), 2);
         QCOMPARE(back.value(1, "xz111"), QString("黑"));
         QCOMPARE(back.value(1, "xz112"), QString("—"));
-        QCOMPARE(back.value(0, "wc"), QString("-0.1"));
+        // The pointer difference keeps the decimals it was written with.
+        QCOMPARE(back.value(0, "wc"), QString("-0.10"));
         QCOMPARE(back.value(0, "xz212"), QString("0.20"));
         QCOMPARE(back.value(1, "xz211"), QString("500.00"));
 
@@ -477,10 +539,41 @@ private slots:
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         const int id = rig.editor.record().id();
+        QCOMPARE(oracle::Disagreements(id), QStringList());
         QCOMPARE(Scalar("select group_concat(xz111||':'||coalesce(wc, '-'), ' ') from "
                         "(select xz111, wc from szwd_subyljd4 where fid=? order by id)", {id}).toString(),
                  QString("红:-0.1 黑:- 红:0.3 黑:-"));
         QCOMPARE(Scalar("select szsg||'/'||jyqd||'/'||jydz from szwd where id=?", {id}).toString(), QString("1/-0.1/0.3"));
+    }
+
+    // 双针双管 clicked draws the rows in the other layout with what was typed since the points
+    // were set, padded to the pattern, never rounded or dropped; 保存 stores it as typed.
+    void duplexClickKeepsTypedReadings()
+    {
+        JdcylbRig rig(config, 0, 0);
+        rig.set("lc0", "0");
+        rig.set("lc1", "1000");
+        rig.set("xh1", "0.0");
+        MemoryTable *rows = rig.editor.memoryTable("r_temp4");
+        rows->appendRow({"500"});
+        rows->appendRow({"500"});
+        rig.part->RenderGrid();
+        QTableWidget *grid = rig.part->readingGrid();
+        typeCell(grid, 2, 2, "500.25");
+        typeCell(grid, 3, 4, "499.9");
+        QWidget *duplexBox = rig.editor.control("szsg");
+        for (const QString ticked : {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}) {
+            QTest::mouseClick(duplexBox, Qt::LeftButton, {}, QPoint(6, duplexBox->height() / 2));
+            QCOMPARE(rig.get("szsg"), ticked);
+            QCOMPARE(cellText(grid, 2, 2) + u' ' + cellText(grid, 3, 4), QString("500.25 499.9"));
+        }
+        QCOMPARE(cellText(grid, 3, 1), QString("黑"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select group_concat(coalesce(xz112, '-')||'/'||coalesce(xz122, '-'), ' ') from "
+                        "(select xz112, xz122 from szwd_subyljd4 where fid=(select max(id) from szwd) order by id)")
+                     .toString(),
+                 QString("500.25/- -/499.9"));
     }
 
     // 0 to 1000 kPa, single pointer, pattern "0.0": the points 0, 400, 500, 600, 800, 1000
@@ -564,6 +657,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
         QCOMPARE(detailRows("szwd_subyljd4", id), 6);
@@ -651,6 +745,250 @@ private slots:
     }
 };
 
+// --- the derivations and their oracles --------------------------------------------------------------
+
+namespace {
+
+// A record written as compact text: fields "column=value" separated by "|", and rows of one
+// reading table (by its database name) "table#column=value,column=value" separated by ";".
+struct HandRecord {
+    QHash<QString, QString> fields;
+    QList<std::pair<QString, QHash<QString, QString>>> rows; // table, cells
+};
+
+HandRecord ParseRecord(const QString &fields, const QString &rows)
+{
+    HandRecord out;
+    for (const QString &f : fields.split(u'|', Qt::SkipEmptyParts))
+        out.fields.insert(f.section(u'=', 0, 0), f.section(u'=', 1));
+    for (const QString &row : rows.split(u';', Qt::SkipEmptyParts)) {
+        QHash<QString, QString> cells;
+        for (const QString &cell : row.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            cells.insert(cell.section(u'=', 0, 0), cell.section(u'=', 1));
+        out.rows.append({row.section(u'#', 0, 0), cells});
+    }
+    return out;
+}
+
+// A figure as "table[row].column=value" (a field: "column=value"), tables by database name.
+QString Said(const QString &table, int row, const QString &column, const QString &value)
+{
+    return (table.isEmpty() ? column : QStringLiteral("%1[%2].%3").arg(table).arg(row).arg(column)) + u'=' + value;
+}
+
+VerificationConfig GaugeConfig(const QString &djlx)
+{
+    if (djlx == QStringLiteral("压力检定"))
+        return YljdConfig();
+    if (djlx == QStringLiteral("数字压力计"))
+        return SzyljConfig();
+    if (djlx == QStringLiteral("机车车辆专用压力表"))
+        return JdcylbConfig();
+    return QtjyqConfig();
+}
+
+} // namespace
+
+// Each module's derivation and its oracle against records worked out by hand from the module
+// rules: every figure a button writes, blank where a reading is missing, none where nothing can
+// be said. The derivation reads the record as the editor holds it, the oracle as the database
+// holds it.
+class TestGaugeDerivations : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void figures_data()
+    {
+        QTest::addColumn<QString>("djlx");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("expected");
+        const QString t1 = QStringLiteral("szwd_subyljd1"), t4 = QStringLiteral("szwd_subyljd4"),
+                      t2 = QStringLiteral("szwd_sub2");
+        // 1.6(1.5) on 0 to 1.6 MPa: jddj 2.5 % × 1.6 = ±0.04; A = 1.6 % × 1.6 = 0.0256. 0.37
+        // and 0.38 at 0.27: errors 0.10, 0.11, hysteresis 0.01; 0.11 fails.
+        QTest::newRow("ordinary, not computed")
+            << "压力检定" << "jdff=普通压力表|sz0=带止销|sfsj=1.6(1.5)级|lc0=0|lc1=1.6|lcdw=MPa|szsg=0"
+            << "szwd_subyljd1#bzz=0.27,xz11=0.37,xz12=0.38"
+            << QStringList{"jddj=±0.04MPa", Said(t1, 0, "wc", "0.11"), Said(t1, 0, "hcwc", "0.01"), "scz0=0.11",
+                           "sz6=不合格", "scz1=0.01", "sz7=合格", "scz2=0", "sz3=合格",
+                           "bhgxm=示值误差允许:0.0256MPa，实测:0.11MPa;\r\n"};
+        // Precision 0.25 on 0 to 6 MPa, two cycles, format 0.000: A = B = 0.015.
+        // 0: errors 0.004, −0.002, 0.001, 0.003 -> 0.004; hysteresis 0.006, 0.002; mean 0.0015
+        // -> 0.002 (half away). 3: 0.01 and −0.01 tie, the falling one kept, then 0.02 larger;
+        // hysteresis 0.02; mean 12.02 / 4 = 3.005. Taps cycle by cycle, falling first: 0.001,
+        // −0.02, 0.005, 0.002, 0.016 -> −0.02, padded. The zero point passes. Set point 3 with
+        // 3.01 and 2.995: 0.010, −0.005, 0.015, all within ±0.015.
+        QTest::newRow("precision, two cycles")
+            << "压力检定" << "jdff=精密压力表|sfsj=0.25级|lc0=0|lc1=6|lcdw=MPa|xh1=0.000|sz4=2|jddj=±0.015MPa"
+            << "szwd_subyljd4#bzz=0,xz111=0.004,xz112=-0.002,xz121=0.001,xz122=0.003,xz211=0.001,xz221=0.002;"
+               "szwd_subyljd4#bzz=3,xz111=3.01,xz112=2.99,xz121=3.02,xz122=3.00,xz211=0.005,xz212=-0.02,xz222=0.016;"
+               "szwd_sub2#sdd=3,qhz1=3.01,qhz2=2.995"
+            << QStringList{"jddj=±0.015MPa",
+                           Said(t4, 0, "wc", "0.004"), Said(t4, 0, "hcwc", "0.006"), Said(t4, 0, "szcz", "0.002"),
+                           Said(t4, 1, "wc", "0.020"), Said(t4, 1, "hcwc", "0.020"), Said(t4, 1, "szcz", "3.005"),
+                           Said(t2, 0, "sjmaxz1", "0.010"), Said(t2, 0, "sjmaxz2", "-0.005"), Said(t2, 0, "wc", "0.015"),
+                           Said(t2, 0, "yxwc", "合格"), "zdyxwc=合格", "scz3=0.004", "scz0=0.020", "sz6=不合格",
+                           "scz1=0.020", "sz7=不合格", "scz2=-0.020", "sz3=不合格",
+                           "bhgxm=示值误差允许:0.015MPa，实测:0.020MPa;\r\n回程误差允许:0.015MPa，实测:0.020MPa;\r\n"
+                           "轻敲位移允许:0.015MPa，实测:-0.020MPa;\r\n"};
+        // Duplex, 1.0 on 0 to 0.6 MPa at the format "0.0": jddj 1.6 % × 0.6 = ±0.0096;
+        // A = 0.006 up to 0.54, B = 0.0096 above. 0.3: errors 0.04, 0.03, 0.02, 0 -> 0.04,
+        // hysteresis red 0.01 black 0.02, pointer difference 0.02 and 0.03; all show 0.0 and the
+        // error and hysteresis fail, judged as read. 0.6: 0.001 each. Taps 0.005 and 0.01,
+        // typed finer than the format and reported as typed; 0.01 fails B.
+        QTest::newRow("duplex, format coarser than the allowance")
+            << "压力检定" << "jdff=普通压力表|sz0=不带止销|sfsj=1.0级|lc0=0|lc1=0.6|lcdw=MPa|xh1=0.0|szsg=1"
+            << "szwd_subyljd1#bzz=0.3,xz11=0.34,xz12=0.33,xz21=—,xz22=0.005,xz31=0.32,xz32=0.3,xz42=0.01;"
+               "szwd_subyljd1#bzz=0.6,xz11=0.6,xz12=0.601,xz31=0.599,xz32=0.6"
+            << QStringList{"jddj=±0.0096MPa", Said(t1, 0, "wc", "0.0"), Said(t1, 0, "hcwc", "0.0"),
+                           Said(t1, 0, "szcz", "0.0"), Said(t1, 1, "wc", "0.0"), Said(t1, 1, "hcwc", "0.0"),
+                           Said(t1, 1, "szcz", "0.0"), "scz0=0.0", "sz6=不合格", "scz1=0.0", "sz7=不合格", "scz2=0.01",
+                           "sz3=不合格",
+                           "bhgxm=示值误差允许:0.006MPa，实测:0.0MPa;\r\n回程误差允许:0.006MPa，实测:0.0MPa;\r\n"
+                           "轻敲位移允许:0.0096MPa，实测:0.01MPa;\r\n"};
+        // A reading missing: that point's figures are blank and nothing is judged; a set point
+        // without its lower switching value likewise. 2.5 on 0 to 1.6: jddj ±0.064.
+        QTest::newRow("readings missing")
+            << "压力检定" << "jdff=普通压力表|sz0=带止销|sfsj=2.5级|lc0=0|lc1=1.6|lcdw=MPa|jddj=±0.064MPa"
+            << "szwd_subyljd1#bzz=0.8,xz11=0.81,xz12=0.8;szwd_subyljd1#bzz=1.6,xz11=1.62;szwd_sub2#sdd=0.8,qhz1=0.82"
+            << QStringList{"jddj=±0.064MPa", Said(t1, 0, "wc", "0.01"), Said(t1, 0, "hcwc", "0.01"),
+                           Said(t1, 1, "wc", ""), Said(t1, 1, "hcwc", ""), Said(t2, 0, "sjmaxz1", ""),
+                           Said(t2, 0, "sjmaxz2", ""), Said(t2, 0, "wc", ""), Said(t2, 0, "yxwc", "")};
+
+        // JJG 875, 1.6 on 0 to 10 MPa: MPE 0.16, MPE / 2 0.08; resolution 0.000. 10: 10.02,
+        // 9.99, 10.04, 10.01 -> 0.040, 0.030, means 10.030, 10.000. 5: 5.01 and 5 in one cycle:
+        // 0.010, 0.010, the means copied. Stability 0.01, 0.02. The static zero typed 不合格
+        // and the drift 0.09 add their lines.
+        QTest::newRow("digital gauge")
+            << "数字压力计" << "sz0=0.000|sfsj=1.6级|lc0=0|lc1=10|lcdw=MPa|zdyxwc=不合格|scz3=0.2|scz9=0.09"
+            << "szwd_subyljd4#bzz=10,xz121=0.01,xz122=0.02,xz131=10.02,xz132=9.99,xz211=10.04,xz212=10.01;"
+               "szwd_subyljd4#bzz=5,xz131=5.01,xz132=5"
+            << QStringList{"jddj=±0.16MPa", Said(t4, 0, "wc", "0.040"), Said(t4, 0, "hcwc", "0.030"),
+                           Said(t4, 0, "xz231", "10.030"), Said(t4, 0, "xz232", "10.000"), Said(t4, 1, "wc", "0.010"),
+                           Said(t4, 1, "hcwc", "0.010"), Said(t4, 1, "xz231", "5.01"), Said(t4, 1, "xz232", "5"),
+                           "scz0=0.04", "sz6=合格", "fbl=±0.16", "scz1=0.03", "sz7=合格", "sz5=0.16", "scz2=0.02",
+                           "sz3=合格", "xszbdl=0.16", "lmd=0.16", "scz9=0.09", "ljrlwd1=不合格", "ljrlwd2=0.08",
+                           "bhgxm=静压零位误差允许:0.16MPa，实测:0.2MPa;\r\n零位漂移允许:0.08MPa，实测:0.09MPa;\r\n"};
+        // 0.2 on 0 to 1.6: MPE 0.0032. 0.85 at 0.8 is 0.05 off and fails; the blank drift is 0.
+        QTest::newRow("digital gauge, not computed")
+            << "数字压力计" << "sz0=0.0000|sfsj=0.2级|lc0=0|lc1=1.6|lcdw=MPa"
+            << "szwd_subyljd4#bzz=0.8,xz131=0.85,xz132=0.85"
+            << QStringList{"jddj=±0.0032MPa", Said(t4, 0, "wc", "0.0500"), Said(t4, 0, "hcwc", "0.0000"),
+                           Said(t4, 0, "xz231", "0.85"), Said(t4, 0, "xz232", "0.85"), "scz0=0.05", "sz6=不合格",
+                           "fbl=±0.0032", "scz1=0", "sz7=合格", "sz5=0.0032", "scz2=0", "sz3=合格", "xszbdl=0.0032",
+                           "lmd=0.0032", "scz9=0", "ljrlwd1=合格", "ljrlwd2=0.0016",
+                           "bhgxm=示值误差允许:0.0032MPa，实测:0.05MPa;\r\n"};
+
+        // Locomotive gauge at "0.0": 500 (a common point): 500.2, 500.1, 499.8, 499.9 -> E +0.2
+        // (the earlier of ±0.2), |H| 0.4, T +0.1. 800: 800.5, 800.3, 799.9, 800.0 -> errors 0.5,
+        // 0.3, −0.1, 0 -> 0.5; H 0.6 against 0.3; T 0.2 against −0.1.
+        QTest::newRow("locomotive gauge")
+            << "机车车辆专用压力表" << "xh1=0.0|szsg=0"
+            << "szwd_subyljd4#bzz=500,xz112=500.2,xz121=500.1,xz122=499.8,xz211=499.9;"
+               "szwd_subyljd4#bzz=800,xz112=800.5,xz121=800.3,xz122=799.9,xz211=800.0"
+            << QStringList{Said(t4, 0, "xz212", "0.2"), Said(t4, 0, "hcwc", "0.4"), Said(t4, 0, "szcz", "0.1"),
+                           Said(t4, 1, "xz212", "0.5"), Said(t4, 1, "hcwc", "0.6"), Said(t4, 1, "szcz", "0.2"),
+                           "scz0=0.2", "scz1=0.4", "scz2=0.1", "sz6=0.5", "sz7=0.6", "sz3=0.2"};
+        // Duplex in the general form: the pair at 400 (red 400.2, 400.1, 399.9, 400.0; black
+        // 400.1, 400.0, 399.8, 399.9): red E 0.2, H 0.3, T 0.1 (a − b wins the tie); black E −0.2,
+        // H 0.3, T 0.1; pointer difference 0.1 each way, the first kept. The third row has no
+        // pair and is no point; no other point: their maxima are 0.
+        QTest::newRow("locomotive gauge, duplex")
+            << "机车车辆专用压力表" << "szsg=1"
+            << "szwd_subyljd4#bzz=400,xz111=红,xz112=400.2,xz121=400.1,xz122=399.9,xz211=400.0;"
+               "szwd_subyljd4#bzz=400,xz111=黑,xz112=400.1,xz121=400.0,xz122=399.8,xz211=399.9;"
+               "szwd_subyljd4#bzz=600,xz112=600.5,xz121=600.3,xz122=599.9,xz211=600.0"
+            << QStringList{Said(t4, 0, "xz212", "0.2"), Said(t4, 0, "hcwc", "0.3"), Said(t4, 0, "szcz", "0.1"),
+                           Said(t4, 1, "xz212", "-0.2"), Said(t4, 1, "hcwc", "0.3"), Said(t4, 1, "szcz", "0.1"),
+                           Said(t4, 0, "wc", "0.1"), "scz0=0.2", "scz1=0.3", "scz2=0.1", "jyqd=0.1", "sz6=0",
+                           "sz7=0", "sz3=0", "jydz=0"};
+
+        // Gas reducer, 2.5, "0.00". High 0 to 16: ±0.40. 10 with 10.00, 10.10 and taps 0.05,
+        // −0.02: B = 10.05 − 10.08 = −0.03; error candidates −0.05, −0.08, 0, −0.10. Low 0 to
+        // 1.6: 0.8 with 0.81, 0.80, 0.01, −0.01: B 0.03; the point 1.4 lacks readings, so the low
+        // gauge's results say nothing yet.
+        QTest::newRow("gas reducer")
+            << "气体减压器" << "sfsj=2.5级|sz6=0|scz0=16|lc0=0|lc1=1.6|lcdw=MPa"
+            << "szwd_subyljd4#bzz=10,xz111=10.00,xz112=10.10,xz121=0.05,xz122=-0.02;"
+               "szwd_subyljd1#bzz=0.8,xz11=0.81,xz12=0.80,xz21=0.01,xz22=-0.01;szwd_subyljd1#bzz=1.4,xz11=1.40"
+            << QStringList{Said(t4, 0, "wc", "0.03"), "sz7=±0.40", "tszd1=0.03", "tszd2=0.05", "scz4=-0.10",
+                           Said(t1, 0, "hcwc", "0.03"), Said(t1, 1, "hcwc", "")};
+    }
+    void figures()
+    {
+        QFETCH(QString, djlx);
+        QFETCH(QString, fields);
+        QFETCH(QString, rows);
+        QFETCH(QStringList, expected);
+        const HandRecord hand = ParseRecord(fields, rows);
+        const VerificationConfig config = GaugeConfig(djlx);
+        QVERIFY(config.derive);
+        QHash<QString, QString> memoryOf, tableOf;
+        for (const DetailTable &t : config.detailTables) {
+            memoryOf.insert(t.table, t.memoryName);
+            tableOf.insert(t.memoryName, t.table);
+        }
+
+        // The derivation, on the record as the editor holds it.
+        derivation::StoredRecord record;
+        for (auto it = hand.fields.constBegin(); it != hand.fields.constEnd(); ++it)
+            record.setField(it.key(), it.value());
+        QHash<QString, int> count;
+        for (const auto &[table, cells] : hand.rows) {
+            const QString memory = memoryOf.value(table);
+            const int row = count[table]++;
+            for (const DetailTable &t : config.detailTables)
+                if (t.table == table)
+                    for (const QString &column : t.columns)
+                        record.setCell(memory, row, column, cells.value(column));
+        }
+        QStringList derived;
+        for (const derivation::Figure &f : config.derive(record))
+            derived << Said(tableOf.value(f.place.table), f.place.row, f.place.column, f.value);
+        derived.sort();
+        expected.sort();
+        QCOMPARE(derived, expected);
+
+        // The oracle, on the record as the database holds it.
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = hand.fields.constBegin(); it != hand.fields.constEnd(); ++it) {
+            names << it.key();
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        names << QStringLiteral("djlx");
+        marks << QStringLiteral("?");
+        values << djlx;
+        QVERIFY(Exec(QStringLiteral("insert into szwd (%1) values (%2)").arg(names.join(u','), marks.join(u',')), values));
+        const int id = Scalar(QStringLiteral("select max(id) from szwd")).toInt();
+        for (const auto &[table, cells] : hand.rows) {
+            QStringList columns{QStringLiteral("fid")}, holes{QStringLiteral("?")};
+            QVariantList cellValues{id};
+            for (auto it = cells.constBegin(); it != cells.constEnd(); ++it) {
+                columns << it.key();
+                holes << QStringLiteral("?");
+                cellValues << it.value();
+            }
+            QVERIFY(Exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), holes.join(u',')),
+                         cellValues));
+        }
+        const std::optional<oracle::Entry> entry = oracle::Find(djlx);
+        QVERIFY(entry);
+        QStringList said;
+        for (const oracle::Expected &e : entry->figures(oracle::ReadStored(id, entry->tables)))
+            said << Said(e.table, e.row, e.column, e.value);
+        said.sort();
+        QCOMPARE(said, expected);
+    }
+};
+
 QK_TEST(TestSzyljEditor)
 QK_TEST(TestJdcylbEditor)
+QK_TEST(TestGaugeDerivations)
 #include "test_gauge_editors.moc"

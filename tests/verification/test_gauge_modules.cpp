@@ -201,47 +201,65 @@ private Q_SLOTS:
         QTest::addColumn<QString>("changes");
         QTest::addColumn<QString>("rows");     // "S|p1|p2|e3|e4|U1|D1|U2|D2|E|H" per row
         QTest::addColumn<QString>("expected"); // Joined, or the refusal
-        // MPE 0.04, MPE / 2 = 0.02 (DigitalRecord).
-        // Errors 0.010, −0.040: −0.04; hysteresis 0.04; stability 0.01, −0.02, −0.04, 0.03:
-        // −0.04; drift 0.02. Each equals its allowance and passes.
+        // MPE 0.04, MPE / 2 = 0.02 (DigitalRecord). The errors and hysteresis are worked from
+        // the readings, the computed cells left blank. 0: −0.010 (the down stroke wins the tie
+        // with +0.010), 0.020; 2.5: −0.04, 0.04. Stability 0.01, −0.02, −0.04, 0.03: −0.04;
+        // drift 0.02. Each equals its allowance and passes.
         QTest::newRow("every item at its allowance")
-            << "scz9=0.02" << "0|||0.01|-0.02|||||0.010|0.020;2.5|||-0.04|0.03|||||-0.040|0.040"
+            << "scz9=0.02" << "0|||0.01|-0.02|0.010|-0.010;2.5|||-0.04|0.03|2.50|2.46"
             << "-0.04 合格 ±0.04 | 0.04 合格 0.04 | -0.04 合格 0.04 | 0.04 | 0.02 合格 0.02 | ";
-        // Errors 0.050 and −0.050: the earlier stays; stability 0.045 before −0.045.
+        // Errors 0.05 and −0.05: the earlier stays; hysteresis 0.041; stability 0.045 before −0.045.
         QTest::newRow("every item fails")
             << "zdyxwc=不合格;scz3=0.06;scz9=-0.03"
-            << "0|||0.045|-0.045|||||0.050|0.041;2.5|||0.01|0.01|||||-0.050|0.010"
+            << "0|||0.045|-0.045|0.05|0.009;2.5|||0.01|0.01|2.49|2.45"
             << "0.05 不合格 ±0.04 | 0.041 不合格 0.04 | 0.045 不合格 0.04 | 0.04 | -0.03 不合格 0.02 | "
                "示值误差允许:0.04MPa，实测:0.05MPa;\r\n回程误差允许:0.04MPa，实测:0.041MPa;\r\n"
                "稳定性误差允许:0.04MPa，实测:0.045MPa;\r\n静压零位误差允许:0.04MPa，实测:0.06MPa;\r\n"
                "零位漂移允许:0.02MPa，实测:-0.03MPa;\r\n";
-        QTest::newRow("no data rows, drift blank")
-            << "" << "" << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0 合格 0.02 | ";
-        QTest::newRow("blank cells take no part")
-            << "scz9=0" << "0|||||||||| ;2.5||||0.03|||||0.020|"
-            << "0.02 合格 ±0.04 | 0 合格 0.04 | 0.03 合格 0.04 | 0.04 | 0 合格 0.02 | ";
+        // Not computed: judged from the readings, never a blank error cell read as 0. Class
+        // 0.2 on 0 to 1.6 MPa: MPE 0.0032; 0.85 at 0.8 is 0.05 off.
+        QTest::newRow("judged from the readings")
+            << "lc1=1.6;sfsj=0.2级" << "0.8|||||0.85|0.85"
+            << "0.05 不合格 ±0.0032 | 0 合格 0.0032 | 0 合格 0.0032 | 0.0032 | 0 合格 0.0016 | "
+               "示值误差允许:0.0032MPa，实测:0.05MPa;\r\n";
+        // A resolution coarser than the MPE judges nothing: class 0.1 on 0 to 2.5, MPE 0.0025;
+        // an error and hysteresis of 0.004 show 0 at "0.0" and fail.
+        QTest::newRow("judged finer than the resolution")
+            << "sz0=0.0;sfsj=0.1级" << "1|||||1.004|1"
+            << "0 不合格 ±0.0025 | 0 不合格 0.0025 | 0 合格 0.0025 | 0.0025 | 0 合格 0.00125 | "
+               "示值误差允许:0.0025MPa，实测:0MPa;\r\n回程误差允许:0.0025MPa，实测:0MPa;\r\n";
+        // Nothing to judge: no point has readings.
+        QTest::newRow("no data rows")
+            << "" << "" << "“常规检定”中还没有检定点的读数，请先设定检定点并填写读数！ ";
+        QTest::newRow("a reading missing")
+            << "" << "1|||||1|1;2||||||2" << "第2个检定点的“第一次检定正行程”尚未填写，请填写后再计算（空白不按 0 计）！ ";
+        // 0: errors 0, hysteresis 0; 2.5: +0.02, 0.02. Blank stability cells take no part.
+        QTest::newRow("blank stability cells take no part")
+            << "scz9=0" << "0|||||0|0;2.5||||0.03|2.52|2.5"
+            << "0.02 合格 ±0.04 | 0.02 合格 0.04 | 0.03 合格 0.04 | 0.04 | 0 合格 0.02 | ";
         QTest::newRow("static zero other text adds nothing")
-            << "zdyxwc=合格?;scz3=0.09" << "" << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0 合格 0.02 | ";
-        // Range 0 to 0.7, class 0.1: MPE 0.0007 (0.7 × 0.1 / 100 is 0.000699999… in binary).
+            << "zdyxwc=合格?;scz3=0.09" << "1|||||1|1" << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0 合格 0.02 | ";
+        // Range 0 to 0.7, class 0.1: MPE 0.0007 (0.7 × 0.1 / 100 is 0.000699999… in binary);
+        // 0.7007 − 0.7 is 0.0007 as decimals.
         QTest::newRow("allowance compared as decimal")
-            << "lc1=0.7;sfsj=0.1级;scz9=0.00035" << "0.7|||||||||0.0007|0.0007"
+            << "lc1=0.7;sfsj=0.1级;scz9=0.00035;sz0=0.0000" << "0.7|||||0.7007|0.7"
             << "0.0007 合格 ±0.0007 | 0.0007 合格 0.0007 | 0 合格 0.0007 | 0.0007 | 0.00035 合格 0.00035 | ";
         QTest::newRow("zero drift just over half")
-            << "scz9=0.021" << ""
+            << "scz9=0.021" << "1|||||1|1"
             << "0 合格 ±0.04 | 0 合格 0.04 | 0 合格 0.04 | 0.04 | 0.021 不合格 0.02 | 零位漂移允许:0.02MPa，实测:0.021MPa;\r\n";
         // A class the table does not hold is refused instead of failing every value over 0.
-        QTest::newRow("class not listed") << "sfsj=2.5级" << "1|||||||||0.001|0" << "请选择准确度等级！ sfsj";
+        QTest::newRow("class not listed") << "sfsj=2.5级" << "1|||||1.001|1" << "请选择准确度等级！ sfsj";
         QTest::newRow("resolution") << "sz0=-" << "" << "请选择分辨力! sz0";
         QTest::newRow("class") << "sfsj=-" << "" << "请选择准确度等级！ sfsj";
         QTest::newRow("lower") << "lc0=-" << "" << "请输入量程下限！ lc0";
         QTest::newRow("upper") << "lc1=-" << "" << "请输入量程上限！ lc1";
         QTest::newRow("limit no number") << "lc1=2.5MPa" << "" << "“量程上限”中的“2.5MPa”不是有效的数字！ lc1";
         QTest::newRow("no span") << "lc1=0" << "" << "请输入正确的量程信息！ lc1";
-        QTest::newRow("drift no number") << "scz9=0.0l" << "" << "零位漂移“0.0l”不是有效的数字！ scz9";
-        QTest::newRow("error cell no number")
-            << "" << "1|||||||||0.0x|0" << "第1个检定点的“示值误差最大值”中的“0.0x”不是有效的数字！ ";
+        QTest::newRow("drift no number") << "scz9=0.0l" << "1|||||1|1" << "零位漂移“0.0l”不是有效的数字！ scz9";
+        QTest::newRow("reading no number")
+            << "" << "1|||||1.0x|1" << "第1个检定点的“第一次检定正行程”中的“1.0x”不是有效的数字！ ";
         QTest::newRow("stability cell no number")
-            << "" << "1||||—|||||0|0" << "第1个检定点的“周期稳定性反行程示值误差”中的“—”不是有效的数字！ ";
+            << "" << "1||||—|1|1" << "第1个检定点的“周期稳定性反行程示值误差”中的“—”不是有效的数字！ ";
     }
     void verdict()
     {

@@ -4,6 +4,7 @@
 // delete, the list's device-type filter), and the export into the shipped templates.
 #include "dblink.h"
 #include "editor_steps.h"
+#include "oracle.h"
 #include "pressure_grids.h"
 #include "record_store.h"
 #include "report_export.h"
@@ -301,6 +302,13 @@ private slots:
         QCOMPARE(cellText(part->precisionGrid(), 1, 5), QString("  第三次检定"));
         QVERIFY(!rig.editor.control("szsg")->isEnabled());
         QVERIFY(!rig.editor.control("sz0")->isEnabled());
+        // Another device type shows the ordinary grid, as the record opened again shows it: what
+        // is computed and saved is what the record's own device type reads.
+        rig.set("jdff", "压力变送器");
+        QCOMPARE(rig.get("yjwj"), QString("《JJG 882-2015 压力变送器检定规程》"));
+        QVERIFY(!part->precisionShown());
+        rig.set("jdff", "精密压力表");
+        QVERIFY(part->precisionShown());
         rig.set("jdff", "普通压力表");
         QCOMPARE(rig.get("yjwj"), QString("《JJG 52-2013 弹性元件一般压力表、压力真空表和真空表检定规程》"));
         QVERIFY(!part->precisionShown());
@@ -397,6 +405,117 @@ private slots:
         duplex->click();
         QCOMPARE(env->seam.questions.size(), 2);
         QCOMPARE(cellText(grid, 2, 2), QString("0.82"));
+    }
+
+    // A redraw for another layout or count of cycles shows what was typed padded to the format,
+    // never rounded, and 保存 right after stores it as typed: 0.273 at "0.00" stays 0.273
+    // through 双针双管 ticked and unticked; 0.2713 at "0.000" stays through 检定次数 2 and back.
+    void redrawsPadTypedReadings_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("change"); // "duplex" clicks, "cycles" values
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // the typed cell after the change
+        QTest::newRow("duplex ticked") << "普通压力表" << "" << "duplex" << "0.273" << "0.273";
+        QTest::newRow("duplex ticked and unticked") << "普通压力表" << "" << "duplex duplex" << "0.273" << "0.273";
+        QTest::newRow("cycles 2 and back") << "精密压力表" << "0.000" << "2 1" << "0.2713" << "0.2713";
+        QTest::newRow("padded, not rounded") << "精密压力表" << "0.000" << "2" << "0.27" << "0.270";
+    }
+    void redrawsPadTypedReadings()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, format);
+        QFETCH(QString, change);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        YljdRig rig(config, 0, 0);
+        const bool precision = type == QStringLiteral("精密压力表");
+        describe(rig, type, precision ? "0.25级" : "1.6(1.5)级", "1.6");
+        if (!format.isEmpty())
+            rig.set("xh1", format);
+        rig.editor.memoryTable(precision ? "r_temp4" : "r_temp")->appendRow({"0.27"});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = precision ? rig.part->precisionGrid() : rig.part->ordinaryGrid();
+        const int row = precision ? 3 : 2;
+        typeCell(grid, row, precision ? 1 : 2, typed);
+        auto *duplex = qobject_cast<QCheckBox *>(rig.editor.control("szsg"));
+        for (const QString &step : change.split(u' ')) {
+            if (step == QStringLiteral("duplex"))
+                duplex->click();
+            else
+                rig.part->cyclesBox()->setValue(step.toInt());
+        }
+        QCOMPARE(cellText(grid, row, precision ? 1 : 2), shown);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        const QString stored = precision ? "select xz111 from szwd_subyljd4 where fid=(select max(id) from szwd)"
+                                         : "select xz11 from szwd_subyljd1 where fid=(select max(id) from szwd)";
+        QCOMPARE(Scalar(stored).toString(), shown);
+    }
+
+    // The results judge the readings: "获取" without "误差计算" never reads a blank error cell as
+    // 0, and a format coarser than the allowance judges nothing.
+    // - 1.6(1.5) on 0 to 1.6 MPa, A = 0.0256: 0.37 and 0.38 at 0.27 are 0.10 and 0.11 off.
+    // - 1.0 on 0 to 0.6 MPa, A = 0.006, format "0.0": 0.34 at 0.3 is 0.04 off, shown 0.0.
+    void resultsJudgeTheReadings_data()
+    {
+        QTest::addColumn<QString>("gaugeClass");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("point"); // S, U, D
+        QTest::addColumn<bool>("computeFirst");
+        QTest::addColumn<QString>("expected"); // scz0/sz6/bhgxm
+        QTest::newRow("获取 alone") << "1.6(1.5)级" << "1.6" << "" << QStringList{"0.27", "0.37", "0.38"} << false
+                                    << "0.11/不合格/示值误差允许:0.0256MPa，实测:0.11MPa;\r\n";
+        QTest::newRow("coarse format") << "1.0级" << "0.6" << "0.0" << QStringList{"0.3", "0.34", "0.34"} << true
+                                       << "0.0/不合格/示值误差允许:0.006MPa，实测:0.0MPa;\r\n";
+    }
+    void resultsJudgeTheReadings()
+    {
+        QFETCH(QString, gaugeClass);
+        QFETCH(QString, upper);
+        QFETCH(QString, format);
+        QFETCH(QStringList, point);
+        QFETCH(bool, computeFirst);
+        QFETCH(QString, expected);
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", gaugeClass, upper);
+        if (!format.isEmpty())
+            rig.set("xh1", format);
+        rig.editor.memoryTable("r_temp")->appendRow({point.at(0)});
+        rig.part->RenderGrid(Tfmyljdbj::Indication);
+        QTableWidget *grid = rig.part->ordinaryGrid();
+        typeRow(grid, 2, 2, {point.at(1), point.at(2)});
+        QTest::mouseClick(computeFirst ? rig.part->button(Tfmyljdbj::Indication, TestPages::Compute)
+                                       : rig.part->verdictButton(),
+                          Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(rig.get("scz0") + u'/' + rig.get("sz6") + u'/' + rig.get("bhgxm"), expected);
+    }
+
+    // The unit changed after "计算": the allowance still says MPa, and 保存 names the one press
+    // that mends it; pressed, the allowance is in kPa and the record saves.
+    void unitChangedAfterAllowance()
+    {
+        YljdRig rig(config, 0, 0);
+        describe(rig, "普通压力表", "1.6(1.5)级", "1.6");
+        QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("jddj"), QString("±0.04MPa"));
+        rig.set("lcdw", "kPa");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos,
+                 QStringList{QStringLiteral("“基本信息”中的结果与现有的读数或字段不符，请先按“计算”重新计算，再保存！")});
+        QCOMPARE(rig.editor.focusWidget(), rig.part->allowedErrorButton());
+        env->seam.infos.clear();
+        QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("jddj"), QString("±0.04kPa"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select jddj||'/'||lcdw from szwd where id=(select max(id) from szwd)").toString(),
+                 QString("±0.04kPa/kPa"));
+        QCOMPARE(oracle::Disagreements(rig.editor.record().id()), QStringList());
     }
 
     // A blank reading is not a reading of 0: the computation stops naming the cell and points
@@ -505,30 +624,31 @@ private slots:
     // - U 0.82, D 0.81 give by hand the error 0.02 and the hysteresis 0.01, 合格; U typed over
     //   with 0.83: the error 0.83 − 0.8 = 0.03 exceeds A: 不合格;
     // - U 0.83, D 0.81: the error 0.03 and the hysteresis 0.02, 不合格; 量程上限 typed 4:
-    //   A = 1.6 % × 4 = 0.064 and the error passes: 合格.
-    // After the change 保存 stores nothing, names 误差计算 and brings its page forward; computed
-    // again, the new results are what is stored.
+    //   A = 1.6 % × 4 = 0.064 and the error passes: 合格; the allowance typed for the old range
+    //   is 2.5 % × 4 = ±0.1 MPa now.
+    // After the change 保存 stores nothing and names the button whose figures differ, its page
+    // forward; each named button pressed in turn, the record saves what the oracle gives.
     void changedAfterComputationIsComputedBeforeSave_data()
     {
         QTest::addColumn<QString>("up");
         QTest::addColumn<QString>("column"); // the field typed, or empty for the U cell
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("results");      // error/hysteresis/verdict before
-        QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("verdict");      // after computing again
+        QTest::addColumn<QStringList>("refusals"); // 保存's, each obeyed
         QTest::addColumn<QString>("storedQuery");
         QTest::addColumn<QString>("stored");
         const QString record = QStringLiteral(" from szwd where id=(select max(id) from szwd)");
-        QTest::newRow("reading") << "0.82" << "" << "0.83" << "0.02/0.01/合格"
-                                 << "“示值检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！"
-                                 << "不合格"
+        const auto refusal = [](const char *page, const char *button) {
+            return QStringLiteral("“%1”中的结果与现有的读数或字段不符，请先按“%2”重新计算，再保存！")
+                .arg(QString::fromUtf8(page), QString::fromUtf8(button));
+        };
+        QTest::newRow("reading") << "0.82" << "" << "0.83" << "0.02/0.01/合格" << QStringList{refusal("示值检定", "误差计算")}
                                  << "select xz11||'/'||xz12||'/'||wc||'/'||hcwc||'/'||(select scz0||'/'||sz6" + record
                                         + ") from szwd_subyljd1 where fid=(select max(id) from szwd)"
                                  << "0.83/0.81/0.03/0.02/0.03/不合格";
         QTest::newRow("range") << "0.83" << "lc1" << "4" << "0.03/0.02/不合格"
-                               << "“基本信息”中的“量程上限”已改动，“示值检定”中的结果还是改动前的结果，"
-                                  "请先按“误差计算”重新计算，再保存！"
-                               << "合格" << "select lc1||'/'||scz0||'/'||sz6" + record << "4/0.03/合格";
+                               << QStringList{refusal("基本信息", "计算"), refusal("示值检定", "误差计算")}
+                               << "select lc1||'/'||jddj||'/'||scz0||'/'||sz6" + record << "4/±0.1MPa/0.03/合格";
     }
     void changedAfterComputationIsComputedBeforeSave()
     {
@@ -536,8 +656,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QString, results);
-        QFETCH(QString, refusal);
-        QFETCH(QString, verdict);
+        QFETCH(QStringList, refusals);
         QFETCH(QString, storedQuery);
         QFETCH(QString, stored);
         YljdRig rig(config, 0, 0);
@@ -555,32 +674,28 @@ private slots:
             QTest::keyClicks(edit, typed);
         }
         const int before = Scalar("select count(*) from szwd").toInt();
-        rig.editor.pages()->setCurrentIndex(0);
-        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
-        QVERIFY(rig.editor.isVisible());
-        QCOMPARE(env->seam.infos, QStringList{refusal});
-        QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
-        QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
-
-        env->seam.infos.clear();
-        QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
-        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
-        QCOMPARE(cellText(grid, 2, 6), QString("0.03"));
-        QCOMPARE(rig.get("sz6"), verdict);
-        if (!column.isEmpty()) {
-            // The allowance typed for the old range stands for it: 保存 asks for its 计算 too.
+        const QHash<QString, QPushButton *> buttons{
+            {QStringLiteral("误差计算"), rig.part->button(Tfmyljdbj::Indication, TestPages::Compute)},
+            {QStringLiteral("计算"), rig.part->allowedErrorButton()},
+            {QStringLiteral("获取"), rig.part->verdictButton()}};
+        for (const QString &refusal : refusals) {
+            env->seam.infos.clear();
+            rig.editor.pages()->setCurrentIndex(1);
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QVERIFY(rig.editor.isVisible());
-            QCOMPARE(env->seam.infos, QStringList{"“基本信息”中的“量程上限”已改动，“基本信息”中的结果还是改动前的结果，"
-                                                  "请先按“计算”重新计算，再保存！"});
+            QCOMPARE(env->seam.infos, QStringList{refusal});
+            QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
+            QPushButton *named = buttons.value(refusal.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0));
+            QVERIFY(named);
+            QCOMPARE(rig.editor.pages()->currentIndex(), rig.editor.pageOf(named));
             env->seam.infos.clear();
-            QTest::mouseClick(rig.editor.findChild<QPushButton *>("RzBitBtn22"), Qt::LeftButton);
-            QTest::mouseClick(rig.part->button(Tfmyljdbj::Indication, TestPages::Compute), Qt::LeftButton);
+            QTest::mouseClick(named, Qt::LeftButton);
             QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
         }
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
         QCOMPARE(Scalar(storedQuery).toString(), stored);
+        QCOMPARE(oracle::Disagreements(rig.editor.record().id()), QStringList());
     }
 
     // An ordinary gauge of 0 to 1.6 MPa, class 1.6(1.5)级: MPE ±0.04 MPa, allowances A = 0.0256
@@ -639,6 +754,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             ordinary = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(ordinary), QStringList());
         }
         QVERIFY(ordinary > 0);
         QCOMPARE(Scalar("select count(*) from szwd_subyljd1 where fid=?", {ordinary}).toInt(), 7);
@@ -699,6 +815,7 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             precision = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(precision), QStringList());
         }
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {precision}).toInt(), 7);
         QCOMPARE(Scalar("select hcwc||'/'||szcz||'/'||wc from szwd_subyljd4 where fid=? and bzz='5.00'", {precision})
@@ -764,6 +881,7 @@ private slots:
             QCOMPARE(cellText(Tfmyljdbj::of(*editor)->ordinaryGrid(), 5, 2), QString("0.82"));
             QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
             copy = editor->record().id();
+            QCOMPARE(oracle::Disagreements(copy), QStringList());
         });
         list.CopyRecord();
         QVERIFY(copy > 0 && copy != ordinary && copy != precision);

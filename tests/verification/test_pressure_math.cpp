@@ -390,91 +390,122 @@ private Q_SLOTS:
         QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("sfsj");
         QTest::addColumn<QString>("lc1");  // lc0 is 0, the unit MPa
-        QTest::addColumn<QString>("rows"); // the reading grid's data rows (as shown)
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("rows"); // the reading grid's data rows: readings and taps only
         QTest::addColumn<QString>("setPointRows");
         // "zdyxwc scz3 | scz0 sz6 | scz1 sz7 | scz2 sz3 | bhgxm", or message @field/cell
         QTest::addColumn<QString>("expected");
         const int single = int(GaugeLayout::SinglePointer), duplex = int(GaugeLayout::Duplex),
                   precision = int(GaugeLayout::Precision);
         // Class 2.5 on 0 to 1.6 MPa: A = 2.5 % × 1.6 = 0.04 up to 1.44 MPa (90 %), B = 4 % × 1.6
-        // = 0.064 above; taps against B. Columns: S | pointer | U | D | tap up | tap down | error | hysteresis.
-        const QString passing = "0||||0.01|0.00|0.02|0.01;0.4||||0.01|0.02|-0.03|0.02;0.8||||||0.04|0.03;"
-                                "1.44||||||0.04|0.04;1.6||||0.03|-0.02|0.06|0.05";
+        // = 0.064 above; taps against B. Columns: S | pointer | U | D | tap up | tap down. The
+        // errors and hysteresis are worked from the readings (the computed cells are left
+        // blank): 0: +0.02 (0.02 and 0.01), 0.01; 0.4: −0.03 (−0.01 and −0.03), 0.02; 0.8: 0.04,
+        // 0.03; 1.44: 0.04, 0.04; 1.6: 0.06, 0.05.
+        const QString passing = "0||0.02|0.01|0.01|0.00;0.4||0.39|0.37|0.01|0.02;0.8||0.84|0.81;"
+                                "1.44||1.48|1.44;1.6||1.66|1.61|0.03|-0.02";
         QTest::newRow("all within, both limits met")
-            << single << "2.5级" << "1.6" << passing << "" << "合格 0.02 | 0.06 合格 | 0.05 合格 | 0.03 合格 | ";
+            << single << "2.5级" << "1.6" << "" << passing << "" << "合格 0.02 | 0.06 合格 | 0.05 合格 | 0.03 合格 | ";
         // 1.44 / 1.6 = 0.9 exactly as decimals: the point keeps A = 0.04, so 0.05 fails there
         // although 0.06 passes at 1.6 under B; the failing value becomes the record's value.
-        QTest::newRow("90 % takes A") << single << "2.5级" << "1.6" << "1.44||||||0.05|0.01;1.6||||||0.06|0.01" << ""
+        QTest::newRow("90 % takes A") << single << "2.5级" << "1.6" << "" << "1.44||1.49|1.48;1.6||1.66|1.65" << ""
                                       << "earlier e0 | 0.05 不合格 | 0.01 合格 | 0 合格 | 示值误差允许:0.04MPa，实测:0.05MPa;\r\n";
         // 1.45 / 1.6 = 0.906: B = 0.064 applies.
-        QTest::newRow("above 90 % takes B") << single << "2.5级" << "1.6" << "1.45||||||0.05|0.05" << ""
+        QTest::newRow("above 90 % takes B") << single << "2.5级" << "1.6" << "" << "1.45||1.50|1.45" << ""
                                             << "earlier e0 | 0.05 合格 | 0.05 合格 | 0 合格 | ";
-        // Failing 0.05 and −0.05: the earlier is reported; 0.064 is the limit above 90 %.
+        // Failing 0.05 and −0.05: the earlier is reported; 0.064 is the limit above 90 % and
+        // is judged as read, not as the "0.06" the format shows.
         QTest::newRow("failing tie keeps the earlier")
-            << single << "2.5级" << "1.6" << "0.4||||||0.05|0;0.8||||||-0.05|0;1.6||||||0.064|0" << ""
-            << "earlier e0 | 0.05 不合格 | 0 合格 | 0 合格 | 示值误差允许:0.04MPa，实测:0.05MPa;\r\n";
-        // The zero point shown as 0.00 takes part; all five items fail, in their order. Tap
-        // 0.07 > B = 0.064; hysteresis 0.045 > A at 0.8.
+            << single << "2.5级" << "1.6" << "" << "0.4||0.45|0.45;0.8||0.75|0.75;1.6||1.664|1.664" << ""
+            << "earlier e0 | 0.05 不合格 | 0.00 合格 | 0 合格 | 示值误差允许:0.04MPa，实测:0.05MPa;\r\n";
+        // The zero point takes part; all five items fail, in their order. Zero: +0.05 > A.
+        // 0.8: errors +0.02 and −0.03, hysteresis 0.05 > A; tap −0.07 > B. Set point 0.8 with
+        // 0.85 and 0.79: +0.05, −0.01, 0.06 against ±0.04.
         QTest::newRow("every item fails, in order")
-            << single << "2.5级" << "1.6" << "0.00||||0.01||0.05|0;0.8||||0.02|-0.07|0.02|0.045"
-            << "0.8|0.85|0.79|0.05|-0.01|0.06|不合格"
-            << "不合格 0.05 | 0.05 不合格 | 0.045 不合格 | -0.07 不合格 | 零位误差允许:0.04MPa，实测:0.05MPa;\r\n"
-               "示值误差允许:0.04MPa，实测:0.05MPa;\r\n回程误差允许:0.04MPa，实测:0.045MPa;\r\n"
+            << single << "2.5级" << "1.6" << "" << "0||0.05|0.05|0.01|;0.8||0.82|0.77|0.02|-0.07" << "0.8|0.85|0.79"
+            << "不合格 0.05 | 0.05 不合格 | 0.05 不合格 | -0.07 不合格 | 零位误差允许:0.04MPa，实测:0.05MPa;\r\n"
+               "示值误差允许:0.04MPa，实测:0.05MPa;\r\n回程误差允许:0.04MPa，实测:0.05MPa;\r\n"
                "轻敲位移允许:0.064MPa，实测:-0.07MPa;\r\n设定点偏差或切换差允许：±0.04MPa，实际：0.06MPa;\r\n";
         // Error and tap fail: two lines, the error first. Blank and "—" taps take no part.
         QTest::newRow("error and tap lines")
-            << single << "2.5级" << "1.6" << "0.8||||—|0.08|0.05|0.01;1.2|||||||" << ""
+            << single << "2.5级" << "1.6" << "" << "0.8||0.85|0.84|—|0.08" << ""
             << "earlier e0 | 0.05 不合格 | 0.01 合格 | 0.08 不合格 | 示值误差允许:0.04MPa，实测:0.05MPa;\r\n"
                "轻敲位移允许:0.064MPa，实测:0.08MPa;\r\n";
-        // Nothing computed: the zero result keeps the record's earlier text, the others read "0"
-        // and "合格".
-        QTest::newRow("nothing computed") << single << "2.5级" << "1.6" << "|||" << ""
-                                          << "earlier e0 | 0 合格 | 0 合格 | 0 合格 | ";
+        // Not computed: the readings give the verdict, never a blank error cell read as 0.
+        // 1.6(1.5) on 0 to 1.6: A = 1.6 % × 1.6 = 0.0256; 0.37 and 0.38 at 0.27 are 0.10 and
+        // 0.11 off.
+        QTest::newRow("judged from the readings")
+            << single << "1.6(1.5)级" << "1.6" << "" << "0.27||0.37|0.38" << ""
+            << "earlier e0 | 0.11 不合格 | 0.01 合格 | 0 合格 | 示值误差允许:0.0256MPa，实测:0.11MPa;\r\n";
+        // A display coarser than the allowance judges nothing: 1.0 on 0 to 0.6, A = 0.006; an
+        // error of 0.04 shows "0.0" at the format "0.0" and fails.
+        QTest::newRow("judged finer than the format")
+            << single << "1.0级" << "0.6" << "0.0" << "0.3||0.34|0.34" << ""
+            << "earlier e0 | 0.0 不合格 | 0.0 合格 | 0 合格 | 示值误差允许:0.006MPa，实测:0.0MPa;\r\n";
+        // A reading finer than the format is read as typed: 0.273 at 0.27 is 0.003 off, shown
+        // 0.00; the tap typed finer than the format is reported as typed, never rounded.
+        QTest::newRow("readings finer than the format")
+            << single << "2.5级" << "1.6" << "" << "0.27||0.273|0.27|0.013" << ""
+            << "earlier e0 | 0.00 合格 | 0.00 合格 | 0.013 合格 | ";
+        // A point whose reading is missing stops the verdict at its cell: the readings give no
+        // verdict yet. So does a grid without points.
+        QTest::newRow("a reading missing")
+            << single << "2.5级" << "1.6" << "" << "0.8||0.85|0.84;1.2||" << ""
+            << QStringLiteral("第2个检定点的“轻敲表壳后被检表示值（升压）”") + kBlank + QStringLiteral(" @3,2");
+        QTest::newRow("no points") << single << "2.5级" << "1.6" << "" << "|||" << ""
+                                   << NoPointsMessage() + QStringLiteral(" @-1,-1");
         // "2.5" means class 2.5: A = 0.04, so 0.03 passes (with no allowance it would fail).
-        QTest::newRow("class without 级") << single << "2.5" << "1.6" << "0.8||||||0.03|0.03" << ""
+        QTest::newRow("class without 级") << single << "2.5" << "1.6" << "" << "0.8||0.83|0.80" << ""
                                           << "earlier e0 | 0.03 合格 | 0.03 合格 | 0 合格 | ";
         // Only the last failing set point is reported, with the largest of its three values by
-        // sign: 0.04 of −0.05, −0.09 and 0.04.
+        // sign: 0.04 of −0.05, −0.09 and 0.04. The set points are worked from their switching
+        // values against jddj; one without them takes no part.
         QTest::newRow("set points")
-            << single << "2.5级" << "1.6" << ""
-            << "0.4|0.46|0.40|0.06|0.00|0.06|不合格;0.8|0.82|0.79|0.02|-0.01|0.03|合格;1.2|1.15|1.11|-0.05|-0.09|0.04|不合格"
-            << "earlier e0 | 0 合格 | 0 合格 | 0 合格 | 设定点偏差或切换差允许：±0.04MPa，实际：0.04MPa;\r\n";
-        // Duplex: the black pointer's taps (second row of the point) are judged too.
+            << single << "2.5级" << "1.6" << "" << "0.8||0.8|0.8" << "0.4|0.46|0.40;0.8|0.82|0.79;1.2|1.15|1.11;1.4||"
+            << "earlier e0 | 0.00 合格 | 0.00 合格 | 0 合格 | 设定点偏差或切换差允许：±0.04MPa，实际：0.04MPa;\r\n";
+        // Duplex: the black pointer's taps (second row of the point) are judged too. Red 0.83,
+        // 0.81, black 0.82, 0.81: error 0.03, hysteresis 0.02.
         QTest::newRow("duplex black tap")
-            << duplex << "2.5级" << "1.6" << "0.8||||0.01|0.01|0.03|0.02|0.01;||||0.02|0.07" << ""
+            << duplex << "2.5级" << "1.6" << "" << "0.8||0.83|0.81|0.01|0.01;||0.82|0.81|0.02|0.07" << ""
             << "earlier e0 | 0.03 合格 | 0.02 合格 | 0.07 不合格 | 轻敲位移允许:0.064MPa，实测:0.07MPa;\r\n";
         // Precision class 0.25 on 0 to 6 MPa: A = B = 0.015. One cycle: S | U | D | tap up |
-        // tap down | hysteresis | mean | error. The taps are judged falling before rising, so
-        // of 0.02 (rising) and −0.02 (falling) the falling one is reported.
+        // tap down. 0: +0.016 and +0.015, hysteresis 0.001; 3: +0.01 and −0.006, hysteresis
+        // 0.016. The taps are judged falling before rising, so of 0.02 (rising) and −0.02
+        // (falling) the falling one is reported, padded to the format.
         QTest::newRow("precision")
-            << precision << "0.25级" << "6" << "0|0|0|0.002|0.001|0.001|0.000|0.016;3|3|3|0.02|-0.02|0.016|3|0.01" << ""
-            << "不合格 0.016 | 0.016 不合格 | 0.016 不合格 | -0.02 不合格 | 零位误差允许:0.015MPa，实测:0.016MPa;\r\n"
+            << precision << "0.25级" << "6" << "0.000" << "0|0.016|0.015|0.002|0.001;3|3.01|2.994|0.02|-0.02" << ""
+            << "不合格 0.016 | 0.016 不合格 | 0.016 不合格 | -0.020 不合格 | 零位误差允许:0.015MPa，实测:0.016MPa;\r\n"
                "示值误差允许:0.015MPa，实测:0.016MPa;\r\n回程误差允许:0.015MPa，实测:0.016MPa;\r\n"
-               "轻敲位移允许:0.015MPa，实测:-0.02MPa;\r\n";
-        QTest::newRow("precision within") << precision << "0.25级" << "6" << "6|6|6|0.01||0.010|6|-0.015" << ""
-                                          << "earlier e0 | -0.015 合格 | 0.010 合格 | 0.01 合格 | ";
-        QTest::newRow("no span") << single << "2.5级" << "0" << passing << "" << "请输入正确的量程信息！ @lc1";
-        QTest::newRow("lc1 text") << single << "2.5级" << "1.6MPa" << passing << "" << "“量程上限”中的“1.6MPa”不是有效的数字！ @lc1";
-        QTest::newRow("no class") << single << "" << "1.6" << passing << "" << "请选择准确度等级！ @sfsj";
-        QTest::newRow("error text")
-            << single << "2.5级" << "1.6" << "0||||||0.01|0;0.4||||||x|0" << ""
-            << "第2个检定点的“最大示值误差”中的“x”不是有效的数字！ @3,6";
-        QTest::newRow("blank set-point deviation")
-            << single << "2.5级" << "1.6" << "" << "0.8|0.85|0.79||-0.01|0.06|不合格"
-            << QStringLiteral("第1个设定点的“设定点偏差（升压）”") + kBlank + QStringLiteral(" @2,3");
+               "轻敲位移允许:0.015MPa，实测:-0.020MPa;\r\n";
+        QTest::newRow("precision within") << precision << "0.25级" << "6" << "0.000" << "6|5.995|5.985|0.01" << ""
+                                          << "earlier e0 | -0.015 合格 | 0.010 合格 | 0.010 合格 | ";
+        QTest::newRow("no span") << single << "2.5级" << "0" << "" << passing << "" << "请输入正确的量程信息！ @lc1";
+        QTest::newRow("lc1 text") << single << "2.5级" << "1.6MPa" << "" << passing << ""
+                                  << "“量程上限”中的“1.6MPa”不是有效的数字！ @lc1";
+        QTest::newRow("no class") << single << "" << "1.6" << "" << passing << "" << "请选择准确度等级！ @sfsj";
+        QTest::newRow("reading text")
+            << single << "2.5级" << "1.6" << "" << "0||0|0;0.4||0.4x|0.4" << ""
+            << "第2个检定点的“轻敲表壳后被检表示值（升压）”中的“0.4x”不是有效的数字！ @3,2";
+        QTest::newRow("set-point switching value text")
+            << single << "2.5级" << "1.6" << "" << "0.8||0.8|0.8" << "0.8|0.8x|0.79"
+            << "第1个设定点的“上切换值”中的“0.8x”不是有效的数字！ @2,1";
     }
     void deriveVerdict()
     {
         QFETCH(int, layout);
         QFETCH(QString, sfsj);
         QFETCH(QString, lc1);
+        QFETCH(QString, format);
         QFETCH(QString, rows);
         QFETCH(QString, setPointRows);
         QFETCH(QString, expected);
         VerdictInput in;
         in.fields = Fields(sfsj, QStringLiteral("0"), lc1);
         in.fields.jddj = QStringLiteral("±0.04MPa");
+        in.fields.stopPinEnabled = layout != int(GaugeLayout::Precision);
+        in.jddjForm = {{QStringLiteral("MPa")}};
         in.layout = GaugeLayout(layout);
+        in.format = format;
         in.readings = in.layout == GaugeLayout::Precision ? MakeGrid(kPrecisionHeaderRows, PrecisionColumns(1), rows)
                                                           : MakeGrid(kOrdinaryHeaderRows, kOrdinaryColumns, rows);
         in.setPoints = MakeGrid(kSetPointHeaderRows, kSetPointColumns, setPointRows);
@@ -504,6 +535,7 @@ private Q_SLOTS:
         in.layout = GaugeLayout::Precision;
         in.readings = MakeGrid(kPrecisionHeaderRows, PrecisionColumns(2),
                                QStringLiteral("1|1|1|1|1|0|0|0.02|0|0|1|0;2|2|2|2|2|0|-0.02|0|0|0|2|0"));
+        in.format = QStringLiteral("0.00");
         VerdictResult result;
         QVERIFY(DeriveVerdict(in, &result).ok);
         QCOMPARE(result.scz2 + u' ' + result.sz3, QStringLiteral("-0.02 不合格"));
@@ -530,7 +562,7 @@ private Q_SLOTS:
     {
         VerdictInput in;
         in.fields = Fields(QStringLiteral("2.5级"), QStringLiteral("0"), QStringLiteral("1.6"));
-        in.readings = MakeGrid(kOrdinaryHeaderRows, kOrdinaryColumns, QString());
+        in.readings = MakeGrid(kOrdinaryHeaderRows, kOrdinaryColumns, QStringLiteral("0.8||0.8|0.8"));
         VerdictResult result;
 
         // The stop pin is asked for only while its box is enabled (not for precision gauges).

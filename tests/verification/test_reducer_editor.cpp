@@ -6,6 +6,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "oracle.h"
 #include "pressure_actions.h"
 #include "generator_editor.h"
 #include "reducer_editor.h"
@@ -69,6 +70,27 @@ private slots:
         Hooks() = VerificationHooks();
     }
     void cleanup() { env.reset(); }
+
+    // A coarser "分辨力" pads what was typed and never rounds it: 10.0125 typed at "0.000" stays
+    // 10.0125 at "0.00", 1.6 becomes 1.60, and 保存 stores what was typed.
+    void resolutionChangePadsNeverRounds()
+    {
+        QtjyqRig rig(config, 0, 0);
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.000");
+        rig.editor.memoryTable("r_temp4")->appendRow({"10"});
+        rig.part->RenderGrid(Tfmqtjyqbj::High);
+        QTableWidget *high = rig.part->grid(Tfmqtjyqbj::High);
+        typeCell(high, 2, 1, "10.0125");
+        typeCell(high, 2, 2, "1.6");
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.00");
+        QCOMPARE(cellText(high, 2, 1) + u' ' + cellText(high, 2, 2), QString("10.0125 1.60"));
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.0");
+        QCOMPARE(cellText(high, 2, 1) + u' ' + cellText(high, 2, 2), QString("10.0125 1.6"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select xz111 from szwd_subyljd4 where fid=(select max(id) from szwd)").toString(),
+                 QString("10.0125"));
+    }
 
     // A refused point setting or computation says why, changes nothing and leaves the grid as
     // it was.
@@ -209,11 +231,13 @@ private slots:
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
             id = rig.editor.record().id();
+            QCOMPARE(oracle::Disagreements(id), QStringList());
         }
         QVERIFY(id > 0);
-        // The high-pressure hysteresis is kept as a number (0.010 as 0.01), the low one as text.
+        // Both gauges' hysteresis is kept as 误差计算 wrote it (0.010, not 0.01): a fresh
+        // computation writes the same text.
         QCOMPARE(Scalar("select group_concat(bzz||'/'||xz111||'/'||wc, ' ') from szwd_subyljd4 where fid=?", {id}).toString(),
-                 QString("1.6/1.620/0.01 8/7.960/0.07 14.4/14.300/0.1"));
+                 QString("1.6/1.620/0.010 8/7.960/0.070 14.4/14.300/0.100"));
         QCOMPARE(Scalar("select group_concat(bzz||'/'||xz12||'/'||hcwc, ' ') from szwd_subyljd1 where fid=?", {id}).toString(),
                  QString("0.2/0.2/0.000 0.8/0.81/0.010 1.4/1.40/0.010"));
         QCOMPARE(Scalar("select count(*) from szwd_submn3 where fid=?", {id}).toInt(), 5);

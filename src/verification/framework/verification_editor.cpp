@@ -781,18 +781,26 @@ bool VerificationEditor::fieldNumbersSavable()
             continue;
         const QString typed = text.trimmed();
         const QString name = QStringLiteral("“") + fieldName(field.column) + QStringLiteral("”");
+        // A field its own button writes ("计算" beside an allowance) is mended by that button as
+        // well as by typing: the refusal names it.
+        const auto refuse = [this, &field](gridtexts::Outcome o) {
+            if (!field.button.isEmpty() && o.message.endsWith(u'！')) {
+                o.message.chop(1);
+                o.message += QStringLiteral("，或按“") + field.button + QStringLiteral("”重新计算！");
+            }
+            return ShowRefusal(*this, o);
+        };
         double value = 0;
         if (field.holds == FieldHolds::Number && !ParseDecimal(typed, &value))
-            return ShowRefusal(*this, gridtexts::Outcome::fieldFailure(
-                                          gridtexts::FieldNotANumberMessage(fieldName(field.column), typed),
-                                          field.column));
+            return refuse(gridtexts::Outcome::fieldFailure(
+                gridtexts::FieldNotANumberMessage(fieldName(field.column), typed), field.column));
         if (field.holds == FieldHolds::Quantity) {
             const gridtexts::Outcome read = gridtexts::ReadQuantity(
                 typed, QuantityFormOf(field, fieldText(QStringLiteral("lcdw"))), field.column, name, QString(), &value);
             // An allowance its button wrote in the unit then chosen is no typo: the button is
             // named (the derivation's refusal), not the field.
             if (!read.ok && !writtenByButton(field.column))
-                return ShowRefusal(*this, read);
+                return refuse(read);
         }
         // A listed field takes what its list offers now (a module may change the list).
         const auto *box = qobject_cast<const QComboBox *>(widget);

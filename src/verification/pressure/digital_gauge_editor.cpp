@@ -37,12 +37,6 @@ const char *const kSzyljResultLines[][3] = {
 
 namespace pressure {
 
-QStringList DigitalGridColumns()
-{
-    return {"bzz",   "xz111", "xz112", "xz121", "xz122", "xz131", "xz132",
-            "xz211", "xz212", "wc",    "hcwc",  "xz231", "xz232"};
-}
-
 void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows)
 {
     const QString cr = QStringLiteral("\r");
@@ -79,7 +73,8 @@ void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows)
 
 void ReadDigitalGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    ReadRows(grid, kDigitalHeaderRows, DigitalGridColumns(), false, kDigitalErrorColumn, rows);
+    // Every cell as it stands: the largest error keeps the decimals its computation wrote.
+    ReadRows(grid, kDigitalHeaderRows, DigitalGridColumns(), false, -1, rows);
 }
 
 } // namespace pressure
@@ -99,9 +94,12 @@ VerificationConfig SzyljConfig()
     using K = FieldKind;
     using P = FieldPage;
     QList<EditorField> common = PressureCommonFields();
-    for (EditorField &f : common)
+    for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = {kDigitalGauge};
+        else if (f.column == QLatin1String("jddj"))
+            f.button = QStringLiteral("计算"); // ComputeAllowedError
+    }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic,
                     DigitalGaugeClasses()),
@@ -141,6 +139,9 @@ VerificationConfig SzyljConfig()
     MarkFields(config, FieldHolds::Number, {"scz9", "scz4", "scz5", "scz6", "scz7", "scz8", "scz0", "scz1", "sz5",
                                             "scz2", "xszbdl", "scz3", "lmd", "ljrlwd2"});
     MarkFields(config, FieldHolds::Listed, {"sz0"});
+    // The maximum permissible error, "±0.04MPa" as 计算 writes it, in the range's unit: a text
+    // that is no such quantity is refused at its field rather than printed.
+    MarkQuantity(config, "jddj", {}, true);
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"scz0", "sz6", "fbl", "scz1", "sz7", "sz5", "scz2", "sz3", "xszbdl", "lmd", "scz9", "ljrlwd1", "ljrlwd2",
                          "scz3", "scz4", "scz5", "scz6", "scz7", "scz8"});
@@ -159,6 +160,7 @@ VerificationConfig SzyljConfig()
                       QStringLiteral("lmd"), QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("scz9"),
                       QStringLiteral("sz3"), QStringLiteral("sz5"), QStringLiteral("sz6"), QStringLiteral("sz7"),
                       QStringLiteral("xszbdl")});
+    config.derive = DeriveDigitalGauge;
     return config;
 }
 
@@ -207,7 +209,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
     }
     page->layout()->addWidget(results);
 
-    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    allowedError_ = editor.fieldButton(QStringLiteral("jddj"));
+    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
     verdict_ = addButtonBeside(QStringLiteral("bhgxm"), QStringLiteral("获取"), "RzBitBtn8");
     fixRangeAndKind();
     // The class and the device type come from their lists; a stored text outside a list is
@@ -219,7 +222,8 @@ Tfmszyljbj::Tfmszyljbj(VerificationEditor &editor)
 
     connect(allowedError_, &QPushButton::clicked, this,
             [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
-    connect(verdict_, &QPushButton::clicked, this, &Tfmszyljbj::DeriveVerdict);
+    // What 获取 writes is its work, judged from the readings; a refusal writes nothing.
+    connect(verdict_, &QPushButton::clicked, this, [this] { runComputation(verdict_, [this] { DeriveVerdict(); }); });
     if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
         connect(type, &QComboBox::currentTextChanged, this, [this] {
             if (live_)

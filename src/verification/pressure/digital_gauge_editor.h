@@ -14,13 +14,11 @@ struct VerificationConfig;
 
 namespace pressure {
 
-// The memory-table columns of advs4's grid columns 0 to 12 (szwd_subyljd4).
-QStringList DigitalGridColumns();
 // advs4 from its memory table: the header, then one row per point from row 4 (one empty data
 // row when there is none), the values as stored.
 void RenderDigitalGrid(QTableWidget *grid, const MemoryTable &rows);
-// advs4 into its memory table: one row per grid row from row 4 whose standard value is filled;
-// the largest error (stored as a number) in its shortest decimal form.
+// advs4 into its memory table: one row per grid row from row 4 whose standard value is filled,
+// the cells as they stand (the largest error, a number, with the decimals it was written with).
 void ReadDigitalGrid(const QTableWidget *grid, MemoryTable *rows);
 
 } // namespace pressure

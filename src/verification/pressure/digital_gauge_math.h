@@ -22,6 +22,9 @@ constexpr int kDigitalHeaderRows = 4;
 constexpr int kDigitalColumns = 13;
 constexpr int kDigitalErrorColumn = 9;
 
+// The memory-table columns of advs4's grid columns 0 to 12 (szwd_subyljd4).
+QStringList DigitalGridColumns();
+
 QStringList DigitalGaugeClasses(); // "0.1级", "0.2级", "0.5级", "1.0级", "1.6级"
 QString DigitalGaugeBasis();       // the basis text a new record or a copy starts with
 
@@ -75,6 +78,12 @@ struct DigitalGaugeResult {
 // its line with the typed error; the zero drift (blank counts as 0, other text stops naming
 // scz9) is judged against MPE / 2. *result is written only when nothing stopped.
 Outcome DeriveDigitalGaugeVerdict(const DigitalGaugeFields &fields, const Grid &readings, DigitalGaugeResult *result);
+
+// The record's derivation (derivation.h): what 计算 (jddj), 误差计算 (columns 9 to 12 of each
+// point) and 获取 (the five items, their allowances and failed items, a blank zero drift as 0)
+// write, worked from the record as stored by the functions those buttons call. The results of
+// 获取 are left out while no point has its readings (nothing is judged then).
+derivation::Figures DeriveDigitalGauge(const derivation::StoredRecord &record);
 
 // Before the save: the largest errors (column 9, stored as numbers) must be numbers or blank.
 Outcome CheckDigitalGaugeGrid(const Grid &readings);

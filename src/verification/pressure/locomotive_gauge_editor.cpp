@@ -33,11 +33,6 @@ const char *const kJdcylbOtherResults[] = {"sz6", "sz7", "sz3", "jydz"};
 
 namespace pressure {
 
-QStringList LocomotiveGridColumns()
-{
-    return {"bzz", "xz111", "xz112", "xz121", "xz122", "xz211", "xz212", "hcwc", "szcz", "wc"};
-}
-
 void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool duplex, const QString &xh1)
 {
     const QString cr = QStringLiteral("\r");
@@ -89,7 +84,8 @@ void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool dupl
 
 void ReadLocomotiveGrid(const QTableWidget *grid, MemoryTable *rows)
 {
-    ReadRows(grid, kLocomotiveHeaderRows, LocomotiveGridColumns(), false, kLocomotiveDifferenceColumn, rows);
+    // Every cell as it stands: the pointer difference keeps the decimals it was written with.
+    ReadRows(grid, kLocomotiveHeaderRows, LocomotiveGridColumns(), false, -1, rows);
 }
 
 } // namespace pressure
@@ -157,6 +153,7 @@ VerificationConfig JdcylbConfig()
                        QStringLiteral("advs4"));
     // The largest values and verdicts of the points.
     SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("scz0"), QStringLiteral("scz1"), QStringLiteral("scz2"), QStringLiteral("sz3"), QStringLiteral("sz6"), QStringLiteral("sz7")});
+    config.derive = DeriveLocomotiveGauge;
     return config;
 }
 
@@ -231,6 +228,11 @@ void Tfmjdcylbbj::enableDifferences()
 
 void Tfmjdcylbbj::duplexClicked()
 {
+    // The rows as they stand, readings typed since the points were set included, drawn in the
+    // other layout padded to the pattern, never rounded; the computed cells of the old layout
+    // are left for 误差计算 to write again.
+    ReadLocomotiveGrid(readingGrid(), editor().memoryTable(QStringLiteral("r_temp4")));
+    const gridtexts::DrawnAsStored asTyped;
     RenderGrid();
     enableDifferences();
 }

@@ -15,15 +15,13 @@ struct VerificationConfig;
 
 namespace pressure {
 
-// The memory-table columns of advs4's grid columns 0 to 9 (szwd_subyljd4).
-QStringList LocomotiveGridColumns();
 // advs4 from its memory table: the header, then one row per memory row from row 2 (one empty
 // data row when there is none); numbers with the pattern xh1 (general form when blank), any
 // other stored text as it is. A duplex gauge shows the pointer column and the difference,
 // the standard and the difference merged over each red and black pair.
 void RenderLocomotiveGrid(QTableWidget *grid, const MemoryTable &rows, bool duplex, const QString &xh1);
-// advs4 into its memory table: one row per grid row from row 2 whose standard is filled; the
-// pointer difference (stored as a number) in its shortest decimal form.
+// advs4 into its memory table: one row per grid row from row 2 whose standard is filled, the
+// cells as they stand (the pointer difference, a number, with the decimals it was written with).
 void ReadLocomotiveGrid(const QTableWidget *grid, MemoryTable *rows);
 
 } // namespace pressure

@@ -68,6 +68,11 @@ void PointerResults(Grid *grid, int row, double s, const PointerReadings &p, con
 
 } // namespace
 
+QStringList LocomotiveGridColumns()
+{
+    return {"bzz", "xz111", "xz112", "xz121", "xz122", "xz211", "xz212", "hcwc", "szcz", "wc"};
+}
+
 QString LocomotiveGaugeBasis()
 {
     return QStringLiteral("《JJG(铁道) 193-2007 机车车辆专用压力表》");
@@ -117,6 +122,7 @@ Outcome ComputeLocomotiveErrors(bool duplex, const QString &xh1, Grid *readings,
 {
     CellReader cells(*readings, LocomotiveNames(duplex));
     Maxima common, other;
+    result->points = 0;
     const int step = duplex ? 2 : 1;
     for (int r = kLocomotiveHeaderRows; r + step - 1 < readings->size(); r += step) {
         const int black = r + 1;
@@ -129,6 +135,7 @@ Outcome ComputeLocomotiveErrors(bool duplex, const QString &xh1, Grid *readings,
         PointerReadings red, blackPointer;
         if (!cells.number(r, 0, &s) || !ReadPointer(cells, r, &red) || (duplex && !ReadPointer(cells, black, &blackPointer)))
             return cells.failure();
+        ++result->points;
         Maxima *maxima = IsCommonPoint(s) ? &common : &other;
         PointerResults(readings, r, s, red, xh1, maxima);
         if (!duplex)
@@ -158,6 +165,47 @@ Outcome DeriveLocomotiveVerdict()
 {
     return Outcome::fieldFailure(QStringLiteral("机车车辆专用压力表不自动判定结论，请在“检定结论”中选择！"),
                                  QStringLiteral("jdjl"));
+}
+
+derivation::Figures DeriveLocomotiveGauge(const derivation::StoredRecord &record)
+{
+    derivation::Figures out;
+    const bool duplex = Ticked(record.field(QStringLiteral("szsg")));
+    const QString xh1 = record.field(QStringLiteral("xh1"));
+    const QString memory = QStringLiteral("r_temp4"), page = QStringLiteral("示值检定"),
+                  button = QStringLiteral("误差计算");
+    const QStringList columns = LocomotiveGridColumns();
+    const Grid readings = StoredGrid(record, memory, kLocomotiveHeaderRows, columns);
+    // Each point alone (a duplex pair of rows), so that another point's missing reading hides
+    // nothing; a last row without its pair is no point.
+    const int step = duplex ? 2 : 1;
+    for (int k = 0; k + step - 1 < record.rowCount(memory); k += step) {
+        Grid one = readings.mid(0, kLocomotiveHeaderRows) + readings.mid(kLocomotiveHeaderRows + k, step);
+        LocomotiveResult ignored;
+        const Outcome o = ComputeLocomotiveErrors(duplex, xh1, &one, &ignored);
+        if ((o.ok && ignored.points == 0) || (!o.ok && !StoppedAtBlank(one, o)))
+            continue;
+        for (int i = 0; i < step; ++i) {
+            const int r = kLocomotiveHeaderRows + i;
+            for (int c = 6; c <= 8; ++c)
+                out << CellFigure(memory, k + i, columns.at(c), o.ok ? Cell(one, r, c) : QString(), button, page);
+        }
+        if (duplex)
+            out << CellFigure(memory, k, columns.at(kLocomotiveDifferenceColumn),
+                              o.ok ? Cell(one, kLocomotiveHeaderRows, kLocomotiveDifferenceColumn) : QString(), button,
+                              page);
+    }
+    Grid all = readings;
+    LocomotiveResult r;
+    if (!ComputeLocomotiveErrors(duplex, xh1, &all, &r).ok || r.points == 0)
+        return out;
+    QList<std::pair<const char *, QString>> results{{"scz0", r.scz0}, {"scz1", r.scz1}, {"scz2", r.scz2},
+                                                    {"sz6", r.sz6},   {"sz7", r.sz7},   {"sz3", r.sz3}};
+    if (duplex)
+        results << std::pair<const char *, QString>{"jyqd", r.jyqd} << std::pair<const char *, QString>{"jydz", r.jydz};
+    for (const auto &[column, value] : results)
+        out << FieldFigure(QLatin1String(column), value, button, page);
+    return out;
 }
 
 Outcome CheckLocomotiveGrid(const Grid &readings, bool duplex)

@@ -22,6 +22,9 @@ constexpr int kLocomotiveHeaderRows = 2;
 constexpr int kLocomotiveColumns = 10;
 constexpr int kLocomotiveDifferenceColumn = 9;
 
+// The memory-table columns of advs4's grid columns 0 to 9 (szwd_subyljd4).
+QStringList LocomotiveGridColumns();
+
 QString LocomotiveGaugeBasis(); // set at every opening of a record
 QStringList LocomotiveVerdictItems(); // "符合要求", "不符合要求", "合格", "不合格"
 
@@ -47,6 +50,7 @@ bool IsCommonPoint(double standard);
 struct LocomotiveResult {
     QString scz0, scz1, scz2, jyqd; // common points
     QString sz6, sz7, sz3, jydz;    // other points
+    int points = 0;                 // the points worked (0: the grid holds none)
 };
 
 // "误差计算" on the grid as shown. Each point with standard s and readings a, b (rising,
@@ -61,6 +65,12 @@ struct LocomotiveResult {
 // a blank reading of a point stops naming its cell, so does text that is no number. Rows
 // computed before a stop keep their cells; *result is written only when nothing stopped.
 Outcome ComputeLocomotiveErrors(bool duplex, const QString &xh1, Grid *readings, LocomotiveResult *result);
+
+// The record's derivation (derivation.h): what 误差计算 writes, worked from the record as stored
+// by the same computation: each point's error, hysteresis and tap change (and a duplex pair's
+// pointer difference), blank beside a missing reading; the eight results once every point has
+// its readings (left out while the grid holds no point, or a point lacks a reading).
+derivation::Figures DeriveLocomotiveGauge(const derivation::StoredRecord &record);
 
 // "获取": this module has no verdict rule (the technician chooses the verdict), so the button
 // says so and changes nothing, bhgxm included.

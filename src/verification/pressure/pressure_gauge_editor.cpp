@@ -24,8 +24,6 @@ using namespace pressure;
 
 namespace {
 
-const QString kIndicationPage = QStringLiteral("示值检定");
-const QString kSetPointPage = QStringLiteral("电接点压力表设定点偏差、切换差");
 const QString kComputeWait = QStringLiteral("正在计算误差，请稍后....");
 constexpr int kMaxCycles = 3;
 
@@ -97,9 +95,12 @@ VerificationConfig YljdConfig()
     using K = FieldKind;
     using P = FieldPage;
     QList<EditorField> common = PressureCommonFields();
-    for (EditorField &f : common)
+    for (EditorField &f : common) {
         if (f.column == QLatin1String("jdff"))
             f.items = DeviceTypes();
+        else if (f.column == QLatin1String("jddj"))
+            f.button = QStringLiteral("计算"); // ComputeAllowedError
+    }
     const QList<EditorField> basic{
         ModuleField("sfsj", "RzDBComboBox6", QStringLiteral("准确度\n等级"), 170, K::Combo, P::Basic, InitialClassList()),
         ModuleField("sz0", "RzDBComboBox2", QStringLiteral("止销"), 171, K::Combo, P::Basic,
@@ -155,6 +156,7 @@ VerificationConfig YljdConfig()
                           QStringLiteral("sz3"), QStringLiteral("sz6"), QStringLiteral("sz7")});
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"sjmaxz1", "sjmaxz2", "wc", "yxwc"}, compute,
                        QStringLiteral("advs2"));
+    config.derive = DerivePressureGauge;
     return config;
 }
 
@@ -218,7 +220,8 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
     buttonOf(SetPoint, Points)->setEnabled(false);
     buttonOf(SetPoint, Run)->setEnabled(false);
 
-    allowedError_ = addButtonBeside(QStringLiteral("jddj"), QStringLiteral("计算"), "RzBitBtn22");
+    allowedError_ = editor.fieldButton(QStringLiteral("jddj"));
+    allowedError_->setObjectName(QStringLiteral("RzBitBtn22"));
     // The cells the computations read as numbers, refused by a save at their place as the
     // computations refuse them.
     editor.addNumberGrid(gridOf(Indication), VerificationEditor::NumberDescription([this] {
@@ -235,7 +238,8 @@ Tfmyljdbj::Tfmyljdbj(VerificationEditor &editor)
 
     connect(allowedError_, &QPushButton::clicked, this,
             [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
-    connect(verdict_, &QPushButton::clicked, this, &Tfmyljdbj::DeriveVerdict);
+    // What 获取 writes is its work, judged from the readings; a refusal writes nothing.
+    connect(verdict_, &QPushButton::clicked, this, [this] { runComputation(verdict_, [this] { DeriveVerdict(); }); });
     if (auto *type = qobject_cast<QComboBox *>(editor.control(QStringLiteral("jdff"))))
         connect(type, &QComboBox::currentTextChanged, this, [this] {
             if (live_)
@@ -322,9 +326,11 @@ void Tfmyljdbj::ApplyMethod()
     const MethodRule rule = ApplyMethodRule(text("jdff"));
     if (!rule.basis.isEmpty())
         editor().setFieldText(QStringLiteral("yjwj"), rule.basis);
-    if (!rule.setsLayout)
-        return;
-    setClassList(rule.classes);
+    if (rule.setsLayout)
+        setClassList(rule.classes);
+    // The grid the device type shows is the one a reopened record shows: the precision grid
+    // for a precision gauge, the ordinary grid for any other text, so that what is computed
+    // and saved is what the record's own device type reads.
     showPrecision(rule.precision);
 }
 
@@ -333,6 +339,8 @@ void Tfmyljdbj::SetCycles()
     // The grid is read back in the layout it has before it is drawn in the new one, so the
     // readings of the cycles that remain stay (those of a cycle dropped go with it).
     ReadPrecisionGrid(advs4_, editor().memoryTable(QStringLiteral("r_temp4")));
+    // What was typed is drawn again padded to the format, never rounded.
+    const gridtexts::DrawnAsStored asTyped;
     renderPrecision();
 }
 
@@ -348,9 +356,11 @@ void Tfmyljdbj::ChangeDuplex()
         editor().setFieldText(QStringLiteral("szsg"), QStringLiteral("1"));
         return;
     }
-    // The red pointer's readings (a single pointer's) carry over to the other layout.
+    // The red pointer's readings (a single pointer's) carry over to the other layout, padded to
+    // the format as typed, never rounded.
     if (wasDuplex != duplex)
         ReadOrdinaryGrid(grid, wasDuplex, rows);
+    const gridtexts::DrawnAsStored asTyped;
     renderOrdinary();
 }
 
@@ -498,6 +508,7 @@ void Tfmyljdbj::DeriveVerdict()
                                                          : GaugeLayout::SinglePointer;
     input.readings = GridCells(shownReadingGrid());
     input.setPoints = GridCells(gridOf(SetPoint));
+    input.jddjForm = QuantityFormOf(*FindField(editor().config(), QStringLiteral("jddj")), text("lcdw"));
     input.zdyxwc = text("zdyxwc");
     input.scz3 = text("scz3");
     input.format = ValueFormat();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace pressure {
 
@@ -139,95 +140,208 @@ gridtexts::NumberCells SetPointNumberCells()
 
 namespace {
 
-Outcome SinglePointerErrors(Grid *grid, const QString &format)
+// One point of a reading grid worked from its readings: the values its computed cells get,
+// unrounded (Clean), as the verdict judges them.
+struct WorkedPoint {
+    int row = -1; // the point's grid row (a duplex point's red-pointer row)
+    double standard = 0;
+    double error = 0;
+    double hysteresis = 0;
+    double third = 0; // duplex: the pointer difference; precision: the mean of the readings
+};
+
+bool SinglePointerPoint(CellReader &cells, int r, WorkedPoint *p)
 {
-    CellReader cells(*grid, OrdinaryNumberCells(false).names);
-    for (int r = kOrdinaryHeaderRows; r < grid->size(); ++r) {
-        // A row without a standard value is no point unless something was typed into it.
-        if (cells.blank(r, 0) && AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}}))
-            continue;
-        double s = 0, up = 0, down = 0, tap = 0;
-        bool present = false;
-        if (!cells.number(r, 0, &s) || !cells.reading(r, 2, s, &up) || !cells.reading(r, 3, s, &down)
-            || !cells.optional(r, 4, true, &tap, &present) || !cells.optional(r, 5, true, &tap, &present))
+    double s = 0, up = 0, down = 0, tap = 0;
+    bool present = false;
+    if (!cells.number(r, 0, &s) || !cells.reading(r, 2, s, &up) || !cells.reading(r, 3, s, &down)
+        || !cells.optional(r, 4, true, &tap, &present) || !cells.optional(r, 5, true, &tap, &present))
+        return false;
+    p->row = r;
+    p->standard = s;
+    // The rising error stays on a tie.
+    p->error = LargerMagnitude(down - s, up - s) ? Clean(down - s) : Clean(up - s);
+    p->hysteresis = Clean(std::fabs(up - down));
+    return true;
+}
+
+bool DuplexPoint(CellReader &cells, int r, WorkedPoint *p)
+{
+    const int black = r + 1;
+    double s = 0, up = 0, down = 0, blackUp = 0, blackDown = 0;
+    if (!cells.number(r, 0, &s) || !cells.reading(r, 2, s, &up) || !cells.reading(r, 3, s, &down)
+        || !cells.reading(black, 2, s, &blackUp) || !cells.reading(black, 3, s, &blackDown))
+        return false;
+    double error = up - s;
+    for (double e : {down - s, blackUp - s, blackDown - s})
+        if (LargerMagnitude(e, error))
+            error = e;
+    double hysteresis = std::fabs(up - down);
+    if (LargerMagnitude(blackUp - blackDown, hysteresis))
+        hysteresis = std::fabs(blackUp - blackDown);
+    double difference = std::fabs(up - blackUp);
+    if (LargerMagnitude(down - blackDown, difference))
+        difference = std::fabs(down - blackDown);
+    p->row = r;
+    p->standard = s;
+    p->error = Clean(error);
+    p->hysteresis = Clean(hysteresis);
+    p->third = Clean(difference);
+    return true;
+}
+
+bool PrecisionPoint(CellReader &cells, int r, int n, WorkedPoint *p)
+{
+    double s = 0;
+    if (!cells.number(r, 0, &s))
+        return false;
+    // Cycle by cycle, rising then falling; a cycle the grid lacks reads as the standard.
+    double readings[6] = {s, s, s, s, s, s};
+    for (int i = 0; i < 2 * n; ++i)
+        if (!cells.number(r, i + 1, &readings[i]))
+            return false;
+    // The falling error of cycle 1 wins a tie with the rising one; later errors must be
+    // strictly larger.
+    double error = LargerMagnitude(readings[0] - s, readings[1] - s) ? readings[0] - s : readings[1] - s;
+    for (int i = 2; i < 6; ++i)
+        if (LargerMagnitude(readings[i] - s, error))
+            error = readings[i] - s;
+    double hysteresis = 0, sum = 0;
+    for (int c = 0; c < n; ++c) {
+        const double h = std::fabs(readings[2 * c] - readings[2 * c + 1]);
+        if (CompareDecimal(h, hysteresis) > 0)
+            hysteresis = h;
+        sum += readings[2 * c] + readings[2 * c + 1];
+    }
+    p->row = r;
+    p->standard = s;
+    p->error = Clean(error);
+    p->hysteresis = Clean(hysteresis);
+    p->third = Clean(sum / (2 * n));
+    return true;
+}
+
+// The rows of a grid that hold a point of the layout, in order: a single-pointer row or a
+// duplex pair without a standard value and without readings is none; a precision row is one
+// when its standard value is filled.
+QList<int> PointRows(GaugeLayout layout, const Grid &grid)
+{
+    const CellReader cells(grid);
+    QList<int> rows;
+    switch (layout) {
+    case GaugeLayout::SinglePointer:
+        for (int r = kOrdinaryHeaderRows; r < grid.size(); ++r)
+            if (!cells.blank(r, 0) || !AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}}))
+                rows << r;
+        break;
+    case GaugeLayout::Duplex:
+        for (int r = kOrdinaryHeaderRows; r < grid.size(); r += 2)
+            if (!cells.blank(r, 0)
+                || !AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}, {r + 1, 2}, {r + 1, 3}, {r + 1, 4}, {r + 1, 5}}))
+                rows << r;
+        break;
+    case GaugeLayout::Precision:
+        for (int r = kPrecisionHeaderRows; r < grid.size(); ++r)
+            if (!cells.blank(r, 0))
+                rows << r;
+        break;
+    }
+    return rows;
+}
+
+CellNamer NamesOf(GaugeLayout layout, const Grid &grid)
+{
+    switch (layout) {
+    case GaugeLayout::SinglePointer:
+        return OrdinaryNumberCells(false).names;
+    case GaugeLayout::Duplex:
+        return OrdinaryNumberCells(true).names;
+    case GaugeLayout::Precision:
+        break;
+    }
+    return PrecisionNumberCells(ColumnCount(grid)).names;
+}
+
+// One point of the grid at row r worked from its readings; false with the reader's failure
+// when a cell it needs is blank or no number.
+bool WorkPoint(GaugeLayout layout, CellReader &cells, int columnCount, int r, WorkedPoint *p)
+{
+    switch (layout) {
+    case GaugeLayout::SinglePointer:
+        return SinglePointerPoint(cells, r, p);
+    case GaugeLayout::Duplex:
+        return DuplexPoint(cells, r, p);
+    case GaugeLayout::Precision:
+        break;
+    }
+    return PrecisionPoint(cells, r, PrecisionCycles(columnCount), p);
+}
+
+// The computed cells of a worked point, at the format.
+void WritePoint(GaugeLayout layout, Grid *grid, int columnCount, const WorkedPoint &p, const QString &format)
+{
+    if (layout == GaugeLayout::Precision) {
+        const int last = columnCount - 1;
+        SetCell(grid, p.row, last - 2, FormatFloat(format, p.hysteresis));
+        SetCell(grid, p.row, last - 1, FormatFloat(format, p.third));
+        SetCell(grid, p.row, last, FormatFloat(format, p.error));
+        return;
+    }
+    SetCell(grid, p.row, 6, FormatFloat(format, p.error));
+    SetCell(grid, p.row, 7, FormatFloat(format, p.hysteresis));
+    if (layout == GaugeLayout::Duplex)
+        SetCell(grid, p.row, 8, FormatFloat(format, p.third));
+}
+
+// Every point of the grid worked in row order; the first that cannot be worked stops with its
+// cell's failure, the points before it in *points.
+Outcome WorkPoints(GaugeLayout layout, const Grid &grid, QList<WorkedPoint> *points)
+{
+    CellReader cells(grid, NamesOf(layout, grid));
+    const int columns = ColumnCount(grid);
+    for (int r : PointRows(layout, grid)) {
+        WorkedPoint p;
+        if (!WorkPoint(layout, cells, columns, r, &p))
             return cells.failure();
-        // The rising error stays on a tie.
-        const double error = LargerMagnitude(down - s, up - s) ? Clean(down - s) : Clean(up - s);
-        SetCell(grid, r, 6, FormatFloat(format, error));
-        SetCell(grid, r, 7, FormatFloat(format, Clean(std::fabs(up - down))));
+        points->append(p);
     }
     return {};
 }
 
-Outcome DuplexErrors(Grid *grid, const QString &format)
+// One set point worked from its switching values against the allowance.
+struct WorkedSetPoint {
+    double rising = 0, falling = 0, differential = 0;
+    bool failed = false;
+};
+
+bool SetPointRow(CellReader &cells, int r, double allowance, WorkedSetPoint *p)
 {
-    CellReader cells(*grid, OrdinaryNumberCells(true).names);
-    for (int r = kOrdinaryHeaderRows; r < grid->size(); r += 2) {
-        const int black = r + 1;
-        if (cells.blank(r, 0)
-            && AllBlank(cells, {{r, 2}, {r, 3}, {r, 4}, {r, 5}, {black, 2}, {black, 3}, {black, 4}, {black, 5}}))
-            continue;
-        double s = 0, up = 0, down = 0, blackUp = 0, blackDown = 0;
-        if (!cells.number(r, 0, &s) || !cells.reading(r, 2, s, &up) || !cells.reading(r, 3, s, &down)
-            || !cells.reading(black, 2, s, &blackUp) || !cells.reading(black, 3, s, &blackDown))
-            return cells.failure();
-        double error = up - s;
-        for (double e : {down - s, blackUp - s, blackDown - s})
-            if (LargerMagnitude(e, error))
-                error = e;
-        double hysteresis = std::fabs(up - down);
-        if (LargerMagnitude(blackUp - blackDown, hysteresis))
-            hysteresis = std::fabs(blackUp - blackDown);
-        double difference = std::fabs(up - blackUp);
-        if (LargerMagnitude(down - blackDown, difference))
-            difference = std::fabs(down - blackDown);
-        SetCell(grid, r, 6, FormatFloat(format, Clean(error)));
-        SetCell(grid, r, 7, FormatFloat(format, Clean(hysteresis)));
-        SetCell(grid, r, 8, FormatFloat(format, Clean(difference)));
-    }
-    return {};
+    double s = 0, up = 0, down = 0;
+    if (!cells.number(r, 0, &s) || !cells.number(r, 1, &up) || !cells.number(r, 2, &down))
+        return false;
+    p->rising = Clean(up - s);
+    p->falling = Clean(down - s);
+    p->differential = Clean(std::fabs(up - down));
+    p->failed = CompareDecimal(std::fabs(p->rising), allowance) > 0 || CompareDecimal(std::fabs(p->falling), allowance) > 0
+                || CompareDecimal(p->differential, allowance) > 0;
+    return true;
 }
 
-Outcome PrecisionErrors(Grid *grid, const QString &format)
+// The allowance of the set points: the number jddj holds, read strictly in its form.
+Outcome SetPointAllowance(const QString &jddj, const gridtexts::QuantityForm &form, double *allowance)
 {
-    const int columns = ColumnCount(*grid);
-    const int n = PrecisionCycles(columns);
-    const int last = columns - 1;
-    CellReader cells(*grid, PrecisionNumberCells(columns).names);
-    for (int r = kPrecisionHeaderRows; r < grid->size(); ++r) {
-        if (cells.blank(r, 0))
-            continue;
-        double s = 0;
-        if (!cells.number(r, 0, &s))
-            return cells.failure();
-        // Cycle by cycle, rising then falling; a cycle the grid lacks reads as the standard.
-        double readings[6] = {s, s, s, s, s, s};
-        for (int i = 0; i < 2 * n; ++i)
-            if (!cells.number(r, i + 1, &readings[i]))
-                return cells.failure();
-        // The falling error of cycle 1 wins a tie with the rising one; later errors must be
-        // strictly larger.
-        double error = LargerMagnitude(readings[0] - s, readings[1] - s) ? readings[0] - s : readings[1] - s;
-        for (int i = 2; i < 6; ++i)
-            if (LargerMagnitude(readings[i] - s, error))
-                error = readings[i] - s;
-        double hysteresis = 0, sum = 0;
-        for (int c = 0; c < n; ++c) {
-            const double h = std::fabs(readings[2 * c] - readings[2 * c + 1]);
-            if (CompareDecimal(h, hysteresis) > 0)
-                hysteresis = h;
-            sum += readings[2 * c] + readings[2 * c + 1];
-        }
-        SetCell(grid, r, last - 2, FormatFloat(format, Clean(hysteresis)));
-        SetCell(grid, r, last - 1, FormatFloat(format, Clean(sum / (2 * n))));
-        SetCell(grid, r, last, FormatFloat(format, Clean(error)));
-    }
+    if (Outcome o = gridtexts::ReadQuantity(jddj, form, QStringLiteral("jddj"), QStringLiteral("“最大允许误差”"),
+                                            QStringLiteral("请输入最大允许误差！"), allowance, true);
+        !o.ok)
+        return o;
+    *allowance = std::fabs(*allowance);
     return {};
 }
 
 // --- results ---------------------------------------------------------------------------------
 
-// A value that takes part in one item of the results, with the allowance of its row.
+// A value that takes part in one item of the results: unrounded as it is judged, its text as
+// the record shows it, and the allowance of its point.
 struct Candidate {
     double value = 0;
     QString text;
@@ -276,7 +390,7 @@ struct Allowances {
     }
 };
 
-// What the verdict collects from the readings grid before it writes anything.
+// What the verdict collects before it writes anything.
 struct Collected {
     QList<Candidate> zero;       // errors at the zero points, in row order
     QList<Candidate> errors;     // indication errors
@@ -284,96 +398,83 @@ struct Collected {
     QList<Candidate> taps;       // tap displacements
 };
 
-// Takes a cell as a candidate when it holds a number: a computed cell when it is not blank, a
-// tap displacement (dashAllowed) when it is neither blank nor "—".
-bool TakeCell(CellReader &cells, int row, int column, double allowance, QList<Candidate> *into,
-              bool dashAllowed = false)
+// A typed tap displacement as a candidate when it holds a number (blank and "—" take no part),
+// its text padded to the format as the grid shows it, never rounded.
+bool TakeTap(CellReader &cells, int row, int column, double allowance, const QString &format, QList<Candidate> *into)
 {
     double value = 0;
     bool present = false;
-    if (!cells.optional(row, column, dashAllowed, &value, &present))
+    if (!cells.optional(row, column, true, &value, &present))
         return false;
     if (present)
-        into->append({value, cells.text(row, column).trimmed(), allowance});
+        into->append({value, PaddedValue(format, cells.text(row, column).trimmed()), allowance});
     return true;
 }
 
-bool TakeTap(CellReader &cells, int row, int column, double allowance, QList<Candidate> *into)
+// The values of the worked points and the typed taps of their rows.
+Outcome Collect(GaugeLayout layout, const Grid &grid, const QList<WorkedPoint> &points, const Allowances &a,
+                const QString &format, Collected *out)
 {
-    return TakeCell(cells, row, column, allowance, into, true);
-}
-
-Outcome CollectOrdinary(const Grid &grid, bool duplex, const Allowances &a, Collected *out)
-{
-    CellReader cells(grid, OrdinaryNumberCells(duplex).names);
-    for (int r = kOrdinaryHeaderRows; r < grid.size(); ++r) {
-        // The black pointer's row of a duplex point shares the standard value of the red one's
-        // (one merged cell): its tap displacements are that point's too.
-        const bool blackRow = duplex && (r - kOrdinaryHeaderRows) % 2 == 1;
-        const int pointRow = blackRow ? r - 1 : r;
-        if (cells.blank(pointRow, 0))
+    CellReader cells(grid, NamesOf(layout, grid));
+    const bool precision = layout == GaugeLayout::Precision;
+    for (const WorkedPoint &p : points) {
+        const double allowance = precision ? a.lower : a.forPoint(p.standard);
+        const QString error = FormatFloat(format, p.error);
+        if (SameDecimal(p.standard, 0))
+            out->zero.append({p.error, error, a.lower});
+        out->errors.append({p.error, error, allowance});
+        out->hysteresis.append({p.hysteresis, FormatFloat(format, p.hysteresis), allowance});
+        if (precision)
             continue;
-        double s = 0;
-        if (!cells.number(pointRow, 0, &s))
-            return cells.failure();
-        if (!blackRow) {
-            const double allowance = a.forPoint(s);
-            if (SameDecimal(s, 0) && !TakeCell(cells, r, 6, a.lower, &out->zero))
+        // The black pointer's taps belong to the point as well.
+        const int rows = layout == GaugeLayout::Duplex ? 2 : 1;
+        for (int r = p.row; r < p.row + rows; ++r)
+            if (!TakeTap(cells, r, 4, a.upper, format, &out->taps) || !TakeTap(cells, r, 5, a.upper, format, &out->taps))
                 return cells.failure();
-            if (!TakeCell(cells, r, 6, allowance, &out->errors) || !TakeCell(cells, r, 7, allowance, &out->hysteresis))
-                return cells.failure();
-        }
-        if (!TakeTap(cells, r, 4, a.upper, &out->taps) || !TakeTap(cells, r, 5, a.upper, &out->taps))
-            return cells.failure();
     }
-    return {};
-}
-
-Outcome CollectPrecision(const Grid &grid, const Allowances &a, Collected *out)
-{
-    const int columns = ColumnCount(grid);
-    const int n = PrecisionCycles(columns);
-    const int last = columns - 1;
-    CellReader cells(grid, PrecisionNumberCells(columns).names);
-    QList<int> points;
-    for (int r = kPrecisionHeaderRows; r < grid.size(); ++r) {
-        if (cells.blank(r, 0))
-            continue;
-        double s = 0;
-        if (!cells.number(r, 0, &s))
-            return cells.failure();
-        points << r;
-        if (SameDecimal(s, 0) && !TakeCell(cells, r, last, a.lower, &out->zero))
-            return cells.failure();
-        if (!TakeCell(cells, r, last, a.lower, &out->errors)
-            || !TakeCell(cells, r, last - 2, a.lower, &out->hysteresis))
-            return cells.failure();
-    }
+    if (!precision)
+        return {};
     // Tap displacements cycle by cycle, in each row the falling one before the rising one.
+    const int n = PrecisionCycles(ColumnCount(grid));
     for (int i = 1; i <= n; ++i)
-        for (int r : points)
-            if (!TakeTap(cells, r, 2 * n + 2 * i, a.upper, &out->taps)
-                || !TakeTap(cells, r, 2 * n + 2 * i - 1, a.upper, &out->taps))
+        for (const WorkedPoint &p : points)
+            if (!TakeTap(cells, p.row, 2 * n + 2 * i, a.upper, format, &out->taps)
+                || !TakeTap(cells, p.row, 2 * n + 2 * i - 1, a.upper, format, &out->taps))
                 return cells.failure();
     return {};
 }
 
-// The set-point line: from the last row judged "不合格", the largest of its deviations and
-// differential (by sign). Empty when no row failed.
-Outcome SetPointLine(const Grid &grid, const QString &jddj, const QString &unit, QString *line)
+// The set-point line: from the last set point that fails, the largest of its deviations and
+// differential by sign, as the grid shows them. The set points whose switching values are not
+// both given take no part; the allowance is read only when one is. Empty when none fails.
+Outcome SetPointLine(const Grid &grid, const QString &jddj, const gridtexts::QuantityForm &form,
+                     const QString &format, const QString &unit, QString *line)
 {
     CellReader cells(grid, SetPointNumberCells().names);
     line->clear();
+    std::optional<double> allowance;
     for (int r = kSetPointHeaderRows; r < grid.size(); ++r) {
-        if (cells.text(r, 6).trimmed() != kFail)
+        if (cells.blank(r, 0) || cells.blank(r, 1) || cells.blank(r, 2))
+            continue;
+        if (!allowance) {
+            double a = 0;
+            if (Outcome o = SetPointAllowance(jddj, form, &a); !o.ok)
+                return o;
+            allowance = a;
+        }
+        WorkedSetPoint p;
+        if (!SetPointRow(cells, r, *allowance, &p))
+            return cells.failure();
+        if (!p.failed)
             continue;
         double largest = 0;
-        for (int c = 3; c <= 5; ++c) {
-            double v = 0;
-            if (!cells.number(r, c, &v))
-                return cells.failure();
-            if (c == 3 || CompareDecimal(v, largest) > 0)
-                largest = v;
+        bool first = true;
+        for (double v : {p.rising, p.falling, p.differential}) {
+            double shown = 0;
+            ParseDecimal(FormatFloat(format, v), &shown);
+            if (first || CompareDecimal(shown, largest) > 0)
+                largest = shown;
+            first = false;
         }
         *line = QStringLiteral("设定点偏差或切换差允许：") + jddj + QStringLiteral("，实际：") + GeneralNumberText(largest)
                 + unit + u';' + kLineEnd;
@@ -476,46 +577,44 @@ int PrecisionCycles(int columnCount)
 
 Outcome ComputeErrors(GaugeLayout layout, Grid *readings, const QString &format)
 {
-    switch (layout) {
-    case GaugeLayout::SinglePointer:
-        return SinglePointerErrors(readings, format);
-    case GaugeLayout::Duplex:
-        return DuplexErrors(readings, format);
-    case GaugeLayout::Precision:
-        break;
+    CellReader cells(*readings, NamesOf(layout, *readings));
+    const int columns = ColumnCount(*readings);
+    for (int r : PointRows(layout, *readings)) {
+        WorkedPoint p;
+        if (!WorkPoint(layout, cells, columns, r, &p))
+            return cells.failure();
+        WritePoint(layout, readings, columns, p, format);
     }
-    return PrecisionErrors(readings, format);
+    return {};
 }
 
 Outcome ComputeSetPointErrors(Grid *setPoints, const QString &jddj, const gridtexts::QuantityForm &form,
                               const QString &format)
 {
     double allowance = 0;
-    if (Outcome o = gridtexts::ReadQuantity(jddj, form, QStringLiteral("jddj"), QStringLiteral("“最大允许误差”"),
-                                            QStringLiteral("请输入最大允许误差！"), &allowance, true);
-        !o.ok)
+    if (Outcome o = SetPointAllowance(jddj, form, &allowance); !o.ok)
         return o;
-    allowance = std::fabs(allowance);
     CellReader cells(*setPoints, SetPointNumberCells().names);
     for (int r = kSetPointHeaderRows; r < setPoints->size(); ++r) {
         if (cells.blank(r, 0))
             continue;
-        double s = 0, up = 0, down = 0;
-        if (!cells.number(r, 0, &s) || !cells.number(r, 1, &up) || !cells.number(r, 2, &down))
+        WorkedSetPoint p;
+        if (!SetPointRow(cells, r, allowance, &p))
             return cells.failure();
-        const double rising = Clean(up - s), falling = Clean(down - s), differential = Clean(std::fabs(up - down));
-        const bool failed = CompareDecimal(std::fabs(rising), allowance) > 0
-                            || CompareDecimal(std::fabs(falling), allowance) > 0
-                            || CompareDecimal(differential, allowance) > 0;
-        SetCell(setPoints, r, 3, FormatFloat(format, rising));
-        SetCell(setPoints, r, 4, FormatFloat(format, falling));
-        SetCell(setPoints, r, 5, FormatFloat(format, differential));
-        SetCell(setPoints, r, 6, failed ? kFail : kPass);
+        SetCell(setPoints, r, 3, FormatFloat(format, p.rising));
+        SetCell(setPoints, r, 4, FormatFloat(format, p.falling));
+        SetCell(setPoints, r, 5, FormatFloat(format, p.differential));
+        SetCell(setPoints, r, 6, p.failed ? kFail : kPass);
     }
     return {};
 }
 
 // --- results -------------------------------------------------------------------------------------------
+
+QString NoPointsMessage()
+{
+    return QStringLiteral("“示值检定”中还没有检定点的读数，请先设定检定点并填写读数！");
+}
 
 Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
 {
@@ -529,21 +628,19 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
     a.lower = percent.lower * a.span / 100;
     a.upper = percent.upper * a.span / 100;
 
+    // Judged from the readings of every point, never from the computed cells: a point whose
+    // reading is missing stops the verdict at that cell, as 误差计算 stops there.
+    const QString format = ValueFormat(input.format);
+    QList<WorkedPoint> points;
+    if (Outcome o = WorkPoints(input.layout, input.readings, &points); !o.ok)
+        return o;
+    if (points.isEmpty())
+        return Outcome::failure(NoPointsMessage());
     Collected c;
-    const Outcome collected = input.layout == GaugeLayout::Precision
-                                  ? CollectPrecision(input.readings, a, &c)
-                                  : CollectOrdinary(input.readings, input.layout == GaugeLayout::Duplex, a, &c);
-    if (!collected.ok)
-        return collected;
-    // A value copied into the results is written as the grid shows it once the record is
-    // reopened (a typed tap "1" is "1.0000" at that format), so that the results follow from
-    // the stored readings and format, whenever the grid was last drawn.
-    if (!input.format.isEmpty())
-        for (QList<Candidate> *values : {&c.zero, &c.errors, &c.hysteresis, &c.taps})
-            for (Candidate &value : *values)
-                value.text = gridtexts::ShownValue(input.format, value.text);
+    if (Outcome o = Collect(input.layout, input.readings, points, a, format, &c); !o.ok)
+        return o;
     QString setPointLine;
-    if (Outcome o = SetPointLine(input.setPoints, f.jddj, f.lcdw, &setPointLine); !o.ok) {
+    if (Outcome o = SetPointLine(input.setPoints, f.jddj, input.jddjForm, format, f.lcdw, &setPointLine); !o.ok) {
         o.setPointCell = o.row >= 0;
         return o;
     }
@@ -556,6 +653,7 @@ Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result)
         const bool failed = CompareDecimal(std::fabs(zero.value), zero.allowance) > 0;
         out.zdyxwc = failed ? kFail : kPass;
         out.scz3 = zero.text;
+        out.zeroJudged = true;
         if (failed)
             out.bhgxm += ItemLine(QStringLiteral("零位误差"), zero.allowance, zero.text, unit);
     }

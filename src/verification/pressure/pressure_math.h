@@ -19,6 +19,7 @@
 //   function says otherwise.
 // - Computed cells are written with the record's ValueFormat; allowances and values in the
 //   failed-item lines in general number form (GeneralNumberText).
+#include "derivation.h"
 #include "grid_texts.h"
 
 #include <QList>
@@ -34,6 +35,9 @@ using gridtexts::Outcome;
 // --- device types, classes, verdict items -----------------------------------------------------
 
 inline const QString kOrdinaryGauge = QStringLiteral("普通压力表");
+// The test pages of the pressure-gauge editor.
+inline const QString kIndicationPage = QStringLiteral("示值检定");
+inline const QString kSetPointPage = QStringLiteral("电接点压力表设定点偏差、切换差");
 inline const QString kPrecisionGauge = QStringLiteral("精密压力表");
 
 QStringList DeviceTypes();      // "普通压力表", "精密压力表" (items of jdff)
@@ -142,29 +146,43 @@ struct VerdictInput {
     GaugeLayout layout = GaugeLayout::SinglePointer;
     Grid readings;       // advs1 or advs4, as the layout says
     Grid setPoints;      // advs2
+    gridtexts::QuantityForm jddjForm; // how jddj writes the set points' allowance (its unit: lcdw)
     QString zdyxwc;      // the record's zero-error result and value, kept when no zero point
     QString scz3;        //   has an error
-    // The value format the reading grid shows its values at; blank: values as the cells hold them.
-    QString format;
+    QString format;      // the value format (xh1; "0.00" when blank)
 };
 
 // The fields "获取" writes; bhgxm holds one line per failed item, each ended by "\r\n".
 struct VerdictResult {
     QString zdyxwc, scz3; // zero error: result, value
+    bool zeroJudged = false; // a zero point decided them (else they are the record's own)
     QString scz0, sz6;    // indication error: value, result
     QString scz1, sz7;    // hysteresis: value, result
     QString scz2, sz3;    // tap displacement: value, result
     QString bhgxm;        // failed items
 };
 
-// Results and failed items from the computed grids. Allowances from the class (completed
-// with "级" as ComputeAllowedError does): A for points with X / |lc1 − lc0| ≤ 0.9, B above
-// (precision gauges: A for errors and hysteresis); tap displacements against B, blank or "—"
-// ones skipped (a duplex point's black-pointer taps included). Blank computed cells take no
-// part. The failed-set-point line comes from the last advs2 row judged "不合格". The checks
-// (stop pin when enabled, class, lc0, lc1, numbers, span not 0) stop before anything is
-// derived; so does a cell that is needed and no number. *result is written only on success.
+// Results and failed items, judged from the readings of every point as 误差计算 works them
+// (never from the computed cells, so a grid not computed or computed from other readings is
+// judged as it reads): each value unrounded against its allowance, written as the grid shows it
+// (the format's text of a computed value, a typed tap padded to the format, never rounded).
+// Allowances from the class (completed with "级" as ComputeAllowedError does): A for points
+// with X / |lc1 − lc0| ≤ 0.9, B above (precision gauges: A for errors and hysteresis); tap
+// displacements against B, blank or "—" ones skipped (a duplex point's black-pointer taps
+// included). The failed-set-point line comes from the last set point that fails as its
+// switching values and jddj give it (set points without both switching values take no part).
+// The checks (stop pin when enabled, class, lc0, lc1, numbers, span not 0) stop before
+// anything is derived; so does a point whose reading is missing or no number (named at its
+// cell), a grid without points (NoPointsMessage) and a set-point allowance that cannot be read
+// where a set point needs it. *result is written only on success.
 Outcome DeriveVerdict(const VerdictInput &input, VerdictResult *result);
+QString NoPointsMessage();
+
+// The record's derivation (derivation.h): what 计算 (jddj), 误差计算 of the indication page (the
+// computed cells of each point of the grid the device type shows), 误差计算 of the set-point
+// page (deviations, differential, result of each set point) and 获取 (the results and failed
+// items) write, worked from the record as stored by the functions those buttons call.
+derivation::Figures DerivePressureGauge(const derivation::StoredRecord &record);
 
 // --- points ---------------------------------------------------------------------------------------
 

@@ -22,8 +22,8 @@ namespace {
 
 // The memory columns behind the six grid columns of each gauge: standard pressure, readings
 // after tapping (rising, falling), pointer movement on tapping (rising, falling), hysteresis.
-const QStringList kHighColumns{"bzz", "xz111", "xz112", "xz121", "xz122", "wc"};
-const QStringList kLowColumns{"bzz", "xz11", "xz12", "xz21", "xz22", "hcwc"};
+const QStringList kHighColumns = ReducerHighColumns();
+const QStringList kLowColumns = ReducerLowColumns();
 
 // What each gauge's page holds: its grid's memory table, its limits, its range text, and the
 // fields its computation writes (allowed error, hysteresis, tap shift, indication error).
@@ -133,6 +133,7 @@ VerificationConfig QtjyqConfig()
         SetDerivedFields(config, QLatin1String(page.memory),
                          {QLatin1String(page.allowed), QLatin1String(page.hysteresis), QLatin1String(page.tapShift),
                           QLatin1String(page.indicationError)});
+    config.derive = DeriveReducer;
     return config;
 }
 
@@ -241,10 +242,11 @@ void Tfmqtjyqbj::ChangeResolution()
 {
     // The grid as it stands, typed readings and computed hysteresis included, so a change of
     // the format never drops what the operator typed since the grid was last drawn; the
-    // standard pressure stays as it is.
+    // standard pressure stays as it is, the other numbers are padded to the format, never
+    // rounded (only 误差计算 writes values at the format).
     const QString resolution = text("scz2");
     ReformatCells(gridOf(High), kReducerHeaderRows, [&resolution](int column, const QString &cell) {
-        return column > 0 && column < kReducerColumns ? gridtexts::ShownValue(resolution, cell) : cell;
+        return column > 0 && column < kReducerColumns ? PaddedValue(resolution, cell) : cell;
     });
 }
 
@@ -258,8 +260,8 @@ bool Tfmqtjyqbj::ReadGrid()
         return false;
     }
     for (int page : {High, Low})
-        ReadRows(gridOf(page), kReducerHeaderRows, *kGaugePages[page].columns, false,
-                 page == High ? kReducerHysteresisColumn : -1,
+        // Every cell as it stands: the high gauge's hysteresis keeps the decimals it was written with.
+        ReadRows(gridOf(page), kReducerHeaderRows, *kGaugePages[page].columns, false, -1,
                  editor().memoryTable(QLatin1String(kGaugePages[page].memory)));
     return true;
 }

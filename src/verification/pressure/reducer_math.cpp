@@ -33,6 +33,16 @@ QStringList ReducerClasses()
     return ReducerClassTable().names();
 }
 
+QStringList ReducerHighColumns()
+{
+    return {"bzz", "xz111", "xz112", "xz121", "xz122", "wc"};
+}
+
+QStringList ReducerLowColumns()
+{
+    return {"bzz", "xz11", "xz12", "xz21", "xz22", "hcwc"};
+}
+
 QString ReducerBasis()
 {
     return QStringLiteral("《JJF 1328-2011 带弹簧管压力表的气体减压器校准规范》");
@@ -81,6 +91,7 @@ Outcome ComputeReducerErrors(const ReducerFields &f, Grid *readings, ReducerResu
 
     CellReader cells(*readings, ReducerNames());
     double hysteresis = 0, tap = 0, error = 0;
+    result->points = 0;
     for (int r = kReducerHeaderRows; r < readings->size(); ++r) {
         if (cells.blank(r, 0))
             continue;
@@ -88,6 +99,7 @@ Outcome ComputeReducerErrors(const ReducerFields &f, Grid *readings, ReducerResu
         if (!cells.number(r, 0, &s) || !cells.number(r, 1, &up) || !cells.number(r, 2, &down)
             || !cells.number(r, 3, &tapUp) || !cells.number(r, 4, &tapDown))
             return cells.failure();
+        ++result->points;
         const double b = (up + tapUp) - (down + tapDown);
         SetCell(readings, r, kReducerHysteresisColumn, FormatFloat(format, Clean(std::fabs(b))));
         Offer(b, &hysteresis);
@@ -108,8 +120,57 @@ Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2)
     Grid grid = shown;
     for (int r = kReducerHeaderRows; r < grid.size(); ++r)
         for (int c = 1; c < grid[r].size() && c < kReducerColumns; ++c)
-            grid[r][c] = gridtexts::ShownValue(scz2, grid[r][c]);
+            grid[r][c] = PaddedValue(scz2, grid[r][c]);
     return grid;
+}
+
+derivation::Figures DeriveReducer(const derivation::StoredRecord &record)
+{
+    derivation::Figures out;
+    const QString button = QStringLiteral("误差计算");
+    struct Gauge {
+        ReducerGauge gauge;
+        QString memory, page;
+        QStringList columns;
+        QString allowed, hysteresis, tapShift, indicationError;
+    };
+    const Gauge gauges[] = {
+        {ReducerGauge::High, QStringLiteral("r_temp4"), QStringLiteral("高压"), ReducerHighColumns(),
+         QStringLiteral("sz7"), QStringLiteral("tszd1"), QStringLiteral("tszd2"), QStringLiteral("scz4")},
+        {ReducerGauge::Low, QStringLiteral("r_temp"), QStringLiteral("低压"), ReducerLowColumns(),
+         QStringLiteral("scz6"), QStringLiteral("ljrlwd1"), QStringLiteral("tszd9"), QStringLiteral("tszd5")},
+    };
+    for (const Gauge &g : gauges) {
+        ReducerFields f;
+        f.gauge = g.gauge;
+        f.scz2 = record.field(QStringLiteral("scz2"));
+        f.sfsj = record.field(QStringLiteral("sfsj"));
+        f.lower = record.field(ReducerLowerField(g.gauge));
+        f.upper = record.field(ReducerUpperField(g.gauge));
+        f.lcdw = record.field(QStringLiteral("lcdw"));
+        const Grid readings = StoredGrid(record, g.memory, kReducerHeaderRows, g.columns);
+        // Each row alone, so that another row's missing reading hides nothing.
+        for (int k = 0; k < record.rowCount(g.memory); ++k) {
+            Grid one = readings.mid(0, kReducerHeaderRows);
+            one << readings.at(kReducerHeaderRows + k);
+            if (IsBlank(Cell(one, kReducerHeaderRows, 0)))
+                continue;
+            ReducerResult ignored;
+            const Outcome o = ComputeReducerErrors(f, &one, &ignored);
+            if (!o.ok && !StoppedAtBlank(one, o))
+                continue;
+            out << CellFigure(g.memory, k, g.columns.at(kReducerHysteresisColumn),
+                              o.ok ? Cell(one, kReducerHeaderRows, kReducerHysteresisColumn) : QString(), button, g.page);
+        }
+        Grid all = readings;
+        ReducerResult r;
+        if (!ComputeReducerErrors(f, &all, &r).ok || r.points == 0)
+            continue;
+        out << FieldFigure(g.allowed, r.allowed, button, g.page) << FieldFigure(g.hysteresis, r.hysteresis, button, g.page)
+            << FieldFigure(g.tapShift, r.tapShift, button, g.page)
+            << FieldFigure(g.indicationError, r.indicationError, button, g.page);
+    }
+    return out;
 }
 
 Outcome CheckReducerHighGrid(const Grid &readings)

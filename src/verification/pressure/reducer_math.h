@@ -27,6 +27,10 @@ enum class ReducerGauge { High, Low };
 // lower| × percentage / 100); another class is refused ("请选择准确度等级！").
 const gridtexts::ClassTable<double> &ReducerClassTable();
 QStringList ReducerClasses(); // "2.5级", "4.0级"
+// The memory-table columns of each gauge's grid columns 0 to 5: the high-pressure gauge's
+// (szwd_subyljd4) and the low-pressure gauge's (szwd_subyljd1).
+QStringList ReducerHighColumns();
+QStringList ReducerLowColumns();
 QString ReducerBasis();       // the basis text a new record or a copy starts with
 
 // The range text of a gauge: "(" + lower + "～" + upper + ")", without the unit (fbl of the
@@ -56,6 +60,7 @@ Outcome CheckReducerPointSetting(const ReducerFields &fields);
 struct ReducerResult {
     QString allowed;
     QString hysteresis, tapShift, indicationError;
+    int points = 0; // the rows worked (0: the grid holds no point)
 };
 
 // "误差计算" of a gauge on its grid as shown. Checks in order: class ("请选择准确度等级！"),
@@ -71,9 +76,16 @@ Outcome ComputeReducerErrors(const ReducerFields &fields, Grid *readings, Reduce
 
 // The high-pressure grid after a change of the resolution: the cells as shown (typed readings
 // and computed hysteresis included, so nothing typed is lost), column 0 as it stands, every
-// number of columns 1 to 5 in the new format (general form when it is blank), other text as
-// it stands.
+// number of columns 1 to 5 padded to the new format but never rounded (general form when it is
+// blank), other text as it stands.
 Grid ReducerHighGridInFormat(const Grid &shown, const QString &scz2);
+
+// The record's derivation (derivation.h): what 误差计算 of each gauge writes, worked from the
+// record as stored by the same computation: each row's hysteresis (blank beside a missing
+// reading), and once every row of the gauge has its readings the allowed error and the three
+// results (left out while the gauge holds no point, a point lacks a reading or the class or
+// limits give no allowance).
+derivation::Figures DeriveReducer(const derivation::StoredRecord &record);
 
 // Before the save: the hysteresis column of the high-pressure grid (stored as a number) must
 // hold numbers or nothing in every row with a standard value.
