@@ -148,6 +148,9 @@ VerificationConfig BzylfsqConfig()
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     // The allowance, largest values and verdicts of the indication points.
     SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("fbl"), QStringLiteral("scz0"), QStringLiteral("scz3"), QStringLiteral("scz4"), QStringLiteral("scz5"), QStringLiteral("sz6")});
+    // Every figure "误差计算" writes follows from the cycles, class, range, resolution and the
+    // indication readings.
+    config.derive = DeriveGenerator;
     return config;
 }
 

@@ -96,6 +96,8 @@ VerificationConfig YlcgqConfig()
     UseTestPages<Tfmylcgqbj>(config);
     // The zero drift from the zero readings; the grid's results are typed.
     config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});
+    // The zero drift follows from the zero readings and the format alone.
+    config.derive = DeriveSensor;
     return config;
 }
 
