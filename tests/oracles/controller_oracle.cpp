@@ -165,8 +165,12 @@ oracle::Figures Figures(const oracle::Stored &s)
     }
     out << oracle::Expected{{}, -1, "scz0", scz0} << oracle::Expected{{}, -1, "sz6", sz6}
         << oracle::Expected{{}, -1, "scz1", scz1} << oracle::Expected{{}, -1, "sz7", sz7}
-        << oracle::Expected{{}, -1, "scz3", scz3} << oracle::Expected{{}, -1, "zdyxwc", zdyxwc}
-        << oracle::Expected{{}, -1, "bhgxm", failed};
+        << oracle::Expected{{}, -1, "scz3", scz3} << oracle::Expected{{}, -1, "zdyxwc", zdyxwc};
+    // Beside a result, a blank failed-items text says "nothing failed".
+    oracle::Expected items{{}, -1, "bhgxm", failed};
+    items.blankStands = s.field("sz6").trimmed().isEmpty() && s.field("sz7").trimmed().isEmpty()
+                        && s.field("zdyxwc").trimmed().isEmpty();
+    out << items;
     return out;
 }
 

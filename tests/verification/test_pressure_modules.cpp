@@ -639,6 +639,16 @@ private Q_SLOTS:
         QCOMPARE(FigureTexts(DeriveController(record), QStringLiteral("误差计算")), FigureTexts(figures));
         // The oracle of the record kind, written apart from the program, gives the same.
         QCOMPARE(OracleTexts(QStringLiteral("压力控制器"), AsStored(record, "q_sub", "szwd_subylkzq")), FigureTexts(figures));
+        // A blank failed-items text stands for a record not worked yet; beside a stored result
+        // it says "nothing failed", which the derivation holds against it.
+        for (const char *verdict : {"", "sz6", "sz7", "zdyxwc"}) {
+            derivation::StoredRecord judged = record;
+            if (*verdict)
+                judged.setField(QLatin1String(verdict), QStringLiteral("合格"));
+            for (const derivation::Figure &figure : DeriveController(judged))
+                if (figure.place.column == QLatin1String("bhgxm"))
+                    QCOMPARE(figure.blankStands, !*verdict);
+        }
 
         // Where the button goes through, it writes exactly those figures.
         Grid grid = ControllerGrid({});

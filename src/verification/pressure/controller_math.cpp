@@ -365,11 +365,16 @@ derivation::Figures DeriveController(const derivation::StoredRecord &record)
         put("sz5", r.sz5);
     if (!r.lmd.isEmpty())
         put("lmd", r.lmd);
-    if (work.summarised)
+    if (work.summarised) {
         for (const auto &[column, value] : {std::pair{"scz0", r.scz0}, std::pair{"sz6", r.sz6}, std::pair{"scz1", r.scz1},
                                             std::pair{"sz7", r.sz7}, std::pair{"scz3", r.scz3},
-                                            std::pair{"zdyxwc", r.zdyxwc}, std::pair{"bhgxm", r.bhgxm}})
+                                            std::pair{"zdyxwc", r.zdyxwc}})
             put(column, value);
+        // Left blank beside a result, the failed items would read "nothing failed".
+        derivation::Figure failed{{QString(), -1, QStringLiteral("bhgxm")}, r.bhgxm, compute, QString()};
+        failed.blankStands = IsBlank(field("sz6")) && IsBlank(field("sz7")) && IsBlank(field("zdyxwc"));
+        out << failed;
+    }
     return out;
 }
 

@@ -273,10 +273,11 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
 void Tfmbzylfsqbj::ChangeResolution()
 {
     // From the grid as it stands: the readings typed since the points were set, and the means,
-    // are drawn again in the new format instead of being dropped.
+    // are drawn again in the new format, padded but never rounded, instead of being dropped; a
+    // mean then asks for "误差计算" where the new format gives it otherwise.
     const QString format = ValueFormat();
     ReformatCells(gridOf(Indication), kGeneratorHeaderRows,
-                  [&format](int, const QString &cell) { return gridtexts::ShownValue(format, cell); });
+                  [&format](int, const QString &cell) { return gridtexts::PaddedValue(format, cell); });
 }
 
 bool Tfmbzylfsqbj::ReadGrid()

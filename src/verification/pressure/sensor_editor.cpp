@@ -146,11 +146,12 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     connect(zeroDrift_, &QPushButton::clicked, this, [this] { runComputation(page(), [this] { ComputeZeroDrift(); }); });
     onComboChange("xszbdl", [this] { SetCycles(); });
     // A new number format redraws every value from the text it was typed, run or loaded with,
-    // so nothing typed or run since the grid was drawn is lost; the units change the header only.
+    // padded to the format but never rounded, so nothing typed or run since the grid was drawn
+    // is lost or changed; the units change the header only.
     onComboChange("scz2", [this] {
         const QString format = text("scz2");
         ReformatCells(grid(), kSensorTitleRows,
-                      [format](int, const QString &shown) { return gridtexts::ShownValue(format, shown); });
+                      [format](int, const QString &shown) { return gridtexts::PaddedValue(format, shown); });
     });
     for (const char *column : {"lcdw", "scz6"})
         onComboChange(column, [this] { renderHeader(); });
