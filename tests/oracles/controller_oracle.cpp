@@ -36,6 +36,13 @@ bool LargerMagnitude(double a, double b)
     return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
 }
 
+// A sum or difference of readings as the decimals it is (1.001 − 1 is 0.001, not 0.000999…):
+// the readings carry far fewer than ten decimals.
+double Decimal(double value)
+{
+    return std::round(value * 1e10) / 1e10;
+}
+
 bool Over(double value, double limit)
 {
     return std::llround(value * 1e10) > std::llround(limit * 1e10);
@@ -61,7 +68,7 @@ oracle::Figures Figures(const oracle::Stored &s)
             k = value;
     const auto lc0 = oracle::Number(s.field("lc0")), lc1 = oracle::Number(s.field("lc1"));
     const bool spanGiven = lc0 && lc1 && !oracle::Same10(*lc0, *lc1);
-    const double span = spanGiven ? std::fabs(*lc1 - *lc0) : 0;
+    const double span = spanGiven ? Decimal(std::fabs(*lc1 - *lc0)) : 0;
     const auto setValue = oracle::Number(s.field("scz4"));
 
     const QString fbl = formatGiven && k ? QStringLiteral("±") + oracle::AtFormat(*k, format) : QString();
@@ -90,8 +97,8 @@ oracle::Figures Figures(const oracle::Stored &s)
         }
         if (numbers == 3) {
             g.read = true;
-            g.mean = (values[0] + values[1] + values[2]) / 3;
-            g.range = std::max({values[0], values[1], values[2]}) - std::min({values[0], values[1], values[2]});
+            g.mean = Decimal(values[0] + values[1] + values[2]) / 3;
+            g.range = Decimal(std::max({values[0], values[1], values[2]}) - std::min({values[0], values[1], values[2]}));
         }
         return g;
     };
@@ -125,7 +132,7 @@ oracle::Figures Figures(const oracle::Stored &s)
             if (setPoint1) {
                 setValueNeeded = true;
                 if (setValue && spanGiven) {
-                    const double deviation = (g.mean - *setValue) / span * 100;
+                    const double deviation = Decimal(g.mean - *setValue) * 100 / span;
                     put(deviationColumn, oracle::AtFormat(deviation, QStringLiteral("0.0")));
                     if (LargerMagnitude(deviation, largestDeviation))
                         largestDeviation = deviation;
@@ -133,7 +140,7 @@ oracle::Figures Figures(const oracle::Stored &s)
             }
         }
         if (upper.read && lower.read) {
-            const double differential = upper.mean - lower.mean;
+            const double differential = Decimal(upper.mean - lower.mean);
             if (formatGiven)
                 put(QStringLiteral("sd") + n, oracle::AtFormat(differential, format));
             if (LargerMagnitude(differential, largestDifferential))

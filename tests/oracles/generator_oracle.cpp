@@ -26,6 +26,13 @@ namespace pressure_generator_oracle {
 
 const QString kIndicationTable = QStringLiteral("szwd_subyljd4");
 
+// A sum or difference of readings as the decimals it is (5.024 − 5 is 0.024, not 0.02399…):
+// the readings carry far fewer than ten decimals.
+double Decimal(double value)
+{
+    return std::round(value * 1e10) / 1e10;
+}
+
 void Offer(double candidate, double *largest)
 {
     if (std::llround(std::fabs(candidate) * 1e10) > std::llround(std::fabs(*largest) * 1e10))
@@ -45,7 +52,7 @@ oracle::Figures Figures(const oracle::Stored &s)
     const auto lc0 = oracle::Number(s.field("lc0")), lc1 = oracle::Number(s.field("lc1"));
     const bool spanGiven = lc0 && lc1 && !oracle::Same10(*lc0, *lc1);
     if (percent && spanGiven) {
-        const double mpe = std::fabs(*lc1 - *lc0) * *percent / 100;
+        const double mpe = Decimal(std::fabs(*lc1 - *lc0)) * *percent / 100;
         const QString allowance = oracle::AtFormat(mpe, format + u'0');
         out << oracle::Expected{{}, -1, "scz3", QStringLiteral("±") + allowance} << oracle::Expected{{}, -1, "scz5", allowance}
             << oracle::Expected{{}, -1, "scz0", allowance};
@@ -61,7 +68,7 @@ oracle::Figures Figures(const oracle::Stored &s)
         const auto up2 = oracle::Number(cell("xz131")), down2 = oracle::Number(cell("xz132"));
         const bool cycles = up1 && down1 && up2 && down2;
         out << oracle::Expected{kIndicationTable, r, "wc",
-                                cycles ? oracle::AtFormat((*up1 + *down1 + *up2 + *down2) / 4, format) : QString()};
+                                cycles ? oracle::AtFormat(Decimal(*up1 + *down1 + *up2 + *down2) / 4, format) : QString()};
         const auto standard = oracle::Number(cell("bzz"));
         const auto stabilityUp = oracle::Number(cell("xz111")), stabilityDown = oracle::Number(cell("xz112"));
         const bool stabilityBlank = cell("xz111").trimmed().isEmpty() && cell("xz112").trimmed().isEmpty();
@@ -70,13 +77,13 @@ oracle::Figures Figures(const oracle::Stored &s)
             continue;
         }
         if (!stabilityBlank) {
-            Offer(*standard - *stabilityUp, &stability);
-            Offer(*standard - *stabilityDown, &stability);
+            Offer(Decimal(*standard - *stabilityUp), &stability);
+            Offer(Decimal(*standard - *stabilityDown), &stability);
         }
         for (const double reading : {*up1, *down1, *up2, *down2})
-            Offer(*standard - reading, &error);
-        Offer(*up1 - *down1, &hysteresis);
-        Offer(*up2 - *down2, &hysteresis);
+            Offer(Decimal(*standard - reading), &error);
+        Offer(Decimal(*up1 - *down1), &hysteresis);
+        Offer(Decimal(*up2 - *down2), &hysteresis);
     }
 
     const QString cyclesText = s.field("xszbdl").trimmed();

@@ -32,7 +32,8 @@ oracle::Figures Figures(const oracle::Stored &s)
         return {oracle::Expected{{}, -1, "ljrlwd1", QString()}};
     double drift = 0;
     for (int k = 1; k < 5; ++k) {
-        const double d = zero[0] - zero[k];
+        // As the decimals it is (1.000 − 0.9995 is 0.0005, not 0.00049…).
+        const double d = std::round((zero[0] - zero[k]) * 1e10) / 1e10;
         if (std::llround(std::fabs(d) * 1e10) > std::llround(std::fabs(drift) * 1e10))
             drift = d;
     }
