@@ -835,6 +835,43 @@ void typedResultsFollowTheirReadings()
                     || !shownOnPage(*editor, edit) || !range || range->isReadOnly() || !shownOnPage(*editor, range)
                     || !saves([&](VerificationEditor &e) { typeField(e, column, QStringLiteral("7")); }).isEmpty())
                     continue;
+                // A module with a derivation holds a typed result against what it follows from: one
+                // the range does not enter (a zero drift, a hysteresis), worked alike before and
+                // after the change, stands as typed; 保存 refuses then only for the figures beside
+                // it that the range gives (an allowance), naming the computation.
+                if (config->derive) {
+                    const auto worked = [&](bool changed) {
+                        std::unique_ptr<VerificationEditor> probe = computed();
+                        if (!probe)
+                            return QStringLiteral("not computed");
+                        if (changed)
+                            typeField(*probe, QStringLiteral("lc1"), QStringLiteral("3"));
+                        if (QPushButton *button = buttonsCaptioned(*probe, QStringLiteral("计算")).value(b))
+                            button->click();
+                        QCoreApplication::processEvents();
+                        return probe->fieldText(column).trimmed();
+                    };
+                    if (worked(false) == worked(true)) {
+                        editor = computed();
+                        QVERIFY(editor);
+                        typeField(*editor, column, QStringLiteral("7"));
+                        typeField(*editor, QStringLiteral("lc1"), QStringLiteral("3"));
+                        env.seam.infos.clear();
+                        editor->saveButton()->click();
+                        QCoreApplication::processEvents();
+                        const QString place =
+                            QStringLiteral("%1 %2 “%3” field %4 (the range not among its inputs), then the range")
+                                .arg(action, setUp, caption, column);
+                        if (editor->isVisible())
+                            QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + caption + u'”'),
+                                     qPrintable(place + QStringLiteral(": refused without naming what to press: ")
+                                                + env.seam.infos.join(u'|')));
+                        else
+                            QCOMPARE(storedColumn(newestRecord(), column), QStringLiteral("7"));
+                        ++fieldsTyped;
+                        break;
+                    }
+                }
                 editor = computed();
                 QVERIFY(editor);
                 typeField(*editor, column, QStringLiteral("7"));

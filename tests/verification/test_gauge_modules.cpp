@@ -7,6 +7,7 @@
 #include "grid_cells.h"
 #include "locomotive_gauge_math.h"
 #include "point_cells.h"
+#include "pressure_run.h"
 #include "reducer_math.h"
 #include "pressure_grid_text.h"
 
@@ -18,6 +19,9 @@ using namespace pressure;
 using pressure_test::MakeGrid;
 using pressure_test::Written;
 using pressure_test::Said;
+using pressure_test::AsStored;
+using pressure_test::FigureTexts;
+using pressure_test::OracleTexts;
 
 namespace {
 
@@ -618,6 +622,73 @@ private Q_SLOTS:
         QCOMPARE(said, expected);
         if (!o.ok && o.row < 0)
             QVERIFY(o.firstPage || o.field == QLatin1String("sfsj"));
+    }
+
+    // The derivation: each row's mean and the allowances and results "误差计算" writes, from the
+    // fields and stored rows alone, worked by hand from the rules of errors(). A mean stands only
+    // beside its four cycle readings; the results wait until every row is read whole.
+    void derive_data()
+    {
+        QTest::addColumn<QString>("record"); // GeneratorRecord, then xszbdl
+        QTest::addColumn<QString>("rows");   // "m|c1|c2|c3|c4|c5|c6|mean" per stored row
+        QTest::addColumn<QString>("figures");
+        // S: −0.01, 0.01 (tie); E: −0.02 first; H: 0.03; mean 20.03 / 4 = 5.0075 → 5.01.
+        QTest::newRow("full row") << "3 0.5级 0 10 - 3" << "5|5.01|4.99|5.02|4.99|5.01|5.01|x"
+                                  << "wc@0=5.01 scz3=±0.050 scz5=0.050 scz0=0.050 sz6=-0.02 fbl=0.03 scz4=0.01";
+        // 20.004 / 4 = 5.001; E −0.004, H 0.004, no stability check; allowances at "0.0000".
+        QTest::newRow("finer resolution") << "1 0.5级 0 10 0.000 -" << "5|||5.004|5|5|5|"
+                                          << "wc@0=5.001 scz3=±0.0500 scz5=0.0500 scz0=0.0500 sz6=-0.004 fbl=0.004 "
+                                             "scz4=0.000";
+        // A cycle reading blank: that row has no mean, and nothing is judged yet.
+        QTest::newRow("blank cycle reading") << "1 0.5级 0 10 - -" << "5|||5.02|4.98|||5.00;10|||10|10|10|10|"
+                                             << "wc@0= wc@1=10.00 scz3=±0.050 scz5=0.050 scz0=0.050 sz6= fbl= scz4=";
+        QTest::newRow("half a stability check") << "1 0.5级 0 10 - -" << "5|5.01||5.02|4.98|5.03|5.01|"
+                                                << "wc@0=5.01 scz3=±0.050 scz5=0.050 scz0=0.050 sz6= fbl= scz4=";
+        // Without a class no allowance and no result; the means stand.
+        QTest::newRow("class not given") << "1 - 0 10 - -" << "5|||5|5|5|5|" << "wc@0=5.00";
+        QTest::newRow("range not a number") << "1 0.5级 0 1O - -" << "5|||5|5|5|5|" << "wc@0=5.00";
+        // Cycles "0": no result; the allowances and means stand.
+        QTest::newRow("cycles not chosen") << "1 0.5级 0 10 - 0" << "5|||5|5|5|5|"
+                                           << "wc@0=5.00 scz3=±0.050 scz5=0.050 scz0=0.050";
+        QTest::newRow("no rows") << "1 0.5级 0 10 - -" << ""
+                                 << "scz3=±0.050 scz5=0.050 scz0=0.050 sz6=0.00 fbl=0.00 scz4=0.00";
+    }
+    void derive()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, rows);
+        QFETCH(QString, figures);
+        const GeneratorFields f = GeneratorRecord(record);
+        derivation::StoredRecord stored;
+        stored.setField("sfsj", f.sfsj);
+        stored.setField("lc0", f.lc0);
+        stored.setField("lc1", f.lc1);
+        stored.setField("scz2", f.scz2);
+        stored.setField("xszbdl", Words(record).value(5));
+        const Grid grid = MakeGrid(kGeneratorHeaderRows, kGeneratorColumns, rows);
+        const char *const columns[] = {"bzz", "xz111", "xz112", "xz121", "xz122", "xz131", "xz132", "wc"};
+        for (int r = kGeneratorHeaderRows; r < grid.size(); ++r)
+            for (int c = 0; c < kGeneratorColumns; ++c)
+                stored.setCell("r_temp4", r - kGeneratorHeaderRows, QLatin1String(columns[c]), grid[r][c]);
+        const derivation::Figures derived = DeriveGenerator(stored);
+        QCOMPARE(FigureTexts(derived, QStringLiteral("误差计算")), FigureTexts(figures));
+        // The oracle of the record kind, written apart from the program, gives the same.
+        QCOMPARE(OracleTexts(QStringLiteral("自动标准压力发生器"), AsStored(stored, "r_temp4", "szwd_subyljd4")),
+                 FigureTexts(figures));
+
+        // Where the button goes through (with the cycles of the record), it writes those figures.
+        GeneratorFields button = f;
+        button.cycleCount = pressure::CycleCountOf(stored.field("xszbdl"));
+        Grid cells = grid;
+        GeneratorResult result;
+        if (!ComputeGeneratorErrors(button, &cells, &result).ok)
+            return;
+        const QMap<QString, QString> written{{"scz3", result.scz3}, {"scz5", result.scz5}, {"scz0", result.scz0},
+                                             {"sz6", result.sz6},   {"fbl", result.fbl},   {"scz4", result.scz4}};
+        for (const derivation::Figure &figure : derived)
+            QCOMPARE(figure.place.isField() ? written.value(figure.place.column)
+                                            : cells[figure.place.row + kGeneratorHeaderRows][kGeneratorMeanColumn],
+                     figure.value);
     }
 
     void storedMeans()

@@ -206,6 +206,32 @@ private slots:
         QCOMPARE(cellText(grid, 4, 7), QString("5.0l"));
     }
 
+    // A coarser "分辨力" draws the grid again padded, never rounded: the readings typed finer
+    // than it stay as typed, and "误差计算" works from them. Readings 5.064, 4.968, 5.032,
+    // 4.976 at 5: mean 20.04 / 4 = 5.01 → 5.0; error 5 − 5.064 = −0.064 → −0.1; hysteresis
+    // 5.064 − 4.968 = 0.096 → 0.1; no stability check.
+    void resolutionChangeKeepsTypedReadings()
+    {
+        BzylfsqRig rig(config, 0, 0);
+        describeGenerator(rig, "0.5级");
+        QTableWidget *grid = rig.part->grid(Tfmbzylfsqbj::Indication);
+        typeGeneratorRows(grid, 4, {{"5", "", "", "5.064", "4.968", "5.032", "4.976"}});
+        pickItem(qobject_cast<QComboBox *>(rig.editor.control("scz2")), "0.0");
+        QCOMPARE(QStringList({cellText(grid, 4, 0), cellText(grid, 4, 3), cellText(grid, 4, 4)}),
+                 (QStringList{"5.0", "5.064", "4.968"}));
+        QTest::mouseClick(rig.part->button(Tfmbzylfsqbj::Indication, TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(cellText(grid, 4, 7), QString("5.0"));
+        QCOMPARE(rig.get("sz6") + u' ' + rig.get("fbl") + u' ' + rig.get("scz4") + u' ' + rig.get("scz3"),
+                 QString("-0.1 0.1 0.0 ±0.05"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env->seam.infos.join('|')));
+        QCOMPARE(Scalar("select xz121||'/'||xz122||'/'||xz131||'/'||xz132||'/'||wc from szwd_subyljd4 where fid=?",
+                        {rig.editor.record().id()})
+                     .toString(),
+                 QString("5.064/4.968/5.032/4.976/5"));
+    }
+
     // A 0-10 MPa generator of class 0.5级 (MPE 0.05) from the list's "新增" to the export,
     // then copy and delete through the list.
     void userPath()

@@ -414,7 +414,10 @@ private slots:
                      .toString(),
                  QString("0.160/1.440/0.19/0.15/0.200/-9.4/0.160"));
 
-        // Reopened: the grid from the row; a change saved updates that same row.
+        // Reopened: the grid from the row; a change saved updates that same row. One switching
+        // value of a setting not measured before: the results no longer follow from the grid
+        // (the computation would ask for the rest of the group), so 保存 names it. The group
+        // typed whole (range 0.02 as before): the stored results still follow, and it saves.
         {
             ControllerRig rig(config, id, 1);
             QTableWidget *grid = rig.part->grid();
@@ -422,7 +425,13 @@ private slots:
             QCOMPARE(cellText(grid, 2, 1), QString("0.19"));
             QCOMPARE(cellText(grid, 13, 4), QString("-9.4"));
             QCOMPARE(rig.get("yjwj"), QString("《JJG 544-2011 压力控制器检定规程》"));
+            seam.infos.clear();
             typeCell(grid, 2, 4, "1.45");
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY(rig.editor.isVisible());
+            QVERIFY2(seam.infos.join(u'|').contains(QStringLiteral("请先按“误差计算”")), qPrintable(seam.infos.join(u'|')));
+            typeCell(grid, 3, 4, "1.46");
+            typeCell(grid, 4, 4, "1.44");
             QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
             QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
         }
@@ -481,6 +490,58 @@ private slots:
             QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where fid=?").arg(QLatin1String(table)), {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd where id=?", {id}).toInt(), 0);
         QCOMPARE(Scalar("select count(*) from szwd_subylkzq where fid=?", {copy}).toInt(), 1);
+    }
+
+    // Readings of a setting cleared after "误差计算": 保存 names the computation; pressed, it
+    // takes that setting's mean, repeatability and differential away with them (they stood
+    // beside readings no longer there), and the record is stored without them.
+    void clearedReadingsTakeTheirFiguresAlong()
+    {
+        TestEnv env;
+        ControllerRig rig(config, 0, 0);
+        rig.set("lcdw", "MPa");
+        rig.set("lc0", "0");
+        rig.set("lc1", "1.6");
+        rig.set("scz2", "0.000");
+        rig.set("sfsj", "0.5级");
+        acceptSetPointDialog();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->grid();
+        // Setting 1: upper 0.19, 0.20, 0.21 (mean 0.200), lower 0.15 (0.150): differential
+        // 0.050. Setting 4: upper 1.45, lower 1.41: 1.450, 1.410, differential 0.040.
+        const QStringList upper1{"0.19", "0.20", "0.21"};
+        for (int k = 0; k < 3; ++k) {
+            typeCell(grid, 2 + k, 1, upper1[k]);
+            typeCell(grid, 7 + k, 1, "0.15");
+            typeCell(grid, 2 + k, 4, "1.45");
+            typeCell(grid, 7 + k, 4, "1.41");
+        }
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join(u'|')));
+        QCOMPARE(cellText(grid, 5, 4) + u' ' + cellText(grid, 14, 4), QString("1.450 0.040"));
+        for (int k = 0; k < 3; ++k) {
+            grid->item(2 + k, 4)->setText(QString());
+            grid->item(7 + k, 4)->setText(QString());
+        }
+        rig.set("sbmc", "压力开关");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY2(env.seam.infos.first().contains(QStringLiteral("“误差计算”")), qPrintable(env.seam.infos.first()));
+        env.seam.infos.clear();
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join(u'|')));
+        QStringList column4;
+        for (int r : {5, 6, 10, 11, 14})
+            column4 << cellText(grid, r, 4);
+        QCOMPARE(column4, QStringList(5));
+        QCOMPARE(rig.get("scz3"), QString("0.050"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
+        QCOMPARE(Scalar("select coalesce(sv4, '')||'/'||coalesce(sd4, '')||'/'||sd1 from szwd_subylkzq where fid=?",
+                        {rig.editor.record().id()})
+                     .toString(),
+                 QString("//0.050"));
     }
 
     // The controller runs only on an old pressure module, whatever the identity says.
@@ -553,7 +614,7 @@ private slots:
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY(rig.editor.isVisible());
         QCOMPARE(env.seam.infos,
-                 QStringList{QStringLiteral("“常规检定”中的读数已改动，结果还是改动前读数的结果，请先按“计算”重新计算，再保存！")});
+                 QStringList{QStringLiteral("“常规检定”中的结果与现有的读数或字段不符，请先按“计算”重新计算，再保存！")});
         QVERIFY(rig.editor.pages()->currentWidget()->isAncestorOf(rig.part->zeroDriftButton()));
         QCOMPARE(Scalar("select count(*) from szwd").toInt(), before);
         env.seam.infos.clear();
@@ -563,6 +624,57 @@ private slots:
         QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
         QCOMPARE(Scalar("select tszd3||'/'||ljrlwd1 from szwd where id=(select max(id) from szwd)").toString(),
                  QString("10.75/-0.75"));
+    }
+
+    // The zero drift is worked from the five zero readings and the format alone: the range
+    // corrected after "计算" (1.6 to 2.5 MPa) asks for nothing, and the record is stored with
+    // the drift the readings give (differences −0.001, −0.002, −0.001, 0.000).
+    void rangeCorrectedAfterZeroDrift()
+    {
+        TestEnv env;
+        SensorRig rig(config, 0, 0);
+        rig.set("lcdw", "MPa");
+        rig.set("lc0", "0");
+        rig.set("lc1", "1.6");
+        rig.set("scz2", "0.000");
+        const char *const zeros[] = {"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"};
+        const QStringList readings{"0.000", "0.001", "0.002", "0.001", "0.000"};
+        for (int k = 0; k < 5; ++k)
+            rig.set(zeros[k], readings[k]);
+        QTest::mouseClick(rig.part->zeroDriftButton(), Qt::LeftButton);
+        QCOMPARE(rig.get("ljrlwd1"), QString("-0.002"));
+        rig.set("lc1", "2.5");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
+        QCOMPARE(Scalar("select lc1||'/'||ljrlwd1 from szwd where id=?", {rig.editor.record().id()}).toString(),
+                 QString("2.5/-0.002"));
+    }
+
+    // A new number format draws the grid again padded, never rounded: a reading typed finer
+    // than the format is shown, and stored by the 保存 right after, as typed.
+    void formatChangeKeepsTypedReadings()
+    {
+        TestEnv env;
+        SensorRig rig(config, 0, 0);
+        rig.set("lcdw", "MPa");
+        rig.set("lc0", "0");
+        rig.set("lc1", "10");
+        rig.set("scz2", "0.000");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->grid();
+        QCOMPARE(cellText(grid, 4, 0), QString("2.500"));
+        typeCell(grid, 4, 1, "7.234");
+        typeCell(grid, 4, 2, "7.2");
+        rig.set("scz2", "0.00");
+        QCOMPARE(QStringList({cellText(grid, 4, 0), cellText(grid, 4, 1), cellText(grid, 4, 2)}),
+                 (QStringList{"2.50", "7.234", "7.20"}));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
+        QCOMPARE(Scalar("select xz111||'/'||xz112 from szwd_subyljd4 where fid=? order by id limit 1 offset 1",
+                        {rig.editor.record().id()})
+                     .toString(),
+                 QString("7.234/7.20"));
     }
 
     // A sensor of 0 to 10 MPa with an mA output, three cycles, on an old pressure module

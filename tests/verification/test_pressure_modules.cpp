@@ -15,6 +15,9 @@ using namespace pressure;
 using pressure_test::MakeGrid;
 using pressure_test::Written;
 using pressure_test::Said;
+using pressure_test::AsStored;
+using pressure_test::FigureTexts;
+using pressure_test::OracleTexts;
 
 namespace {
 
@@ -66,7 +69,7 @@ QString Joined(const TransmitterResult &r)
 
 // The fixed grid with the given switching values: three rows of four cells ("a,b,c,d" per
 // repetition, ";" between repetitions). Means and repeatability cells start as "x", the
-// deviation and differential cells as "k", so clearing and keeping both show.
+// deviation and differential cells as "k", so that what a computation empties shows.
 Grid SwitchingGrid(const QString &upper, const QString &lower)
 {
     Grid grid;
@@ -114,6 +117,31 @@ ControllerFields ControllerRecord(const QString &range, const QString &scz2, con
     f.sfsj = sfsj;
     f.scz4 = scz4;
     return f;
+}
+
+// The record as stored: fields "lc0 lc1 lcdw scz2 sfsj scz4" ("-" for blank) and the
+// switching values as SwitchingGrid takes them, into the one szwd_subylkzq row.
+derivation::StoredRecord ControllerStored(const QString &fields, const QString &upper, const QString &lower)
+{
+    QStringList parts = fields.split(u' ');
+    for (QString &p : parts)
+        if (p == QLatin1String("-"))
+            p.clear();
+    derivation::StoredRecord record;
+    const QStringList names{"lc0", "lc1", "lcdw", "scz2", "sfsj", "scz4"};
+    for (int i = 0; i < names.size(); ++i)
+        record.setField(names[i], parts.value(i));
+    const auto readings = [&record](const QString &text, const QString &prefix) {
+        const QStringList repetitions = text.split(u';');
+        for (int k = 1; k <= 3; ++k) {
+            const QStringList cells = repetitions.value(k - 1).split(u',');
+            for (int i = 1; i <= 4; ++i)
+                record.setCell(QStringLiteral("q_sub"), 0, prefix + QString::number(i) + QString::number(k), cells.value(i - 1));
+        }
+    };
+    readings(upper, QStringLiteral("sx"));
+    readings(lower, QStringLiteral("xx"));
+    return record;
 }
 
 } // namespace
@@ -480,39 +508,40 @@ private Q_SLOTS:
         // Column 3 upper 0.17 ×3: deviation 0.625 → 0.6 (cell 2); lower 0.00/0.01/0.02: mean
         //   0.010, 1.3, deviation (0.01 − 0.16) / 1.6 × 100 = −9.375 → −9.4 (cell 4);
         //   differential 0.160, exactly 10 % of the span: passes.
-        // Column 4 blank: its means and repeatability emptied, its differential kept.
+        // Column 4 blank: its means, repeatability and differential emptied (a figure stands only
+        // beside its readings).
         // Largest: range 0.02 → 1.25 % > 0.5 fails; deviation −9.375 → 9.4 > 0.5 fails.
         QTest::newRow("every column")
             << "0 1.6" << "0.000" << "0.5级" << "0.160" << "0.19,1.45,0.17;0.20,1.46,0.17;0.21,1.44,0.17"
             << "0.15,1.40,0.00;0.15,1.41,0.01;0.15,1.42,0.02"
             << "m|0.200|1.450|0.170|;r|1.3|1.3|0.0|;m|0.150|1.410|0.010|;r|0.0|1.3|1.3|;d|2.5|0.6|-0.6|-9.4;"
-               "w|0.050|0.040|0.160|k"
+               "w|0.050|0.040|0.160|"
             << "±0.500 0.5 ±0.160 | 9.4 不合格 | 1.3 不合格 | 0.160 合格 | "
                "设定点偏差允许:±0.500，实测:9.4;\r\n重复性误差允许:0.5，实测:1.3;\r\n";
         // Mean of 1.00, 1.02, 1.01 is 1.01; range 0.02 of a span of 10 → 0.2 %. Set point 2
         // needs no set value 1; without a lower group there is no differential.
         QTest::newRow("span of ten, upper group only")
             << "0 10" << "0.00" << "1.0级" << "" << ",1.00,,;,1.02,,;,1.01,," << ""
-            << "m||1.01||;r||0.2||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
+            << "m||1.01||;r||0.2||;m||||;r||||;d||||;w||||"
             << "±1.00 1.0 ±1.00 | 0.0 合格 | 0.2 合格 | 0.00 合格 | ";
         // Deviations +0.3 and −0.8 against set point 5.0 on a span of 10.
         QTest::newRow("deviation line") << "0 10" << "0.0" << "0.5级" << "5.0" << "5.03;5.03;5.03" << "4.92;4.92;4.92"
-                                        << "m|5.0|||;r|0.0|||;m|4.9|||;r|0.0|||;d|0.3|k|-0.8|k;w|0.1|k|k|k"
+                                        << "m|5.0|||;r|0.0|||;m|4.9|||;r|0.0|||;d|0.3||-0.8|;w|0.1|||"
                                         << "±0.5 0.5 ±1.0 | 0.8 不合格 | 0.0 合格 | 0.1 合格 | "
                                            "设定点偏差允许:±0.5，实测:0.8;\r\n";
         // Differential 0.60 − 0.45 = 0.15 > 10 % of 1; deviations 10.0 and −5.0.
         QTest::newRow("differential over its limit")
             << "0 1" << "0.00" << "1.0级" << "0.5" << "0.60;0.60;0.60" << "0.45;0.45;0.45"
-            << "m|0.60|||;r|0.0|||;m|0.45|||;r|0.0|||;d|10.0|k|-5.0|k;w|0.15|k|k|k"
+            << "m|0.60|||;r|0.0|||;m|0.45|||;r|0.0|||;d|10.0||-5.0|;w|0.15|||"
             << "±1.00 1.0 ±0.10 | 10.0 不合格 | 0.0 合格 | 0.15 不合格 | "
                "设定点偏差允许:±1.00，实测:10.0;\r\n切换差允许:±0.10，实测:0.15;\r\n";
         QTest::newRow("every reading blank")
-            << "0 1.6" << "0.000" << "0.5级" << "" << "" << "" << "m||||;r||||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
+            << "0 1.6" << "0.000" << "0.5级" << "" << "" << "" << "m||||;r||||;m||||;r||||;d||||;w||||"
             << "±0.500 0.5 ±0.160 | 0.0 合格 | 0.0 合格 | 0.000 合格 | ";
         // A falling range: the span is |lc1 − lc0|.
         QTest::newRow("range given downwards")
             << "10 0" << "0.00" << "1.0级" << "" << ",1.00;,1.02;,1.01" << ""
-            << "m||1.01||;r||0.2||;m||||;r||||;d|k|k|k|k;w|k|k|k|k"
+            << "m||1.01||;r||0.2||;m||||;r||||;d||||;w||||"
             << "±1.00 1.0 ±1.00 | 0.0 合格 | 0.2 合格 | 0.00 合格 | ";
     }
     void compute()
@@ -532,6 +561,123 @@ private Q_SLOTS:
         QVERIFY2(o.ok, qPrintable(o.message));
         QCOMPARE(ComputedRows(grid), rows);
         QCOMPARE(Joined(r), result);
+    }
+
+    // The derivation: every figure "误差计算" writes, from the fields and switching values alone,
+    // worked by hand as in compute(). A group not read whole has no figures (blank, whatever
+    // its cells held); a figure whose other inputs are not there is left out; the largest
+    // values and results need every check of the button and are blank until the grid is whole.
+    void derive_data()
+    {
+        QTest::addColumn<QString>("fields"); // "lc0 lc1 lcdw scz2 sfsj scz4", "-" for blank
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("figures");
+        const QString upper = QStringLiteral("0.19,1.45,0.17;0.20,1.46,0.17;0.21,1.44,0.17");
+        const QString lower = QStringLiteral("0.15,1.40,0.00;0.15,1.41,0.01;0.15,1.42,0.02");
+        // Span 1.6, set value 0.160 (compute(), "every column").
+        const QString column1Upper = QStringLiteral("sv1@0=0.200 sf1@0=1.3 sl1@0=2.5 ");
+        const QString column1Lower = QStringLiteral("xv1@0=0.150 xf1@0=0.0 sl3@0=-0.6 ");
+        const QString column2 = QStringLiteral("sv2@0=1.450 sf2@0=1.3 xv2@0=1.410 xf2@0=1.3 sd2@0=0.040 ");
+        const QString column3Upper = QStringLiteral("sv3@0=0.170 sf3@0=0.0 sl2@0=0.6 ");
+        const QString column3Lower = QStringLiteral("xv3@0=0.010 xf3@0=1.3 sl4@0=-9.4 ");
+        const QString column4 = QStringLiteral("sv4@0= sf4@0= xv4@0= xf4@0= sd4@0= ");
+        const QString allowances = QStringLiteral("fbl=±0.500 sz5=0.5 lmd=±0.160 ");
+        const QString noResults = QStringLiteral("scz0= sz6= scz1= sz7= scz3= zdyxwc= bhgxm= ");
+        QTest::newRow("every column")
+            << "0 1.6 MPa 0.000 0.5级 0.160" << upper << lower
+            << column1Upper + column1Lower + "sd1@0=0.050 " + column2 + column3Upper + column3Lower + "sd3@0=0.160 "
+                   + column4 + allowances
+                   + "scz0=9.4 sz6=不合格 scz1=1.3 sz7=不合格 scz3=0.160 zdyxwc=合格 "
+                     "bhgxm=设定点偏差允许:±0.500，实测:9.4;\r\n重复性误差允许:0.5，实测:1.3;\r\n";
+        // The third upper value of setting 1 cleared: that group and the setting's differential
+        // have no figures, and the results wait for it.
+        QTest::newRow("a group begun, not finished")
+            << "0 1.6 MPa 0.000 0.5级 0.160" << "0.19,1.45,0.17;0.20,1.46,0.17;,1.44,0.17" << lower
+            << "sv1@0= sf1@0= sl1@0= sd1@0= " + column1Lower + column2 + column3Upper + column3Lower + "sd3@0=0.160 "
+                   + column4 + allowances + noResults;
+        QTest::newRow("a lower group without its upper one")
+            << "0 1.6 MPa 0.000 0.5级 0.160" << "0.19,1.45;0.20,1.46;0.21,1.44" << lower
+            << column1Upper + column1Lower + "sd1@0=0.050 " + column2 + "sv3@0= sf3@0= sl2@0= " + column3Lower
+                   + "sd3@0= " + column4 + allowances + noResults;
+        // Without a class nothing is judged: the means, shares and the lmd stand.
+        QTest::newRow("class not given")
+            << "0 1.6 MPa 0.000 - 0.160" << upper << lower
+            << column1Upper + column1Lower + "sd1@0=0.050 " + column2 + column3Upper + column3Lower + "sd3@0=0.160 "
+                   + column4 + "lmd=±0.160";
+        QTest::newRow("unit not given")
+            << "0 1.6 - 0.000 0.5级 0.160" << upper << lower
+            << column1Upper + column1Lower + "sd1@0=0.050 " + column2 + column3Upper + column3Lower + "sd3@0=0.160 "
+                   + column4 + allowances;
+        // Without set value 1 the deviations cannot be worked; the button names the set value.
+        QTest::newRow("no set value")
+            << "0 1.6 MPa 0.000 0.5级 -" << upper << lower
+            << "sv1@0=0.200 sf1@0=1.3 xv1@0=0.150 xf1@0=0.0 sd1@0=0.050 " + column2
+                   + "sv3@0=0.170 sf3@0=0.0 xv3@0=0.010 xf3@0=1.3 sd3@0=0.160 " + column4 + allowances + noResults;
+        // Without the resolution no mean or differential; the shares of the span stand.
+        QTest::newRow("resolution not given")
+            << "0 1.6 MPa - 0.5级 0.160" << upper << lower
+            << "sf1@0=1.3 sl1@0=2.5 xf1@0=0.0 sl3@0=-0.6 sf2@0=1.3 xf2@0=1.3 sf3@0=0.0 sl2@0=0.6 xf3@0=1.3 sl4@0=-9.4 "
+                   + column4 + "sz5=0.5";
+        QTest::newRow("no readings")
+            << "0 1.6 MPa 0.000 0.5级 -" << "" << ""
+            << "sv1@0= sf1@0= sl1@0= xv1@0= xf1@0= sl3@0= sd1@0= sv2@0= sf2@0= xv2@0= xf2@0= sd2@0= "
+               "sv3@0= sf3@0= sl2@0= xv3@0= xf3@0= sl4@0= sd3@0= "
+                   + column4 + allowances + "scz0=0.0 sz6=合格 scz1=0.0 sz7=合格 scz3=0.000 zdyxwc=合格 bhgxm=";
+        QTest::newRow("range not a number") << "0 1.6MPa MPa 0.000 0.5级 0.160" << upper << lower
+                                            << "sv1@0=0.200 xv1@0=0.150 sd1@0=0.050 sv2@0=1.450 xv2@0=1.410 sd2@0=0.040 "
+                                               "sv3@0=0.170 xv3@0=0.010 sd3@0=0.160 "
+                                                   + column4 + "fbl=±0.500 sz5=0.5";
+    }
+    void derive()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+        QFETCH(QString, figures);
+        const derivation::StoredRecord record = ControllerStored(fields, upper, lower);
+        QCOMPARE(FigureTexts(DeriveController(record), QStringLiteral("误差计算")), FigureTexts(figures));
+        // The oracle of the record kind, written apart from the program, gives the same.
+        QCOMPARE(OracleTexts(QStringLiteral("压力控制器"), AsStored(record, "q_sub", "szwd_subylkzq")), FigureTexts(figures));
+        // A blank failed-items text stands for a record not worked yet; beside a stored result
+        // it says "nothing failed", which the derivation holds against it.
+        for (const char *verdict : {"", "sz6", "sz7", "zdyxwc"}) {
+            derivation::StoredRecord judged = record;
+            if (*verdict)
+                judged.setField(QLatin1String(verdict), QStringLiteral("合格"));
+            for (const derivation::Figure &figure : DeriveController(judged))
+                if (figure.place.column == QLatin1String("bhgxm"))
+                    QCOMPARE(figure.blankStands, !*verdict);
+        }
+
+        // Where the button goes through, it writes exactly those figures.
+        Grid grid = ControllerGrid({});
+        const QStringList up = upper.split(u';'), down = lower.split(u';');
+        for (int k = 0; k < 3; ++k)
+            for (int i = 1; i <= 4; ++i) {
+                grid[kControllerUpperRow + k][i] = up.value(k).split(u',').value(i - 1);
+                grid[kControllerLowerRow + k][i] = down.value(k).split(u',').value(i - 1);
+            }
+        ControllerFields f;
+        f.lc0 = record.field("lc0");
+        f.lc1 = record.field("lc1");
+        f.lcdw = record.field("lcdw");
+        f.scz2 = record.field("scz2");
+        f.sfsj = record.field("sfsj");
+        f.scz4 = record.field("scz4");
+        ControllerResult result;
+        if (!ComputeControllerErrors(f, &grid, &result).ok)
+            return;
+        const QMap<QString, QString> fieldsWritten{{"fbl", result.fbl},   {"sz5", result.sz5},   {"lmd", result.lmd},
+                                                   {"scz0", result.scz0}, {"sz6", result.sz6},   {"scz1", result.scz1},
+                                                   {"sz7", result.sz7},   {"scz3", result.scz3}, {"zdyxwc", result.zdyxwc},
+                                                   {"bhgxm", result.bhgxm}};
+        const QMap<QString, QString> cells = ControllerRowFields(grid);
+        for (const derivation::Figure &figure : DeriveController(record)) {
+            const QString written = figure.place.isField() ? fieldsWritten.value(figure.place.column)
+                                                           : cells.value(figure.place.column);
+            QVERIFY2(written == figure.value, qPrintable(figure.place.column + u' ' + written + u' ' + figure.value));
+        }
     }
 
     void refusals_data()
@@ -625,6 +771,51 @@ private Q_SLOTS:
         QCOMPARE(o.ok ? ljrlwd1 : Said(o), expected);
         if (!o.ok)
             QCOMPARE(ljrlwd1, QStringLiteral("kept"));
+    }
+
+    // The derivation of the zero drift reads the five zero readings and the format, nothing
+    // else: the range the operator corrects after "计算" changes no figure.
+    void derive_data()
+    {
+        QTest::addColumn<QString>("readings"); // tszd1 … tszd5, "|"-separated
+        QTest::addColumn<QString>("scz2");
+        QTest::addColumn<QString>("lc1");
+        QTest::addColumn<QString>("figures");
+        QTest::newRow("earlier wins a tie") << "10.00|10.25|9.50|10.50|10.00" << "0.00" << "10" << "ljrlwd1=0.50";
+        // Differences −0.001, −0.002, −0.001, 0.000 at "0.000".
+        QTest::newRow("range 0 to 1.6") << "0.000|0.001|0.002|0.001|0.000" << "0.000" << "1.6" << "ljrlwd1=-0.002";
+        QTest::newRow("range 0 to 2.5") << "0.000|0.001|0.002|0.001|0.000" << "0.000" << "2.5" << "ljrlwd1=-0.002";
+        QTest::newRow("range blank") << "0.000|0.001|0.002|0.001|0.000" << "0.000" << "" << "ljrlwd1=-0.002";
+        // −0.25 at one decimal is −0.3 (half away from zero); blank format: "0.00".
+        QTest::newRow("coarser format") << "10.00|10.25|10.00|10.00|10.00" << "0.0" << "10" << "ljrlwd1=-0.3";
+        QTest::newRow("blank format") << "5|5|5|5|4.994" << "" << "10" << "ljrlwd1=0.01";
+        // A blank reading: the drift stands beside no readings, it must be blank.
+        QTest::newRow("a reading blank") << "10|10||10|10" << "0.00" << "10" << "ljrlwd1=";
+        QTest::newRow("every reading blank") << "||||" << "0.00" << "10" << "ljrlwd1=";
+        // A reading that is no number: nothing can be said (保存 names that field first).
+        QTest::newRow("a reading no number") << "10|10|1O|10|10" << "0.00" << "10" << "";
+    }
+    void derive()
+    {
+        QFETCH(QString, readings);
+        QFETCH(QString, scz2);
+        QFETCH(QString, lc1);
+        QFETCH(QString, figures);
+        derivation::StoredRecord record;
+        const QStringList zero = readings.split(u'|');
+        for (int k = 0; k < 5; ++k)
+            record.setField(QStringLiteral("tszd%1").arg(k + 1), zero.value(k));
+        record.setField("scz2", scz2);
+        record.setField("lc0", "0");
+        record.setField("lc1", lc1);
+        record.setField("lcdw", "MPa");
+        const derivation::Figures derived = DeriveSensor(record);
+        QCOMPARE(FigureTexts(derived, QStringLiteral("计算")), FigureTexts(figures));
+        QCOMPARE(OracleTexts(QStringLiteral("压力传感器"), AsStored(record, QString(), QString())), FigureTexts(figures));
+        // The button writes the figure.
+        QString written;
+        if (ComputeZeroDrift(zero, scz2, &written).ok)
+            QCOMPARE(derived.value(0).value, written);
     }
 
     void display_data()

@@ -128,6 +128,9 @@ VerificationConfig YlkzqConfig()
         settings << setting;
     }
     config.detailTables.first().columnGroups = settings;
+    // Every figure "误差计算" writes follows from the resolution, class, range, set value 1 and
+    // the switching values.
+    config.derive = DeriveController;
     return config;
 }
 

@@ -36,25 +36,30 @@ QString CellName(int row, int column)
 
 // Three switching values of one setting and direction.
 struct Group {
-    bool present = false;
+    enum State { Blank, Measured, Unfinished };
+    State state = Blank;
     double mean = 0;
     double range = 0; // largest minus smallest
 };
 
-// A group with all three readings or none; a partial one stops at its first blank cell.
-bool ReadGroup(CellReader &cells, int column, int firstRow, Group *group)
+// A group with all three readings is measured, one with none blank; a begun one is unfinished
+// and leaves its first blank cell (or text that is no number) in *stop, unless a refusal met
+// earlier is there already.
+void ReadGroup(CellReader &cells, int column, int firstRow, Group *group, Outcome *stop)
 {
-    const bool none = AllBlank(cells, {{firstRow, column}, {firstRow + 1, column}, {firstRow + 2, column}});
-    if (none)
-        return true;
+    if (AllBlank(cells, {{firstRow, column}, {firstRow + 1, column}, {firstRow + 2, column}}))
+        return;
     double values[3] = {};
     for (int k = 0; k < 3; ++k)
-        if (!cells.number(firstRow + k, column, &values[k]))
-            return false;
-    group->present = true;
+        if (!cells.number(firstRow + k, column, &values[k])) {
+            group->state = Group::Unfinished;
+            if (stop->ok)
+                *stop = cells.failure();
+            return;
+        }
+    group->state = Group::Measured;
     group->mean = (values[0] + values[1] + values[2]) / 3;
     group->range = *std::max_element(values, values + 3) - *std::min_element(values, values + 3);
-    return true;
 }
 
 // Where each stored field of a grid column i stands.
@@ -178,83 +183,114 @@ gridtexts::NumberCells ControllerNumberCells()
     return {cells, CellName};
 }
 
-Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, ControllerResult *result)
+ControllerWork WorkController(const ControllerFields &f, const Grid &grid)
 {
-    if (IsBlank(f.scz2))
-        return Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2"));
+    ControllerWork work;
+    const auto refuse = [&work](const Outcome &o) {
+        if (work.stop.ok && !o.ok)
+            work.stop = o;
+    };
+    // The button's checks, in its order; each figure below needs only what it is worked from.
+    const bool formatRead = !IsBlank(f.scz2);
+    if (!formatRead)
+        refuse(Outcome::fieldFailure(QStringLiteral("请选择分辨力!"), QStringLiteral("scz2")));
     double classValue = 0;
-    if (Outcome o = ControllerClassTable().lookUp(f.sfsj, &classValue); !o.ok)
-        return o;
+    const Outcome classRead = ControllerClassTable().lookUp(f.sfsj, &classValue);
+    refuse(classRead);
     // The point setting's range checks; deviations and repeatability are shares of the span
-    // |lc1 − lc0|.
-    double low = 0, high = 0;
-    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw, &low, &high, gridtexts::SpanRule::Magnitude); !o.ok)
-        return o;
-    const double span = std::fabs(high - low);
+    // |lc1 − lc0|, which needs the limits but not the unit.
+    refuse(CheckRange(f.lc0, f.lc1, f.lcdw, nullptr, nullptr, gridtexts::SpanRule::Magnitude));
+    double span = 0;
+    const bool spanRead = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude, false, &span).ok;
+    const bool fieldsRead = work.stop.ok;
     const QString format = f.scz2.trimmed();
+    ControllerResult &out = work.result;
+    if (formatRead && classRead.ok)
+        out.fbl = QStringLiteral("±") + FormatFloat(format, classValue);
+    if (classRead.ok)
+        out.sz5 = FormatFloat(kOneDecimal, classValue);
+    if (formatRead && spanRead)
+        out.lmd = QStringLiteral("±") + FormatFloat(format, Clean(0.1 * span));
 
-    // Every cell is read before anything is written.
+    // Every cell is read before anything is worked, so the refusal is the first in the grid.
     Group upper[5], lower[5];
-    CellReader cells(*grid, CellName);
-    bool setValueRead = false;
-    double setValue = 0;
+    CellReader cells(grid, CellName);
+    bool setValueAsked = false;
+    std::optional<double> setValue;
     for (int i = 1; i <= 4; ++i) {
-        if (!ReadGroup(cells, i, kControllerUpperRow, &upper[i]) || !ReadGroup(cells, i, kControllerLowerRow, &lower[i]))
-            return cells.failure();
+        ReadGroup(cells, i, kControllerUpperRow, &upper[i], &work.stop);
+        ReadGroup(cells, i, kControllerLowerRow, &lower[i], &work.stop);
         // The differential of a setting is upper mean minus lower mean: without the upper group
         // there is none.
-        if (lower[i].present && !upper[i].present) {
+        if (lower[i].state == Group::Measured && upper[i].state == Group::Blank && work.stop.ok) {
             cells.fail(kControllerUpperRow, i);
-            return cells.failure();
+            work.stop = cells.failure();
         }
         const bool setPoint1 = i == 1 || i == 3;
-        if (setPoint1 && (upper[i].present || lower[i].present) && !setValueRead) {
+        if (setPoint1 && (upper[i].state == Group::Measured || lower[i].state == Group::Measured) && !setValueAsked) {
+            setValueAsked = true;
+            double value = 0;
             if (IsBlank(f.scz4))
-                return Outcome::fieldFailure(QStringLiteral("设定点1尚未设定，请先进行检定点设定！"), QStringLiteral("scz4"));
-            if (!ParseDecimal(f.scz4, &setValue))
-                return Outcome::fieldFailure(QStringLiteral("设定点1的值“") + f.scz4.trimmed()
+                refuse(Outcome::fieldFailure(QStringLiteral("设定点1尚未设定，请先进行检定点设定！"), QStringLiteral("scz4")));
+            else if (!ParseDecimal(f.scz4, &value))
+                refuse(Outcome::fieldFailure(QStringLiteral("设定点1的值“") + f.scz4.trimmed()
                                                  + QStringLiteral("”不是有效的数字！"),
-                                             QStringLiteral("scz4"));
-            setValueRead = true;
+                                             QStringLiteral("scz4")));
+            else
+                setValue = value;
         }
     }
 
     double largestRange = 0, largestDeviation = 0, largestDifferential = 0;
     for (int i = 1; i <= 4; ++i) {
+        const bool setPoint1 = i == 1 || i == 3;
         for (const bool isUpper : {true, false}) {
             const Group &g = isUpper ? upper[i] : lower[i];
             const int meanRow = isUpper ? kControllerUpperMeanRow : kControllerLowerMeanRow;
             const int repeatRow = isUpper ? kControllerUpperRepeatRow : kControllerLowerRepeatRow;
-            if (!g.present) {
-                SetCell(grid, meanRow, i, QString());
-                SetCell(grid, repeatRow, i, QString());
+            // Upper of column 1, upper of column 3, lower of column 1, lower of column 3.
+            const int deviationCell = (isUpper ? 1 : 3) + (i == 3 ? 1 : 0);
+            // A group not measured has no figures, whatever the fields: those of readings since
+            // cleared go with them.
+            if (g.state != Group::Measured) {
+                work.cells[{meanRow, i}] = QString();
+                work.cells[{repeatRow, i}] = QString();
+                if (setPoint1)
+                    work.cells[{kControllerDeviationRow, deviationCell}] = QString();
+                if (!isUpper)
+                    work.cells[{kControllerDifferentialRow, i}] = QString();
                 continue;
             }
-            SetCell(grid, meanRow, i, FormatFloat(format, Clean(g.mean)));
-            SetCell(grid, repeatRow, i, FormatFloat(kOneDecimal, Clean(g.range * 100 / span)));
+            if (formatRead)
+                work.cells[{meanRow, i}] = FormatFloat(format, Clean(g.mean));
+            if (spanRead)
+                work.cells[{repeatRow, i}] = FormatFloat(kOneDecimal, Clean(g.range * 100 / span));
             if (CompareDecimal(g.range, largestRange) > 0)
                 largestRange = g.range;
-            if (i == 1 || i == 3) {
-                // Upper of column 1, upper of column 3, lower of column 1, lower of column 3.
-                const int cell = (isUpper ? 1 : 3) + (i == 3 ? 1 : 0);
-                const double deviation = (g.mean - setValue) / span * 100;
-                SetCell(grid, kControllerDeviationRow, cell, FormatFloat(kOneDecimal, Clean(deviation)));
+            if (setPoint1 && setValue && spanRead) {
+                const double deviation = (g.mean - *setValue) / span * 100;
+                work.cells[{kControllerDeviationRow, deviationCell}] = FormatFloat(kOneDecimal, Clean(deviation));
                 if (LargerMagnitude(deviation, largestDeviation))
                     largestDeviation = deviation;
             }
             if (!isUpper) {
+                if (upper[i].state != Group::Measured) {
+                    work.cells[{kControllerDifferentialRow, i}] = QString();
+                    continue;
+                }
                 const double differential = upper[i].mean - g.mean;
-                SetCell(grid, kControllerDifferentialRow, i, FormatFloat(format, Clean(differential)));
+                if (formatRead)
+                    work.cells[{kControllerDifferentialRow, i}] = FormatFloat(format, Clean(differential));
                 if (LargerMagnitude(differential, largestDifferential))
                     largestDifferential = differential;
             }
         }
     }
-
-    ControllerResult out;
-    out.fbl = QStringLiteral("±") + FormatFloat(format, classValue);
-    out.sz5 = FormatFloat(kOneDecimal, classValue);
-    out.lmd = QStringLiteral("±") + FormatFloat(format, Clean(0.1 * span));
+    // The largest values, results and failed items need every check the button makes: with
+    // the fields read they are blank until the grid is worked whole.
+    work.summarised = fieldsRead;
+    if (!work.stop.ok)
+        return work;
     // Judged against the limit as written.
     double limit = 0;
     ParseDecimal(out.sz5, &limit);
@@ -271,8 +307,75 @@ Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, Controlle
         out.bhgxm += FailedItemLine(QStringLiteral("重复性误差"), out.sz5, out.scz1, QString());
     if (out.zdyxwc == kFail)
         out.bhgxm += FailedItemLine(QStringLiteral("切换差"), out.lmd, out.scz3, QString());
-    *result = out;
+    return work;
+}
+
+Outcome ComputeControllerErrors(const ControllerFields &f, Grid *grid, ControllerResult *result)
+{
+    // A button that goes through has every input of every figure: the cells hold them all.
+    const ControllerWork work = WorkController(f, *grid);
+    if (!work.stop.ok)
+        return work.stop;
+    for (auto it = work.cells.cbegin(); it != work.cells.cend(); ++it)
+        SetCell(grid, it.key().first, it.key().second, it.value());
+    *result = work.result;
     return {};
+}
+
+QString ControllerFieldAt(int row, int column)
+{
+    if (column < 1 || column > 4)
+        return QString();
+    for (const FieldCell &cell : ColumnFields(column))
+        if (cell.row == row)
+            return cell.field;
+    return QString();
+}
+
+derivation::Figures DeriveController(const derivation::StoredRecord &record)
+{
+    const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
+    ControllerFields f;
+    f.scz2 = field("scz2");
+    f.sfsj = field("sfsj");
+    f.lc0 = field("lc0");
+    f.lc1 = field("lc1");
+    f.lcdw = field("lcdw");
+    f.scz4 = field("scz4");
+    // The record's one row of switching values, drawn as the grid shows it.
+    const QString table = QStringLiteral("q_sub");
+    QMap<QString, QString> row;
+    if (record.rowCount(table) > 0)
+        for (const QString &column : record.columns.value(table))
+            row.insert(column, record.cell(table, 0, column));
+    const ControllerWork work = WorkController(f, ControllerGrid(row));
+    derivation::Figures out;
+    const QString compute = QStringLiteral("误差计算");
+    for (auto it = work.cells.cbegin(); it != work.cells.cend(); ++it)
+        out << derivation::Figure{{table, 0, ControllerFieldAt(it.key().first, it.key().second)}, it.value(), compute,
+                                  QString()};
+    const ControllerResult &r = work.result;
+    const auto put = [&](const char *column, const QString &value) {
+        out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, compute, QString()};
+    };
+    // An allowance is worked as soon as what it reads is there.
+    if (!r.fbl.isEmpty())
+        put("fbl", r.fbl);
+    if (!r.sz5.isEmpty())
+        put("sz5", r.sz5);
+    if (!r.lmd.isEmpty())
+        put("lmd", r.lmd);
+    if (work.summarised) {
+        for (const auto &[column, value] : {std::pair{"scz0", r.scz0}, std::pair{"sz6", r.sz6}, std::pair{"scz1", r.scz1},
+                                            std::pair{"sz7", r.sz7}, std::pair{"scz3", r.scz3},
+                                            std::pair{"zdyxwc", r.zdyxwc}})
+            put(column, value);
+        // Left blank beside a result, the failed items would read "nothing failed".
+        derivation::Figure failed{{QString(), -1, QStringLiteral("bhgxm")}, r.bhgxm, compute, QString()};
+        failed.blankStands = IsBlank(field("sz6")) && IsBlank(field("sz7")) && IsBlank(field("zdyxwc"));
+        out << failed;
+    }
+    return out;
 }
 
 } // namespace pressure

@@ -10,6 +10,7 @@
 // set-point deviations (% of span, cells 1–4: upper mean of column 1, of column 3, lower mean
 // of column 1, of column 3); 14 the switching differential of the column. Conventions as in
 // pressure_math.h; a computation that stops has written nothing.
+#include "derivation.h"
 #include "pressure_math.h"
 
 #include <QMap>
@@ -79,18 +80,51 @@ struct ControllerResult {
     QString bhgxm;
 };
 
-// "误差计算". Checks in order: resolution, class (the table's; another is refused), CheckRange
-// with a span |lc1 − lc0| other than 0. For each column 1 to 4, the upper group, then the lower group: a group whose three readings are blank empties its mean
-// and repeatability and takes no part; a group with some but not all readings stops naming the
-// first blank one; a lower group whose upper group is blank stops naming the upper group's
-// first cell (the differential needs both means); a group of column 1 or 3 needs scz4 as a
-// number (field "scz4"). Then mean (resolution format), repeatability D × 100 / S ("0.0"),
-// the deviation (M − scz4) / S × 100 ("0.0") of columns 1 and 3, the differential upper − lower
-// mean (resolution format). Largest magnitudes are replaced only by strictly larger ones.
-// Results: repeatability and deviation against the class value, the differential against
-// 0.1 × S (equal passes). Nothing in the grid or *result is written when something stops;
-// rows 13 and 14 of a column without readings keep their text.
+// What "误差计算" works out of the fields and the grid, as far as they allow. Checks in order:
+// resolution, class (the table's; another is refused), CheckRange with a span |lc1 − lc0|
+// other than 0; then, column by column 1 to 4, its upper and its lower group: a group whose
+// three readings are blank takes no part; a group with some but not all readings stops naming
+// the first blank one (or the first that is no number); a lower group whose upper group is blank
+// stops naming the upper group's first cell (the differential needs both means); a group of
+// column 1 or 3 needs scz4 as a number (field "scz4"). Per measured group: mean (resolution
+// format), repeatability D × 100 / S ("0.0"), the deviation (M − scz4) / S × 100 ("0.0") of
+// columns 1 and 3, the differential upper − lower mean (resolution format). Largest magnitudes
+// are replaced only by strictly larger ones. Results: repeatability and deviation against the
+// class value, the differential against 0.1 × S (equal passes), each judged unrounded.
+struct ControllerWork {
+    // The first refusal the button meets, in the order above; ok: it writes everything below.
+    Outcome stop;
+    // Rows 5, 6, 10, 11, 13 and 14 of columns 1 to 4 ((row, column) -> text; empty: blank):
+    // a group not measured (blank, or begun and not finished) has no mean, repeatability,
+    // deviation or differential, whatever its cells held before. A measured group's figure is
+    // left out while what it reads besides is not there: the mean and differential the
+    // resolution, the repeatability the span, the deviation the span and set value 1.
+    QMap<std::pair<int, int>, QString> cells;
+    // Each allowance once what it reads is there (fbl the resolution and class, sz5 the class,
+    // lmd the resolution and span; empty otherwise); the largest values, results and failed
+    // items when nothing stops, blank otherwise.
+    ControllerResult result;
+    // The resolution, class and range pass the button's checks: the largest values, results and
+    // failed items can be said (blank while the grid is not worked whole).
+    bool summarised = false;
+};
+ControllerWork WorkController(const ControllerFields &fields, const Grid &grid);
+
+// "误差计算": WorkController, and when nothing stops its cells into the grid and its result
+// into *result. Nothing in the grid or *result is written when something stops.
 Outcome ComputeControllerErrors(const ControllerFields &fields, Grid *grid, ControllerResult *result);
+
+// The stored field of the szwd_subylkzq row behind a cell of the grid (rows 2 to 14 of columns
+// 1 to 4: sx<i><k>, sv<i> …); empty for another cell.
+QString ControllerFieldAt(int row, int column);
+
+// The module's derivation (derivation.h): from the resolution, class, range, set value 1 and
+// the switching values of the szwd_subylkzq row, every figure "误差计算" writes: the means,
+// repeatabilities, deviations and differentials of the row, the allowances fbl, sz5 and lmd,
+// the largest values scz0, scz1, scz3, their results sz6, sz7, zdyxwc and the failed items.
+// Nothing while the resolution, class or range cannot be read (the button names them).
+derivation::Figures DeriveController(const derivation::StoredRecord &record);
+
 // Which cells of the grid hold numbers: the three upper and three lower switching values of
 // each of the four settings, named as the computation names them.
 gridtexts::NumberCells ControllerNumberCells();

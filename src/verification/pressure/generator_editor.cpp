@@ -148,6 +148,9 @@ VerificationConfig BzylfsqConfig()
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc"}, QStringLiteral("误差计算"), QStringLiteral("advs4"));
     // The allowance, largest values and verdicts of the indication points.
     SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("fbl"), QStringLiteral("scz0"), QStringLiteral("scz3"), QStringLiteral("scz4"), QStringLiteral("scz5"), QStringLiteral("sz6")});
+    // Every figure "误差计算" writes follows from the cycles, class, range, resolution and the
+    // indication readings.
+    config.derive = DeriveGenerator;
     return config;
 }
 
@@ -270,10 +273,11 @@ void Tfmbzylfsqbj::RenderGrid(Page page)
 void Tfmbzylfsqbj::ChangeResolution()
 {
     // From the grid as it stands: the readings typed since the points were set, and the means,
-    // are drawn again in the new format instead of being dropped.
+    // are drawn again in the new format, padded but never rounded, instead of being dropped; a
+    // mean then asks for "误差计算" where the new format gives it otherwise.
     const QString format = ValueFormat();
     ReformatCells(gridOf(Indication), kGeneratorHeaderRows,
-                  [&format](int, const QString &cell) { return gridtexts::ShownValue(format, cell); });
+                  [&format](int, const QString &cell) { return gridtexts::PaddedValue(format, cell); });
 }
 
 bool Tfmbzylfsqbj::ReadGrid()

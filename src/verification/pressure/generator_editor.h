@@ -35,7 +35,8 @@ public:
     void ComputeErrors();
     void RenderGrid(Page page);
     bool ReadGrid();
-    // "分辨力" changed: advs4 drawn again in the new format from what it shows.
+    // "分辨力" changed: advs4 drawn again in the new format from what it shows, padded, never
+    // rounded.
     void ChangeResolution();
     QString ValueFormat() const;
     bool readGrids() override { return ReadGrid(); }

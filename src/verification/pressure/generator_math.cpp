@@ -49,43 +49,62 @@ QString GeneratorBasisFor(const QString &jdff)
     return QString();
 }
 
-Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, GeneratorResult *result)
+GeneratorWork WorkGenerator(const GeneratorFields &f, const Grid &readings)
 {
-    if (Outcome o = CheckCycleCount(f.cycleCount, {1, 2, 3}); !o.ok)
-        return o;
+    GeneratorWork work;
+    const auto refuse = [&work](const Outcome &o) {
+        if (work.stop.ok && !o.ok)
+            work.stop = o;
+    };
+    refuse(CheckCycleCount(f.cycleCount, {1, 2, 3}));
     double percent = 0, span = 0;
-    if (Outcome o = GeneratorClassTable().lookUp(f.sfsj, &percent); !o.ok)
-        return o;
-    if (Outcome o = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude, true, &span);
-        !o.ok)
-        return o;
+    const Outcome classRead = GeneratorClassTable().lookUp(f.sfsj, &percent);
+    refuse(classRead);
+    const Outcome spanRead = gridtexts::ReadSpan({f.lc0, f.lc1}, gridtexts::SpanRule::Magnitude, true, &span);
+    refuse(spanRead);
+    work.summarised = work.stop.ok;
     const QString format = ValueFormat(f.scz2);
-    // The allowances carry one decimal more than the readings.
-    const QString allowanceFormat = format + u'0';
-    // MPE = span × class percentage / 100, the span |lc1 − lc0| (a range written from either
-    // end is the same range).
-    const double mpe = span * percent / 100;
-    result->scz3 = QStringLiteral("±") + FormatFloat(allowanceFormat, mpe);
-    result->scz5 = FormatFloat(allowanceFormat, mpe);
-    result->scz0 = result->scz5;
+    if (classRead.ok && spanRead.ok) {
+        // The allowances carry one decimal more than the readings. MPE = span × class
+        // percentage / 100, the span |lc1 − lc0| (a range written from either end is the same).
+        const QString allowanceFormat = format + u'0';
+        const double mpe = span * percent / 100;
+        work.result.scz3 = QStringLiteral("±") + FormatFloat(allowanceFormat, mpe);
+        work.result.scz5 = FormatFloat(allowanceFormat, mpe);
+        work.result.scz0 = work.result.scz5;
+    }
 
-    CellReader cells(*readings, GeneratorNames());
+    CellReader cells(readings, GeneratorNames());
     double stability = 0, error = 0, hysteresis = 0;
-    for (int r = kGeneratorHeaderRows; r < readings->size(); ++r) {
+    for (int r = kGeneratorHeaderRows; r < readings.size(); ++r) {
         if (cells.blank(r, 0))
             continue;
-        double m = 0, c[7] = {};
-        if (!cells.number(r, 0, &m))
-            return cells.failure();
+        GeneratorRowWork row{r, QString()};
+        // The mean is of the four cycle readings alone.
+        double c[7] = {};
+        bool cycles = true;
+        for (int k = 3; k <= 6; ++k) {
+            const QString text = Cell(readings, r, k);
+            cycles = cycles && !IsBlank(text) && ParseDecimal(text, &c[k]);
+        }
+        if (cycles)
+            row.mean = FormatFloat(format, Clean((c[3] + c[4] + c[5] + c[6]) / 4));
+        work.rows << row;
+        if (!work.stop.ok)
+            continue;
+        double m = 0;
+        bool read = cells.number(r, 0, &m);
         // The periodic stability is checked at a later verification only; a point without it
         // has both cells blank.
         const bool stabilityChecked = !AllBlank(cells, {{r, 1}, {r, 2}});
-        if (stabilityChecked && (!cells.number(r, 1, &c[1]) || !cells.number(r, 2, &c[2])))
-            return cells.failure();
-        for (int k = 3; k <= 6; ++k)
-            if (!cells.number(r, k, &c[k]))
-                return cells.failure();
-        SetCell(readings, r, kGeneratorMeanColumn, FormatFloat(format, Clean((c[3] + c[4] + c[5] + c[6]) / 4)));
+        if (read && stabilityChecked)
+            read = cells.number(r, 1, &c[1]) && cells.number(r, 2, &c[2]);
+        for (int k = 3; read && k <= 6; ++k)
+            read = cells.number(r, k, &c[k]);
+        if (!read) {
+            work.stop = cells.failure();
+            continue;
+        }
         if (stabilityChecked) {
             Offer(m - c[1], &stability);
             Offer(m - c[2], &stability);
@@ -95,10 +114,75 @@ Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, Generat
         Offer(c[3] - c[4], &hysteresis);
         Offer(c[5] - c[6], &hysteresis);
     }
-    result->sz6 = FormatFloat(format, Clean(error));
-    result->fbl = FormatFloat(format, Clean(std::fabs(hysteresis)));
-    result->scz4 = FormatFloat(format, Clean(std::fabs(stability)));
+    if (work.stop.ok) {
+        work.result.sz6 = FormatFloat(format, Clean(error));
+        work.result.fbl = FormatFloat(format, Clean(std::fabs(hysteresis)));
+        work.result.scz4 = FormatFloat(format, Clean(std::fabs(stability)));
+    }
+    return work;
+}
+
+Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, GeneratorResult *result)
+{
+    const GeneratorWork work = WorkGenerator(f, *readings);
+    if (!work.summarised)
+        return work.stop;
+    result->scz3 = work.result.scz3;
+    result->scz5 = work.result.scz5;
+    result->scz0 = work.result.scz0;
+    for (const GeneratorRowWork &row : work.rows) {
+        if (!work.stop.ok && row.row >= work.stop.row)
+            break;
+        SetCell(readings, row.row, kGeneratorMeanColumn, row.mean);
+    }
+    if (!work.stop.ok)
+        return work.stop;
+    result->sz6 = work.result.sz6;
+    result->fbl = work.result.fbl;
+    result->scz4 = work.result.scz4;
     return {};
+}
+
+derivation::Figures DeriveGenerator(const derivation::StoredRecord &record)
+{
+    const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
+    GeneratorFields f;
+    f.cycleCount = CycleCountOf(field("xszbdl"));
+    f.sfsj = field("sfsj");
+    f.lc0 = field("lc0");
+    f.lc1 = field("lc1");
+    f.scz2 = field("scz2");
+    // The stored rows as the grid shows them, under its four header rows.
+    const QString table = QStringLiteral("r_temp4");
+    static const char *const columns[kGeneratorColumns] = {"bzz", "xz111", "xz112", "xz121", "xz122", "xz131", "xz132", "wc"};
+    Grid grid(kGeneratorHeaderRows, QStringList(kGeneratorColumns));
+    for (int r = 0; r < record.rowCount(table); ++r) {
+        QStringList cells;
+        for (const char *column : columns)
+            cells << record.cell(table, r, QLatin1String(column));
+        grid << cells;
+    }
+    const GeneratorWork work = WorkGenerator(f, grid);
+    derivation::Figures out;
+    const QString compute = QStringLiteral("误差计算"), page = QStringLiteral("示值检定");
+    // Stored row i stands in grid row i + 4, as the grid draws it.
+    for (const GeneratorRowWork &row : work.rows)
+        out << derivation::Figure{{table, row.row - kGeneratorHeaderRows, QStringLiteral("wc")}, row.mean, compute, page};
+    const GeneratorResult &r = work.result;
+    const auto put = [&](const char *column, const QString &value) {
+        out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, compute, page};
+    };
+    if (!r.scz3.isEmpty()) {
+        put("scz3", r.scz3);
+        put("scz5", r.scz5);
+        put("scz0", r.scz0);
+    }
+    if (work.summarised) {
+        put("sz6", r.sz6);
+        put("fbl", r.fbl);
+        put("scz4", r.scz4);
+    }
+    return out;
 }
 
 Outcome CheckGeneratorGrid(const Grid &readings)

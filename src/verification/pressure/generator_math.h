@@ -9,6 +9,7 @@
 // cycle (up, down), 5 and 6 the second; 7 the mean of the four cycle readings. The control-
 // stability grid advs2 and the rise-and-fall grid advs3 are typed and not computed. Conventions
 // as in pressure_math.h.
+#include "derivation.h"
 #include "pressure_math.h"
 
 #include <QString>
@@ -53,17 +54,44 @@ struct GeneratorResult {
     QString scz4;             // periodic stability, magnitude
 };
 
-// "误差计算" on advs4 as shown. Checks in order: the cycle count (CheckCycleCount), class
-// ("请选择准确度等级！" for a blank class and one the table does not hold), lc0 and lc1 numbers ("“量程下限”中的“x”不是有效的数字！"), a span other than 0
-// ("请输入正确的量程信息！"), each on the first page; then the allowances into *result. Each
-// row from row 4 with a standard value m: the four cycle readings c3 … c6 are needed (a blank
-// one stops naming its cell), their mean goes to column 7; the stability readings c1, c2 are
-// both given or both left blank (no stability check at that point; one of them alone stops
-// naming the other). S takes m − c1, m − c2; E takes m − c3 … m − c6; H takes c3 − c4,
-// c5 − c6; each starts at 0 and takes a candidate only when strictly larger in magnitude (the
-// earlier row, then the earlier candidate, wins a tie). A stop in the rows leaves the
-// allowances and the means before it written and the three results as the caller passed them.
+// What "误差计算" works out of the fields and advs4 as shown, as far as they allow. Checks in
+// order: the cycle count (CheckCycleCount), class ("请选择准确度等级！" for a blank class and one
+// the table does not hold), lc0 and lc1 numbers ("“量程下限”中的“x”不是有效的数字！"), a span
+// other than 0 ("请输入正确的量程信息！"), each on the first page; then each row from row 4 with
+// a standard value m: m a number, the stability readings c1, c2 both given or both left blank
+// (no stability check at that point; one of them alone stops naming the other), the four cycle
+// readings c3 … c6 numbers (a blank one stops naming its cell). S takes m − c1, m − c2; E takes
+// m − c3 … m − c6; H takes c3 − c4, c5 − c6; each starts at 0 and takes a candidate only when
+// strictly larger in magnitude (the earlier row, then the earlier candidate, wins a tie).
+struct GeneratorRowWork {
+    int row = 0;  // grid row
+    // The mean of the four cycle readings in the value format (column 7); blank while one of
+    // them is blank or no number: a mean stands only beside its readings.
+    QString mean;
+};
+struct GeneratorWork {
+    Outcome stop;                 // the first refusal in the order above; ok: the button writes all
+    QList<GeneratorRowWork> rows; // every row with a standard value, in grid order
+    // The allowances (the resolution with one more decimal; MPE = |lc1 − lc0| × class
+    // percentage / 100) once class and range are read, blank otherwise; the results in the
+    // resolution when nothing stops, blank otherwise.
+    GeneratorResult result;
+    // The cycles, class and range pass the checks: the results can be said (blank while the
+    // grid is not worked whole).
+    bool summarised = false;
+};
+GeneratorWork WorkGenerator(const GeneratorFields &fields, const Grid &readings);
+
+// "误差计算": WorkGenerator into the grid and *result. A stop in the rows leaves the allowances
+// and the means of the rows before it written and the three results as the caller passed them;
+// a stop in the fields writes nothing.
 Outcome ComputeGeneratorErrors(const GeneratorFields &fields, Grid *readings, GeneratorResult *result);
+
+// The module's derivation (derivation.h): from the cycles, class, range, resolution and the
+// indication rows of r_temp4, every figure "误差计算" writes: each row's mean wc, the allowances
+// scz3, scz5 and scz0, and the indication error sz6, hysteresis fbl and periodic stability scz4.
+// The control-stability and rise-and-fall pages are typed and derive nothing.
+derivation::Figures DeriveGenerator(const derivation::StoredRecord &record);
 
 // Before the save: the mean column (stored as a number) of every row with a standard value
 // holds a number or nothing.

@@ -96,6 +96,8 @@ VerificationConfig YlcgqConfig()
     UseTestPages<Tfmylcgqbj>(config);
     // The zero drift from the zero readings; the grid's results are typed.
     config.computedFields.append({{"tszd1", "tszd2", "tszd3", "tszd4", "tszd5"}, {"ljrlwd1"}, QStringLiteral("计算")});
+    // The zero drift follows from the zero readings and the format alone.
+    config.derive = DeriveSensor;
     return config;
 }
 
@@ -144,11 +146,12 @@ Tfmylcgqbj::Tfmylcgqbj(VerificationEditor &editor)
     connect(zeroDrift_, &QPushButton::clicked, this, [this] { runComputation(page(), [this] { ComputeZeroDrift(); }); });
     onComboChange("xszbdl", [this] { SetCycles(); });
     // A new number format redraws every value from the text it was typed, run or loaded with,
-    // so nothing typed or run since the grid was drawn is lost; the units change the header only.
+    // padded to the format but never rounded, so nothing typed or run since the grid was drawn
+    // is lost or changed; the units change the header only.
     onComboChange("scz2", [this] {
         const QString format = text("scz2");
         ReformatCells(grid(), kSensorTitleRows,
-                      [format](int, const QString &shown) { return gridtexts::ShownValue(format, shown); });
+                      [format](int, const QString &shown) { return gridtexts::PaddedValue(format, shown); });
     });
     for (const char *column : {"lcdw", "scz6"})
         onComboChange(column, [this] { renderHeader(); });

@@ -59,4 +59,23 @@ Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *
     return {};
 }
 
+derivation::Figures DeriveSensor(const derivation::StoredRecord &record)
+{
+    QStringList readings;
+    bool blank = false;
+    for (int k = 1; k <= 5; ++k) {
+        const QString text = record.field(QStringLiteral("tszd%1").arg(k));
+        double value = 0;
+        if (IsBlank(text))
+            blank = true;
+        else if (!ParseDecimal(text, &value))
+            return {};
+        readings << text;
+    }
+    QString drift;
+    if (!blank && !ComputeZeroDrift(readings, record.field(QStringLiteral("scz2")), &drift).ok)
+        return {};
+    return {derivation::Figure{{QString(), -1, QStringLiteral("ljrlwd1")}, drift, QStringLiteral("计算"), QString()}};
+}
+
 } // namespace pressure

@@ -1,6 +1,7 @@
 #pragma once
 // The computations of the static pressure sensor module, apart from its editor: the zero
 // drift and the way the reading grid shows a stored value.
+#include "derivation.h"
 #include "pressure_math.h"
 
 #include <QString>
@@ -25,5 +26,11 @@ Outcome CheckSensorPointSetting(int cycleCount, const QString &lc0, const QStrin
 // are equal; with its sign, in the format scz2 ("0.00" when blank). A reading that is blank or
 // no number stops with "请输入正确的零位漂移数据！" naming its field; nothing is written then.
 Outcome ComputeZeroDrift(const QStringList &tszd, const QString &scz2, QString *ljrlwd1);
+
+// The module's derivation (derivation.h): the zero drift ljrlwd1 that "计算" writes from the zero
+// readings tszd1 … tszd5 and the format scz2, nothing else (the range, the units and the grid
+// play no part in it). Blank while a zero reading is blank; nothing while one is no number (保存
+// names that field first).
+derivation::Figures DeriveSensor(const derivation::StoredRecord &record);
 
 } // namespace pressure
