@@ -26,6 +26,7 @@ const QString kIndicationTable = QStringLiteral("szwd_subyljd1");
 // A value at a mask; a blank mask is the shortest decimal form.
 QString Written(double value, const QString &mask)
 {
+    value = oracle::Decimal(value);
     if (!mask.trimmed().isEmpty())
         return oracle::AtFormat(value, mask);
     const QString text = QString::number(QString::number(value, 'g', 15).toDouble(), 'g', 15);
@@ -45,14 +46,14 @@ oracle::Figures Figures(const oracle::Stored &s)
             dp[i] = *pressure + *correction - *reading;
         }
         if (i < s.rows(kTemperatureTable))
-            out << oracle::Expected{kTemperatureTable, i, "xz131", dp[i] ? oracle::AtFormat(*dp[i], resultMask) : QString()};
+            out << oracle::Expected{kTemperatureTable, i, "xz131", dp[i] ? Written(*dp[i], resultMask) : QString()};
     }
     const bool both = t[0] && t[1];
     const bool worked = both && !oracle::Same10(*t[0], *t[1]);
-    out << oracle::Expected{{}, -1, "sz6", both ? oracle::AtFormat(*t[1] - *t[0], resultMask) : QString()}
-        << oracle::Expected{{}, -1, "scz0", both ? oracle::AtFormat(*dp[1] - *dp[0], resultMask) : QString()}
+    out << oracle::Expected{{}, -1, "sz6", both ? Written(*t[1] - *t[0], resultMask) : QString()}
+        << oracle::Expected{{}, -1, "scz0", both ? Written(*dp[1] - *dp[0], resultMask) : QString()}
         << oracle::Expected{{}, -1, "fbl",
-                            worked ? oracle::AtFormat((*dp[1] - *dp[0]) / (*t[1] - *t[0]), resultMask) : QString()};
+                            worked ? Written((*dp[1] - *dp[0]) / (*t[1] - *t[0]), resultMask) : QString()};
 
     const std::optional<double> k = oracle::Number(s.field("fbl"));
     const QString mask = s.field("scz2");

@@ -53,12 +53,13 @@ oracle::Figures Figures(const oracle::Stored &s)
             const double down = ((*q12 - *b12 - *bc + *qc) + (*q22 - *b22 - *bc + *qc)) / 2;
             const double h = std::max(std::fabs(*q11 - *q12), std::fabs(*q21 - *q22));
             const bool upLarger = std::llround(std::fabs(up) * 1e10) > std::llround(std::fabs(down) * 1e10);
-            figure = {{"bavg", oracle::AtFormat((*b11 + *b12 + *b21 + *b22) / 4, mask)},
-                      {"qavg", oracle::AtFormat((*q11 + *q12 + *q21 + *q22) / 4, mask)},
-                      {"qavg1", oracle::AtFormat(up, mask)},
-                      {"qavg2", oracle::AtFormat(down, mask)},
-                      {"qhc", oracle::AtFormat(h, mask)},
-                      {"qwc", oracle::AtFormat(upLarger ? up : down, mask)}};
+            const auto at = [&mask](double value) { return oracle::AtFormat(oracle::Decimal(value), mask); };
+            figure = {{"bavg", at((*b11 + *b12 + *b21 + *b22) / 4)},
+                      {"qavg", at((*q11 + *q12 + *q21 + *q22) / 4)},
+                      {"qavg1", at(up)},
+                      {"qavg2", at(down)},
+                      {"qhc", at(h)},
+                      {"qwc", at(upLarger ? up : down)}};
             largest = std::max(largest, h);
         } else {
             all = false;
@@ -66,7 +67,7 @@ oracle::Figures Figures(const oracle::Stored &s)
         for (const char *column : {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc"})
             out << oracle::Expected{kTable, r, column, figure.value(QLatin1String(column))};
     }
-    out << oracle::Expected{{}, -1, "scz0", all ? oracle::AtFormat(largest, mask) : QString()};
+    out << oracle::Expected{{}, -1, "scz0", all ? oracle::AtFormat(oracle::Decimal(largest), mask) : QString()};
     return out;
 }
 

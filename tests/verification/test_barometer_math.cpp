@@ -289,6 +289,11 @@ private slots:
             << QStringLiteral("1000.0004|1000.5|1000.2|1000.6|1000.0|1000.7|1000.2006|1000.6||0.1||-0.1;") + tie
             << "fbl=±5.0 scz0=0.500 0:bavg=1000.100 0:qavg=1000.600 0:qavg1=0.400 0:qavg2=0.200 0:qhc=0.100 "
                "0:qwc=0.400 1:qavg1=0.250 1:qavg2=-0.250 1:qhc=0.500 1:qwc=-0.250";
+        // A falling error a half at the format (995.475 − 1000 = −4.525, in doubles a hair
+        // above): −4.53, half away from zero, as are the hysteresis and the larger error.
+        QTest::newRow("a half at the format")
+            << "sfsj=0.05级" << QStringLiteral("1000|1000|1000|995.475|1000|1000|1000|995.475")
+            << "fbl=±0.5 scz0=4.53 0:bavg=1000.00 0:qavg=997.74 0:qavg1=0.00 0:qavg2=-4.53 0:qhc=4.53 0:qwc=-4.53";
         // A blank reading is no reading of 0: that point has no figures, nor has the largest
         // hysteresis; no class, no allowance.
         QTest::newRow("blank reading, no class")
@@ -372,7 +377,6 @@ private slots:
         QTest::addColumn<QString>("temperatures");
         QTest::addColumn<QString>("points");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("oracleExpected"); // blank: as expected
         // The worked example: Δp −0.7 and 1.8, t2 − t1 = −40, 2.5 / −40 = −0.0625 → −0.06. The
         // points with the stored −0.06: 850 + 0.2 = 850.2; 20 × −0.06 = −1.2; 849 − 1.2 = 847.8;
         // difference 2.4. 900: 900.1, 25 × −0.06 = −1.5, 899.5, 0.6.
@@ -380,28 +384,23 @@ private slots:
         const QString points = QStringLiteral("850|0.2||20|849;900|0.1||25|901");
         QTest::newRow("worked example") << "fbl=-0.06;scz2=0.00" << example << points
                                         << "0:xz131=-0.70 1:xz131=1.80 sz6=-40.00 scz0=2.50 fbl=-0.06 0:xz12=850.20 "
-                                           "0:xz31=-1.20 0:xz32=847.80 0:xz41=2.40 1:xz41=0.60"
-                                        << "";
+                                           "0:xz31=-1.20 0:xz32=847.80 0:xz41=2.40 1:xz41=0.60";
         // The coefficient's three decimals (−0.0625 → −0.063) and the grid's one: 20 × −0.063 =
         // −1.26 → −1.3; 849 − 1.26 = 847.74 → 847.7; 850.2 − 847.74 = 2.46 → 2.5; the second point
         // 900.1 − (901 − 1.575) = 0.675 → 0.7.
         QTest::newRow("xh1 0.000, scz2 0.0") << "fbl=-0.063;xh1=0.000;scz2=0.0" << example << points
                                              << "0:xz131=-0.700 1:xz131=1.800 sz6=-40.000 scz0=2.500 fbl=-0.063 "
-                                                "0:xz12=850.2 0:xz31=-1.3 0:xz32=847.7 0:xz41=2.5 1:xz41=0.7"
-                                             << "";
-        // Equal temperatures give no coefficient: 温系计算 stops writing nothing (the program),
-        // while the rule would have written the two differences (the oracle); the points
-        // without a stored coefficient have no figures.
+                                                "0:xz12=850.2 0:xz31=-1.3 0:xz32=847.7 0:xz41=2.5 1:xz41=0.7";
+        // Equal temperatures give the two differences and no coefficient; the points without a
+        // stored coefficient have no figures.
         QTest::newRow("equal temperatures, no coefficient")
             << "fbl=;scz2=0.00" << QStringLiteral("1000|0.3|1000|20|1001;1000|0.3|1000|20|998.5") << points
-            << "0:xz131=-0.70 1:xz131=1.80 sz6= scz0= fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41="
             << "0:xz131=-0.70 1:xz131=1.80 sz6=0.00 scz0=2.50 fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41=";
         // A blank correction is no correction of 0: that row and the three results have no
         // figure; a point with a blank temperature neither. 900.1 − (901 + 0.25) = −1.15.
         QTest::newRow("blank cells") << "fbl=0.01;scz2=0.00" << QStringLiteral("1000||1000|30|1001;1000|0.3|1000|-10|998.5")
                                      << QStringLiteral("850|0.2|||849;900|0.1||25|901")
-                                     << "0:xz131= 1:xz131=1.80 sz6= scz0= fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41=-1.15"
-                                     << "";
+                                     << "0:xz131= 1:xz131=1.80 sz6= scz0= fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41=-1.15";
     }
     void derivation()
     {
@@ -409,7 +408,6 @@ private slots:
         QFETCH(QString, temperatures);
         QFETCH(QString, points);
         QFETCH(QString, expected);
-        QFETCH(QString, oracleExpected);
         const derivation::StoredRecord record = MakeRecord(fields, kCoefficientRows, CoefficientStoredColumns(), temperatures,
                                                            kIndicationRows, IndicationStoredColumns(), points);
         const QStringList names = QString(expected).replace(QRegularExpression("=[^ ]*"), QString()).split(u' ');
@@ -418,7 +416,7 @@ private slots:
         QVERIFY(entry);
         const oracle::Stored stored = AsStored(record, {{kCoefficientRows, QStringLiteral("szwd_subyljd4")},
                                                         {kIndicationRows, QStringLiteral("szwd_subyljd1")}});
-        QCOMPARE(OracleGives(entry->figures(stored), names), oracleExpected.isEmpty() ? expected : oracleExpected);
+        QCOMPARE(OracleGives(entry->figures(stored), names), expected);
     }
 
     void coefficientStops()

@@ -281,10 +281,11 @@ derivation::Figures DeriveAneroid(const derivation::StoredRecord &record)
             add(kCoefficientRows, i, QStringLiteral("xz131"), worked ? Cell(temperatures, kAneroidHeaderRows + i, 5) : QString(),
                 coefficient);
     }
+    // Equal temperatures still give the two differences; they leave no coefficient.
     const double dt = Clean(t[1] - t[0]);
     const bool distinct = both && !SameDecimal(dt, 0);
-    add(QString(), -1, QStringLiteral("sz6"), distinct ? FormatValue(format, dt) : QString(), coefficient);
-    add(QString(), -1, QStringLiteral("scz0"), distinct ? FormatValue(format, Clean(dp[1] - dp[0])) : QString(),
+    add(QString(), -1, QStringLiteral("sz6"), both ? FormatValue(format, dt) : QString(), coefficient);
+    add(QString(), -1, QStringLiteral("scz0"), both ? FormatValue(format, Clean(dp[1] - dp[0])) : QString(),
         coefficient);
     add(QString(), -1, QStringLiteral("fbl"), distinct ? FormatValue(format, Clean((dp[1] - dp[0]) / dt)) : QString(),
         coefficient);

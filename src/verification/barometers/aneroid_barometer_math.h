@@ -106,8 +106,8 @@ Outcome IndicationRow(Grid *grid, int r, double k, const QString &format);
 Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format);
 
 // Every figure the two computations write, from the record as stored: of the temperature test
-// each row's 气压差值 and then sz6, scz0 and fbl (blank while a row cannot be worked, fbl and
-// the two differences also while the temperatures are equal), in the result format xh1; of the
+// each row's 气压差值 and then sz6, scz0 and fbl (blank while a row cannot be worked, fbl also
+// while the temperatures are equal), in the result format xh1; of the
 // indication test each point's 气压值, 温度系数修正值, 气压值 and 气压差值 in the grid format
 // scz2, with the coefficient as the record holds it (blank without one, or beside a reading
 // blank or no number). The points are the standard's indications, set by 检定点设定 and typed
