@@ -765,15 +765,18 @@ private slots:
             QVERIFY(exportInto(rig.editor, QStringLiteral("空盒气压表检定证书.xlsx"), &certificate));
             QCOMPARE(certificate.cellText(2, 9), QString("《JJG 272-2007 空盒气压表和空盒气压计》"));
 
-            // Equal temperatures: refused, and nothing is written (neither the differences nor
-            // the coefficient), so no result of the refused computation stands beside readings.
+            // Equal temperatures: the differences are written and there is no coefficient, so
+            // none of other readings stands beside them (误差计算 then asks for one); the
+            // operator is told why.
             env->seam.infos.clear();
             typeCell(rig.part->coefficientGrid(), 3, 3, "30");
-            const QList<QStringList> coefficientCells = GridCells(rig.part->coefficientGrid());
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Coefficient, TestPages::Compute), Qt::LeftButton);
             QCOMPARE(env->seam.infos, QStringList{"两次温度值相同，无法计算温度系数，请检查温度值！"});
-            QCOMPARE(rig.get("sz6") + u' ' + rig.get("fbl"), QString("-40.00 -0.06"));
-            QCOMPARE(GridCells(rig.part->coefficientGrid()), coefficientCells);
+            QCOMPARE(rig.get("sz6") + u' ' + rig.get("scz0") + u'|' + rig.get("fbl"), QString("0.00 2.50|"));
+            QCOMPARE(cellText(rig.part->coefficientGrid(), 3, 5), QString("1.80"));
+            env->seam.infos.clear();
+            QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Compute), Qt::LeftButton);
+            QCOMPARE(env->seam.infos, QStringList{"请先检定温度系数！"});
             env->seam.infos.clear();
 
             // Setting the points again over readings asks first: no keeps everything, yes

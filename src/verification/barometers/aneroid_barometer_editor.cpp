@@ -377,15 +377,19 @@ void Tfmkhqybbj::ComputeCoefficient()
     const Outcome outcome = TemperatureCoefficient(text("lc0"), text("lc1"), &cells,
                                                    AneroidValueFormat(text("xh1")), &result);
     WriteGridCells(grid, cells);
-    // A stop is refused whole: the editor puts back whatever was written before it.
-    if (!result.sz6.isEmpty()) {
-        editor().setFieldText(QStringLiteral("sz6"), result.sz6);
-        editor().setFieldText(QStringLiteral("scz0"), result.scz0);
-    }
-    if (!result.fbl.isEmpty())
-        editor().setFieldText(QStringLiteral("fbl"), result.fbl);
-    if (!outcome.ok)
+    if (result.sz6.isEmpty()) {
+        // A stop before both rows were worked is refused whole: the editor puts back whatever
+        // was written before it.
         showRefusal(outcome, grid);
+        return;
+    }
+    editor().setFieldText(QStringLiteral("sz6"), result.sz6);
+    editor().setFieldText(QStringLiteral("scz0"), result.scz0);
+    // Equal temperatures give the two differences and no coefficient: the coefficient of other
+    // readings goes (误差计算 then asks for one), and the operator is told why.
+    editor().setFieldText(QStringLiteral("fbl"), result.fbl);
+    if (!outcome.ok)
+        ShowInfo(outcome.message);
 }
 
 void Tfmkhqybbj::ComputeErrors()
