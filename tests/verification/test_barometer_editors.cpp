@@ -711,6 +711,8 @@ private slots:
             const int records = Scalar("select count(*) from szwd").toInt();
             for (const QString typed : {QStringLiteral("9O1"), QStringLiteral("９０１")}) {
                 typeCell(grid, 3, 4, typed);
+                // A field of the page last typed into: the cell to correct takes the keyboard.
+                rig.editor.control("sfsj")->setFocus();
                 rig.editor.pages()->setCurrentIndex(0);
                 QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
                 QVERIFY(rig.editor.isVisible());
@@ -719,6 +721,7 @@ private slots:
                 QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
                 QCOMPARE(grid->currentRow(), 3);
                 QCOMPARE(grid->currentColumn(), 4);
+                QCOMPARE(rig.editor.focusWidget(), grid);
                 QCOMPARE(Scalar("select count(*) from szwd").toInt(), records);
                 env->seam.infos.clear();
             }

@@ -260,6 +260,8 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
         showPageOf(grid);
         grid->setCurrentCell(outcome.row, outcome.column);
+        // The cell to correct takes the keyboard, not a field typed into before on its page.
+        grid->setFocus();
     }
     return false;
 }
