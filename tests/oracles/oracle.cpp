@@ -101,6 +101,11 @@ QString AtFormat(double value, const QString &mask)
     return text;
 }
 
+double Decimal(double value)
+{
+    return std::round(value * 1e10) / 1e10;
+}
+
 bool Same10(double a, double b)
 {
     return std::llround(a * 1e10) == std::llround(b * 1e10);

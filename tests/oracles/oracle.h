@@ -70,6 +70,10 @@ std::optional<double> Number(const QString &text);
 // A value at a format mask ("0.000": three decimals, "0": none): rounded half away from zero,
 // after first rounding to 15 significant digits.
 QString AtFormat(double value, const QString &mask);
+// A value worked from typed decimals with the floating-point error of its sums taken off:
+// rounded at 10 decimals (no reading carries more), so that a difference of readings near 1000
+// that is a half at the format (−4.525 at "0.00") rounds as the half it is.
+double Decimal(double value);
 // The decimals a mask gives ("0.00" -> 2, "0" or blank -> 0).
 int Decimals(const QString &mask);
 // Equal at 10 decimals, as every limit and tie is judged.

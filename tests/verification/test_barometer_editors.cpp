@@ -6,6 +6,7 @@
 #include "barometer_actions.h"
 #include "dblink.h"
 #include "editor_steps.h"
+#include "oracle.h"
 #include "aneroid_barometer_editor.h"
 #include "digital_barometer_editor.h"
 #include "report_designer.h"
@@ -172,6 +173,81 @@ private slots:
         rig.set("scz2", "0.0000");
         QCOMPARE(cellText(grid, 3, 13), QString());
         QCOMPARE(cellText(grid, 3, 1), QString("1000.0000"));
+    }
+
+
+    // Another report format only redraws: a reading typed finer than the new format stays as
+    // typed (padded, never rounded), and 保存 right after keeps it; the results stay at the
+    // decimals 误差计算 writes them in, so a record saved again holds them as a fresh
+    // computation writes them. Each stored figure is what its readings give.
+    void redrawKeepsReadingsAndResults()
+    {
+        int id = 0;
+        {
+            QyjRig rig(config, 0, 0);
+            rig.set("lc0", "800");
+            rig.set("lc1", "1060");
+            rig.set("sfsj", "0.1级");
+            rig.set("scz2", "0.000");
+            acceptPointDialogWhenOpen([](PointDialog *) {});
+            QTest::mouseClick(rig.part->pointsButton(), Qt::LeftButton);
+            QTableWidget *grid = rig.part->readingGrid();
+            typeRow(grid, 3, 1, {"1000.034", "1000.5", "1000.2", "1000.6", "1000.0", "1000.7", "1000.2", "1000.6"});
+            for (int row = 4; row < 9; ++row)
+                typeCell(grid, row, 0, "");
+            QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
+            QVERIFY2(env->seam.infos.isEmpty(), qPrintable(env->seam.infos.join('|')));
+            // (1000.034 + 1000.2 + 1000.0 + 1000.2) / 4 = 1000.1085 → 1000.11 at the result
+            // format "0.00"; the corrections written 0 at it; rising (0.466 + 0.7) / 2 = 0.583.
+            QCOMPARE(rowTexts(grid, 3, {1, 9, 10, 13}), QString("1000.034 1000.11 0.00 0.58"));
+            rig.set("scz2", "0.0");
+            QCOMPARE(rowTexts(grid, 3, {1, 2, 9, 13}), QString("1000.034 1000.5 1000.11 0.58"));
+            rig.set("scz2", "0.0000");
+            QCOMPARE(rowTexts(grid, 3, {1, 2, 9, 13}), QString("1000.0340 1000.5000 1000.11 0.58"));
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY2(rig.editor.result() == int(QDialog::Accepted), qPrintable(env->seam.infos.join('|')));
+            id = rig.editor.record().id();
+        }
+        QCOMPARE(Scalar("select b11||'/'||bavg||'/'||qavg1 from szwd_qyj where fid=?", {id}).toString(),
+                 QString("1000.0340/1000.11/0.58"));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+        // Opened again and saved: the results as 误差计算 writes them, not at the report format.
+        {
+            QyjRig rig(config, id, 1);
+            QCOMPARE(rowTexts(rig.part->readingGrid(), 3, {1, 9, 13}), QString("1000.0340 1000.11 0.58"));
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(Scalar("select bavg||'/'||qavg||'/'||qhc from szwd_qyj where fid=?", {id}).toString(),
+                 QString("1000.11/1000.60/0.10"));
+    }
+
+    // A reading changed after 误差计算 is refused by 保存 naming 误差计算; pressing it lets the
+    // next 保存 through, and the stored figures are those of the readings.
+    void changedReadingNamesTheComputation()
+    {
+        QyjRig rig(config, 0, 0);
+        rig.set("lc0", "800");
+        rig.set("lc1", "1060");
+        rig.set("sfsj", "0.1级");
+        acceptPointDialogWhenOpen([](PointDialog *) {});
+        QTest::mouseClick(rig.part->pointsButton(), Qt::LeftButton);
+        QTableWidget *grid = rig.part->readingGrid();
+        typeRow(grid, 3, 1, {"1000.0", "1000.5", "1000.2", "1000.6", "1000.0", "1000.7", "1000.2", "1000.6"});
+        for (int row = 4; row < 9; ++row)
+            typeCell(grid, row, 0, "");
+        QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
+        typeCell(grid, 3, 2, "1001.5");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env->seam.infos.join('|'), QString("“常规检定”中的结果与现有的读数或字段不符，请先按“误差计算”重新计算，再保存！"));
+        QTest::mouseClick(rig.part->computeButton(), Qt::LeftButton);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        const int id = rig.editor.record().id();
+        // Rising (1001.5 − 1000.0 + 0.7) / 2 = 1.1.
+        QCOMPARE(Scalar("select qavg1 from szwd_qyj where fid=?", {id}).toString(), QString("1.10"));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
     }
 
     // The device type sets the basis text of a new record only.
@@ -380,14 +456,15 @@ private slots:
             QCOMPARE(rowTexts(grid, 3, {0, 1, 13, 19}), QString("1 1000.00 0.40 800.00"));
             QCOMPARE(rowTexts(grid, 4, {0, 1, 17}), QString("2 860.00 0.05"));
             rig.set("scz2", "0.000");
-            QCOMPARE(rowTexts(grid, 3, {9, 13, 19}), QString("1000.100 0.400 800.000"));
+            // The readings and the points at the new format; the results as 误差计算 writes them.
+            QCOMPARE(rowTexts(grid, 3, {1, 9, 13, 19}), QString("1000.000 1000.10 0.40 800.000"));
 
             // The record and the certificate, read back.
             XlsxTemplate record;
             QVERIFY(exportInto(rig.editor, QStringLiteral("数字式气压计检定记录.xlsx"), &record));
             QCOMPARE(record.cellText(1, 17), QString("1000.000"));
-            QCOMPARE(record.cellText(13, 17), QString("0.400"));
-            QCOMPARE(record.cellText(16, 18), QString("0.300"));
+            QCOMPARE(record.cellText(13, 17), QString("0.40"));
+            QCOMPARE(record.cellText(16, 18), QString("0.30"));
             QCOMPARE(record.cellText(3, 23), QString("±0.2"));
             QCOMPARE(record.cellText(10, 23), QString("0.10"));
             QCOMPARE(record.cellText(11, 4), QString("(800～1060)hPa"));
@@ -460,6 +537,65 @@ private slots:
         QCOMPARE(rig.get("scz9"), QString("合格"));
         QCOMPARE(rig.get("jydz"), QString(">20MΩ"));
         QVERIFY(!rig.editor.control("scz9")->isVisible());
+    }
+
+
+    // 温系计算, then the range changed (a new record, and one opened again): the coefficient is
+    // what the readings give whatever the range, so 保存 goes through at once; a temperature
+    // changed after it is refused naming 温系计算, the errors then naming 误差计算, and pressing
+    // each as named lets 保存 through with every figure the readings give.
+    void rangeAfterCoefficient()
+    {
+        int id = 0;
+        {
+            KhqybRig rig(config, 0, 0);
+            describe(rig, "空盒气压表", "990");
+            QTableWidget *coefficient = rig.part->coefficientGrid();
+            typeRow(coefficient, 2, 1, {"0.3", "1000", "30", "1001"});
+            typeRow(coefficient, 3, 1, {"0.3", "1000", "-10", "998.5"});
+            QTest::mouseClick(rig.part->button(Tfmkhqybbj::Coefficient, TestPages::Compute), Qt::LeftButton);
+            rig.set("lc1", "1060");
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY2(rig.editor.result() == int(QDialog::Accepted), qPrintable(env->seam.infos.join('|')));
+            id = rig.editor.record().id();
+        }
+        QCOMPARE(Scalar("select lc1||'/'||fbl from szwd where id=?", {id}).toString(), QString("1060/-0.06"));
+        {
+            KhqybRig rig(config, id, 1);
+            rig.set("lc1", "1050");
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            QVERIFY2(rig.editor.result() == int(QDialog::Accepted), qPrintable(env->seam.infos.join('|')));
+        }
+        {
+            KhqybRig rig(config, id, 1);
+            rig.part->intervalBox()->setCurrentText("50");
+            QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Points), Qt::LeftButton);
+            QTableWidget *grid = rig.part->indicationGrid();
+            for (int row = 2; row < grid->rowCount(); ++row)
+                typeCell(grid, row, 1, "0.2"), typeRow(grid, row, 3, {"20", "849"});
+            QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Compute), Qt::LeftButton);
+            // The second temperature read again: Δp2 − Δp1 = 2.5 over −30 → −0.0833 → −0.08.
+            typeCell(rig.part->coefficientGrid(), 3, 3, "0");
+            QStringList said;
+            for (int attempt = 0; attempt < 4 && rig.editor.isVisible(); ++attempt) {
+                env->seam.infos.clear();
+                QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+                if (!rig.editor.isVisible())
+                    break;
+                said << env->seam.infos.join('|');
+                const bool coefficientNamed = said.last().contains(QStringLiteral("“温系计算”"));
+                QTest::mouseClick(rig.part->button(coefficientNamed ? Tfmkhqybbj::Coefficient : Tfmkhqybbj::Indication,
+                                                   TestPages::Compute),
+                                  Qt::LeftButton);
+            }
+            QCOMPARE(said, (QStringList{"“温度系数”中的结果与现有的读数或字段不符，请先按“温系计算”重新计算，再保存！",
+                                        "“示值检定”中的结果与现有的读数或字段不符，请先按“误差计算”重新计算，再保存！"}));
+            QCOMPARE(rig.editor.result(), int(QDialog::Accepted));
+        }
+        // 20 × −0.08 = −1.6: 850.2 − (849 − 1.6) = 2.8.
+        QCOMPARE(Scalar("select fbl from szwd where id=?", {id}).toString(), QString("-0.08"));
+        QCOMPARE(Scalar("select xz41 from szwd_subyljd1 where fid=? order by id limit 1", {id}).toString(), QString("2.80"));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
     }
 
     // A refused point setting says why, shows the page to mend and loses nothing: the points
@@ -575,6 +711,8 @@ private slots:
             const int records = Scalar("select count(*) from szwd").toInt();
             for (const QString typed : {QStringLiteral("9O1"), QStringLiteral("９０１")}) {
                 typeCell(grid, 3, 4, typed);
+                // A field of the page last typed into: the cell to correct takes the keyboard.
+                rig.editor.control("sfsj")->setFocus();
                 rig.editor.pages()->setCurrentIndex(0);
                 QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
                 QVERIFY(rig.editor.isVisible());
@@ -583,6 +721,7 @@ private slots:
                 QCOMPARE(rig.editor.pages()->currentWidget(), grid->parentWidget());
                 QCOMPARE(grid->currentRow(), 3);
                 QCOMPARE(grid->currentColumn(), 4);
+                QCOMPARE(rig.editor.focusWidget(), grid);
                 QCOMPARE(Scalar("select count(*) from szwd").toInt(), records);
                 env->seam.infos.clear();
             }
@@ -629,15 +768,18 @@ private slots:
             QVERIFY(exportInto(rig.editor, QStringLiteral("空盒气压表检定证书.xlsx"), &certificate));
             QCOMPARE(certificate.cellText(2, 9), QString("《JJG 272-2007 空盒气压表和空盒气压计》"));
 
-            // Equal temperatures: refused, and nothing is written (neither the differences nor
-            // the coefficient), so no result of the refused computation stands beside readings.
+            // Equal temperatures: the differences are written and there is no coefficient, so
+            // none of other readings stands beside them (误差计算 then asks for one); the
+            // operator is told why.
             env->seam.infos.clear();
             typeCell(rig.part->coefficientGrid(), 3, 3, "30");
-            const QList<QStringList> coefficientCells = GridCells(rig.part->coefficientGrid());
             QTest::mouseClick(rig.part->button(Tfmkhqybbj::Coefficient, TestPages::Compute), Qt::LeftButton);
             QCOMPARE(env->seam.infos, QStringList{"两次温度值相同，无法计算温度系数，请检查温度值！"});
-            QCOMPARE(rig.get("sz6") + u' ' + rig.get("fbl"), QString("-40.00 -0.06"));
-            QCOMPARE(GridCells(rig.part->coefficientGrid()), coefficientCells);
+            QCOMPARE(rig.get("sz6") + u' ' + rig.get("scz0") + u'|' + rig.get("fbl"), QString("0.00 2.50|"));
+            QCOMPARE(cellText(rig.part->coefficientGrid(), 3, 5), QString("1.80"));
+            env->seam.infos.clear();
+            QTest::mouseClick(rig.part->button(Tfmkhqybbj::Indication, TestPages::Compute), Qt::LeftButton);
+            QCOMPARE(env->seam.infos, QStringList{"请先检定温度系数！"});
             env->seam.infos.clear();
 
             // Setting the points again over readings asks first: no keeps everything, yes

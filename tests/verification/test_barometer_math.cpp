@@ -4,8 +4,10 @@
 #include "aneroid_barometer_math.h"
 #include "digital_barometer_math.h"
 
+#include "oracle.h"
 #include "test_registry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace barometers;
@@ -49,6 +51,79 @@ QString Run(int a, int b, int step)
     QStringList out;
     for (int v = a; v <= b; v += step)
         out << QString::number(v);
+    return out.join(u' ');
+}
+
+// A record as the save stores it: fields "column=text" separated by ";", and the rows of a
+// memory table, rows separated by ";", cells by "|" in the order of `columns`.
+derivation::StoredRecord MakeRecord(const QString &fields, const QString &memoryName, const QStringList &columns,
+                                    const QString &rows, const QString &memoryName2 = {},
+                                    const QStringList &columns2 = {}, const QString &rows2 = {})
+{
+    derivation::StoredRecord record;
+    for (const QString &pair : fields.split(u';', Qt::SkipEmptyParts))
+        record.setField(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const auto fill = [&record](const QString &name, const QStringList &names, const QString &text) {
+        if (name.isEmpty() || text.isEmpty())
+            return;
+        const QStringList lines = text.split(u';');
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines.at(r).split(u'|');
+            for (int c = 0; c < names.size(); ++c)
+                record.setCell(name, r, names.at(c), cells.value(c));
+        }
+    };
+    fill(memoryName, columns, rows);
+    fill(memoryName2, columns2, rows2);
+    return record;
+}
+
+// The same record as the database holds it, for an oracle: each memory table under its table.
+oracle::Stored AsStored(const derivation::StoredRecord &record, const QHash<QString, QString> &tables)
+{
+    oracle::Stored out;
+    out.fields = record.fields;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        QList<QHash<QString, QString>> rows;
+        for (int r = 0; r < record.rowCount(it.key()); ++r) {
+            QHash<QString, QString> row;
+            for (const QString &column : record.columns.value(it.key()))
+                row.insert(column, record.cell(it.key(), r, column));
+            rows << row;
+        }
+        out.tables.insert(it.value(), rows);
+    }
+    return out;
+}
+
+// Figures named "column" (a field) or "row:column" (a cell), as "name=value" in the order asked;
+// "-" for a place the figures leave out.
+QString DerivationGives(const derivation::Figures &figures, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        const QString column = name.contains(u':') ? name.section(u':', 1) : name;
+        const int row = name.contains(u':') ? name.section(u':', 0, 0).toInt() : -1;
+        QString value = QStringLiteral("-");
+        for (const derivation::Figure &f : figures)
+            if (f.place.column == column && f.place.row == row && f.place.isField() == (row < 0))
+                value = f.value;
+        out << name + u'=' + value;
+    }
+    return out.join(u' ');
+}
+QString OracleGives(const oracle::Figures &figures, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        const QString column = name.contains(u':') ? name.section(u':', 1) : name;
+        const int row = name.contains(u':') ? name.section(u':', 0, 0).toInt() : -1;
+        QString value = QStringLiteral("-");
+        for (const oracle::Expected &f : figures)
+            if (f.column == column && f.row == row && f.table.isEmpty() == (row < 0))
+                value = f.value;
+        out << name + u'=' + value;
+    }
     return out.join(u' ');
 }
 
@@ -106,15 +181,28 @@ private slots:
         Grid rows = DigitalRowsFromPoints({800, 860});
         rows[0][2] = QStringLiteral("800.123");
         rows[0][17] = QStringLiteral("超量程"); // shown as stored, never as the mask
-        Grid grid = DigitalRenderGrid(rows, QStringLiteral("hPa"), QStringLiteral("0.00"));
+        Grid grid = DigitalRenderGrid(rows, QStringLiteral("hPa"), QStringLiteral("0.00"), QStringLiteral("0.00"), false);
         QCOMPARE(grid.size(), kDigitalHeaderRows + 2);
         QCOMPARE(grid[0][1], QStringLiteral("        第一次压力循环 hPa"));
         QCOMPARE(grid[2][4], QStringLiteral("\r气压计\r 示值"));
         QCOMPARE(Cells(grid, 3, {0, 1, 2, 3, 17, 19}), QStringLiteral("1 800.00 800.12  超量程 800.00"));
         // A blank format gives the general form.
-        QCOMPARE(DigitalRenderGrid(rows, QStringLiteral("hPa"), QString())[4][1], QStringLiteral("860"));
+        QCOMPARE(DigitalRenderGrid(rows, QStringLiteral("hPa"), QString(), QStringLiteral("0.00"), false)[4][1],
+                 QStringLiteral("860"));
+        // A redraw at another report format pads the readings, never rounds them; the results
+        // (the means, errors and hysteresis) stay at the result format 误差计算 writes them in.
+        Grid worked = rows;
+        worked[0][9] = QStringLiteral("1000.1");
+        worked[0][13] = QStringLiteral("0.40");
+        QCOMPARE(Cells(DigitalRenderGrid(worked, QStringLiteral("hPa"), QStringLiteral("0.0"), QStringLiteral("0.00"), true),
+                       3, {1, 2, 9, 13}),
+                 QStringLiteral("800.0 800.123 1000.10 0.40"));
+        QCOMPARE(Cells(DigitalRenderGrid(worked, QStringLiteral("hPa"), QStringLiteral("0.0000"), QStringLiteral("0.00"), true),
+                       3, {1, 2, 9, 13}),
+                 QStringLiteral("800.0000 800.1230 1000.10 0.40"));
         // No rows: one empty data row. A row whose serial number was cleared is not kept.
-        QCOMPARE(DigitalRenderGrid({}, QStringLiteral("hPa"), QStringLiteral("0.00")).size(), kDigitalHeaderRows + 1);
+        QCOMPARE(DigitalRenderGrid({}, QStringLiteral("hPa"), QStringLiteral("0.00"), QStringLiteral("0.00"), false).size(),
+                 kDigitalHeaderRows + 1);
         grid[4][0].clear();
         const Grid back = DataRows(grid, kDigitalHeaderRows);
         QCOMPARE(back.size(), 1);
@@ -177,6 +265,55 @@ private slots:
         QCOMPARE(result.fbl + u' ' + result.scz0, QStringLiteral("±0.2 0.50"));
     }
 
+
+    // Every figure 误差计算 writes, from the record as stored, by the derivation and by the
+    // oracle written apart from it; both against the hand working.
+    void derivation_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("expected");
+        // Row 0 is the worked example: rising (0.5 − 0.1 − 0.1 = 0.3, 0.7 − 0.2 = 0.5) → 0.40,
+        // falling 0.2 twice → 0.20, hysteresis 0.1, larger error 0.40. Row 1, corrections blank
+        // (none): rising +0.25, falling −0.25, a tie keeps the falling one; hysteresis 0.5.
+        const QString example = QStringLiteral("1000.0|1000.5|1000.2|1000.6|1000.0|1000.7|1000.2|1000.6||0.1||-0.1");
+        const QString tie = QStringLiteral("1000|1000.25|1000|999.75|1000|1000.25|1000|999.75");
+        QTest::newRow("class 0.02, result format blank") << "sfsj=0.02级" << example + u';' + tie
+                                                        << "fbl=±0.2 scz0=0.50 0:bavg=1000.10 0:qavg=1000.60 0:qavg1=0.40 "
+                                                           "0:qavg2=0.20 0:qhc=0.10 0:qwc=0.40 1:qavg1=0.25 1:qavg2=-0.25 "
+                                                           "1:qhc=0.50 1:qwc=-0.25";
+        // Three decimals, the readings finer than the report format read as stored: rising
+        // 0.2996 and 0.5, mean 0.3998; falling 0.2 and 0.1994, mean 0.1997; bavg 1000.10025.
+        QTest::newRow("result format 0.000, fine readings")
+            << "sfsj=0.5级;xh1=0.000;scz2=0.0"
+            << QStringLiteral("1000.0004|1000.5|1000.2|1000.6|1000.0|1000.7|1000.2006|1000.6||0.1||-0.1;") + tie
+            << "fbl=±5.0 scz0=0.500 0:bavg=1000.100 0:qavg=1000.600 0:qavg1=0.400 0:qavg2=0.200 0:qhc=0.100 "
+               "0:qwc=0.400 1:qavg1=0.250 1:qavg2=-0.250 1:qhc=0.500 1:qwc=-0.250";
+        // A falling error a half at the format (995.475 − 1000 = −4.525, in doubles a hair
+        // above): −4.53, half away from zero, as are the hysteresis and the larger error.
+        QTest::newRow("a half at the format")
+            << "sfsj=0.05级" << QStringLiteral("1000|1000|1000|995.475|1000|1000|1000|995.475")
+            << "fbl=±0.5 scz0=4.53 0:bavg=1000.00 0:qavg=997.74 0:qavg1=0.00 0:qavg2=-4.53 0:qhc=4.53 0:qwc=-4.53";
+        // A blank reading is no reading of 0: that point has no figures, nor has the largest
+        // hysteresis; no class, no allowance.
+        QTest::newRow("blank reading, no class")
+            << "sfsj=" << example + QStringLiteral(";1000|1000.25|1000||1000|1000.25|1000|999.75")
+            << "fbl= scz0= 0:bavg=1000.10 0:qavg=1000.60 0:qavg1=0.40 0:qavg2=0.20 0:qhc=0.10 0:qwc=0.40 "
+               "1:qavg1= 1:qavg2= 1:qhc= 1:qwc=";
+    }
+    void derivation()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        const derivation::StoredRecord record = MakeRecord(fields, kDigitalRows, DigitalStoredColumns(), rows);
+        const QStringList names = QString(expected).replace(QRegularExpression("=[^ ]*"), QString()).split(u' ');
+        QCOMPARE(DerivationGives(DeriveDigital(record), names), expected);
+        const std::optional<oracle::Entry> entry = oracle::Find(kDigitalDjlx);
+        QVERIFY(entry);
+        QCOMPARE(OracleGives(entry->figures(AsStored(record, {{kDigitalRows, QStringLiteral("szwd_qyj")}})), names), expected);
+    }
+
     void errorsStop()
     {
         // A blank reading is no reading of 0: the computation stops there, naming it; the rows
@@ -229,6 +366,57 @@ private slots:
                                        AneroidValueFormat(QStringLiteral("0.000")), &r)
                     .ok);
         QCOMPARE(r.fbl, QStringLiteral("-0.063"));
+    }
+
+
+    // Every figure 温系计算 and 误差计算 write, from the record as stored, by the derivation and
+    // by the oracle written apart from it; both against the hand working.
+    void derivation_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QString>("temperatures");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("expected");
+        // The worked example: Δp −0.7 and 1.8, t2 − t1 = −40, 2.5 / −40 = −0.0625 → −0.06. The
+        // points with the stored −0.06: 850 + 0.2 = 850.2; 20 × −0.06 = −1.2; 849 − 1.2 = 847.8;
+        // difference 2.4. 900: 900.1, 25 × −0.06 = −1.5, 899.5, 0.6.
+        const QString example = QStringLiteral("1000|0.3|1000|30|1001;1000|0.3|1000|-10|998.5");
+        const QString points = QStringLiteral("850|0.2||20|849;900|0.1||25|901");
+        QTest::newRow("worked example") << "fbl=-0.06;scz2=0.00" << example << points
+                                        << "0:xz131=-0.70 1:xz131=1.80 sz6=-40.00 scz0=2.50 fbl=-0.06 0:xz12=850.20 "
+                                           "0:xz31=-1.20 0:xz32=847.80 0:xz41=2.40 1:xz41=0.60";
+        // The coefficient's three decimals (−0.0625 → −0.063) and the grid's one: 20 × −0.063 =
+        // −1.26 → −1.3; 849 − 1.26 = 847.74 → 847.7; 850.2 − 847.74 = 2.46 → 2.5; the second point
+        // 900.1 − (901 − 1.575) = 0.675 → 0.7.
+        QTest::newRow("xh1 0.000, scz2 0.0") << "fbl=-0.063;xh1=0.000;scz2=0.0" << example << points
+                                             << "0:xz131=-0.700 1:xz131=1.800 sz6=-40.000 scz0=2.500 fbl=-0.063 "
+                                                "0:xz12=850.2 0:xz31=-1.3 0:xz32=847.7 0:xz41=2.5 1:xz41=0.7";
+        // Equal temperatures give the two differences and no coefficient; the points without a
+        // stored coefficient have no figures.
+        QTest::newRow("equal temperatures, no coefficient")
+            << "fbl=;scz2=0.00" << QStringLiteral("1000|0.3|1000|20|1001;1000|0.3|1000|20|998.5") << points
+            << "0:xz131=-0.70 1:xz131=1.80 sz6=0.00 scz0=2.50 fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41=";
+        // A blank correction is no correction of 0: that row and the three results have no
+        // figure; a point with a blank temperature neither. 900.1 − (901 + 0.25) = −1.15.
+        QTest::newRow("blank cells") << "fbl=0.01;scz2=0.00" << QStringLiteral("1000||1000|30|1001;1000|0.3|1000|-10|998.5")
+                                     << QStringLiteral("850|0.2|||849;900|0.1||25|901")
+                                     << "0:xz131= 1:xz131=1.80 sz6= scz0= fbl= 0:xz12= 0:xz31= 0:xz32= 0:xz41= 1:xz41=-1.15";
+    }
+    void derivation()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QString, temperatures);
+        QFETCH(QString, points);
+        QFETCH(QString, expected);
+        const derivation::StoredRecord record = MakeRecord(fields, kCoefficientRows, CoefficientStoredColumns(), temperatures,
+                                                           kIndicationRows, IndicationStoredColumns(), points);
+        const QStringList names = QString(expected).replace(QRegularExpression("=[^ ]*"), QString()).split(u' ');
+        QCOMPARE(DerivationGives(DeriveAneroid(record), names), expected);
+        const std::optional<oracle::Entry> entry = oracle::Find(kAneroidDjlx);
+        QVERIFY(entry);
+        const oracle::Stored stored = AsStored(record, {{kCoefficientRows, QStringLiteral("szwd_subyljd4")},
+                                                        {kIndicationRows, QStringLiteral("szwd_subyljd1")}});
+        QCOMPARE(OracleGives(entry->figures(stored), names), expected);
     }
 
     void coefficientStops()

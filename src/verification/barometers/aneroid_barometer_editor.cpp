@@ -21,16 +21,7 @@ using namespace barometers;
 
 namespace {
 
-const QString kIndicationRows = QStringLiteral("r_temp");
-const QString kCoefficientRows = QStringLiteral("r_temp4");
 const QString kSetPointRows = QStringLiteral("r_temp1");
-
-// The stored columns of the grids' columns, in grid order.
-const QStringList kIndicationTableColumns{QStringLiteral("bzz"),  QStringLiteral("xz11"), QStringLiteral("xz12"),
-                                          QStringLiteral("xz21"), QStringLiteral("xz22"), QStringLiteral("xz31"),
-                                          QStringLiteral("xz32"), QStringLiteral("xz41"), QStringLiteral("xz42")};
-const QStringList kCoefficientTableColumns{QStringLiteral("bzz"),   QStringLiteral("xz111"), QStringLiteral("xz112"),
-                                           QStringLiteral("xz121"), QStringLiteral("xz122"), QStringLiteral("xz131")};
 
 constexpr int kTitleRowHeight = 35;
 constexpr int kColumnWidth = 95;
@@ -161,6 +152,9 @@ VerificationConfig KhqybConfig()
         QStringLiteral("advs4"), true, {QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("xh1")}};
     SetComputedColumns(config, kIndicationRows, {"xz12", "xz31", "xz32", "xz41"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
+    // Every figure its two computations write follows from the readings, the coefficient and
+    // the formats.
+    config.derive = DeriveAneroid;
     return config;
 }
 
@@ -304,11 +298,11 @@ void Tfmkhqybbj::RenderGrid(Page page)
     const QString format = text("scz2");
     QTableWidget *grid = gridOf(page);
     if (page == Coefficient) {
-        const Grid rows = StoredRows(*editor().memoryTable(kCoefficientRows), kCoefficientTableColumns);
+        const Grid rows = StoredRows(*editor().memoryTable(kCoefficientRows), CoefficientStoredColumns());
         ShowGrid(grid, RenderCoefficientGrid(rows, format), kAneroidHeaderRows,
                  {{0, 0, 1, 3}, {0, 4, 1, 2}});
     } else {
-        const Grid rows = StoredRows(*editor().memoryTable(kIndicationRows), kIndicationTableColumns);
+        const Grid rows = StoredRows(*editor().memoryTable(kIndicationRows), IndicationStoredColumns());
         ShowGrid(grid, RenderIndicationGrid(rows, format), kAneroidHeaderRows,
                  {{0, 0, 1, 3}, {0, 4, 1, 3}, {0, 7, 2, 1}, {0, 8, 2, 1}});
     }
@@ -319,7 +313,7 @@ void Tfmkhqybbj::RenderGrid(Page page)
 
 bool Tfmkhqybbj::ReadGrid()
 {
-    StoreGridRows(editor().memoryTable(kIndicationRows), kIndicationTableColumns,
+    StoreGridRows(editor().memoryTable(kIndicationRows), IndicationStoredColumns(),
                   DataRows(GridCells(gridOf(Indication)), kAneroidHeaderRows));
     // The temperature test is kept by its place: both rows whenever either holds anything, so
     // readings typed without a 指示值 (which the coefficient does not use) are never dropped
@@ -329,7 +323,7 @@ bool Tfmkhqybbj::ReadGrid()
     for (int r = kAneroidHeaderRows; r < cells.size(); ++r)
         for (const QString &cell : cells.at(r))
             filled = filled || !IsBlank(cell);
-    StoreGridRows(editor().memoryTable(kCoefficientRows), kCoefficientTableColumns,
+    StoreGridRows(editor().memoryTable(kCoefficientRows), CoefficientStoredColumns(),
                   filled ? cells.mid(kAneroidHeaderRows, 2) : Grid());
     return true;
 }
@@ -361,7 +355,7 @@ void Tfmkhqybbj::SetPoints()
     if (IndicationHasReadings(GridCells(gridOf(Indication)))
         && !ConfirmYesNo(QStringLiteral("重新设定检定点将清除示值检定中已录入的数据，是否继续？")))
         return;
-    StoreGridRows(editor().memoryTable(kIndicationRows), kIndicationTableColumns, IndicationRowsFromPoints(points));
+    StoreGridRows(editor().memoryTable(kIndicationRows), IndicationStoredColumns(), IndicationRowsFromPoints(points));
     RenderGrid(Indication);
 }
 
@@ -383,15 +377,19 @@ void Tfmkhqybbj::ComputeCoefficient()
     const Outcome outcome = TemperatureCoefficient(text("lc0"), text("lc1"), &cells,
                                                    AneroidValueFormat(text("xh1")), &result);
     WriteGridCells(grid, cells);
-    // A stop is refused whole: the editor puts back whatever was written before it.
-    if (!result.sz6.isEmpty()) {
-        editor().setFieldText(QStringLiteral("sz6"), result.sz6);
-        editor().setFieldText(QStringLiteral("scz0"), result.scz0);
-    }
-    if (!result.fbl.isEmpty())
-        editor().setFieldText(QStringLiteral("fbl"), result.fbl);
-    if (!outcome.ok)
+    if (result.sz6.isEmpty()) {
+        // A stop before both rows were worked is refused whole: the editor puts back whatever
+        // was written before it.
         showRefusal(outcome, grid);
+        return;
+    }
+    editor().setFieldText(QStringLiteral("sz6"), result.sz6);
+    editor().setFieldText(QStringLiteral("scz0"), result.scz0);
+    // Equal temperatures give the two differences and no coefficient: the coefficient of other
+    // readings goes (误差计算 then asks for one), and the operator is told why.
+    editor().setFieldText(QStringLiteral("fbl"), result.fbl);
+    if (!outcome.ok)
+        ShowInfo(outcome.message);
 }
 
 void Tfmkhqybbj::ComputeErrors()

@@ -84,6 +84,18 @@ QString AneroidValueFormat(const QString &xh1)
     return pressure::ValueFormat(xh1);
 }
 
+Outcome CoefficientRow(Grid *grid, int r, const QString &format, double *temperature, double *difference)
+{
+    CellReader cells(*grid, CoefficientCellName);
+    double correction = 0, pressure = 0, reading = 0;
+    if (!cells.number(r, 1, &correction) || !cells.number(r, 2, &pressure) || !cells.number(r, 3, temperature)
+        || !cells.number(r, 4, &reading))
+        return cells.failure();
+    *difference = Clean(pressure + correction - reading);
+    SetCell(grid, r, 5, FormatValue(format, *difference));
+    return {};
+}
+
 Outcome TemperatureCoefficient(const QString &lc0, const QString &lc1, Grid *grid, const QString &format,
                                CoefficientResult *result)
 {
@@ -93,16 +105,9 @@ Outcome TemperatureCoefficient(const QString &lc0, const QString &lc1, Grid *gri
     if (Outcome o = gridtexts::ReadFieldNumber(lc1, QStringLiteral("lc1"), QStringLiteral("量程上限"), &high, true); !o.ok)
         return o;
     double t[2] = {}, dp[2] = {};
-    CellReader cells(*grid, CoefficientCellName);
-    for (int i = 0; i < 2; ++i) {
-        const int r = kAneroidHeaderRows + i;
-        double correction = 0, pressure = 0, reading = 0;
-        if (!cells.number(r, 1, &correction) || !cells.number(r, 2, &pressure) || !cells.number(r, 3, &t[i])
-            || !cells.number(r, 4, &reading))
-            return cells.failure();
-        dp[i] = Clean(pressure + correction - reading);
-        SetCell(grid, r, 5, FormatValue(format, dp[i]));
-    }
+    for (int i = 0; i < 2; ++i)
+        if (Outcome o = CoefficientRow(grid, kAneroidHeaderRows + i, format, &t[i], &dp[i]); !o.ok)
+            return o;
     const double dt = Clean(t[1] - t[0]);
     result->sz6 = FormatValue(format, dt);
     result->scz0 = FormatValue(format, Clean(dp[1] - dp[0]));
@@ -194,6 +199,22 @@ bool IndicationHasReadings(const Grid &grid)
     return false;
 }
 
+Outcome IndicationRow(Grid *grid, int r, double k, const QString &format)
+{
+    CellReader cells(*grid, IndicationCellName);
+    double p0 = 0, c = 0, t = 0, reading = 0;
+    if (!cells.number(r, 0, &p0) || !cells.number(r, 1, &c) || !cells.number(r, 3, &t) || !cells.number(r, 4, &reading))
+        return cells.failure();
+    const double standard = Clean(p0 + c);
+    const double correction = Clean(t * k);
+    const double instrument = Clean(reading + t * k);
+    SetCell(grid, r, 2, FormatValue(format, standard));
+    SetCell(grid, r, 5, FormatValue(format, correction));
+    SetCell(grid, r, 6, FormatValue(format, instrument));
+    SetCell(grid, r, 7, FormatValue(format, Clean(standard - instrument)));
+    return {};
+}
+
 Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format)
 {
     if (IsBlank(fbl))
@@ -202,23 +223,90 @@ Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format)
     if (!ParseDecimal(fbl.trimmed(), &k))
         return Outcome::fieldFailure(QStringLiteral("温度系数“") + fbl.trimmed() + QStringLiteral("”不是有效的数字！"),
                                      QStringLiteral("fbl"));
-    CellReader cells(*grid, IndicationCellName);
     for (int r = kAneroidHeaderRows; r < grid->size(); ++r) {
-        if (cells.blank(r, 0))
+        if (IsBlank(Cell(*grid, r, 0)))
             continue;
-        double p0 = 0, c = 0, t = 0, reading = 0;
-        if (!cells.number(r, 0, &p0) || !cells.number(r, 1, &c) || !cells.number(r, 3, &t)
-            || !cells.number(r, 4, &reading))
-            return cells.failure();
-        const double standard = Clean(p0 + c);
-        const double correction = Clean(t * k);
-        const double instrument = Clean(reading + t * k);
-        SetCell(grid, r, 2, FormatValue(format, standard));
-        SetCell(grid, r, 5, FormatValue(format, correction));
-        SetCell(grid, r, 6, FormatValue(format, instrument));
-        SetCell(grid, r, 7, FormatValue(format, Clean(standard - instrument)));
+        if (Outcome o = IndicationRow(grid, r, k, format); !o.ok)
+            return o;
     }
     return {};
+}
+
+QStringList IndicationStoredColumns()
+{
+    return {QStringLiteral("bzz"),  QStringLiteral("xz11"), QStringLiteral("xz12"),
+            QStringLiteral("xz21"), QStringLiteral("xz22"), QStringLiteral("xz31"),
+            QStringLiteral("xz32"), QStringLiteral("xz41"), QStringLiteral("xz42")};
+}
+
+QStringList CoefficientStoredColumns()
+{
+    return {QStringLiteral("bzz"),   QStringLiteral("xz111"), QStringLiteral("xz112"),
+            QStringLiteral("xz121"), QStringLiteral("xz122"), QStringLiteral("xz131")};
+}
+
+derivation::Figures DeriveAneroid(const derivation::StoredRecord &record)
+{
+    derivation::Figures out;
+    const auto add = [&out](const QString &table, int row, const QString &column, const QString &value,
+                            const QString &button) {
+        out << derivation::Figure{{table, row, column}, value, button, QString()};
+    };
+    // The stored rows of a table as its grid holds them (every stored digit: the grid pads,
+    // never rounds), under the grid's two title rows.
+    const auto gridOf = [&record](const QString &table, const QStringList &columns, int rows) {
+        Grid grid(kAneroidHeaderRows, QStringList(columns.size(), QString()));
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (const QString &column : columns)
+                row << record.cell(table, r, column);
+            grid << row;
+        }
+        return grid;
+    };
+
+    // "温系计算": each row's pressure difference, then the temperature difference, the
+    // differences' difference and the coefficient, once both rows are worked (and the
+    // temperatures differ, for the coefficient).
+    const QString coefficient = QStringLiteral("温系计算");
+    const QString format = AneroidValueFormat(record.field(QStringLiteral("xh1")));
+    const int stored = record.rowCount(kCoefficientRows);
+    Grid temperatures = gridOf(kCoefficientRows, CoefficientStoredColumns(), 2);
+    double t[2] = {}, dp[2] = {};
+    bool both = true;
+    for (int i = 0; i < 2; ++i) {
+        const bool worked = CoefficientRow(&temperatures, kAneroidHeaderRows + i, format, &t[i], &dp[i]).ok;
+        both = both && worked;
+        if (i < stored)
+            add(kCoefficientRows, i, QStringLiteral("xz131"), worked ? Cell(temperatures, kAneroidHeaderRows + i, 5) : QString(),
+                coefficient);
+    }
+    // Equal temperatures still give the two differences; they leave no coefficient.
+    const double dt = Clean(t[1] - t[0]);
+    const bool distinct = both && !SameDecimal(dt, 0);
+    add(QString(), -1, QStringLiteral("sz6"), both ? FormatValue(format, dt) : QString(), coefficient);
+    add(QString(), -1, QStringLiteral("scz0"), both ? FormatValue(format, Clean(dp[1] - dp[0])) : QString(),
+        coefficient);
+    add(QString(), -1, QStringLiteral("fbl"), distinct ? FormatValue(format, Clean((dp[1] - dp[0]) / dt)) : QString(),
+        coefficient);
+
+    // "误差计算": each point's pressures, correction and difference with the coefficient as the
+    // record holds it; none without one.
+    double k = 0;
+    const QString fbl = record.field(QStringLiteral("fbl"));
+    const bool coefficientGiven = !IsBlank(fbl) && ParseDecimal(fbl.trimmed(), &k);
+    const QStringList columns = IndicationStoredColumns();
+    const int points = record.rowCount(kIndicationRows);
+    Grid indication = gridOf(kIndicationRows, columns, points);
+    for (int r = 0; r < points; ++r) {
+        const int at = kAneroidHeaderRows + r;
+        if (IsBlank(Cell(indication, at, 0)))
+            continue;
+        const bool worked = coefficientGiven && IndicationRow(&indication, at, k, record.field(QStringLiteral("scz2"))).ok;
+        for (int c : {2, 5, 6, 7})
+            add(kIndicationRows, r, columns.at(c), worked ? Cell(indication, at, c) : QString(), QStringLiteral("误差计算"));
+    }
+    return out;
 }
 
 } // namespace barometers

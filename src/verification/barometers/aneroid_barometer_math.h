@@ -8,6 +8,7 @@
 // 0 指示值 (the point), 1 修正值, 2 气压值 of the standard, 3 温度值, 4 气压示值,
 // 5 温度系数修正值, 6 气压值 of the instrument, 7 气压差值, 8 气压差值平均值 (typed).
 #include "barometer_cells.h"
+#include "derivation.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,13 @@ constexpr int kIndicationColumns = 9;
 inline const QString kAneroidBasis = QStringLiteral("《JJG 272-2007 空盒气压表和空盒气压计》");
 
 constexpr int kCoefficientColumns = 6;
+
+// The memory names of the indication rows (szwd_subyljd1) and the temperature test's rows
+// (szwd_subyljd4), and their stored columns in the grids' column order.
+inline const QString kIndicationRows = QStringLiteral("r_temp");
+inline const QString kCoefficientRows = QStringLiteral("r_temp4");
+QStringList IndicationStoredColumns();
+QStringList CoefficientStoredColumns();
 
 // The indication grid of the indication rows (kIndicationColumns texts each): the two title
 // rows, then the rows with every non-blank value in the format (scz2), the point included; one
@@ -57,6 +65,10 @@ struct CoefficientResult {
 // scz0 and fbl. Cells 1 to 4 of both rows are needed (blank or no number stops at the cell).
 // Equal temperatures write sz6 and scz0 and stop with a message, leaving the stored
 // coefficient as it is.
+// One row of "温系计算": its temperature and pressure difference (returned unrounded), the
+// difference written into 气压差值 in the format. A cell blank or no number stops.
+Outcome CoefficientRow(Grid *grid, int r, const QString &format, double *temperature, double *difference);
+
 Outcome TemperatureCoefficient(const QString &lc0, const QString &lc1, Grid *grid, const QString &format,
                                CoefficientResult *result);
 
@@ -87,6 +99,19 @@ bool IndicationHasReadings(const Grid &grid);
 // 气压值 p0 + c, 温度系数修正值 t × k, 气压值 r + t × k, 气压差值 (p0 + c) − (r + t × k), in
 // the format; 气压差值平均值 is left as typed. A needed cell that is blank or no number stops
 // there; rows before keep their results.
+// One row of "误差计算" with the coefficient k, its four results written in the format. A cell
+// blank or no number stops.
+Outcome IndicationRow(Grid *grid, int r, double k, const QString &format);
+
 Outcome IndicationErrors(const QString &fbl, Grid *grid, const QString &format);
+
+// Every figure the two computations write, from the record as stored: of the temperature test
+// each row's 气压差值 and then sz6, scz0 and fbl (blank while a row cannot be worked, fbl also
+// while the temperatures are equal), in the result format xh1; of the
+// indication test each point's 气压值, 温度系数修正值, 气压值 and 气压差值 in the grid format
+// scz2, with the coefficient as the record holds it (blank without one, or beside a reading
+// blank or no number). The points are the standard's indications, set by 检定点设定 and typed
+// over by the operator, and the mean difference is typed: neither is a figure.
+derivation::Figures DeriveAneroid(const derivation::StoredRecord &record);
 
 } // namespace barometers

@@ -23,18 +23,6 @@ using namespace barometers;
 namespace {
 
 const QString kReadingPage = QStringLiteral("常规检定");
-const QString kReadingRows = QStringLiteral("r_qyj");
-
-// The reading rows in the grid's column order (columns 1 to 19); the serial number of column 0
-// is not stored.
-QStringList QyjColumns()
-{
-    return {QStringLiteral("b11"),   QStringLiteral("q11"),   QStringLiteral("b12"),  QStringLiteral("q12"),
-            QStringLiteral("b21"),   QStringLiteral("q21"),   QStringLiteral("b22"),  QStringLiteral("q22"),
-            QStringLiteral("bavg"),  QStringLiteral("bc"),    QStringLiteral("qavg"), QStringLiteral("qc"),
-            QStringLiteral("qavg1"), QStringLiteral("qavg2"), QStringLiteral("qhc"),  QStringLiteral("qwc"),
-            QStringLiteral("qwdx"),  QStringLiteral("qxzz"),  QStringLiteral("bzz")};
-}
 
 // The point dialog proposes six points a side, the barometer side rounded up to tens.
 constexpr int kProposedPoints = 6;
@@ -64,7 +52,7 @@ VerificationConfig QyjConfig()
     config.editorCaption = QStringLiteral("数字式气压计");
     config.djlx = kDigitalDjlx;
     config.basisRecordKind = QStringLiteral("压力检定");
-    config.detailTables = {{QStringLiteral("szwd_qyj"), kReadingRows, QyjColumns()}};
+    config.detailTables = {{QStringLiteral("szwd_qyj"), kDigitalRows, DigitalStoredColumns()}};
     config.deleteOrder = {QStringLiteral("szwd_qyj")};
     config.rangeTextForm = RangeTextForm::Bracketed;
     config.defaults = {{QStringLiteral("scz9"), QStringLiteral("合格")},
@@ -132,10 +120,12 @@ VerificationConfig QyjConfig()
     MarkResults(config, {"fbl", "scz0", "sz6"});
     UseTestPages<Tfmqyjbj>(config);
     // The averages, hysteresis, errors and results of a point; the corrections are typed.
-    SetComputedColumns(config, kReadingRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
+    SetComputedColumns(config, kDigitalRows, {"bavg", "qavg", "qavg1", "qavg2", "qhc", "qwc", "qwdx", "qxzz"},
                        QStringLiteral("误差计算"), QStringLiteral("advs4"));
     // The allowance and the largest values of the points.
-    SetDerivedFields(config, kReadingRows, {QStringLiteral("fbl"), QStringLiteral("sz6"), QStringLiteral("scz0")});
+    SetDerivedFields(config, kDigitalRows, {QStringLiteral("fbl"), QStringLiteral("sz6"), QStringLiteral("scz0")});
+    // Every figure 误差计算 writes follows from the class, the result format and the readings.
+    config.derive = DeriveDigital;
     return config;
 }
 
@@ -185,7 +175,7 @@ Tfmqyjbj::Tfmqyjbj(VerificationEditor &editor)
             // Redrawn from what the grid holds: a reading typed (or a result emptied) since the
             // rows were loaded or last read stays as it is, only drawn at the new format.
             if (live_ && ReadGrid())
-                RenderGrid();
+                RenderGrid(true);
         });
 }
 
@@ -227,14 +217,15 @@ int Tfmqyjbj::SetCycles() const
     return ok && n > 0 ? n : 0;
 }
 
-void Tfmqyjbj::RenderGrid()
+void Tfmqyjbj::RenderGrid(bool redraw)
 {
-    const MemoryTable &rows = *editor().memoryTable(kReadingRows);
+    const MemoryTable &rows = *editor().memoryTable(kDigitalRows);
     Grid stored;
     for (int r = 0; r < rows.rowCount(); ++r)
         stored << (QStringList{QString()} + rows.row(r));
     QTableWidget *grid = gridOf(Readings);
-    ShowGrid(grid, DigitalRenderGrid(stored, text("lcdw"), text("scz2")), kDigitalHeaderRows, QyjTitleBlocks());
+    ShowGrid(grid, DigitalRenderGrid(stored, text("lcdw"), text("scz2"), ValueFormat(), redraw), kDigitalHeaderRows,
+             QyjTitleBlocks());
     grid->setColumnWidth(0, kSerialWidth);
     for (int c = 1; c < kDigitalColumns; ++c)
         grid->setColumnWidth(c, kValueWidth);
@@ -245,7 +236,7 @@ void Tfmqyjbj::RenderGrid()
 
 bool Tfmqyjbj::ReadGrid()
 {
-    MemoryTable *rows = editor().memoryTable(kReadingRows);
+    MemoryTable *rows = editor().memoryTable(kDigitalRows);
     rows->clearRows();
     for (const QStringList &row : DataRows(GridCells(gridOf(Readings)), kDigitalHeaderRows))
         rows->appendRow(row.mid(1, kDigitalColumns - 1));
@@ -268,7 +259,7 @@ void Tfmqyjbj::SetPoints()
                                                   .roundMode = kRoundToTens});
     if (!points)
         return;
-    MemoryTable *rows = editor().memoryTable(kReadingRows);
+    MemoryTable *rows = editor().memoryTable(kDigitalRows);
     rows->clearRows();
     for (const QStringList &row : DigitalRowsFromPoints(*points))
         rows->appendRow(row.mid(1));

@@ -32,7 +32,9 @@ public:
     int SetCycles() const;
     void SetPoints();
     void ComputeErrors();
-    void RenderGrid();
+    // The grid from the reading rows; a redraw (the report format changed) pads every value and
+    // never rounds one away: only the points and 误差计算 write values at a format.
+    void RenderGrid(bool redraw = false);
     bool ReadGrid();
     bool readGrids() override { return ReadGrid(); }
     void reload() override;

@@ -60,7 +60,17 @@ Grid DigitalRowsFromPoints(const QList<double> &points)
     return rows;
 }
 
-Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &format)
+QStringList DigitalStoredColumns()
+{
+    return {QStringLiteral("b11"),   QStringLiteral("q11"),   QStringLiteral("b12"),  QStringLiteral("q12"),
+            QStringLiteral("b21"),   QStringLiteral("q21"),   QStringLiteral("b22"),  QStringLiteral("q22"),
+            QStringLiteral("bavg"),  QStringLiteral("bc"),    QStringLiteral("qavg"), QStringLiteral("qc"),
+            QStringLiteral("qavg1"), QStringLiteral("qavg2"), QStringLiteral("qhc"),  QStringLiteral("qwc"),
+            QStringLiteral("qwdx"),  QStringLiteral("qxzz"),  QStringLiteral("bzz")};
+}
+
+Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &format, const QString &resultFormat,
+                       bool redraw)
 {
     Grid grid(kDigitalHeaderRows, QStringList(kDigitalColumns, QString()));
     const QString standard = QStringLiteral("\r标准器\r 示值");
@@ -93,8 +103,11 @@ Grid DigitalRenderGrid(const Grid &rows, const QString &unit, const QString &for
     for (int n = 0; n < rows.size(); ++n) {
         QStringList row(kDigitalColumns, QString());
         row[0] = QString::number(n + 1);
-        for (int c = 1; c < kDigitalColumns; ++c)
-            row[c] = ShownValue(format, rows[n].value(c));
+        for (int c = 1; c < kDigitalColumns; ++c) {
+            // A result stays at the decimals 误差计算 writes it in, whatever the report format.
+            const QString &mask = kDigitalResultColumns.contains(c) ? resultFormat : format;
+            row[c] = redraw ? gridtexts::PaddedValue(mask, rows[n].value(c)) : ShownValue(mask, rows[n].value(c));
+        }
         grid << row;
     }
     if (rows.isEmpty())
@@ -129,6 +142,41 @@ const gridtexts::ClassTable<double> &DigitalClassTable()
     return table;
 }
 
+Outcome DigitalPointErrors(Grid *grid, int r, const QString &format, double *hysteresis)
+{
+    CellReader cells(*grid, DigitalCellName);
+    double v[9] = {};
+    for (int c = 1; c <= 8; ++c)
+        if (!cells.number(r, c, &v[c]))
+            return cells.failure();
+    const double b11 = v[1], q11 = v[2], b12 = v[3], q12 = v[4], b21 = v[5], q21 = v[6], b22 = v[7], q22 = v[8];
+    // Blank corrections mean none and are written as 0.
+    double corrections[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int c = i == 0 ? 10 : 12;
+        if (IsBlank(Cell(*grid, r, c)))
+            SetCell(grid, r, c, FormatValue(format, 0));
+        if (!cells.number(r, c, &corrections[i]))
+            return cells.failure();
+    }
+    const double bc = corrections[0], qc = corrections[1];
+    const double rising = Clean(((q11 - b11 - bc + qc) + (q21 - b21 - bc + qc)) / 2);
+    const double falling = Clean(((q12 - b12 - bc + qc) + (q22 - b22 - bc + qc)) / 2);
+    double largest = std::fabs(q11 - q12);
+    if (CompareDecimal(std::fabs(q21 - q22), largest) > 0)
+        largest = std::fabs(q21 - q22);
+    *hysteresis = Clean(largest);
+    // The falling mean stays on a tie.
+    const double error = CompareDecimal(std::fabs(rising), std::fabs(falling)) > 0 ? rising : falling;
+    SetCell(grid, r, 9, FormatValue(format, Clean((b11 + b12 + b21 + b22) / 4)));
+    SetCell(grid, r, 11, FormatValue(format, Clean((q11 + q12 + q21 + q22) / 4)));
+    SetCell(grid, r, 13, FormatValue(format, rising));
+    SetCell(grid, r, 14, FormatValue(format, falling));
+    SetCell(grid, r, 15, FormatValue(format, *hysteresis));
+    SetCell(grid, r, 16, FormatValue(format, error));
+    return {};
+}
+
 Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc1, Grid *grid,
                       const QString &format, DigitalResult *result)
 {
@@ -144,44 +192,57 @@ Outcome DigitalErrors(const QString &sfsj, const QString &lc0, const QString &lc
     result->scz0.clear();
 
     double largestHysteresis = 0;
-    CellReader cells(*grid, DigitalCellName);
     for (int r = kDigitalHeaderRows; r < grid->size(); ++r) {
-        if (cells.blank(r, 0))
+        if (IsBlank(Cell(*grid, r, 0)))
             continue;
-        double v[9] = {};
-        for (int c = 1; c <= 8; ++c)
-            if (!cells.number(r, c, &v[c]))
-                return cells.failure();
-        const double b11 = v[1], q11 = v[2], b12 = v[3], q12 = v[4], b21 = v[5], q21 = v[6], b22 = v[7], q22 = v[8];
-        // Blank corrections mean none and are written as 0.
-        double corrections[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            const int c = i == 0 ? 10 : 12;
-            if (IsBlank(Cell(*grid, r, c)))
-                SetCell(grid, r, c, FormatValue(format, 0));
-            if (!cells.number(r, c, &corrections[i]))
-                return cells.failure();
-        }
-        const double bc = corrections[0], qc = corrections[1];
-        const double rising = Clean(((q11 - b11 - bc + qc) + (q21 - b21 - bc + qc)) / 2);
-        const double falling = Clean(((q12 - b12 - bc + qc) + (q22 - b22 - bc + qc)) / 2);
-        double hysteresis = std::fabs(q11 - q12);
-        if (CompareDecimal(std::fabs(q21 - q22), hysteresis) > 0)
-            hysteresis = std::fabs(q21 - q22);
-        hysteresis = Clean(hysteresis);
+        double hysteresis = 0;
+        if (Outcome o = DigitalPointErrors(grid, r, format, &hysteresis); !o.ok)
+            return o;
         if (CompareDecimal(hysteresis, largestHysteresis) > 0)
             largestHysteresis = hysteresis;
-        // The falling mean stays on a tie.
-        const double error = CompareDecimal(std::fabs(rising), std::fabs(falling)) > 0 ? rising : falling;
-        SetCell(grid, r, 9, FormatValue(format, Clean((b11 + b12 + b21 + b22) / 4)));
-        SetCell(grid, r, 11, FormatValue(format, Clean((q11 + q12 + q21 + q22) / 4)));
-        SetCell(grid, r, 13, FormatValue(format, rising));
-        SetCell(grid, r, 14, FormatValue(format, falling));
-        SetCell(grid, r, 15, FormatValue(format, hysteresis));
-        SetCell(grid, r, 16, FormatValue(format, error));
     }
     result->scz0 = FormatValue(format, largestHysteresis);
     return {};
+}
+
+derivation::Figures DeriveDigital(const derivation::StoredRecord &record)
+{
+    const QString format = gridtexts::ValueFormat(record.field(QStringLiteral("xh1")));
+    const QStringList columns = DigitalStoredColumns();
+    derivation::Figures out;
+    const QString button = QStringLiteral("误差计算");
+    const auto add = [&out, &button](const QString &table, int row, const QString &column, const QString &value) {
+        out << derivation::Figure{{table, row, column}, value, button, QString()};
+    };
+    double classError = 0;
+    const bool classed = DigitalClassTable().lookUp(record.field(QStringLiteral("sfsj")), &classError).ok;
+    add(QString(), -1, QStringLiteral("fbl"),
+        classed ? QStringLiteral("±") + FormatFloat(QStringLiteral("0.0"), classError) : QString());
+
+    // The rows as the grid holds them (every stored digit: the grid pads, never rounds), each
+    // worked as 误差计算 works it.
+    Grid grid(kDigitalHeaderRows, QStringList(kDigitalColumns, QString()));
+    const int rows = record.rowCount(kDigitalRows);
+    for (int r = 0; r < rows; ++r) {
+        QStringList row{QString::number(r + 1)};
+        for (const QString &column : columns)
+            row << record.cell(kDigitalRows, r, column);
+        grid << row;
+    }
+    bool all = true;
+    double largest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int at = kDigitalHeaderRows + r;
+        double hysteresis = 0;
+        const bool worked = DigitalPointErrors(&grid, at, format, &hysteresis).ok;
+        all = all && worked;
+        if (worked && CompareDecimal(hysteresis, largest) > 0)
+            largest = hysteresis;
+        for (int c : kDigitalResultColumns)
+            add(kDigitalRows, r, columns.at(c - 1), worked ? Cell(grid, at, c) : QString());
+    }
+    add(QString(), -1, QStringLiteral("scz0"), all ? FormatValue(format, largest) : QString());
+    return out;
 }
 
 } // namespace barometers
