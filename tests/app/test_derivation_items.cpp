@@ -378,10 +378,7 @@ void namedButtonsLetOn()
                     break;
                 const QString said = env.seam.infos.join(u'|');
                 const QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
-                QPushButton *button = nullptr;
-                for (QPushButton *candidate : buttonsCaptioned(editor, caption))
-                    if (!caption.isEmpty() && candidate->text() == caption)
-                        button = candidate;
+                QPushButton *button = namedButton(editor, caption);
                 if (!button) {
                     correctFocused(editor, attempt);
                     continue;
