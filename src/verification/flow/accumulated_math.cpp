@@ -296,8 +296,13 @@ void SetAccumulatedHeatPoints(TotalizerFields &f)
         cleared->clear();
     f.l2xh = f.sz0;
     f.l2jssj = kTime660;
-    f.l2wd1 = f.sz5;
-    f.l2wd2 = f.sz6;
+    // The set-up writes the temperatures at the grid's format (a redraw only pads).
+    const auto atFormat = [](const QString &text) {
+        double v = 0;
+        return ReadNumber(text, &v) ? FormatFloat(QStringLiteral("0.00"), v) : text;
+    };
+    f.l2wd1 = atFormat(f.sz5);
+    f.l2wd2 = atFormat(f.sz6);
 }
 
 Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &companions, const QStringList &composition,
