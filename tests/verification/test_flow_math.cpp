@@ -4,7 +4,10 @@
 #include "accumulated_math.h"
 #include "flow_lookups.h"
 #include "instantaneous_math.h"
+#include "totalizer_derivation.h"
 #include "totalizer_math.h"
+
+#include "oracle.h"
 
 #include "dblink.h"
 #include "if97.h"
@@ -1429,10 +1432,196 @@ private slots:
     }
 };
 
+// The derivation 保存 compares the record with, and the oracle of the walks, on one record worked
+// by hand from the tests' formulas: error = (shown − standard) × 100 / standard, the accumulated
+// difference at the initial value's decimals, the compensation errors in % of Amax.
+class TestTotalizerDerivation : public QObject {
+    Q_OBJECT
+
+    static const QStringList &pointColumns() { return InstantTableColumns(); }
+
+    // Memory names of the record's tables and their tables in the database.
+    static QList<std::tuple<QString, QString, QStringList>> tables()
+    {
+        return {{"r_temp1", "szwd_sublljs1", pointColumns()},
+                {"r_temp2", "szwd_sublljs2", {"z0", "z1", "z2", "z3", "z4"}},
+                {"r_temp3", "szwd_sublljs3", {"z0", "z1", "z2", "z3", "z4"}},
+                {"r_temp4", "szwd_sublljs4", {"z0", "z1", "z2"}}};
+    }
+
+    // A record computed once, then changed: a shown value taken away (its error stays), a
+    // theoretical value taken away (its error stays), stale largest errors.
+    static derivation::StoredRecord record()
+    {
+        derivation::StoredRecord r;
+        for (const auto &[memory, table, columns] : tables())
+            r.columns.insert(memory, columns);
+        const auto point = [&](int n, const QHash<QString, QString> &cells) {
+            for (const QString &column : pointColumns())
+                r.setCell("r_temp1", n, column, cells.value(column));
+        };
+        point(0, {{"xhd", "0.00"}, {"bzz", "10.0000"}, {"xsz", "10.0500"}, {"wc", "0.50"}, {"bzzrs", "2.000"},
+                  {"xszrs", "2.010"}, {"wcrs", "1.00"}});
+        point(1, {{"xhd", "250.00"}, {"bzz", "20.0000"}, {"xsz", "19.9000"}});
+        point(2, {{"xhd", "500.00"}, {"bzz", "8"}, {"xsz", "8.1"}, {"bzz1", "4"}, {"xsz1", "3.9"}, {"wc", "1.25"}});
+        point(3, {{"xhd", "750.00"}, {"bzz", "5"}, {"wc", "9.99"}, {"wcrs", "3.00"}});
+        point(4, {{"xhd", "ˉ"}, {"bc0", "ˉ"}, {"wc", "ˉ"}});
+        r.setField("sjzdwc", "1.25");
+        r.setField("l1csz", "100.00");
+        r.setField("l1zzz", "112.346");
+        r.setField("l1bzz", "12.3000");
+        r.setField("l1wc", "0.99");
+        r.setField("l2csz", "5");
+        r.setField("l2zzz", "7.5");
+        r.setField("l2bzz", "2.4");
+        const auto rows = [&](const QString &memory, const QList<QStringList> &grid) {
+            for (int row = 0; row < grid.size(); ++row)
+                for (int c = 0; c < grid[row].size(); ++c)
+                    r.setCell(memory, row, QStringLiteral("z%1").arg(c), grid[row][c]);
+        };
+        rows("r_temp2", {{"0", "250", "500", "750", "1000"},
+                         {"0", "251", "500", "748", "1000"},
+                         {"", "", "", "", ""},
+                         {"", "0.4", "0.8", "1.2", "1.6"},
+                         {"0", "0.4", "0.8", "1.2", "1.6"},
+                         {"7.77", "", "", "", ""}});
+        rows("r_temp3", {{"7.2", "10.4", "13.6", "16.8", "20"}, {"7.2", "10.4", "13.59", "16.85", "20"}, {"", "", "", "", ""}});
+        rows("r_temp4", {{"100", "250", "500"}, {"100.5", "249", "500"}, {"", "", ""}});
+        return r;
+    }
+
+    // The same record as the database holds it, for the oracle.
+    static oracle::Stored stored(const derivation::StoredRecord &r)
+    {
+        oracle::Stored s;
+        s.fields = r.fields;
+        for (const auto &[memory, table, columns] : tables()) {
+            QList<QHash<QString, QString>> rows;
+            for (int row = 0; row < r.rowCount(memory); ++row) {
+                QHash<QString, QString> cells;
+                for (const QString &column : columns)
+                    cells.insert(column, r.cell(memory, row, column));
+                rows << cells;
+            }
+            s.tables.insert(table, rows);
+        }
+        return s;
+    }
+
+private slots:
+    void figures_data()
+    {
+        QTest::addColumn<QString>("table"); // memory name; empty: a field
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("point 1 error") << "r_temp1" << 0 << "wc" << "0.50";
+        QTest::newRow("point 2 error") << "r_temp1" << 1 << "wc" << "-0.50";
+        // e1 = 1.25, e2 = (3.9 − 4) × 100 / 4 = −2.50: the larger magnitude.
+        QTest::newRow("point 3, two densities") << "r_temp1" << 2 << "wc" << "-2.50";
+        QTest::newRow("point 4 without its shown value") << "r_temp1" << 3 << "wc" << "";
+        QTest::newRow("point 4 heat without values") << "r_temp1" << 3 << "wcrs" << "";
+        QTest::newRow("point 5 unused") << "r_temp1" << 4 << "wc" << "ˉ";
+        QTest::newRow("heat error") << "r_temp1" << 0 << "wcrs" << "0.50";
+        QTest::newRow("largest flow error") << "" << -1 << "sjzdwc" << "-2.50";
+        // 112.346 − 100.00 at two decimals; (12.346 − 12.3) × 100 / 12.3 = 0.374.
+        QTest::newRow("accumulated difference") << "" << -1 << "l1cz" << "12.35";
+        QTest::newRow("accumulated error") << "" << -1 << "l1wc" << "0.37";
+        QTest::newRow("accumulated result") << "" << -1 << "sz1" << "0.37";
+        // (2.5 − 2.4) × 100 / 2.4 = 4.1667.
+        QTest::newRow("heat difference") << "" << -1 << "l2cz" << "2.5";
+        QTest::newRow("heat error total") << "" << -1 << "l2wc" << "4.17";
+        QTest::newRow("heat result") << "" << -1 << "sz2" << "4.17";
+        // In % of Amax 1000: 1 / 1000 × 100, −2 / 1000 × 100.
+        QTest::newRow("compensation 0.25 Amax") << "r_temp2" << 2 << "z1" << "0.10";
+        QTest::newRow("compensation 0.75 Amax") << "r_temp2" << 2 << "z3" << "-0.20";
+        QTest::newRow("compensation without theoretical value") << "r_temp2" << 5 << "z0" << "";
+        QTest::newRow("compensation second channel") << "r_temp2" << 5 << "z4" << "0.00";
+        QTest::newRow("compensation result") << "" << -1 << "sz3" << "-0.20";
+        // (13.59 − 13.6) / 13.6 = −0.0735 %, (16.85 − 16.8) / 16.8 = 0.2976 %.
+        QTest::newRow("output 0.6 qmax") << "r_temp3" << 2 << "z2" << "-0.07";
+        QTest::newRow("output 0.8 qmax") << "r_temp3" << 2 << "z3" << "0.30";
+        QTest::newRow("output result") << "" << -1 << "sz4" << "0.30";
+        QTest::newRow("quantity 0.5 qmax") << "r_temp4" << 2 << "z1" << "-0.40";
+        QTest::newRow("quantity result") << "" << -1 << "jydz" << "0.50";
+    }
+    void figures()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        const derivation::StoredRecord r = record();
+        const derivation::Place place{table, row, column};
+        std::optional<QString> derived;
+        for (const derivation::Figure &figure : flow::Derive(r))
+            if (figure.place == place) {
+                QVERIFY2(!derived, "one figure a place");
+                derived = figure.value;
+                QCOMPARE(figure.button, QStringLiteral("4.误差计算"));
+            }
+        QVERIFY2(derived, "the derivation gives the figure");
+        QCOMPARE(*derived, expected);
+        // The oracle, from the formulas on its own, gives the same.
+        const std::optional<oracle::Entry> entry = oracle::Find(QStringLiteral("流量积算仪"));
+        QVERIFY(entry);
+        QString dbTable;
+        for (const auto &[memory, name, columns] : tables())
+            if (memory == table)
+                dbTable = name;
+        std::optional<QString> worked;
+        for (const oracle::Expected &figure : entry->figures(stored(r)))
+            if (figure.table == dbTable && figure.row == row && figure.column == column)
+                worked = figure.value;
+        if (expected == QStringLiteral("ˉ"))
+            QVERIFY2(!worked, "an unused point is none of the oracle's");
+        else
+            QVERIFY2(worked && oracle::SameFigure(*worked, expected),
+                     qPrintable(QStringLiteral("oracle gives “%1”").arg(worked.value_or("none"))));
+    }
+
+    // A computation that cannot run (a measured value not there) leaves the table's figures
+    // blank: the stored errors no longer follow from the readings.
+    void refusedComputationLeavesNoErrors()
+    {
+        derivation::StoredRecord r = record();
+        r.setCell("r_temp4", 1, "z1", QString());
+        r.setCell("r_temp4", 2, "z1", "-0.40");
+        r.setField("jydz", "0.50");
+        for (const derivation::Figure &figure : flow::Derive(r))
+            if (figure.place.table == QLatin1String("r_temp4") || figure.place.column == QLatin1String("jydz"))
+                QVERIFY2(figure.value.isEmpty(), qPrintable(figure.place.column));
+        // Readings of the accumulated test taken away: its difference and error go.
+        r.setField("l1zzz", QString());
+        for (const derivation::Figure &figure : flow::Derive(r))
+            if (figure.place.column.startsWith(QLatin1String("l1")) || figure.place.column == QLatin1String("sz1"))
+                QCOMPARE(figure.value, QString());
+    }
+
+    // The buttons write what the derivation gives: an error beside a value taken away goes.
+    void buttonsEmptyErrorsWithoutValues()
+    {
+        TotalizerFields f;
+        Grid points(kInstantPoints, QStringList(kInstantColumns));
+        points[0][kStandard] = "10", points[0][kShown] = "10.05";
+        points[1][kStandard] = "5", points[1][kError] = "9.99", points[1][kHeatError] = "3.00";
+        points[2][kSignal] = points[2][kError] = "ˉ";
+        QVERIFY(ComputeInstantaneousErrors(f, &points).ok);
+        QCOMPARE(points[0][kError], QStringLiteral("0.50"));
+        QCOMPARE(points[1][kError], QString());
+        QCOMPARE(points[1][kHeatError], QString());
+        QCOMPARE(points[2][kError], QStringLiteral("ˉ"));
+        Grid rows = {{"", "250", "500", "750", "1000"}, {"0", "251", "500", "748", "1000"}, {"7.77", "", "", "", ""}};
+        QVERIFY(ComputeCompensationErrors(f, &rows).ok);
+        QCOMPARE(rows[2].join(u' '), QStringLiteral(" 0.10 0.00 -0.20 0.00"));
+    }
+};
+
 QK_TEST(TestTotalizerRoutines)
 QK_TEST(TestInstantaneousPoints)
 QK_TEST(TestInstantaneousValues)
 QK_TEST(TestAccumulatedTests)
 QK_TEST(TestAuxiliaryTests)
+QK_TEST(TestTotalizerDerivation)
 
 #include "test_flow_math.moc"

@@ -592,6 +592,32 @@ private slots:
         QCOMPARE(exported.cell("RzDBEdit68", ""), QStringLiteral("0.27"));
     }
 
+    // A unit or kind change redraws the accumulated grids: what was typed there is padded to the
+    // new format, never rounded, and saved as typed.
+    void redrawKeepsTypedReadings()
+    {
+        TestEnv env;
+        BasicRig editor(config, 0, 0);
+        editor.set("xxhqcc", kHeatKind);
+        editor.set("xxhqc", QStringLiteral("MJ/h"));
+        ShowBasicPage(editor.editor);
+        QTableWidget *heat = editor.part->accumulatedHeatGrid();
+        QTableWidget *flowGrid = editor.part->accumulatedFlowGrid();
+        typeCell(heat, 2, 6, QStringLiteral("50.12345"));
+        typeCell(heat, 2, 7, QStringLiteral("170.9"));
+        typeCell(flowGrid, 2, 3, QStringLiteral("100.123456"));
+        // GJ: the heat figures at three decimals from now on.
+        editor.set("xxhqc", QStringLiteral("GJ/h"));
+        editor.set("ezhi", QStringLiteral("kg/h"));
+        editor.set("xxhqcc", QStringLiteral("常规"));
+        QCOMPARE(GridText(heat, 2, 6), QStringLiteral("50.12345"));
+        QCOMPARE(GridText(heat, 2, 7), QStringLiteral("170.900"));
+        QCOMPARE(GridText(flowGrid, 2, 3), QStringLiteral("100.123456"));
+        QVERIFY(editor.part->readGrids());
+        QCOMPARE(editor.get("l2csz"), QStringLiteral("50.12345"));
+        QCOMPARE(editor.get("l1csz"), QStringLiteral("100.123456"));
+    }
+
     // The accumulated heat of a heat totalizer (supply and return on two thermocouples): set-up,
     // the standard heat by specific enthalpy, the run with its half-time step, the error.
     void accumulatedHeatRun()

@@ -296,8 +296,13 @@ void SetAccumulatedHeatPoints(TotalizerFields &f)
         cleared->clear();
     f.l2xh = f.sz0;
     f.l2jssj = kTime660;
-    f.l2wd1 = f.sz5;
-    f.l2wd2 = f.sz6;
+    // The set-up writes the temperatures at the grid's format (a redraw only pads).
+    const auto atFormat = [](const QString &text) {
+        double v = 0;
+        return ReadNumber(text, &v) ? FormatFloat(QStringLiteral("0.00"), v) : text;
+    };
+    f.l2wd1 = atFormat(f.sz5);
+    f.l2wd2 = atFormat(f.sz6);
 }
 
 Outcome DeriveAccumulatedHeat(TotalizerFields &f, const QList<Companion> &companions, const QStringList &composition,
@@ -497,9 +502,12 @@ Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference,
                   const std::function<QString(int column, int row)> &names, double *largest, bool *any)
 {
     QList<std::pair<int, double>> errors;
+    QList<int> none;
     for (int col = 0; col < columns; ++col) {
-        if (Cell(*rows, theoreticalRow, col).trimmed().isEmpty())
+        if (Cell(*rows, theoreticalRow, col).trimmed().isEmpty()) {
+            none << col;
             continue;
+        }
         if (Cell(*rows, theoreticalRow + 1, col).trimmed().isEmpty())
             return Outcome::cellFailure(gridtexts::NotEnteredMessage(names(col, theoreticalRow + 1)),
                                         theoreticalRow + 1, col);
@@ -515,6 +523,10 @@ Outcome rowErrors(Grid *rows, int theoreticalRow, int columns, double reference,
                                         theoreticalRow, referencePerCell ? col : columns - 1);
         errors << std::pair{col, gridtexts::Clean(measured - theoretical) * 100 / base};
     }
+    // No error beside a point without a theoretical value: an earlier one goes.
+    for (int col : none)
+        if (theoreticalRow + 2 < rows->size())
+            SetCell(rows, theoreticalRow + 2, col, QString());
     for (const auto &[col, error] : errors) {
         SetCell(rows, theoreticalRow + 2, col, FormatFloat(QStringLiteral("0.00"), error));
         const double shown = RoundDecimal(error, 2);

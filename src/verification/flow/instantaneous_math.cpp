@@ -575,8 +575,12 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
     };
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
-        if (!filled(Cell(g, n, kStandard)) || !filled(Cell(g, n, kShown)))
+        if (!filled(Cell(g, n, kStandard)) || !filled(Cell(g, n, kShown))) {
+            // No error beside a value not there: an earlier one goes.
+            if (!IsUnused(Cell(g, n, kError)))
+                SetCell(&g, n, kError, QString());
             continue;
+        }
         double e = 0;
         if (Outcome o = relativeError(f, g, n, kStandard, kShown, &e); !o.ok)
             return o;
@@ -594,8 +598,11 @@ Outcome ComputeInstantaneousErrors(TotalizerFields &f, Grid *points)
     f.sjzdwc = FormatFloat(mask, any ? largest : 0);
     for (int n = 0; n < kInstantPoints; ++n) {
         Grid &g = *points;
-        if (!filled(Cell(g, n, kHeatStandard)) || !filled(Cell(g, n, kHeatShown)))
+        if (!filled(Cell(g, n, kHeatStandard)) || !filled(Cell(g, n, kHeatShown))) {
+            if (!IsUnused(Cell(g, n, kHeatError)))
+                SetCell(&g, n, kHeatError, QString());
             continue;
+        }
         double e = 0;
         if (Outcome o = relativeError(f, g, n, kHeatStandard, kHeatShown, &e); !o.ok)
             return o;

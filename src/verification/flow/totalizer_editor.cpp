@@ -6,6 +6,7 @@
 #include "report_designer.h"
 #include "report_export.h"
 #include "xlsx_template.h"
+#include "totalizer_derivation.h"
 #include "totalizer_runs.h"
 #include "verification_editor.h"
 #include "verification_hooks.h"
@@ -92,8 +93,7 @@ VerificationConfig LljsConfig()
         {QStringLiteral("szwd_sublljs2"), QStringLiteral("r_temp2"), {"z0", "z1", "z2", "z3", "z4"}},
         {QStringLiteral("szwd_sublljs3"), QStringLiteral("r_temp3"), {"z0", "z1", "z2", "z3", "z4"}},
         {QStringLiteral("szwd_sublljs4"), QStringLiteral("r_temp4"), {"z0", "z1", "z2"}},
-        {QStringLiteral("szwd_sublljs1"), QStringLiteral("r_temp1"),
-         {"xhd", "bc0", "bc1", "wd0", "wd1", "md", "bzz", "xsz", "md1", "bzz1", "xsz1", "wc", "bzzrs", "xszrs", "wcrs"}},
+        {QStringLiteral("szwd_sublljs1"), QStringLiteral("r_temp1"), InstantTableColumns()},
         gas,
     };
     config.deleteOrder = {QStringLiteral("szwd_sublljs1"), QStringLiteral("szwd_sublljs2"),
@@ -226,6 +226,8 @@ VerificationConfig LljsConfig()
     SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("jydz")});
     config.computedFields.append({{"l1csz", "l1zzz", "l1bzz"}, {"l1cz", "l1wc", "sz1"}, compute, QStringLiteral("advs2")});
     config.computedFields.append({{"l2csz", "l2zzz", "l2bzz"}, {"l2cz", "l2wc", "sz2"}, compute, QStringLiteral("advs3")});
+    // What 保存 compares the record with: every figure the error computations write.
+    config.derive = Derive;
     return config;
 }
 

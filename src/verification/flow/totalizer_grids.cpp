@@ -17,11 +17,12 @@ QString bracketed(const QString &unit)
     return QStringLiteral("(") + unit + QStringLiteral(")");
 }
 
-// A stored value through its display format; text that is no number as stored.
+// A stored value as a drawing of the grid shows it: padded to its display format, never rounded
+// (a unit or kind change redraws the grids; only a computation writes at the format); text that
+// is no number as stored.
 QString shown(const QString &text, const QString &mask)
 {
-    double v = 0;
-    return mask.isEmpty() || !ReadNumber(text, &v) ? text : FormatFloat(mask, v);
+    return mask.isEmpty() ? text : gridtexts::PaddedValue(mask, text);
 }
 
 void rightAlign(QTableWidget *grid, int fromRow)

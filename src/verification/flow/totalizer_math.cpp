@@ -527,4 +527,25 @@ Outcome VortexCoefficient(double f, double q, double *k)
     return {};
 }
 
+const QList<QPair<const char *, QString TotalizerFields::*>> &TotalizerFieldColumns()
+{
+    using F = TotalizerFields;
+    static const QList<QPair<const char *, QString F::*>> columns = {
+        {"fbl", &F::fbl},         {"xxhqcc", &F::xxhqcc},   {"jiezhi", &F::jiezhi},   {"fdh", &F::fdh},
+        {"bd1", &F::bd1},         {"lc1", &F::lc1},         {"jdff", &F::jdff},       {"zdyxwc", &F::zdyxwc},
+        {"bd0", &F::bd0},         {"ybxs", &F::ybxs},       {"jyy", &F::jyy},         {"jcr", &F::jcr},
+        {"ezhi", &F::ezhi},       {"xxhqc", &F::xxhqc},     {"jddj", &F::jddj},       {"hjwd", &F::hjwd},
+        {"yxwc", &F::yxwc},       {"sjzdwc", &F::sjzdwc},   {"sz0", &F::sz0},         {"sz5", &F::sz5},
+        {"sz6", &F::sz6},         {"ljllyl", &F::ljllyl},   {"ljllwd", &F::ljllwd},   {"ljrlyl", &F::ljrlyl},
+        {"ljrlwd1", &F::ljrlwd1}, {"l1xh", &F::l1xh},       {"l1sj", &F::l1sj},       {"l1bzz", &F::l1bzz},
+        {"l1csz", &F::l1csz},     {"l1zzz", &F::l1zzz},     {"l1cz", &F::l1cz},       {"l1wc", &F::l1wc},
+        {"fzr", &F::fzr},         {"sz1", &F::sz1},         {"l2xh", &F::l2xh},       {"l2wd2", &F::l2wd2},
+        {"l2wd1", &F::l2wd1},     {"l2jssj", &F::l2jssj},   {"l2bzzzl", &F::l2bzzzl}, {"l2bzz", &F::l2bzz},
+        {"l2csz", &F::l2csz},     {"l2zzz", &F::l2zzz},     {"l2cz", &F::l2cz},       {"l2wc", &F::l2wc},
+        {"sz2", &F::sz2},         {"sz3", &F::sz3},         {"bssrxh", &F::bssrxh},   {"bssrxx", &F::bssrxx},
+        {"bssrsx", &F::bssrsx},   {"scxh1", &F::scxh1},     {"scxh2", &F::scxh2},     {"scxhyl1", &F::scxhyl1},
+        {"scxhwd1", &F::scxhwd1}, {"sz4", &F::sz4},         {"jydz", &F::jydz}};
+    return columns;
+}
+
 } // namespace flow

@@ -8,6 +8,7 @@
 #include <aga8.h>
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,9 @@ struct TotalizerFields {
 
     bool heatKind() const { return xxhqcc == kHeatKind; }
 };
+
+// The record's columns the computations read and write, with their members.
+const QList<QPair<const char *, QString TotalizerFields::*>> &TotalizerFieldColumns();
 
 // The roles that stand for pressure and temperature on this kind of totalizer.
 QString PressureRole(const TotalizerFields &f);

@@ -62,6 +62,9 @@ struct Figure {
     // title of the page that holds that button (empty: the page that shows the place).
     QString button;
     QString page;
+    // The object name of that button where a page holds several of one caption (a group's
+    // "4.误差计算" among others); empty: any button of the caption.
+    QString buttonName;
     // A blank stored in the place stands for a figure not worked yet (a record saved to go on
     // later): it says nothing the derivation could contradict. False where a blank says something
     // itself (a failed-items text left blank beside a verdict reads "nothing failed").

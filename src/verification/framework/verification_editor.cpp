@@ -1785,6 +1785,7 @@ bool VerificationEditor::refuseFigure(const derivation::Figure &figure)
             continue;
         for (QPushButton *candidate : pages_->widget(page)->findChildren<QPushButton *>())
             if (candidate->text() == figure.button && candidate->isVisibleTo(pages_->widget(page))
+                && (figure.buttonName.isEmpty() || candidate->objectName() == figure.buttonName)
                 && (!button || (page == placePage && pageOf(button) != placePage)))
                 button = candidate;
     }
