@@ -1,0 +1,153 @@
+#include "temperature_oracle.h"
+
+#include "dblink.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace temporacle {
+
+namespace {
+
+// The tables the database holds, by their names in lower case.
+QHash<QString, QString> TableNames()
+{
+    QHash<QString, QString> names;
+    QSqlQuery q(dm->ADOC);
+    if (q.exec(QStringLiteral("select name from sqlite_master where type = 'table'")))
+        while (q.next())
+            names.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    return names;
+}
+
+double Round10(double value)
+{
+    return std::round(value * 1e10) / 1e10;
+}
+
+} // namespace
+
+Graduation::Graduation(const QString &fdh)
+{
+    const QString text = fdh.trimmed();
+    const QString code = text.mid(4).trimmed();
+    if (code.isEmpty())
+        return;
+    const QString wanted = (text.startsWith(QStringLiteral("热电偶")) ? QStringLiteral("OO_") : QStringLiteral("OZ_")) + code;
+    // The name enters a statement only as one of the database's own table names.
+    table_ = TableNames().value(wanted.toLower());
+}
+
+std::optional<double> Graduation::row(qint64 temp) const
+{
+    QSqlQuery q(dm->ADOC);
+    q.prepare(QStringLiteral("select v from %1 where temp = ?").arg(table_));
+    q.addBindValue(temp);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toDouble();
+}
+
+std::optional<double> Graduation::value(double t) const
+{
+    if (!valid())
+        return std::nullopt;
+    t = Round10(t);
+    const double n = std::floor(t);
+    const std::optional<double> a = row(qint64(n));
+    if (!a)
+        return std::nullopt;
+    if (t == n)
+        return a;
+    const std::optional<double> b = row(qint64(n) + 1);
+    if (!b)
+        return std::nullopt;
+    return *a + (*b - *a) * (t - n);
+}
+
+std::optional<double> Graduation::temperature(double x) const
+{
+    if (!valid())
+        return std::nullopt;
+    QSqlQuery low(dm->ADOC), high(dm->ADOC);
+    low.prepare(QStringLiteral("select temp, v from %1 where v <= ? order by temp desc limit 1").arg(table_));
+    low.addBindValue(x);
+    high.prepare(QStringLiteral("select temp, v from %1 where v > ? order by temp limit 1").arg(table_));
+    high.addBindValue(x);
+    if (!low.exec() || !low.next())
+        return std::nullopt;
+    const double t0 = low.value(0).toDouble(), x0 = low.value(1).toDouble();
+    if (!high.exec() || !high.next())
+        return x == x0 ? std::optional<double>(t0) : std::nullopt;
+    const double t1 = high.value(0).toDouble(), x1 = high.value(1).toDouble();
+    return t0 + (t1 - t0) / (x1 - x0) * (x - x0);
+}
+
+std::optional<double> Graduation::corrected(double t, double e) const
+{
+    if (e == 0)
+        return t;
+    const std::optional<double> x = value(t);
+    if (!x)
+        return std::nullopt;
+    return temperature(*x + e);
+}
+
+QString General(double value)
+{
+    // 15 significant digits, then no trailing zeros.
+    QString text = QString::number(QString::number(value, 'g', 15).toDouble(), 'f', 15);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+        text.chop(1);
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString Figures::stood(const QString &stored, const QString &value, Stand stand) const
+{
+    switch (stand) {
+    case Stand::Value:
+        return value;
+    case Stand::BlankOrValue:
+        return Given(stored) ? value : QString();
+    case Stand::Blank:
+        break;
+    }
+    return QString();
+}
+
+void Figures::cell(const QString &table, int row, const QString &column, const QString &value, Stand stand)
+{
+    out_.append({table, row, column, stood(stored_.cell(table, row, column), value, stand)});
+}
+
+void Figures::field(const QString &column, const QString &value, Stand stand)
+{
+    out_.append({QString(), -1, column, stood(stored_.field(column), value, stand)});
+}
+
+QString ValueFormat(const oracle::Stored &stored)
+{
+    const QString mask = stored.field(QStringLiteral("scz8")).trimmed();
+    return mask.isEmpty() ? QStringLiteral("0.00") : mask;
+}
+
+bool Larger(double a, double b)
+{
+    return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
+}
+
+bool Range(const oracle::Stored &stored, double *lower, double *upper)
+{
+    const std::optional<double> a = oracle::Number(stored.field(QStringLiteral("lc0")));
+    const std::optional<double> b = oracle::Number(stored.field(QStringLiteral("lc1")));
+    if (!a || !b || oracle::Same10(*a, *b) || *b < *a)
+        return false;
+    *lower = *a;
+    *upper = *b;
+    return true;
+}
+
+} // namespace temporacle
