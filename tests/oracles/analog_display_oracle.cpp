@@ -18,16 +18,6 @@ const QString kWdmnLines = QStringLiteral("szwd_submn1");
 const QString kWdmnScale = QStringLiteral("szwd_submn3");
 const QString kWdmnDash = QStringLiteral("-");
 
-void WdmnAllowances(const oracle::Stored &s, Figures *out)
-{
-    double lower = 0, upper = 0;
-    const std::optional<double> a = oracle::Number(s.field(QStringLiteral("jddj")));
-    if (!Given(s.field(QStringLiteral("fbl"))) || !Range(s, &lower, &upper) || !a)
-        return;
-    out->field(QStringLiteral("zdyxwc"), QStringLiteral("±") + General(*a * 0.01 * (upper - lower)), Stand::Value);
-    out->field(QStringLiteral("yxwc"), QStringLiteral("±") + General(*a * 0.005 * (upper - lower)), Stand::Value);
-}
-
 std::optional<double> ZeroOrNumber(const QString &text)
 {
     return Given(text) ? oracle::Number(text) : std::optional<double>(0);
@@ -37,15 +27,7 @@ void WdmnDeviation(const oracle::Stored &s, const Graduation &graduation, const 
                    Figures *out)
 {
     const int n = s.rows(kWdmnLines);
-    for (int i = 0; i < n && graduation.valid(); ++i) {
-        const std::optional<double> setValue = oracle::Number(s.cell(kWdmnLines, i, QStringLiteral("bzz")));
-        for (int b = 0; setValue && b < 3; ++b)
-            if (const std::optional<double> mark = oracle::Number(s.cell(kWdmnLines, i, QStringLiteral("pc%1").arg(b + 1)))) {
-                const std::optional<double> v = graduation.value(*setValue + *mark);
-                out->cell(kWdmnLines, i, QStringLiteral("dlz%1").arg(b + 1),
-                          v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(), Stand::Value);
-            }
-    }
+    MarkValues(s, graduation, kWdmnLines, out);
     if (!computed)
         return;
     const std::optional<double> zero = graduation.value(0);
@@ -103,12 +85,7 @@ void WdmnFullRange(const oracle::Stored &s, const Graduation &graduation, const 
                    Figures *out)
 {
     const int n = s.rows(kWdmnScale);
-    for (int i = 0; i < n && graduation.valid(); ++i)
-        if (const std::optional<double> t = oracle::Number(s.cell(kWdmnScale, i, QStringLiteral("bzz")))) {
-            const std::optional<double> v = graduation.value(*t);
-            out->cell(kWdmnScale, i, QStringLiteral("dlz"), v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(),
-                      Stand::Value);
-        }
+    PointValues(s, graduation, kWdmnScale, QStringLiteral("bzz"), out);
     if (!computed)
         return;
     QList<bool> blank(n, false);
@@ -168,7 +145,7 @@ void WdmnFullRange(const oracle::Stored &s, const Graduation &graduation, const 
 oracle::Figures WdmnOracle(const oracle::Stored &s)
 {
     Figures out(s);
-    WdmnAllowances(s, &out);
+    AnalogAllowances(s, &out);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     // e must be given as a number (it enters no formula); the errors need the graduation's table.
     const bool computed = oracle::Number(s.field(QStringLiteral("ezhi"))).has_value() && graduation.valid();

@@ -14,21 +14,6 @@ const QString kMnwdLines = QStringLiteral("szwd_submn1");
 const QString kMnwdScale = QStringLiteral("szwd_submn3");
 const QString kMnwdOnOff = QStringLiteral("szwd_sub2");
 
-// The class as a number with the range (lc0, lc1, resolution and class given; the resolution
-// enters no formula).
-bool MnwdClass(const oracle::Stored &s, double *span, double *a)
-{
-    double lower = 0, upper = 0;
-    if (!Given(s.field(QStringLiteral("fbl"))) || !Range(s, &lower, &upper))
-        return false;
-    const std::optional<double> accuracyClass = oracle::Number(s.field(QStringLiteral("jddj")));
-    if (!accuracyClass)
-        return false;
-    *span = upper - lower;
-    *a = *accuracyClass;
-    return true;
-}
-
 // The value of largest magnitude among the values written (the first kept on a tie), 0 when
 // there is none.
 QString MnwdLargest(const QStringList &written, const QString &format)
@@ -61,16 +46,7 @@ void MnwdSummary(bool complete, bool computable, int lines, const QStringList &e
 void MnwdDeviation(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
 {
     const int n = s.rows(kMnwdLines);
-    // dlz1..dlz3: the graduation's value at the set value moved by each mark.
-    for (int i = 0; i < n && graduation.valid(); ++i) {
-        const std::optional<double> setValue = oracle::Number(s.cell(kMnwdLines, i, QStringLiteral("bzz")));
-        for (int b = 0; setValue && b < 3; ++b)
-            if (const std::optional<double> mark = oracle::Number(s.cell(kMnwdLines, i, QStringLiteral("pc%1").arg(b + 1)))) {
-                const std::optional<double> v = graduation.value(*setValue + *mark);
-                out->cell(kMnwdLines, i, QStringLiteral("dlz%1").arg(b + 1),
-                          v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(), Stand::Value);
-            }
-    }
+    MarkValues(s, graduation, kMnwdLines, out);
     const std::optional<double> e = oracle::Number(s.field(QStringLiteral("ezhi")));
     if (!e)
         return;
@@ -142,12 +118,7 @@ void MnwdDeviation(const oracle::Stored &s, const Graduation &graduation, const 
 void MnwdFullRange(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
 {
     const int n = s.rows(kMnwdScale);
-    for (int i = 0; i < n && graduation.valid(); ++i)
-        if (const std::optional<double> t = oracle::Number(s.cell(kMnwdScale, i, QStringLiteral("bzz")))) {
-            const std::optional<double> v = graduation.value(*t);
-            out->cell(kMnwdScale, i, QStringLiteral("dlz"), v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(),
-                      Stand::Value);
-        }
+    PointValues(s, graduation, kMnwdScale, QStringLiteral("bzz"), out);
     const std::optional<double> e = oracle::Number(s.field(QStringLiteral("ezhi")));
     if (!e)
         return;
@@ -248,11 +219,7 @@ oracle::Figures MnwdOracle(const oracle::Stored &s)
 {
     Figures out(s);
     const QString format = ValueFormat(s);
-    double span = 0, a = 0;
-    if (MnwdClass(s, &span, &a)) {
-        out.field(QStringLiteral("zdyxwc"), QStringLiteral("±") + General(a * 0.01 * span), Stand::Value);
-        out.field(QStringLiteral("yxwc"), QStringLiteral("±") + General(a * 0.005 * span), Stand::Value);
-    }
+    AnalogAllowances(s, &out);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     if (s.field(QStringLiteral("jdff")) == QStringLiteral("全量程指示"))
         MnwdFullRange(s, graduation, format, &out);

@@ -10,39 +10,15 @@ namespace {
 
 const QString kWdsz1 = QStringLiteral("szwd_sub1");
 
-std::optional<QString> WdszAllowance(const oracle::Stored &s)
-{
-    const QString mode = s.field(QStringLiteral("jiezhi")).trimmed();
-    double lower = 0, upper = 0;
-    if (mode.isEmpty() || !Range(s, &lower, &upper))
-        return std::nullopt;
-    if (mode == QStringLiteral("按分辨力计算")) {
-        const std::optional<double> resolution = oracle::Number(s.field(QStringLiteral("fbl")));
-        const std::optional<double> a = oracle::Number(s.field(QStringLiteral("zdyxwc")));
-        if (!resolution || !a)
-            return std::nullopt;
-        return QStringLiteral("±") + General(*a * 0.01 * (upper - lower) + *resolution);
-    }
-    const std::optional<double> accuracyClass = oracle::Number(s.field(QStringLiteral("jddj")));
-    if (!accuracyClass)
-        return std::nullopt;
-    return QStringLiteral("±") + General(*accuracyClass * 0.01 * (upper - lower));
-}
-
 oracle::Figures WdszOracle(const oracle::Stored &s)
 {
     Figures out(s);
     const QString format = ValueFormat(s);
-    if (const std::optional<QString> allowance = WdszAllowance(s))
+    if (const std::optional<QString> allowance = DigitalAllowance(s))
         out.field(QStringLiteral("yxwc"), *allowance, Stand::Value);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     const int n = s.rows(kWdsz1);
-    for (int i = 0; i < n && graduation.valid(); ++i)
-        if (const std::optional<double> t = oracle::Number(s.cell(kWdsz1, i, QStringLiteral("jdd")))) {
-            const std::optional<double> v = graduation.value(*t);
-            out.cell(kWdsz1, i, QStringLiteral("dlz"), v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(),
-                     Stand::Value);
-        }
+    PointValues(s, graduation, kWdsz1, QStringLiteral("jdd"), &out);
     const std::optional<double> e = oracle::Number(s.field(QStringLiteral("ezhi")));
     if (!e || (*e != 0 && !graduation.valid()))
         return out.all();

@@ -15,42 +15,6 @@ const QString kSzwd1 = QStringLiteral("szwd_sub1");
 const QString kSzwd2 = QStringLiteral("szwd_sub2");
 const QString kSzwd3 = QStringLiteral("szwd_sub3");
 
-// "±" + a × 0.01 × span + resolution, or "±" + class × 0.01 × span; any mode but the
-// resolution mode is the class mode, a blank one none.
-std::optional<QString> SzwdAllowance(const oracle::Stored &s)
-{
-    const QString mode = s.field(QStringLiteral("jiezhi")).trimmed();
-    double lower = 0, upper = 0;
-    if (mode.isEmpty() || !Range(s, &lower, &upper))
-        return std::nullopt;
-    if (mode == QStringLiteral("按分辨力计算")) {
-        const std::optional<double> resolution = oracle::Number(s.field(QStringLiteral("fbl")));
-        const std::optional<double> a = oracle::Number(s.field(QStringLiteral("zdyxwc")));
-        if (!resolution || !a)
-            return std::nullopt;
-        return QStringLiteral("±") + General(*a * 0.01 * (upper - lower) + *resolution);
-    }
-    const std::optional<double> accuracyClass = oracle::Number(s.field(QStringLiteral("jddj")));
-    if (!accuracyClass)
-        return std::nullopt;
-    return QStringLiteral("±") + General(*accuracyClass * 0.01 * (upper - lower));
-}
-
-// The electrical value beside a point: the graduation's value at the point, "0.000"; blank
-// beyond the table.
-void SzwdPointValues(const oracle::Stored &s, const Graduation &graduation, const QString &table,
-                     const QString &pointColumn, Figures *out)
-{
-    if (!graduation.valid())
-        return;
-    for (int i = 0; i < s.rows(table); ++i)
-        if (const std::optional<double> t = oracle::Number(s.cell(table, i, pointColumn))) {
-            const std::optional<double> v = graduation.value(*t);
-            out->cell(table, i, QStringLiteral("dlz"), v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString(),
-                      Stand::Value);
-        }
-}
-
 // e as typed, and whether a reading can be moved by it.
 std::optional<double> SzwdE(const oracle::Stored &s, const Graduation &graduation)
 {
@@ -62,7 +26,7 @@ std::optional<double> SzwdE(const oracle::Stored &s, const Graduation &graduatio
 
 void SzwdNominal(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
 {
-    SzwdPointValues(s, graduation, kSzwd1, QStringLiteral("jdd"), out);
+    PointValues(s, graduation, kSzwd1, QStringLiteral("jdd"), out);
     const std::optional<double> e = SzwdE(s, graduation);
     if (!e)
         return;
@@ -123,7 +87,7 @@ void SzwdNominal(const oracle::Stored &s, const Graduation &graduation, const QS
 
 void SzwdTransition(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
 {
-    SzwdPointValues(s, graduation, kSzwd3, QStringLiteral("xsz"), out);
+    PointValues(s, graduation, kSzwd3, QStringLiteral("xsz"), out);
     const std::optional<double> e = SzwdE(s, graduation);
     if (!e)
         return;
@@ -228,7 +192,7 @@ oracle::Figures SzwdOracle(const oracle::Stored &s)
 {
     Figures out(s);
     const QString format = ValueFormat(s);
-    if (const std::optional<QString> allowance = SzwdAllowance(s))
+    if (const std::optional<QString> allowance = DigitalAllowance(s))
         out.field(QStringLiteral("yxwc"), *allowance, Stand::Value);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     if (s.field(QStringLiteral("jdff")) == QStringLiteral("寻找转换点法"))

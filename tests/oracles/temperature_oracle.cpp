@@ -11,7 +11,7 @@ namespace temporacle {
 namespace {
 
 // The tables the database holds, by their names in lower case.
-QHash<QString, QString> TableNames()
+QHash<QString, QString> TemperatureTableNames()
 {
     QHash<QString, QString> names;
     QSqlQuery q(dm->ADOC);
@@ -21,7 +21,7 @@ QHash<QString, QString> TableNames()
     return names;
 }
 
-double Round10(double value)
+double TemperatureRound10(double value)
 {
     return std::round(value * 1e10) / 1e10;
 }
@@ -36,7 +36,7 @@ Graduation::Graduation(const QString &fdh)
         return;
     const QString wanted = (text.startsWith(QStringLiteral("热电偶")) ? QStringLiteral("OO_") : QStringLiteral("OZ_")) + code;
     // The name enters a statement only as one of the database's own table names.
-    table_ = TableNames().value(wanted.toLower());
+    table_ = TemperatureTableNames().value(wanted.toLower());
 }
 
 std::optional<double> Graduation::row(qint64 temp) const
@@ -53,7 +53,7 @@ std::optional<double> Graduation::value(double t) const
 {
     if (!valid())
         return std::nullopt;
-    t = Round10(t);
+    t = TemperatureRound10(t);
     const double n = std::floor(t);
     const std::optional<double> a = row(qint64(n));
     if (!a)
@@ -148,6 +148,63 @@ bool Range(const oracle::Stored &stored, double *lower, double *upper)
     *lower = *a;
     *upper = *b;
     return true;
+}
+
+std::optional<QString> DigitalAllowance(const oracle::Stored &s)
+{
+    const QString mode = s.field(QStringLiteral("jiezhi")).trimmed();
+    double lower = 0, upper = 0;
+    if (mode.isEmpty() || !Range(s, &lower, &upper))
+        return std::nullopt;
+    if (mode == QStringLiteral("按分辨力计算")) {
+        const std::optional<double> resolution = oracle::Number(s.field(QStringLiteral("fbl")));
+        const std::optional<double> a = oracle::Number(s.field(QStringLiteral("zdyxwc")));
+        if (!resolution || !a)
+            return std::nullopt;
+        return QStringLiteral("±") + General(*a * 0.01 * (upper - lower) + *resolution);
+    }
+    const std::optional<double> accuracyClass = oracle::Number(s.field(QStringLiteral("jddj")));
+    if (!accuracyClass)
+        return std::nullopt;
+    return QStringLiteral("±") + General(*accuracyClass * 0.01 * (upper - lower));
+}
+
+void AnalogAllowances(const oracle::Stored &s, Figures *out)
+{
+    double lower = 0, upper = 0;
+    const std::optional<double> a = oracle::Number(s.field(QStringLiteral("jddj")));
+    if (!Given(s.field(QStringLiteral("fbl"))) || !Range(s, &lower, &upper) || !a)
+        return;
+    out->field(QStringLiteral("zdyxwc"), QStringLiteral("±") + General(*a * 0.01 * (upper - lower)), Stand::Value);
+    out->field(QStringLiteral("yxwc"), QStringLiteral("±") + General(*a * 0.005 * (upper - lower)), Stand::Value);
+}
+
+namespace {
+// The value at t, "0.000", or blank beyond the table.
+QString TemperatureValueText(const Graduation &graduation, double t)
+{
+    const std::optional<double> v = graduation.value(t);
+    return v ? oracle::AtFormat(*v, QStringLiteral("0.000")) : QString();
+}
+} // namespace
+
+void PointValues(const oracle::Stored &s, const Graduation &graduation, const QString &table,
+                 const QString &pointColumn, Figures *out)
+{
+    for (int i = 0; i < s.rows(table) && graduation.valid(); ++i)
+        if (const std::optional<double> t = oracle::Number(s.cell(table, i, pointColumn)))
+            out->cell(table, i, QStringLiteral("dlz"), TemperatureValueText(graduation, *t), Stand::Value);
+}
+
+void MarkValues(const oracle::Stored &s, const Graduation &graduation, const QString &table, Figures *out)
+{
+    for (int i = 0; i < s.rows(table) && graduation.valid(); ++i) {
+        const std::optional<double> setValue = oracle::Number(s.cell(table, i, QStringLiteral("bzz")));
+        for (int b = 0; setValue && b < 3; ++b)
+            if (const std::optional<double> mark = oracle::Number(s.cell(table, i, QStringLiteral("pc%1").arg(b + 1))))
+                out->cell(table, i, QStringLiteral("dlz%1").arg(b + 1), TemperatureValueText(graduation, *setValue + *mark),
+                          Stand::Value);
+    }
 }
 
 } // namespace temporacle

@@ -66,4 +66,19 @@ bool Larger(double a, double b);
 // The range limits, both numbers with the upper above the lower.
 bool Range(const oracle::Stored &stored, double *lower, double *upper);
 
+// The allowance of the digital modules' 参数计算 (yxwc): "±" + a × 0.01 × span + resolution in
+// the resolution mode ("按分辨力计算"), else "±" + class × 0.01 × span; nothing while the mode
+// or an input is blank or no number.
+std::optional<QString> DigitalAllowance(const oracle::Stored &stored);
+// The allowances of the analog modules' 参数计算: zdyxwc "±" + a % of the span and yxwc half of
+// it (range, resolution and class given; the resolution enters no formula).
+void AnalogAllowances(const oracle::Stored &stored, Figures *out);
+// The electrical value beside each point of a table (pointColumn into dlz): the graduation's
+// value at the point, "0.000"; blank beyond the table.
+void PointValues(const oracle::Stored &stored, const Graduation &graduation, const QString &table,
+                 const QString &pointColumn, Figures *out);
+// The electrical values beside the marks of the analog modules' deviation rows (dlz1..dlz3):
+// the graduation's value at the set value moved by the mark (pc1..pc3).
+void MarkValues(const oracle::Stored &stored, const Graduation &graduation, const QString &table, Figures *out);
+
 } // namespace temporacle

@@ -39,6 +39,36 @@ void MarkValues(const derivation::StoredRecord &r, const QString &page, derivati
     }
 }
 
+// The results of the lines of an indication page, each line's errors then its hysteresis in
+// `columns`, and the largest error and hysteresis of the page, as `compute` (the page's
+// computation over the lines given) writes them.
+template <typename Result, typename Cells, typename Compute>
+void LineFigures(FigureList &results, const QString &table, const QList<Cells> &cells, const QList<bool> &blanks,
+                 const QStringList &columns, Compute compute)
+{
+    const bool complete = !blanks.contains(true);
+    for (int i = 0; i < cells.size(); ++i) {
+        Result one;
+        if (blanks[i]) {
+            for (const QString &column : columns)
+                results.cell(table, i, column, QString(), Written::Blank);
+        } else if (compute(QList<Cells>{cells[i]}, &one).ok) {
+            const QStringList values = one.errors + one.hysteresis;
+            for (int k = 0; k < columns.size(); ++k)
+                results.cell(table, i, columns[k], values.value(k), complete ? Written::Now : Written::WhenComplete);
+        }
+    }
+    Result all;
+    if (!complete) {
+        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
+        results.field(QStringLiteral("lmd"), QString(), Written::Blank);
+    } else if (compute(cells, &all).ok) {
+        const Written written = cells.isEmpty() ? Written::WhenComplete : Written::Now;
+        results.field(QStringLiteral("sjzdwc"), all.maxError, written);
+        results.field(QStringLiteral("lmd"), all.maxHysteresis, written);
+    }
+}
+
 void DeviationFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
 {
     const QString table = QStringLiteral("r_temp");
@@ -63,32 +93,14 @@ void DeviationFigures(const derivation::StoredRecord &r, const QString &format, 
         cells << c;
         blanks << blank;
     }
-    const bool complete = !blanks.contains(true);
+    QStringList columns;
+    for (int k = 1; k <= 9; ++k)
+        columns << QStringLiteral("wc%1").arg(k);
     FigureList results(r, out, kMnwdCompute, kMnwdDeviation);
-    for (int i = 0; i < cells.size(); ++i) {
-        QStringList columns;
-        for (int k = 1; k <= 9; ++k)
-            columns << QStringLiteral("wc%1").arg(k);
-        columns << QStringLiteral("hcwc");
-        analog::DeviationResult one;
-        if (blanks[i]) {
-            for (const QString &column : columns)
-                results.cell(table, i, column, QString(), Written::Blank);
-        } else if (analog::ComputeDeviationErrors({cells[i]}, *e, format, &one).ok) {
-            const QStringList values = one.errors + one.hysteresis;
-            for (int k = 0; k < columns.size(); ++k)
-                results.cell(table, i, columns[k], values.value(k), complete ? Written::Now : Written::WhenComplete);
-        }
-    }
-    analog::DeviationResult all;
-    if (!complete) {
-        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
-        results.field(QStringLiteral("lmd"), QString(), Written::Blank);
-    } else if (analog::ComputeDeviationErrors(cells, *e, format, &all).ok) {
-        const Written written = cells.isEmpty() ? Written::WhenComplete : Written::Now;
-        results.field(QStringLiteral("sjzdwc"), all.maxError, written);
-        results.field(QStringLiteral("lmd"), all.maxHysteresis, written);
-    }
+    LineFigures<analog::DeviationResult>(results, table, cells, blanks, columns << QStringLiteral("hcwc"),
+                                         [&](const QList<analog::DeviationCells> &lines, analog::DeviationResult *result) {
+                                             return analog::ComputeDeviationErrors(lines, *e, format, result);
+                                         });
 }
 
 void ScaleValues(const derivation::StoredRecord &r, derivation::Figures *out)
@@ -122,29 +134,13 @@ void FullRangeFigures(const derivation::StoredRecord &r, const QString &format, 
         cells << c;
         blanks << blank;
     }
-    const bool complete = !blanks.contains(true);
     FigureList results(r, out, kMnwdCompute, kMnwdFullRange);
-    const QStringList columns{QStringLiteral("wc1"), QStringLiteral("wc2"), QStringLiteral("wc3"), QStringLiteral("hcwc")};
-    for (int i = 0; i < cells.size(); ++i) {
-        analog::FullRangeResult one;
-        if (blanks[i]) {
-            for (const QString &column : columns)
-                results.cell(table, i, column, QString(), Written::Blank);
-        } else if (analog::ComputeFullRangeErrors({cells[i]}, *e, format, &one).ok) {
-            const QStringList values = one.errors + one.hysteresis;
-            for (int k = 0; k < columns.size(); ++k)
-                results.cell(table, i, columns[k], values.value(k), complete ? Written::Now : Written::WhenComplete);
-        }
-    }
-    analog::FullRangeResult all;
-    if (!complete) {
-        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
-        results.field(QStringLiteral("lmd"), QString(), Written::Blank);
-    } else if (analog::ComputeFullRangeErrors(cells, *e, format, &all).ok) {
-        const Written written = cells.isEmpty() ? Written::WhenComplete : Written::Now;
-        results.field(QStringLiteral("sjzdwc"), all.maxError, written);
-        results.field(QStringLiteral("lmd"), all.maxHysteresis, written);
-    }
+    LineFigures<analog::FullRangeResult>(
+        results, table, cells, blanks,
+        {QStringLiteral("wc1"), QStringLiteral("wc2"), QStringLiteral("wc3"), QStringLiteral("hcwc")},
+        [&](const QList<analog::FullRangeCells> &lines, analog::FullRangeResult *result) {
+            return analog::ComputeFullRangeErrors(lines, *e, format, result);
+        });
 }
 
 void OnOffFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
