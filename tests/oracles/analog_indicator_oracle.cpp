@@ -185,34 +185,7 @@ void MnwdOnOff(const oracle::Stored &s, const QString &format, Figures *out)
     // The permissible set-point error is the basic error's text as the record holds it.
     const QString allowedError = s.field(QStringLiteral("zdyxwc"));
     const QString allowedSwitching = General(*a * 0.005 * (upper - lower));
-    const int n = s.rows(kMnwdOnOff);
-    QList<bool> blank(n, false);
-    QList<std::optional<std::pair<double, double>>> errors(n);
-    bool whole = true;
-    for (int i = 0; i < n; ++i) {
-        const QString setText = s.cell(kMnwdOnOff, i, QStringLiteral("sdd"));
-        const QString upText = s.cell(kMnwdOnOff, i, QStringLiteral("qhz1")), downText = s.cell(kMnwdOnOff, i, QStringLiteral("qhz2"));
-        blank[i] = !Given(upText) || !Given(downText);
-        const std::optional<double> setPoint = oracle::Number(setText), up = oracle::Number(upText),
-                                    down = oracle::Number(downText);
-        if (!blank[i] && setPoint && up && down)
-            errors[i] = std::pair{(*up + *down) / 2 - *setPoint, std::fabs(*up - *down)};
-        whole = whole && (errors[i].has_value() || !Given(setText));
-    }
-    for (int i = 0; i < n; ++i) {
-        if (!Given(s.cell(kMnwdOnOff, i, QStringLiteral("sdd"))))
-            continue;
-        const Stand stand = whole ? Stand::Value : Stand::BlankOrValue;
-        out->cell(kMnwdOnOff, i, QStringLiteral("wc"), allowedError, stand);
-        out->cell(kMnwdOnOff, i, QStringLiteral("yxwc"), allowedSwitching, stand);
-        if (blank[i]) {
-            out->cell(kMnwdOnOff, i, QStringLiteral("sjmaxz1"), QString(), Stand::Blank);
-            out->cell(kMnwdOnOff, i, QStringLiteral("sjmaxz2"), QString(), Stand::Blank);
-        } else if (errors[i]) {
-            out->cell(kMnwdOnOff, i, QStringLiteral("sjmaxz1"), oracle::AtFormat(errors[i]->first, format), stand);
-            out->cell(kMnwdOnOff, i, QStringLiteral("sjmaxz2"), oracle::AtFormat(errors[i]->second, format), stand);
-        }
-    }
+    SwitchingFigures(s, kMnwdOnOff, allowedError, allowedSwitching, format, out);
 }
 
 oracle::Figures MnwdOracle(const oracle::Stored &s)

@@ -159,33 +159,7 @@ void SzwdSetPoints(const oracle::Stored &s, const QString &format, Figures *out)
         return; // the computation refuses on its fields
     const QString allowedError = QStringLiteral("±") + General(*a * 0.01 * (upper - lower) + *resolution);
     const QString allowedSwitching = General(*a * 0.01 * (upper - lower));
-    const int n = s.rows(kSzwd2);
-    bool whole = true;
-    QList<std::optional<std::pair<double, double>>> errors(n);
-    QList<bool> blank(n, false);
-    for (int i = 0; i < n; ++i) {
-        const std::optional<double> setPoint = oracle::Number(s.cell(kSzwd2, i, QStringLiteral("sdd")));
-        const QString upText = s.cell(kSzwd2, i, QStringLiteral("qhz1")), downText = s.cell(kSzwd2, i, QStringLiteral("qhz2"));
-        blank[i] = !Given(upText) || !Given(downText);
-        const std::optional<double> up = oracle::Number(upText), down = oracle::Number(downText);
-        if (!blank[i] && setPoint && up && down)
-            errors[i] = std::pair{(*up + *down) / 2 - *setPoint, std::fabs(*up - *down)};
-        whole = whole && (errors[i].has_value() || !Given(s.cell(kSzwd2, i, QStringLiteral("sdd"))));
-    }
-    for (int i = 0; i < n; ++i) {
-        if (!Given(s.cell(kSzwd2, i, QStringLiteral("sdd"))))
-            continue;
-        const Stand stand = whole ? Stand::Value : Stand::BlankOrValue;
-        out->cell(kSzwd2, i, QStringLiteral("wc"), allowedError, stand);
-        out->cell(kSzwd2, i, QStringLiteral("yxwc"), allowedSwitching, stand);
-        if (blank[i]) {
-            out->cell(kSzwd2, i, QStringLiteral("sjmaxz1"), QString(), Stand::Blank);
-            out->cell(kSzwd2, i, QStringLiteral("sjmaxz2"), QString(), Stand::Blank);
-        } else if (errors[i]) {
-            out->cell(kSzwd2, i, QStringLiteral("sjmaxz1"), oracle::AtFormat(errors[i]->first, format), stand);
-            out->cell(kSzwd2, i, QStringLiteral("sjmaxz2"), oracle::AtFormat(errors[i]->second, format), stand);
-        }
-    }
+    SwitchingFigures(s, kSzwd2, allowedError, allowedSwitching, format, out);
 }
 
 oracle::Figures SzwdOracle(const oracle::Stored &s)

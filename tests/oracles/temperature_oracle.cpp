@@ -207,4 +207,38 @@ void MarkValues(const oracle::Stored &s, const Graduation &graduation, const QSt
     }
 }
 
+void SwitchingFigures(const oracle::Stored &s, const QString &table, const QString &allowedError,
+                      const QString &allowedSwitching, const QString &format, Figures *out)
+{
+    const int n = s.rows(table);
+    QList<std::optional<std::pair<double, double>>> errors(n);
+    QList<bool> blank(n, false);
+    bool whole = true;
+    for (int i = 0; i < n; ++i) {
+        const QString setText = s.cell(table, i, QStringLiteral("sdd"));
+        const QString upText = s.cell(table, i, QStringLiteral("qhz1")), downText = s.cell(table, i, QStringLiteral("qhz2"));
+        blank[i] = !Given(upText) || !Given(downText);
+        const std::optional<double> setPoint = oracle::Number(setText), up = oracle::Number(upText),
+                                    down = oracle::Number(downText);
+        if (!blank[i] && setPoint && up && down)
+            errors[i] = std::pair{(*up + *down) / 2 - *setPoint, std::fabs(*up - *down)};
+        // A row without a set point is no row of the check.
+        whole = whole && (errors[i].has_value() || !Given(setText));
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!Given(s.cell(table, i, QStringLiteral("sdd"))))
+            continue;
+        const Stand stand = whole ? Stand::Value : Stand::BlankOrValue;
+        out->cell(table, i, QStringLiteral("wc"), allowedError, stand);
+        out->cell(table, i, QStringLiteral("yxwc"), allowedSwitching, stand);
+        if (blank[i]) {
+            out->cell(table, i, QStringLiteral("sjmaxz1"), QString(), Stand::Blank);
+            out->cell(table, i, QStringLiteral("sjmaxz2"), QString(), Stand::Blank);
+        } else if (errors[i]) {
+            out->cell(table, i, QStringLiteral("sjmaxz1"), oracle::AtFormat(errors[i]->first, format), stand);
+            out->cell(table, i, QStringLiteral("sjmaxz2"), oracle::AtFormat(errors[i]->second, format), stand);
+        }
+    }
+}
+
 } // namespace temporacle

@@ -81,4 +81,10 @@ void PointValues(const oracle::Stored &stored, const Graduation &graduation, con
 // the graduation's value at the set value moved by the mark (pc1..pc3).
 void MarkValues(const oracle::Stored &stored, const Graduation &graduation, const QString &table, Figures *out);
 
+// The set-point rows of the on-off check (sdd, qhz1 the upper and qhz2 the lower switching
+// value): the allowances given beside each (wc, yxwc), the set-point error (qhz1 + qhz2) / 2 −
+// sdd (sjmaxz1) and the switching difference |qhz1 − qhz2| (sjmaxz2).
+void SwitchingFigures(const oracle::Stored &stored, const QString &table, const QString &allowedError,
+                      const QString &allowedSwitching, const QString &format, Figures *out);
+
 } // namespace temporacle
