@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryFile>
@@ -16,6 +17,9 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -48,7 +52,10 @@ public:
 
     bool isOpen() const { return rc_ == SQLITE_OK; }
     sqlite3 *handle() const { return db_; }
-    QString errorText() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory"); }
+    QString errorText() const
+    {
+        return db_ ? SqliteReason(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))) : SqliteReason(SQLITE_NOMEM);
+    }
     // Closes now and reports whether everything was written.
     bool close()
     {
@@ -85,7 +92,7 @@ bool copyInto(sqlite3 *source, const QString &targetPath, QString *error)
     }
     const int finish = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE || finish != SQLITE_OK) {
-        setError(error, QStringLiteral("复制失败：%1").arg(target.errorText()));
+        setError(error, QStringLiteral("复制失败：%1").arg(SqliteReason(rc != SQLITE_DONE ? rc : finish)));
         return false;
     }
     if (!target.close()) {
@@ -95,24 +102,34 @@ bool copyInto(sqlite3 *source, const QString &targetPath, QString *error)
     return true;
 }
 
-// A temporary file beside the given path, removed unless kept.
+// The name of our temporary files: a copy being made (and SQLite's journals of it) beside the
+// file it becomes. QTemporaryFile puts six characters for the XXXXXX.
+const char *const kTempPattern = ".qk-XXXXXX.tmp";
+const QRegularExpression &leftoverName()
+{
+    static const QRegularExpression name(QStringLiteral("^(\\.qk-.{6}\\.tmp)(-journal|-wal|-shm)?$"));
+    return name;
+}
+
+// A temporary file beside the given path, removed unless kept. While it lives it is locked, so
+// that another program's start does not take it for the leftover of one that was killed.
 class SiblingTempFile {
 public:
     explicit SiblingTempFile(const QString &besidePath)
+        : file_(QFileInfo(besidePath).absolutePath() + QLatin1Char('/') + QLatin1String(kTempPattern))
     {
-        QTemporaryFile file(QFileInfo(besidePath).absolutePath() + QStringLiteral("/.qk-XXXXXX.tmp"));
-        file.setAutoRemove(false);
-        if (file.open()) {
-            path_ = file.fileName();
-            file.close();
-        }
+        file_.setAutoRemove(false);
+        if (file_.open() && ::flock(file_.handle(), LOCK_EX | LOCK_NB) == 0)
+            path_ = file_.fileName();
+        else if (file_.isOpen())
+            QFile::remove(file_.fileName());
     }
     ~SiblingTempFile()
     {
-        if (!path_.isEmpty() && !kept_) {
-            QFile::remove(path_);
-            QFile::remove(path_ + QStringLiteral("-journal"));
-        }
+        if (!path_.isEmpty() && !kept_)
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path_ + QLatin1String(suffix));
+        // Closing the file lets the lock go.
     }
     SiblingTempFile(const SiblingTempFile &) = delete;
     SiblingTempFile &operator=(const SiblingTempFile &) = delete;
@@ -122,6 +139,7 @@ public:
     void keep() { kept_ = true; }
 
 private:
+    QTemporaryFile file_;
     QString path_;
     bool kept_ = false;
 };
@@ -238,6 +256,17 @@ bool IsProgramDatabase(const QString &path, QString *error)
                             .arg(shown, missing.join(QStringLiteral("、"))));
         return false;
     }
+    // Every table and column the program reads and writes as it declares them: a statement that
+    // met another would fail on every save, or a value be stored otherwise than it was typed.
+    const QStringList conflicts = ShippedSchemaConflicts(file.handle());
+    if (!conflicts.isEmpty()) {
+        constexpr qsizetype kShown = 6;
+        QString list = conflicts.mid(0, kShown).join(QStringLiteral("；"));
+        if (conflicts.size() > kShown)
+            list += QStringLiteral("等，共 %1 处").arg(conflicts.size());
+        setError(error, QStringLiteral("文件“%1”的数据库结构与本系统的不符：%2").arg(shown, list));
+        return false;
+    }
     return true;
 }
 
@@ -256,14 +285,21 @@ bool makeCopyUsable(const QString &path, const QString &backup, QString *error)
         setError(error, QStringLiteral("“%1”的副本无法以读写方式打开：%2").arg(shown, copy.errorText()));
         return false;
     }
-    const auto run = [&copy](const char *statement) {
-        return sqlite3_exec(copy.handle(), statement, nullptr, nullptr, nullptr);
+    QString why;
+    const auto run = [&](const char *statement) {
+        const int rc = sqlite3_exec(copy.handle(), statement, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            why = copy.errorText();
+        return rc;
     };
+    // Nothing of it stays when a step fails; the reason was taken before the rollback.
+    const auto rollBack = [&copy] { sqlite3_exec(copy.handle(), "ROLLBACK", nullptr, nullptr, nullptr); };
     const auto unwritable = [&](int rc) {
-        setError(error, rc == SQLITE_READONLY
+        rollBack();
+        setError(error, (rc & 0xff) == SQLITE_READONLY
                             ? QStringLiteral("文件“%1”只能以只读方式打开（由更新的程序版本写成，或已损坏），本系统无法在其中保存")
                                   .arg(shown)
-                            : QStringLiteral("文件“%1”的副本无法写入：%2").arg(shown, copy.errorText()));
+                            : QStringLiteral("文件“%1”的副本无法写入：%2").arg(shown, why));
         return false;
     };
     // A copy marked for write-ahead logging would run so after the swap, with files of its
@@ -284,20 +320,22 @@ bool makeCopyUsable(const QString &path, const QString &backup, QString *error)
     }
     // Written again as it is, so that even a copy with nothing derived in it takes a write here.
     const QByteArray keepVersion = "PRAGMA user_version = " + QByteArray::number(version);
-    if (const int rc = run(keepVersion.constData()); rc != SQLITE_OK) {
-        run("ROLLBACK");
+    if (const int rc = run(keepVersion.constData()); rc != SQLITE_OK)
         return unwritable(rc);
-    }
-    QString why;
-    if (!RebuildDerivedTables(copy.handle(), &why)) {
-        run("ROLLBACK");
-        setError(error, QStringLiteral("文件“%1”的关键字索引或日计数已损坏，无法由记录重建：%2").arg(shown, why));
+    int code = SQLITE_OK;
+    if (!RebuildDerivedObjects(copy.handle(), &why, &code)) {
+        // The place the copy is written failing (a full disk, a write error) is no fault of the
+        // backup's.
+        if (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_PERM
+            || code == SQLITE_READONLY || code == SQLITE_NOMEM || code == SQLITE_BUSY || code == SQLITE_LOCKED
+            || code == SQLITE_NOLFS)
+            return unwritable(code);
+        rollBack();
+        setError(error, QStringLiteral("文件“%1”中由记录得出的部分（关键字索引、日计数、索引或触发器）已损坏，无法重建：%2").arg(shown, why));
         return false;
     }
-    if (const int rc = run("COMMIT"); rc != SQLITE_OK) {
-        run("ROLLBACK");
+    if (const int rc = run("COMMIT"); rc != SQLITE_OK)
         return unwritable(rc);
-    }
     if (!copy.close()) {
         setError(error, QStringLiteral("“%1”的副本未能写完：%2").arg(shown, copy.errorText()));
         return false;
@@ -346,6 +384,29 @@ bool RestoreDatabaseFrom(const QString &backup, const QString &databasePath,
     }
     temp.keep();
     return true;
+}
+
+void RemoveLeftoverCopies(const QString &databasePath)
+{
+    if (databasePath.isEmpty())
+        return;
+    const QDir folder = QFileInfo(databasePath).absoluteDir();
+    for (const QString &name : folder.entryList({QStringLiteral(".qk-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch ours = leftoverName().match(name);
+        if (!ours.hasMatch())
+            continue;
+        // A journal goes with its copy: both stay while a program holds the copy's lock.
+        const QString path = folder.filePath(name);
+        const QString copy = folder.filePath(ours.captured(1));
+        const int handle = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        const bool held = handle >= 0 && ::flock(handle, LOCK_EX | LOCK_NB) != 0;
+        if (handle >= 0)
+            ::close(handle);
+        if (held)
+            continue;
+        if (QFile::remove(path))
+            qCInfo(lcMaintenance).noquote() << "removed the leftover" << path;
+    }
 }
 
 void RunBackup()

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "data_maintenance.h"
 #include "dblink.h"
 #include "icons.h"
 #include "wait_popup.h"
@@ -28,6 +29,8 @@ void StartProgram()
         dm = new Tdm(QCoreApplication::instance());
         if (dm->DataModuleCreate())
             CreateLinkObjects(*dm);
+        // A restore or backup killed half-way left its copy beside the database.
+        RemoveLeftoverCopies(dm->DatabasePath());
     }
     if (!fmmain)
         fmmain = new Tfmmain;

@@ -131,6 +131,67 @@ QString EscapeLike(const QString &text)
     return escaped;
 }
 
+QString SqliteReason(int code, const QString &message)
+{
+    const int primary = code & 0xff;
+    QString reason;
+    switch (primary) {
+    case SQLITE_FULL:
+        reason = QString::fromUtf8(kDiskFull).section(QStringLiteral("，"), 0, 0);
+        break;
+    case SQLITE_CANTOPEN:
+        reason = QStringLiteral("无法打开数据库文件");
+        break;
+    case SQLITE_IOERR:
+        reason = QStringLiteral("读写磁盘出错");
+        break;
+    case SQLITE_READONLY:
+        reason = QStringLiteral("数据库只能读取，不能写入");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        reason = QStringLiteral("没有访问权限");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        reason = QStringLiteral("数据库正被其他窗口或程序占用");
+        break;
+    case SQLITE_NOMEM:
+        reason = QStringLiteral("内存不足");
+        break;
+    case SQLITE_CORRUPT:
+        reason = QStringLiteral("数据库文件已损坏");
+        break;
+    case SQLITE_NOTADB:
+        reason = QStringLiteral("文件不是数据库");
+        break;
+    case SQLITE_TOOBIG:
+        reason = QStringLiteral("数据过大");
+        break;
+    case SQLITE_CONSTRAINT:
+        reason = QStringLiteral("数据不符合约束");
+        break;
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT:
+        reason = QStringLiteral("操作被中止");
+        break;
+    case SQLITE_NOLFS:
+        reason = QStringLiteral("文件过大，系统不支持");
+        break;
+    case SQLITE_ERROR:
+        reason = QStringLiteral("数据库语句出错");
+        break;
+    default:
+        reason = QStringLiteral("数据库出错（错误码 %1）").arg(code);
+        break;
+    }
+    // The code's own text adds nothing; a statement's message names what it met.
+    const QString said = message.trimmed();
+    if (!said.isEmpty() && said != QString::fromUtf8(sqlite3_errstr(code)) && said != QString::fromUtf8(sqlite3_errstr(primary)))
+        reason += QStringLiteral("（%1）").arg(said);
+    return reason;
+}
+
 // --- SqlListModel ------------------------------------------------------------------------------
 
 bool SqlListModel::open(const QString &statement, const QVariantList &params)
@@ -508,21 +569,6 @@ QList<DerivedTable> derivedTables()
     };
 }
 
-// The statement text of each object of a kind ("table", "trigger") by name.
-QHash<QString, QString> schemaTexts(sqlite3 *db, const char *type)
-{
-    QHash<QString, QString> texts;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL", -1,
-                           &statement, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            texts.insert(textColumn(statement, 0), textColumn(statement, 1));
-    }
-    sqlite3_finalize(statement);
-    return texts;
-}
-
 int userVersion(sqlite3 *db)
 {
     sqlite3_stmt *statement = nullptr;
@@ -562,12 +608,6 @@ QString sqlBlankCharacters()
     for (const QChar c : NumberBlankCharacters())
         codes << QString::number(c.unicode());
     return QStringLiteral("char(%1)").arg(codes.join(QStringLiteral(", ")));
-}
-
-// The text of a failed upgrade's cause.
-QString failureText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 } // namespace
@@ -808,53 +848,418 @@ bool Tdm::upgradeStatements(const QSqlDatabase &connection, QStringList &stateme
     return true;
 }
 
-bool RebuildDerivedTables(sqlite3 *db, QString *error)
+namespace {
+
+// A name as SQLite compares names: ASCII letters in either case are the same.
+QString foldedName(const QString &name)
 {
-    const auto fail = [error](const QString &why) {
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
+// One object of a database's schema as SQLite knows it.
+struct SchemaObject {
+    QString type;  // "table", "view", "index" or "trigger"
+    QString kind;  // of a table: "table", "virtual" or "shadow" (one a virtual table keeps its data in)
+    QString name;
+    QString table; // the table an index or trigger belongs to
+    QString sql;
+    bool withoutRowid = false;
+    bool strict = false;
+    bool operator==(const SchemaObject &) const = default;
+};
+// Every object of the main schema but SQLite's own, by folded name; the triggers apart, their
+// names being a namespace of their own.
+struct SchemaObjects {
+    QHash<QString, SchemaObject> objects;
+    QHash<QString, SchemaObject> triggers;
+};
+
+SchemaObjects schemaObjects(sqlite3 *db)
+{
+    SchemaObjects all;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.type, coalesce(l.type, ''), m.name, m.tbl_name, coalesce(m.sql, ''), "
+                           "coalesce(l.wr, 0), coalesce(l.strict, 0) FROM sqlite_master m "
+                           "LEFT JOIN pragma_table_list l ON l.schema = 'main' AND l.name = m.name "
+                           "WHERE m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &statement, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            SchemaObject object{textColumn(statement, 0), textColumn(statement, 1), textColumn(statement, 2),
+                                textColumn(statement, 3), textColumn(statement, 4), sqlite3_column_int(statement, 5) != 0,
+                                sqlite3_column_int(statement, 6) != 0};
+            (object.type == QLatin1String("trigger") ? all.triggers : all.objects).insert(foldedName(object.name), object);
+        }
+    }
+    sqlite3_finalize(statement);
+    return all;
+}
+
+// The type affinity SQLite gives a column declared so.
+QString affinityOf(const QString &declared)
+{
+    const QString type = declared.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return QStringLiteral("INTEGER");
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (type.isEmpty() || type.contains(QLatin1String("BLOB")))
+        return QStringLiteral("BLOB");
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+// What a column's declaration decides of the values stored and of the statements that write
+// them, each part in words for the operator with its value.
+QList<std::pair<QString, QString>> columnShape(sqlite3 *db, const QString &table, sqlite3_stmt *column)
+{
+    const QString name = textColumn(column, 0);
+    const char *collation = nullptr;
+    int autoincrement = 0;
+    sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), name.toUtf8().constData(), nullptr, &collation,
+                                  nullptr, nullptr, &autoincrement);
+    return {{QStringLiteral("类型"), affinityOf(textColumn(column, 1))},
+            {QStringLiteral("非空"), QString::number(sqlite3_column_int(column, 2))},
+            {QStringLiteral("默认值"), sqlite3_column_type(column, 3) == SQLITE_NULL ? QStringLiteral("<无>") : textColumn(column, 3)},
+            {QStringLiteral("主键"), QString::number(sqlite3_column_int(column, 4))},
+            {QStringLiteral("计算列"), QString::number(sqlite3_column_int(column, 5))},
+            {QStringLiteral("排序规则"), QString::fromUtf8(collation ? collation : "").toUpper()},
+            {QStringLiteral("自增"), QString::number(autoincrement)}};
+}
+
+// Every column of a table with its shape, by folded name.
+QHash<QString, std::pair<QString, QList<std::pair<QString, QString>>>> tableColumns(sqlite3 *db, const QString &table)
+{
+    QHash<QString, std::pair<QString, QList<std::pair<QString, QString>>>> columns;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray name = table.toUtf8();
+    if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)", -1,
+                           &statement, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            columns.insert(foldedName(textColumn(statement, 0)), {textColumn(statement, 0), columnShape(db, table, statement)});
+    }
+    sqlite3_finalize(statement);
+    return columns;
+}
+
+// The uniqueness a table's own constraints keep (its primary key and UNIQUE columns), each as
+// its kind and columns, in a fixed order.
+QStringList uniqueKeys(sqlite3 *db, const QString &table)
+{
+    QStringList keys;
+    sqlite3_stmt *indexes = nullptr;
+    sqlite3_stmt *columns = nullptr;
+    const QByteArray name = table.toUtf8();
+    if (sqlite3_prepare_v2(db, "SELECT name, origin FROM pragma_index_list(?) WHERE origin <> 'c'", -1, &indexes, nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT coalesce(name, '<expr>') FROM pragma_index_info(?) ORDER BY seqno", -1, &columns,
+                              nullptr)
+               == SQLITE_OK) {
+        sqlite3_bind_text(indexes, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(indexes) == SQLITE_ROW) {
+            const QByteArray index = textColumn(indexes, 0).toUtf8();
+            sqlite3_bind_text(columns, 1, index.constData(), -1, SQLITE_TRANSIENT);
+            QStringList names;
+            while (sqlite3_step(columns) == SQLITE_ROW)
+                names << foldedName(textColumn(columns, 0));
+            sqlite3_reset(columns);
+            keys << textColumn(indexes, 1) + QLatin1Char(':') + names.join(QLatin1Char(','));
+        }
+    }
+    sqlite3_finalize(indexes);
+    sqlite3_finalize(columns);
+    keys.sort();
+    return keys;
+}
+
+// What kind of object the operator is told a name holds.
+QString kindText(const SchemaObject &object)
+{
+    if (object.type == QLatin1String("view"))
+        return QStringLiteral("视图");
+    if (object.type == QLatin1String("index"))
+        return QStringLiteral("索引");
+    return object.kind == QLatin1String("virtual") ? QStringLiteral("虚拟表") : QStringLiteral("数据表");
+}
+
+bool isStartTable(const QString &table)
+{
+    for (const StartTable &t : kStartSchema)
+        if (foldedName(table) == QLatin1String(t.table))
+            return true;
+    return false;
+}
+
+bool isUpgradeColumn(const QString &table, const QString &column)
+{
+    for (const UpgradeColumn &c : kUpgradeColumns)
+        if (foldedName(table) == QLatin1String(c.table) && foldedName(column) == QLatin1String(c.column))
+            return true;
+    return false;
+}
+
+// The folded names of a shipped derived table and of the tables a virtual one keeps its data in.
+QStringList derivedFamily(const SchemaObjects &shipped, const QString &table)
+{
+    QStringList names{foldedName(table)};
+    for (const SchemaObject &object : shipped.objects)
+        if (object.kind == QLatin1String("shadow") && foldedName(object.name).startsWith(names.first() + QLatin1Char('_')))
+            names << foldedName(object.name);
+    return names;
+}
+
+// The name a CREATE TRIGGER statement gives its trigger, as SQLite reads it: without its
+// quotes, and without a schema's name before a dot.
+QString triggerName(const QString &sql)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*CREATE\\s+(?:TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(sql);
+    if (!match.hasMatch())
+        return QString();
+    qsizetype at = match.capturedEnd();
+    const auto token = [&sql, &at] {
+        QString name;
+        const QChar open = at < sql.size() ? sql.at(at) : QChar();
+        const QChar close = open == u'[' ? QChar(u']') : open;
+        if (open == u'"' || open == u'\'' || open == u'`' || open == u'[') {
+            for (++at; at < sql.size(); ++at) {
+                if (sql.at(at) != close) {
+                    name += sql.at(at);
+                } else if (close != u']' && at + 1 < sql.size() && sql.at(at + 1) == close) {
+                    name += close; // a doubled quote stands for itself
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+        } else {
+            while (at < sql.size() && !sql.at(at).isSpace() && sql.at(at) != u'.' && sql.at(at) != u'(')
+                name += sql.at(at++);
+        }
+        return name;
+    };
+    QString name = token();
+    if (at < sql.size() && sql.at(at) == u'.') {
+        ++at;
+        name = token();
+    }
+    return name;
+}
+
+// The rows of the schema table that do not name the object their statement makes as SQLite
+// knows it (a damaged byte in the type, name or table column, which the integrity check does
+// not read): SQLite, and the start's upgrade, would look for the object under another name
+// than its own, and a statement that drops it would leave its row behind.
+QStringList misnamedSchemaRows(sqlite3 *db)
+{
+    QStringList rows;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT m.type, m.name, coalesce(m.sql, '') FROM sqlite_master m WHERE m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND NOT ("
+            "(m.type IN ('table', 'view') AND m.tbl_name = m.name AND EXISTS (SELECT 1 FROM pragma_table_list l "
+            "WHERE l.schema = 'main' AND l.name = m.name AND (l.type = 'view') = (m.type = 'view'))) "
+            "OR (m.type = 'index' AND EXISTS (SELECT 1 FROM pragma_index_list(m.tbl_name) i WHERE i.name = m.name)) "
+            "OR m.type = 'trigger')",
+            -1, &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return {QStringLiteral("sqlite_master")};
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows << textColumn(statement, 1);
+    sqlite3_finalize(statement);
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger'", -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            if (triggerName(textColumn(statement, 1)) != textColumn(statement, 0))
+                rows << textColumn(statement, 0);
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+} // namespace
+
+QStringList ShippedSchemaConflicts(sqlite3 *db)
+{
+    sqlite3 *shipped = openShippedSchema();
+    if (!shipped)
+        return {QStringLiteral("程序自带的数据库结构无法读取")};
+    auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
+    // The shipped schema as the start's upgrade leaves a database: with the columns it adds.
+    for (const UpgradeColumn &c : kUpgradeColumns) {
+        if (!hasColumn(shipped, c.table, nullptr) || hasColumn(shipped, c.table, c.column))
+            continue;
+        const QByteArray add = QByteArray("ALTER TABLE ") + c.table + " ADD " + c.column + ' ' + c.type + " NULL";
+        sqlite3_exec(shipped, add.constData(), nullptr, nullptr, nullptr);
+    }
+    QStringList conflicts;
+    for (const QString &row : misnamedSchemaRows(db))
+        conflicts << QStringLiteral("数据库结构表中“%1”的记录与其定义不符").arg(row);
+    const SchemaObjects theirs = schemaObjects(shipped);
+    const SchemaObjects mine = schemaObjects(db);
+    QSet<QString> derived;
+    for (const DerivedTable &table : derivedTables())
+        for (const QString &name : derivedFamily(theirs, table.name))
+            derived.insert(name);
+    QStringList tables = theirs.objects.keys();
+    tables.sort();
+    for (const QString &key : std::as_const(tables)) {
+        const SchemaObject &want = theirs.objects[key];
+        if (want.type != QLatin1String("table") || want.kind != QLatin1String("table") || derived.contains(key))
+            continue;
+        const auto found = mine.objects.constFind(key);
+        if (found == mine.objects.cend()) {
+            // An older database lacks the tables added since; the start's upgrade makes them.
+            if (isStartTable(want.name))
+                conflicts << QStringLiteral("缺少表 %1").arg(want.name);
+            continue;
+        }
+        const SchemaObject &have = found.value();
+        if (have.type == QLatin1String("table") && have.kind.isEmpty())
+            continue; // its row misnames it: said above
+        if (have.type != QLatin1String("table") || have.kind != QLatin1String("table")) {
+            conflicts << QStringLiteral("%1 是%2，不是数据表").arg(want.name, kindText(have));
+            continue;
+        }
+        if (have.withoutRowid != want.withoutRowid || have.strict != want.strict)
+            conflicts << QStringLiteral("%1 的存储方式不同").arg(want.name);
+        const auto wantColumns = tableColumns(shipped, want.name);
+        const auto haveColumns = tableColumns(db, have.name);
+        QStringList columnNames = wantColumns.keys();
+        columnNames.sort();
+        for (const QString &column : std::as_const(columnNames)) {
+            const auto &[shown, shape] = wantColumns.value(column);
+            const auto there = haveColumns.constFind(column);
+            if (there == haveColumns.cend()) {
+                if (!isUpgradeColumn(want.name, column))
+                    conflicts << QStringLiteral("缺少列 %1.%2").arg(want.name, shown);
+                continue;
+            }
+            QStringList parts;
+            for (qsizetype i = 0; i < shape.size(); ++i)
+                if (there->second.value(i) != shape.at(i))
+                    parts << QStringLiteral("%1 %2，应为 %3").arg(shape.at(i).first, there->second.value(i).second, shape.at(i).second);
+            if (!parts.isEmpty())
+                conflicts << QStringLiteral("列 %1.%2 的定义不同（%3）").arg(want.name, shown, parts.join(QStringLiteral("；")));
+        }
+        QStringList extra;
+        for (auto c = haveColumns.cbegin(); c != haveColumns.cend(); ++c)
+            if (!wantColumns.contains(c.key()))
+                extra << c.value().first;
+        extra.sort();
+        for (const QString &column : std::as_const(extra))
+            conflicts << QStringLiteral("多出列 %1.%2").arg(want.name, column);
+        if (uniqueKeys(db, have.name) != uniqueKeys(shipped, want.name))
+            conflicts << QStringLiteral("%1 的主键或唯一约束不同").arg(want.name);
+    }
+    return conflicts;
+}
+
+bool RebuildDerivedObjects(sqlite3 *db, QString *error, int *code)
+{
+    const auto fail = [error, code](const QString &why, int rc) {
         if (error)
             *error = why;
-        qCWarning(lcDb).noquote() << "derived tables not rebuilt:" << why;
+        if (code)
+            *code = rc & 0xff;
+        qCWarning(lcDb).noquote() << "derived objects not made again:" << why;
         return false;
     };
     sqlite3 *shipped = openShippedSchema();
     if (!shipped)
-        return fail(QStringLiteral("程序自带的数据库结构无法读取"));
+        return fail(QStringLiteral("程序自带的数据库结构无法读取"), SQLITE_OK);
     auto closeShipped = qScopeGuard([shipped] { sqlite3_close(shipped); });
-    const auto exec = [db](const QString &statement) {
+    // Runs a statement; SQLITE_OK, or the failure's code with its reason in *why.
+    const auto exec = [db](const QString &statement, QString *why) {
         char *message = nullptr;
         const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);
-        const QString why = rc == SQLITE_OK ? QString()
-                            : message       ? QString::fromUtf8(message)
-                                            : QString::fromUtf8(sqlite3_errstr(rc));
+        if (rc != SQLITE_OK)
+            *why = SqliteReason(sqlite3_extended_errcode(db), QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
         sqlite3_free(message);
-        return why;
+        return rc;
     };
-    // The program makes no trigger but the shipped ones: any other text (a damaged one among
-    // them) would change the records or the derived tables on every later write.
-    const QHash<QString, QString> shippedTriggers = schemaTexts(shipped, "trigger");
-    const QHash<QString, QString> triggers = schemaTexts(db, "trigger");
-    for (auto t = triggers.cbegin(); t != triggers.cend(); ++t)
-        if (shippedTriggers.value(t.key()) != t.value())
-            if (const QString why = exec(QStringLiteral("DROP TRIGGER %1").arg(QuoteIdentifier(t.key()))); !why.isEmpty())
-                return fail(why);
-    // A derived table holds nothing but what its records give, so one that differs from the
-    // shipped definition is made again; its contents are filled again either way.
-    const QHash<QString, QString> shippedTables = schemaTexts(shipped, "table");
-    const QHash<QString, QString> tables = schemaTexts(db, "table");
-    for (const DerivedTable &derived : derivedTables()) {
-        if (!tables.contains(derived.name))
-            continue; // an older database: the next start's upgrade makes and fills it
-        if (!shippedTables.contains(derived.name))
-            return fail(QStringLiteral("程序自带的数据库结构缺少%1").arg(derived.name));
-        QStringList statements;
-        if (tables.value(derived.name) != shippedTables.value(derived.name))
-            statements << QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(derived.name))
-                       << shippedTables.value(derived.name);
-        statements << derived.refill;
-        for (const QString &statement : std::as_const(statements))
-            if (const QString why = exec(statement); !why.isEmpty())
-                return fail(QStringLiteral("%1（%2）").arg(why, derived.name));
+    const auto run = [&](const QStringList &statements, const QString &object) {
+        for (const QString &statement : statements) {
+            QString why;
+            if (const int rc = exec(statement, &why); rc != SQLITE_OK)
+                return fail(QStringLiteral("%1（%2）").arg(why, object), rc);
+        }
+        return true;
+    };
+    const auto drop = [&](const SchemaObject &object) {
+        return run({QStringLiteral("DROP %1 %2").arg(object.type.toUpper(), QuoteIdentifier(object.name))}, object.name);
+    };
+    const SchemaObjects theirs = schemaObjects(shipped);
+    SchemaObjects mine = schemaObjects(db);
+    // The program makes no trigger but the shipped ones, and no view: any other (a damaged one
+    // among them) would change the records or the derived tables on every later write, or stand
+    // where a shipped object belongs. An index not word for word a shipped one could not serve
+    // the statements that name it (one made partial), or refuse rows the program writes.
+    for (const SchemaObject &trigger : std::as_const(mine.triggers))
+        if (theirs.triggers.value(foldedName(trigger.name)).sql != trigger.sql && !drop(trigger))
+            return false;
+    for (const SchemaObject &object : std::as_const(mine.objects)) {
+        const bool unshipped = object.type == QLatin1String("index") && !object.sql.isEmpty()
+                               && theirs.objects.value(foldedName(object.name)).sql != object.sql;
+        if ((object.type == QLatin1String("view") || unshipped) && !drop(object))
+            return false;
     }
+    // A derived table holds nothing but what its records give: one that differs from the shipped
+    // definition in anything (the tables a full-text index keeps its data in included) is made
+    // again from it, and each is filled again from the records.
+    mine = schemaObjects(db);
+    for (const DerivedTable &derived : derivedTables()) {
+        const QStringList family = derivedFamily(theirs, derived.name);
+        if (!theirs.objects.contains(family.first()))
+            return fail(QStringLiteral("程序自带的数据库结构缺少%1").arg(derived.name), SQLITE_OK);
+        bool present = false, same = true;
+        for (const QString &name : family) {
+            present = present || mine.objects.contains(name);
+            same = same && mine.objects.value(name) == theirs.objects.value(name);
+        }
+        if (!present)
+            continue; // an older database: the next start's upgrade makes and fills it
+        QStringList statements;
+        if (!same) {
+            // The table first: a full-text table takes the tables of its data with it.
+            for (const QString &name : family) {
+                const SchemaObject there = mine.objects.value(name, theirs.objects.value(name));
+                statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(QuoteIdentifier(there.name));
+            }
+            statements << theirs.objects.value(family.first()).sql;
+        }
+        if (!run(statements + derived.refill, derived.name))
+            return false;
+    }
+    // The shipped indexes and triggers the database lacks, where their table and its columns are
+    // there (an older database gets the others from the next start's upgrade, with the columns).
+    mine = schemaObjects(db);
+    for (const SchemaObject &index : std::as_const(theirs.objects)) {
+        if (index.type != QLatin1String("index") || index.sql.isEmpty() || mine.objects.contains(foldedName(index.name)))
+            continue;
+        const QByteArray table = index.table.toUtf8();
+        const QStringList columns = indexColumns(shipped, index.name);
+        bool columnsThere = !columns.isEmpty() && hasColumn(db, table.constData(), nullptr);
+        for (const QString &column : columns)
+            columnsThere = columnsThere && hasColumn(db, table.constData(), column.toUtf8().constData());
+        if (columnsThere && !run({index.sql}, index.name))
+            return false;
+    }
+    for (const SchemaObject &trigger : std::as_const(theirs.triggers))
+        if (!mine.triggers.contains(foldedName(trigger.name)) && hasColumn(db, trigger.table.toUtf8().constData(), nullptr)
+            && !run({trigger.sql}, trigger.name))
+            return false;
     return true;
 }
 
@@ -872,9 +1277,8 @@ Tdm::UpgradeOutcome Tdm::runUpgrade(const QString &databaseName, const QString &
     const auto failed = [&](const QSqlError &error, const QSqlDatabase &db, const QString &statement = QString()) {
         const int code = sqliteCode(error, db);
         outcome.kind = code == SQLITE_BUSY || code == SQLITE_LOCKED ? UpgradeOutcome::Busy : UpgradeOutcome::Failed;
-        outcome.why = code == SQLITE_FULL ? QString::fromUtf8(kDiskFull).section(QStringLiteral("，"), 0, 0)
-                      : statement.isEmpty() ? failureText(error)
-                                            : failureText(error) + QStringLiteral("（") + statement + QStringLiteral("）");
+        const QString said = SqliteReason(code, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        outcome.why = code == SQLITE_FULL || statement.isEmpty() ? said : said + QStringLiteral("（") + statement + QStringLiteral("）");
         qCWarning(lcDb) << "upgrade failed:" << error.text() << statement;
     };
     {
@@ -956,7 +1360,7 @@ bool Tdm::upgradeOldDatabase()
     // prepared on the old picture of a table could fail).
     QSqlQuery refresh(ADOC);
     if (!refresh.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return stop(failureText(refresh.lastError()));
+        return stop(SqliteReason(sqliteCode(refresh.lastError(), ADOC), refresh.lastError().databaseText()));
     qCInfo(lcDb) << "upgraded an older database:" << outcome.statements;
     return true;
 }

@@ -33,14 +33,31 @@ QStringList MissingStartSchema(sqlite3 *db);
 QStringList MissingStartSchema(const QSqlDatabase &db);
 // The SQLite connection behind an open QSQLITE database, or nullptr.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
-// The tables derived from the records (the keyword index szwd_keyword, the day counts
-// szwd_day_count), kept in step by the shipped schema's triggers. Inside the caller's write
-// transaction on db: drops every trigger that is not word for word one the program ships (a
-// missing one is made, and the derived tables filled again, by the next start's upgrade), gives
-// each derived table the database has the shipped definition, and fills it again from the
-// records. A copy whose index or counts were damaged comes out equal to its records. False,
-// with the failing statement's reason in *error, when any of it fails.
-[[nodiscard]] bool RebuildDerivedTables(sqlite3 *db, QString *error = nullptr);
+// How a database's schema differs from the shipped one (the schema files the build applies,
+// with the columns the start's upgrade adds) where nothing can be made again from the records:
+// a row of the schema table that misnames the object its statement makes; a table the start
+// reads missing (another one the upgrade makes); a shipped table held by
+// another kind of object; a shipped column missing (one the upgrade adds excepted), declared
+// otherwise (type affinity, NOT NULL, default, key, collation, computed) or beside a column the
+// shipped table lacks; another uniqueness or storage of a table. One item per difference,
+// naming it, in words for the operator; empty when there is none. The triggers, indexes, views
+// and tables derived from the records are RebuildDerivedObjects' to make again.
+QStringList ShippedSchemaConflicts(sqlite3 *db);
+// Everything of the database that its records and the shipped schema determine, made again from
+// them inside the caller's write transaction on db: the triggers and indexes that are not word
+// for word shipped ones and every view (none is shipped) are dropped, and the shipped ones the
+// database lacks made where their table has the columns; each table derived from the records
+// (the keyword index szwd_keyword, the day counts szwd_day_count, kept in step by the triggers)
+// that differs from its shipped definition in any way, its kind included (a view of that name),
+// is made again from it, and every one is filled again from the records. A database without a
+// derived table (an older one) gets it, filled, from the next start's upgrade. False, with the
+// failing statement's reason in *error and SQLite's result code in *code (SQLITE_OK when the
+// shipped schema could not be read), when any of it fails.
+[[nodiscard]] bool RebuildDerivedObjects(sqlite3 *db, QString *error = nullptr, int *code = nullptr);
+// SQLite's reason for a result code (primary or extended), in words for the operator; the
+// message SQLite gave follows in brackets when it says more than the code (the table or column
+// a statement names).
+QString SqliteReason(int code, const QString &message = QString());
 
 // A list window's query: remembers its statement and parameters so it can run again
 // (searches, re-sorting by a column title).

@@ -743,10 +743,42 @@ void typedSummaryFollowsItsReadings()
                                           .arg(action, setUp, column, grid->objectName())
                                           .arg(row)
                                           .arg(cell);
-                typeOver(*editor, edit, QStringLiteral("7"));
-                QCoreApplication::processEvents(); // the operator moves on to the grid
                 const QString reading = QString::number(GridText(grid, row, cell).trimmed().toDouble() + 1.5);
                 const QString gridName = grid->objectName();
+                // A module with a derivation keeps a figure typed by hand while what it follows
+                // from stays as it was: one the computation works alike before and after the
+                // reading changed (an allowance) is stored as typed.
+                if (config->derive) {
+                    const auto computed = [&](bool changed) {
+                        std::unique_ptr<VerificationEditor> probe = prepared();
+                        if (changed)
+                            typeCell(probe->findChild<QTableWidget *>(gridName), row, cell, reading);
+                        for (QPushButton *button : buttonsCaptioned(*probe, by.key().section(u'/', -1)))
+                            if (buttonKey(*probe, button) == by.key())
+                                button->click();
+                        QCoreApplication::processEvents();
+                        return probe->fieldText(column).trimmed();
+                    };
+                    if (computed(false) == computed(true)) {
+                        typeOver(*editor, edit, QStringLiteral("7"));
+                        QCoreApplication::processEvents();
+                        typeCell(editor->findChild<QTableWidget *>(gridName), row, cell, reading);
+                        env.seam.infos.clear();
+                        editor->saveButton()->click();
+                        QCoreApplication::processEvents();
+                        // Refused only for the figures beside it the changed reading gives (a
+                        // verdict typed makes its blank failed items say "nothing failed").
+                        if (editor->isVisible())
+                            QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + by.key().section(u'/', -1) + u'”'),
+                                     qPrintable(where + QStringLiteral(": refused without naming what to press: ")
+                                                + env.seam.infos.join(u'|')));
+                        else
+                            QCOMPARE(storedColumn(newestRecord(), column), QStringLiteral("7"));
+                        continue;
+                    }
+                }
+                typeOver(*editor, edit, QStringLiteral("7"));
+                QCoreApplication::processEvents(); // the operator moves on to the grid
                 typeCell(grid, row, cell, reading);
                 env.seam.infos.clear();
                 const int before = newestRecord();
@@ -1144,7 +1176,10 @@ void typedResultsFollowTheirReadings()
                 if (QTest::currentTestFailed())
                     return;
             }
-            // The reading changed, then the result typed: saved with the typed result.
+            // The reading changed, then the result typed: saved with the typed result. A module
+            // with a derivation judges each figure alone: the result typed stands, but the other
+            // figures the changed reading gives (the row's error beside a typed expected output)
+            // are the computation's to work again, which 保存 then names.
             editor = computed();
             QVERIFY(editor);
             typeCell(grid(), readingRow, readingColumn, other);
@@ -1152,6 +1187,11 @@ void typedResultsFollowTheirReadings()
             env.seam.infos.clear();
             editor->saveButton()->click();
             QCoreApplication::processEvents();
+            if (config->derive && editor->isVisible()) {
+                QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + caption + u'”'),
+                         qPrintable(where + QStringLiteral(" reading, then result: ") + env.seam.infos.join(u'|')));
+                continue;
+            }
             QVERIFY2(!editor->isVisible(), qPrintable(where + QStringLiteral(" reading, then result: not saved: ")
                                                       + env.seam.infos.join(u'|')));
             VerificationEditor reopened(*config);

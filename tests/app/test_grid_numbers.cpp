@@ -186,7 +186,8 @@ void refusedAtTheirCells()
         // stand for the readings the marks replaced: the save passes the marks and asks only
         // for the computation.
         if (editor.isVisible() && env.seam.infos.size() == 1
-            && env.seam.infos.constFirst().contains(QStringLiteral("结果还是改动前"))
+            && (env.seam.infos.constFirst().contains(QStringLiteral("结果还是改动前"))
+                || env.seam.infos.constFirst().contains(QStringLiteral("与现有的读数或字段不符")))
             && env.seam.infos.constFirst().contains(QStringLiteral("请先按“")))
             continue;
         QVERIFY2(!editor.isVisible(),

@@ -215,8 +215,8 @@ int SavedFineRecord(const Module &m, const QString &setUp, TestEnv &env, DialogA
             }
     }
     // A result typed by hand stands for the readings beside it as they were when it was typed:
-    // the operator goes over what he typed once more, each cell emptied and typed again, so
-    // that a result typed before the readings of its row stands for them.
+    // the operator goes over what he typed once more, each cell emptied and typed again, then
+    // each field, so that a result typed before the readings it follows from stands for them.
     for (auto it = typed->constBegin(); it != typed->constEnd(); ++it) {
         if (!it.key().contains(u'('))
             continue;
@@ -225,16 +225,39 @@ int SavedFineRecord(const Module &m, const QString &setUp, TestEnv &env, DialogA
         typeCell(grid, at.value(0).toInt(), at.value(1).toInt(), QString());
         typeCell(grid, at.value(0).toInt(), at.value(1).toInt(), it.value());
     }
+    for (auto it = typed->constBegin(); it != typed->constEnd(); ++it)
+        if (!it.key().contains(u'('))
+            if (auto *line = qobject_cast<QLineEdit *>(editor.control(it.key()))) {
+                TypeInto(line, QString());
+                TypeInto(line, it.value());
+            }
     for (int round = 0; round < 2; ++round)
         for (QPushButton *button : ButtonsCaptioned(editor, QStringLiteral("计算")))
             button->click();
-    env.seam.infos.clear();
+    // 保存, obeying what it names (a button that works figures afresh from the fields typed);
+    // only what still shows as typed counts as typed.
     const int before = SavedRecords();
-    editor.pages()->setCurrentIndex(0);
-    const QHash<QString, QString> shown = Shown(editor);
-    for (auto it = typed->begin(); it != typed->end();)
-        it = shown.value(it.key()) == it.value() ? std::next(it) : typed->erase(it);
-    QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        env.seam.infos.clear();
+        editor.pages()->setCurrentIndex(0);
+        const QHash<QString, QString> shown = Shown(editor);
+        for (auto it = typed->begin(); it != typed->end();)
+            it = shown.value(it.key()) == it.value() ? std::next(it) : typed->erase(it);
+        QTest::mouseClick(editor.saveButton(), Qt::LeftButton);
+        if (!editor.isVisible())
+            break;
+        const QString said = env.seam.infos.join(u'|');
+        const QString press = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
+        QPushButton *named = nullptr;
+        for (QPushButton *button : ButtonsCaptioned(editor, press))
+            if (!press.isEmpty() && button->text() == press)
+                named = button;
+        if (!named)
+            break;
+        answerer.accepting = true;
+        named->click();
+        answerer.accepting = false;
+    }
     if (editor.isVisible() || SavedRecords() != before + 1) {
         *why = env.seam.infos.join(u'|');
         return 0;

@@ -231,6 +231,9 @@ private Q_SLOTS:
         sqlite3 *program = nullptr;
         QCOMPARE(sqlite3_open_v2(target.constData(), &program, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         auto closeProgram = qScopeGuard([&] { sqlite3_close(program); });
+        // Waits out a lock as the program's connections do: each try of the install to take the
+        // write lock reads the database for a moment, which the COMMIT below may meet.
+        sqlite3_busy_timeout(program, 30000);
         QCOMPARE(sqlite3_exec(program, "DROP TABLE szwd_qyj", nullptr, nullptr, nullptr), SQLITE_OK);
         QCOMPARE(sqlite3_exec(program, "BEGIN IMMEDIATE; INSERT INTO szwd (zsbh) VALUES ('JDZ240305001')", nullptr, nullptr, nullptr),
                  SQLITE_OK);

@@ -106,4 +106,41 @@ bool Same10(double a, double b)
     return std::llround(a * 1e10) == std::llround(b * 1e10);
 }
 
+bool SameFigure(const QString &stored, const QString &expected)
+{
+    const QString a = stored.trimmed(), b = expected.trimmed();
+    if (a == b)
+        return true;
+    const std::optional<double> x = Number(a), y = Number(b);
+    return x && y && Same10(*x, *y);
+}
+
+QStringList Disagreements(const Stored &stored, const Figures &expected)
+{
+    QStringList out;
+    for (const Expected &figure : expected) {
+        const QString text = figure.table.isEmpty() ? stored.field(figure.column)
+                                                    : stored.cell(figure.table, figure.row, figure.column);
+        if (SameFigure(text, figure.value) || (figure.blankStands && text.trimmed().isEmpty()))
+            continue;
+        const QString place = figure.table.isEmpty() ? figure.column
+                                                     : QStringLiteral("%1 row %2 %3").arg(figure.table).arg(figure.row).arg(figure.column);
+        out << place + QStringLiteral(": stored “") + text + QStringLiteral("”, expected “") + figure.value + QStringLiteral("”");
+    }
+    return out;
+}
+
+QStringList Disagreements(int id)
+{
+    QSqlQuery kind(dm->ADOC);
+    kind.prepare(QStringLiteral("select djlx from szwd where id = ?"));
+    kind.addBindValue(id);
+    const QString djlx = kind.exec() && kind.next() ? kind.value(0).toString() : QString();
+    const std::optional<Entry> entry = Find(djlx);
+    if (!entry)
+        return {QStringLiteral("no oracle for “") + djlx + QStringLiteral("”")};
+    const Stored stored = ReadStored(id, entry->tables);
+    return Disagreements(stored, entry->figures(stored));
+}
+
 } // namespace oracle

@@ -43,6 +43,10 @@ struct Expected {
     int row = -1;
     QString column;
     QString value;
+    // A blank stored in the place is no figure (not worked yet, a record saved to go on later)
+    // and is not held against the value; false where a blank says something itself (a
+    // failed-items text left blank beside a verdict reads "nothing failed").
+    bool blankStands = true;
 };
 using Figures = QList<Expected>;
 
@@ -71,10 +75,20 @@ int Decimals(const QString &mask);
 // Equal at 10 decimals, as every limit and tie is judged.
 bool Same10(double a, double b);
 
+// A stored text is the figure: the same text, or both numbers of the same value at 10 decimals
+// ("8" and "8.000"; "0.034" is not "0.03"). Blanks around either do not count.
+bool SameFigure(const QString &stored, const QString &expected);
+// The figures the record holds otherwise than given, one line each ("szwd_subyljd4 row 3 wc:
+// stored “0.02”, expected “0.03”"); a blank stored where the figure lets a blank stand is none.
+QStringList Disagreements(const Stored &stored, const Figures &expected);
+// The record of szwd id `id` against its kind's oracle; "no oracle for …" when there is none.
+QStringList Disagreements(int id);
+
 } // namespace oracle
 
 #define QK_ORACLE_CAT2(a, b) a##b
 #define QK_ORACLE_CAT(a, b) QK_ORACLE_CAT2(a, b)
-// QK_ORACLE(djlx, tables, function): registers a module's oracle at start.
+// QK_ORACLE(djlx, tables, function): registers a module's oracle at start. Named by a counter,
+// not a line: the oracles' files are compiled in batches, two of them in one unit.
 #define QK_ORACLE(djlx, tables, function)                                                                              \
-    static const bool QK_ORACLE_CAT(qkOracleRegistered, __LINE__) = oracle::Register(djlx, oracle::Entry{tables, function})
+    static const bool QK_ORACLE_CAT(qkOracleRegistered, __COUNTER__) = oracle::Register(djlx, oracle::Entry{tables, function})

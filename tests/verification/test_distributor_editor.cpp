@@ -5,6 +5,7 @@
 // read back, copy and delete through the list.
 #include "dblink.h"
 #include "editor_steps.h"
+#include "oracle.h"
 #include "distributor_editor.h"
 #include "report_fields.h"
 #include "stepping_dialog.h"
@@ -213,6 +214,171 @@ private Q_SLOTS:
         QCOMPARE(rig.get("sz6"), QString("合格"));
     }
 
+    // A record of a 4 to 20 mA distributor at 0.5级 with its allowance and points set; its grid.
+    QTableWidget *pointsSet(PdqRig &rig)
+    {
+        rig.set("lcdw", "mA");
+        rig.set("sfsj", "0.5级");
+        QTest::mouseClick(rig.part->allowedErrorButton(), Qt::LeftButton);
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        return rig.part->readingGrid();
+    }
+
+    // Readings of a 0 to 10 mA distributor worked against the 4 to 20 mA points, then the range
+    // (or the unit) corrected: 保存 names what works the points' values and the allowance again,
+    // each press lets it on, and what it stores is what the stored range and readings give by
+    // hand: 0 mA read 0.005 up, 0.010 down is −0.010 (hysteresis 0.005) against ±0.05 mA.
+    void rangeChangedAfterPoints_data()
+    {
+        QTest::addColumn<QString>("change"); // "field=text;..."
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("first"); // the bottom row's theoretical value, error, hysteresis
+        QTest::addColumn<QString>("results");
+        QTest::newRow("range corrected") << "lc0=0;lc1=10" << "0 2.5 5 7.5 10" << "0/-0.010/0.005" << "±0.05mA/合格/合格";
+        // 1 to 5 V: a quarter of 0.5 % of 4 V; 1 V read 0.005 up, 0.010 down: 0.995.
+        QTest::newRow("unit changed") << "lcdw=V" << "1 2 3 4 5" << "1/0.995/0.005" << "±0.005V/不合格/合格";
+    }
+    void rangeChangedAfterPoints()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, points);
+        QFETCH(QString, first);
+        QFETCH(QString, results);
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        QTableWidget *grid = pointsSet(rig);
+        const QStringList up{"0.005", "2.505", "5.005", "7.505", "10.005"};
+        const QStringList down{"0.010", "2.510", "5.010", "7.510", "10.010"};
+        for (int k = 0; k < 5; ++k) {
+            typeCell(grid, 1, 3 + k, up.at(k));
+            typeCell(grid, 2, 3 + k, down.at(k));
+        }
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(rig.get("sz6"), QString("不合格"));
+        for (const QString &step : change.split(u';'))
+            rig.set(step.section(u'=', 0, 0).toLatin1().constData(), step.section(u'=', 1));
+        QStringList named;
+        for (int press = 0; press < 4; ++press) {
+            env.seam.infos.clear();
+            QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+            if (!rig.editor.isVisible())
+                break;
+            QCOMPARE(env.seam.infos.size(), 1);
+            const QString said = env.seam.infos.first();
+            QPushButton *button = said.contains(QStringLiteral("“误差计算”")) ? rig.part->button(TestPages::Compute)
+                                  : said.contains(QStringLiteral("“计算”"))   ? rig.part->allowedErrorButton()
+                                                                              : nullptr;
+            QVERIFY2(button, qPrintable(said));
+            QCOMPARE(rig.editor.pages()->currentIndex(), rig.editor.pageOf(button));
+            named << button->text();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(named, (QStringList{"误差计算", "计算"}));
+        QVERIFY(!rig.editor.isVisible());
+        const int id = rig.editor.record().id();
+        QCOMPARE(Scalar("select group_concat(bzz, ' ') from (select bzz from szwd_subyljd4 where fid=? order by id limit 5)", {id})
+                     .toString(),
+                 points);
+        QCOMPARE(Scalar("select bzz||'/'||wc||'/'||hcwc from szwd_subyljd4 where fid=? order by id desc limit 1", {id}).toString(),
+                 first);
+        QCOMPARE(Scalar("select jddj||'/'||sz6||'/'||sz7 from szwd where id=?", {id}).toString(), results);
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+    }
+
+    // "获取" without "误差计算": judged from the readings, never from error cells left blank.
+    // 12 mA read 12.51 both ways is −0.51 against ±0.08: 不合格, and so it is stored; with a
+    // reading missing, it says which and writes nothing.
+    void verdictFromReadings()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        QTableWidget *grid = pointsSet(rig);
+        const QStringList readings{"4", "8", "12.51", "16", "20"};
+        for (int k = 0; k < 5; ++k)
+            typeCell(grid, 1, 3 + k, readings.at(k));
+        for (int k = 0; k < 4; ++k)
+            typeCell(grid, 2, 3 + k, readings.at(k));
+        QTest::mouseClick(rig.part->verdictButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos, QStringList{"回路1在输入20mA处的“反行程”尚未填写，请填写后再计算（空白不按 0 计）！"});
+        QCOMPARE(rig.get("sz6") + rig.get("scz0"), QString());
+        typeCell(grid, 2, 7, "20");
+        env.seam.infos.clear();
+        QTest::mouseClick(rig.part->verdictButton(), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(rig.get("scz0") + '/' + rig.get("sz6"), QString("-0.510/不合格"));
+        QCOMPARE(gridRow(grid, 3), QStringList(5, QString()));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(Scalar("select scz0||'/'||sz6||'/'||bhgxm from szwd where id=?", {rig.editor.record().id()}).toString(),
+                 QString("-0.510/不合格/测量误差允许:±0.08mA，实测:-0.510mA;\r\n"));
+        QCOMPARE(oracle::Disagreements(rig.editor.record().id()), QStringList());
+    }
+
+    // 数据精度 "0" against an allowance of 0.005 mA (0 to 5 mA at 0.1级): the 0 mA point read
+    // 0.151 up and 0 down has a hysteresis of 0.151, shown "0" but over 0.005: 不合格, quoted in
+    // full among the failed items.
+    void coarseFormatJudgedFine()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        rig.set("lcdw", "mA");
+        rig.set("lc0", "0");
+        rig.set("lc1", "5");
+        rig.set("sfsj", "0.1级");
+        rig.set("sz0", "0");
+        acceptPointDialogWhenOpen();
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTableWidget *grid = rig.part->readingGrid();
+        const QStringList up{"0.151", "1.25", "2.5", "3.75", "5"}, down{"0", "1.25", "2.5", "3.75", "5"};
+        for (int k = 0; k < 5; ++k) {
+            typeCell(grid, 1, 3 + k, up.at(k));
+            typeCell(grid, 2, 3 + k, down.at(k));
+        }
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(gridRow(grid, 4).first(), QString("0"));
+        QCOMPARE(rig.get("scz1") + '/' + rig.get("sz7"), QString("0/不合格"));
+        QCOMPARE(rig.get("bhgxm"), QString("测量误差允许:±0.005mA，实测:-0.151mA;\r\n回程误差允许:0.005mA，实测:0.151mA;\r\n"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {rig.editor.record().id()}).toString(),
+                 QString("不合格/不合格"));
+        QCOMPARE(oracle::Disagreements(rig.editor.record().id()), QStringList());
+    }
+
+    // The allowance holds a quantity: "2O5" is refused at its field, quoting it; a typed allowance
+    // of the right form is stored as typed.
+    void allowanceTypoRefused()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        rig.set("lcdw", "mA");
+        rig.set("jddj", "2O5");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY(rig.editor.isVisible());
+        QCOMPARE(env.seam.infos.size(), 1);
+        QVERIFY2(env.seam.infos.first().contains(QStringLiteral("“2O5”")), qPrintable(env.seam.infos.first()));
+        QCOMPARE(rig.editor.focusWidget(), rig.editor.control("jddj"));
+        rig.set("jddj", "±0.1mA");
+        env.seam.infos.clear();
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(Scalar("select jddj from szwd where id=?", {rig.editor.record().id()}).toString(), QString("±0.1mA"));
+    }
+
+    // A second loop drawn keeps the readings typed finer than 数据精度 as typed.
+    void redrawKeepsTypedReadings()
+    {
+        TestEnv env;
+        PdqRig rig(config, 0, 0);
+        QTableWidget *grid = pointsSet(rig);
+        typeCell(grid, 1, 3, "4.0034");
+        rig.part->loopsBox()->setValue(2);
+        QCOMPARE(cellText(grid, 1, 3), QString("4.0034"));
+        rig.part->loopsBox()->setValue(1);
+        QCOMPARE(cellText(grid, 1, 3), QString("4.0034"));
+    }
+
     // Every shipped binding names a control the editor has, in a cell of its template, one
     // binding a cell.
     void shippedBindingsFitTheEditor()
@@ -364,6 +530,7 @@ private Q_SLOTS:
             id = rig.editor.record().id();
         }
         QVERIFY(id > 0);
+        QCOMPARE(oracle::Disagreements(id), QStringList());
         QCOMPARE(Scalar("select count(*) from szwd_subyljd4 where fid=?", {id}).toInt(), 10);
         QSqlQuery rows(dm->ADOC);
         QVERIFY(rows.exec(QStringLiteral("select bzz, xz111, xz112, coalesce(wc, ''), coalesce(hcwc, '') "

@@ -173,6 +173,7 @@ private slots:
         QVERIFY(RowsFromPoints({1, 2, 3, 4, 5}, QStringLiteral("V"), 2, &rows).ok);
         rows[0].xz111 = QStringLiteral("1.0004");
         rows[1].xz111 = QStringLiteral("超量程");
+        rows[2].xz111 = QStringLiteral("3.1");
         rows[5].xz111 = QStringLiteral("4.9996"); // first downward row: the 20 mA column
         rows[5].wc = QStringLiteral("0.0004");
         rows[5].hcwc = QStringLiteral("0.0008");
@@ -181,18 +182,18 @@ private slots:
         QCOMPARE(grid.cells[1][0], QStringLiteral("\r\r\r  回路1\r  (V)"));
         QCOMPARE(grid.cells[5][0], QStringLiteral("\r\r\r  回路2\r  (V)"));
         QCOMPARE(grid.cells[0].mid(3).join(u' '), QStringLiteral("4 8 12 16 20"));
-        // Readings in the format; a reading that is no number stays as recorded, never the
-        // mask; hysteresis as stored.
-        QCOMPARE(Row(grid, 1), QStringLiteral("1.000|超量程|||"));
-        QCOMPARE(Row(grid, 2), QStringLiteral("||||5.000"));
-        QCOMPARE(Row(grid, 3), QStringLiteral("||||0.000"));
+        // Readings and errors padded to the format, never rounded (a drawing is no computation);
+        // a reading that is no number stays as recorded, never the mask; hysteresis as stored.
+        QCOMPARE(Row(grid, 1), QStringLiteral("1.0004|超量程|3.100||"));
+        QCOMPARE(Row(grid, 2), QStringLiteral("||||4.9996"));
+        QCOMPARE(Row(grid, 3), QStringLiteral("||||0.0004"));
         QCOMPARE(Row(grid, 4), QStringLiteral("||||0.0008"));
         QCOMPARE(grid.theoretical.join(u' '), QStringLiteral("1 2 3 4 5"));
 
         const ReadingRows back = ReadGrid(grid);
         QCOMPARE(back.size(), 20);
         QCOMPARE(back[1].xz111, QStringLiteral("超量程"));
-        QCOMPARE(back[5].bzz + u' ' + back[5].xz112 + u' ' + back[5].xz111, QStringLiteral("5 20 5.000"));
+        QCOMPARE(back[5].bzz + u' ' + back[5].xz112 + u' ' + back[5].xz111, QStringLiteral("5 20 4.9996"));
         QCOMPARE(back[9].bzz + u' ' + back[9].xz112, QStringLiteral("1 4"));
 
         // Two loops shown over points set for one: the second loop's cells are empty.
@@ -253,8 +254,8 @@ private slots:
         Outcome o = ComputeErrors(f, &grid, QStringLiteral("0.000"));
         QCOMPARE(o.message, QStringLiteral("回路1在输入16mA处的“反行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
         QCOMPARE(QPair(o.row, o.column), QPair(2, 6));
-        // The points before it have their results.
-        QCOMPARE(Row(grid, 3), QStringLiteral("0.000|0.000|0.000||"));
+        // A computation that stops writes nothing, not even the points before it.
+        QCOMPARE(Row(grid, 3), QStringLiteral("||||"));
 
         // An over-range reading of the run stops the computation at its cell, never read as 0.
         grid = PointGrid(1);
@@ -275,51 +276,77 @@ private slots:
         QVERIFY(o.firstPage);
     }
 
+    // "获取" judges from the readings (never from the error cells, which it leaves as they
+    // are): each case gives the readings of points whose errors and hysteresis are worked by
+    // hand from t − reading, the error e_up when larger in magnitude, else e_down.
     void deriveVerdict_data()
     {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("sfsj");
+        QTest::addColumn<QString>("format");
         QTest::addColumn<int>("loops");
-        QTest::addColumn<QStringList>("cells"); // error and hysteresis rows: 3, 4 (, 7, 8)
+        QTest::addColumn<QStringList>("readings"); // rows 1, 2 (, 5, 6): up and down readings
         QTest::addColumn<QString>("expected");
-        // 4-20 mA at 0.5级: a = 0.08. −0.050 and 0.080 are within (equal is not over); 0.081
-        // and −0.090 fail. Lines per point: errors, then hysteresis.
-        QTest::newRow("one loop") << "mA" << "0.5级" << 1
-                                  << QStringList{"0.010|-0.050|0.080||-0.090", "0.020|0.080|0.081||0.010"}
+        // 4-20 mA at 0.5级: a = 0.08. Errors 0.010, −0.050, 0.080, —, −0.090 and hysteresis
+        // 0.020, 0.080, 0.081, —, 0.010 (4 mA: e_up −0.01, e_down 0.01, a tie: the down error;
+        // 8 mA: 0.03 / −0.05; 12 mA: −0.001 / 0.08; 20 mA: −0.08 / −0.09). −0.050 and 0.080 are
+        // within (equal is not over); 0.081 and −0.090 fail. Lines per point: errors, then
+        // hysteresis.
+        QTest::newRow("one loop") << "mA" << "0.5级" << "0.000" << 1
+                                  << QStringList{"4.010|7.970|12.001|—|20.080", "3.990|8.050|11.920|—|20.090"}
                                   << "-0.090 不合格 0.081 不合格 | 回程误差允许:0.08mA，实测:0.081mA;\r\n"
                                      "测量误差允许:±0.08mA，实测:-0.090mA;\r\n";
-        QTest::newRow("limits pass") << "mA" << "0.5级" << 1
-                                     << QStringList{"0.000|-0.050|0.080|0.000|0.000", "0.000|0.080|0.000|0.000|0.000"}
+        QTest::newRow("limits pass") << "mA" << "0.5级" << "0.000" << 1
+                                     << QStringList{"4|7.970|11.920|16|20", "4|8.050|11.920|16|20"}
                                      << "0.080 合格 0.080 合格 | ";
         // Two loops: at each point the first loop's error, the second's, then the hysteresis of
-        // both. −0.2 and 0.2 tie in magnitude: the earlier stays the largest.
-        QTest::newRow("two loops order") << "mA" << "0.5级" << 2
-                                         << QStringList{"0.1|0.2|||", "0.09|||", "-0.2|||", "0.3|||"}
-                                         << "-0.200 不合格 0.300 不合格 | 测量误差允许:±0.08mA，实测:0.1mA;\r\n"
-                                            "测量误差允许:±0.08mA，实测:-0.2mA;\r\n回程误差允许:0.08mA，实测:0.09mA;\r\n"
-                                            "回程误差允许:0.08mA，实测:0.3mA;\r\n测量误差允许:±0.08mA，实测:0.2mA;\r\n";
-        // 1-5 V at 0.1级: a = 0.004 / 4 = 0.001.
-        QTest::newRow("V quarter") << "V" << "0.1级" << 1 << QStringList{"0.0010|||-0.0005|", "0.0011||||"}
+        // both. 4 mA: loop 1 0.1 (e_up 0.01) and hysteresis 0.09, loop 2 −0.2 (e_up 0.1) and 0.3;
+        // 8 mA: loop 1 0.2, no hysteresis. −0.2 and 0.2 tie in magnitude: the earlier stays.
+        QTest::newRow("two loops order") << "mA" << "0.5级" << "0.000" << 2
+                                         << QStringList{"3.99|7.8|—|—|—", "3.9|7.8|—|—|—", "3.9|—|—|—|—", "4.2|—|—|—|—"}
+                                         << "-0.200 不合格 0.300 不合格 | 测量误差允许:±0.08mA，实测:0.100mA;\r\n"
+                                            "测量误差允许:±0.08mA，实测:-0.200mA;\r\n回程误差允许:0.08mA，实测:0.090mA;\r\n"
+                                            "回程误差允许:0.08mA，实测:0.300mA;\r\n测量误差允许:±0.08mA，实测:0.200mA;\r\n";
+        // 1-5 V at 0.1级: a = 0.004 / 4 = 0.001. 1 V: e_up −0.0001, e_down 0.001 (hysteresis
+        // 0.0011); 4 V: −0.0005. The hysteresis 0.0011 is over 0.001 although "0.000" shows it
+        // as 0.001: it fails, and its line quotes it in full.
+        QTest::newRow("V quarter") << "V" << "0.1级" << "0.000" << 1
+                                   << QStringList{"1.0001|—|—|4.0005|—", "0.999|—|—|4.0005|—"}
                                    << "0.001 合格 0.001 不合格 | 回程误差允许:0.001V，实测:0.0011V;\r\n";
-        QTest::newRow("nothing filled") << "mA" << "0.5级" << 1 << QStringList{"||||", "||||"}
-                                        << "0.000 合格 0.000 合格 | ";
+        // 0-5 mA at 0.1级 (a = 0.005) shown at "0": 0 mA read 0.151 up and 0 down: e_up −0.151,
+        // e_down 0, hysteresis 0.151. Both fail, whatever "0" shows.
+        QTest::newRow("coarse format") << "mA" << "0.1级" << "0" << 1
+                                       << QStringList{"0.151|1.25|2.5|3.75|5", "0|1.25|2.5|3.75|5"}
+                                       << "0 不合格 0 不合格 | 测量误差允许:±0.005mA，实测:-0.151mA;\r\n"
+                                          "回程误差允许:0.005mA，实测:0.151mA;\r\n";
     }
     void deriveVerdict()
     {
         QFETCH(QString, unit);
         QFETCH(QString, sfsj);
+        QFETCH(QString, format);
         QFETCH(int, loops);
-        QFETCH(QStringList, cells);
+        QFETCH(QStringList, readings);
         QFETCH(QString, expected);
+        const bool coarse = format == QStringLiteral("0");
+        const QString lc0 = unit == QStringLiteral("V") ? QStringLiteral("1") : coarse ? QStringLiteral("0") : QStringLiteral("4");
+        const QString lc1 = unit == QStringLiteral("V") ? QStringLiteral("5") : coarse ? QStringLiteral("5") : QStringLiteral("20");
         ReadingGrid grid = PointGrid(loops, unit);
-        const QList<int> rows = loops == 2 ? QList<int>{3, 4, 7, 8} : QList<int>{3, 4};
+        if (coarse) {
+            ReadingRows rows;
+            QVERIFY(RowsFromPoints({0, 1.25, 2.5, 3.75, 5}, unit, loops, &rows).ok);
+            grid = RenderGrid(rows, loops, unit, format);
+        }
+        const QList<int> rows = loops == 2 ? QList<int>{1, 2, 5, 6} : QList<int>{1, 2};
         for (int i = 0; i < rows.size(); ++i)
-            Fill(&grid, rows[i], cells.value(i));
-        const QString lc0 = unit == QStringLiteral("V") ? QStringLiteral("1") : QStringLiteral("4");
-        const QString lc1 = unit == QStringLiteral("V") ? QStringLiteral("5") : QStringLiteral("20");
+            Fill(&grid, rows[i], readings.value(i));
+        // Error cells typed as passing say nothing to it.
+        Fill(&grid, 3, QStringLiteral("0|0|0|0|0"));
         Verdict v;
-        QVERIFY(DeriveVerdict(MakeFields(sfsj, lc0, lc1, unit), grid, QStringLiteral("0.000"), &v).ok);
+        const Outcome o = DeriveVerdict(MakeFields(sfsj, lc0, lc1, unit), grid, format, &v);
+        QVERIFY2(o.ok, qPrintable(o.message));
         QCOMPARE(Joined(v), expected);
+        QCOMPARE(Row(grid, 3), QStringLiteral("0|0|0|0|0"));
     }
 
     void deriveVerdictStops()
@@ -341,12 +368,27 @@ private slots:
                           grid, QStringLiteral("0.000"), &v);
         QCOMPARE(o.message + u' ' + o.field, QStringLiteral("请选择准确度等级！ sfsj"));
         QVERIFY(o.firstPage);
-        Fill(&grid, 3, QStringLiteral("0|0|超量程|0|0"));
-        o = DeriveVerdict(MakeFields(QStringLiteral("0.5级"), QStringLiteral("4"), QStringLiteral("20"),
-                                     QStringLiteral("mA")),
-                          grid, QStringLiteral("0.000"), &v);
-        QCOMPARE(QPair(o.row, o.column), QPair(3, 5));
+        const Fields f = MakeFields(QStringLiteral("0.5级"), QStringLiteral("4"), QStringLiteral("20"), QStringLiteral("mA"));
+        // Nothing measured is nothing to judge: never 0 and 合格, the first reading named.
+        o = DeriveVerdict(f, grid, QStringLiteral("0.000"), &v);
+        QCOMPARE(o.message, QStringLiteral("回路1在输入4mA处的“正行程”尚未填写，请填写后再计算（空白不按 0 计）！"));
+        QCOMPARE(QPair(o.row, o.column), QPair(1, 3));
+        // An over-range reading stops it at its cell.
+        Fill(&grid, 1, QStringLiteral("4|8|超量程|16|20"));
+        Fill(&grid, 2, QStringLiteral("4|8|12|16|20"));
+        o = DeriveVerdict(f, grid, QStringLiteral("0.000"), &v);
+        QCOMPARE(QPair(o.row, o.column), QPair(1, 5));
         QVERIFY(o.message.contains(QStringLiteral("超量程")));
+        // A failing instrument whose errors were never worked (blank error cells): 12 mA read
+        // 12.51 both ways, error −0.51 against ±0.08.
+        Fill(&grid, 1, QStringLiteral("4|8|12.51|16|20"));
+        Fill(&grid, 2, QStringLiteral("4|8|12.51|16|20"));
+        QVERIFY(DeriveVerdict(f, grid, QStringLiteral("0.000"), &v).ok);
+        QCOMPARE(Joined(v), QStringLiteral("-0.510 不合格 0.000 合格 | 测量误差允许:±0.08mA，实测:-0.510mA;\r\n"));
+        // Without points there is no theoretical value to judge against.
+        grid = RenderGrid({}, 1, QStringLiteral("mA"), QStringLiteral("0.000"));
+        o = DeriveVerdict(f, grid, QStringLiteral("0.000"), &v);
+        QCOMPARE(o.message, QStringLiteral("输入4mA处没有理论值，请先设定检定点！"));
     }
 
     void runSteps()

@@ -187,8 +187,9 @@ private Q_SLOTS:
         QTest::newRow("no pressure span") << "1 1 MPa 4 20 mA" << "1" << "请输入正确的量程信息！ lc1";
         // The points are proposed from lc0 up: a pressure range written downwards is refused.
         QTest::newRow("pressure range downwards") << "1 0 MPa 4 20 mA" << "0.5" << "请输入正确的量程信息！ lc1";
+        // Both limits filled, but the same: the message says so.
         QTest::newRow("no output span")
-            << "0 1 MPa 4 4 mA" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz5";
+            << "0 1 MPa 4 4 mA" << "1" << "“输出上限”与“输出下限”相同，请输入正确的输出量程！ scz5";
         QTest::newRow("output unit blank") << "0 1 MPa 4 20 -" << "1" << "请输入正确的输出量程下限和上限，以及量程单位 scz6";
         QTest::newRow("output limit with unit") << "0 1 MPa 4mA 20 mA" << "1" << "“输出下限”中的“4mA”不是有效的数字！ scz4";
         QTest::newRow("range first") << "- 1 MPa - 20 mA" << "1" << "请输入正确的量程下限和上限，以及量程单位 lc0";
@@ -313,7 +314,7 @@ private Q_SLOTS:
         QTest::newRow("class as 1级") << "sfsj=1级" << "请选择准确度等级！ sfsj" << false;
         QTest::newRow("output unit") << "scz6=" << "请输入正确的输出量程下限和上限，以及量程单位 scz6" << true;
         QTest::newRow("output limit") << "scz5=20mA" << "“输出上限”中的“20mA”不是有效的数字！ scz5" << true;
-        QTest::newRow("no output span") << "scz5=4.0" << "请输入正确的输出量程下限和上限，以及量程单位 scz5" << true;
+        QTest::newRow("no output span") << "scz5=4.0" << "“输出上限”与“输出下限”相同，请输入正确的输出量程！ scz5" << true;
         QTest::newRow("pressure range no number") << "lc1=1.O" << "“量程上限”中的“1.O”不是有效的数字！ lc1" << true;
         QTest::newRow("pressure range blank") << "lc0=" << "请输入正确的量程下限和上限，以及量程单位 lc0" << true;
     }

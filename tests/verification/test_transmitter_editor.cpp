@@ -16,6 +16,7 @@
 //                                                                     hysteresis 0.080
 // Largest error -0.080 = MPE: passes. Largest hysteresis 0.080 > 0.064: fails.
 #include "editor_steps.h"
+#include "oracle.h"
 #include "record_store.h"
 #include "report_fields.h"
 #include "report_export.h"
@@ -148,7 +149,7 @@ private slots:
     }
 
     // A change of "分辨力" draws the pressures in the new resolution and keeps the readings typed
-    // since the points were set; a resolution passed on the way to another rounds nothing away.
+    // since the points were set; a redraw pads, never rounds (0.25 MPa stays 0.25 at "0.0").
     void resolutionChangeKeepsReadings()
     {
         TestEnv env;
@@ -160,14 +161,64 @@ private slots:
         QCOMPARE(cellText(grid, 4, 0), QString("0.250"));
         typeRow(grid, 4, 2, {"8.020", "8.030"});
         rig.set("scz2", "0.0");
-        // 0.25 in "0.0" rounds half away from zero to 0.3; the readings keep the value format.
-        QCOMPARE(cellText(grid, 4, 0), QString("0.3"));
+        QCOMPARE(cellText(grid, 4, 0), QString("0.250"));
         QCOMPARE(cellText(grid, 4, 2), QString("8.020"));
         QCOMPARE(cellText(grid, 4, 3), QString("8.030"));
         rig.set("scz2", "0.0000");
         QCOMPARE(cellText(grid, 4, 0), QString("0.2500"));
         QCOMPARE(cellText(grid, 4, 2), QString("8.020"));
         QVERIFY(env.seam.infos.isEmpty());
+    }
+
+    // Readings typed finer than 精度 (4.034 at "0.00", MPE 0.2 % of 16 mA = 0.032: 0.034 fails),
+    // then "分辨力" changed: the grid pads, never rounds, and 保存 right after stores the readings
+    // as typed beside the results they give.
+    void redrawKeepsTypedReadings()
+    {
+        TestEnv env;
+        YlbsqRig rig(config, 0, 0);
+        QTableWidget *grid = oneCyclePoints(rig);
+        rig.set("sfsj", "0.2级");
+        rig.set("xh1", "0.00");
+        typeRow(grid, 3, 2, {"4.034", "4.033"});
+        for (int k = 1; k < 5; ++k)
+            typeRow(grid, 3 + k, 2, {kPointOutputs.at(k), kPointOutputs.at(k)});
+        QTest::mouseClick(rig.part->button(TestPages::Compute), Qt::LeftButton);
+        QCOMPARE(rig.get("sz6"), QString("不合格"));
+        rig.set("scz2", "0.00");
+        QCOMPARE(cellText(grid, 3, 2), QString("4.034"));
+        QCOMPARE(cellText(grid, 3, 3), QString("4.033"));
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join('|')));
+        const int id = rig.editor.record().id();
+        QCOMPARE(Scalar("select xz111||'/'||xz112||'/'||xz211 from szwd_subyljd4 where fid=? order by id", {id}).toString(),
+                 QString("4.034/4.033/0.03"));
+        QCOMPARE(Scalar("select scz0||'/'||sz6 from szwd where id=?", {id}).toString(), QString("0.03/不合格"));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
+    }
+
+    // The pressure range changed after 检定点设定, before any computation (a record saved to go
+    // on later): 保存 names 检定点设定, and once it is pressed the points' theoretical outputs
+    // are those of the new range: 0–1.6 MPa over 4–20 mA gives 6.500 mA at 0.25 MPa.
+    void rangeChangedAfterPoints()
+    {
+        TestEnv env;
+        YlbsqRig rig(config, 0, 0);
+        oneCyclePoints(rig);
+        rig.set("lc1", "1.6");
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(env.seam.infos,
+                 QStringList{"“常规检定”中检定点的值与现有的量程或字段不符，请先按“检定点设定”重新设定检定点，再保存！"});
+        QCOMPARE(rig.editor.pages()->currentIndex(), rig.editor.pageOf(rig.part->button(TestPages::Points)));
+        env.seam.infos.clear();
+        acceptPointDialogWhenOpen(); // 0, 0.4, 0.8, 1.2, 1.6 MPa
+        QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
+        QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
+        QVERIFY2(env.seam.infos.isEmpty(), qPrintable(env.seam.infos.join('|')));
+        QCOMPARE(Scalar("select group_concat(bzz||'='||dlz, ' ') from szwd_subyljd4 where fid=?", {rig.editor.record().id()})
+                     .toString(),
+                 QString("0.000=4.000 0.400=8.000 0.800=12.000 1.200=16.000 1.600=20.000"));
+        QCOMPARE(oracle::Disagreements(rig.editor.record().id()), QStringList());
     }
 
     // "检定点设定" refuses before its dialog: each message names what is missing.
@@ -179,6 +230,8 @@ private slots:
         QTest::newRow("cycles beyond three") << "xszbdl" << "4" << "循环次数只能为1、2或3次，请重新选择！";
         QTest::newRow("no pressure span") << "lc1" << "0" << "请输入正确的量程信息！";
         QTest::newRow("output limit blank") << "scz5" << "" << "请输入正确的输出量程下限和上限，以及量程单位";
+        // Both filled, and the same: not asked for as if missing.
+        QTest::newRow("output limits equal") << "scz5" << "4.0" << "“输出上限”与“输出下限”相同，请输入正确的输出量程！";
         QTest::newRow("output limit no number") << "scz4" << "4mA" << "“输出下限”中的“4mA”不是有效的数字！";
     }
     void pointSettingRefused()
@@ -425,7 +478,7 @@ private slots:
         QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
         QVERIFY(e.editor.isVisible());
         QCOMPARE(rig.env.seam.infos,
-                 QStringList{QStringLiteral("“常规检定”中的读数已改动，结果还是改动前读数的结果，请先按“误差计算”重新计算，再保存！")});
+                 QStringList{QStringLiteral("“常规检定”中的结果与现有的读数或字段不符，请先按“误差计算”重新计算，再保存！")});
         QCOMPARE(e.editor.pages()->currentWidget(), grid->parentWidget());
         QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/4.000/0.000/0.000"));
         QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("合格/合格"));
@@ -439,6 +492,7 @@ private slots:
         QCOMPARE(e.editor.result(), int(QDialog::Accepted));
         QCOMPARE(Scalar(storedRow, {id}).toString(), QString("8.000/8.000/4.000/0.000"));
         QCOMPARE(Scalar("select sz6||'/'||sz7 from szwd where id=?", {id}).toString(), QString("不合格/合格"));
+        QCOMPARE(oracle::Disagreements(id), QStringList());
     }
 
     // A stored record (one cycle, ten steps, every reading at its point's output) resumed after

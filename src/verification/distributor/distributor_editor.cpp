@@ -135,6 +135,8 @@ VerificationConfig PdqConfig()
     // What the fields hold: the numbers and the values picked from a list are checked by 保存.
     MarkFields(config, FieldHolds::Number, {"scz0", "scz1"});
     MarkFields(config, FieldHolds::Listed, {"sfsj", "sz0"});
+    // The allowance "±0.08mA", in the record's unit: a typo in it is no allowance.
+    MarkQuantity(config, "jddj", {}, true);
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"scz0", "sz6", "scz1", "sz7"});
     UseTestPages<Tfmpdqbj>(config);
@@ -148,6 +150,8 @@ VerificationConfig PdqConfig()
     SetComputedColumns(config, QStringLiteral("r_temp4"), {"wc", "hcwc"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs1"));
     config.detailTables.first().groupRows = distributor::kRowsPerLoop;
+    // Every figure its buttons write follows from the range, class, format and readings.
+    config.derive = distributor::Derive;
     return config;
 }
 
@@ -203,11 +207,11 @@ Tfmpdqbj::Tfmpdqbj(VerificationEditor &editor) : TestPages(editor, QStringLitera
 
     connect(allowedError_, &QPushButton::clicked, this,
             [this] { runComputation(allowedError_, [this] { ComputeAllowedError(); }); });
-    connect(verdict_, &QPushButton::clicked, this, &Tfmpdqbj::DeriveVerdict);
+    connect(verdict_, &QPushButton::clicked, this, [this] { runComputation(verdict_, [this] { DeriveVerdict(); }); });
     connect(loops_, &QSpinBox::valueChanged, this, [this] {
         if (!live_)
             return;
-        // The loops drawn change; what was typed into the grid stays.
+        // The loops drawn change; what was typed into the grid stays as typed.
         storeRows(withTypedReadings());
         RenderGrid();
     });
@@ -372,15 +376,19 @@ void Tfmpdqbj::RunProcess()
 
 void Tfmpdqbj::ComputeErrors()
 {
+    // The errors and then the results they give; nothing is written unless both go through.
     ReadingGrid state = gridState();
-    const Outcome outcome = distributor::ComputeErrors(fields(), &state, ValueFormat());
-    // A stop is refused whole: the editor puts back whatever was written before it.
-    WriteGridCells(readingGrid(), state.cells);
+    Verdict verdict;
+    Outcome outcome = distributor::ComputeErrors(fields(), &state, ValueFormat());
+    if (outcome.ok)
+        outcome = distributor::DeriveVerdict(fields(), state, ValueFormat(), &verdict);
     if (!outcome.ok) {
         showRefusal(outcome, readingGrid());
         return;
     }
-    DeriveVerdict();
+    WriteGridCells(readingGrid(), state.cells);
+    theoretical_ = state.theoretical;
+    showVerdict(verdict);
 }
 
 void Tfmpdqbj::ComputeAllowedError()
@@ -402,6 +410,11 @@ void Tfmpdqbj::DeriveVerdict()
         showRefusal(outcome, readingGrid());
         return;
     }
+    showVerdict(verdict);
+}
+
+void Tfmpdqbj::showVerdict(const Verdict &verdict)
+{
     const QList<QPair<const char *, QString>> values{{"scz0", verdict.scz0}, {"sz6", verdict.sz6},
                                                     {"scz1", verdict.scz1},  {"sz7", verdict.sz7},
                                                     {"bhgxm", verdict.bhgxm}};

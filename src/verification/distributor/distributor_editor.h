@@ -61,6 +61,7 @@ private:
     // The grid's cells with the theoretical values beside them.
     distributor::ReadingGrid gridState() const;
     void showGrid(const distributor::ReadingGrid &grid);
+    void showVerdict(const distributor::Verdict &verdict);
     void unitChosen();
     // Tells the user why a rule stopped and points at the field or cell.
 

@@ -213,11 +213,11 @@ ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, 
             const ReadingRow &down = rows[first + kPointCount + k];
             const int upColumn = kFirstPointColumn + k;
             const int downColumn = kFirstPointColumn + kPointCount - 1 - k;
-            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, gridtexts::ShownValue(format, up.xz111));
+            SetCell(&grid.cells, LoopRow(loop, kUpRow), upColumn, gridtexts::PaddedValue(format, up.xz111));
             if (loop == 0)
                 grid.theoretical[k] = up.bzz;
-            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, gridtexts::ShownValue(format, down.xz111));
-            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, gridtexts::ShownValue(format, down.wc));
+            SetCell(&grid.cells, LoopRow(loop, kDownRow), downColumn, gridtexts::PaddedValue(format, down.xz111));
+            SetCell(&grid.cells, LoopRow(loop, kErrorRow), downColumn, gridtexts::PaddedValue(format, down.wc));
             SetCell(&grid.cells, LoopRow(loop, kHysteresisRow), downColumn, down.hcwc);
         }
     }
@@ -244,79 +244,139 @@ ReadingRows ReadGrid(const ReadingGrid &grid)
     return rows;
 }
 
-Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
+Outcome TheoreticalValues(const QString &lc0, const QString &lc1, QStringList *values)
 {
-    if (IsBlank(f.lc0))
+    if (IsBlank(lc0))
         return Outcome::fieldFailure(QStringLiteral("请输入量程下限！"), QStringLiteral("lc0"), true);
-    if (IsBlank(f.lc1))
+    if (IsBlank(lc1))
         return Outcome::fieldFailure(QStringLiteral("请输入量程上限！"), QStringLiteral("lc1"), true);
-    Grid &cells = grid->cells;
-    for (int k = 0; k < kPointCount; ++k) {
-        const int c = kFirstPointColumn + k;
-        for (int loop = 0; loop < LoopsOf(cells); ++loop) {
-            const int upRow = LoopRow(loop, kUpRow), downRow = LoopRow(loop, kDownRow);
-            const QString up = Cell(cells, upRow, c).trimmed(), down = Cell(cells, downRow, c).trimmed();
-            if (up == kNotTested || down == kNotTested) {
-                SetCell(&cells, LoopRow(loop, kErrorRow), c, QString());
-                SetCell(&cells, LoopRow(loop, kHysteresisRow), c, QString());
-                continue;
-            }
-            double t = 0, u = 0, d = 0;
-            if (!ParseDecimal(grid->theoretical.value(k), &t))
-                return Outcome::cellFailure(QStringLiteral("输入") + PointInputs()[k]
-                                                + QStringLiteral("mA处没有理论值，请先设定检定点！"),
-                                            upRow, c);
-            gridtexts::CellReader readings(cells, CellName);
-            if (!readings.number(upRow, c, &u) || !readings.number(downRow, c, &d))
-                return readings.failure();
-            const double eUp = t - u, eDown = t - d;
-            // The downward error stays on a tie.
-            const double error = CompareDecimal(std::fabs(eUp), std::fabs(eDown)) > 0 ? eUp : eDown;
-            SetCell(&cells, LoopRow(loop, kErrorRow), c, FormatFloat(format, Clean(error)));
-            SetCell(&cells, LoopRow(loop, kHysteresisRow), c, FormatFloat(format, Clean(std::fabs(eUp - eDown))));
-        }
-    }
+    double span = 0, low = 0, high = 0;
+    const gridtexts::RangeFields range{lc0, lc1, QStringLiteral("lc0"), QStringLiteral("lc1"), QStringLiteral("测量下限"),
+                                       QStringLiteral("测量上限")};
+    if (Outcome o = gridtexts::ReadSpan(range, gridtexts::SpanRule::Magnitude, true, &span, &low, &high); !o.ok)
+        return o;
+    QStringList out;
+    for (int k = 0; k < kPointCount; ++k)
+        out << GeneralNumberText(k == kPointCount - 1 ? high : Clean(low + k * (high - low) / (kPointCount - 1)));
+    *values = out;
     return {};
 }
 
-Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &format, Verdict *verdict)
+QList<PointWork> WorkPoints(const Grid &cells, const QStringList &theoretical)
 {
-    double a = 0;
-    if (Outcome o = ReadAllowance(f, true, &a); !o.ok)
-        return o;
-    const QString allowed = GeneralNumberText(a);
-    const Grid &cells = grid.cells;
-    const int loops = LoopsOf(cells);
+    QList<PointWork> out;
+    for (int loop = 0; loop < LoopsOf(cells); ++loop) {
+        for (int k = 0; k < kPointCount; ++k) {
+            const int c = kFirstPointColumn + k;
+            const int upRow = LoopRow(loop, kUpRow), downRow = LoopRow(loop, kDownRow);
+            PointWork work;
+            if (Cell(cells, upRow, c).trimmed() == kNotTested || Cell(cells, downRow, c).trimmed() == kNotTested) {
+                work.state = PointWork::NotTested;
+                out << work;
+                continue;
+            }
+            double t = 0, u = 0, d = 0;
+            gridtexts::CellReader readings(cells, CellName);
+            if (!ParseDecimal(theoretical.value(k), &t)) {
+                work.missing = Outcome::cellFailure(QStringLiteral("输入") + PointInputs()[k]
+                                                        + QStringLiteral("mA处没有理论值，请先设定检定点！"),
+                                                    upRow, c);
+            } else if (!readings.number(upRow, c, &u) || !readings.number(downRow, c, &d)) {
+                work.missing = readings.failure();
+            } else {
+                const double eUp = t - u, eDown = t - d;
+                work.state = PointWork::Worked;
+                // The downward error stays on a tie.
+                work.error = CompareDecimal(std::fabs(eUp), std::fabs(eDown)) > 0 ? eUp : eDown;
+                work.hysteresis = std::fabs(eUp - eDown);
+            }
+            out << work;
+        }
+    }
+    return out;
+}
 
-    gridtexts::CellReader results(cells, CellName);
+namespace {
+
+// The first point that stops a computation of the grid, in the order the operator reads the
+// grid (point by point, the first loop first); ok when none does.
+Outcome FirstMissing(const QList<PointWork> &work, int loops)
+{
+    for (int k = 0; k < kPointCount; ++k)
+        for (int loop = 0; loop < loops; ++loop)
+            if (const PointWork &w = work.at(loop * kPointCount + k); w.state == PointWork::Missing)
+                return w.missing;
+    return {};
+}
+
+// The points were set: each point column has its theoretical value beside the grid.
+Outcome PointsSet(const ReadingGrid &grid)
+{
+    for (int k = 0; k < kPointCount; ++k)
+        if (IsBlank(grid.theoretical.value(k)))
+            return Outcome::cellFailure(QStringLiteral("输入") + PointInputs()[k]
+                                            + QStringLiteral("mA处没有理论值，请先设定检定点！"),
+                                        LoopRow(0, kUpRow), kFirstPointColumn + k);
+    return {};
+}
+
+} // namespace
+
+Outcome ComputeErrors(const Fields &f, ReadingGrid *grid, const QString &format)
+{
+    QStringList theoretical;
+    if (Outcome o = TheoreticalValues(f.lc0, f.lc1, &theoretical); !o.ok)
+        return o;
+    if (Outcome o = PointsSet(*grid); !o.ok)
+        return o;
+    const int loops = LoopsOf(grid->cells);
+    const QList<PointWork> work = WorkPoints(grid->cells, theoretical);
+    if (Outcome o = FirstMissing(work, loops); !o.ok)
+        return o;
+    for (int loop = 0; loop < loops; ++loop)
+        for (int k = 0; k < kPointCount; ++k) {
+            const PointWork &w = work.at(loop * kPointCount + k);
+            const bool worked = w.state == PointWork::Worked;
+            const int c = kFirstPointColumn + k;
+            SetCell(&grid->cells, LoopRow(loop, kErrorRow), c, worked ? FormatFloat(format, Clean(w.error)) : QString());
+            SetCell(&grid->cells, LoopRow(loop, kHysteresisRow), c,
+                    worked ? FormatFloat(format, Clean(w.hysteresis)) : QString());
+        }
+    grid->theoretical = theoretical;
+    return {};
+}
+
+Verdict Judge(const QList<PointWork> &points, int loops, double a, const QString &unit, const QString &format)
+{
+    const QString allowed = GeneralNumberText(a);
     Verdict out;
     double g = 0, h = 0;
     bool anyError = false, anyHysteresis = false;
     for (int k = 0; k < kPointCount; ++k) {
-        const int c = kFirstPointColumn + k;
         // Per point: the errors of both loops, then their hysteresis values.
         for (int kind : {kErrorRow, kHysteresisRow}) {
             for (int loop = 0; loop < loops; ++loop) {
-                const int row = LoopRow(loop, kind);
-                const QString text = Cell(cells, row, c).trimmed();
-                double v = 0;
-                bool present = false;
-                if (!results.optional(row, c, false, &v, &present))
-                    return results.failure();
-                if (!present)
+                const PointWork &w = points.value(loop * kPointCount + k);
+                if (w.state != PointWork::Worked)
                     continue;
+                const double v = kind == kErrorRow ? w.error : w.hysteresis;
                 const bool over = CompareDecimal(std::fabs(v), a) > 0;
+                // A value over the allowance is quoted as the format shows it, or in full where
+                // the format rounds it to within the allowance ("0" for 0.151 against 0.005).
+                QString text = FormatFloat(format, Clean(v));
+                if (over && CompareDecimal(std::fabs(text.toDouble()), a) <= 0)
+                    text = GeneralNumberText(Clean(v));
                 if (kind == kErrorRow) {
                     if (over)
-                        out.bhgxm += QStringLiteral("测量误差允许:±") + allowed + f.lcdw + QStringLiteral("，实测:") + text
-                                     + f.lcdw + u';' + kLineEnd;
+                        out.bhgxm += QStringLiteral("测量误差允许:±") + allowed + unit + QStringLiteral("，实测:") + text
+                                     + unit + u';' + kLineEnd;
                     if (!anyError || CompareDecimal(std::fabs(v), std::fabs(g)) > 0)
                         g = v;
                     anyError = true;
                 } else {
                     if (over)
-                        out.bhgxm += QStringLiteral("回程误差允许:") + allowed + f.lcdw + QStringLiteral("，实测:") + text
-                                     + f.lcdw + u';' + kLineEnd;
+                        out.bhgxm += QStringLiteral("回程误差允许:") + allowed + unit + QStringLiteral("，实测:") + text
+                                     + unit + u';' + kLineEnd;
                     if (!anyHysteresis || CompareDecimal(v, h) > 0)
                         h = v;
                     anyHysteresis = true;
@@ -324,12 +384,98 @@ Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &f
             }
         }
     }
-    out.scz0 = FormatFloat(format, g);
+    out.scz0 = FormatFloat(format, Clean(g));
     out.sz6 = CompareDecimal(std::fabs(g), a) <= 0 ? kPass : kFail;
-    out.scz1 = FormatFloat(format, h);
+    out.scz1 = FormatFloat(format, Clean(h));
     out.sz7 = CompareDecimal(h, a) <= 0 ? kPass : kFail;
-    *verdict = out;
+    return out;
+}
+
+Outcome DeriveVerdict(const Fields &f, const ReadingGrid &grid, const QString &format, Verdict *verdict)
+{
+    double a = 0;
+    if (Outcome o = ReadAllowance(f, true, &a); !o.ok)
+        return o;
+    QStringList theoretical;
+    if (Outcome o = TheoreticalValues(f.lc0, f.lc1, &theoretical); !o.ok)
+        return o;
+    if (Outcome o = PointsSet(grid); !o.ok)
+        return o;
+    const int loops = LoopsOf(grid.cells);
+    const QList<PointWork> work = WorkPoints(grid.cells, theoretical);
+    if (Outcome o = FirstMissing(work, loops); !o.ok)
+        return o;
+    *verdict = Judge(work, loops, a, f.lcdw, format);
     return {};
+}
+
+derivation::Figures Derive(const derivation::StoredRecord &record)
+{
+    const QString table = QStringLiteral("r_temp4");
+    const int loops = record.rowCount(table) >= 2 * kRowsPerLoop ? 2 : record.rowCount(table) >= kRowsPerLoop ? 1 : 0;
+    ReadingRows rows;
+    for (int r = 0; r < loops * kRowsPerLoop; ++r)
+        rows.append({record.cell(table, r, QStringLiteral("bzz")), record.cell(table, r, QStringLiteral("xz111")),
+                     record.cell(table, r, QStringLiteral("xz112")), record.cell(table, r, QStringLiteral("wc")),
+                     record.cell(table, r, QStringLiteral("hcwc"))});
+    const Fields f{record.field(QStringLiteral("sfsj")), record.field(QStringLiteral("lc0")),
+                   record.field(QStringLiteral("lc1")), record.field(QStringLiteral("lcdw"))};
+    const QString format = ValueFormat(record.field(QStringLiteral("sz0")));
+    // The readings as the grid shows them (every digit kept), the points as set.
+    const ReadingGrid grid = RenderGrid(rows, qMax(1, loops), f.lcdw, format);
+    QStringList theoretical;
+    const bool ranged = TheoreticalValues(f.lc0, f.lc1, &theoretical).ok;
+    double a = 0;
+    const bool allowed = ReadAllowance(f, true, &a).ok;
+    const bool pointsSet = loops > 0 && PointsSet(grid).ok;
+    // The errors against the range's theoretical values; where the range gives none, against
+    // the points as they were set. No points, no errors.
+    const QList<PointWork> work = pointsSet ? WorkPoints(grid.cells, ranged ? theoretical : grid.theoretical)
+                                            : QList<PointWork>();
+    const bool complete = ranged && pointsSet && FirstMissing(work, loops).ok;
+
+    derivation::Figures out;
+    const auto add = [&out](const QString &table, int row, const QString &column, const QString &value,
+                            const QString &button) {
+        out << derivation::Figure{{table, row, column}, value, button, QString()};
+    };
+    // "误差计算" works the points' values afresh when it can run; else the points are set again.
+    const QString pointsButton = complete && allowed ? QStringLiteral("误差计算") : QStringLiteral("检定点设定");
+    const QStringList inputs = PointInputs();
+    for (int r = 0; r < loops * kRowsPerLoop; ++r) {
+        const int inLoop = r % kRowsPerLoop;
+        const int k = inLoop < kPointCount ? inLoop : kRowsPerLoop - 1 - inLoop;
+        if (ranged)
+            add(table, r, QStringLiteral("bzz"), theoretical.at(k), pointsButton);
+        add(table, r, QStringLiteral("xz112"), inputs.at(k), QStringLiteral("检定点设定"));
+    }
+    QString jddj;
+    if (ComputeAllowedError(f, &jddj).ok)
+        out << derivation::Figure{{QString(), -1, QStringLiteral("jddj")}, jddj, QStringLiteral("计算"), QString()};
+    const QString compute = QStringLiteral("误差计算");
+    for (int loop = 0; loop < loops; ++loop)
+        for (int k = 0; k < kPointCount; ++k) {
+            const int up = loop * kRowsPerLoop + k, down = loop * kRowsPerLoop + kRowsPerLoop - 1 - k;
+            for (const char *column : {"wc", "hcwc"})
+                add(table, up, QLatin1String(column), QString(), compute);
+            const bool worked = pointsSet && work.at(loop * kPointCount + k).state == PointWork::Worked;
+            const PointWork w = worked ? work.at(loop * kPointCount + k) : PointWork();
+            add(table, down, QStringLiteral("wc"), worked ? FormatFloat(format, Clean(w.error)) : QString(), compute);
+            add(table, down, QStringLiteral("hcwc"), worked ? FormatFloat(format, Clean(w.hysteresis)) : QString(),
+                compute);
+        }
+    if (allowed) {
+        const Verdict v = complete ? Judge(work, loops, a, f.lcdw, format) : Verdict{};
+        const QString verdict = QStringLiteral("获取");
+        for (const auto &[column, value] : {std::pair{"scz0", v.scz0}, std::pair{"sz6", v.sz6}, std::pair{"scz1", v.scz1},
+                                            std::pair{"sz7", v.sz7}})
+            out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, verdict, QString()};
+        // Left blank beside a verdict, the failed items would read "nothing failed".
+        derivation::Figure failed{{QString(), -1, QStringLiteral("bhgxm")}, v.bhgxm, verdict, QString()};
+        failed.blankStands = IsBlank(record.field(QStringLiteral("sz6"))) && IsBlank(record.field(QStringLiteral("sz7")));
+        out << failed;
+    }
+    return out;
 }
 
 QList<RunStep> BuildRunSteps(const ReadingRows &rows)

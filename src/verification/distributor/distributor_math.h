@@ -17,6 +17,7 @@
 // - "—" in a reading marks a point not tested in that loop: the run skips it, the error
 //   computation leaves that point's results blank, and the results take no part of it.
 // - Ties and limits compare values rounded to 10 decimals (CompareDecimal).
+#include "derivation.h"
 #include "grid_texts.h"
 
 #include <QList>
@@ -123,19 +124,39 @@ struct ReadingGrid {
 };
 
 // The grid of loops (1 or 2): 5 or 9 rows, the headings, and the readings of the rows that the
-// detail rows hold. Readings that are numbers are written with the format, others as they
-// are; errors with the format, hysteresis as stored.
+// detail rows hold. Readings and errors that are numbers are padded to the format, never
+// rounded (gridtexts::PaddedValue), others as they are; hysteresis as stored.
 ReadingGrid RenderGrid(const ReadingRows &rows, int loops, const QString &unit, const QString &format);
 
 // The detail rows from the grid: per loop the upward rows of columns 3 to 7, then the
 // downward rows of columns 7 to 3; xz112 is the column's input.
 ReadingRows ReadGrid(const ReadingGrid &grid);
 
-// "误差计算": for each point of each loop, e_up = t − up and e_down = t − down; the error is
-// e_up when strictly larger in magnitude, else e_down (a tie takes e_down), and the
-// hysteresis |e_up − e_down|, written with the format into the loop's error and hysteresis
-// rows. Blank lc0 or lc1 stop first ("请输入量程下限！", "请输入量程上限！"). A point without
-// a theoretical value, a blank reading or one that is no number stops at that cell.
+// The theoretical output at each of the five inputs (4 … 20 mA), from the output range the
+// distributor maps them onto: lc0 + k × (lc1 − lc0) / 4, lc1 itself last, in the shortest
+// number form. Blank ends stop ("请输入量程下限！", "请输入量程上限！"), ends that are no numbers
+// or give no span stop as gridtexts::ReadSpan says, each on the first page.
+Outcome TheoreticalValues(const QString &lc0, const QString &lc1, QStringList *values);
+
+// What a point of a loop gives: not tested ("—" in a reading), missing (a reading blank or no
+// number; `missing` is the refusal naming that cell, the upward reading first), or worked from
+// its theoretical value t: e_up = t − up, e_down = t − down, the error e_up when strictly larger
+// in magnitude, else e_down (a tie takes e_down), and the hysteresis |e_up − e_down|, unrounded.
+struct PointWork {
+    enum State { NotTested, Missing, Worked } state = Missing;
+    Outcome missing;
+    double error = 0;
+    double hysteresis = 0;
+};
+// Every point of the grid's loops against the theoretical values given, loop by loop
+// (index loop × 5 + k).
+QList<PointWork> WorkPoints(const Grid &cells, const QStringList &theoretical);
+
+// "误差计算": the points' theoretical values worked afresh from the range (TheoreticalValues,
+// into grid->theoretical), then each point's error and hysteresis (WorkPoints) written with the
+// format into the loop's error and hysteresis rows; a point not tested gets blank results.
+// Stops, having written nothing: the range's refusals; a point whose points were never set
+// (no theoretical value beside the grid: "请先设定检定点"); a missing reading, at its cell.
 Outcome ComputeErrors(const Fields &fields, ReadingGrid *grid, const QString &format);
 
 // The fields "获取" writes.
@@ -145,10 +166,30 @@ struct Verdict {
     QString bhgxm;     // one line per value over the allowance, each ended by "\r\n"
 };
 
-// "获取": the results and failed items from the computed rows. Checks in order, each naming its
-// field on the first page: class, lc0, lc1, the ends numbers with a span other than 0. Blank
-// result cells take no part; one that is no number stops at that cell.
+// The results of the worked points of `loops` loops against the allowance a (in the unit): the
+// error of the largest magnitude g (signed; a later point replaces it only when strictly larger)
+// and the largest hysteresis h, each written with the format, "合格" when |g| ≤ a (h ≤ a), and a
+// failed-items line per value over a, per point in order: the errors of the loops, then their
+// hysteresis values ("测量误差允许:±a unit，实测:e unit;", "回程误差允许:a unit，实测:h unit;", a
+// in the shortest number form, e and h with the format, or in full where the format would show
+// them within a). Judged on the unrounded values, never on the format's rounding. No worked
+// point gives 0 and "合格".
+Verdict Judge(const QList<PointWork> &points, int loops, double allowance, const QString &unit, const QString &format);
+
+// "获取": the results and failed items judged from the readings, as "误差计算" works them
+// (never from error cells, which may be blank or rounded coarser than the allowance). Checks in
+// order, each naming its field on the first page: class, lc0, lc1, the ends numbers with a span
+// other than 0; then, per point, points set and its readings there (as ComputeErrors stops).
 Outcome DeriveVerdict(const Fields &fields, const ReadingGrid &grid, const QString &format, Verdict *verdict);
+
+// The module's derivation: every figure of the stored record its buttons write, from the range,
+// unit, class, format and readings stored beside them (derivation.h). The points' theoretical
+// values (bzz, by "误差计算" when it can run, else "检定点设定") and inputs (xz112, by
+// "检定点设定"), the allowance jddj ("计算"), each point's error and hysteresis ("误差计算": against
+// the range's theoretical value, or the point as set where the range gives none; blank beside a
+// point not tested, a missing reading or points never set, and on the upward rows), and the
+// results and failed items ("获取"; blank until every point's readings are there).
+derivation::Figures Derive(const derivation::StoredRecord &record);
 
 // --- run -----------------------------------------------------------------------------------------------
 

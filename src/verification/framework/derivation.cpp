@@ -69,6 +69,11 @@ StoredRecord FromRecord(const VerificationRecord &record, const VerificationConf
     return out;
 }
 
+QString TextAt(const StoredRecord &record, const Place &place)
+{
+    return place.isField() ? record.field(place.column) : record.cell(place.table, place.row, place.column);
+}
+
 size_t qHash(const Place &place, size_t seed)
 {
     return ::qHash(place.table, seed) ^ ::qHash(place.column, seed) ^ ::qHash(place.row, seed);

@@ -62,8 +62,15 @@ struct Figure {
     // title of the page that holds that button (empty: the page that shows the place).
     QString button;
     QString page;
+    // A blank stored in the place stands for a figure not worked yet (a record saved to go on
+    // later): it says nothing the derivation could contradict. False where a blank says something
+    // itself (a failed-items text left blank beside a verdict reads "nothing failed").
+    bool blankStands = true;
 };
 using Figures = QList<Figure>;
+
+// The text a record stores at a place (a field, or a cell of a reading table).
+QString TextAt(const StoredRecord &record, const Place &place);
 
 // A module's derivation. A figure whose inputs are incomplete or not numbers (a blank range, a
 // reading typed as no number) is left out: nothing can be said of it until they are.

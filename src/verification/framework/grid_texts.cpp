@@ -92,18 +92,28 @@ bool DrawingAsStored()
 
 QString ShownValue(const QString &format, const QString &stored)
 {
+    // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
+    // shows "4.0960") but never rounds one away.
+    if (drawingAsStored > 0)
+        return PaddedValue(format, stored);
+    if (IsBlank(stored))
+        return QString();
+    double value = 0;
+    if (!ParseDecimal(stored.trimmed(), &value))
+        return stored;
+    return FormatValue(format, value);
+}
+
+QString PaddedValue(const QString &format, const QString &stored)
+{
     if (IsBlank(stored))
         return QString();
     double value = 0;
     if (!ParseDecimal(stored.trimmed(), &value))
         return stored;
     const QString shown = FormatValue(format, value);
-    // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
-    // shows "4.0960") but never rounds one away.
     double again = 0;
-    if (drawingAsStored > 0 && !(ParseDecimal(shown, &again) && again == value))
-        return stored;
-    return shown;
+    return ParseDecimal(shown, &again) && again == value ? shown : stored;
 }
 
 QString NotEnteredMessage(const QString &cellName)

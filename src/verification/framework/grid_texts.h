@@ -58,6 +58,10 @@ QString FormatValue(const QString &format, double value);
 // format (FormatValue), any other text as stored, so a "超量程" of a run or a typed word stays
 // visible and is never turned into a number the mask makes up.
 QString ShownValue(const QString &format, const QString &stored);
+// A value as a redraw shows it (a format, unit, layout or count changed): padded to the format
+// ("4.03" at "0.000" shows "4.030"), never rounded ("4.034" at "0.00" stays "4.034"); blank
+// stays blank, other text as it is. Only a computation or the points write values at the format.
+QString PaddedValue(const QString &format, const QString &stored);
 
 // While one lives (a stored record being loaded or copied), ShownValue never rounds a stored
 // value: a reading typed finer than the format ("1.257" at "0.00") is shown, read by the

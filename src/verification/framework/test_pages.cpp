@@ -5,6 +5,7 @@
 #include "verification_editor.h"
 
 #include <QAbstractItemDelegate>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -132,7 +133,12 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     bar->addStretch();
     layout->addLayout(bar);
     connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsAgain(page); });
-    connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] { runOf(page); });
+    connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] {
+        // A run hands readings back; nothing it writes is typed by hand.
+        editor_.ButtonStarts();
+        runOf(page);
+        editor_.ButtonEnds();
+    });
     connect(buttons_[page][Compute], &QPushButton::clicked, this,
             [this, page] { runComputation(pages_[page], [this, page] { computeOf(page); }); });
     auto *grid = new QTableWidget(widget);
@@ -154,6 +160,9 @@ void TestPages::setPointsAgain(int page)
             out << GridCells(grid);
         return out;
     };
+    // What the points write (and empty) is the button's work, not typing.
+    editor_.ButtonStarts();
+    const auto ended = qScopeGuard([this] { editor_.ButtonEnds(); });
     const QList<QList<QStringList>> before = cells();
     QHash<QString, QString> fieldsBefore;
     for (const EditorField &field : editor_.config().fields)

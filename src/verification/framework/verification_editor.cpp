@@ -609,6 +609,7 @@ bool VerificationEditor::LoadRecord()
     computedFrom_.clear();
     rememberComputed(-1);
     watchHandEdits();
+    figuresLoaded();
     showVerifyingUnit();
     ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
     if (EditMode == 99) {
@@ -693,7 +694,9 @@ bool VerificationEditor::SaveRecord()
     if (config().readGrids && !config().readGrids(*this))
         return false;
     noticeTypedResults();
-    if (!resultsCurrent())
+    // A module with a derivation is judged by it; the others by what their computations were
+    // seen to work from.
+    if (config().derive ? !figuresAgree() : !resultsCurrent())
         return false;
     StoreFailure why = StoreFailure::None;
     if (!store_.SaveRecord(record_, &why)) {
@@ -784,7 +787,9 @@ bool VerificationEditor::fieldNumbersSavable()
         if (field.holds == FieldHolds::Quantity) {
             const gridtexts::Outcome read = gridtexts::ReadQuantity(
                 typed, QuantityFormOf(field, fieldText(QStringLiteral("lcdw"))), field.column, name, QString(), &value);
-            if (!read.ok)
+            // An allowance its button wrote in the unit then chosen is no typo: the button is
+            // named (the derivation's refusal), not the field.
+            if (!read.ok && !writtenByButton(field.column))
                 return ShowRefusal(*this, read);
         }
         // A listed field takes what its list offers now (a module may change the list).
@@ -946,7 +951,9 @@ bool VerificationEditor::rememberComputed(int page, const QString &computation)
 void VerificationEditor::watchHandEdits()
 {
     // What the grids give now is what the operator's first change is measured against.
-    if (const auto now = lookAtWork())
+    if (config().derive)
+        figuresSeen_ = workAsStored();
+    else if (const auto now = lookAtWork())
         seen_ = *now;
     else
         seen_ = computedFrom_;
@@ -1029,11 +1036,14 @@ std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEdit
 void VerificationEditor::noticeTypedResults()
 {
     noticePending_ = false;
-    // Inside a computation (a message it shows runs the events) its own writing is no typing.
-    if (!watching_ || noticing_ || filling_ || computationDepth_ > 0 || EditMode == 99)
+    // Inside a computation or another button's work (a message or a dialog it shows runs the
+    // events) its own writing is no typing.
+    if (!watching_ || noticing_ || filling_ || computationDepth_ > 0 || buttonDepth_ > 0 || EditMode == 99)
         return;
     noticing_ = true;
-    if (const auto now = lookAtWork()) {
+    if (config().derive) {
+        noticeTypedFigures();
+    } else if (const auto now = lookAtWork()) {
         for (auto it = now->constBegin(); it != now->constEnd(); ++it) {
             ComputedRows &then = computedFrom_[it.key()];
             for (const int r : computedresults::ChangedResults(it.value(), seen_.value(it.key())))
@@ -1131,6 +1141,7 @@ void VerificationEditor::WorkEnds(bool refused)
 
 void VerificationEditor::ComputationStarts(const QWidget *onPage)
 {
+    ButtonStarts();
     if (computationDepth_ == 0) {
         noticeTypedResults();
         inputsBefore_ = inputValues();
@@ -1162,6 +1173,7 @@ void VerificationEditor::PointsSetAgain(const QWidget *onPage, const QSet<QStrin
 void VerificationEditor::ComputationEnds(bool refused)
 {
     WorkEnds(refused);
+    ButtonEnds();
     if (computationDepth_ > 0)
         return;
     // A field the computation itself wrote holds its result from now on, not an input.
@@ -1484,4 +1496,280 @@ void VerificationEditor::ComposeRangeText(bool unitChanged)
     const bool bracketed = form == RangeTextForm::Bracketed || (form == RangeTextForm::BracketedOnUnit && unitChanged);
     setFieldText(QStringLiteral("lc"), RangeText(fieldText(QStringLiteral("lc0")), fieldText(QStringLiteral("lc1")),
                                                  fieldText(QStringLiteral("lcdw")), bracketed));
+}
+
+// --- a module's derivation --------------------------------------------------------------------
+
+namespace {
+
+// Calls `visit` for every place either record holds: each field, and each cell of a reading
+// table that holds as many rows in both. A table whose rows came or went (points set again, a
+// row dropped) is no cell-by-cell change: `reshaped` is called for it instead.
+void ForEachPlace(const derivation::StoredRecord &a, const derivation::StoredRecord &b,
+                  const std::function<void(const derivation::Place &)> &visit,
+                  const std::function<void(const QString &table)> &reshaped)
+{
+    QSet<QString> fields;
+    for (auto it = a.fields.constBegin(); it != a.fields.constEnd(); ++it)
+        fields.insert(it.key());
+    for (auto it = b.fields.constBegin(); it != b.fields.constEnd(); ++it)
+        fields.insert(it.key());
+    for (const QString &column : std::as_const(fields))
+        visit(derivation::Place{QString(), -1, column});
+    QSet<QString> tables;
+    for (auto it = a.rows.constBegin(); it != a.rows.constEnd(); ++it)
+        tables.insert(it.key());
+    for (auto it = b.rows.constBegin(); it != b.rows.constEnd(); ++it)
+        tables.insert(it.key());
+    for (const QString &table : std::as_const(tables)) {
+        if (a.rowCount(table) != b.rowCount(table)) {
+            reshaped(table);
+            continue;
+        }
+        QStringList columns = a.columns.value(table);
+        for (const QString &column : b.columns.value(table))
+            if (!columns.contains(column))
+                columns << column;
+        for (int r = 0; r < a.rowCount(table); ++r)
+            for (const QString &column : std::as_const(columns))
+                visit(derivation::Place{table, r, column});
+    }
+}
+
+} // namespace
+
+std::optional<derivation::StoredRecord> VerificationEditor::workAsStored()
+{
+    QList<std::optional<QList<QStringList>>> held;
+    for (const DetailTable &table : config().detailTables) {
+        std::optional<QList<QStringList>> rows;
+        if (const MemoryTable *memory = memoryTable(table.memoryName)) {
+            rows.emplace();
+            for (int r = 0; r < memory->rowCount(); ++r)
+                rows->append(memory->row(r));
+        }
+        held << rows;
+    }
+    ++quiet_;
+    const bool read = !config().readGrids || config().readGrids(*this);
+    --quiet_;
+    derivation::StoredRecord out = derivation::FromRecord(record_, config());
+    // The fields as the controls show them: the save collects them so.
+    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
+        out.setField(it.key(), fieldText(it.key()));
+    for (int t = 0; t < config().detailTables.size(); ++t) {
+        MemoryTable *memory = memoryTable(config().detailTables.at(t).memoryName);
+        if (!memory || !held.at(t))
+            continue;
+        bool same = memory->rowCount() == held.at(t)->size();
+        for (int r = 0; same && r < memory->rowCount(); ++r)
+            same = memory->row(r) == held.at(t)->at(r);
+        if (same)
+            continue;
+        memory->clearRows();
+        for (const QStringList &row : *held.at(t))
+            memory->appendRow(row);
+    }
+    if (!read)
+        return std::nullopt;
+    return out;
+}
+
+void VerificationEditor::ButtonStarts()
+{
+    if (!config().derive)
+        return;
+    // What was typed before the button is typed; what the button writes is its own.
+    if (buttonDepth_ == 0)
+        noticeTypedResults();
+    ++buttonDepth_;
+}
+
+void VerificationEditor::ButtonEnds()
+{
+    if (!config().derive || buttonDepth_ == 0)
+        return;
+    if (--buttonDepth_ == 0 && watching_)
+        figuresWrittenByButton();
+}
+
+void VerificationEditor::forgetTypedIn(const QString &table)
+{
+    for (auto it = typedFigures_.begin(); it != typedFigures_.end();)
+        it = it.key().table == table ? typedFigures_.erase(it) : std::next(it);
+}
+
+void VerificationEditor::figuresWrittenByButton()
+{
+    const std::optional<derivation::StoredRecord> now = workAsStored();
+    if (!now)
+        return;
+    if (figuresSeen_) {
+        const derivation::StoredRecord &then = *figuresSeen_;
+        ForEachPlace(
+            then, *now,
+            [&](const derivation::Place &place) {
+                if (!derivation::Agrees(derivation::TextAt(then, place), derivation::TextAt(*now, place)))
+                    typedFigures_.remove(place);
+            },
+            [&](const QString &table) {
+                forgetTypedIn(table);
+            });
+    }
+    figuresSeen_ = now;
+}
+
+void VerificationEditor::noticeTypedFigures()
+{
+    const std::optional<derivation::StoredRecord> now = workAsStored();
+    if (!now)
+        return;
+    if (!figuresSeen_) {
+        figuresSeen_ = now;
+        return;
+    }
+    QHash<derivation::Place, QString> derived;
+    for (const derivation::Figure &figure : config().derive(*now))
+        derived.insert(figure.place, figure.value);
+    const derivation::StoredRecord &then = *figuresSeen_;
+    ForEachPlace(
+        then, *now,
+        [&](const derivation::Place &place) {
+            const QString typed = derivation::TextAt(*now, place);
+            if (derivation::Agrees(derivation::TextAt(then, place), typed))
+                return;
+            const auto given = derived.constFind(place);
+            typedFigures_.insert(place, TypedFigure{typed, given == derived.constEnd() ? std::nullopt
+                                                                                      : std::optional<QString>(*given)});
+        },
+        // Rows that came or went: a row still there (by its content) moves with what was typed in
+        // it; the others replace, in order, those that went (or are new), their changed cells typed.
+        [&](const QString &table) {
+            const QList<QStringList> before = then.rows.value(table), after = now->rows.value(table);
+            QList<int> from(after.size(), -1);
+            QList<bool> used(before.size(), false);
+            for (int i = 0; i < after.size(); ++i)
+                for (int j = 0; j < before.size(); ++j)
+                    if (!used.at(j) && before.at(j) == after.at(i)) {
+                        from[i] = j;
+                        used[j] = true;
+                        break;
+                    }
+            int next = 0;
+            for (int i = 0; i < after.size(); ++i) {
+                if (from.at(i) >= 0)
+                    continue;
+                while (next < before.size() && used.at(next))
+                    ++next;
+                if (next < before.size()) {
+                    from[i] = next;
+                    used[next] = true;
+                }
+            }
+            QHash<derivation::Place, TypedFigure> kept;
+            for (auto it = typedFigures_.constBegin(); it != typedFigures_.constEnd(); ++it)
+                if (it.key().table != table)
+                    kept.insert(it.key(), it.value());
+            for (int i = 0; i < after.size(); ++i)
+                for (const QString &column : now->columns.value(table)) {
+                    const derivation::Place at{table, i, column};
+                    const QString text = now->cell(table, i, column);
+                    const QString was = from.at(i) >= 0 ? then.cell(table, from.at(i), column) : QString();
+                    if (!derivation::Agrees(was, text)) {
+                        const auto given = derived.constFind(at);
+                        kept.insert(at, TypedFigure{text, given == derived.constEnd() ? std::nullopt
+                                                                                     : std::optional<QString>(*given)});
+                    } else if (const auto old = typedFigures_.constFind(derivation::Place{table, from.at(i), column});
+                               from.at(i) >= 0 && old != typedFigures_.constEnd()) {
+                        kept.insert(at, old.value());
+                    }
+                }
+            typedFigures_ = kept;
+        });
+    figuresSeen_ = now;
+}
+
+bool VerificationEditor::writtenByButton(const QString &column)
+{
+    if (!config().derive)
+        return false;
+    noticeTypedResults();
+    const std::optional<derivation::StoredRecord> now = workAsStored();
+    if (!now)
+        return false;
+    const derivation::Place place{QString(), -1, column};
+    bool figure = false;
+    for (const derivation::Figure &f : config().derive(*now))
+        figure = figure || f.place == place;
+    const auto typed = typedFigures_.constFind(place);
+    return figure
+           && !(typed != typedFigures_.constEnd() && !typed->loaded && derivation::Agrees(typed->text, fieldText(column)));
+}
+
+void VerificationEditor::figuresLoaded()
+{
+    typedFigures_.clear();
+    if (!config().derive)
+        return;
+    figuresSeen_ = workAsStored();
+    // A stored record (opened, or copied) holds what the database holds: each figure stands as
+    // loaded while the derivation gives for it what it gives now.
+    if (RecordId <= 0 || !figuresSeen_)
+        return;
+    for (const derivation::Figure &figure : config().derive(*figuresSeen_))
+        typedFigures_.insert(figure.place, TypedFigure{derivation::TextAt(*figuresSeen_, figure.place), figure.value, true});
+}
+
+bool VerificationEditor::figuresAgree()
+{
+    const derivation::StoredRecord stored = derivation::FromRecord(record_, config());
+    for (const derivation::Figure &figure : config().derive(stored)) {
+        const QString text = derivation::TextAt(stored, figure.place);
+        if (derivation::Agrees(text, figure.value) || (figure.blankStands && IsBlank(text)))
+            continue;
+        // Typed (or loaded) as it stands, and its inputs as they were then.
+        const auto typed = typedFigures_.constFind(figure.place);
+        if (typed != typedFigures_.constEnd() && derivation::Agrees(typed->text, text) && typed->derived
+            && derivation::Agrees(*typed->derived, figure.value))
+            continue;
+        return refuseFigure(figure);
+    }
+    return true;
+}
+
+bool VerificationEditor::refuseFigure(const derivation::Figure &figure)
+{
+    // The button that writes the figure, on its page when the figure names one, else on the
+    // page that shows the figure first.
+    QWidget *place = nullptr;
+    if (figure.place.isField()) {
+        place = control(figure.place.column);
+    } else {
+        for (const DetailTable &table : config().detailTables)
+            if (table.memoryName == figure.place.table && !table.gridName.isEmpty())
+                place = findChild<QTableWidget *>(table.gridName);
+    }
+    const int placePage = place ? pageOf(place) : -1;
+    QPushButton *button = nullptr;
+    for (int page = 0; page < pages_->count(); ++page) {
+        if (!pages_->isTabVisible(page) || (!figure.page.isEmpty() && pages_->tabText(page) != figure.page))
+            continue;
+        for (QPushButton *candidate : pages_->widget(page)->findChildren<QPushButton *>())
+            if (candidate->text() == figure.button && candidate->isVisibleTo(pages_->widget(page))
+                && (!button || (page == placePage && pageOf(button) != placePage)))
+                button = candidate;
+    }
+    const int page = button ? pageOf(button) : placePage;
+    const QString title = page >= 0 ? pages_->tabText(page) : figure.page;
+    noteRefusal();
+    ShowInfo(figure.button == QStringLiteral("检定点设定")
+                 ? QStringLiteral("“%1”中检定点的值与现有的量程或字段不符，请先按“检定点设定”重新设定检定点，再保存！").arg(title)
+                 : QStringLiteral("“%1”中的结果与现有的读数或字段不符，请先按“%2”重新计算，再保存！").arg(title, figure.button));
+    if (page >= 0)
+        pages_->setCurrentIndex(page);
+    if (button)
+        button->setFocus();
+    else if (place)
+        place->setFocus();
+    return false;
 }

@@ -167,6 +167,15 @@ public:
     // so that no result stands beside rows it was not worked from; but those the points wrote
     // themselves (`setByPoints`). onPage: the page.
     void PointsSetAgain(const QWidget *onPage, const QSet<QString> &setByPoints = {});
+    // Around the work of a button (a computation, 检定点设定, a run): for a module with a
+    // derivation, what the button writes is its work, never a figure typed by hand. A nested
+    // call is part of the outer one.
+    void ButtonStarts();
+    void ButtonEnds();
+    // The record as its save would store it now: the fields as the controls show them and the
+    // grids read back (quietly), the memory tables left as they were; none when a grid cannot
+    // be read back.
+    std::optional<derivation::StoredRecord> workAsStored();
     // Every refusal a rule of the editor shows (ShowRefusal) is counted, so that a caller can
     // tell a computation that went through from one that stopped.
     void noteRefusal() { ++refusals_; }
@@ -302,4 +311,31 @@ private:
     QHash<QString, ComputedRows> seen_;
     bool watching_ = false, noticing_ = false, noticePending_ = false;
     int quiet_ = 0;
+
+    // A module with a derivation (VerificationConfig::derive): 保存 compares every figure it
+    // gives with the record about to be stored. A figure that agrees passes; one that differs
+    // stands only as the operator typed it (or as the record was loaded) while the derivation
+    // still gives for its place what it gave then; anything else is refused naming the button
+    // that writes it, its page brought forward.
+    bool figuresAgree();
+    bool refuseFigure(const derivation::Figure &figure);
+    // The typing the editor watches (watchHandEdits): a place whose text changed since the last
+    // look, and not by a button, was typed with what the derivation gives now.
+    void noticeTypedFigures();
+    // After a button's work: its places hold its work, no longer anything typed.
+    void figuresWrittenByButton();
+    // After a load: the figures of a stored record stand as loaded.
+    void figuresLoaded();
+    void forgetTypedIn(const QString &table);
+    // A figure of the derivation in this field holds what a button (or the load) put there, not
+    // what the operator typed.
+    bool writtenByButton(const QString &column);
+    struct TypedFigure {
+        QString text;
+        std::optional<QString> derived; // none: the derivation gave nothing for the place then
+        bool loaded = false;            // as the record was loaded, not typed
+    };
+    QHash<derivation::Place, TypedFigure> typedFigures_;
+    std::optional<derivation::StoredRecord> figuresSeen_;
+    int buttonDepth_ = 0;
 };

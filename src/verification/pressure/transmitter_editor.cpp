@@ -122,6 +122,8 @@ VerificationConfig YlbsqConfig()
     SetDerivedFields(config, QStringLiteral("r_temp4"),
                      {QStringLiteral("bhgxm"), QStringLiteral("fbl"), QStringLiteral("scz0"), QStringLiteral("scz1"),
                       QStringLiteral("sz5"), QStringLiteral("sz6"), QStringLiteral("sz7")});
+    // Every figure its buttons write follows from the ranges, class, formats and readings.
+    config.derive = DeriveTransmitter;
     return config;
 }
 
@@ -251,12 +253,11 @@ void Tfmylbsqbj::RenderGrid()
 void Tfmylbsqbj::ChangeResolution()
 {
     // The pressures are drawn again in the new resolution from the text each cell had when it
-    // was typed, run or drawn, so the readings taken since the points were set stay (and a
-    // resolution on its way to another rounds nothing away); the other columns keep the value
-    // format.
+    // was typed, run or drawn, so the readings taken since the points were set stay; a redraw
+    // pads every value, never rounds one (a reading typed finer than the format stays as typed).
     const QString resolution = ResolutionFormat(), format = ValueFormat();
     ReformatCells(readingGrid(), kPrecisionHeaderRows, [&](int column, const QString &text) {
-        return gridtexts::ShownValue(column == 0 ? resolution : format, text);
+        return gridtexts::PaddedValue(column == 0 ? resolution : format, text);
     });
 }
 

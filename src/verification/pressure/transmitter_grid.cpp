@@ -36,11 +36,14 @@ void RenderTransmitterGrid(QTableWidget *grid, const MemoryTable &rows, const QS
     SetGridTitle(grid, 0, kTransmitterHysteresisColumn,
                  kTransmitterCr + QStringLiteral(" 回程误差") + kTransmitterCr + u' ' + outputUnit, 3);
 
+    // The pressures as the points were given (padded to the resolution, never rounded: the
+    // expected outputs were worked from them); the other values in the value format.
     for (int k = 0; k < points; ++k)
-        for (int c = 0; c < kTransmitterColumns; ++c)
+        for (int c = 0; c < kTransmitterColumns; ++c) {
+            const QString stored = rows.value(k, QLatin1String(kTransmitterGridColumns[c]));
             SetGridText(grid, kPrecisionHeaderRows + k, c,
-                        gridtexts::ShownValue(c == 0 ? resolutionFormat : valueFormat,
-                                              rows.value(k, QLatin1String(kTransmitterGridColumns[c]))));
+                        c == 0 ? gridtexts::PaddedValue(resolutionFormat, stored) : gridtexts::ShownValue(valueFormat, stored));
+        }
     // Every data cell gets its item, so an empty one is typed into like any other.
     for (int r = kPrecisionHeaderRows; r < grid->rowCount(); ++r)
         for (int c = 0; c < kTransmitterColumns; ++c)

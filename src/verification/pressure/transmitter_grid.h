@@ -12,8 +12,9 @@ class QTableWidget;
 namespace pressure {
 
 // Captions of the header: the pressure unit (lcdw) and the output unit (scz6) as the boxes show
-// them. Pressures are drawn with the resolution format, every other value with the value
-// format; a blank value leaves its cell blank, a stored text that is no number shows as stored.
+// them. Pressures are padded to the resolution format, never rounded; every other value is drawn
+// with the value format; a blank value leaves its cell blank, a stored text that is no number
+// shows as stored.
 void RenderTransmitterGrid(QTableWidget *grid, const MemoryTable &rows, const QString &pressureUnit,
                            const QString &outputUnit, const QString &resolutionFormat, const QString &valueFormat);
 // The cell texts as shown, one row per data row whose nominal pressure is not blank.

@@ -14,6 +14,7 @@ namespace pressure {
 namespace {
 
 const QString kOutputRangeMissing = QStringLiteral("请输入正确的输出量程下限和上限，以及量程单位");
+const QString kNoOutputSpan = QStringLiteral("“输出上限”与“输出下限”相同，请输入正确的输出量程！");
 
 // "第2个检定点的“第一次正行程”".
 QString CellName(int row, int column)
@@ -50,8 +51,14 @@ Outcome ReadOutputRange(const QString &scz4, const QString &scz5, const QString 
     // the same value. A reverse-acting transmitter (20 to 4 mA) is a range of its own: the
     // allowances take the span's magnitude.
     if (SameDecimal(*low, *high))
-        return Outcome::fieldFailure(kOutputRangeMissing, QStringLiteral("scz5"), true);
+        return Outcome::fieldFailure(kNoOutputSpan, QStringLiteral("scz5"), true);
     return {};
+}
+
+// The expected output of a pressure, as the points' setting works it, in the value format.
+QString ExpectedOutput(double pressure, double lc0, double lc1, double low, double high, const QString &format)
+{
+    return FormatFloat(format, Clean((pressure - lc0) * (high - low) / (lc1 - lc0) + low));
 }
 
 } // namespace
@@ -118,7 +125,68 @@ Outcome TransmitterPoints(const TransmitterRange &range, const QList<double> &po
     return {};
 }
 
-Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, TransmitterResult *result)
+QList<TransmitterRowWork> WorkTransmitterRows(const Grid &readings, int cycleCount, const TransmitterRange &range,
+                                              const QString &format, Outcome *stop, bool asWritten)
+{
+    *stop = {};
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+    ParseDecimal(range.lc0, &lc0);
+    ParseDecimal(range.lc1, &lc1);
+    ParseDecimal(range.scz4, &low);
+    ParseDecimal(range.scz5, &high);
+    QList<TransmitterRowWork> rows;
+    CellReader cells(readings, CellName);
+    const auto stopAt = [&] {
+        if (stop->ok)
+            *stop = cells.failure();
+    };
+    for (int r = kPrecisionHeaderRows; r < readings.size(); ++r) {
+        if (cells.blank(r, 0))
+            continue;
+        TransmitterRowWork row;
+        row.row = r;
+        double pressure = 0;
+        if (!cells.number(r, 0, &pressure)) {
+            stopAt();
+            rows << row;
+            continue;
+        }
+        // As the points' setting works it, shown and used in the value format.
+        double expected = 0;
+        if (asWritten) {
+            if (!ParseDecimal(cells.text(r, 1), &expected)) {
+                rows << row;
+                continue;
+            }
+        } else {
+            row.expected = ExpectedOutput(pressure, lc0, lc1, low, high, format);
+            expected = row.expected.toDouble();
+        }
+        row.worked = true;
+        for (int c = 0; c < cycleCount && row.worked; ++c) {
+            double up = 0, down = 0;
+            if (!cells.number(r, 2 + 2 * c, &up) || !cells.number(r, 3 + 2 * c, &down)) {
+                stopAt();
+                row.worked = false;
+                break;
+            }
+            for (double e : {up - expected, down - expected})
+                if (LargerMagnitude(e, row.error))
+                    row.error = e;
+            if (CompareDecimal(std::fabs(up - down), row.hysteresis) > 0)
+                row.hysteresis = std::fabs(up - down);
+        }
+        if (!row.worked)
+            row.error = row.hysteresis = 0;
+        rows << row;
+    }
+    return rows;
+}
+
+namespace {
+
+// The checks of "误差计算" before any cell is read; the allowances when they pass.
+Outcome CheckTransmitterFields(const TransmitterFields &f, TransmitterAllowance *allowance)
 {
     if (Outcome o = CheckCycleCount(f.cycleCount, TransmitterRunConfig().cycleCounts); !o.ok)
         return o;
@@ -129,56 +197,31 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     TransmitterClass percent;
     if (Outcome o = TransmitterClassTable().lookUp(f.sfsj, &percent); !o.ok)
         return o;
-    double lc0 = 0, lc1 = 0;
-    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw, &lc0, &lc1); !o.ok)
+    if (Outcome o = CheckRange(f.lc0, f.lc1, f.lcdw); !o.ok)
         return o;
     double low = 0, high = 0;
     if (Outcome o = ReadOutputRange(f.scz4, f.scz5, f.scz6, &low, &high); !o.ok)
         return o;
-    const TransmitterAllowance allowance = TransmitterAllowanceOf(percent, f.sz0, std::fabs(high - low));
-    const QString format = ValueFormat(f.xh1);
+    *allowance = TransmitterAllowanceOf(percent, f.sz0, std::fabs(high - low));
+    return {};
+}
 
-    // Every cell is read before anything is written.
-    struct PointResult {
-        int row;
-        QString expected;
-        double error;
-        double hysteresis;
-    };
-    QList<PointResult> points;
-    CellReader cells(*readings, CellName);
+TransmitterRange RangeOf(const TransmitterFields &f)
+{
+    return {f.lc0, f.lc1, f.lcdw, f.scz4, f.scz5, f.scz6};
+}
+
+// The allowances, largest values, results and failed items of worked rows; verdicts on the
+// unrounded values (an error or hysteresis equal to its allowance passes).
+TransmitterResult Summarise(const QList<TransmitterRowWork> &rows, const TransmitterAllowance &allowance,
+                            const TransmitterFields &f, const QString &format)
+{
     double largestError = 0, largestHysteresis = 0;
-    for (int r = kPrecisionHeaderRows; r < readings->size(); ++r) {
-        if (cells.blank(r, 0))
-            continue;
-        double pressure = 0;
-        if (!cells.number(r, 0, &pressure))
-            return cells.failure();
-        // As the points' setting works it, shown and used in the value format.
-        const QString expectedText = FormatFloat(format, Clean((pressure - lc0) * (high - low) / (lc1 - lc0) + low));
-        const double expected = expectedText.toDouble();
-        PointResult point{r, expectedText, 0, 0};
-        for (int c = 0; c < f.cycleCount; ++c) {
-            double up = 0, down = 0;
-            if (!cells.number(r, 2 + 2 * c, &up) || !cells.number(r, 3 + 2 * c, &down))
-                return cells.failure();
-            for (double e : {up - expected, down - expected})
-                if (LargerMagnitude(e, point.error))
-                    point.error = e;
-            if (CompareDecimal(std::fabs(up - down), point.hysteresis) > 0)
-                point.hysteresis = std::fabs(up - down);
-        }
-        if (LargerMagnitude(point.error, largestError))
-            largestError = point.error;
-        if (CompareDecimal(point.hysteresis, largestHysteresis) > 0)
-            largestHysteresis = point.hysteresis;
-        points << point;
-    }
-
-    for (const PointResult &p : points) {
-        SetCell(readings, p.row, 1, p.expected);
-        SetCell(readings, p.row, kTransmitterErrorColumn, FormatFloat(format, Clean(p.error)));
-        SetCell(readings, p.row, kTransmitterHysteresisColumn, FormatFloat(format, Clean(p.hysteresis)));
+    for (const TransmitterRowWork &row : rows) {
+        if (LargerMagnitude(row.error, largestError))
+            largestError = row.error;
+        if (CompareDecimal(row.hysteresis, largestHysteresis) > 0)
+            largestHysteresis = row.hysteresis;
     }
     TransmitterResult out;
     out.fbl = QStringLiteral("±") + FormatFloat(format, allowance.mpe);
@@ -196,8 +239,113 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
         out.bhgxm += FailedItemLine(QStringLiteral("回程误差"), out.sz5, out.scz1, unit);
     if (f.zdyxwc.trimmed() == kFail)
         out.bhgxm += FailedItemLine(QStringLiteral("静压"), f.lmd, f.scz3, unit);
-    *result = out;
+    return out;
+}
+
+} // namespace
+
+Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, TransmitterResult *result)
+{
+    TransmitterAllowance allowance;
+    if (Outcome o = CheckTransmitterFields(f, &allowance); !o.ok)
+        return o;
+    const QString format = ValueFormat(f.xh1);
+    // Every cell is read before anything is written.
+    Outcome stop;
+    const QList<TransmitterRowWork> rows = WorkTransmitterRows(*readings, f.cycleCount, RangeOf(f), format, &stop);
+    if (!stop.ok)
+        return stop;
+    for (const TransmitterRowWork &row : rows) {
+        SetCell(readings, row.row, 1, row.expected);
+        SetCell(readings, row.row, kTransmitterErrorColumn, FormatFloat(format, Clean(row.error)));
+        SetCell(readings, row.row, kTransmitterHysteresisColumn, FormatFloat(format, Clean(row.hysteresis)));
+    }
+    *result = Summarise(rows, allowance, f, format);
     return {};
+}
+
+derivation::Figures DeriveTransmitter(const derivation::StoredRecord &record)
+{
+    const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
+    TransmitterFields f;
+    f.cycleCount = CycleCountOf(field("xszbdl"));
+    f.sz0 = field("sz0");
+    f.scz2 = field("scz2");
+    f.sfsj = field("sfsj");
+    f.lc0 = field("lc0");
+    f.lc1 = field("lc1");
+    f.lcdw = field("lcdw");
+    f.scz4 = field("scz4");
+    f.scz5 = field("scz5");
+    f.scz6 = field("scz6");
+    f.xh1 = field("xh1");
+    f.zdyxwc = field("zdyxwc");
+    f.lmd = field("lmd");
+    f.scz3 = field("scz3");
+    const QString format = ValueFormat(f.xh1);
+    const TransmitterRange range = RangeOf(f);
+
+    // The stored rows as the grid shows them, under its three header rows.
+    const QString table = QStringLiteral("r_temp4");
+    static const char *const columns[kTransmitterColumns] = {"bzz",   "dlz",   "xz111", "xz112", "xz121",
+                                                              "xz122", "xz131", "xz132", "xz211", "hcwc"};
+    Grid grid(kPrecisionHeaderRows);
+    for (int r = 0; r < record.rowCount(table); ++r) {
+        QStringList cells;
+        for (const char *column : columns)
+            cells << record.cell(table, r, QLatin1String(column));
+        grid << cells;
+    }
+    // Any two limits that differ give each point its output (the buttons refuse a range they
+    // cannot work with, naming it); without them the errors stand against the outputs written.
+    double lc0 = 0, lc1 = 0, low = 0, high = 0;
+    const bool ranged = ParseDecimal(f.lc0, &lc0) && ParseDecimal(f.lc1, &lc1) && !SameDecimal(lc0, lc1)
+                        && ParseDecimal(f.scz4, &low) && ParseDecimal(f.scz5, &high) && !SameDecimal(low, high);
+    const bool cycles = CheckCycleCount(f.cycleCount, TransmitterRunConfig().cycleCounts).ok;
+    TransmitterAllowance allowance;
+    const bool checked = CheckTransmitterFields(f, &allowance).ok;
+    Outcome stop;
+    const QList<TransmitterRowWork> rows = WorkTransmitterRows(grid, cycles ? f.cycleCount : 0, range, format, &stop, !ranged);
+    const bool complete = checked && stop.ok;
+
+    derivation::Figures out;
+    const QString compute = QStringLiteral("误差计算");
+    // "误差计算" works the expected outputs afresh when it can run; else the points are set again.
+    const QString pointsButton = complete ? compute : QStringLiteral("检定点设定");
+    for (const TransmitterRowWork &row : rows) {
+        const int r = row.row - kPrecisionHeaderRows;
+        if (ranged && !row.expected.isEmpty())
+            out << derivation::Figure{{table, r, QStringLiteral("dlz")}, row.expected, pointsButton, QString()};
+        if (!cycles || (ranged && row.expected.isEmpty()))
+            continue; // a pressure that is no number: the save names that cell first
+        out << derivation::Figure{{table, r, QStringLiteral("xz211")},
+                                  row.worked ? FormatFloat(format, Clean(row.error)) : QString(), compute, QString()}
+            << derivation::Figure{{table, r, QStringLiteral("hcwc")},
+                                  row.worked ? FormatFloat(format, Clean(row.hysteresis)) : QString(), compute,
+                                  QString()};
+    }
+    // The allowances follow from the class, the category and the output span alone.
+    TransmitterClass percent;
+    double outputLow = 0, outputHigh = 0;
+    if (!IsBlank(f.sz0) && TransmitterClassTable().lookUp(f.sfsj, &percent).ok
+        && ReadOutputRange(f.scz4, f.scz5, f.scz6, &outputLow, &outputHigh).ok) {
+        const TransmitterAllowance own = TransmitterAllowanceOf(percent, f.sz0, std::fabs(outputHigh - outputLow));
+        out << derivation::Figure{{QString(), -1, QStringLiteral("fbl")}, QStringLiteral("±") + FormatFloat(format, own.mpe),
+                                  compute, QString()}
+            << derivation::Figure{{QString(), -1, QStringLiteral("sz5")}, FormatFloat(format, own.hysteresis), compute,
+                                  QString()};
+    }
+    if (checked) {
+        const TransmitterResult result = stop.ok ? Summarise(rows, allowance, f, format) : TransmitterResult{};
+        for (const auto &[column, value] : {std::pair{"scz0", result.scz0}, std::pair{"sz6", result.sz6},
+                                            std::pair{"scz1", result.scz1}, std::pair{"sz7", result.sz7}})
+            out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, compute, QString()};
+        // Left blank beside a verdict, the failed items would read "nothing failed".
+        derivation::Figure failed{{QString(), -1, QStringLiteral("bhgxm")}, result.bhgxm, compute, QString()};
+        failed.blankStands = IsBlank(field("sz6")) && IsBlank(field("sz7"));
+        out << failed;
+    }
+    return out;
 }
 
 gridtexts::NumberCells TransmitterNumberCells()

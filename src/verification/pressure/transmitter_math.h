@@ -7,6 +7,7 @@
 // expected output, 2 + 2c and 3 + 2c the rising and falling readings of cycle c (0 to 2),
 // 8 the error and 9 the hysteresis of the point. Conventions as in pressure_math.h; a
 // computation that stops has written nothing.
+#include "derivation.h"
 #include "pressure_math.h"
 
 #include <QList>
@@ -53,8 +54,8 @@ struct TransmitterRange {
 // "检定点设定" before its dialog: the cycle count (CheckCycleCount), the pressure range
 // (CheckRange: lc1 above lc0, points are proposed upwards), then the output range: blank
 // "请输入正确的输出量程下限和上限，以及量程单位", not a number "“输出下限”中的“x”不是有效的数字！", equal
-// limits (no output span) the first message again, all on the first page. The output may run
-// downwards (a reverse-acting transmitter, 20 to 4 mA).
+// limits (no output span) "“输出上限”与“输出下限”相同，请输入正确的输出量程！", all on the first page.
+// The output may run downwards (a reverse-acting transmitter, 20 to 4 mA).
 Outcome CheckTransmitterPointSetting(int cycleCount, const TransmitterRange &range);
 
 // One row of the point table: the point (bzz) and its expected output (dlz), both in general
@@ -92,6 +93,23 @@ struct TransmitterResult {
     QString bhgxm;
 };
 
+// One data row of the reading grid as "误差计算" works it: its grid row, its expected output in
+// the value format (empty when its pressure is no number) and, when every reading of the chosen
+// cycles is a number, its error and hysteresis (unrounded).
+struct TransmitterRowWork {
+    int row = 0;
+    QString expected;
+    bool worked = false;
+    double error = 0;
+    double hysteresis = 0;
+};
+// Every data row with a nominal pressure, worked as far as its cells allow, against the ranges
+// given (or, with `asWritten`, against the expected output its column 1 holds); *stop is the
+// first refusal "误差计算" meets in them in the grid's order (a pressure or a reading that is
+// blank or no number, at its cell), ok when none.
+QList<TransmitterRowWork> WorkTransmitterRows(const Grid &readings, int cycleCount, const TransmitterRange &range,
+                                              const QString &valueFormat, Outcome *stop, bool asWritten = false);
+
 // "误差计算" on the grid as shown. Checks in order: cycle count, category
 // ("请选择基本信息中的类别（电动/气动）！"), resolution ("请选择分辨力!"), class
 // ("请选择准确度等级！", also for a class the table does not hold), the pressure range and the
@@ -112,6 +130,14 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &fields, Grid *readings
 // Which cells of the reading grid hold numbers (the actual pressure, the expected output and
 // every cycle's readings), named as the computation names them.
 gridtexts::NumberCells TransmitterNumberCells();
+
+// The module's derivation (derivation.h): from the stored ranges, class, category, formats,
+// cycles and readings, every figure "误差计算" writes: each point's expected output dlz (by
+// "误差计算" when it can run, else "检定点设定"; from any two pressure limits and two output
+// limits that differ), error xz211 and hysteresis hcwc (against that output, or the one written
+// where the ranges give none; blank beside a reading not there), the allowances fbl and sz5, and
+// the largest values, results and failed items (blank until every point's readings are there).
+derivation::Figures DeriveTransmitter(const derivation::StoredRecord &record);
 
 } // namespace pressure
 
