@@ -112,6 +112,9 @@ Tfmlogin::Tfmlogin(QWidget *parent)
         return dialog.exec() == QDialog::Accepted;
     };
     load();
+    // Placed before it shows, so that its frameless window is created where it stands: the
+    // first password's dialog and the lists' drop-downs then open over it.
+    CentreOver(this, parent);
 }
 
 QString Tfmlogin::VersionLine(const QDate &today)
@@ -301,6 +304,8 @@ Tfmszmm::Tfmszmm(const QString &account, Tfmlogin::FirstPasswordSubmit submit, Q
     });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
+    // Over the login, from where the login stands.
+    CentreOver(this, parent);
 }
 
 bool ExecLoginDialog()

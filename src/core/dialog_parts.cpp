@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, QPushButton *&confirm, const QString &confirmText,
                       Tfmico::Role confirmRole, QPushButton *&cancel, const QString &cancelText)
@@ -73,4 +77,25 @@ protected:
 void KeepReturnFromButtons(QDialog *dialog)
 {
     new ReturnKeeper(dialog);
+}
+
+QPoint CentredOver(const QRect &over, const QSize &size, const QRect &screen)
+{
+    QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    if (screen.isValid()) {
+        at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+    }
+    return at;
+}
+
+void CentreOver(QWidget *window, const QWidget *over)
+{
+    const QWidget *under = over ? over->window() : nullptr;
+    if (under == window)
+        return;
+    const QScreen *screen = under ? under->screen() : window->screen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
+    window->adjustSize();
+    window->move(CentredOver(under ? under->frameGeometry() : desk, window->size(), desk));
 }

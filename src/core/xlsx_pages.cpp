@@ -232,11 +232,12 @@ int SheetPages::movedRow(int row) const
 
 void SheetPages::growTo(const QRect &rows, double height)
 {
+    // Rows are summed only until they hold the height: a block merged down a whole sheet holds
+    // any text in its first rows, and is not walked to its millionth.
     double have = 0;
     for (int r = rows.top(); r <= rows.bottom(); ++r)
-        have += printedHeight(r);
-    if (height <= have + 0.5)
-        return;
+        if (height <= (have += printedHeight(r)) + 0.5)
+            return;
     const double extra = (height - have) / rows.height();
     for (int r = rows.top(); r <= rows.bottom(); ++r)
         book_.setRowHeight(r, printedHeight(r) + extra);

@@ -13,11 +13,37 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
+
+// Dialogs a button opens (a picker, the points dialog, a calculator, a question) are closed as
+// they come, so that every button can be pressed without a hand to answer them; `keep` is the
+// window the walk works in.
+class DialogCloser : public QObject {
+public:
+    explicit DialogCloser(QWidget *keep) : keep_(keep)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == keep_)
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        timer_.start(20);
+    }
+
+private:
+    QPointer<QWidget> keep_;
+    QTimer timer_;
+};
 
 // The configuration of the verification list the registered action opens; no value when the
 // action opens something else.

@@ -46,29 +46,6 @@
 
 namespace {
 
-// Dialogs a button opens (a picker, the points dialog, a calculator) are closed as they come,
-// so that every computation button can be pressed without a hand to answer them.
-class DialogCloser : public QObject {
-public:
-    explicit DialogCloser(QWidget *keep) : keep_(keep)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == keep_)
-                return;
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        timer_.start(20);
-    }
-
-private:
-    QPointer<QWidget> keep_;
-    QTimer timer_;
-};
-
 bool isComputation(const QPushButton *button)
 {
     return button->text().contains(QStringLiteral("计算")) || button->text().contains(QStringLiteral("处理"));

@@ -12,6 +12,7 @@
 #include "settings_dialog.h"
 #include "test_env.h"
 #include "test_registry.h"
+#include "ui_seam.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,10 +20,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -54,6 +57,23 @@ int czyCount(const QString &name)
     q.addBindValue(name);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
+
+// Where each window is made: its place when its native window is created, by class.
+class WindowsMade : public QObject {
+public:
+    WindowsMade() { qApp->installEventFilter(this); }
+    ~WindowsMade() override { qApp->removeEventFilter(this); }
+    QHash<QString, QRect> places;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WinIdChange)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+                places.insert(QString::fromLatin1(w->metaObject()->className()), w->frameGeometry());
+        return false;
+    }
+};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -198,6 +218,44 @@ private Q_SLOTS:
         QCOMPARE(askedFor, kAdmin);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(VerifyPassword(QStringLiteral("Neu-Pw-77"), czyValue(QStringLiteral("mm"), 1).toString()));
+    }
+
+    // The login opens centred over the program's window and 设置密码 over the login, each window
+    // made where it shows. Made at the screen's corner and moved as it showed, the frameless
+    // login kept, under a window manager, a native place at 0,0, and what opened over it
+    // (设置密码, the account list's drop-down) opened at the screen's top left.
+    void startWindowsOpenOverTheirWindow()
+    {
+        TestEnv env;
+        QWidget program; // the main window, where the login is asked for
+        program.setGeometry(20, 10, 780, 560);
+        program.show();
+        SetDialogParent(&program);
+        auto noParent = qScopeGuard([] { SetDialogParent(nullptr); });
+        WindowsMade made;
+        QRect login, ask;
+        QTimer::singleShot(0, [&] {
+            auto *shown = qobject_cast<Tfmlogin *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            login = shown->frameGeometry();
+            QTimer::singleShot(0, [&, shown] {
+                auto *asking = qobject_cast<Tfmszmm *>(QApplication::activeModalWidget());
+                QVERIFY(asking);
+                ask = asking->frameGeometry();
+                asking->reject();
+                QTimer::singleShot(0, shown, &QDialog::reject);
+            });
+            QTest::keyClicks(shown->emm, QStringLiteral("Erst-Pw-9"));
+            QTest::keyClick(shown->emm, Qt::Key_Return);
+        });
+        QVERIFY(!ExecLoginDialog());
+        QCOMPARE(made.places.value(QStringLiteral("Tfmlogin")), login);
+        QCOMPARE(made.places.value(QStringLiteral("Tfmszmm")), ask);
+        QCOMPARE(login, QRect(20 + (780 - 757) / 2, 10 + (560 - 481) / 2, 757, 481));
+        // Centred as the dialog was sized before it showed: its polished size differs by a few points.
+        const QPoint off = ask.center() - login.center();
+        QVERIFY2(std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4,
+                 qPrintable(QStringLiteral("设置密码 at %1,%2 %3x%4").arg(ask.x()).arg(ask.y()).arg(ask.width()).arg(ask.height())));
     }
 
     // The real first-password dialog stays open on a mismatch or an empty entry, keeping what

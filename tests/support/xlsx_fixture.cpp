@@ -15,11 +15,13 @@ bool MakeFixtureWorkbook(const QString &path, const FixtureBook &book)
         return false;
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Sheet1");
     auto formatOf = [workbook](const FixtureCell &cell) -> lxw_format * {
-        if (!cell.bold && !cell.fill.isValid())
+        if (!cell.bold && !cell.fill.isValid() && !cell.wrap)
             return nullptr;
         lxw_format *format = workbook_add_format(workbook);
         if (cell.bold)
             format_set_bold(format);
+        if (cell.wrap)
+            format_set_text_wrap(format);
         if (cell.fill.isValid()) {
             format_set_pattern(format, LXW_PATTERN_SOLID);
             format_set_bg_color(format, lxw_color_t(cell.fill.rgb() & 0xFFFFFF));

@@ -13,6 +13,7 @@ struct FixtureCell {
     QString text;
     bool bold = false;
     QColor fill;
+    bool wrap = false; // a long text goes on over further lines
 };
 
 struct FixtureBook {

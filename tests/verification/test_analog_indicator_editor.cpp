@@ -854,7 +854,8 @@ private Q_SLOTS:
         // Three cycles, each rising 0 and 400 and falling 400 and 0; each step's value on the
         // wire, the indication typed as the reading, "下一步" and at the end "完成".
         const QStringList expected{"0", "400", "400", "0", "0", "400", "400", "0", "0", "400", "400", "0"};
-        const QStringList typed{"0.2", "400.4", "399.5", "-0.1", "0.1", "400.2", "399.9", "0", "0", "400", "400.3", "0"};
+        // 400.3004 is finer than the format ("0.00"): it stays as typed, never rounded.
+        const QStringList typed{"0.2", "400.4", "399.5", "-0.1", "0.1", "400.2", "399.9", "0", "0", "400", "400.3004", "0"};
         QStringList sent;
         QString failure;
         QTimer::singleShot(0, [&] {
@@ -890,7 +891,7 @@ private Q_SLOTS:
         QTableWidget *grid = editor->grid(M::FullRange);
         QCOMPARE((QStringList{cellText(grid, 2, 2), cellText(grid, 2, 3), cellText(grid, 5, 2), cellText(grid, 5, 3)}),
                  (QStringList{"0.20", "-0.10", "400.40", "399.50"}));
-        QCOMPARE(cellText(grid, 7, 3), QString("400.30")); // cycle 3, falling at 400
+        QCOMPARE(cellText(grid, 7, 3), QString("400.3004")); // cycle 3, falling at 400
         editor->click(M::FullRange, M::Compute);
         QCOMPARE(cellText(grid, 5, 4), QString("0.50")); // falling 399.5 beats rising 400.4
         QCOMPARE(cellText(grid, 5, 5), QString("0.90"));

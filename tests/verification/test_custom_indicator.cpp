@@ -858,7 +858,8 @@ private Q_SLOTS:
         // As left: w31/w32/w41/w42. Steps 0 ↑, 100 ↑, 100 ↓, 0 ↓, twice.
         editor->set("bzbclfw", "调整后");
         const QStringList expected{"0", "100", "100", "0", "0", "100", "100", "0"};
-        const QStringList readings{"0.2", "101.5", "99.6", "-0.3", "0.1", "100.4", "100.2", "0"};
+        // 99.6004 is finer than the format ("0.00"): it stays as recorded, never rounded.
+        const QStringList readings{"0.2", "101.5", "99.6004", "-0.3", "0.1", "100.4", "100.2", "0"};
         QStringList sent;
         QString failure;
         driveRunWhenOpen(rig.sim, readings, &failure, &sent);
@@ -870,7 +871,7 @@ private Q_SLOTS:
             wanted << QStringLiteral(":OS:1:20:%1:").arg(rig.link.FormatOutputValue(value.toDouble()));
         QCOMPARE(sent, wanted);
         QCOMPARE(cellText(grid, 3, 7), QString("0.20"));  // w31 of 0
-        QCOMPARE(cellText(grid, 6, 7), QString("99.60")); // w32 of 100
+        QCOMPARE(cellText(grid, 6, 7), QString("99.6004")); // w32 of 100
         QCOMPARE(cellText(grid, 5, 8), QString("100.40")); // w41 of 100
         QCOMPARE(cellText(grid, 3, 5), QString());        // as found untouched
 
@@ -903,7 +904,7 @@ private Q_SLOTS:
         QCOMPARE(q.value(3).toInt(), 4);
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("100.00"));
-        QCOMPARE(q.value(1).toString(), QString("99.60"));
+        QCOMPARE(q.value(1).toString(), QString("99.6004"));
         QCOMPARE(q.value(2).toString(), QString("-1.50"));
         QCOMPARE(q.value(3).toInt(), 5);
         // The instrument is catalogued under its number, where the picker reads it.

@@ -140,7 +140,8 @@ private Q_SLOTS:
     // steps walked over with "下一步", the five down steps recorded, 提交数据. The question names
     // 第1～5步; "保留" keeps the typed up readings as they were, "清除" hands them back blank,
     // "返回" (the box closed) keeps the dialog open until one is chosen; the down readings are
-    // this run's either way.
+    // this run's either way. Every reading is a zero finer than the format ("0.000") and shows
+    // as typed or recorded, never cut.
     void resumedRunAsksAboutStoredReadings_data()
     {
         QTest::addColumn<QList<int>>("choices");
@@ -162,7 +163,7 @@ private Q_SLOTS:
         acceptPointDialogWhenOpen();
         QTest::mouseClick(rig.part->button(TestPages::Points), Qt::LeftButton);
         QTableWidget *grid = rig.part->readingGrid();
-        const QStringList up{"1.001", "2.001", "3.001", "4.001", "5.001"};
+        const QStringList up{"1.0010", "2.0010", "3.0010", "4.0010", "5.0010"};
         for (int k = 0; k < 5; ++k) {
             typeCell(grid, 1, 3 + k, up.at(k));
             typeCell(grid, 2, 3 + k, QStringLiteral("9.999"));
@@ -173,7 +174,7 @@ private Q_SLOTS:
         // Up 4..20 mA walked over, down 20..4 mA recorded.
         QString failure;
         QStringList labels;
-        driveSteps(device.state, {"", "", "", "", "", "5.002", "4.002", "3.002", "2.002", "1.002"}, &failure, &labels,
+        driveSteps(device.state, {"", "", "", "", "", "5.0020", "4.0020", "3.0020", "2.0020", "1.0020"}, &failure, &labels,
                    int(choices.size()));
         QTest::mouseClick(rig.part->button(TestPages::Run), Qt::LeftButton);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -183,7 +184,7 @@ private Q_SLOTS:
             QVERIFY2(question.startsWith(QStringLiteral("第1～5步本次没有记录读数，记录中原有的读数保留吗？")),
                      qPrintable(question));
         QCOMPARE(gridRow(grid, 1), kept ? up : QStringList(5, QString()));
-        QCOMPARE(gridRow(grid, 2), (QStringList{"1.002", "2.002", "3.002", "4.002", "5.002"}));
+        QCOMPARE(gridRow(grid, 2), (QStringList{"1.0020", "2.0020", "3.0020", "4.0020", "5.0020"}));
     }
 
     // A 0 to 2.5 V distributor: the point dialog shows 0.63 for the 8 mA input, but its

@@ -935,10 +935,11 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 8, 3), QString("75.00"));
     }
 
-    // The nominal run resumed: the first run's sixteen readings typed (each point + 0.1); the
-    // second run walks cycle I (steps 1-8) with "下一步" and types cycle II (point + 0.2),
+    // The nominal run resumed: the first run's sixteen readings typed (each point + 0.104); the
+    // second run walks cycle I (steps 1-8) with "下一步" and types cycle II (point + 0.2000),
     // "完成". The question names 第1～8步; "保留" keeps cycle I as the first run left it,
-    // "清除" leaves it blank; cycle II is the second run's either way.
+    // "清除" leaves it blank; cycle II is the second run's either way. Every reading is finer
+    // than the format ("0.00") and shows as typed, never rounded.
     void resumedRunAsksAboutStoredReadings_data()
     {
         QTest::addColumn<int>("choice");
@@ -959,13 +960,13 @@ private Q_SLOTS:
                                  "25", "50", "75", "100", "75", "50", "25", "0"};
         QStringList first, sent;
         for (const QString &p : points)
-            first << QString::number(p.toDouble() + 0.1);
+            first << QString::number(p.toDouble() + 0.1) + QStringLiteral("04");
         QString failure;
         driveRunWhenOpen(rig.sim, first, &failure, &sent);
         editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
-        QCOMPARE(cellText(grid, 4, 3), QString("25.10")); // w11 of 25, step 1
+        QCOMPARE(cellText(grid, 4, 3), QString("25.104")); // w11 of 25, step 1
 
         rig.env.seam.choices << choice;
         const qsizetype asked = rig.env.seam.questions.size();
@@ -980,7 +981,7 @@ private Q_SLOTS:
                 if (!waitFor([&] { return vftest::named(rig.sim, "OS").size() >= before + 2 + s; }, 3000))
                     failure = QStringLiteral("no output at step %1").arg(s + 1);
                 if (s >= 8)
-                    typeInto(run->readingEdit(), QString::number(points.at(s).toDouble() + 0.2));
+                    typeInto(run->readingEdit(), QString::number(points.at(s).toDouble() + 0.2) + QStringLiteral("000"));
                 if (s + 1 < 16)
                     QTest::mouseClick(run->nextButton(), Qt::LeftButton);
             }
@@ -995,9 +996,9 @@ private Q_SLOTS:
         const QStringList questions = rig.env.seam.questions.mid(asked);
         QCOMPARE(questions.size(), 1);
         QVERIFY2(questions.first().startsWith(QStringLiteral("第1～8步本次没有记录读数")), qPrintable(questions.first()));
-        QCOMPARE(cellText(grid, 4, 3), choice == 0 ? QString("25.10") : QString());
-        QCOMPARE(cellText(grid, 7, 3), choice == 0 ? QString("50.10") : QString()); // w12 of 50, step 6
-        QCOMPARE(cellText(grid, 4, 4), QString("25.20"));                            // w21 of 25, step 9
+        QCOMPARE(cellText(grid, 4, 3), choice == 0 ? QString("25.104") : QString());
+        QCOMPARE(cellText(grid, 7, 3), choice == 0 ? QString("50.104") : QString()); // w12 of 50, step 6
+        QCOMPARE(cellText(grid, 4, 4), QString("25.2000"));                           // w21 of 25, step 9
     }
 
     // A value the record holds finer than the format (an adjustment value typed 0.505 at

@@ -208,6 +208,9 @@ private slots:
         QTest::newRow("typed word") << "0.00" << "12,1" << "12,1" << "12,1";
         QTest::newRow("result") << "0.00" << "合格" << "合格" << "合格";
         QTest::newRow("finer than the format") << "0.00" << "1.257" << "1.26" << "1.257";
+        // A calibrator's reading to its own resolution: no digit of it is dropped, a zero neither.
+        QTest::newRow("finer by a zero") << "0.000" << "16.0000" << "16.000" << "16.0000";
+        QTest::newRow("finer by zeros, negative") << "0.0" << "-0.500" << "-0.5" << "-0.500";
         QTest::newRow("coarser than the format") << "0.000" << "1.2" << "1.200" << "1.200";
     }
     void shownValues()

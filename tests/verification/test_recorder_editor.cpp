@@ -883,7 +883,8 @@ private Q_SLOTS:
 
     // The indication run of a digital instrument (5 points, 24 steps), every reading typed, the
     // sixth (50 on the way down) as "1O.5": "完成" refuses it naming the step, the window stays
-    // on step 6 showing it; corrected there, the readings reach the grid as typed.
+    // on step 6 showing it; corrected there, the readings reach the grid as typed, padded to the
+    // format ("50.3" as 50.30) and never rounded ("50.104" stays).
     void mistypedReadingStaysOnItsStep()
     {
         SerialRig rig;
@@ -897,7 +898,7 @@ private Q_SLOTS:
                                 "75", "50", "25", "0",  "25", "50", "75", "100", "75", "50", "25", "0"};
         QStringList readings;
         for (int i = 0; i < order.size(); ++i)
-            readings << QString::number(order[i].toDouble() + 0.1);
+            readings << QString::number(order[i].toDouble() + 0.1) + QStringLiteral("04");
         readings[5] = QStringLiteral("50.3");
         QString failure;
         QStringList seen;
@@ -908,8 +909,9 @@ private Q_SLOTS:
         QCOMPARE(rig.env.seam.infos,
                  QStringList{QStringLiteral("第6步（检测点 50.00，下行程） 的“读数”中的“1O.5”不是有效的数字！")});
         QTableWidget *grid = editor.part->readingGrid();
-        QCOMPARE(gygcBlock(grid, Part::Indication, 2), QString("50.00 2.023 | 50.10 50.10 50.10 | 50.30 50.10 50.10 | _ _"));
-        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.10 0.10 0.10 | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 2),
+                 QString("50.00 2.023 | 50.104 50.104 50.104 | 50.30 50.104 50.104 | _ _"));
+        QCOMPARE(gygcBlock(grid, Part::Indication, 0), QString("0.00 0.000 | — — — | 0.104 0.104 0.104 | _ _"));
     }
 };
 

@@ -404,12 +404,13 @@ private Q_SLOTS:
             got << s.xh + u' ' + s.jdd + u' ' + s.xc;
         QCOMPARE(got.join(u','), QStringLiteral("bzd1 10.00 上切换,bzd2 10.00 下切换,bzd1 50.00 上切换,"
                                                 "bzd2 50.00 下切换,bzd1 90.50 上切换,bzd2 90.50 下切换"));
-        const QStringList recorded{"9.851", "10.2", "49.8", "50.149", "", "90.6"};
+        // Padded to the format, never rounded: a reading finer than it keeps every digit.
+        const QStringList recorded{"9.851", "10.2", "49.8", "50.1490", "", "90.6"};
         for (int i = 0; i < steps.size(); ++i)
             steps[i].ds = recorded[i];
         QVERIFY(ApplyAlarmRun(steps, QStringLiteral("0.00"), &rows).ok);
-        QCOMPARE(rows[0].qhz1 + u' ' + rows[0].qhz2, QStringLiteral("9.85 10.20"));
-        QCOMPARE(rows[1].qhz1 + u' ' + rows[1].qhz2, QStringLiteral("49.80 50.15"));
+        QCOMPARE(rows[0].qhz1 + u' ' + rows[0].qhz2, QStringLiteral("9.851 10.20"));
+        QCOMPARE(rows[1].qhz1 + u' ' + rows[1].qhz2, QStringLiteral("49.80 50.1490"));
         QCOMPARE(rows[2].qhz1 + u' ' + rows[2].qhz2, QStringLiteral(" 90.60"));
 
         steps[1].ds = QStringLiteral("x");

@@ -315,6 +315,72 @@ private slots:
         QCOMPARE(out.mergedBlocks(), QVector<QRect>{QRect(3, 16, 2, 1)});
     }
 
+    // A merged block as large as a sheet allows (a template merged whole by mistake, a column or
+    // rows merged down to the sheet's last row, a whole row): the export fills its cells and
+    // leaves the block as it was, its work following the cells it writes, not the block's
+    // million rows.
+    void sheetWideMergeIsFilled_data()
+    {
+        QTest::addColumn<QByteArray>("merge");
+        QTest::newRow("the whole sheet") << QByteArray("A1:XFD1048576");
+        QTest::newRow("a column to the sheet's end") << QByteArray("D1:D1048576");
+        QTest::newRow("rows to the sheet's end") << QByteArray("A4:XFD1048576");
+        QTest::newRow("a whole row") << QByteArray("A4:XFD4");
+    }
+    void sheetWideMergeIsFilled()
+    {
+        QFETCH(QByteArray, merge);
+        FixtureBook book;
+        book.cells = {{0, 0, QStringLiteral("检定记录"), true, {}},
+                      {3, 3, QString(), false, {}, true},
+                      {3, 9, QStringLiteral("示值"), true, {}}};
+        for (int r = 10; r < 30; ++r) // the rows of the readings wrap their texts
+            book.cells << FixtureCell{3, r, QString(), false, {}, true};
+        const QString path = env->path(QStringLiteral("报表/") + kRecord);
+        QVERIFY(MakeFixtureWorkbook(path, book));
+        QList<FixtureZipEntry> entries = ReadFixtureZip(path);
+        for (FixtureZipEntry &e : entries)
+            if (e.name == "xl/worksheets/sheet1.xml") {
+                QVERIFY(e.data.contains("</sheetData>"));
+                e.data.replace("</sheetData>", "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"" + merge
+                                                   + "\"/></mergeCells>");
+            }
+        QVERIFY(WriteFixtureZip(path, entries));
+        XlsxTemplate original;
+        QVERIFY(original.open(path));
+        QCOMPARE(original.mergedBlocks().size(), 1);
+
+        QStringList readings;
+        for (int i = 0; i < 20; ++i)
+            readings << QString::number(1.5 + i, 'f', 2);
+        editor->setReadings(readings);
+        // Over several lines of its wrapping cell.
+        const QString remark = QStringLiteral("委托方的备注").repeated(20);
+        editor->customer->setText(remark);
+        bind(QStringLiteral("advs2"), QStringLiteral("3|10"), QStringLiteral("1"));
+        bind(QStringLiteral("RzDBEdit4"), QStringLiteral("3|3"));
+        bind(QStringLiteral("RzDBEdit3"), QStringLiteral("5|1"));
+        QVERIFY(exporter->ExportRecord(kRecord));
+        QVERIFY(exporter->lastSkipped().isEmpty());
+        QCOMPARE(env->seam.infos.size(), 1);
+        QVERIFY2(env->seam.infos.first().startsWith(QStringLiteral("导出成功！")), qPrintable(env->seam.infos.first()));
+
+        const QString file = exporter->lastFile();
+        for (int i = 0; i < readings.size(); ++i)
+            QCOMPARE(cellAt(file, 3, 10 + i), readings[i]); // D11 to D30
+        QCOMPARE(cellAt(file, 3, 3), remark);
+        QCOMPARE(cellAt(file, 5, 1), QStringLiteral("JDZ261216001"));
+        QCOMPARE(cellAt(file, 0, 0), QStringLiteral("检定记录"));
+        QCOMPARE(cellAt(file, 3, 9), QStringLiteral("示值"));
+        XlsxTemplate filled;
+        QVERIFY(filled.open(file));
+        QCOMPARE(filled.mergedBlocks(), original.mergedBlocks());
+        QVERIFY(filled.rowBreaks().isEmpty());
+        // Rows of the block nobody wrote into are not given heights of their own.
+        const QByteArray sheet = zipEntries(file).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.count("<row ") <= 30, qPrintable(QString::number(sheet.count("<row "))));
+    }
+
     void repeatedExportsTakeFreeNames()
     {
         bind(QStringLiteral("RzDBEdit4"), QStringLiteral("0|1"));

@@ -652,7 +652,8 @@ private Q_SLOTS:
     // A record whose 24 readings are typed, resumed: "下一步" over the first 12 steps, the last
     // 12 typed, "完成". The question names 第1～12步; "保留" keeps their readings as they stood,
     // "清除" leaves them blank, "返回" (or the box closed) keeps the run open on its step until
-    // it is answered; the twelve typed come back whatever the answer.
+    // it is answered; the twelve typed come back whatever the answer. Kept and new readings are
+    // a digit finer than the format ("0.0000"): each shows as typed, never rounded.
     void resumeAsksAboutStoredReadings_data()
     {
         QTest::addColumn<QList<int>>("choices");
@@ -672,7 +673,7 @@ private Q_SLOTS:
         QTableWidget *grid = editor.part->grid();
         for (int r = 3; r <= 8; ++r)
             for (int c = 3; c <= 6; ++c)
-                typeCell(grid, r, c, QStringLiteral("9.%1").arg(r * 10 + c));
+                typeCell(grid, r, c, QStringLiteral("9.%1005").arg(r * 10 + c));
         for (int choice : choices)
             rig.env.seam.choices << choice;
         const qsizetype asked = rig.env.seam.questions.size();
@@ -688,7 +689,7 @@ private Q_SLOTS:
                 if (!waitFor([&] { return named(rig.sim, "OS").size() >= 2 + s; }, 3000))
                     failure = QStringLiteral("no output at step %1").arg(s + 1);
                 if (s >= 12)
-                    vftest::typeInto(run->readingEdit(), QStringLiteral("12.%1").arg(s));
+                    vftest::typeInto(run->readingEdit(), QStringLiteral("12.%1").arg(10000 + s));
                 if (s + 1 < 24)
                     QTest::mouseClick(run->nextButton(), Qt::LeftButton);
             }
@@ -710,17 +711,13 @@ private Q_SLOTS:
                      qPrintable(question));
         QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
         // Steps 1-12 are the first three series of four (rows 3-5), steps 13-24 the last three
-        // (rows 6-8).
-        for (int r = 3; r <= 8; ++r)
-            for (int c = 3; c <= 6; ++c) {
-                const QString cell = cellText(grid, r, c);
-                if (r > 5)
-                    QVERIFY2(cell.startsWith(QStringLiteral("12.")), qPrintable(cell));
-                else if (kept)
-                    QCOMPARE(cell.toDouble(), QStringLiteral("9.%1").arg(r * 10 + c).toDouble());
-                else
-                    QCOMPARE(cell, QString());
-            }
+        // (rows 6-8); step s reads point order[s % 8].
+        const QList<int> order{0, 1, 2, 3, 3, 2, 1, 0};
+        for (int s = 12; s < 24; ++s)
+            QCOMPARE(cellText(grid, 3 + s / 4, 3 + order.at(s % 8)), QStringLiteral("12.%1").arg(10000 + s));
+        for (int r = 3; r <= 5; ++r)
+            for (int c = 3; c <= 6; ++c)
+                QCOMPARE(cellText(grid, r, c), kept ? QStringLiteral("9.%1005").arg(r * 10 + c) : QString());
     }
 
     // The transmitter's output over range at 150 ℃: "读取" gives "超量程", which reaches the

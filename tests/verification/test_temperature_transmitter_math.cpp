@@ -308,6 +308,10 @@ private Q_SLOTS:
         steps[0].ds = QStringLiteral("2.5");
         QVERIFY(ApplyRunReadings(steps, ReadingFormat(QStringLiteral("V")), &rows).ok);
         QCOMPARE(rows[0].xz11, QStringLiteral("2.500000"));
+        // Padded, never rounded: a reading finer than the format keeps every digit.
+        steps[0].ds = QStringLiteral("12.00004");
+        QVERIFY(ApplyRunReadings(steps, ReadingFormat(QStringLiteral("mA")), &rows).ok);
+        QCOMPARE(rows[0].xz11, QStringLiteral("12.00004"));
 
         // A typed reading that is no number refuses the run's readings, naming the step.
         const QList<PointRow> before = rows;

@@ -78,18 +78,45 @@ QTableWidget *oneCyclePoints(YlbsqRig &rig)
 
 const QStringList kPointOutputs{"4.000", "8.000", "12.000", "16.000", "20.000"};
 
-// A record of the one-cycle transmitter with every reading at its point's output, computed and
-// saved; its id (0 when it was not saved).
-int storeRecordAtOutputs(const VerificationConfig &config)
+// A record of the one-cycle transmitter with every reading at its point's output (typed as
+// `outputs` gives them), computed and saved; its id (0 when it was not saved).
+int storeRecordAtOutputs(const VerificationConfig &config, const QStringList &outputs = kPointOutputs)
 {
     YlbsqRig e(config, 0, 0);
     QTableWidget *grid = oneCyclePoints(e);
     for (int k = 0; k < 5; ++k)
         for (int c : {2, 3})
-            typeCell(grid, 3 + k, c, kPointOutputs.at(k));
+            typeCell(grid, 3 + k, c, outputs.at(k));
     QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
     QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
     return e.editor.result() == QDialog::Accepted ? e.editor.record().id() : 0;
+}
+
+// Once the run's window is the modal one: "下一步" over steps 1-5, steps 6-10 recorded as the
+// calibrator reads `reading`, then "提交数据" up to `presses` times while the window stays open
+// (a question answered "返回" keeps it), `seen` getting "open" or "closed" after each; a window
+// still open is closed.
+void RecordStepsSixToTenWhenOpen(const QString &reading, int presses, QStringList *seen)
+{
+    QTimer::singleShot(0, [=] {
+        PressureSignalWindow *w = nullptr;
+        if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
+            return;
+        for (int step = 1; step <= 10; ++step) {
+            if (step > 1)
+                QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
+            if (step <= 5)
+                continue;
+            QVERIFY(waitFor([&] { return w->signalReading()->text() == reading; }));
+            QTest::mouseClick(w->button("记录"), Qt::LeftButton);
+        }
+        for (int i = 0; i < presses && w->isVisible(); ++i) {
+            QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
+            *seen << QString::fromLatin1(w->isVisible() ? "open" : "closed");
+        }
+        if (w->isVisible())
+            w->reject();
+    });
 }
 
 } // namespace
@@ -530,25 +557,7 @@ private slots:
             rig.env.seam.choices << choice;
         const qsizetype asked = rig.env.seam.questions.size();
         QStringList seen;
-        QTimer::singleShot(0, [&] {
-            PressureSignalWindow *w = nullptr;
-            if (!waitFor([&] { return (w = qobject_cast<PressureSignalWindow *>(QApplication::activeModalWidget())); }))
-                return;
-            for (int step = 1; step <= 10; ++step) {
-                if (step > 1)
-                    QTest::mouseClick(w->button("下一步"), Qt::LeftButton);
-                if (step <= 5)
-                    continue;
-                QVERIFY(waitFor([&] { return w->signalReading()->text() == "8.000"; }));
-                QTest::mouseClick(w->button("记录"), Qt::LeftButton);
-            }
-            for (int i = 0; i < choices.size() && w->isVisible(); ++i) {
-                QTest::mouseClick(w->button("提交数据"), Qt::LeftButton);
-                seen << QString::fromLatin1(w->isVisible() ? "open" : "closed");
-            }
-            if (w->isVisible())
-                w->reject();
-        });
+        RecordStepsSixToTenWhenOpen(QStringLiteral("8.000"), int(choices.size()), &seen);
         QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
         QStringList closes(choices.size() - 1, QStringLiteral("open"));
         QCOMPARE(seen, closes << QStringLiteral("closed"));
@@ -573,6 +582,48 @@ private slots:
         QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
         QCOMPARE(e.editor.result(), int(QDialog::Accepted));
         QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.000/8.000/4.000/4.000"));
+    }
+
+    // Readings recorded to the calibrator's resolution, a zero finer than the value format
+    // ("4.0000" at "0.000"), keep every digit: a stored record reopened shows them as stored;
+    // resumed after a dropout at step 6 (steps 6-10 recorded at "8.0000", "保留" for 1-5), the
+    // kept and the new show as recorded side by side; computed and saved, then reopened and
+    // saved again, the database holds them as recorded.
+    void readingsKeepTheirDigits()
+    {
+        SerialRig rig(qksim::SimCalibrator::Protocol::OldAscii, "QK3886A001", "QK3886", 1);
+        QVERIFY(rig.ok);
+        rig.state.pressureReadings = {"0"};
+        rig.state.measureReadings = {"8.0000"};
+        const QStringList outputs{"4.0000", "8.0000", "12.0000", "16.0000", "20.0000"};
+        const int id = storeRecordAtOutputs(config, outputs);
+        QVERIFY(id > 0);
+        const QString storedRow = QStringLiteral("select xz111||'/'||xz112 from szwd_subyljd4 where fid=? and bzz='0.000'");
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.0000/4.0000"));
+        {
+            YlbsqRig e(config, id, 1);
+            QTableWidget *grid = e.part->readingGrid();
+            for (int k = 0; k < 5; ++k)
+                QCOMPARE(cellText(grid, 3 + k, 2), outputs.at(k));
+            rig.env.seam.choices << 0; // 保留
+            QStringList seen;
+            RecordStepsSixToTenWhenOpen(QStringLiteral("8.0000"), 1, &seen);
+            QTest::mouseClick(e.part->button(TestPages::Run), Qt::LeftButton);
+            QCOMPARE(seen, QStringList{QStringLiteral("closed")});
+            for (int k = 0; k < 5; ++k) {
+                QCOMPARE(cellText(grid, 3 + k, 2), outputs.at(k));
+                QCOMPARE(cellText(grid, 3 + k, 3), QString("8.0000"));
+            }
+            QTest::mouseClick(e.part->button(TestPages::Compute), Qt::LeftButton);
+            QTest::mouseClick(e.editor.saveButton(), Qt::LeftButton);
+            QVERIFY2(rig.env.seam.infos.isEmpty(), qPrintable(rig.env.seam.infos.join('|')));
+            QCOMPARE(e.editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.0000/8.0000"));
+        YlbsqRig again(config, id, 1);
+        QTest::mouseClick(again.editor.saveButton(), Qt::LeftButton);
+        QCOMPARE(again.editor.result(), int(QDialog::Accepted));
+        QCOMPARE(Scalar(storedRow, {id}).toString(), QString("4.0000/8.0000"));
     }
 
     void shippedBindingsFitTheEditor()

@@ -371,6 +371,8 @@ void Tfmpdqbj::RunProcess()
         return;
     ApplyRunReadings(dialog.steps(), &rows);
     storeRows(rows);
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid();
 }
 

@@ -90,6 +90,18 @@ bool DrawingAsStored()
     return drawingAsStored > 0;
 }
 
+namespace {
+// Digits after the decimal point of a number's text: "16.0000" has four, "16" none.
+qsizetype DecimalsOf(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    qsizetype digits = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < text.size() && text[i].isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+} // namespace
+
 QString ShownValue(const QString &format, const QString &stored)
 {
     // A stored record keeps every digit it holds: the format pads a value ("4.096" at "0.0000"
@@ -112,8 +124,20 @@ QString PaddedValue(const QString &format, const QString &stored)
     if (!ParseDecimal(stored.trimmed(), &value))
         return stored;
     const QString shown = FormatValue(format, value);
+    // Every digit stays: the format pads a value ("4.096" at "0.0000" shows "4.0960") but never
+    // rounds one away, a zero neither ("16.0000", as the calibrator reads it, stays so at
+    // "0.000"). A blank format shows the general form.
     double again = 0;
-    return ParseDecimal(shown, &again) && again == value ? shown : stored;
+    if (!(ParseDecimal(shown, &again) && again == value)
+        || (!IsBlank(format) && DecimalsOf(shown) < DecimalsOf(stored.trimmed())))
+        return stored;
+    return shown;
+}
+
+QString RecordedValue(const QString &format, const QString &recorded)
+{
+    const DrawnAsStored asStored;
+    return ShownValue(format, recorded);
 }
 
 QString NotEnteredMessage(const QString &cellName)

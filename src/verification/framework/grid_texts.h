@@ -63,11 +63,12 @@ QString ShownValue(const QString &format, const QString &stored);
 // stays blank, other text as it is. Only a computation or the points write values at the format.
 QString PaddedValue(const QString &format, const QString &stored);
 
-// While one lives (a stored record being loaded or copied), ShownValue never rounds a stored
-// value: a reading typed finer than the format ("1.257" at "0.00") is shown, read by the
-// computations and saved again as the database holds it; a value the format only pads ("4.096"
-// at "0.0000") is shown padded, the same number. Rounding to the format applies where a value
-// is written fresh: points set, results computed, a format changed by the operator.
+// While one lives (a stored record being loaded or copied, the readings a run hands back drawn
+// beside those the record kept), ShownValue never rounds a stored value: a reading finer than
+// the format ("1.257" at "0.00", "16.0000" at "0.000") is shown, read by the computations and
+// saved again as the database holds it; a value the format only pads ("4.096" at "0.0000") is
+// shown padded, the same number. Rounding to the format applies where a value is written fresh:
+// points set, results computed.
 class DrawnAsStored {
 public:
     DrawnAsStored();
@@ -78,6 +79,10 @@ public:
 // True while a DrawnAsStored lives: a grid that works a figure out as it draws (a required
 // accuracy from its point) draws the stored figure instead, when there is one.
 bool DrawingAsStored();
+// A reading a run hands back, as the record keeps it: padded to the format, never rounded
+// ("16.0" at "0.000" is "16.000", "16.0004" and "16.0000" stay as recorded); other text as it
+// came. A grid drawn from such readings is drawn while a DrawnAsStored lives.
+QString RecordedValue(const QString &format, const QString &recorded);
 
 // The messages of a needed cell that is blank, or holds text that is no number, after the
 // words that name the cell ("第2个检定点的“正行程”"); every family's computations use these

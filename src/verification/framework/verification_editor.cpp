@@ -534,6 +534,8 @@ void VerificationEditor::setFieldText(const QString &column, const QString &text
         spin->setValue(text.trimmed().toInt()); // blank or out of range: the nearest limit
     else
         record_.setText(column, text);
+    if (!filling_ && column == config().verdictClassColumn)
+        ClassRewritten();
 }
 
 void VerificationEditor::fillControls()
@@ -611,7 +613,7 @@ bool VerificationEditor::LoadRecord()
     watchHandEdits();
     figuresLoaded();
     showVerifyingUnit();
-    ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
+    ClassRewritten();
     if (EditMode == 99) {
         save_->hide();
         cancel_->setText(QStringLiteral("关闭"));
@@ -1447,6 +1449,11 @@ void VerificationEditor::SetTaskKind(int box)
 void VerificationEditor::ApplyClassToVerdicts()
 {
     ApplyClassToVerdicts(config().verdictGate);
+}
+
+void VerificationEditor::ClassRewritten()
+{
+    ApplyClassToVerdicts(config().verdictsFollowClass ? VerdictGate::ClassGiven : config().verdictGate);
 }
 
 void VerificationEditor::ApplyClassToVerdicts(VerdictGate gate)

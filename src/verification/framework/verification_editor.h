@@ -84,6 +84,10 @@ public:
     // The skeleton's form (leaving jddj) under the module's gate, or under the gate given.
     void ApplyClassToVerdicts();
     void ApplyClassToVerdicts(VerdictGate gate);
+    // The class was written by the program, not typed (a class list replaced, a record loaded,
+    // a number tidied): the verdict items follow it under the gate a load uses, so that none
+    // offers an earlier class. setFieldText calls it for the class column.
+    void ClassRewritten();
     void SetValidUntil();
     void ShiftValidUntil(bool later);
     // unitChanged: the unit, not a limit, changed (the form may differ).

@@ -294,12 +294,16 @@ void Tfmyljdbj::setClassList(const QStringList &classes)
         return;
     // A class picked from the earlier list becomes the same class of the new one; a stored class
     // the new list does not hold stays as it is (a save then asks for a class of the list).
-    const QSignalBlocker block(box);
-    const QString shown = SameListedItem(classes, box->currentText());
-    box->clear();
-    box->addItems(classes);
-    box->setCurrentIndex(-1);
-    box->setCurrentText(shown);
+    {
+        const QSignalBlocker block(box);
+        const QString shown = SameListedItem(classes, box->currentText());
+        box->clear();
+        box->addItems(classes);
+        box->setCurrentIndex(-1);
+        box->setCurrentText(shown);
+    }
+    // "1.6(1.5)" became "1.6(1.5)级": the verdicts name the class as it now reads.
+    editor().ClassRewritten();
 }
 
 void Tfmyljdbj::showPrecision(bool precision)

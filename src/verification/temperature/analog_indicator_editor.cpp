@@ -289,6 +289,8 @@ void Tfmmnwdbj::RunProcess(Method method)
         }
         indicator::StoreSetPointRows(table, rows);
     }
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(method);
 }
 

@@ -389,6 +389,8 @@ void Tfmcusckybbj::RunProcess(Page page)
             *rows[steps[i].row].field(steps[i].field) = readings.value(i);
         custom::StoreSetPointRows(table, rows);
     }
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(page);
 }
 

@@ -316,6 +316,8 @@ void Tfmszwdbj::RunProcess(Method method)
         }
         StoreSetPointRows(table, rows);
     }
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(method);
 }
 

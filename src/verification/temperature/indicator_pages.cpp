@@ -193,6 +193,6 @@ bool IndicatorTestPages::runCalibrator(const StepTable &steps, const RunOptions 
     const QString format = ValueFormat();
     readings->clear();
     for (const ProcessStep &step : run.r_sub)
-        *readings << (step.kept ? step.ds : gridtexts::ShownValue(format, step.ds));
+        *readings << (step.kept ? step.ds : gridtexts::RecordedValue(format, step.ds));
     return true;
 }

@@ -62,10 +62,11 @@ protected:
         int stepCount = 0;
     };
     // Runs the steps through the run window on the graduation's output type. True after
-    // "完成", with one reading per step, formatted with the value format, or the record's own
-    // (as the step carried it in) where the operator kept it; the window refuses a reading
-    // typed as no number ("2O5") on its step before it closes (were one to come, it stays as
-    // typed, for the computation to refuse at its cell, never "0.00").
+    // "完成", with one reading per step as recorded, padded to the value format and never
+    // rounded (RecordedValue), or the record's own (as the step carried it in) where the
+    // operator kept it; the caller draws them while a DrawnAsStored lives. The window refuses
+    // a reading typed as no number ("2O5") on its step before it closes (were one to come, it
+    // stays as typed, for the computation to refuse at its cell, never "0.00").
     bool runCalibrator(const StepTable &steps, const RunOptions &options, QStringList *readings);
 };
 

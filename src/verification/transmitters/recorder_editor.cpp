@@ -391,6 +391,8 @@ void Tfmgygcbj::runPart(Part part)
     if (!showRefusal(ApplyReadingRun(steps, &rows)))
         return;
     StorePoints(table, rows);
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(Reading);
 }
 
@@ -449,6 +451,7 @@ void Tfmgygcbj::RunAlarmPoints()
     if (!showRefusal(ApplyAlarmRun(steps, format, &rows)))
         return;
     StoreAlarmRows(table, rows);
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid(Alarm);
 }
 

@@ -216,8 +216,9 @@ Outcome ApplyAlarmRun(const StepTable &steps, const QString &format, QList<Alarm
     if (steps.size() != 2 * rows->size())
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
-    const auto formatted = [&format](const QString &, double v) { return FormatFloat(format, v); };
-    if (Outcome o = transmitters::ReadRunValues(steps, formatted, &values); !o.ok)
+    // As recorded, padded to the format but never rounded.
+    const auto recorded = [&format](const QString &text, double) { return gridtexts::RecordedValue(format, text); };
+    if (Outcome o = transmitters::ReadRunValues(steps, recorded, &values); !o.ok)
         return o;
     QList<AlarmRow> out = *rows;
     for (int i = 0; i < out.size(); ++i) {

@@ -335,6 +335,8 @@ void Tfmwdbsqbj::RunProcess()
         return;
     }
     holdRows(rows);
+    // The readings handed back beside those the record kept, each as recorded.
+    const gridtexts::DrawnAsStored asStored;
     RenderGrid();
 }
 

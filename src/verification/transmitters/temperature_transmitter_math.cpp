@@ -181,8 +181,9 @@ Outcome ApplyRunReadings(const StepTable &steps, const QString &bd0, QList<Point
     if (steps.size() != 6 * n)
         return Outcome::fieldFailure(transmitters::RunMismatchMessage(), QString());
     QStringList values;
+    // As recorded, padded to bd0 but never rounded.
     if (Outcome o = transmitters::ReadRunValues(
-            steps, [&bd0](const QString &, double value) { return FormatFloat(bd0, value); }, &values);
+            steps, [&bd0](const QString &text, double) { return gridtexts::RecordedValue(bd0, text); }, &values);
         !o.ok)
         return o;
     QList<PointRow> out = *rows;
