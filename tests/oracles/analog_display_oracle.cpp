@@ -1,13 +1,9 @@
 // JJF 1664 analog temperature display ("温度模拟"): the permissible basic error and hysteresis
 // of 参数计算, the electrical values beside the set values' marks or the scale points, and the
 // errors of the method the record shows: deviation indication (the means of two cycles and the
-// errors at the marks −d, 0, +d, each with its electrical equivalent on a second line) or
-// full-range indication (the errors of each stroke in mV/Ω and in ℃).
-//
-// The electrical equivalent of an error is read as the graduation's value at the error less
-// its value at 0 ℃ (ref(error) − ref(0)): for every thermocouple, whose value at 0 ℃ is 0, this
-// is the graduation's value at the error; a resistance thermometer's 0.3 ℃ reads about
-// 0.117 Ω, not its resistance near 0 ℃.
+// errors at the marks −d, 0, +d, each with, on a second line, the reference value of the
+// graduation at a temperature equal to the error, ref(error)) or full-range indication (the
+// errors of each stroke in mV/Ω and in ℃).
 #include "temperature_oracle.h"
 
 using namespace temporacle;
@@ -30,7 +26,6 @@ void WdmnDeviation(const oracle::Stored &s, const Graduation &graduation, const 
     MarkValues(s, graduation, kWdmnLines, out);
     if (!computed)
         return;
-    const std::optional<double> zero = graduation.value(0);
     const QStringList columns{QStringLiteral("xz15"), QStringLiteral("xz16"), QStringLiteral("xz25"),
                               QStringLiteral("xz26"), QStringLiteral("wc1"),  QStringLiteral("wc2"),
                               QStringLiteral("wc3"),  QStringLiteral("wc4")};
@@ -54,7 +49,7 @@ void WdmnDeviation(const oracle::Stored &s, const Graduation &graduation, const 
         const std::optional<double> p1 = ZeroOrNumber(s.cell(kWdmnLines, i, QStringLiteral("pc1")));
         const std::optional<double> p2 = ZeroOrNumber(s.cell(kWdmnLines, i, QStringLiteral("pc2")));
         const std::optional<double> p3 = ZeroOrNumber(s.cell(kWdmnLines, i, QStringLiteral("pc3")));
-        if (blank[i] || bad || !b || !p1 || !p2 || !p3 || !zero)
+        if (blank[i] || bad || !b || !p1 || !p2 || !p3)
             continue;
         const double zeroUp = (r[0] + r[1]) / 2, plusUp = (r[2] + r[3]) / 2;
         const double minusDown = (f[0] + f[1]) / 2, zeroDown = (f[2] + f[3]) / 2;
@@ -66,7 +61,7 @@ void WdmnDeviation(const oracle::Stored &s, const Graduation &graduation, const 
             if (!v)
                 break;
             row << oracle::AtFormat(error, QStringLiteral("0.00")) + QStringLiteral("\r (")
-                       + oracle::AtFormat(*v - *zero, QStringLiteral("0.0000")) + QStringLiteral(")");
+                       + oracle::AtFormat(*v, QStringLiteral("0.0000")) + QStringLiteral(")");
         }
         if (row.size() == columns.size())
             results[i] = row;
@@ -75,9 +70,9 @@ void WdmnDeviation(const oracle::Stored &s, const Graduation &graduation, const 
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < columns.size(); ++k) {
             if (blank[i])
-                out->cell(kWdmnLines, i, columns[k], QString(), Stand::Blank);
+                out->cell(kWdmnLines, i, columns[k], QString());
             else if (!results[i].isEmpty())
-                out->cell(kWdmnLines, i, columns[k], results[i][k], complete ? Stand::Value : Stand::BlankOrValue);
+                out->cell(kWdmnLines, i, columns[k], results[i][k]);
         }
 }
 
@@ -134,17 +129,17 @@ void WdmnFullRange(const oracle::Stored &s, const Graduation &graduation, const 
     for (int i = 0; i < n; ++i) {
         if (blank[i]) {
             for (const QString &column : blanked[i])
-                out->cell(kWdmnScale, i, column, QString(), Stand::Blank);
+                out->cell(kWdmnScale, i, column, QString());
             continue;
         }
         for (const auto &[column, value] : results[i])
-            out->cell(kWdmnScale, i, column, value, complete ? Stand::Value : Stand::BlankOrValue);
+            out->cell(kWdmnScale, i, column, value);
     }
 }
 
 oracle::Figures WdmnOracle(const oracle::Stored &s)
 {
-    Figures out(s);
+    Figures out;
     AnalogAllowances(s, &out);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     // e must be given as a number (it enters no formula); the errors need the graduation's table.

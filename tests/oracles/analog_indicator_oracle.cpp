@@ -30,16 +30,15 @@ QString MnwdLargest(const QStringList &written, const QString &format)
 }
 
 // The largest error and hysteresis of the method shown.
-void MnwdSummary(bool complete, bool computable, int lines, const QStringList &errors, const QStringList &hysteresis,
+void MnwdSummary(bool complete, bool computable, const QStringList &errors, const QStringList &hysteresis,
                  const QString &format, Figures *out)
 {
     if (!complete) {
-        out->field(QStringLiteral("sjzdwc"), QString(), Stand::Blank);
-        out->field(QStringLiteral("lmd"), QString(), Stand::Blank);
+        out->field(QStringLiteral("sjzdwc"), QString());
+        out->field(QStringLiteral("lmd"), QString());
     } else if (computable) {
-        const Stand stand = lines == 0 ? Stand::BlankOrValue : Stand::Value;
-        out->field(QStringLiteral("sjzdwc"), MnwdLargest(errors, format), stand);
-        out->field(QStringLiteral("lmd"), MnwdLargest(hysteresis, format), stand);
+        out->field(QStringLiteral("sjzdwc"), MnwdLargest(errors, format));
+        out->field(QStringLiteral("lmd"), MnwdLargest(hysteresis, format));
     }
 }
 
@@ -103,16 +102,16 @@ void MnwdDeviation(const oracle::Stored &s, const Graduation &graduation, const 
         for (int k = 0; k < 10; ++k) {
             const QString column = k < 9 ? QStringLiteral("wc%1").arg(k + 1) : QStringLiteral("hcwc");
             if (blank[i])
-                out->cell(kMnwdLines, i, column, QString(), Stand::Blank);
+                out->cell(kMnwdLines, i, column, QString());
             else if (!results[i].isEmpty())
-                out->cell(kMnwdLines, i, column, results[i][k], complete ? Stand::Value : Stand::BlankOrValue);
+                out->cell(kMnwdLines, i, column, results[i][k]);
         }
         if (!results[i].isEmpty()) {
             errors << results[i].mid(0, 9);
             hysteresis << results[i][9];
         }
     }
-    MnwdSummary(complete, computable, n, errors, hysteresis, format, out);
+    MnwdSummary(complete, computable, errors, hysteresis, format, out);
 }
 
 void MnwdFullRange(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
@@ -164,16 +163,16 @@ void MnwdFullRange(const oracle::Stored &s, const Graduation &graduation, const 
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 4; ++k) {
             if (blank[i])
-                out->cell(kMnwdScale, i, columns[k], QString(), Stand::Blank);
+                out->cell(kMnwdScale, i, columns[k], QString());
             else if (!results[i].isEmpty())
-                out->cell(kMnwdScale, i, columns[k], results[i][k], complete ? Stand::Value : Stand::BlankOrValue);
+                out->cell(kMnwdScale, i, columns[k], results[i][k]);
         }
         if (!results[i].isEmpty()) {
             errors << results[i].mid(0, 3);
             hysteresis << results[i][3];
         }
     }
-    MnwdSummary(complete, computable, n, errors, hysteresis, format, out);
+    MnwdSummary(complete, computable, errors, hysteresis, format, out);
 }
 
 void MnwdOnOff(const oracle::Stored &s, const QString &format, Figures *out)
@@ -190,7 +189,7 @@ void MnwdOnOff(const oracle::Stored &s, const QString &format, Figures *out)
 
 oracle::Figures MnwdOracle(const oracle::Stored &s)
 {
-    Figures out(s);
+    Figures out;
     const QString format = ValueFormat(s);
     AnalogAllowances(s, &out);
     const Graduation graduation(s.field(QStringLiteral("fdh")));

@@ -12,10 +12,10 @@ const QString kWdsz1 = QStringLiteral("szwd_sub1");
 
 oracle::Figures WdszOracle(const oracle::Stored &s)
 {
-    Figures out(s);
+    Figures out;
     const QString format = ValueFormat(s);
     if (const std::optional<QString> allowance = DigitalAllowance(s))
-        out.field(QStringLiteral("yxwc"), *allowance, Stand::Value);
+        out.field(QStringLiteral("yxwc"), *allowance);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     const int n = s.rows(kWdsz1);
     PointValues(s, graduation, kWdsz1, QStringLiteral("jdd"), &out);
@@ -51,16 +51,15 @@ oracle::Figures WdszOracle(const oracle::Stored &s)
     const bool complete = !blank.contains(true);
     for (int i = 0; i < n; ++i) {
         if (blank[i]) {
-            out.cell(kWdsz1, i, QStringLiteral("tzz"), QString(), Stand::Blank);
-            out.cell(kWdsz1, i, QStringLiteral("wc"), QString(), Stand::Blank);
+            out.cell(kWdsz1, i, QStringLiteral("tzz"), QString());
+            out.cell(kWdsz1, i, QStringLiteral("wc"), QString());
         } else if (results[i]) {
-            const Stand stand = complete ? Stand::Value : Stand::BlankOrValue;
-            out.cell(kWdsz1, i, QStringLiteral("tzz"), oracle::AtFormat(results[i]->first, format), stand);
-            out.cell(kWdsz1, i, QStringLiteral("wc"), oracle::AtFormat(results[i]->second, format), stand);
+            out.cell(kWdsz1, i, QStringLiteral("tzz"), oracle::AtFormat(results[i]->first, format));
+            out.cell(kWdsz1, i, QStringLiteral("wc"), oracle::AtFormat(results[i]->second, format));
         }
     }
     if (!complete) {
-        out.field(QStringLiteral("sjzdwc"), QString(), Stand::Blank);
+        out.field(QStringLiteral("sjzdwc"), QString());
         return out.all();
     }
     double largest = 0;
@@ -71,7 +70,7 @@ oracle::Figures WdszOracle(const oracle::Stored &s)
         if (Larger(results[i]->second, largest))
             largest = results[i]->second;
     }
-    out.field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format), n == 0 ? Stand::BlankOrValue : Stand::Value);
+    out.field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format));
     return out.all();
 }
 

@@ -66,13 +66,12 @@ void SzwdNominal(const oracle::Stored &s, const Graduation &graduation, const QS
     const bool complete = !blank.contains(true);
     for (int i = 0; i < n; ++i) {
         if (blank[i])
-            out->cell(kSzwd1, i, QStringLiteral("wc"), QString(), Stand::Blank);
+            out->cell(kSzwd1, i, QStringLiteral("wc"), QString());
         else if (errors[i])
-            out->cell(kSzwd1, i, QStringLiteral("wc"), oracle::AtFormat(*errors[i], format),
-                      complete ? Stand::Value : Stand::BlankOrValue);
+            out->cell(kSzwd1, i, QStringLiteral("wc"), oracle::AtFormat(*errors[i], format));
     }
     if (!complete) {
-        out->field(QStringLiteral("sjzdwc"), QString(), Stand::Blank);
+        out->field(QStringLiteral("sjzdwc"), QString());
         return;
     }
     double largest = 0;
@@ -82,7 +81,7 @@ void SzwdNominal(const oracle::Stored &s, const Graduation &graduation, const QS
         if (i == 0 || Larger(*errors[i], largest))
             largest = *errors[i];
     }
-    out->field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format), n == 0 ? Stand::BlankOrValue : Stand::Value);
+    out->field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format));
 }
 
 void SzwdTransition(const oracle::Stored &s, const Graduation &graduation, const QString &format, Figures *out)
@@ -93,9 +92,8 @@ void SzwdTransition(const oracle::Stored &s, const Graduation &graduation, const
         return;
     const QStringList results{QStringLiteral("fa1"), QStringLiteral("fb1"), QStringLiteral("fa2"), QStringLiteral("fb2"),
                               QStringLiteral("wc1"), QStringLiteral("wc2"), QStringLiteral("wc3"), QStringLiteral("wc4")};
-    // Points are worked in order; the first that cannot be worked stops the work, those after
-    // it keep what they held.
-    bool stopped = false, anyBlank = false, anyBad = false;
+    // Each point's figures follow from its own inputs; the actual maximum error from every point's.
+    bool anyBlank = false, anyBad = false;
     double largest = 0;
     bool anyError = false;
     for (int i = 0; i < s.rows(kSzwd3); ++i) {
@@ -118,12 +116,12 @@ void SzwdTransition(const oracle::Stored &s, const Graduation &graduation, const
         const std::optional<double> x = oracle::Number(s.cell(kSzwd3, i, QStringLiteral("xsz")));
         if (blank) {
             for (const QString &column : results)
-                out->cell(kSzwd3, i, column, QString(), Stand::Blank);
-            stopped = anyBlank = true;
+                out->cell(kSzwd3, i, column, QString());
+            anyBlank = true;
             continue;
         }
         if (bad || !x) {
-            stopped = anyBad = true;
+            anyBad = true;
             continue;
         }
         // fa1, fb1 are cycle Ⅰ's resolutions, fa2, fb2 cycle Ⅱ's.
@@ -141,13 +139,12 @@ void SzwdTransition(const oracle::Stored &s, const Graduation &graduation, const
             anyError = true;
         }
         for (int k = 0; k < results.size(); ++k)
-            out->cell(kSzwd3, i, results[k], values[k], stopped ? Stand::BlankOrValue : Stand::Value);
+            out->cell(kSzwd3, i, results[k], values[k]);
     }
     if (anyBlank)
-        out->field(QStringLiteral("sjzdwc"), QString(), Stand::Blank);
+        out->field(QStringLiteral("sjzdwc"), QString());
     else if (!anyBad)
-        out->field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format),
-                   s.rows(kSzwd3) == 0 ? Stand::BlankOrValue : Stand::Value);
+        out->field(QStringLiteral("sjzdwc"), oracle::AtFormat(largest, format));
 }
 
 void SzwdSetPoints(const oracle::Stored &s, const QString &format, Figures *out)
@@ -164,10 +161,10 @@ void SzwdSetPoints(const oracle::Stored &s, const QString &format, Figures *out)
 
 oracle::Figures SzwdOracle(const oracle::Stored &s)
 {
-    Figures out(s);
+    Figures out;
     const QString format = ValueFormat(s);
     if (const std::optional<QString> allowance = DigitalAllowance(s))
-        out.field(QStringLiteral("yxwc"), *allowance, Stand::Value);
+        out.field(QStringLiteral("yxwc"), *allowance);
     const Graduation graduation(s.field(QStringLiteral("fdh")));
     if (s.field(QStringLiteral("jdff")) == QStringLiteral("寻找转换点法"))
         SzwdTransition(s, graduation, format, &out);

@@ -105,27 +105,14 @@ QString General(double value)
     return text;
 }
 
-QString Figures::stood(const QString &stored, const QString &value, Stand stand) const
+void Figures::cell(const QString &table, int row, const QString &column, const QString &value)
 {
-    switch (stand) {
-    case Stand::Value:
-        return value;
-    case Stand::BlankOrValue:
-        return Given(stored) ? value : QString();
-    case Stand::Blank:
-        break;
-    }
-    return QString();
+    out_.append({table, row, column, value});
 }
 
-void Figures::cell(const QString &table, int row, const QString &column, const QString &value, Stand stand)
+void Figures::field(const QString &column, const QString &value)
 {
-    out_.append({table, row, column, stood(stored_.cell(table, row, column), value, stand)});
-}
-
-void Figures::field(const QString &column, const QString &value, Stand stand)
-{
-    out_.append({QString(), -1, column, stood(stored_.field(column), value, stand)});
+    out_.append({QString(), -1, column, value});
 }
 
 QString ValueFormat(const oracle::Stored &stored)
@@ -175,8 +162,8 @@ void AnalogAllowances(const oracle::Stored &s, Figures *out)
     const std::optional<double> a = oracle::Number(s.field(QStringLiteral("jddj")));
     if (!Given(s.field(QStringLiteral("fbl"))) || !Range(s, &lower, &upper) || !a)
         return;
-    out->field(QStringLiteral("zdyxwc"), QStringLiteral("±") + General(*a * 0.01 * (upper - lower)), Stand::Value);
-    out->field(QStringLiteral("yxwc"), QStringLiteral("±") + General(*a * 0.005 * (upper - lower)), Stand::Value);
+    out->field(QStringLiteral("zdyxwc"), QStringLiteral("±") + General(*a * 0.01 * (upper - lower)));
+    out->field(QStringLiteral("yxwc"), QStringLiteral("±") + General(*a * 0.005 * (upper - lower)));
 }
 
 namespace {
@@ -193,7 +180,7 @@ void PointValues(const oracle::Stored &s, const Graduation &graduation, const QS
 {
     for (int i = 0; i < s.rows(table) && graduation.valid(); ++i)
         if (const std::optional<double> t = oracle::Number(s.cell(table, i, pointColumn)))
-            out->cell(table, i, QStringLiteral("dlz"), TemperatureValueText(graduation, *t), Stand::Value);
+            out->cell(table, i, QStringLiteral("dlz"), TemperatureValueText(graduation, *t));
 }
 
 void MarkValues(const oracle::Stored &s, const Graduation &graduation, const QString &table, Figures *out)
@@ -202,8 +189,7 @@ void MarkValues(const oracle::Stored &s, const Graduation &graduation, const QSt
         const std::optional<double> setValue = oracle::Number(s.cell(table, i, QStringLiteral("bzz")));
         for (int b = 0; setValue && b < 3; ++b)
             if (const std::optional<double> mark = oracle::Number(s.cell(table, i, QStringLiteral("pc%1").arg(b + 1))))
-                out->cell(table, i, QStringLiteral("dlz%1").arg(b + 1), TemperatureValueText(graduation, *setValue + *mark),
-                          Stand::Value);
+                out->cell(table, i, QStringLiteral("dlz%1").arg(b + 1), TemperatureValueText(graduation, *setValue + *mark));
     }
 }
 
@@ -213,7 +199,6 @@ void SwitchingFigures(const oracle::Stored &s, const QString &table, const QStri
     const int n = s.rows(table);
     QList<std::optional<std::pair<double, double>>> errors(n);
     QList<bool> blank(n, false);
-    bool whole = true;
     for (int i = 0; i < n; ++i) {
         const QString setText = s.cell(table, i, QStringLiteral("sdd"));
         const QString upText = s.cell(table, i, QStringLiteral("qhz1")), downText = s.cell(table, i, QStringLiteral("qhz2"));
@@ -222,21 +207,18 @@ void SwitchingFigures(const oracle::Stored &s, const QString &table, const QStri
                                     down = oracle::Number(downText);
         if (!blank[i] && setPoint && up && down)
             errors[i] = std::pair{(*up + *down) / 2 - *setPoint, std::fabs(*up - *down)};
-        // A row without a set point is no row of the check.
-        whole = whole && (errors[i].has_value() || !Given(setText));
     }
     for (int i = 0; i < n; ++i) {
         if (!Given(s.cell(table, i, QStringLiteral("sdd"))))
             continue;
-        const Stand stand = whole ? Stand::Value : Stand::BlankOrValue;
-        out->cell(table, i, QStringLiteral("wc"), allowedError, stand);
-        out->cell(table, i, QStringLiteral("yxwc"), allowedSwitching, stand);
+        out->cell(table, i, QStringLiteral("wc"), allowedError);
+        out->cell(table, i, QStringLiteral("yxwc"), allowedSwitching);
         if (blank[i]) {
-            out->cell(table, i, QStringLiteral("sjmaxz1"), QString(), Stand::Blank);
-            out->cell(table, i, QStringLiteral("sjmaxz2"), QString(), Stand::Blank);
+            out->cell(table, i, QStringLiteral("sjmaxz1"), QString());
+            out->cell(table, i, QStringLiteral("sjmaxz2"), QString());
         } else if (errors[i]) {
-            out->cell(table, i, QStringLiteral("sjmaxz1"), oracle::AtFormat(errors[i]->first, format), stand);
-            out->cell(table, i, QStringLiteral("sjmaxz2"), oracle::AtFormat(errors[i]->second, format), stand);
+            out->cell(table, i, QStringLiteral("sjmaxz1"), oracle::AtFormat(errors[i]->first, format));
+            out->cell(table, i, QStringLiteral("sjmaxz2"), oracle::AtFormat(errors[i]->second, format));
         }
     }
 }

@@ -5,10 +5,10 @@
 // temperature by linear interpolation between whole degrees, temperature at a value between
 // the rows around it), the allowance texts, and how a figure stands against the readings it is
 // worked from:
-// - every reading a point's figure needs given: the figure as the formulas give it;
-// - a reading it needs still blank (a reading is never taken as 0): the figure blank;
-// - the point complete but a reading of another point of its page still blank (the page's
-//   computation cannot run, so nothing was written since): blank or that figure;
+// - every reading a point's figure needs given: the figure as the formulas give it (a blank
+//   stored there is a figure not worked yet, oracle::Expected::blankStands);
+// - a reading it needs still blank (a reading is never taken as 0): the figure blank; a
+//   largest figure of a page while any of its readings is still blank: blank too;
 // - a field it needs blank or no number, a graduation without a table: nothing is said.
 #include "oracle.h"
 
@@ -40,20 +40,15 @@ private:
 // Written as the allowance texts are: up to 15 significant digits, no trailing zeros.
 QString General(double value);
 
-// How a figure stands against its readings (above).
-enum class Stand { Value, BlankOrValue, Blank };
-
-// Collects the figures of a record.
+// Collects the figures of a record: each the value the formulas give at its place, or an empty
+// value where the place must be blank.
 class Figures {
 public:
-    explicit Figures(const oracle::Stored &stored) : stored_(stored) {}
-    void cell(const QString &table, int row, const QString &column, const QString &value, Stand stand);
-    void field(const QString &column, const QString &value, Stand stand);
+    void cell(const QString &table, int row, const QString &column, const QString &value);
+    void field(const QString &column, const QString &value);
     oracle::Figures all() const { return out_; }
 
 private:
-    QString stood(const QString &stored, const QString &value, Stand stand) const;
-    const oracle::Stored &stored_;
     oracle::Figures out_;
 };
 

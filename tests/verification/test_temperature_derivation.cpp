@@ -133,14 +133,14 @@ private:
             << QStringList{"yxwc=±0.5",         "r_temp#0.dlz=0.000", "r_temp#1.dlz=2.023", "r_temp#2.dlz=4.096",
                            "r_temp#0.wc=0.30",  "r_temp#1.wc=-0.40",  "r_temp#2.wc=0.20",   "sjzdwc=-0.40",
                            "r_temp1#0.wc=<none>"};
-        // A reading of the second point still to take: its error blank, the others not worked
-        // yet or as their readings give them, the largest blank.
+        // A reading of the second point still to take: its error blank, the others as their own
+        // readings give them (a blank stored there is one not worked yet), the largest blank.
         QStringList oneToTake = nominalRows;
         oneToTake[0] += QStringLiteral(",wc=0.30");
         oneToTake[1] = QStringLiteral("r_temp#1:jdd=50.00,dlz=2.023,w11=50.3,w12=49.6,w21=50.4,w22=,wc=-0.40");
         QTest::newRow("JJG 617 a reading to take")
             << "数字温度" << (QStringList(szwd) << "sjzdwc=-0.40") << oneToTake
-            << QStringList{"r_temp#0.wc=0.30", "r_temp#1.wc=", "r_temp#2.wc=", "sjzdwc=", "r_temp#1.dlz=2.023"};
+            << QStringList{"r_temp#0.wc=0.30", "r_temp#1.wc=", "r_temp#2.wc=0.20", "sjzdwc=", "r_temp#1.dlz=2.023"};
         // e = 0.1 mV: 100 ℃ reads 4.096 + 0.1 = 4.196 mV, 102 + 0.017 / 0.041 = 102.41463 ℃.
         QTest::newRow("JJG 617 e on the electrical side")
             << "数字温度" << (QStringList(szwd) << "ezhi=0.1")
@@ -375,10 +375,14 @@ private Q_SLOTS:
         derivation::StoredRecord stored = derivation::FromRecord(editor.record(), editor.config());
         for (const EditorField &field : editor.config().fields)
             stored.setField(field.column, editor.fieldText(field.column));
+        // A figure of another page, still blank, is one whose button was not pressed here.
+        const QString pressed = editor.pages()->tabText(editor.pages()->currentIndex());
         int checked = 0;
         for (const derivation::Figure &f : editor.config().derive(stored)) {
             const QString held = f.place.isField() ? stored.field(f.place.column)
                                                    : stored.cell(f.place.table, f.place.row, f.place.column);
+            if (!f.page.isEmpty() && f.page != pressed && held.trimmed().isEmpty())
+                continue;
             QVERIFY2(derivation::Agrees(held, f.value),
                      qPrintable(QStringLiteral("%1#%2.%3: stored %4, derived %5 (%6)")
                                     .arg(f.place.table).arg(f.place.row).arg(f.place.column, held, f.value, f.button)));

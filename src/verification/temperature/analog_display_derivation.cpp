@@ -5,7 +5,6 @@
 #include "publicfun.h"
 
 using tempderive::FigureList;
-using tempderive::Written;
 
 namespace {
 
@@ -34,8 +33,7 @@ void WdmnDeviation(const derivation::StoredRecord &r, const QString &format, con
         cells << c;
         blanks << blank;
     }
-    const bool complete = !blanks.contains(true);
-    FigureList results(r, out, QStringLiteral("误差计算"), kWdmnDeviation);
+    FigureList results(out, QStringLiteral("误差计算"), kWdmnDeviation);
     // The means beside the readings and the four errors, as the computation writes them.
     const QStringList columns{QStringLiteral("xz15"), QStringLiteral("xz16"), QStringLiteral("xz25"),
                               QStringLiteral("xz26"), QStringLiteral("wc1"),  QStringLiteral("wc2"),
@@ -44,13 +42,13 @@ void WdmnDeviation(const derivation::StoredRecord &r, const QString &format, con
         QList<display::DeviationPointResult> one;
         if (blanks[i]) {
             for (const QString &column : columns)
-                results.cell(rows, i, column, QString(), Written::Blank);
+                results.cell(rows, i, column, QString());
         } else if (display::ComputeDeviationErrors({cells[i]}, format, table, &one).ok && !one.isEmpty()) {
             const display::DeviationPointResult &p = one.first();
             const QString values[8] = {p.meanZeroUp,   p.meanPlusUp,  p.meanMinusDown,  p.meanZeroDown,
                                        p.errorZeroUp, p.errorPlusUp, p.errorMinusDown, p.errorZeroDown};
             for (int k = 0; k < 8; ++k)
-                results.cell(rows, i, columns[k], values[k], complete ? Written::Now : Written::WhenComplete);
+                results.cell(rows, i, columns[k], values[k]);
         }
     }
 }
@@ -77,8 +75,7 @@ void WdmnFullRange(const derivation::StoredRecord &r, const QString &format, con
         cells << c;
         blanks << blank;
     }
-    const bool complete = !blanks.contains(true);
-    FigureList results(r, out, QStringLiteral("误差计算"), kWdmnFullRange);
+    FigureList results(out, QStringLiteral("误差计算"), kWdmnFullRange);
     for (int i = 0; i < cells.size(); ++i) {
         const bool rising = cells[i].rising[0].trimmed() != kWdmnDashMark;
         const bool falling = cells[i].falling[0].trimmed() != kWdmnDashMark;
@@ -91,7 +88,7 @@ void WdmnFullRange(const derivation::StoredRecord &r, const QString &format, con
             if (falling)
                 figures << std::pair{QStringLiteral("wc2"), QString()} << std::pair{QStringLiteral("hcwc"), QString()};
             for (const auto &[column, value] : figures)
-                results.cell(rows, i, column, value, Written::Blank);
+                results.cell(rows, i, column, value);
             continue;
         }
         if (!display::ComputeFullRangeErrors({cells[i]}, format, table, &one).ok || one.isEmpty())
@@ -102,7 +99,7 @@ void WdmnFullRange(const derivation::StoredRecord &r, const QString &format, con
         if (p.falling)
             figures << std::pair{QStringLiteral("wc2"), p.fallingValue} << std::pair{QStringLiteral("hcwc"), p.fallingTemp};
         for (const auto &[column, value] : figures)
-            results.cell(rows, i, column, value, complete ? Written::Now : Written::WhenComplete);
+            results.cell(rows, i, column, value);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "publicfun.h"
 
 using tempderive::FigureList;
-using tempderive::Written;
 
 namespace {
 
@@ -24,7 +23,7 @@ QString MnwdCell(const derivation::StoredRecord &r, const QString &table, int ro
 void MarkValues(const derivation::StoredRecord &r, const QString &page, derivation::Figures *out)
 {
     const QString table = QStringLiteral("r_temp");
-    FigureList points(r, out, QStringLiteral("检定点设定"), page);
+    FigureList points(out, QStringLiteral("检定点设定"), page);
     for (int i = 0; i < r.rowCount(table); ++i) {
         double setValue = 0, mark = 0;
         if (!ParseDecimal(MnwdCell(r, table, i, QStringLiteral("bzz")).trimmed(), &setValue))
@@ -34,7 +33,7 @@ void MarkValues(const derivation::StoredRecord &r, const QString &page, derivati
                 continue;
             if (const std::optional<QString> value =
                     tempderive::ElectricalValueAt(r.field(QStringLiteral("fdh")), setValue + mark))
-                points.cell(table, i, QStringLiteral("dlz%1").arg(k + 1), *value, Written::Now);
+                points.cell(table, i, QStringLiteral("dlz%1").arg(k + 1), *value);
         }
     }
 }
@@ -51,21 +50,20 @@ void LineFigures(FigureList &results, const QString &table, const QList<Cells> &
         Result one;
         if (blanks[i]) {
             for (const QString &column : columns)
-                results.cell(table, i, column, QString(), Written::Blank);
+                results.cell(table, i, column, QString());
         } else if (compute(QList<Cells>{cells[i]}, &one).ok) {
             const QStringList values = one.errors + one.hysteresis;
             for (int k = 0; k < columns.size(); ++k)
-                results.cell(table, i, columns[k], values.value(k), complete ? Written::Now : Written::WhenComplete);
+                results.cell(table, i, columns[k], values.value(k));
         }
     }
     Result all;
     if (!complete) {
-        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
-        results.field(QStringLiteral("lmd"), QString(), Written::Blank);
+        results.field(QStringLiteral("sjzdwc"), QString());
+        results.field(QStringLiteral("lmd"), QString());
     } else if (compute(cells, &all).ok) {
-        const Written written = cells.isEmpty() ? Written::WhenComplete : Written::Now;
-        results.field(QStringLiteral("sjzdwc"), all.maxError, written);
-        results.field(QStringLiteral("lmd"), all.maxHysteresis, written);
+        results.field(QStringLiteral("sjzdwc"), all.maxError);
+        results.field(QStringLiteral("lmd"), all.maxHysteresis);
     }
 }
 
@@ -96,7 +94,7 @@ void DeviationFigures(const derivation::StoredRecord &r, const QString &format, 
     QStringList columns;
     for (int k = 1; k <= 9; ++k)
         columns << QStringLiteral("wc%1").arg(k);
-    FigureList results(r, out, kMnwdCompute, kMnwdDeviation);
+    FigureList results(out, kMnwdCompute, kMnwdDeviation);
     LineFigures<analog::DeviationResult>(results, table, cells, blanks, columns << QStringLiteral("hcwc"),
                                          [&](const QList<analog::DeviationCells> &lines, analog::DeviationResult *result) {
                                              return analog::ComputeDeviationErrors(lines, *e, format, result);
@@ -106,11 +104,11 @@ void DeviationFigures(const derivation::StoredRecord &r, const QString &format, 
 void ScaleValues(const derivation::StoredRecord &r, derivation::Figures *out)
 {
     const QString table = QStringLiteral("r_temp3");
-    FigureList points(r, out, QStringLiteral("检定点设定"), kMnwdFullRange);
+    FigureList points(out, QStringLiteral("检定点设定"), kMnwdFullRange);
     for (int i = 0; i < r.rowCount(table); ++i)
         if (const std::optional<QString> value =
                 tempderive::ElectricalValue(r.field(QStringLiteral("fdh")), MnwdCell(r, table, i, QStringLiteral("bzz"))))
-            points.cell(table, i, QStringLiteral("dlz"), *value, Written::Now);
+            points.cell(table, i, QStringLiteral("dlz"), *value);
 }
 
 void FullRangeFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
@@ -134,7 +132,7 @@ void FullRangeFigures(const derivation::StoredRecord &r, const QString &format, 
         cells << c;
         blanks << blank;
     }
-    FigureList results(r, out, kMnwdCompute, kMnwdFullRange);
+    FigureList results(out, kMnwdCompute, kMnwdFullRange);
     LineFigures<analog::FullRangeResult>(
         results, table, cells, blanks,
         {QStringLiteral("wc1"), QStringLiteral("wc2"), QStringLiteral("wc3"), QStringLiteral("hcwc")},
@@ -151,30 +149,26 @@ void OnOffFigures(const derivation::StoredRecord &r, const QString &format, deri
     indicator::SetPointResult allowances;
     const bool fieldsOk = analog::ComputeOnOffErrors({}, allowed, lc0, lc1, accuracyClass, format, &allowances).ok;
     QList<indicator::SetPointCells> cells;
-    bool whole = true;
     for (int i = 0; i < r.rowCount(table); ++i) {
         cells << indicator::SetPointCells{MnwdCell(r, table, i, QStringLiteral("sdd")),
                                           MnwdCell(r, table, i, QStringLiteral("qhz1")),
                                           MnwdCell(r, table, i, QStringLiteral("qhz2"))};
-        indicator::SetPointResult one;
-        whole = whole && analog::ComputeOnOffErrors({cells.last()}, allowed, lc0, lc1, accuracyClass, format, &one).ok;
     }
-    FigureList figures(r, out, kMnwdCompute, QStringLiteral("位式控制"));
+    FigureList figures(out, kMnwdCompute, QStringLiteral("位式控制"));
     for (int i = 0; i < cells.size(); ++i) {
         if (IsBlank(cells[i].setPoint))
             continue;
-        const Written written = whole ? Written::Now : Written::WhenComplete;
         if (fieldsOk) {
-            figures.cell(table, i, QStringLiteral("wc"), allowances.allowedError, written);
-            figures.cell(table, i, QStringLiteral("yxwc"), allowances.allowedSwitching, written);
+            figures.cell(table, i, QStringLiteral("wc"), allowances.allowedError);
+            figures.cell(table, i, QStringLiteral("yxwc"), allowances.allowedSwitching);
         }
         indicator::SetPointResult one;
         if (!indicator::CheckSwitchingReadings({cells[i]}).ok) {
-            figures.cell(table, i, QStringLiteral("sjmaxz1"), QString(), Written::Blank);
-            figures.cell(table, i, QStringLiteral("sjmaxz2"), QString(), Written::Blank);
+            figures.cell(table, i, QStringLiteral("sjmaxz1"), QString());
+            figures.cell(table, i, QStringLiteral("sjmaxz2"), QString());
         } else if (analog::ComputeOnOffErrors({cells[i]}, allowed, lc0, lc1, accuracyClass, format, &one).ok) {
-            figures.cell(table, i, QStringLiteral("sjmaxz1"), one.setPointErrors.value(0), written);
-            figures.cell(table, i, QStringLiteral("sjmaxz2"), one.switchingDifferences.value(0), written);
+            figures.cell(table, i, QStringLiteral("sjmaxz1"), one.setPointErrors.value(0));
+            figures.cell(table, i, QStringLiteral("sjmaxz2"), one.switchingDifferences.value(0));
         }
     }
 }
@@ -190,9 +184,9 @@ void AllowanceFigures(const derivation::StoredRecord &r, derivation::Figures *ou
                               r.field(QStringLiteral("jddj")), &allowed)
              .ok)
         return;
-    FigureList figures(r, out, QStringLiteral("参数计算"), QStringLiteral("基本信息"));
-    figures.field(QStringLiteral("zdyxwc"), allowed.basic, Written::Now);
-    figures.field(QStringLiteral("yxwc"), allowed.hysteresis, Written::Now);
+    FigureList figures(out, QStringLiteral("参数计算"), QStringLiteral("基本信息"));
+    figures.field(QStringLiteral("zdyxwc"), allowed.basic);
+    figures.field(QStringLiteral("yxwc"), allowed.hysteresis);
 }
 
 void PointValueFigures(const derivation::StoredRecord &r, bool fullRange, derivation::Figures *out)

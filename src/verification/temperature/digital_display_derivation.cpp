@@ -6,7 +6,6 @@
 
 using namespace indicator;
 using tempderive::FigureList;
-using tempderive::Written;
 
 namespace {
 
@@ -27,17 +26,17 @@ derivation::Figures DeriveWdsz(const derivation::StoredRecord &r)
                                       r.field(QStringLiteral("zdyxwc")), r.field(QStringLiteral("jddj"))};
     QString allowed;
     if (ComputeAllowedError(allowance, &allowed).ok)
-        FigureList(r, &out, QStringLiteral("参数计算"), kWdszPage).field(QStringLiteral("yxwc"), allowed, Written::Now);
+        FigureList(&out, QStringLiteral("参数计算"), kWdszPage).field(QStringLiteral("yxwc"), allowed);
 
     // The one method: the points' electrical values, then the means and errors of their readings.
     const QString table = QStringLiteral("r_temp");
-    FigureList points(r, &out, QStringLiteral("检定点设定"), kWdszPage);
+    FigureList points(&out, QStringLiteral("检定点设定"), kWdszPage);
     QList<NominalCells> cells;
     bool complete = true;
     for (int i = 0; i < r.rowCount(table); ++i) {
         const QString point = r.cell(table, i, QStringLiteral("jdd"));
         if (const std::optional<QString> value = tempderive::ElectricalValue(r.field(QStringLiteral("fdh")), point))
-            points.cell(table, i, QStringLiteral("dlz"), *value, Written::Now);
+            points.cell(table, i, QStringLiteral("dlz"), *value);
         cells << NominalCells{point,
                               {r.cell(table, i, QStringLiteral("w11")), r.cell(table, i, QStringLiteral("w12")),
                                r.cell(table, i, QStringLiteral("w21")), r.cell(table, i, QStringLiteral("w22"))}};
@@ -46,23 +45,22 @@ derivation::Figures DeriveWdsz(const derivation::StoredRecord &r)
     const std::optional<Correction> correction = tempderive::ElectricalCorrection(r);
     if (!correction)
         return out;
-    FigureList results(r, &out, QStringLiteral("误差计算"), kWdszPage);
+    FigureList results(&out, QStringLiteral("误差计算"), kWdszPage);
     for (int i = 0; i < cells.size(); ++i) {
         DisplayResult one;
         if (!CheckNominalReadings({cells[i]}, kWdszNames).ok) {
-            results.cell(table, i, QStringLiteral("tzz"), QString(), Written::Blank);
-            results.cell(table, i, QStringLiteral("wc"), QString(), Written::Blank);
+            results.cell(table, i, QStringLiteral("tzz"), QString());
+            results.cell(table, i, QStringLiteral("wc"), QString());
         } else if (ComputeDisplayErrors({cells[i]}, *correction, format, &one).ok) {
-            const Written written = complete ? Written::Now : Written::WhenComplete;
-            results.cell(table, i, QStringLiteral("tzz"), one.means.value(0), written);
-            results.cell(table, i, QStringLiteral("wc"), one.errors.value(0), written);
+            results.cell(table, i, QStringLiteral("tzz"), one.means.value(0));
+            results.cell(table, i, QStringLiteral("wc"), one.errors.value(0));
         }
     }
     DisplayResult all;
     if (!complete)
-        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
+        results.field(QStringLiteral("sjzdwc"), QString());
     else if (ComputeDisplayErrors(cells, *correction, format, &all).ok)
-        results.field(QStringLiteral("sjzdwc"), all.maxError, cells.isEmpty() ? Written::WhenComplete : Written::Now);
+        results.field(QStringLiteral("sjzdwc"), all.maxError);
     return out;
 }
 

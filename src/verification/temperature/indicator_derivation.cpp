@@ -5,7 +5,6 @@
 
 using namespace indicator;
 using tempderive::FigureList;
-using tempderive::Written;
 
 namespace {
 
@@ -27,11 +26,11 @@ QString SzwdCell(const derivation::StoredRecord &r, const char *table, int row, 
 void PointValues(const derivation::StoredRecord &r, const QString &table, const QString &pointColumn,
                  const QString &page, derivation::Figures *out)
 {
-    FigureList points(r, out, kSzwdPoints, page);
+    FigureList points(out, kSzwdPoints, page);
     for (int i = 0; i < r.rowCount(table); ++i)
         if (const std::optional<QString> value =
                 tempderive::ElectricalValue(r.field(QStringLiteral("fdh")), r.cell(table, i, pointColumn)))
-            points.cell(table, i, QStringLiteral("dlz"), *value, Written::Now);
+            points.cell(table, i, QStringLiteral("dlz"), *value);
 }
 
 void NominalFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
@@ -49,20 +48,19 @@ void NominalFigures(const derivation::StoredRecord &r, const QString &format, de
                                SzwdCell(r, "r_temp", i, "w21"), SzwdCell(r, "r_temp", i, "w22")}};
         complete = complete && CheckNominalReadings({cells.last()}, kNominalNames).ok;
     }
-    FigureList errors(r, out, kSzwdCompute, kSzwdNominal);
+    FigureList errors(out, kSzwdCompute, kSzwdNominal);
     for (int i = 0; i < cells.size(); ++i) {
         NominalResult result;
         if (!CheckNominalReadings({cells[i]}, kNominalNames).ok)
-            errors.cell(table, i, QStringLiteral("wc"), QString(), Written::Blank);
+            errors.cell(table, i, QStringLiteral("wc"), QString());
         else if (ComputeNominalErrors({cells[i]}, *correction, format, &result).ok)
-            errors.cell(table, i, QStringLiteral("wc"), result.errors.value(0),
-                        complete ? Written::Now : Written::WhenComplete);
+            errors.cell(table, i, QStringLiteral("wc"), result.errors.value(0));
     }
     NominalResult all;
     if (!complete)
-        errors.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
+        errors.field(QStringLiteral("sjzdwc"), QString());
     else if (ComputeNominalErrors(cells, *correction, format, &all).ok)
-        errors.field(QStringLiteral("sjzdwc"), all.maxError, cells.isEmpty() ? Written::WhenComplete : Written::Now);
+        errors.field(QStringLiteral("sjzdwc"), all.maxError);
 }
 
 void TransitionFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
@@ -72,10 +70,9 @@ void TransitionFigures(const derivation::StoredRecord &r, const QString &format,
     const std::optional<Correction> correction = tempderive::ElectricalCorrection(r);
     if (!correction)
         return;
-    FigureList results(r, out, QStringLiteral("数据计算"), kSzwdTransition);
-    // The computation goes point by point and stops at the first it cannot work: those before
-    // it are written, those after it keep what they held.
-    bool stopped = false, anyBlank = false, anyBad = false;
+    FigureList results(out, QStringLiteral("数据计算"), kSzwdTransition);
+    // Each point's figures follow from its own inputs; the largest error only from every point's.
+    bool anyBlank = false, anyBad = false;
     QList<TransitionCells> all;
     for (int i = 0; i < r.rowCount(table); ++i) {
         TransitionCells c;
@@ -92,26 +89,26 @@ void TransitionFigures(const derivation::StoredRecord &r, const QString &format,
                                   QStringLiteral("wc3"), QStringLiteral("wc4")};
         if (blank) {
             for (const QString &column : columns)
-                results.cell(table, i, column, QString(), Written::Blank);
-            stopped = anyBlank = true;
+                results.cell(table, i, column, QString());
+            anyBlank = true;
             continue;
         }
         TransitionResult result;
         if (!ComputeTransitionErrors({c}, *correction, format, &result).ok || result.points.isEmpty()) {
-            stopped = anyBad = true;
+            anyBad = true;
             continue;
         }
         const TransitionPointResult &p = result.points.first();
         const QString values[8] = {p.resolution[0][0], p.resolution[0][1], p.resolution[1][0], p.resolution[1][1],
                                    p.errors[0],        p.errors[1],        p.errors[2],        p.errors[3]};
         for (int k = 0; k < 8; ++k)
-            results.cell(table, i, columns[k], values[k], stopped ? Written::WhenComplete : Written::Now);
+            results.cell(table, i, columns[k], values[k]);
     }
     TransitionResult whole;
     if (anyBlank)
-        results.field(QStringLiteral("sjzdwc"), QString(), Written::Blank);
+        results.field(QStringLiteral("sjzdwc"), QString());
     else if (!anyBad && ComputeTransitionErrors(all, *correction, format, &whole).ok)
-        results.field(QStringLiteral("sjzdwc"), whole.maxError, all.isEmpty() ? Written::WhenComplete : Written::Now);
+        results.field(QStringLiteral("sjzdwc"), whole.maxError);
 }
 
 void SetPointFigures(const derivation::StoredRecord &r, const QString &format, derivation::Figures *out)
@@ -123,29 +120,25 @@ void SetPointFigures(const derivation::StoredRecord &r, const QString &format, d
     SetPointResult allowances;
     const bool fieldsOk = ComputeSetPointErrors({}, lc0, lc1, resolution, coefficient, format, &allowances).ok;
     QList<SetPointCells> cells;
-    bool whole = true;
     for (int i = 0; i < r.rowCount(table); ++i) {
         cells << SetPointCells{SzwdCell(r, "r_temp1", i, "sdd"), SzwdCell(r, "r_temp1", i, "qhz1"),
                                SzwdCell(r, "r_temp1", i, "qhz2")};
-        SetPointResult one;
-        whole = whole && ComputeSetPointErrors({cells.last()}, lc0, lc1, resolution, coefficient, format, &one).ok;
     }
-    FigureList figures(r, out, kSzwdCompute, kSzwdSetPoint);
+    FigureList figures(out, kSzwdCompute, kSzwdSetPoint);
     for (int i = 0; i < cells.size(); ++i) {
         if (IsBlank(cells[i].setPoint))
             continue; // no row for the computation
-        const Written written = whole ? Written::Now : Written::WhenComplete;
         if (fieldsOk) {
-            figures.cell(table, i, QStringLiteral("wc"), allowances.allowedError, written);
-            figures.cell(table, i, QStringLiteral("yxwc"), allowances.allowedSwitching, written);
+            figures.cell(table, i, QStringLiteral("wc"), allowances.allowedError);
+            figures.cell(table, i, QStringLiteral("yxwc"), allowances.allowedSwitching);
         }
         SetPointResult one;
         if (!CheckSwitchingReadings({cells[i]}).ok) {
-            figures.cell(table, i, QStringLiteral("sjmaxz1"), QString(), Written::Blank);
-            figures.cell(table, i, QStringLiteral("sjmaxz2"), QString(), Written::Blank);
+            figures.cell(table, i, QStringLiteral("sjmaxz1"), QString());
+            figures.cell(table, i, QStringLiteral("sjmaxz2"), QString());
         } else if (ComputeSetPointErrors({cells[i]}, lc0, lc1, resolution, coefficient, format, &one).ok) {
-            figures.cell(table, i, QStringLiteral("sjmaxz1"), one.setPointErrors.value(0), written);
-            figures.cell(table, i, QStringLiteral("sjmaxz2"), one.switchingDifferences.value(0), written);
+            figures.cell(table, i, QStringLiteral("sjmaxz1"), one.setPointErrors.value(0));
+            figures.cell(table, i, QStringLiteral("sjmaxz2"), one.switchingDifferences.value(0));
         }
     }
 }
@@ -164,8 +157,8 @@ derivation::Figures DeriveSzwd(const derivation::StoredRecord &record)
                                       record.field(QStringLiteral("zdyxwc")), record.field(QStringLiteral("jddj"))};
     QString allowed;
     if (ComputeAllowedError(allowance, &allowed).ok)
-        FigureList(record, &out, QStringLiteral("参数计算"), transition ? kSzwdTransition : kSzwdNominal)
-            .field(QStringLiteral("yxwc"), allowed, Written::Now);
+        FigureList(&out, QStringLiteral("参数计算"), transition ? kSzwdTransition : kSzwdNominal)
+            .field(QStringLiteral("yxwc"), allowed);
     if (transition)
         TransitionFigures(record, format, &out);
     else

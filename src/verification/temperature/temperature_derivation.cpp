@@ -7,36 +7,19 @@
 
 namespace tempderive {
 
-FigureList::FigureList(const StoredRecord &record, Figures *out, const QString &button, const QString &page)
-    : record_(record), out_(out), button_(button), page_(page)
+FigureList::FigureList(Figures *out, const QString &button, const QString &page)
+    : out_(out), button_(button), page_(page)
 {
 }
 
-void FigureList::cell(const QString &table, int row, const QString &column, const QString &value, Written written)
+void FigureList::cell(const QString &table, int row, const QString &column, const QString &value)
 {
-    add({table, row, column}, record_.cell(table, row, column), value, written);
+    out_->append({{table, row, column}, value, button_, page_});
 }
 
-void FigureList::field(const QString &column, const QString &value, Written written)
+void FigureList::field(const QString &column, const QString &value)
 {
-    add({QString(), -1, column}, record_.field(column), value, written);
-}
-
-void FigureList::add(const derivation::Place &place, const QString &stored, const QString &value, Written written)
-{
-    QString figure;
-    switch (written) {
-    case Written::Now:
-        figure = value;
-        break;
-    case Written::WhenComplete:
-        // Not worked yet, or worked from the readings it stands beside.
-        figure = IsBlank(stored) ? QString() : value;
-        break;
-    case Written::Blank:
-        break;
-    }
-    out_->append({place, figure, button_, page_});
+    out_->append({{QString(), -1, column}, value, button_, page_});
 }
 
 std::optional<ReferenceRows> TableOf(const QString &graduation)

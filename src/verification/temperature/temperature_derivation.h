@@ -4,13 +4,10 @@
 // error), worked from the record as it is about to be stored by the same functions the buttons
 // call (indicator_math.h, analog_math.h, digital_display_math.h, analog_display_math.h).
 //
-// What a figure must hold depends on whether its button could write it now:
-// - a figure the button writes from what the record holds is that value;
+// - a figure the button writes from what the record holds is that value (a blank stored there
+//   stands for a figure not worked yet: a record saved to go on later is never held back);
 // - a figure beside a reading still to be taken (blank) must be blank: no result stands for a
-//   reading nobody took;
-// - a figure of a complete point whose page's computation cannot run yet, because another
-//   point's reading is still to be taken, is either not worked yet (blank) or that value: a
-//   record saved to go on later is never held back, and a stale result is never stored;
+//   reading nobody took; a largest error while any reading of its page is still to be taken too;
 // - a figure whose fields (range, class, graduation, correction e) are blank, no number or
 //   without a reference table is left out: nothing can be said of it.
 #include "derivation.h"
@@ -24,20 +21,15 @@ namespace tempderive {
 using derivation::Figures;
 using derivation::StoredRecord;
 
-// How a figure stands against its button (above).
-enum class Written { Now, WhenComplete, Blank };
-
-// The figures of one button of one page.
+// The figures of one button of one page: each the value the button writes at its place, or an
+// empty value where the place must be blank.
 class FigureList {
 public:
-    FigureList(const StoredRecord &record, Figures *out, const QString &button, const QString &page);
-    void cell(const QString &table, int row, const QString &column, const QString &value, Written written);
-    void field(const QString &column, const QString &value, Written written);
+    FigureList(Figures *out, const QString &button, const QString &page);
+    void cell(const QString &table, int row, const QString &column, const QString &value);
+    void field(const QString &column, const QString &value);
 
 private:
-    void add(const derivation::Place &place, const QString &stored, const QString &value, Written written);
-
-    const StoredRecord &record_;
     Figures *out_;
     QString button_, page_;
 };
@@ -79,7 +71,7 @@ namespace display {
 // largest error of the nominal electrical value method.
 derivation::Figures DeriveWdsz(const derivation::StoredRecord &record);
 // JJF 1664, analog: the allowances, the points' electrical values, the deviation method's means
-// and errors with their electrical equivalents, or the full-range errors in mV/Ω and ℃.
+// and errors with the graduation's value at each error, or the full-range errors in mV/Ω and ℃.
 derivation::Figures DeriveWdmn(const derivation::StoredRecord &record);
 } // namespace display
 
