@@ -48,8 +48,14 @@ double Percent(QString classText, bool *known)
 // Shortest decimal form of a value, up to 15 significant digits.
 QString Shortest(double value)
 {
-    QString text = QString::number(value, 'f', 10);
-    text = QString::number(text.toDouble(), 'g', 15);
+    const double rounded = QString::number(value, 'f', 10).toDouble();
+    QString text = QString::number(rounded, 'g', 15);
+    if (text.contains(u'e')) {
+        // Plain decimals, never an exponent ("0.0000024", not "2.4e-06").
+        text = QString::number(rounded, 'f', 10);
+        while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+            text.chop(1);
+    }
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 

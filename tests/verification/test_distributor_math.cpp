@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("0-10 V quarters") << "0" << "10" << "V" << "0 2.5 5 7.5 10";
         // A negative lower end adds the dialog's seven negative points to the five: twelve,
         // more than the five columns of a loop.
-        QTest::newRow("negative lc0") << "-10" << "10" << "mA" << "! 配电器每个回路检定5个点（输入4、8、12、16、20mA），现有12个检定点，请修改检定点！";
+        QTest::newRow("negative lc0") << "-10" << "10" << "mA" << "! 配电器每个回路检定5个点（输入4、8、12、16、20mA），现有12个检定点，请修改检定点或测量下限！";
         QTest::newRow("no unit") << "4" << "20" << "" << "! 请输入正确的量程下限和上限，以及量程单位";
         QTest::newRow("no number") << "4" << "2O" << "mA" << "! “量程上限”中的“2O”不是有效的数字！";
         // 20 to 4 would put 20 under the input 4 mA; 4 to 4 five equal points.

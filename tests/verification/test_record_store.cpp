@@ -1279,7 +1279,179 @@ private slots:
     }
 };
 
+// The list of a module whose records share table szwd with other modules' (every module keeps
+// its records there): 30,000 records 9,600 s apart (nine a day) from 2015 on, a module holding
+// two in ten of them (in pairs of ids), one holding one in ten, and two in ten of a module whose
+// dates run out of record order (a day's records of its own lie among its records of other
+// days). Models "PT-" i mod 7, customers "某化工厂" i mod 13, serial numbers "S" i,
+// manufacturer "某仪表厂" in every record, "%" and "_" in a few instrument names, every third
+// record's method "寻找转换点法". Built once; each case adds records of its module at the edges
+// of its range (the first instant in, the instant before out, the day after's 0:00 in, a
+// second later out) both below and above the others' ids, and removes them afterwards.
+class TestSharedRecordList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    static constexpr int kRecords = 30000;
+    static constexpr int kSpacingSeconds = 9600;
+    // The first record's id: ids below it are free for the edge records under the others'.
+    static constexpr int kFirstId = 1000;
+
+    static QDateTime first() { return QDateTime(QDate(2015, 1, 1), QTime(0, 0)); }
+    static QDate lastDay() { return first().addSecs(qint64(kRecords - 1) * kSpacingSeconds).date(); }
+
+    static void insertEdges(const QString &module, const QString &keyword, const QString &choice, const QDate &start,
+                            const QDate &end)
+    {
+        QVERIFY(dm->ADOC.transaction());
+        int edge = 0;
+        for (const bool below : {true, false}) {
+            for (const QDateTime &when : {start.startOfDay(), start.startOfDay().addSecs(-1), end.addDays(1).startOfDay(),
+                                          end.addDays(1).startOfDay().addSecs(1)}) {
+                ++edge;
+                QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, sbmc, zzcj, jdff) "
+                                            "values (?, ?, ?, ?, ?, '某仪表厂', ?)"),
+                             {below ? QVariant(edge) : QVariant(), module, QStringLiteral("EDGE%1").arg(edge),
+                              when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("边界") + keyword,
+                              choice.isEmpty() ? QStringLiteral("标称电量值法") : choice}));
+            }
+        }
+        QVERIFY(dm->ADOC.commit());
+    }
+
+    static QStringList listed(const RecordListModel &model)
+    {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.record(row).value("zsbh").toString();
+        return rows;
+    }
+
+    // The module's list of the view holds the rows of the plain LIKE test and the choice, in
+    // their order: whole pages of them as the slices come, then all once counted. Whether its
+    // search left the list counting (it read one slice, not the range) is `sliced`.
+    void checkList(const QString &module, const QString &keyword, const QString &choice, const QDate &start, const QDate &end,
+                   bool sliced, bool asExported)
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.djlx = module;
+        config.listChoice = {QStringLiteral("检定方法"), QStringLiteral("RzComboBox1"), QStringLiteral("jdff"), QStringLiteral("全部"),
+                             {}};
+        const ListFilter filter = RecordStore(config).Filter(start, end, keyword, choice.isEmpty() ? config.listChoice.allText : choice);
+        const QStringList like = LikeRows(start, end, keyword, choice, module);
+        RecordListModel model;
+        bool prefixes = true;
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&] {
+            prefixes = prefixes && (!model.counting() || model.rowCount() % RecordListModel::kPageRows == 0)
+                       && listed(model) == like.mid(0, model.rowCount());
+        });
+        QSignalSpy counted(&model, &RecordListModel::counted);
+        QVERIFY(model.open(filter));
+        QCOMPARE(model.counting(), sliced);
+        QCOMPARE(listed(model), like.mid(0, model.rowCount()));
+        if (model.counting())
+            QVERIFY(counted.wait(20000));
+        QVERIFY(prefixes);
+        QCOMPARE(listed(model), like);
+        if (!asExported)
+            return;
+        RecordListModel atOnce;
+        QVERIFY(atOnce.open(filter));
+        atOnce.finishCount();
+        QCOMPARE(listed(atOnce), like);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(dm->ADOC.transaction());
+        // The scrambled dates: 7919 is prime to the record count, so i * 7919 mod count visits
+        // every slot once.
+        QVERIFY(Exec(QStringLiteral(
+                         "with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < ?) "
+                         "insert into szwd (id, djlx, zsbh, jdrq, sbmc, xhgg, wtdw, sbbh, zzcj, jdff) "
+                         "select ? + i, case when i % 10 < 2 then '二成模块' when i % 10 = 2 then '一成模块' "
+                         "when i % 10 in (3, 4) then '乱序模块' else '别的模块' end, 'R' || i, "
+                         "strftime('%Y-%m-%d %H:%M:%S', ?, "
+                         "((case when i % 10 in (3, 4) then i * 7919 % ? else i end) * ?) || ' seconds'), "
+                         "case when i % 37 = 0 then '温度计100%' when i % 41 = 0 then 'WZ_1' else '温度计' end, "
+                         "'PT-' || (i % 7), '某化工厂' || (i % 13), 'S' || i, '某仪表厂', "
+                         "case when i % 3 = 0 then '寻找转换点法' else '标称电量值法' end from n"),
+                     {kRecords, kFirstId, first().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), kRecords, kSpacingSeconds}));
+        QVERIFY(dm->ADOC.commit());
+        QCOMPARE(Scalar("select count(*) from szwd where djlx = '一成模块'").toInt(), kRecords / 10);
+    }
+    void cleanup() { QVERIFY(Exec("delete from szwd where zsbh like 'EDGE%'")); }
+    void cleanupTestCase() { env.reset(); }
+
+    // Every view lists exactly the rows of the plain LIKE test and the choice, in their order,
+    // and counts them: whole pages of them as the slices come (the search itself reads one
+    // slice: the list is still counting when it returns), then all; also read at once as an
+    // export does.
+    void listsTheLikeRows_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<bool>("sliced"); // the range is walked in slices, not read at once
+        const QDate from = first().date(), to = lastDay();
+        QTest::newRow("2 in 10, one character") << "二成模块" << "7" << QString() << from << to << true;
+        QTest::newRow("1 in 10, two characters") << "一成模块" << "厂1" << QString() << from << to << true;
+        QTest::newRow("1 in 10, percent") << "一成模块" << "%" << QString() << from << to << true;
+        QTest::newRow("1 in 10, underscore") << "一成模块" << "_" << QString() << from << to << true;
+        QTest::newRow("1 in 10, nowhere") << "一成模块" << "Q" << QString() << from << to << true;
+        QTest::newRow("1 in 10, a choice") << "一成模块" << QString() << "寻找转换点法" << from << to << true;
+        QTest::newRow("1 in 10, a choice and a keyword") << "一成模块" << "7" << "寻找转换点法" << from << to << true;
+        QTest::newRow("1 in 10, the keyword index") << "一成模块" << "化工厂1" << QString() << from << to << true;
+        QTest::newRow("2 in 10, part of the years") << "二成模块" << "7" << QString() << from.addYears(2) << to.addYears(-2) << true;
+        QTest::newRow("dates out of order, part of the years")
+            << "乱序模块" << "1" << QString() << from.addYears(2) << to.addYears(-2) << true;
+        QTest::newRow("dates out of order, a month")
+            << "乱序模块" << "1" << QString() << from.addYears(4) << from.addYears(4).addMonths(1) << false;
+    }
+    void listsTheLikeRows()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, keyword);
+        QFETCH(QString, choice);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(bool, sliced);
+        insertEdges(module, keyword, choice, start, end);
+        QVERIFY(LikeRows(start, end, keyword, choice, module).contains(QStringLiteral("EDGE1")));
+        checkList(module, keyword, choice, start, end, sliced, true);
+    }
+
+    // The slices' bounds lose and repeat no record: over a keyword found in every record of the
+    // module holding its records in pairs of ids (and one far below the others' ids, a record
+    // of long ago dated anew), ten ends a day apart move the bounds across the records' ids
+    // (nine a day), so that bounds fall on either record of a pair and beside it; the count
+    // then differs from the plain LIKE's whenever a bound loses or repeats one.
+    void sliceBoundsLoseNoRecord()
+    {
+        VerificationConfig config = TestModuleConfig();
+        config.djlx = QStringLiteral("二成模块");
+        RecordStore store(config);
+        const QDate start = first().date();
+        QVERIFY(Exec(QStringLiteral("insert into szwd (id, djlx, zsbh, jdrq, zzcj) values (1, ?, 'EDGE1', ?, '某仪表厂')"),
+                     {config.djlx, start.addYears(3).startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
+        for (int shift = 0; shift < 10; ++shift) {
+            const QDate end = lastDay().addDays(-shift);
+            RecordListModel model;
+            QSignalSpy counted(&model, &RecordListModel::counted);
+            QVERIFY(model.open(store.Filter(start, end, QStringLiteral("仪"))));
+            QVERIFY(model.counting());
+            QVERIFY(counted.wait(20000));
+            QCOMPARE(model.rowCount(), LikeRows(start, end, QStringLiteral("仪"), QString(), config.djlx).size());
+        }
+    }
+};
+
 QK_TEST(TestRecordRules)
 QK_TEST(TestRecordStore)
 QK_TEST(TestRecordSearch)
+QK_TEST(TestSharedRecordList)
 #include "test_record_store.moc"

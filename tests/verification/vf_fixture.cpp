@@ -105,19 +105,25 @@ bool InsertManyRecords(int count, const QDateTime &newest)
     return dm->ADOC.commit();
 }
 
-QStringList LikeRows(const QDate &start, const QDate &end, const QString &keyword)
+QStringList LikeRows(const QDate &start, const QDate &end, const QString &keyword, const QString &choice, const QString &djlx)
 {
     QString escaped = keyword;
     escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
     const QString pattern = "%" + escaped + "%";
     QSqlQuery query(dm->ADOC);
-    query.prepare("select zsbh from szwd where djlx = '测试仪表' and jdrq >= ? and jdrq <= ? and (sbmc like ? escape '\\' "
-                  "or xhgg like ? escape '\\' or wtdw like ? escape '\\' or zzcj like ? escape '\\' or sbbh like ? escape '\\') "
-                  "order by id desc");
+    query.prepare(QStringLiteral("select zsbh from szwd where djlx = ? and jdrq >= ? and jdrq <= ?%1%2 order by id desc")
+                      .arg(keyword.isEmpty() ? QString()
+                                             : QStringLiteral(" and (sbmc like ? escape '\\' or xhgg like ? escape '\\' "
+                                                              "or wtdw like ? escape '\\' or zzcj like ? escape '\\' "
+                                                              "or sbbh like ? escape '\\')"),
+                           choice.isEmpty() ? QString() : QStringLiteral(" and jdff = ?")));
+    query.addBindValue(djlx);
     query.addBindValue(start.toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; keyword.size() > 0 && i < 5; ++i)
         query.addBindValue(pattern);
+    if (!choice.isEmpty())
+        query.addBindValue(choice);
     QStringList found;
     if (!query.exec())
         found << query.lastError().text();

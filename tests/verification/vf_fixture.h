@@ -25,10 +25,13 @@ int InsertRecord(const QString &zsbh, const QString &jdrq, const QVariantList &m
 // serial numbers (sbbh) "S" and the number, the manufacturer (zzcj) "某仪表厂". False when an
 // insert failed.
 bool InsertManyRecords(int count, const QDateTime &newest);
-// The zsbh of the test module's records between two dates (the start day 0:00 up to the day
-// after the end's 0:00) holding the keyword in sbmc, xhgg, wtdw, zzcj or sbbh by a plain LIKE
-// ("%" keyword "%", escaped), newest id first; the error's text when the statement failed.
-QStringList LikeRows(const QDate &start, const QDate &end, const QString &keyword);
+// The zsbh of the test module's records (or djlx's) between two dates (the start day 0:00 up
+// to the day after the end's 0:00) holding the keyword in sbmc, xhgg, wtdw, zzcj or sbbh by a
+// plain LIKE ("%" keyword "%", escaped; any record for an empty keyword), and when a choice
+// is given whose method jdff is it, newest id first; the error's text when the statement
+// failed.
+QStringList LikeRows(const QDate &start, const QDate &end, const QString &keyword, const QString &choice = QString(),
+                     const QString &djlx = QStringLiteral("测试仪表"));
 // A trigger that makes the statement kind ("insert", "delete") on the table fail.
 bool AddFailingTrigger(const QString &when, const QString &table);
 bool DropFailingTrigger(const QString &table);

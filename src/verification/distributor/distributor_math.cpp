@@ -179,11 +179,12 @@ Outcome RowsFromPoints(const QList<double> &points, const QString &unit, int loo
         return Outcome::fieldFailure(QStringLiteral("没有检定点，请先计算检定点！"), QString());
     // The grid has five point columns a loop (inputs 4 to 20 mA); more or fewer points would
     // land under the wrong inputs.
+    // A lower limit below 0 is where the dialog adds points: the refusal points at it.
     if (points.size() != kPointCount)
         return Outcome::fieldFailure(
-            QStringLiteral("配电器每个回路检定5个点（输入4、8、12、16、20mA），现有%1个检定点，请修改检定点！")
+            QStringLiteral("配电器每个回路检定5个点（输入4、8、12、16、20mA），现有%1个检定点，请修改检定点或测量下限！")
                 .arg(points.size()),
-            QString());
+            QStringLiteral("lc0"), true);
     const double factor = unit == QStringLiteral("V") ? 4 : 1;
     ReadingRows loop;
     for (double p : points)
@@ -452,7 +453,8 @@ derivation::Figures Derive(const derivation::StoredRecord &record)
     QString jddj;
     if (ComputeAllowedError(f, &jddj).ok)
         out << derivation::Figure{{QString(), -1, QStringLiteral("jddj")}, jddj, QStringLiteral("计算"), QString()};
-    const QString compute = QStringLiteral("误差计算");
+    // Without points there is nothing to compute with: setting them empties what stood beside.
+    const QString compute = pointsSet ? QStringLiteral("误差计算") : QStringLiteral("检定点设定");
     for (int loop = 0; loop < loops; ++loop)
         for (int k = 0; k < kPointCount; ++k) {
             const int up = loop * kRowsPerLoop + k, down = loop * kRowsPerLoop + kRowsPerLoop - 1 - k;
@@ -466,7 +468,7 @@ derivation::Figures Derive(const derivation::StoredRecord &record)
         }
     if (allowed) {
         const Verdict v = complete ? Judge(work, loops, a, f.lcdw, format) : Verdict{};
-        const QString verdict = QStringLiteral("获取");
+        const QString verdict = pointsSet ? QStringLiteral("获取") : QStringLiteral("检定点设定");
         for (const auto &[column, value] : {std::pair{"scz0", v.scz0}, std::pair{"sz6", v.sz6}, std::pair{"scz1", v.scz1},
                                             std::pair{"sz7", v.sz7}})
             out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, verdict, QString()};

@@ -996,7 +996,7 @@ void VerificationEditor::noticeLater()
     QMetaObject::invokeMethod(this, [this] { noticeTypedResults(); }, Qt::QueuedConnection);
 }
 
-std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEditor::lookAtWork()
+bool VerificationEditor::readGridsAside(const std::function<void()> &look)
 {
     QList<std::optional<QList<QStringList>>> held;
     for (const DetailTable &table : config().detailTables) {
@@ -1011,12 +1011,7 @@ std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEdit
     ++quiet_;
     const bool read = !config().readGrids || config().readGrids(*this);
     --quiet_;
-    QHash<QString, ComputedRows> out;
-    for (const DetailTable &table : config().detailTables)
-        if (!table.computation.isEmpty())
-            out.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
-    for (const VerificationConfig::ComputedFields &fields : config().computedFields)
-        out.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+    look();
     for (int t = 0; t < config().detailTables.size(); ++t) {
         MemoryTable *memory = memoryTable(config().detailTables.at(t).memoryName);
         if (!memory || !held.at(t))
@@ -1030,6 +1025,19 @@ std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEdit
         for (const QStringList &row : *held.at(t))
             memory->appendRow(row);
     }
+    return read;
+}
+
+std::optional<QHash<QString, VerificationEditor::ComputedRows>> VerificationEditor::lookAtWork()
+{
+    QHash<QString, ComputedRows> out;
+    const bool read = readGridsAside([&] {
+        for (const DetailTable &table : config().detailTables)
+            if (!table.computation.isEmpty())
+                out.insert(QStringLiteral("rows:") + table.memoryName, computedRows(table));
+        for (const VerificationConfig::ComputedFields &fields : config().computedFields)
+            out.insert(QStringLiteral("fields:") + fields.results.join(u','), computedRows(fields));
+    });
     if (!read)
         return std::nullopt;
     return out;
@@ -1547,36 +1555,13 @@ void ForEachPlace(const derivation::StoredRecord &a, const derivation::StoredRec
 
 std::optional<derivation::StoredRecord> VerificationEditor::workAsStored()
 {
-    QList<std::optional<QList<QStringList>>> held;
-    for (const DetailTable &table : config().detailTables) {
-        std::optional<QList<QStringList>> rows;
-        if (const MemoryTable *memory = memoryTable(table.memoryName)) {
-            rows.emplace();
-            for (int r = 0; r < memory->rowCount(); ++r)
-                rows->append(memory->row(r));
-        }
-        held << rows;
-    }
-    ++quiet_;
-    const bool read = !config().readGrids || config().readGrids(*this);
-    --quiet_;
-    derivation::StoredRecord out = derivation::FromRecord(record_, config());
-    // The fields as the controls show them: the save collects them so.
-    for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
-        out.setField(it.key(), fieldText(it.key()));
-    for (int t = 0; t < config().detailTables.size(); ++t) {
-        MemoryTable *memory = memoryTable(config().detailTables.at(t).memoryName);
-        if (!memory || !held.at(t))
-            continue;
-        bool same = memory->rowCount() == held.at(t)->size();
-        for (int r = 0; same && r < memory->rowCount(); ++r)
-            same = memory->row(r) == held.at(t)->at(r);
-        if (same)
-            continue;
-        memory->clearRows();
-        for (const QStringList &row : *held.at(t))
-            memory->appendRow(row);
-    }
+    derivation::StoredRecord out;
+    const bool read = readGridsAside([&] {
+        out = derivation::FromRecord(record_, config());
+        // The fields as the controls show them: the save collects them so.
+        for (auto it = controls_.constBegin(); it != controls_.constEnd(); ++it)
+            out.setField(it.key(), fieldText(it.key()));
+    });
     if (!read)
         return std::nullopt;
     return out;
@@ -1602,6 +1587,7 @@ void VerificationEditor::ButtonEnds()
 
 void VerificationEditor::forgetTypedIn(const QString &table)
 {
+    removedRows_.remove(table);
     for (auto it = typedFigures_.begin(); it != typedFigures_.end();)
         it = it.key().table == table ? typedFigures_.erase(it) : std::next(it);
 }
@@ -1650,45 +1636,72 @@ void VerificationEditor::noticeTypedFigures()
                                                                                       : std::optional<QString>(*given)});
         },
         // Rows that came or went: a row still there (by its content) moves with what was typed in
-        // it; the others replace, in order, those that went (or are new), their changed cells typed.
+        // it; the others replace, in order, those that went. A row that went is kept aside: one
+        // that comes back (its first cell typed again) is that row, not a new one, and only what
+        // changed in it is typed; a row new altogether is typed whole.
         [&](const QString &table) {
             const QList<QStringList> before = then.rows.value(table), after = now->rows.value(table);
-            QList<int> from(after.size(), -1);
+            const QStringList columns = now->columns.value(table);
+            const auto typedIn = [&](int row) {
+                QHash<QString, TypedFigure> out;
+                for (const QString &column : columns)
+                    if (const auto it = typedFigures_.constFind(derivation::Place{table, row, column}); it != typedFigures_.constEnd())
+                        out.insert(column, it.value());
+                return out;
+            };
+            QList<std::optional<RemovedRow>> from(after.size());
             QList<bool> used(before.size(), false);
             for (int i = 0; i < after.size(); ++i)
                 for (int j = 0; j < before.size(); ++j)
                     if (!used.at(j) && before.at(j) == after.at(i)) {
-                        from[i] = j;
+                        from[i] = RemovedRow{before.at(j), typedIn(j)};
                         used[j] = true;
                         break;
                     }
             int next = 0;
             for (int i = 0; i < after.size(); ++i) {
-                if (from.at(i) >= 0)
+                if (from.at(i))
                     continue;
                 while (next < before.size() && used.at(next))
                     ++next;
                 if (next < before.size()) {
-                    from[i] = next;
+                    from[i] = RemovedRow{before.at(next), typedIn(next)};
                     used[next] = true;
                 }
             }
+            QList<RemovedRow> &aside = removedRows_[table];
+            for (int i = 0; i < after.size(); ++i) {
+                if (from.at(i))
+                    continue;
+                int best = -1, bestSame = 0;
+                for (int k = 0; k < aside.size(); ++k) {
+                    int same = 0;
+                    for (int c = 0; c < after.at(i).size() && c < aside.at(k).cells.size(); ++c)
+                        same += !after.at(i).at(c).trimmed().isEmpty() && derivation::Agrees(after.at(i).at(c), aside.at(k).cells.at(c));
+                    if (same > bestSame)
+                        best = k, bestSame = same;
+                }
+                if (best >= 0)
+                    from[i] = aside.takeAt(best);
+            }
+            for (int j = 0; j < before.size(); ++j)
+                if (!used.at(j))
+                    aside.append(RemovedRow{before.at(j), typedIn(j)});
             QHash<derivation::Place, TypedFigure> kept;
             for (auto it = typedFigures_.constBegin(); it != typedFigures_.constEnd(); ++it)
                 if (it.key().table != table)
                     kept.insert(it.key(), it.value());
             for (int i = 0; i < after.size(); ++i)
-                for (const QString &column : now->columns.value(table)) {
-                    const derivation::Place at{table, i, column};
-                    const QString text = now->cell(table, i, column);
-                    const QString was = from.at(i) >= 0 ? then.cell(table, from.at(i), column) : QString();
+                for (int c = 0; c < columns.size(); ++c) {
+                    const derivation::Place at{table, i, columns.at(c)};
+                    const QString text = after.at(i).value(c);
+                    const QString was = from.at(i) ? from.at(i)->cells.value(c) : QString();
                     if (!derivation::Agrees(was, text)) {
                         const auto given = derived.constFind(at);
                         kept.insert(at, TypedFigure{text, given == derived.constEnd() ? std::nullopt
                                                                                      : std::optional<QString>(*given)});
-                    } else if (const auto old = typedFigures_.constFind(derivation::Place{table, from.at(i), column});
-                               from.at(i) >= 0 && old != typedFigures_.constEnd()) {
-                        kept.insert(at, old.value());
+                    } else if (from.at(i) && from.at(i)->typed.contains(columns.at(c))) {
+                        kept.insert(at, from.at(i)->typed.value(columns.at(c)));
                     }
                 }
             typedFigures_ = kept;
@@ -1716,6 +1729,7 @@ bool VerificationEditor::writtenByButton(const QString &column)
 void VerificationEditor::figuresLoaded()
 {
     typedFigures_.clear();
+    removedRows_.clear();
     if (!config().derive)
         return;
     figuresSeen_ = workAsStored();

@@ -309,6 +309,9 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void noticeLater();
     void noticeTypedResults();
+    // Reads the grids back into the memory tables quietly, runs `look` on what they hold then,
+    // and puts the memory tables back as they were; false when a grid cannot be read back.
+    bool readGridsAside(const std::function<void()> &look);
     // The rows of every computation as a save reads them from the grids, the memory tables left
     // as they were; none when a grid cannot be read back.
     std::optional<QHash<QString, ComputedRows>> lookAtWork();
@@ -340,6 +343,13 @@ private:
         bool loaded = false;            // as the record was loaded, not typed
     };
     QHash<derivation::Place, TypedFigure> typedFigures_;
+    // Rows of a reading table that went since the last button (a point's first cell emptied),
+    // with what was typed in them, by column.
+    struct RemovedRow {
+        QStringList cells;
+        QHash<QString, TypedFigure> typed;
+    };
+    QHash<QString, QList<RemovedRow>> removedRows_;
     std::optional<derivation::StoredRecord> figuresSeen_;
     int buttonDepth_ = 0;
 };

@@ -128,9 +128,13 @@ bool RecordListModel::openNarrowed()
     if (throughDates)
         inRange = query.value(2).toLongLong();
     query.finish();
-    if (!filter_.keywordIndexed && high - low + 1 > kWideRangeShare * inRange) {
-        // Tested on the rows, and the range's records lie scattered among others': its rows
-        // are tested through the date index, all at once (a pass over the range's rows).
+    // The range's records lie scattered among others' when its ids spread over more than
+    // kWideRangeShare times their number: other modules' records between them (all modules keep
+    // theirs in szwd), or the module's own of other dates.
+    const bool scattered = high - low + 1 > kWideRangeShare * inRange;
+    if (!filter_.keywordIndexed && scattered && inRange <= kFirstRowSliceIds) {
+        // Tested on the rows, and no more of them than a first slice reads: tested through the
+        // date index at once, a pass over the range's rows alone.
         const bool ok = dm->OpenIds(QStringLiteral("select id from szwd indexed by idx_szwd_djlx_jdrq where ") + filter_.rangeWhere
                                         + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc"),
                                     filter_.rangeParams + filter_.keywordParams, ids_);
@@ -140,7 +144,9 @@ bool RecordListModel::openNarrowed()
     // Otherwise the ids from the range's highest down to its lowest are walked newest first,
     // a keyword of three characters or more through the keyword index's records (checked in
     // the (id, djlx, jdrq) index alone when the index decides, else on the row), a shorter one
-    // or a choice alone on the table's rows, in slices (readSlice).
+    // or a choice on the rows: the table's rows where the range's records lie close together,
+    // else the module's records in the (djlx, id, jdrq) index, each row read only when its date
+    // there lies in the range. In slices (readSlice).
     const QString hits = QStringLiteral("select id from (select rowid as hit from szwd_keyword where szwd_keyword match ? "
                                         "and rowid >= ? and rowid < ? order by rowid desc) cross join szwd ");
     if (filter_.keywordIndexAlone)
@@ -150,20 +156,30 @@ bool RecordListModel::openNarrowed()
         walk_ = hits + QStringLiteral("on id = hit where ") + filter_.rangeWhere + QStringLiteral(" and ") + filter_.keywordWhere
                 + QStringLiteral(" order by hit desc");
     else
-        walk_ = QStringLiteral("select id from szwd not indexed where id >= ? and id < ? and ") + filter_.rangeWhere
-                + QStringLiteral(" and ") + filter_.keywordWhere + QStringLiteral(" order by id desc");
+        walk_ = QStringLiteral("select id from szwd ")
+                + (scattered ? QStringLiteral("indexed by idx_szwd_djlx_id") : QStringLiteral("not indexed"))
+                + QStringLiteral(" where id >= ? and id < ? and ") + filter_.rangeWhere + QStringLiteral(" and ") + filter_.keywordWhere
+                + QStringLiteral(" order by id desc");
     walkFloor_ = low;
     walked_ = high + 1;
-    // Only the first slice is walked here. Through the keyword index it spans the range (its
-    // cost follows the hits, and the first page ends it); on the table's rows it is a slice
-    // of kFirstRowSliceIds, so that a short keyword found rarely or nowhere does not hold the
-    // window while the whole range is read: the slices that follow (readSlice) show the first
-    // page once it is whole.
+    // Only the first slice is walked here, so that a keyword found rarely or nowhere does not
+    // hold the window while the whole range is read: the slices that follow (readSlice) show
+    // the first page once it is whole. Through the keyword index it spans the range where the
+    // range's records lie close together (its cost follows the hits, mostly the module's, and
+    // the first page ends it), else kFirstSliceIds ids (the hits in other modules' records cost
+    // as much). On the rows it holds about kFirstRowSliceIds of the range's records:
+    // kFirstRowSliceIds of the table's ids, or as many more as the records lie scattered, up to
+    // kFirstIndexSliceIds.
     const bool onRows = !filter_.keywordIndexed;
-    sliceIds_ = onRows ? kFirstRowSliceIds : walked_ - walkFloor_;
+    const qint64 span = walked_ - walkFloor_;
+    if (onRows)
+        sliceIds_ = scattered ? std::min(kFirstIndexSliceIds, span / std::max<qint64>(1, inRange) * kFirstRowSliceIds)
+                              : kFirstRowSliceIds;
+    else
+        sliceIds_ = scattered ? kFirstSliceIds : span;
     if (!walkSlice())
         return false;
-    if (!onRows)
+    if (!onRows && !scattered)
         sliceIds_ = kFirstSliceIds;
     if (walked_ > walkFloor_ && walked_ - walkFloor_ <= kAtOnceIds) {
         if (!readIds(walkFloor_, walked_))

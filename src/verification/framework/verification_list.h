@@ -64,18 +64,22 @@ signals:
     void counted();
 
 private:
-    // A date range holding more than 1/kWideRangeShare of the table (a plain list), or whose
-    // records' ids spread over no more than kWideRangeShare times their number (a list
-    // narrowed without the keyword index), is read in record order rather than through the
-    // date index.
+    // A date range holding more than 1/kWideRangeShare of the table (a plain list) is read in
+    // record order rather than through the date index. A narrowed list tested on the rows
+    // walks the table's rows where its range's ids spread over no more than kWideRangeShare
+    // times their number, else the module's records in the (djlx, id, jdrq) index.
     static constexpr int kWideRangeShare = 4;
     // Ids left below the first page that are read with it rather than afterwards.
     static constexpr qint64 kAtOnceIds = 1024;
     // The ids a narrowed list walks in its first slice after a first page read through the
-    // keyword index, and in the first slice of a walk on the table's rows (the slice its search
-    // reads at once); later slices are sized to take about kSliceMs each.
+    // keyword index (and in its first slice there when the range's records lie scattered), and
+    // in the first slice of a walk on the table's rows (the slice its search reads at once);
+    // later slices are sized to take about kSliceMs each.
     static constexpr qint64 kFirstSliceIds = 16384;
     static constexpr qint64 kFirstRowSliceIds = 2048;
+    // The most ids the first slice of a walk through the module's index spans (its cost is the
+    // module's records among them, and the rows of those in the range).
+    static constexpr qint64 kFirstIndexSliceIds = 65536;
     static constexpr double kSliceMs = 20;
 
     const QVector<QSqlRecord> &page(int number) const;
