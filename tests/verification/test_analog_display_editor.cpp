@@ -158,19 +158,23 @@ private Q_SLOTS:
         QCOMPARE(steps[15].xh, QString("xz22"));
     }
 
-    // Set value 200, deviation 20: means of the two cycles and errors with their electrical
-    // equivalent on a second line, ref(error) − ref(0) of the graduation.
+    // Set value 200, deviation 20: means of the two cycles and errors with, on a second line, the
+    // graduation's reference value at a temperature equal to the error, ref(error).
     void deviationErrors_data()
     {
         QTest::addColumn<QString>("graduation");
         QTest::addColumn<QString>("code");
-        QTest::newRow("thermocouple K") << "热电偶 K" << "K";
-        QTest::newRow("resistance Pt100") << "热电阻 Pt100" << "Pt100";
+        // ref(0.3) by hand from the published tables: K 0 ℃ 0.000 mV, 1 ℃ 0.039 mV; Pt100 0 ℃
+        // 100.0000 Ω, 1 ℃ 100.3908 Ω.
+        QTest::addColumn<QString>("atPoint3");
+        QTest::newRow("thermocouple K") << "热电偶 K" << "K" << "0.30\r (0.0117)";
+        QTest::newRow("resistance Pt100") << "热电阻 Pt100" << "Pt100" << "0.30\r (100.1172)";
     }
     void deviationErrors()
     {
         QFETCH(QString, graduation);
         QFETCH(QString, code);
+        QFETCH(QString, atPoint3);
         const bool thermocouple = graduation.startsWith("热电偶");
         TestEnv env;
         WdmnRig rig;
@@ -189,13 +193,12 @@ private Q_SLOTS:
         rig.click(Tfmwdmnbj::Deviation, IndicatorTestPages::Compute);
         QVERIFY(env.seam.infos.isEmpty());
         QCOMPARE(cellText(grid, 4, 4), QString("199.70"));
-        const double zero = ReferenceTableValue(code, thermocouple, 0);
         const auto expected = [&](double error) {
-            return FormatFloat("0.00", error) + "\r (" + FormatFloat("0.0000", ReferenceTableValue(code, thermocouple, error) - zero)
+            return FormatFloat("0.00", error) + "\r (" + FormatFloat("0.0000", ReferenceTableValue(code, thermocouple, error))
                    + ")";
         };
+        QCOMPARE(cellText(grid, 4, 7), atPoint3);
         QCOMPARE(cellText(grid, 4, 7), expected(0.3));
-        QVERIFY(cellText(grid, 4, 7).startsWith("0.30\r (0.")); // never an absolute resistance
         QCOMPARE(cellText(grid, 6, 4), QString("220.30"));
         QCOMPARE(cellText(grid, 6, 7), expected(-0.3));
         QCOMPARE(cellText(grid, 2, 6), QString("180.10"));

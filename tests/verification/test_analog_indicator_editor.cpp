@@ -425,7 +425,8 @@ private Q_SLOTS:
         const MemoryTable &table = *rig.editor.memoryTable("r_temp");
         QCOMPARE(table.value(0, "pc1"), QString("+20"));
         QCOMPARE(table.value(0, "pc3"), QString("-20"));
-        QCOMPARE(table.value(0, "dlz1"), FormatFloat("0.0000", ReferenceTableValue("K", true, 60)));
+        // Written as the grid shows and a save stores it.
+        QCOMPARE(table.value(0, "dlz1"), FormatFloat("0.000", ReferenceTableValue("K", true, 60)));
         QVERIFY(env.seam.infos.isEmpty());
     }
 

@@ -142,16 +142,16 @@ private Q_SLOTS:
         QCOMPARE(rows[1].bzz, QStringLiteral("200.0"));
         QCOMPARE(rows[0].bzz, QStringLiteral("40.0"));
         QCOMPARE((QStringList{rows[0].pc[0], rows[0].pc[1], rows[0].pc[2]}), (QStringList{"+20", "0", "-20"}));
-        QCOMPARE((QStringList{rows[0].dlz[0], rows[0].dlz[1], rows[0].dlz[2]}), (QStringList{"6.0000", "4.0000", "2.0000"}));
+        QCOMPARE((QStringList{rows[0].dlz[0], rows[0].dlz[1], rows[0].dlz[2]}), (QStringList{"6.000", "4.000", "2.000"}));
 
         // 40.5 with deviation 0.5: the whole degrees 41 and 40 exactly.
         QVERIFY(DeviationRows({40.5}, 0.5, QStringLiteral("0.5"), MarkOrder::PlusFirst, SmallTable(), &rows).ok);
-        QCOMPARE(rows[0].dlz[0], FormatFloat(QStringLiteral("0.0000"), V(41)));
-        QCOMPARE(rows[0].dlz[2], FormatFloat(QStringLiteral("0.0000"), V(40)));
+        QCOMPARE(rows[0].dlz[0], FormatFloat(QStringLiteral("0.000"), V(41)));
+        QCOMPARE(rows[0].dlz[2], FormatFloat(QStringLiteral("0.000"), V(40)));
         QCOMPARE(rows[0].pc[2], QStringLiteral("-0.5"));
         QCOMPARE(DeviationRows({10}, 5, QStringLiteral("5"), MarkOrder::MinusFirst, SmallTable(), &rows).ok, true);
         QCOMPARE(rows[0].pc[0], QStringLiteral("-5"));
-        QCOMPARE(rows[0].dlz[0], FormatFloat(QStringLiteral("0.0000"), V(5)));
+        QCOMPARE(rows[0].dlz[0], FormatFloat(QStringLiteral("0.000"), V(5)));
 
         // A mark beyond the table stops with no rows made.
         const Outcome r = DeviationRows({50, 90}, 20, QStringLiteral("20"), MarkOrder::PlusFirst, SmallTable(), &rows);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QList<FullRangeRow> rows;
         QVERIFY(FullRangeRows({0, 50.25, 100}, SmallTable(), &rows).ok);
         QCOMPARE(rows[1].bzz, QStringLiteral("50.3"));
-        QCOMPARE(rows[1].dlz, GeneralNumberText(V(50) + (V(51) - V(50)) * 0.3));
+        QCOMPARE(rows[1].dlz, FormatFloat(QStringLiteral("0.000"), V(50) + (V(51) - V(50)) * 0.3));
         const QList<AnalogStep> steps = FullRangeSteps(rows, QStringLiteral("0.00"));
         QCOMPARE(steps.size(), 18);
         QStringList outputs;

@@ -1001,6 +1001,41 @@ private Q_SLOTS:
         QCOMPARE(cellText(grid, 4, 4), QString("25.2000"));                           // w21 of 25, step 9
     }
 
+    // A value the record holds finer than the format (an adjustment value typed 0.505 at
+    // "0.00") comes back from a run's redraw as it was, padded never rounded, and a save
+    // stores it so.
+    void runRedrawKeepsTypedValues()
+    {
+        vftest::SerialRig rig;
+        QVERIFY(rig.ok);
+        int id = 0;
+        {
+            EditorRig editor;
+            editor.range();
+            editor.set("ezhi", "0");
+            acceptPointDialogWhenOpen();
+            editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Points);
+            typeCell(editor.grid(Tfmszwdbj::Nominal), 4, 5, "0.505");
+            QTest::mouseClick(editor.editor.saveButton(), Qt::LeftButton);
+            QCOMPARE(editor.editor.result(), int(QDialog::Accepted));
+            id = editor.editor.record().id();
+        }
+        EditorRig editor(id, 1);
+        QTableWidget *grid = editor.grid(Tfmszwdbj::Nominal);
+        QCOMPARE(cellText(grid, 4, 5), QString("0.505"));
+        QStringList readings, sent;
+        for (const QString &p : {"25", "50", "75", "100", "75", "50", "25", "0", "25", "50", "75", "100", "75", "50", "25", "0"})
+            readings << p;
+        QString failure;
+        driveRunWhenOpen(rig.sim, readings, &failure, &sent);
+        editor.click(Tfmszwdbj::Nominal, Tfmszwdbj::Run);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(cellText(grid, 4, 3), QString("25.00"));
+        QCOMPARE(cellText(grid, 4, 5), QString("0.505"));
+        QVERIFY(editor.part->ReadGrid());
+        QCOMPARE(editor.editor.memoryTable("r_temp")->value(1, "tzz"), QString("0.505"));
+    }
+
     void nominalRecord()
     {
         vftest::SerialRig rig;

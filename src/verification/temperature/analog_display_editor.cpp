@@ -4,6 +4,7 @@
 #include "analog_display_math.h"
 #include "indicator_grids.h"
 #include "publicfun.h"
+#include "temperature_derivation.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 #include "analog_display_grids.h"
@@ -42,6 +43,7 @@ VerificationConfig WdmnConfig()
     SetComputedColumns(config, QStringLiteral("r_temp"),
                        {"xz15", "xz16", "xz25", "xz26", "wc1", "wc2", "wc3", "wc4", "wc5", "wc6", "wc7", "wc8", "wc9", "hcwc"},
                        QStringLiteral("误差计算"), QStringLiteral("advs1"));
+    config.derive = display::DeriveWdmn;
     return config;
 }
 
@@ -110,6 +112,8 @@ void Tfmwdmnbj::ComputeErrors(Method method)
 
 void Tfmwdmnbj::RenderGrid(Method method)
 {
+    // Padded, never rounded, as every redraw of the indicator's grids.
+    const gridtexts::DrawnAsStored padded;
     const QString format = ValueFormat();
     if (method == Deviation)
         display::RenderDeviationGrid(grid(method), analog::DeviationRowsOf(*editor().memoryTable(QStringLiteral("r_temp"))),

@@ -32,15 +32,15 @@ bool MagnitudeGreater(double a, double b)
     return CompareDecimal(std::fabs(a), std::fabs(b)) > 0;
 }
 
-// "0.30" CR " (0.1170)": the error and its electrical equivalent.
-Outcome ErrorText(double error, const analog::TableRow &table, double zero, QString *text)
+// "0.30" CR " (0.0117)": the error, and the graduation's value at a temperature equal to it.
+Outcome ErrorText(double error, const analog::TableRow &table, QString *text)
 {
     double value = 0;
     const Outcome outcome = analog::NominalValue(table, error, &value);
     if (!outcome.ok)
         return outcome;
     *text = Formatted(QStringLiteral("0.00"), error) + QStringLiteral("\r (")
-            + Formatted(QStringLiteral("0.0000"), value - zero) + QLatin1Char(')');
+            + Formatted(QStringLiteral("0.0000"), value) + QLatin1Char(')');
     return {};
 }
 
@@ -178,7 +178,7 @@ gridtexts::NumberCells DeviationNumberCells(const QList<DeviationCells> &cells)
     for (const DeviationCells &c : cells) {
         QList<ReadingCell> line = DeviationReadings(c);
         // The electrical value of each mark and the means the computation writes; the errors
-        // carry their electrical equivalent on a second line and are text.
+        // carry the graduation's value at the error on a second line and are text.
         const QString where = QStringLiteral("设定值 ") + c.bzz.trimmed();
         for (int m = 0; m < 3; ++m)
             line.append({nullptr, {where, QStringLiteral("标称电量值")}, 2 * m, 2, nullptr});
@@ -212,12 +212,6 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
         if (!outcome.ok)
             return outcome;
     }
-    double zero = 0;
-    if (!cells.isEmpty()) {
-        const Outcome outcome = analog::NominalValue(table, 0, &zero);
-        if (!outcome.ok)
-            return outcome;
-    }
     QList<DeviationPointResult> out;
     for (const LineValues &v : values) {
         const double b = v.point;
@@ -235,7 +229,7 @@ Outcome ComputeDeviationErrors(const QList<DeviationCells> &cells, const QString
                                           {(b + p2) - zeroUp, &r.errorZeroUp},
                                           {(b + p2) - zeroDown, &r.errorZeroDown},
                                           {(b + p3) - plusUp, &r.errorPlusUp}}) {
-            const Outcome outcome = ErrorText(error, table, zero, text);
+            const Outcome outcome = ErrorText(error, table, text);
             if (!outcome.ok)
                 return outcome;
         }

@@ -1,8 +1,8 @@
 #pragma once
 // The computations of the analog temperature display, on the analog modules' rows
 // (analog_math.h): deviation indication in two cycles, a set value with the marks −d, 0 and +d
-// over six grid rows, whose error cells carry the error and, on a second line, its
-// electrical equivalent; and full-range indication, whose errors are given in mV/Ω and in ℃.
+// over six grid rows, whose error cells carry the error and, on a second line, the graduation's
+// reference value at the error; and full-range indication, whose errors are given in mV/Ω and in ℃.
 #include "analog_math.h"
 
 namespace display {
@@ -45,8 +45,8 @@ struct DeviationPointResult {
     // Column 7 rows b + 2 and b + 4, column 8 rows b and b + 2; two lines each.
     QString errorZeroUp, errorPlusUp, errorMinusDown, errorZeroDown;
 };
-// The electrical equivalent of an error: ref(error) − ref(0) of the graduation's table, so a
-// resistance thermometer's 0.3 ℃ reads about 0.117 Ω, not its resistance near 0 ℃.
+// Each error carries on a second line the graduation's reference value at a temperature equal
+// to the error, ref(error): a thermocouple K's 0.3 ℃ reads 0.0117 mV, a Pt100's 100.1170 Ω.
 // A blank reading is no reading: the first one stops the computation, named at its cell; then a
 // reading that is no number ("2O5", "２０５", "205,0") stops it the same way, never counting 0.
 // A blank set value or mark counts 0, one that is no number stops at its cell. Fails otherwise

@@ -8,6 +8,7 @@
 #include "numtext.h"
 #include "point_dialogs.h"
 #include "publicfun.h"
+#include "temperature_derivation.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 
@@ -118,6 +119,7 @@ VerificationConfig MnwdConfig()
     // A set point's allowances, its set-point error and its switching difference.
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));
+    config.derive = analog::DeriveMnwd;
     return config;
 }
 
@@ -199,16 +201,19 @@ void Tfmmnwdbj::SetPoints(Method method)
     dialog->ComputePoints();
     if (dialog->exec() != QDialog::Accepted)
         return;
+    // The points are written at the value format, and their electrical values are those of the
+    // points as written.
+    const QString format = ValueFormat();
     QList<double> points;
     for (int i = 0; i < dialog->PointCount(); ++i)
-        points << dialog->Point(i);
+        tempderive::PointAtFormat(dialog->Point(i), format, &points.emplace_back());
     const double d = deviation ? deviation->value() : 0;
     dialog.reset();
 
     if (method == OnOff) {
         QList<indicator::SetPointRow> rows;
         for (double p : points)
-            rows << indicator::SetPointRow{GeneralNumberText(p)};
+            rows << indicator::SetPointRow{FormatFloat(format, p)};
         indicator::StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), rows);
         RenderGrid(OnOff);
         return;
@@ -332,6 +337,9 @@ void Tfmmnwdbj::ComputeErrors(Method method)
 
 void Tfmmnwdbj::RenderGrid(Method method)
 {
+    // A redraw shows every value as the rows hold it, padded to the format but never rounded:
+    // only the point setting, a run and a computation write values at the format.
+    const gridtexts::DrawnAsStored padded;
     const QString format = ValueFormat();
     switch (method) {
     case Deviation:

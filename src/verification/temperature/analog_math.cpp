@@ -166,7 +166,7 @@ Outcome DeviationRows(const QList<double> &points, double d, const QString &dTex
             const Outcome outcome = NominalValue(table, point + offsets[k], &value);
             if (!outcome.ok)
                 return outcome;
-            row.dlz[k] = FormatFloat(QStringLiteral("0.0000"), value);
+            row.dlz[k] = FormatFloat(QStringLiteral("0.000"), value);
         }
         made << row;
     }
@@ -360,7 +360,7 @@ Outcome FullRangeRows(const QList<double> &points, const TableRow &table, QList<
         const Outcome outcome = NominalValue(table, point, &value);
         if (!outcome.ok)
             return outcome;
-        row.dlz = GeneralNumberText(value);
+        row.dlz = FormatFloat(QStringLiteral("0.000"), value);
         made << row;
     }
     *rows = made;

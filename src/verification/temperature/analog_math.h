@@ -141,7 +141,7 @@ struct DeviationRow {
 enum class MarkOrder { PlusFirst, MinusFirst };
 
 // New scale lines: bzz = the point (general format); the marks with d's text as typed; each
-// dlz the nominal value at bzz + mark, formatted "0.0000". Fails on the first temperature the
+// dlz the nominal value at bzz + mark, formatted "0.000" as the grid shows it. Fails on the first temperature the
 // table lacks, with no rows made.
 Outcome DeviationRows(const QList<double> &points, double d, const QString &dText, MarkOrder order,
                       const TableRow &table, QList<DeviationRow> *rows);
@@ -190,8 +190,8 @@ struct FullRangeRow {
     QString *field(const QString &column);
 };
 
-// New scale lines: bzz = the point (formatted "0.0" by the dialog), dlz = ref(bzz) in general
-// format.
+// New scale lines: bzz = the point (formatted "0.0" by the dialog), dlz = ref(bzz) at "0.000"
+// as the grid shows it.
 Outcome FullRangeRows(const QList<double> &points, const TableRow &table, QList<FullRangeRow> *rows);
 
 // Three cycles: rising over the scale lines in ascending order into "xz1" + n, then falling in

@@ -4,6 +4,7 @@
 #include "indicator_grids.h"
 #include "publicfun.h"
 #include "report_fields.h"
+#include "temperature_derivation.h"
 #include "verification_config.h"
 #include "verification_editor.h"
 
@@ -53,6 +54,7 @@ VerificationConfig WdszConfig()
     // Its results: what its buttons write, and what its tests without a computation give.
     MarkResults(config, {"sjzdwc"});
     UseIndicatorPart<Tfmwdszbj>(config);
+    config.derive = display::DeriveWdsz;
     return config;
 }
 
@@ -81,9 +83,9 @@ void Tfmwdszbj::ApplyMethod()
 
 QList<NominalRow> Tfmwdszbj::newNominalRows(const QList<double> &points,
                                             const std::function<double(double)> &referenceValue,
-                                            const QString &) const
+                                            const QString &format) const
 {
-    return display::DisplayRows(points, referenceValue);
+    return display::DisplayRows(points, referenceValue, format);
 }
 
 void Tfmwdszbj::RenderGrid(Method method)
@@ -92,6 +94,8 @@ void Tfmwdszbj::RenderGrid(Method method)
         Tfmszwdbj::RenderGrid(method);
         return;
     }
+    // Padded, never rounded, as every redraw of the indicator's grids.
+    const gridtexts::DrawnAsStored padded;
     RenderNominalGrid(grid(Nominal), NominalRowsOf(*editor().memoryTable(QStringLiteral("r_temp"))), ValueFormat(),
                       NominalTitles::Display);
     // The display's grid: columns of 100 and rows of 25 pixels unless the operator resizes them.

@@ -9,13 +9,14 @@ using namespace indicator;
 
 namespace display {
 
-QList<NominalRow> DisplayRows(const QList<double> &points, const std::function<double(double)> &referenceValue)
+QList<NominalRow> DisplayRows(const QList<double> &points, const std::function<double(double)> &referenceValue,
+                              const QString &format)
 {
     QList<NominalRow> rows;
     for (double p : points) {
         NominalRow row;
-        row.jdd = GeneralNumberText(p);
-        row.dlz = GeneralNumberText(referenceValue(p));
+        row.jdd = FormatFloat(format, p);
+        row.dlz = FormatFloat(QStringLiteral("0.000"), referenceValue(p));
         row.xz1 = QStringLiteral("上行程");
         row.xz2 = QStringLiteral("下行程");
         rows << row;

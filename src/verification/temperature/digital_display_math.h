@@ -9,8 +9,9 @@ namespace display {
 
 // Rows for new points: the point, its electrical value from the reference table and the
 // stroke names; every point is read on both strokes, so no reading is marked "-".
+// The point is written at the value format, its electrical value at "0.000".
 QList<indicator::NominalRow> DisplayRows(const QList<double> &points,
-                                         const std::function<double(double)> &referenceValue);
+                                         const std::function<double(double)> &referenceValue, const QString &format);
 
 struct DisplayResult {
     QStringList means;  // one per point, formatted

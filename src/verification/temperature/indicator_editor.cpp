@@ -7,6 +7,7 @@
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_fields.h"
+#include "temperature_derivation.h"
 #include "verification_editor.h"
 
 #include <QComboBox>
@@ -122,6 +123,7 @@ VerificationConfig SzwdConfig()
     // A set point's allowances, its set-point error and its switching difference.
     SetComputedColumns(config, QStringLiteral("r_temp1"), {"wc", "sjmaxz1", "yxwc", "sjmaxz2"}, QStringLiteral("误差计算"),
                        QStringLiteral("advs2"));
+    config.derive = DeriveSzwd;
     return config;
 }
 
@@ -228,14 +230,19 @@ bool Tfmszwdbj::referenceValues(const QList<double> &points, QList<double> *valu
 
 void Tfmszwdbj::SetPoints(Method method)
 {
-    QList<double> points;
-    if (!proposePoints(method == SetPoint, nullptr, &points))
+    QList<double> proposed;
+    if (!proposePoints(method == SetPoint, nullptr, &proposed))
         return;
     const QString format = ValueFormat();
+    // The points are written at the value format, and their electrical values are those of the
+    // points as written.
+    QList<double> points;
+    for (double p : proposed)
+        tempderive::PointAtFormat(p, format, &points.emplace_back());
     if (method == SetPoint) {
         QList<SetPointRow> rows;
         for (double p : points)
-            rows << SetPointRow{GeneralNumberText(p)};
+            rows << SetPointRow{FormatFloat(format, p)};
         StoreSetPointRows(*editor().memoryTable(QStringLiteral("r_temp1")), rows);
         RenderGrid(SetPoint);
         return;
@@ -366,6 +373,9 @@ void Tfmszwdbj::ComputeErrors(Method method)
 
 void Tfmszwdbj::RenderGrid(Method method)
 {
+    // A redraw shows every value as the rows hold it, padded to the format but never rounded:
+    // only the point setting, a run and a computation write values at the format.
+    const gridtexts::DrawnAsStored padded;
     const QString format = ValueFormat();
     switch (method) {
     case Nominal:

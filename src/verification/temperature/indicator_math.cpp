@@ -523,8 +523,11 @@ Outcome ComputeTransitionErrors(const QList<TransitionCells> &cells, const Corre
         for (int t = 0; t < 4; ++t) {
             const double first = x - a[t][0], second = x - a[t][1];
             const double error = MagnitudeGreater(first, second) ? first : second;
-            errors << error;
             r.errors[t] = FormatFloat(format, error);
+            // The largest error is the largest of the errors as the grid shows them.
+            double written = 0;
+            ParseDecimal(r.errors[t], &written);
+            errors << written;
         }
         out.points << r;
     }
