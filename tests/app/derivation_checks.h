@@ -108,22 +108,6 @@ inline QString correctFocused(VerificationEditor &editor, int attempt)
     return {};
 }
 
-// The button a refusal names: the one it focused where a page holds several of its caption (a
-// group's "4.误差计算" among others), else the last of the caption on the shown pages.
-inline QPushButton *namedButton(VerificationEditor &editor, const QString &caption)
-{
-    if (caption.isEmpty())
-        return nullptr;
-    if (auto *focused = qobject_cast<QPushButton *>(editor.focusWidget()); focused && focused->text() == caption
-        && shownOnPage(editor, focused))
-        return focused;
-    QPushButton *button = nullptr;
-    for (QPushButton *candidate : buttonsCaptioned(editor, caption))
-        if (candidate->text() == caption)
-            button = candidate;
-    return button;
-}
-
 // 保存, obeying what each refusal names until it goes through: the button it names pressed (the
 // dialogs it opens accepted; `pressed` after it), or what it points at corrected (through
 // `correcting`, which runs the correction it is given). As long as each refusal says something

@@ -73,13 +73,17 @@ inline QList<QPushButton *> buttonsCaptioned(VerificationEditor &editor, const Q
     return out;
 }
 
-// The button a refusal of 保存 names by its caption: the one on the page the refusal brought
+// The button a refusal of 保存 names by its caption: the one it focused where a page holds several
+// of its caption (a group's "4.误差计算" among others), else the one on the page the refusal brought
 // forward (two pages may each have a "误差计算"), else the last one shown; null when none is.
 inline QPushButton *namedButton(VerificationEditor &editor, const QString &caption)
 {
     QPushButton *out = nullptr;
     if (caption.isEmpty())
         return out;
+    if (auto *focused = qobject_cast<QPushButton *>(editor.focusWidget());
+        focused && focused->text() == caption && shownOnPage(editor, focused))
+        return focused;
     for (QPushButton *candidate : buttonsCaptioned(editor, caption)) {
         if (candidate->text() != caption)
             continue;

@@ -36,12 +36,7 @@ bool LargerMagnitude(double a, double b)
     return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
 }
 
-// A sum or difference of readings as the decimals it is (1.001 − 1 is 0.001, not 0.000999…):
-// the readings carry far fewer than ten decimals.
-double Decimal(double value)
-{
-    return std::round(value * 1e10) / 1e10;
-}
+using oracle::Decimal;
 
 bool Over(double value, double limit)
 {

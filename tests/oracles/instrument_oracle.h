@@ -11,10 +11,7 @@
 namespace oracle::instruments {
 
 // A value as a decimal of at most 10 places: 12.02 − 12 is 0.02, not 0.019999999999999574.
-inline double Decimal(double value)
-{
-    return std::round(value * 1e10) / 1e10;
-}
+using oracle::Decimal;
 
 // The shortest decimal text of a value with at most 15 significant digits ("0.25", "2.0435",
 // "-3"), the value first taken as a decimal of 10 places.

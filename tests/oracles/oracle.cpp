@@ -106,6 +106,11 @@ double Decimal(double value)
     return std::round(value * 1e10) / 1e10;
 }
 
+bool Larger(double a, double b)
+{
+    return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
+}
+
 bool Same10(double a, double b)
 {
     return std::llround(a * 1e10) == std::llround(b * 1e10);

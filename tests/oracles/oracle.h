@@ -74,6 +74,8 @@ QString AtFormat(double value, const QString &mask);
 // rounded at 10 decimals (no reading carries more), so that a difference of readings near 1000
 // that is a half at the format (−4.525 at "0.00") rounds as the half it is.
 double Decimal(double value);
+// |a| > |b| as decimals (at 10 decimals).
+bool Larger(double a, double b);
 // The decimals a mask gives ("0.00" -> 2, "0" or blank -> 0).
 int Decimals(const QString &mask);
 // Equal at 10 decimals, as every limit and tie is judged.

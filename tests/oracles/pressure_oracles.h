@@ -14,18 +14,9 @@
 
 namespace pressure_oracles {
 
-// A sum or difference of typed decimals as the decimal it is (1.005 − 1 is 0.005, not the
-// 0.00499999999999989 of binary): kept to 10 decimals, the precision every limit is judged at.
-inline double Decimal(double value)
-{
-    return std::round(value * 1e10) / 1e10;
-}
-
-// |a| > |b| as decimals.
-inline bool Larger(double a, double b)
-{
-    return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
-}
+// Sums and differences of typed decimals as the decimals they are, judged at 10 decimals.
+using oracle::Decimal;
+using oracle::Larger;
 
 // a > b as decimals.
 inline bool Above(double a, double b)

@@ -121,11 +121,6 @@ QString ValueFormat(const oracle::Stored &stored)
     return mask.isEmpty() ? QStringLiteral("0.00") : mask;
 }
 
-bool Larger(double a, double b)
-{
-    return std::llround(std::fabs(a) * 1e10) > std::llround(std::fabs(b) * 1e10);
-}
-
 bool Range(const oracle::Stored &stored, double *lower, double *upper)
 {
     const std::optional<double> a = oracle::Number(stored.field(QStringLiteral("lc0")));

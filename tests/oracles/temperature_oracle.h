@@ -56,8 +56,7 @@ private:
 QString ValueFormat(const oracle::Stored &stored);
 // A number, or a blank text (nothing).
 inline bool Given(const QString &text) { return !text.trimmed().isEmpty(); }
-// |a| > |b| at 10 decimals.
-bool Larger(double a, double b);
+using oracle::Larger;
 // The range limits, both numbers with the upper above the lower.
 bool Range(const oracle::Stored &stored, double *lower, double *upper);
 
