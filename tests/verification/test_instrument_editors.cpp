@@ -651,7 +651,8 @@ private slots:
     }
 
     // A new number format draws the grid again padded, never rounded: a reading typed finer
-    // than the format is shown, and stored by the 保存 right after, as typed.
+    // than the format is shown, and stored by the 保存 right after, as typed; the points'
+    // values 检定点设定 wrote keep their digits too (only 检定点设定 writes them at a format).
     void formatChangeKeepsTypedReadings()
     {
         TestEnv env;
@@ -668,7 +669,7 @@ private slots:
         typeCell(grid, 4, 2, "7.2");
         rig.set("scz2", "0.00");
         QCOMPARE(QStringList({cellText(grid, 4, 0), cellText(grid, 4, 1), cellText(grid, 4, 2)}),
-                 (QStringList{"2.50", "7.234", "7.20"}));
+                 (QStringList{"2.500", "7.234", "7.20"}));
         QTest::mouseClick(rig.editor.saveButton(), Qt::LeftButton);
         QVERIFY2(!rig.editor.isVisible(), qPrintable(env.seam.infos.join(u'|')));
         QCOMPARE(Scalar("select xz111||'/'||xz112 from szwd_subyljd4 where fid=? order by id limit 1 offset 1",
