@@ -8,6 +8,7 @@
 #include "module_actions.h"
 #include "modules.h"
 #include "test_env.h"
+#include "test_registry.h"
 #include "typed_text.h"
 #include "verification_config.h"
 #include "verification_editor.h"
@@ -162,11 +163,13 @@ inline QList<std::pair<int, QTableWidget *>> ShownGrids(VerificationEditor &edit
     return out;
 }
 
-// The rows of a table test over the modules: every parts-th module from part on.
+// The rows of a table test over the modules: every parts-th module from part on (and of those,
+// the ctest entry's share when the class is split, qktest::inPart).
 inline void moduleRows(int part, int parts)
 {
     QTest::addColumn<int>("module");
+    int row = 0;
     for (int i = 0; i < Modules().size(); ++i)
-        if (i % parts == part)
+        if (i % parts == part && qktest::inPart(row++))
             QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
 }

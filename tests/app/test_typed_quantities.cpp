@@ -273,14 +273,16 @@ void saveRefusalsNameTheirField()
 // so that no part holds up the parallel run.
 constexpr int kQuoteShards = 4;
 
-// The rows of refusalsQuoteTheText: each module's shares, every parts-th from part on.
+// The rows of refusalsQuoteTheText: each module's shares, every parts-th from part on (and of
+// those, the ctest entry's share, qktest::inPart).
 void quoteRows(int part, int parts)
 {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("shard");
+    int row = 0;
     for (int i = 0; i < Modules().size(); ++i)
         for (int shard = 0; shard < kQuoteShards; ++shard)
-            if ((i * kQuoteShards + shard) % parts == part)
+            if ((i * kQuoteShards + shard) % parts == part && qktest::inPart(row++))
                 QTest::newRow(qPrintable(Modules().at(i).caption + QStringLiteral(" %1").arg(shard + 1))) << i << shard;
 }
 
