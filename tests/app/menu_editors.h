@@ -8,6 +8,7 @@
 #include "module_actions.h"
 #include "modules.h"
 #include "test_env.h"
+#include "test_registry.h"
 #include "typed_text.h"
 #include "verification_config.h"
 #include "verification_editor.h"
@@ -162,11 +163,29 @@ inline QList<std::pair<int, QTableWidget *>> ShownGrids(VerificationEditor &edit
     return out;
 }
 
-// The rows of a table test over the modules: every parts-th module from part on.
+// Whether the next row of the class's tables is this ctest entry's when the class is split
+// (qktest::inPart). Rows are counted across the class's tables in the order QtTest runs them,
+// so that one heavy module's tables fall to different entries.
+inline bool inPartOfClass()
+{
+    static int row = 0;
+    return qktest::inPart(row++);
+}
+
+// A split class's table that left this entry no rows: QtTest runs the function once without
+// data, which has nothing to check here.
+#define QK_SKIP_WITHOUT_ROWS()                                                                     \
+    do {                                                                                           \
+        if (!QTest::currentDataTag())                                                              \
+            QSKIP("no rows of this table in this part");                                           \
+    } while (false)
+
+// The rows of a table test over the modules: every parts-th module from part on (and of those,
+// the ctest entry's share when the class is split, inPartOfClass).
 inline void moduleRows(int part, int parts)
 {
     QTest::addColumn<int>("module");
     for (int i = 0; i < Modules().size(); ++i)
-        if (i % parts == part)
+        if (i % parts == part && inPartOfClass())
             QTest::newRow(qPrintable(Modules().at(i).caption)) << i;
 }

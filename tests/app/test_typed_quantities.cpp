@@ -128,13 +128,31 @@ QList<Form> Forms(const QString &unit)
             {{QStringLiteral("36.25℃"), QStringLiteral("18.75℃")}, QStringLiteral("2O℃")}};
 }
 
+// The fields of a module walked by typosOfReadFieldsRefused are shared out over this many rows,
+// so that no part holds up the parallel run.
+constexpr int kTypoShards = 3;
+
+// The rows of typosOfReadFieldsRefused: each module's shares, every parts-th from part on (and of
+// those, the ctest entry's share, inPartOfClass).
+void typoRows(int part, int parts)
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("shard");
+    for (int i = 0; i < Modules().size(); ++i)
+        for (int shard = 0; shard < kTypoShards; ++shard)
+            if ((i * kTypoShards + shard) % parts == part && inPartOfClass())
+                QTest::newRow(qPrintable(Modules().at(i).caption + QStringLiteral(" %1").arg(shard + 1))) << i << shard;
+}
+
 // For every field the editor offers and every button of the shown pages: a field whose two
 // values of a form leave different states behind (other than the text shown back) is read by
 // that button; then the typo of the form is refused by it at the field (named, quoted), and by
 // 保存, nothing saved.
 void typosOfReadFieldsRefused()
 {
+    QK_SKIP_WITHOUT_ROWS();
     QFETCH(int, module);
+    QFETCH(int, shard);
     const Module &m = Modules().at(module);
     TestEnv env;
     QStringList failures, read;
@@ -143,7 +161,11 @@ void typosOfReadFieldsRefused()
         editor.show();
         Prepare(editor, setUp);
         const QList<QPushButton *> buttons = PageButtons(editor);
+        int index = -1;
         for (const EditorField &field : m.config.fields) {
+            // This row's share of the fields.
+            if (++index % kTypoShards != shard)
+                continue;
             QWidget *control = editor.control(field.column);
             QLineEdit *line = control ? TypedLine(editor, control) : nullptr;
             if (!line || (field.column == QLatin1String("jdff") && qobject_cast<QComboBox *>(control)))
@@ -233,6 +255,7 @@ void typosOfReadFieldsRefused()
 // text; never "“”" for a field without a label.
 void saveRefusalsNameTheirField()
 {
+    QK_SKIP_WITHOUT_ROWS();
     QFETCH(int, module);
     const Module &m = Modules().at(module);
     TestEnv env;
@@ -273,14 +296,15 @@ void saveRefusalsNameTheirField()
 // so that no part holds up the parallel run.
 constexpr int kQuoteShards = 4;
 
-// The rows of refusalsQuoteTheText: each module's shares, every parts-th from part on.
+// The rows of refusalsQuoteTheText: each module's shares, every parts-th from part on (and of
+// those, the ctest entry's share, inPartOfClass).
 void quoteRows(int part, int parts)
 {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("shard");
     for (int i = 0; i < Modules().size(); ++i)
         for (int shard = 0; shard < kQuoteShards; ++shard)
-            if ((i * kQuoteShards + shard) % parts == part)
+            if ((i * kQuoteShards + shard) % parts == part && inPartOfClass())
                 QTest::newRow(qPrintable(Modules().at(i).caption + QStringLiteral(" %1").arg(shard + 1))) << i << shard;
 }
 
@@ -364,6 +388,7 @@ void WalkWindow(QDialog *window, TestEnv &env, const QString &typo, const QStrin
 // typo brings that a number did not bring quotes it: the operator is shown what was refused.
 void refusalsQuoteTheText()
 {
+    QK_SKIP_WITHOUT_ROWS();
     QFETCH(int, module);
     QFETCH(int, shard);
     const Module &m = Modules().at(module);
@@ -480,7 +505,7 @@ void refusalsQuoteTheText()
 class TestTypedQuantitiesA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(0, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(0, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(0, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -491,7 +516,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesB : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(1, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(1, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(1, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -502,7 +527,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesC : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(2, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(2, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(2, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -513,7 +538,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesD : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(3, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(3, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(3, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -524,7 +549,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesE : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(4, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(4, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(4, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -535,7 +560,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesF : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(5, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(5, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(5, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -546,7 +571,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesG : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(6, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(6, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(6, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }
@@ -557,7 +582,7 @@ private Q_SLOTS:
 class TestTypedQuantitiesH : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typosOfReadFieldsRefused_data() { moduleRows(7, 8); }
+    void typosOfReadFieldsRefused_data() { typoRows(7, 8); }
     void typosOfReadFieldsRefused() { ::typosOfReadFieldsRefused(); }
     void saveRefusalsNameTheirField_data() { moduleRows(7, 8); }
     void saveRefusalsNameTheirField() { ::saveRefusalsNameTheirField(); }

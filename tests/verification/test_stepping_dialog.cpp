@@ -587,17 +587,20 @@ DistributorRun runDistributor(Tfmsc2xh &w, const QList<RunStep> &steps, bool cho
 }
 
 // The rows "model calibrator, latency" of the text family: the 416 (one module) and the 086
-// (several), each text calibrator of the reading table at each latency.
+// (several), each text calibrator of the reading table at each latency (of those, the ctest
+// entry's share when the class is split, qktest::inPart).
 void addTextRows()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("calibrator");
     QTest::addColumn<int>("latencyMs");
+    int row = 0;
     for (const QString model : {QStringLiteral("416"), QStringLiteral("086")})
         for (readingtable::Calibrator c : readingtable::textCalibrators())
             for (int ms : readingtable::latencies())
-                QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
-                    << model << int(c) << ms;
+                if (qktest::inPart(row++))
+                    QTest::addRow("%s %s, %d ms", qPrintable(model), qPrintable(readingtable::name(c)), ms)
+                        << model << int(c) << ms;
 }
 
 // Every step holds its own reading, and the live box never showed another step's.
