@@ -260,6 +260,10 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
         showPageOf(grid);
         grid->setCurrentCell(outcome.row, outcome.column);
+        // What the operator types next goes into the cell named, not into a field of the same
+        // page typed before it (the zero readings beside the sensor's grid).
+        if (outcome.field.isEmpty())
+            grid->setFocus();
     }
     return false;
 }

@@ -57,8 +57,8 @@ void StoreRows(MemoryTable &table, const QList<Row> &rows, Field field);
 
 // The one way every editor tells the operator why a rule stopped: the message (none when it is
 // empty: a lookup has spoken already), then the first page when the rule asks for it, the
-// focus on the field it names (its page brought to the front) and the cell it names made
-// current on the grid's page. Does nothing for an outcome that went through. Returns
+// focus on the field it names (its page brought to the front) or on the grid, the cell it names
+// made current on the grid's page. Does nothing for an outcome that went through. Returns
 // outcome.ok, so a caller can write `if (!ShowRefusal(...)) return;`.
 bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);
 
