@@ -158,6 +158,32 @@ QSet<QString> gridsSetAgain(const QHash<QString, QString> &typed, const QHash<QS
     return typedIn - kept;
 }
 
+// A typed value kept where it was typed or, where a layout moved the columns (a count of cycles
+// stepped), elsewhere in its row of the same grid: the same figure, padded, never rounded.
+bool keptInRow(const QHash<QString, QString> &shown, const QString &place, const QString &typed)
+{
+    if (oracle::SameFigure(shown.value(place), typed))
+        return true;
+    const QString row = place.section(u',', 0, 0) + u',';
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        if (it.key().startsWith(row) && oracle::SameFigure(it.value(), typed))
+            return true;
+    return false;
+}
+
+// The visible columns of each number grid, by name.
+QHash<QString, int> visibleColumns(VerificationEditor &editor)
+{
+    QHash<QString, int> out;
+    for (QTableWidget *grid : editor.numberGrids()) {
+        int shown = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            shown += grid->isColumnHidden(c) ? 0 : 1;
+        out.insert(grid->objectName(), shown);
+    }
+    return out;
+}
+
 // The module's oracle, or the test passed over (the marked place).
 #define QK_ORACLE_OR_SKIP(config, entry)                                                                                \
     QString skipped;                                                                                                    \
@@ -186,6 +212,7 @@ void redrawsKeepTypedReadings()
         for (const Switch &change : std::as_const(switches)) {
             std::unique_ptr<VerificationEditor> editor = workedEditor(*config, setUp, written, answerer, finerAndCoarser, false);
             const QHash<QString, QString> typed = numberTexts(*editor);
+            const QHash<QString, int> columnsBefore = visibleColumns(*editor);
             // A grid drawn again: its cells made anew, or written over (padded).
             QSet<QTableWidgetItem *> items;
             for (QTableWidget *grid : editor->numberGrids())
@@ -210,7 +237,12 @@ void redrawsKeepTypedReadings()
             // A grid whose points the change set again is no redraw: its readings went with the
             // points they were typed for; what is saved then must be what the oracle gives.
             const QSet<QString> setAgain = gridsSetAgain(typed, shown);
-            const auto redrawnCell = [&setAgain](const QString &place) { return !setAgain.contains(gridOfPlace(place)); };
+            // A layout with fewer columns (a cycle dropped) takes the readings of those with it.
+            const QHash<QString, int> columnsAfter = visibleColumns(*editor);
+            const auto redrawnCell = [&](const QString &place) {
+                const QString grid = gridOfPlace(place);
+                return !setAgain.contains(grid) && columnsAfter.value(grid) >= columnsBefore.value(grid);
+            };
             if (!setAgain.isEmpty()) {
                 QString why;
                 QVERIFY2(saveObeying(*editor, env.seam, answerer, {}, {}, nullptr, &why), qPrintable(where + u' ' + why));
@@ -222,7 +254,7 @@ void redrawsKeepTypedReadings()
             ++redraws;
             for (auto it = typed.constBegin(); it != typed.constEnd(); ++it)
                 if (it.value().contains(QStringLiteral(".0345678")) && shown.contains(it.key()) && redrawnCell(it.key()))
-                    QVERIFY2(oracle::SameFigure(shown.value(it.key()), it.value()),
+                    QVERIFY2(keptInRow(shown, it.key(), it.value()),
                              qPrintable(where + u' ' + it.key() + QStringLiteral(": typed “") + it.value()
                                         + QStringLiteral("”, shows “") + shown.value(it.key()) + u'”'));
             // 保存 right after keeps them (a change that makes the points' values stale is refused
@@ -243,7 +275,7 @@ void redrawsKeepTypedReadings()
             const QHash<QString, QString> stored = numberTexts(reopened);
             for (auto it = typed.constBegin(); it != typed.constEnd(); ++it)
                 if (it.value().contains(QStringLiteral(".0345678")) && stored.contains(it.key()) && redrawnCell(it.key()))
-                    QVERIFY2(oracle::SameFigure(stored.value(it.key()), it.value()),
+                    QVERIFY2(keptInRow(stored, it.key(), it.value()),
                              qPrintable(where + u' ' + it.key() + QStringLiteral(": typed “") + it.value()
                                         + QStringLiteral("”, stored “") + stored.value(it.key()) + u'”'));
         }
