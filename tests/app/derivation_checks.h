@@ -108,6 +108,30 @@ inline QString correctFocused(VerificationEditor &editor, int attempt)
     return {};
 }
 
+// The button a refusal names ("请先按“<button>”"), as the operator finds it: of the shown buttons
+// so captioned (two pages may each have a 误差计算), the one on the page the refusal quotes
+// (“<page>”中…), else the one on the page it brought forward, else the last. None when it
+// names no button the shown pages have.
+inline QPushButton *namedButton(VerificationEditor &editor, const QString &said)
+{
+    const QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
+    if (caption.isEmpty())
+        return nullptr;
+    QPushButton *last = nullptr, *inFront = nullptr, *onPage = nullptr;
+    for (QPushButton *candidate : buttonsCaptioned(editor, caption)) {
+        if (candidate->text() != caption)
+            continue;
+        last = candidate;
+        const int page = editor.pageOf(candidate);
+        if (page == editor.pages()->currentIndex())
+            inFront = candidate;
+        const QString title = editor.pages()->tabText(page);
+        if (!title.isEmpty() && said.contains(u'“' + title + u'”'))
+            onPage = candidate;
+    }
+    return onPage ? onPage : inFront ? inFront : last;
+}
+
 // 保存, obeying what each refusal names until it goes through: the button it names pressed (the
 // dialogs it opens accepted; `pressed` after it), or what it points at corrected (through
 // `correcting`, which runs the correction it is given). As long as each refusal says something
@@ -149,10 +173,7 @@ inline bool saveObeying(VerificationEditor &editor, RecordingSeam &seam, DialogA
             correct(attempt);
             continue;
         }
-        QPushButton *button = nullptr;
-        for (QPushButton *candidate : buttonsCaptioned(editor, named))
-            if (candidate->text() == named)
-                button = candidate;
+        QPushButton *button = namedButton(editor, said);
         if (!button) {
             *failure = QStringLiteral("names a button the shown pages do not have: ") + said;
             return false;
