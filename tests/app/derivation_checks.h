@@ -149,7 +149,7 @@ inline bool saveObeying(VerificationEditor &editor, RecordingSeam &seam, DialogA
             correct(attempt);
             continue;
         }
-        QPushButton *button = namedButton(editor, named);
+        QPushButton *button = namedButton(editor, said);
         if (!button) {
             *failure = QStringLiteral("names a button the shown pages do not have: ") + said;
             return false;

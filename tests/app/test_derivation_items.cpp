@@ -53,16 +53,24 @@ std::unique_ptr<VerificationEditor> workedEditor(const VerificationConfig &confi
     blankPlaces(*editor, written.places);
     if (before)
         before(*editor);
+    const QHash<QString, QString> unset = shownState(*editor);
     answerer.setAccepting(true);
     for (QPushButton *button : buttonsCaptioned(*editor, QStringLiteral("检定点设定")))
         button->click();
     answerer.setAccepting(false);
+    // The readings are typed; a number 检定点设定 wrote in a cell the operator may type over (a
+    // point's electrical value) is no reading and keeps what it wrote.
+    const QHash<QString, QString> set = shownState(*editor);
     int k = 0;
     for (QTableWidget *grid : editor->numberGrids()) {
         if (!shownOnPage(*editor, grid))
             continue;
-        for (const auto &[row, column] : typableCells(*editor, grid, written))
+        for (const auto &[row, column] : typableCells(*editor, grid, written)) {
+            const QString place = QStringLiteral("%1(%2,%3)").arg(grid->objectName()).arg(row).arg(column);
+            if (oracle::Number(set.value(place)) && set.value(place) != unset.value(place))
+                continue;
             typeCell(grid, row, column, reading(k++));
+        }
     }
     QCoreApplication::processEvents();
     if (computed) {
@@ -453,7 +461,7 @@ void namedButtonsLetOn()
                     break;
                 const QString said = env.seam.infos.join(u'|');
                 const QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
-                QPushButton *button = namedButton(editor, caption);
+                QPushButton *button = namedButton(editor, said);
                 if (!button) {
                     correctFocused(editor, attempt);
                     continue;

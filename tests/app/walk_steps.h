@@ -73,25 +73,34 @@ inline QList<QPushButton *> buttonsCaptioned(VerificationEditor &editor, const Q
     return out;
 }
 
-// The button a refusal of 保存 names by its caption: the one it focused where a page holds several
-// of its caption (a group's "4.误差计算" among others), else the one on the page the refusal brought
-// forward (two pages may each have a "误差计算"), else the last one shown; null when none is.
-inline QPushButton *namedButton(VerificationEditor &editor, const QString &caption)
+// The button a refusal names ("请先按“<button>”"; `said` is the refusal, or the caption alone), as
+// the operator finds it: of the shown buttons so captioned, the one the refusal focused (a group's
+// "4.误差计算" among others on one page), else the one on the page the refusal quotes
+// (“<page>”中…; two pages may each have a 误差计算), else the one on the page it brought forward,
+// else the last. None when it names no button the shown pages have.
+inline QPushButton *namedButton(VerificationEditor &editor, const QString &said)
 {
-    QPushButton *out = nullptr;
+    QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
+    if (caption.isEmpty() && !said.contains(QStringLiteral("请先按")))
+        caption = said;
     if (caption.isEmpty())
-        return out;
+        return nullptr;
     if (auto *focused = qobject_cast<QPushButton *>(editor.focusWidget());
         focused && focused->text() == caption && shownOnPage(editor, focused))
         return focused;
+    QPushButton *last = nullptr, *inFront = nullptr, *onPage = nullptr;
     for (QPushButton *candidate : buttonsCaptioned(editor, caption)) {
         if (candidate->text() != caption)
             continue;
-        if (out && editor.pageOf(out) == editor.pages()->currentIndex())
-            continue;
-        out = candidate;
+        last = candidate;
+        const int page = editor.pageOf(candidate);
+        if (page == editor.pages()->currentIndex())
+            inFront = candidate;
+        const QString title = editor.pages()->tabText(page);
+        if (!title.isEmpty() && said.contains(u'“' + title + u'”'))
+            onPage = candidate;
     }
-    return out;
+    return onPage ? onPage : inFront ? inFront : last;
 }
 
 // Everything the editor shows that a computation may write: every field and every grid cell,

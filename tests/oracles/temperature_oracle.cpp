@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace temporacle {
@@ -96,8 +97,10 @@ std::optional<double> Graduation::corrected(double t, double e) const
 
 QString General(double value)
 {
-    // 15 significant digits, then no trailing zeros.
-    QString text = QString::number(QString::number(value, 'g', 15).toDouble(), 'f', 15);
+    // 15 significant digits written out without an exponent, then no trailing zeros.
+    const double rounded = QString::number(value, 'g', 15).toDouble();
+    const int whole = rounded == 0 ? 1 : int(std::floor(std::log10(std::fabs(rounded)))) + 1;
+    QString text = QString::number(rounded, 'f', std::clamp(15 - whole, 0, 30));
     while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
         text.chop(1);
     if (text == QStringLiteral("-0"))
