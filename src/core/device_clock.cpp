@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,6 +69,12 @@ void wait(int milliseconds)
 bool isVirtual()
 {
     return installed != nullptr;
+}
+
+int nesting()
+{
+    // Real waits and modal windows each run an event loop; virtual waits run events themselves.
+    return QThread::currentThread()->loopLevel() + (installed ? installed->depth_ : 0);
 }
 } // namespace devclock
 

@@ -19,6 +19,9 @@ qint64 now();
 void wait(int milliseconds);
 // True while a virtual clock is installed.
 bool isVirtual();
+// How deeply the code running now is nested in waits and event loops (a wait, a modal window):
+// what runs from an event handled inside a wait is one level deeper than the code that waits.
+int nesting();
 } // namespace devclock
 
 // A timer on the device clock, with the part of QTimer's interface the program uses.
@@ -87,6 +90,7 @@ private:
     friend class DeviceTimer;
     friend qint64 devclock::now();
     friend void devclock::wait(int);
+    friend int devclock::nesting();
     // Runs everything due up to target; stops early when the condition (if any) holds.
     bool runTo(qint64 target, const std::function<bool()> &condition);
     DeviceTimer *nextDue(qint64 target) const;

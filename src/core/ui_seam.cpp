@@ -1,6 +1,7 @@
 #include "ui_seam.h"
 
 #include "sql_error_dialog.h"
+#include "wait_popup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -49,6 +50,7 @@ QWidget *DialogParent()
 
 void UiSeam::information(const QString &title, const QString &text)
 {
+    const WaitPopupAside aside;
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, DialogParent());
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
@@ -56,6 +58,7 @@ void UiSeam::information(const QString &title, const QString &text)
 
 bool UiSeam::question(const QString &title, const QString &text)
 {
+    const WaitPopupAside aside;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, DialogParent());
     QPushButton *yes = box.addButton(QStringLiteral("确定"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("取消"), QMessageBox::NoRole);
@@ -66,6 +69,7 @@ bool UiSeam::question(const QString &title, const QString &text)
 
 int UiSeam::choose(const QString &title, const QString &text, const QStringList &buttons)
 {
+    const WaitPopupAside aside;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, DialogParent());
     QList<QPushButton *> offered;
     for (const QString &caption : buttons)
@@ -106,6 +110,7 @@ QString UiSeam::existingDirectory(const QString &caption, const QString &dir)
 
 void UiSeam::sqlError(const QString &statement)
 {
+    const WaitPopupAside aside;
     Tfmerror dialog(statement, DialogParent());
     dialog.exec();
 }

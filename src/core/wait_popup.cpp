@@ -72,6 +72,7 @@ void TFmwait::showText(const QString &text)
 
 void TFmwait::hideWait()
 {
+    ++hides_;
     hide();
     if (cursorSet_) {
         QApplication::restoreOverrideCursor();
@@ -93,4 +94,21 @@ void TFmwait::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), gradient);
     painter.setPen(QColor(128, 128, 128));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+WaitPopupAside::WaitPopupAside()
+{
+    if (!TFmwait::exists() || !TFmwait::instance()->isVisible())
+        return;
+    TFmwait *popup = TFmwait::instance();
+    aside_ = true;
+    text_ = popup->text();
+    popup->hideWait(); // the busy cursor goes with it: the box is to be clicked
+    hides_ = popup->hides();
+}
+
+WaitPopupAside::~WaitPopupAside()
+{
+    if (aside_ && TFmwait::exists() && TFmwait::instance()->hides() == hides_)
+        TFmwait::instance()->showText(text_);
 }

@@ -16,6 +16,8 @@ public:
     void showText(const QString &text);
     void hideWait();
     QString text() const;
+    // How often it was hidden so far.
+    int hides() const { return hides_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -25,4 +27,21 @@ private:
     QLabel *label_;
     bool small_ = false;
     bool cursorSet_ = false;
+    int hides_ = 0;
+};
+
+// Keeps the wait popup out of the way of a modal box while it lives: the popup stays on top of
+// every window, so a box opened under it could not be clicked. The popup comes back when the box
+// is closed, unless it was hidden meanwhile (the work it stood for is over).
+class WaitPopupAside {
+public:
+    WaitPopupAside();
+    ~WaitPopupAside();
+    WaitPopupAside(const WaitPopupAside &) = delete;
+    WaitPopupAside &operator=(const WaitPopupAside &) = delete;
+
+private:
+    bool aside_ = false;
+    QString text_;
+    int hides_ = 0;
 };

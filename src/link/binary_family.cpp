@@ -297,6 +297,9 @@ QList<PacketGatherer::Item> PacketGatherer::expire(qint64 nowMs, int maxGapMs)
     const bool inPacket = !std::exchange(heldAck_, false);
     const QByteArray bytes = std::exchange(pending_, QByteArray());
     readOn(bytes, bytes.size(), inPacket, false, true, items);
+    // What came is read to its end; after a quiet gap the next read begins afresh.
+    if (nowMs - lastMs_ > maxGapMs)
+        misframed_ = false;
     return items;
 }
 
@@ -305,8 +308,11 @@ QList<PacketGatherer::Item> PacketGatherer::take(const QByteArray &read, qint64 
     QList<Item> items = expire(nowMs, maxGapMs);
     if (read.isEmpty())
         return items;
+    if (nowMs - lastMs_ > maxGapMs)
+        misframed_ = false;
     lastMs_ = nowMs;
-    // A packet begun in an earlier read goes on; a held 0x0F is looked at again with what follows.
+    // A packet begun in an earlier read goes on; a held 0x0F or 0xA0 is looked at again with what
+    // follows.
     const bool inPacket = !pending_.isEmpty() && !heldAck_;
     heldAck_ = false;
     const qsizetype carried = pending_.size();
@@ -321,45 +327,72 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
     qsizetype at = 0;
     // Bytes that cannot begin a packet give back all but the first: they are read on, as what
     // came behind a false count byte (a byte of junk) may be the reply itself. A 0x0F that
-    // opened them was the acknowledgement (late, when no command waited for it).
+    // opened them was the acknowledgement (late, when no command waited for it), unless it was
+    // read on after a failure itself.
     const auto readOnFromSecond = [&](qsizetype size, const char *why) {
         if (byte(at) == kAccepted) {
-            items << Item{Item::Kind::Control, bytes.mid(at, 1)};
-            ackAwaited = false;
+            items << Item{Item::Kind::Control, bytes.mid(at, 1), misframed_};
+            if (!misframed_)
+                ackAwaited = false;
         } else {
             drop(bytes.mid(at, size), why);
         }
         ++at;
+        misframed_ = true;
+    };
+    // Waits for what follows the byte at `at`, which ends what came so far.
+    const auto hold = [&] {
+        pending_ = bytes.mid(at);
+        heldAck_ = true;
+        if (at >= carried)
+            firstMs_ = lastMs_;
     };
     while (at < bytes.size()) {
         const qsizetype left = bytes.size() - at;
         const std::uint8_t first = byte(at);
         if (!std::exchange(inPacket, false)) {
             const std::uint8_t second = left > 1 ? byte(at + 1) : 0;
-            // An acknowledgement and a wake-up that make up the rest of a read are a pair.
-            const bool ackThenWake = (first == kAcceptedIdle || first == kAccepted) && second == kWake;
-            if (left == 2 && (ackThenWake || (first == kWake && second == kAcceptedIdle))) {
-                items << Item{Item::Kind::ControlPair, bytes.mid(at)};
-                return;
+            const bool acknowledgement = first == kAccepted || first == kAcceptedIdle;
+            if (misframed_ && acknowledgement) {
+                // After a failure: the acknowledgement only when nothing follows it in time.
+                if (left == 1) {
+                    if (!settled) {
+                        hold();
+                        return;
+                    }
+                    items << Item{Item::Kind::Control, bytes.mid(at, 1)};
+                    ++at;
+                    continue;
+                }
+                if (first == kAcceptedIdle || isWakeByte(second)) {
+                    items << Item{Item::Kind::Control, bytes.mid(at, 1), true};
+                    ++at;
+                    continue;
+                }
+                // A 0x0F with bytes behind it opens a packet, as when no command waits.
+            } else if (!misframed_) {
+                // An acknowledgement and a wake-up that make up the rest of a read are a pair.
+                const bool ackThenWake = acknowledgement && second == kWake;
+                if (left == 2 && (ackThenWake || (first == kWake && second == kAcceptedIdle))) {
+                    items << Item{Item::Kind::ControlPair, bytes.mid(at)};
+                    return;
+                }
             }
             // 0x0F is the acknowledgement while a command waits for one, whatever follows it
             // (the instrument stays awake after it and may send its report right behind), and
             // before a wake byte (the instrument has no command 0x55 or 0xF0); alone at the end
             // of what came it waits for what follows, unless nothing more is to come.
             bool control = first == kWake || first == kWakeAnswer || first == kAcceptedIdle;
-            if (first == kAccepted) {
+            if (first == kAccepted && !misframed_) {
                 if (!ackAwaited && left == 1 && !settled) {
-                    pending_ = bytes.mid(at);
-                    heldAck_ = true;
-                    if (at >= carried)
-                        firstMs_ = lastMs_;
+                    hold();
                     return;
                 }
                 control = ackAwaited || left == 1 || isWakeByte(second);
             }
             if (control) {
                 items << Item{Item::Kind::Control, bytes.mid(at, 1)};
-                if (first == kAccepted || first == kAcceptedIdle)
+                if (acknowledgement)
                     ackAwaited = false;
                 ++at;
                 continue;
@@ -389,10 +422,12 @@ void PacketGatherer::readOn(const QByteArray &bytes, qsizetype carried, bool inP
         // Damaged on the line: dropped whole, no byte of it taken for anything.
         if (Checksum(packet.chopped(1)) != static_cast<std::uint8_t>(packet.back())) {
             drop(packet, "packet whose checksum fails");
+            misframed_ = true;
             at += size;
             continue;
         }
         items << Item{Item::Kind::Packet, packet};
+        misframed_ = false;
         at += size;
     }
 }
@@ -485,6 +520,8 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
         ShowInfo(DeviceLink::NotConnectedMessage());
         return false;
     }
+    // Whose command it is: the code that sends it, at its nesting of waits.
+    const int nesting = devclock::nesting();
     // A stop that began while this command waited (for an answer, or the operation around it
     // between its commands) ends it: nothing more of it goes out after the stop.
     const DeviceLink::CommandScope scope(&device);
@@ -555,7 +592,7 @@ bool SendBinaryCommand(DeviceLink &device, int code, const QString &value, const
     }
     qCInfo(lcBinary) << "command" << code << "not acknowledged";
     if (!text.isEmpty())
-        device.noteUnacknowledged(code);
+        device.noteUnacknowledged(code, nesting);
     return false;
 }
 
@@ -701,7 +738,7 @@ void parseReading(DeviceLink &device, TBjb &link, const ReceivedPacket &p)
     const QString value = p.at(kReadingOverRangeByte) > kOverRangeFlagLimit ? OverRangeMark() : p.value(3, 4);
     link.MeasureValue = value;
     link.MeasureStamp = link.StampReading();
-    link.ReportStamps.append(link.MeasureStamp);
+    link.ReportStamps.append({link.MeasureStamp, device.TakeQuietSinceReport()});
     while (link.ReportStamps.size() > TBjb::kKeptReportStamps)
         link.ReportStamps.removeFirst();
     link.MeasureCode = QString::number(p.at(2));

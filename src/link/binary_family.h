@@ -96,14 +96,20 @@ constexpr int kSlowLineByteMs = 45;
 // The instrument sends a packet of its own again when the program's 0xA0 has not come within
 // kInstrumentResendMs, kInstrumentSendAttempts times in all, and keeps at most
 // kInstrumentQueuedReports reports waiting to go, sending the next right behind the one before.
-// So the copies of the reports made before a moment follow each other within a resend time,
-// kInstrumentQueuedReports * kInstrumentSendAttempts of them at the most: all have come within
-// kReportSettleMs of the first of them that comes after that moment, whatever was lost on the
-// line (step_reading.h).
+// So the copies of the reports made before a moment are kInstrumentCopies at the most, and each
+// attempt to send one comes within kInstrumentAttemptMs of the attempt before: the 300 ms wait,
+// its timer's tolerance, its wake and the program's answer F0, the pause before the next report
+// waiting. What the program makes of it, the step-reading rule, is stated in step_reading.h.
 constexpr int kInstrumentResendMs = 300;
 constexpr int kInstrumentSendAttempts = 3;
 constexpr int kInstrumentQueuedReports = 2;
-constexpr int kReportSettleMs = (kInstrumentQueuedReports * kInstrumentSendAttempts - 1) * kInstrumentResendMs;
+constexpr int kInstrumentCopies = kInstrumentQueuedReports * kInstrumentSendAttempts;
+constexpr int kInstrumentAttemptMs = 450;
+// All copies have come within kReportSettleMs of the first of them, whatever was lost on the line.
+constexpr int kReportSettleMs = (kInstrumentCopies - 1) * kInstrumentAttemptMs;
+// An instrument with a copy still to send is never silent this long: its next attempt comes
+// within one attempt's time, within two when the line lost an attempt whole (its wake).
+constexpr int kReportQuietMs = 2 * kInstrumentAttemptMs;
 
 // The command codes of the packets the instrument sends: readings 2, notebook device numbers 5,
 // notebook records 8, range and value answers 10 and 14, reference values 15, identity 39.
@@ -132,14 +138,23 @@ bool IsInstrumentCommand(std::uint8_t code);
 // report is no acknowledgement, a 55 no wake, an F0 no wake's answer). Only bytes that cannot
 // begin such a packet are read on from their second byte: a count of 0, a command code the
 // instrument never sends, a packet still short at its time (see kPacketGapMs); what came
-// behind a byte of junk taken for a count may be a whole reply. A 0x0F that opened one of these
-// is the acknowledgement. A failing packet is logged and never handed on, so it is never a
-// value nor acknowledged and the instrument sends it again.
+// behind a byte of junk taken for a count may be a whole reply. A failing packet is logged and
+// never handed on, so it is never a value nor acknowledged and the instrument sends it again.
+// Once a packet failed, where its bytes end is not known any more: a report damaged in its count
+// or code byte, or that lost a byte, is read on from its second byte, and the 0F or A0 among its
+// values stands where an item begins. So until a packet whose checksum holds is taken again, or
+// the line has been quiet for a packet's gap, a 0F or A0 is no acknowledgement (Item::afterFailure)
+// unless it ends what came, nothing following it in time: the instrument's own acknowledgement
+// behind a byte of junk ("47 A0", "3C 0F"). An acknowledgement lost so costs the command one
+// more attempt; packets read on are still taken, their checksum holding.
 class PacketGatherer {
 public:
     struct Item {
         enum class Kind { Control, ControlPair, Packet } kind = Kind::Control;
         QByteArray bytes;
+        // A 0F or A0 read on after a packet that failed, with bytes behind it: it may be a byte of
+        // that packet, so it acknowledges nothing (nor puts the instrument to sleep).
+        bool afterFailure = false;
     };
     // What the read completes, in order of arrival; first, what waited too long (see expire).
     // nowMs is a steady clock; maxGapMs the time the next byte of a packet may take (see
@@ -157,8 +172,9 @@ public:
     {
         pending_.clear();
         heldAck_ = false;
+        misframed_ = false;
     }
-    // The packet gathered so far (or the 0x0F waiting for what follows it).
+    // The packet gathered so far (or the 0x0F or 0xA0 waiting for what follows it).
     const QByteArray &pending() const { return pending_; }
     // Packets that failed since the link was made.
     int droppedPackets() const { return dropped_; }
@@ -174,7 +190,11 @@ private:
     void drop(const QByteArray &bytes, const char *why);
 
     QByteArray pending_;
-    bool heldAck_ = false; // pending_ is a lone 0x0F: acknowledgement or count, not known yet
+    // pending_ is a lone 0x0F or 0xA0: an acknowledgement or not, not known yet (a 0x0F may be a
+    // count; after a failure either is one only when nothing follows it).
+    bool heldAck_ = false;
+    // A packet failed since a packet was last taken in this run of reads (see the class).
+    bool misframed_ = false;
     qint64 lastMs_ = 0;
     qint64 firstMs_ = 0; // when the first byte of the packet gathered came
     int dropped_ = 0;

@@ -280,11 +280,16 @@ public:
     std::array<QString, 4> EncodedValue;
     bool WakeAcked = false;
     bool CommandAcked = false;
-    // When the latest reports (readings) were stored, oldest first, at most kKeptReportStamps:
-    // a report counts for a step by its time after the first stored after the step's
-    // acknowledgement (step_reading.h).
+    // When the latest reports (readings) were stored, oldest first, at most kKeptReportStamps,
+    // each with the longest the line stayed silent since the report before it: a report counts
+    // for a step by what came since the first stored after the step's acknowledgement
+    // (step_reading.h).
+    struct ReportStamp {
+        ReadingStamp stored;
+        qint64 quietBeforeMs = 0;
+    };
     static constexpr int kKeptReportStamps = 64;
-    QList<ReadingStamp> ReportStamps;
+    QList<ReportStamp> ReportStamps;
     bool NotebookDownload = false;
     int NotebookStep = 0;
 
@@ -329,11 +334,10 @@ public:
     //
     // With `since` (the moment the step's output was confirmed), a line that reports by itself
     // gives no reading that may be the first report made after the output was set, which may hold
-    // a measurement begun before: the binary family's reports stored within
-    // binproto::kReportSettleMs of the first report stored after the acknowledgement (one queued
-    // before the command, or the repeat of one whose A0 was lost), a text calibrator's readings
-    // in remote operation within kSelfReportIntervalMs of the confirmation. The rule and why:
-    // step_reading.h.
+    // a measurement begun before: the binary family's reports while a copy of one made before the
+    // acknowledgement can still come (one queued before the command, or the repeat of one whose
+    // A0 was lost), a text calibrator's readings in remote operation within kSelfReportIntervalMs
+    // of the confirmation. The rule and why: step_reading.h.
     QString ReadMeasurement(const QString &mask, const QString &moduleText, bool auxPort = false,
                             std::optional<ReadingStamp> since = std::nullopt);
     // ReadMeasurement for a step whose output was confirmed at `since`, waiting for a reading that

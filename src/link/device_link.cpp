@@ -324,6 +324,8 @@ void DeviceLink::handleHidReport(const QByteArray &report)
         // Only whole records count: the zero padding after a short report is no record's rest.
         const int whole = n / kRecordSize * kRecordSize;
         link_->ChannelInLen = std::min(textproto::ChannelRecordsLength(link_->ChannelInBuf.data()), whole);
+        if (link_->ChannelInLen > 0)
+            NoteReplyTaken();
         try {
             handler_->ParseChannelRecords();
         } catch (const std::exception &e) {
@@ -550,6 +552,9 @@ int DeviceLink::packetGapMs() const
 
 void DeviceLink::handleBinaryChunk(const QByteArray &chunk)
 {
+    const qint64 now = devclock::now();
+    longestQuietMs_ = std::max(longestQuietMs_, now - lastBinaryBytesMs_);
+    lastBinaryBytesMs_ = now;
     handleBinaryItems(packets_.take(chunk, devclock::now(), packetGapMs(), ackAwaited_));
     // What waits for the rest of its packet (or a 0F for what follows it) is settled when its
     // time is up, also when no read comes any more.
@@ -593,6 +598,11 @@ DeviceLink::CommandScope::~CommandScope()
         device_->commandScopes_.removeLast();
 }
 
+qint64 DeviceLink::TakeQuietSinceReport()
+{
+    return std::exchange(longestQuietMs_, 0);
+}
+
 qint64 DeviceLink::binarySettlesIn() const
 {
     return packets_.settlesIn(devclock::now(), packetGapMs());
@@ -613,6 +623,9 @@ void DeviceLink::handleBinaryItems(const QList<binproto::PacketGatherer::Item> &
         switch (item.kind) {
         case Kind::Control:
             logBinaryByte(byteAt(0));
+            // Perhaps a byte of a packet that failed: it acknowledges nothing.
+            if (item.afterFailure)
+                break;
             switch (byteAt(0)) {
             case 0xF0:
                 link_->WakeAcked = true;
@@ -652,6 +665,7 @@ void DeviceLink::handleBinaryPacket(const QByteArray &packet)
     const int count = int(std::min<qsizetype>(packet.size() - 1, kPacketBufSize - kPacketInStart));
     std::memcpy(link_->PacketBuf.data() + kPacketInStart, packet.constData() + 1, size_t(count));
     appendLog(commlog::BinaryReplyLine(packet));
+    NoteReplyTaken();
     try {
         handler_->ParseBinaryPacket();
     } catch (const std::exception &e) {
@@ -691,10 +705,26 @@ void DeviceLink::handleNetworkText(const QByteArray &text)
     }
 }
 
-void DeviceLink::noteUnacknowledged(int code)
+void DeviceLink::noteUnacknowledged(int code, int nesting)
 {
     ++unacknowledged_;
+    for (AcknowledgementWatch *watch : std::as_const(watches_))
+        if (watch->nesting_ == nesting)
+            ++watch->unacknowledged_;
     Q_EMIT commandNotAcknowledged(code);
+}
+
+DeviceLink::AcknowledgementWatch::AcknowledgementWatch(DeviceLink *device)
+    : device_(device), nesting_(devclock::nesting())
+{
+    if (device)
+        device->watches_ << this;
+}
+
+DeviceLink::AcknowledgementWatch::~AcknowledgementWatch()
+{
+    if (device_)
+        device_->watches_.removeOne(this);
 }
 
 int DeviceLink::DroppedReceives() const

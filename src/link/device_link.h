@@ -127,7 +127,8 @@ public:
     // A binary-family command waits for its acknowledgement (SendBinaryCommand, from its packet
     // on, until an acknowledgement came): a 0F where an item of a read begins is taken for it at
     // once, whatever follows it, never as a packet's count. A 0F or A0 sets CommandAcked only
-    // while a command waits.
+    // while a command waits, and never one read on after a packet that failed unless it ended
+    // what came (binproto::PacketGatherer).
     void awaitAcknowledgement(bool awaiting);
     // Milliseconds until the binary-family bytes that wait for what follows them are settled
     // (-1: none wait).
@@ -155,10 +156,30 @@ public:
     bool binaryCommandStopped() const { return !commandScopes_.isEmpty() && commandScopes_.last() != stops_; }
 
     // Binary-family commands the calibrator never acknowledged, after every attempt, so far.
-    // A window compares it before and after its command.
     int UnacknowledgedCommands() const { return unacknowledged_; }
-    // Counts a command given up unacknowledged and says so (commandNotAcknowledged).
-    void noteUnacknowledged(int code);
+    // Whether the calibrator acknowledged the binary-family commands a piece of code sent itself:
+    // those begun while the watch lives, at the nesting of waits and event loops of the code that
+    // made it (devclock::nesting). A command begun before it (another window's closing command,
+    // still on its way), or from an event handled inside one of that code's waits, is not its
+    // own, whenever it gives up: a window judges its set-up by its own commands.
+    class AcknowledgementWatch {
+    public:
+        explicit AcknowledgementWatch(DeviceLink *device);
+        ~AcknowledgementWatch();
+        AcknowledgementWatch(const AcknowledgementWatch &) = delete;
+        AcknowledgementWatch &operator=(const AcknowledgementWatch &) = delete;
+        // None of its own commands was given up unacknowledged.
+        bool allAcknowledged() const { return unacknowledged_ == 0; }
+
+    private:
+        friend class DeviceLink;
+        QPointer<DeviceLink> device_;
+        int nesting_ = 0;
+        int unacknowledged_ = 0;
+    };
+    // Counts a command given up unacknowledged, begun at that nesting (devclock::nesting), and
+    // says so (commandNotAcknowledged).
+    void noteUnacknowledged(int code, int nesting);
     // A window said the loss of the main link: a network reconnection that gives up says
     // nothing more. A new connection forgets it.
     void noteLossSaid();
@@ -177,6 +198,15 @@ public:
     // Bytes that arrived from the main calibrator so far (serial, network or HID), whole replies
     // or not. An upload request tells by it whether anything answered.
     qint64 ReceivedBytes() const { return receivedBytes_; }
+    // Replies of the main calibrator taken whole so far: a text frame or old-protocol reply of a
+    // name the parser reads, a binary packet whose checksum holds, a 12-channel report holding
+    // records. Bytes that make up none of them (junk, damaged or cut replies) are no answer: a
+    // run window tells by it whether the calibrator answers at all.
+    qint64 RepliesTaken() const { return repliesTaken_; }
+    void NoteReplyTaken() { ++repliesTaken_; }
+    // The binary family: the longest the main serial line stayed silent (no byte came) since this
+    // was last asked, up to the latest bytes; asked as each report is stored.
+    qint64 TakeQuietSinceReport();
 
     // --- state the main window keeps about the link --------------------------------------------------
     QByteArray HidReport;                  // 65 bytes: report id 0, then the payload
@@ -288,11 +318,15 @@ private:
     textproto::OldReplyCarry mainOldReplies_{kMainInputBufferSize};
     textproto::OldReplyCarry auxOldReplies_{kAuxInputBufferSize};
     binproto::PacketGatherer packets_;
+    qint64 lastBinaryBytesMs_ = 0;  // when bytes last came on a binary-family line
+    qint64 longestQuietMs_ = 0;     // the longest silence between them since it was asked
     bool ackAwaited_ = false;
     int unacknowledged_ = 0;
+    QList<AcknowledgementWatch *> watches_;
     int stops_ = 0;              // stops begun so far
     QList<int> commandScopes_;   // per open scope: the stops begun when its operation began
     qint64 receivedBytes_ = 0;
+    qint64 repliesTaken_ = 0;
     bool reconnecting_ = false;
     bool reconnectPending_ = false;
     bool reconnectQueued_ = false; // a reconnection is to start from the event loop

@@ -485,16 +485,30 @@ std::optional<QString> takeAnswer(TBjb &line, int slot, const ReadingStamp &sinc
     return r.answer;
 }
 
-// Whether the binary family's latest report counts for an output acknowledged at `since`: stored
-// more than kReportSettleMs after the first report stored after `since` (the rule and why:
-// step_reading.h). When every report kept came later, the oldest kept stands for that first.
+// Whether the binary family's latest report counts for an output acknowledged at `since` (the
+// step-reading rule and why: step_reading.h): it came after the first report stored after
+// `since`, and no copy of a report made before can come any more: kInstrumentCopies reports were
+// stored from that first one on before it, or it came more than kReportSettleMs after that first
+// one, or the line was silent for more than kReportQuietMs since then. When every report kept
+// came later, the oldest kept stands for that first.
 bool binaryReportCounts(const TBjb &line, const ReadingStamp &since)
 {
     if (!StoredAfter(line.MeasureStamp, since))
         return false;
-    for (const ReadingStamp &report : line.ReportStamps)
-        if (report.serial > since.serial)
-            return line.MeasureStamp.atMs - report.atMs > binproto::kReportSettleMs;
+    const QList<TBjb::ReportStamp> &reports = line.ReportStamps;
+    qsizetype first = 0;
+    while (first < reports.size() && reports.at(first).stored.serial <= since.serial)
+        ++first;
+    const qsizetype latest = reports.size() - 1;
+    if (first >= latest || reports.at(latest).stored.serial != line.MeasureStamp.serial)
+        return false;
+    if (latest - first >= binproto::kInstrumentCopies)
+        return true;
+    if (reports.at(latest).stored.atMs - reports.at(first).stored.atMs > binproto::kReportSettleMs)
+        return true;
+    for (qsizetype i = first + 1; i <= latest; ++i)
+        if (reports.at(i).quietBeforeMs > binproto::kReportQuietMs)
+            return true;
     return false;
 }
 

@@ -3,12 +3,17 @@
 #include "binary_family.h"
 #include "channel_records.h"
 #include "dblink.h"
+#include "device_clock.h"
 #include "device_link.h"
 #include "publicfun.h"
 #include "calibrator_state.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcIdentify, "link.identify", QtWarningMsg)
 
@@ -235,6 +240,17 @@ ConnectOutcome IdentifyConnection(DeviceLink &device)
         main.IdentifyDevice(false);
     if (alive)
         PumpDelay(kConnectSettleMs);
+    // A binary-family identity still coming a byte at a time (a slow line, a USB adapter at its
+    // latency timer) is waited for while its bytes keep coming, as long as the link waits for
+    // the rest of the longest packet; a line that keeps babbling is not waited for beyond it.
+    const qint64 identityDue = devclock::now() + binproto::kPacketGapMs + std::max(0, device.ReplyDelay)
+        + (std::numeric_limits<std::uint8_t>::max() + 2) * binproto::kSlowLineByteMs;
+    while (alive && main.BinarySerial && IsBlank(main.DeviceId) && devclock::now() < identityDue) {
+        const qint64 left = device.binarySettlesIn();
+        if (left < 0)
+            break;
+        PumpDelay(int(std::min(left + 1, identityDue - devclock::now())));
+    }
     HideWait();
     if (!alive)
         return out;

@@ -17,7 +17,9 @@ constexpr int kOldIdentifyPauseMs = 500;  // after each "IDN" and "OTYPE" of a s
 constexpr int kChannelIdentityWaitMs = 500;
 constexpr int kChannelListWaitMs = 600;   // the channel list arrives within this
 constexpr int kChannelQueryWaitMs = 300;
-constexpr int kConnectSettleMs = 300;     // after the identifications, before the outcome is read
+// After the identifications, before the outcome is read; a binary-family identity whose bytes
+// are still coming is waited for beyond it (IdentifyConnection).
+constexpr int kConnectSettleMs = 300;
 constexpr int kNetworkConnectWaitMs = 500;
 constexpr int kIdentityMinLength = 7;     // shorter identities change neither label nor menu
 

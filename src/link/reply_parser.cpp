@@ -82,6 +82,22 @@ bool damagedReading(const QString &reading, int type, const QString &field4)
     return !StoredReading(reading) || (type >= 17 && !StoredReading(field4));
 }
 
+// The reference caption of a temperature type ("参照值：4.096 mV"): the frame's millivolts or
+// ohms when they are a clean number, otherwise (a field damaged on the line, "20ORAN1.2") none.
+QString referenceCaption(const QString &value, const QString &unit)
+{
+    double number = 0;
+    return ParseDecimal(value.trimmed(), &number) ? kReferencePrefix + value + unit : QString();
+}
+
+// The reference value the link keeps with its unit, as the caption shows it; none for a value
+// that is no clean number.
+QString referenceText(const QString &value, const QString &unit)
+{
+    double number = 0;
+    return ParseDecimal(value.trimmed(), &number) ? value + unit : QString();
+}
+
 // Type 9 is reported without its sign: only a leading "-" goes, an exponent keeps its own.
 QString WithoutSign(const QString &value)
 {
@@ -277,9 +293,12 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
             link_->LoopPowerState = f.at(3) == QLatin1String("1") ? 1 : 0;
         else if (old && f2 == QLatin1String("MDATA"))
             uploads_.MdataRecord(reply);
-    } else if (!f.isFrame())
+        else
+            return;
+    } else if (!f.isFrame()) {
         qCInfo(lcParser) << "no text frame, not read:" << reply;
-    else if (f1 == QLatin1String("XIDN"))
+        return;
+    } else if (f1 == QLatin1String("XIDN"))
         handleIdentity(f);
     else if (f1 == QLatin1String("XID"))
         handleModuleList(f);
@@ -296,7 +315,12 @@ void ReplyParser::handleDevice(const QByteArray &reply, const Reply &f)
             handleModularReading(f);
         else
             handleSingleReading(f);
+    } else {
+        return;
     }
+    // A reply of the calibrator, read whole: the line answers.
+    if (device_)
+        device_->NoteReplyTaken();
 }
 
 void ReplyParser::ParseAuxReply(const QByteArray &reply, int)
@@ -498,11 +522,13 @@ void ReplyParser::handleOutputState(const Reply &f)
                 window->setText(label, QString());
             return;
         }
-        link_->ReferenceText = t > 32 ? f.at(6) + QStringLiteral(" Ω") : f.at(7) + QStringLiteral(" mV");
+        const QString unit = t > 32 ? QStringLiteral(" Ω") : QStringLiteral(" mV");
+        const QString value = t > 32 ? f.at(6) : f.at(7);
+        link_->ReferenceText = referenceText(value, unit);
         if (t < 31)
             link_->OutputCjcText = f.at(5) + QStringLiteral("℃");
         if (window)
-            window->setText(label, kReferencePrefix + link_->ReferenceText);
+            window->setText(label, referenceCaption(value, unit));
         return;
     }
 
@@ -513,12 +539,14 @@ void ReplyParser::handleOutputState(const Reply &f)
     link_->SecondUnit = type;
     if (IsBlank(type) || t <= 16)
         return;
-    link_->ReferenceText = t > 32 ? f.at(6) + QStringLiteral(" Ω") : f.at(7) + QStringLiteral(" mV");
+    const QString unit = t > 32 ? QStringLiteral(" Ω") : QStringLiteral(" mV");
+    const QString value = t > 32 ? f.at(6) : f.at(7);
+    link_->ReferenceText = referenceText(value, unit);
     if (t < 31)
         link_->OutputCjcText = (link_->AltTypeCodes ? f.at(6) : f.at(5)) + QStringLiteral("℃");
     if (!window)
         return;
-    if (!window->setText(QStringLiteral("lscfz"), kReferencePrefix + link_->ReferenceText))
+    if (!window->setText(QStringLiteral("lscfz"), referenceCaption(value, unit)))
         return;
     if (t < 31)
         window->setText(QStringLiteral("lsc"), link_->OutputModeText + QLatin1Char(':') + link_->OutputCjcText);
@@ -615,9 +643,9 @@ void ReplyParser::handleModularReading(const Reply &f)
     if (*shown) {
         QString caption;
         if (t >= 17 && t < 31)
-            caption = kReferencePrefix + link_->SecondValue + QStringLiteral(" mV");
+            caption = referenceCaption(link_->SecondValue, QStringLiteral(" mV"));
         else if (t >= 31)
-            caption = kReferencePrefix + link_->SecondValue + QStringLiteral(" Ω");
+            caption = referenceCaption(link_->SecondValue, QStringLiteral(" Ω"));
         if (!window->setText(reference, caption))
             return;
     }
@@ -699,12 +727,12 @@ void ReplyParser::handleSingleReading(const Reply &f)
             return;
         if (*shown) {
             if (t <= 30) {
-                if (!window->setText(QStringLiteral("lclfz"), kReferencePrefix + link_->SecondValue + QStringLiteral(" mV")))
+                if (!window->setText(QStringLiteral("lclfz"), referenceCaption(link_->SecondValue, QStringLiteral(" mV"))))
                     return;
                 if (link_->AltTypeCodes
                     && !window->setText(QStringLiteral("lcl"), link_->MeasureModeText + QLatin1Char(':') + link_->MeasureCjcText))
                     return;
-            } else if (!window->setText(QStringLiteral("lclfz"), kReferencePrefix + link_->SecondValue + QStringLiteral(" Ω"))) {
+            } else if (!window->setText(QStringLiteral("lclfz"), referenceCaption(link_->SecondValue, QStringLiteral(" Ω")))) {
                 return;
             }
         }

@@ -17,7 +17,8 @@ void StepReading::newStep()
     endPress();
     ++shown_;
     takenHeldAtMs_.reset();
-    shownHeard_ = link_->Device ? link_->Device->ReceivedBytes() : 0;
+    takenHeldHeard_.reset();
+    shownHeard_ = repliesTaken();
     restart();
 }
 
@@ -67,8 +68,10 @@ bool StepReading::holdPress()
     if (waiting_ == 0)
         return false;
     // A second press while one is held is the same press: it keeps the time of the first.
-    if (!held_)
+    if (!held_) {
         heldAtMs_ = devclock::now();
+        heldHeard_ = repliesTaken();
+    }
     held_ = true;
     heldStep_ = shown_;
     return true;
@@ -81,6 +84,7 @@ bool StepReading::leaveWait()
     if (waiting_ > 0 || !std::exchange(held_, false) || heldStep_ != shown_)
         return false;
     takenHeldAtMs_ = heldAtMs_;
+    takenHeldHeard_ = heldHeard_;
     return true;
 }
 
@@ -102,9 +106,14 @@ bool StepReading::refusePress()
     return true;
 }
 
-bool StepReading::silentSinceShown() const
+qint64 StepReading::repliesTaken() const
 {
-    return link_->Device && link_->Device->ReceivedBytes() == shownHeard_;
+    return link_->Device ? link_->Device->RepliesTaken() : 0;
+}
+
+bool StepReading::silentSince(qint64 heard) const
+{
+    return link_->Device && repliesTaken() == heard;
 }
 
 OutputState StepReading::output(ReadingStamp *at) const
@@ -188,15 +197,21 @@ bool StepReading::await(const QString &mask, const QString &module, const std::f
     const auto going = [&] { return serial == serial_ && !pressEnded_ && keepGoing(); };
     // A held press counts from when it was made.
     const qint64 pressedAt = std::exchange(takenHeldAtMs_, std::nullopt).value_or(devclock::now());
+    const qint64 heardAtPress = takenHeldHeard_.value_or(repliesTaken());
+    takenHeldHeard_.reset();
+    // Nothing answered since the press for a guard time; and the step's output unconfirmed, or
+    // nothing answered since the step was shown either (an answer lost after the confirmation
+    // holds the line quiet a while, which is waited out).
     const auto silentTooLong = [&] {
-        return devclock::now() >= pressedAt + kLateReplyGuardMs && silentSinceShown();
+        return devclock::now() >= pressedAt + kLateReplyGuardMs && silentSince(heardAtPress)
+            && (silentSince(shownHeard_) || output() != OutputState::Confirmed);
     };
     pressing_ = true;
     pressEnded_ = false;
     ShowWait();
-    // The confirmation: up to the guard time, and once more that long after the output is
-    // sent again.
-    qint64 until = devclock::now() + kLateReplyGuardMs;
+    // The confirmation: up to the guard time from the press, and once more that long after the
+    // output is sent again.
+    qint64 until = pressedAt + kLateReplyGuardMs;
     bool resent = false;
     for (;;) {
         const OutputState state = output();

@@ -10,16 +10,25 @@
 // - on a line that reports by itself the first report made after the output was set does not
 //   count, as it may hold a measurement begun before: a text calibrator's readings in remote
 //   operation within a report interval of the confirmation (TBjb::ReadMeasurement). A binary
-//   report counts only when it was stored more than binproto::kReportSettleMs after the first
-//   report stored after the acknowledgement: the instrument sends a report again while the
-//   program's A0 does not reach it, up to three times 300 ms apart, and keeps up to two reports
-//   waiting, the second sent right behind the first; so the copies of the reports made before
-//   the output was set (queued before the command however late they go, repeated after a lost
-//   A0 or a damaged write, the second of two queued) have all come within that time of the first
-//   of them stored after the acknowledgement, and a report stored later was made after. Neither the order of
-//   the reports nor their bytes tell a repeat (a steady instrument sends the same bytes every
-//   300 ms, each a new measurement): only the time does. The press waits the guard time for
-//   such a report and says so when none came.
+//   report counts only once no copy of a report made before the output was set can still come.
+//   The instrument sends a report again while the program's A0 does not reach it, three times
+//   in all, each attempt within binproto::kInstrumentAttemptMs (450 ms: its 300 ms wait, its
+//   timer's tolerance, its wake and the program's answer) of the one before, and keeps up to two
+//   reports waiting, the second sent right behind the first; so those copies (queued before the
+//   command however late they go, repeated after a lost A0 or a damaged write, the second of two
+//   queued) are six at the most, come before any later report, and follow one another closely.
+//   The first report stored after the acknowledgement never counts; a later one counts when
+//     . six reports were stored before it from that first one on: every copy has come;
+//     . or it was stored more than kReportSettleMs (five attempts, 2250 ms) after that first
+//       one: every copy has come, whatever was lost on the line;
+//     . or the line was silent for more than kReportQuietMs (two attempts, 900 ms) since that
+//       first one: an instrument with a copy still to send is never silent that long, unless the
+//       line lost two of its attempts whole in a row.
+//   Neither the order of the reports nor their bytes tell a repeat (a steady instrument sends the
+//   same bytes every 300 ms, each a new measurement): only their number, their time and the
+//   line's silences do. A steady instrument is so read within the guard time: reporting every
+//   300 ms from the seventh report on, every second or slower from the second. The press waits
+//   the guard time for such a report and says so when none came.
 // - an output unconfirmed for the guard time is sent again (the same value) when the window
 //   gave a way to (setResend): its confirmation may have been lost, and every "XOS" confirms the
 //   oldest output awaiting one, so a lost one would leave each later output confirmed only by
@@ -56,12 +65,15 @@ public:
     // confirmed; nothing is asked before. True when a reading counted.
     bool poll(const QString &mask, const QString &module);
     // A press that finds no reading of the step yet: with the wait popup, waits up to the guard
-    // time for the output's confirmation, then for a reading as TBjb::AwaitMeasurement does.
-    // keepGoing is asked while it waits (the window closing). True when a reading counted.
-    // When nothing at all came from the line since the step was shown, the press gives up one
-    // guard time after it was made (a held press: after it was held), whatever else it waits
-    // for: a calibrator that answers nothing is said so then, not after the output was sent
-    // again or a poll's request waited out. A line that answered anything is waited for as above.
+    // time from the press (a held press: from when it was held) for the output's confirmation,
+    // then for a reading as TBjb::AwaitMeasurement does. keepGoing is asked while it waits (the
+    // window closing). True when a reading counted.
+    // When the calibrator answered nothing since the press was made (no reply taken whole:
+    // DeviceLink::RepliesTaken; bytes that make up no reply, junk, are no answer), the press gives
+    // up one guard time after it was made, whatever else it waits for: a calibrator that answers
+    // nothing is said so then, not after the output was sent again or a poll's request waited
+    // out. Only where it confirmed the step's output and answered since the step was shown is
+    // the press waited for as above: a request whose answer was lost holds the line quiet a while.
     bool await(const QString &mask, const QString &module, const std::function<bool()> &keepGoing);
 
     // A press that comes while the window waits on the calibrator for the step (shows it and
@@ -97,8 +109,9 @@ public:
 private:
     // What newStep resets, also for another output of the same step.
     void restart();
-    // Nothing came from the line since the step was shown.
-    bool silentSinceShown() const;
+    // The replies the link took so far; none taken since `heard` was counted.
+    qint64 repliesTaken() const;
+    bool silentSince(qint64 heard) const;
     bool take(const QString &reading);
     // Sends the step's output again when it has waited the guard time for its confirmation;
     // true when it did.
@@ -117,9 +130,11 @@ private:
     bool held_ = false;
     int heldStep_ = 0;       // the step the held press was made on
     qint64 heldAtMs_ = 0;    // ... and when
+    qint64 heldHeard_ = 0;   // ... and the replies taken by then
     std::optional<qint64> takenHeldAtMs_; // when the held press leaveWait hands on was made
+    std::optional<qint64> takenHeldHeard_;
     int shown_ = 0;          // counts the steps shown
-    qint64 shownHeard_ = 0;  // what the line had delivered when the step was shown
+    qint64 shownHeard_ = 0;  // the replies the link had taken when the step was shown
     bool pressing_ = false;  // a press waits in await()
     bool pressEnded_ = false; // ... and was ended by a step change or closing
 };

@@ -5,8 +5,11 @@
 #include "publicfun.h"
 #include "test_registry.h"
 #include "ui_seam.h"
+#include "wait_popup.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -504,9 +507,65 @@ private Q_SLOTS:
     }
 };
 
+// The boxes the program opens while its wait popup shows (a press ended by "下一步" says
+// "该步的读数尚未取得，未记录！" while the press's popup still stands): the popup stays on top of
+// every window, so it steps aside while a box is open, and the box's own button closes it; the
+// popup comes back afterwards, unless the work it stood for ended meanwhile. Through the
+// program's own boxes (the interactive seam), each kind of box.
+class TestWaitPopupAndBoxes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void boxesOpenAboveThePopup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("endedMeanwhile");
+        for (const char *kind : {"information", "question", "choice"})
+            for (const bool ended : {false, true})
+                QTest::addRow("%s, %s", kind, ended ? "the work ended while it was open" : "the work goes on")
+                    << QString::fromLatin1(kind) << ended;
+    }
+    void boxesOpenAboveThePopup()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, endedMeanwhile);
+        UiSeam interactive;
+        ShowWait();
+        QVERIFY(TFmwait::instance()->isVisible());
+        bool popupAside = false;
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            popupAside = !TFmwait::instance()->isVisible();
+            if (endedMeanwhile)
+                HideWait();
+            // The box's first button, as the operator clicks it.
+            QAbstractButton *button = box->buttons().value(0);
+            if (button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                clicked = true;
+            }
+        });
+        if (kind == QLatin1String("information"))
+            interactive.information(QStringLiteral("提示"), QStringLiteral("该步的读数尚未取得，未记录！"));
+        else if (kind == QLatin1String("question"))
+            (void)interactive.question(QStringLiteral("注意"), QStringLiteral("是否继续？"));
+        else
+            (void)interactive.choose(QStringLiteral("注意"), QStringLiteral("是否保存？"),
+                                     {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
+        QVERIFY(clicked);
+        QVERIFY2(popupAside, "the box opened under the wait popup");
+        QCOMPARE(TFmwait::instance()->isVisible(), !endedMeanwhile);
+        QCOMPARE(TFmwait::instance()->text(), TFmwait::defaultText());
+        HideWait();
+    }
+};
+
 QK_TEST(TestNumbers)
 QK_TEST(TestDeviceClock)
 QK_TEST(TestDesktopOpen)
 QK_TEST(TestCubic)
 QK_TEST(TestReturnKeeper)
+QK_TEST(TestWaitPopupAndBoxes)
 #include "test_helpers.moc"

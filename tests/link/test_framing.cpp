@@ -472,7 +472,8 @@ private Q_SLOTS:
     // A packet that fails is never handed on. One whose checksum fails is dropped whole; of one
     // that cannot be a packet of the instrument (short when its time is up, count 0, a command
     // the instrument never sends) all bytes but the first are read on, so a control byte behind
-    // it is taken and a good packet behind it too, once what they joined has failed in turn.
+    // it is taken and a good packet behind it too, once what they joined has failed in turn; an
+    // acknowledgement behind what failed is one only when nothing follows it in time.
     // The failures counted by hand, one for each byte read as a count that failed.
     void badPacketsDropped_data()
     {
@@ -480,17 +481,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("firstItems"); // what the first read hands on
         QTest::addColumn<int>("laterMs");
         QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QByteArray>("secondItems"); // what the later read hands on before its packet
         QTest::addColumn<int>("dropped");
         const QByteArray good = hex("02" "0500" "07");
         // The identity packet of the instrument, short by seven bytes: 0C, then 27 34 38 36 32,
         // each followed by no command of the instrument, and 33 alone fail.
-        QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << QByteArray() << 200 << good << 7;
+        QTest::newRow("short, rest never came") << hex("0C27343836323" "3") << QByteArray() << 200 << good << QByteArray() << 7;
         // 02 05 00 08 (sum 07) fails whole, then 00.
-        QTest::newRow("checksum fails, count 0 behind") << hex("0205000800") << QByteArray() << 0 << good << 2;
-        // 02 05 00 08 fails whole; the A0 behind is the acknowledgement.
-        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << hex("A0") << 0 << good << 1;
+        QTest::newRow("checksum fails, count 0 behind") << hex("0205000800") << QByteArray() << 0 << good << QByteArray() << 2;
+        // 02 05 00 08 fails whole; the A0 behind waits for what follows it: nothing in time, so it
+        // ended what came and is the acknowledgement.
+        QTest::newRow("checksum fails, A0 behind") << hex("02050008A0") << QByteArray() << 200 << good << hex("A0") << 1;
+        // The same A0 with the good packet right behind it: it may be a byte of what failed, and
+        // acknowledges nothing.
+        QTest::newRow("checksum fails, A0 and a packet behind")
+            << hex("02050008A0") << QByteArray() << 0 << good << QByteArray("after failure:\xA0") << 1;
         // 00 fails; 07 gathers the good packet into a packet of 7 that fails when its time is up.
-        QTest::newRow("count 0") << hex("0007") << QByteArray() << 0 << good << 2;
+        QTest::newRow("count 0") << hex("0007") << QByteArray() << 0 << good << QByteArray() << 2;
     }
     void badPacketsDropped()
     {
@@ -498,12 +505,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, firstItems);
         QFETCH(int, laterMs);
         QFETCH(QByteArray, second);
+        QFETCH(QByteArray, secondItems);
         QFETCH(int, dropped);
         const auto joined = [](const QList<binproto::PacketGatherer::Item> &items) {
             QByteArray bytes;
             for (const auto &item : items) {
                 if (item.kind == binproto::PacketGatherer::Item::Kind::Packet)
                     bytes += "packet:";
+                if (item.afterFailure)
+                    bytes += "after failure:";
                 bytes += item.bytes;
             }
             return bytes;
@@ -512,7 +522,7 @@ private Q_SLOTS:
         QCOMPARE(joined(g.take(first, 0, binproto::kPacketGapMs, false)), firstItems);
         auto items = g.take(second, laterMs, binproto::kPacketGapMs, false);
         items += g.expire(laterMs + 1000, binproto::kPacketGapMs);
-        QCOMPARE(joined(items), "packet:" + second);
+        QCOMPARE(joined(items), secondItems + "packet:" + second);
         QCOMPARE(g.droppedPackets(), dropped);
     }
 

@@ -577,6 +577,12 @@ private Q_SLOTS:
     // turn each of A0, 0F, 55 and F0, its checksum failing (where the byte was that already, the
     // status byte flipped too), alone and with another packet behind it: no byte of it is ever
     // obeyed, as an acknowledgement, a wake or a wake's answer, and what follows it is taken.
+    // And the same report misframed on the line: each bit of its count byte or of its code byte
+    // flipped, or one of its bytes lost. Its bytes then cannot make up the packet they began
+    // (short at their time, a code the instrument never sends, a count of 0; a code flipped to
+    // another the instrument sends fails its checksum): they are read on from the second byte,
+    // so its 0F and A0 come where items begin. Neither acknowledges a waiting command, and no
+    // value is taken; what is logged of them is logged once.
     void everyReadShapeAroundAPacket_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -609,6 +615,17 @@ private Q_SLOTS:
                         << QByteArray() << damaged << other << waiting;
                 }
             }
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray count = report;
+                count[0] = char(quint8(count.at(0)) ^ (1 << bit));
+                QTest::addRow("count byte bit %d flipped, %s", bit, mode) << QByteArray() << count << QByteArray() << waiting;
+                QByteArray code = report;
+                code[1] = char(quint8(code.at(1)) ^ (1 << bit));
+                QTest::addRow("code byte bit %d flipped, %s", bit, mode) << QByteArray() << code << QByteArray() << waiting;
+            }
+            for (int lost = 0; lost < report.size(); ++lost)
+                QTest::addRow("byte %d lost, %s", lost, mode)
+                    << QByteArray() << QByteArray(report).remove(lost, 1) << QByteArray() << waiting;
             for (const auto &[name, packet] : {std::pair{"good", good}, std::pair{"failing", failing}}) {
                 QTest::addRow("%s alone, %s", name, mode) << QByteArray() << packet << QByteArray() << waiting;
                 for (const auto &[neighbour, bytes] : neighbours) {
@@ -625,9 +642,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, behind);
         QFETCH(bool, waiting);
         const QByteArray stream = before + packet + behind;
-        const auto isGood = [](const QByteArray &p) {
-            return p.size() > 2 && binproto::Checksum(p.chopped(1)) == quint8(p.back());
+        // Bytes whose count, length or code cannot make up a packet of the instrument: read on.
+        const auto misframedBytes = [](const QByteArray &p) {
+            return p.size() < 2 || quint8(p.at(0)) + 2 != p.size()
+                || !QList<int>{2, 5, 8, 10, 14, 15, 39}.contains(quint8(p.at(1)));
         };
+        const auto isGood = [&](const QByteArray &p) {
+            return p.size() > 2 && !misframedBytes(p) && binproto::Checksum(p.chopped(1)) == quint8(p.back());
+        };
+        const bool misframed = misframedBytes(packet);
         // What the instrument sent: its good packets and its control bytes, in order.
         QList<QByteArray> goodPackets;
         QByteArray controls;
@@ -678,9 +701,14 @@ private Q_SLOTS:
             QVERIFY2(taken.isEmpty(), qPrintable(shown));
             QVERIFY2(rig.pty.receivedBytes.count('\xA0') == goodPackets.size(), qPrintable(shown));
             QVERIFY2(rig.link->MeasureValue == lastValue, qPrintable(shown + " value " + rig.link->MeasureValue));
-            // Each control byte taken once, and acted on.
-            for (char c : {'\xA0', '\x0F', '\x55', '\xF0'})
-                QVERIFY2(rig.log->count(commlog::BinaryReplyLine(QByteArray(1, c))) == controls.count(c), qPrintable(shown));
+            // Each control byte taken once, and acted on; what is logged of a misframed packet's
+            // bytes read on, at most once each.
+            for (char c : {'\xA0', '\x0F', '\x55', '\xF0'}) {
+                const qsizetype logged = rig.log->count(commlog::BinaryReplyLine(QByteArray(1, c)));
+                QVERIFY2(misframed ? logged >= controls.count(c) && logged <= controls.count(c) + packet.count(c)
+                                   : logged == controls.count(c),
+                         qPrintable(shown));
+            }
             QVERIFY2(rig.link->CommandAcked == (waiting && (controls.contains('\xA0') || controls.contains('\x0F'))),
                      qPrintable(shown));
             QVERIFY2(rig.link->WakeAcked == controls.contains('\xF0'), qPrintable(shown));
@@ -1430,7 +1458,7 @@ private Q_SLOTS:
 // bytes, two status bytes, the byte sum), and what the program must make of it.
 namespace linewalk {
 
-enum class Kind { Report, Damaged, Control, Junk };
+enum class Kind { Report, Damaged, Misframed, Control, Junk };
 
 struct Write {
     Kind kind = Kind::Junk;
@@ -1495,17 +1523,99 @@ Write damaged(QRandomGenerator &rng)
     }
 }
 
+// The command codes of the packets the instrument sends.
+bool instrumentCode(quint8 code)
+{
+    return QList<quint8>{2, 5, 8, 10, 14, 15, 39}.contains(code);
+}
+
+// Whether the bytes hold a stretch that a packet's count and command code frame (count c from
+// 1, an instrument's code, c + 2 bytes in all) whose byte sum holds: bytes read on after a
+// failure would make up a packet there.
+bool framesAPacket(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const int count = quint8(bytes.at(i));
+        const qsizetype end = i + count + 1; // the checksum's place
+        if (count > 0 && instrumentCode(quint8(bytes.at(i + 1))) && end < bytes.size()
+            && byteSum(bytes.mid(i, count + 1)) == quint8(bytes.at(end)))
+            return true;
+    }
+    return false;
+}
+
+// Whether such a stretch ends with the last byte: read on, it could swallow what ends them.
+bool framesTheLastByte(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const int count = quint8(bytes.at(i));
+        if (count > 0 && instrumentCode(quint8(bytes.at(i + 1))) && i + count + 1 == bytes.size() - 1)
+            return true;
+    }
+    return false;
+}
+
+// A report holding 0F and A0 among its value's digits, misframed on the line: a bit of its count
+// byte or of its command code flipped, or one of its bytes lost. Its bytes then cannot make up
+// the packet they begin (or, a code flipped to another the instrument sends, fail its byte sum);
+// they are drawn holding no 55 or F0, not ending in 0F or A0, and framing no packet by the
+// oracle's own byte sums: the program must make nothing of them, and acknowledge nothing by
+// their 0F and A0.
+Write misframed(QRandomGenerator &rng)
+{
+    for (;;) {
+        QByteArray bytes;
+        bytes += char(8);
+        bytes += char(2);
+        bytes += char(rng.bounded(1, 3));
+        bytes += char(int(rng.bounded(0, 5)) + 1);
+        const char other = char(rng.bounded(256));
+        switch (rng.bounded(3)) {
+        case 0:
+            bytes += QByteArray("\x00\x0F\xA0", 3);
+            break;
+        case 1:
+            bytes += other + QByteArray("\x0F\xA0", 2);
+            break;
+        default:
+            bytes += QByteArray("\x0F\xA0", 2) + other;
+            break;
+        }
+        bytes += QByteArray(2, '\0');
+        bytes += char(byteSum(bytes));
+        switch (rng.bounded(3)) {
+        case 0:
+            bytes[0] = char(quint8(bytes.at(0)) ^ (1 << rng.bounded(8)));
+            break;
+        case 1:
+            bytes[1] = char(quint8(bytes.at(1)) ^ (1 << rng.bounded(8)));
+            break;
+        default:
+            bytes.remove(rng.bounded(int(bytes.size())), 1);
+            break;
+        }
+        const bool holdsAcknowledgements = bytes.chopped(1).contains('\x0F') || bytes.chopped(1).contains('\xA0');
+        if (!holdsAcknowledgements || bytes.contains('\x55') || bytes.contains('\xF0') || bytes.endsWith('\x0F')
+            || bytes.endsWith('\xA0') || framesAPacket(bytes))
+            continue;
+        return {Kind::Misframed, bytes, QString()};
+    }
+}
+
 } // namespace linewalk
 
 // A seeded random walk of what the line does to the instrument's writes: reports whole or with
-// bytes damaged, control bytes (A0, 0F, 55, F0), a byte of junk that counts nothing (00), writes
-// lost, a write joined behind a report, every read cut at random bytes and coming 0 to 45 ms
-// apart; a command of the program waiting for its acknowledgement or not. After each write the
-// state is checked against an oracle of the protocol's rules: the last good report's value is
-// stored, each good report acknowledged once (A0) and logged once, each wake (55) answered F0
-// once, 0F or A0 acknowledge only a waiting command, F0 marks the instrument awake and A0 asleep,
-// and nothing of a damaged report is ever obeyed; each damaged report and junk byte counted as
-// dropped. The seed is printed on failure.
+// bytes damaged, reports holding 0F and A0 misframed (a bit of the count or code byte flipped, a
+// byte lost), alone or with the instrument's acknowledgement behind them, control bytes (A0, 0F,
+// 55, F0), a byte of junk that counts nothing (00), writes lost, a write joined behind a report,
+// every read cut at random bytes and coming 0 to 45 ms apart; a command of the program waiting
+// for its acknowledgement or not. After each write the state is checked against an oracle of the
+// protocol's rules: the last good report's value is stored, each good report acknowledged once
+// (A0) and logged once, each wake (55) answered F0 once, 0F or A0 acknowledge only a waiting
+// command, a 0F or A0 inside a misframed report never, the acknowledgement ending what came
+// behind it does; F0 marks the instrument awake and A0 asleep, and nothing of a damaged report is
+// ever obeyed; each damaged report and junk byte counted as dropped, a misframed report's bytes
+// once or byte by byte. The seed is printed on failure.
 class TestBinaryLineWalk : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -1526,18 +1636,21 @@ private Q_SLOTS:
         QString value = QStringLiteral("none");
         int reports = 0;
         int wakes = 0;
-        int dropped = 0;
+        int dropped = 0;     // at least
+        int droppedMost = 0; // at most: a misframed report's bytes may fail one by one
         rig.link->MeasureValue = value;
         const char controls[] = {'\xA0', '\x0F', '\x55', '\xF0'};
         const auto next = [&]() -> Write {
-            switch (rng.bounded(6)) {
+            switch (rng.bounded(7)) {
             case 0:
             case 1:
                 return linewalk::report(rng);
             case 2:
                 return linewalk::damaged(rng);
             case 3:
-            case 4: {
+                return linewalk::misframed(rng);
+            case 4:
+            case 5: {
                 const char c = controls[rng.bounded(4)];
                 return {Kind::Control, QByteArray(1, c), QString()};
             }
@@ -1550,6 +1663,14 @@ private Q_SLOTS:
             QList<Write> writes{next()};
             if (writes.first().kind == Kind::Report && rng.bounded(3) == 0)
                 writes << next();
+            // The instrument's acknowledgement behind a misframed report, ending what came (where
+            // no stretch of the bytes before it would take it in).
+            if (writes.last().kind == Kind::Misframed && rng.bounded(2) == 0) {
+                const QByteArray ack(1, rng.bounded(2) ? '\x0F' : '\xA0');
+                const QByteArray joined = writes.last().bytes + ack;
+                if (!linewalk::framesAPacket(joined) && !linewalk::framesTheLastByte(joined))
+                    writes << Write{Kind::Control, ack, QString()};
+            }
             if (rng.bounded(8) == 0)
                 writes.removeLast(); // lost on the line
             QByteArray line;
@@ -1593,6 +1714,11 @@ private Q_SLOTS:
                 case Kind::Damaged:
                 case Kind::Junk:
                     ++dropped;
+                    ++droppedMost;
+                    break;
+                case Kind::Misframed:
+                    ++dropped;
+                    droppedMost += int(w.bytes.size());
                     break;
                 case Kind::Control:
                     switch (w.bytes.at(0)) {
@@ -1627,7 +1753,8 @@ private Q_SLOTS:
             QVERIFY2(rig.log->filter(QRegularExpression("^   R:.. ..")).size() == reports, qPrintable(where + "packets"));
             QVERIFY2(rig.link->CommandAcked == acked, qPrintable(where + "acknowledged"));
             QVERIFY2(rig.link->WakeAcked == awake, qPrintable(where + "awake"));
-            QVERIFY2(rig.device.DroppedReceives() == dropped, qPrintable(where + "dropped"));
+            QVERIFY2(rig.device.DroppedReceives() >= dropped && rig.device.DroppedReceives() <= droppedMost,
+                     qPrintable(where + "dropped"));
         }
     }
 };

@@ -354,6 +354,30 @@ private Q_SLOTS:
         QVERIFY(!pty.receivedBytes.contains('{'));
     }
 
+    // A line that hands every byte of the instrument on alone, 5 to 50 ms after the one before
+    // (a USB serial adapter at its latency timer): the identity of 14 characters (17 bytes, the
+    // last arriving well after the connection's 300 ms) is waited for while its bytes keep
+    // coming, and identified; over a pty, on the test clock.
+    void binaryFamilyOnASlowLine_data()
+    {
+        QTest::addColumn<int>("byteMs");
+        for (const int ms : {5, 10, 20, 25, 30, 40, 45, 50})
+            QTest::addRow("a byte every %d ms", ms) << ms;
+    }
+    void binaryFamilyOnASlowLine()
+    {
+        QFETCH(int, byteMs);
+        BinaryInstrument instrument("486A2024001234");
+        instrument.sim.lineByteMs = byteMs;
+        LinkRig rig;
+        const ConnectOutcome out = rig.connect(serialChoice(instrument.pty.portPath()));
+        QVERIFY(rig.link.BinarySerial);
+        QVERIFY2(out.identified, qPrintable(QStringLiteral("%1 said").arg(rig.env.seam.infos.join(" | "))));
+        QCOMPARE(rig.link.DeviceId, QStringLiteral("486A2024001234"));
+        QCOMPARE(out.menu, ModelMenu::Binary);
+        QVERIFY(rig.env.seam.infos.isEmpty());
+    }
+
     // Another instrument on the next connection is identified by its own protocol.
     void binaryThenTextInstrument()
     {

@@ -24,6 +24,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using qksim::BinaryDevice;
 using qksim::ChannelDevice;
 using qksim::SimCalibrator;
@@ -123,6 +125,31 @@ struct ChannelRig {
     TBjb &link = *dm->Link;
 };
 
+// A binary-family instrument reporting by itself (twice its output, module 1) on a real
+// pseudo-terminal in real time, the data module's link on the other side.
+struct RealLineRig {
+    RealLineRig()
+    {
+        sim.output = [this](const QByteArray &bytes) { pty.write(bytes); };
+        device.setReplyHandler(&parser);
+        ok = pty.isOpen() && device.openSerial(pty.portPath());
+        link.AwaitFirstByte = false;
+        link.BinarySerial = true;
+        link.ModelCode = QStringLiteral("486");
+        stream.measureCode = 1;
+        stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+    }
+    RealTimeScope realTime;
+    TestEnv env;
+    BinaryDevice sim;
+    qksim::PtyEndpoint pty{[this](const QByteArray &bytes) { sim.feed(bytes); }};
+    DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
+    ReplyParser parser{&device};
+    qksim::BinaryReadingStream stream{&sim};
+    TBjb &link = *dm->Link;
+    bool ok = false;
+};
+
 QByteArray bytes(std::initializer_list<int> list)
 {
     QByteArray out;
@@ -138,6 +165,8 @@ struct StepRun {
     int said = 0;
     QStringList wrong;
     QStringList blanks;
+    QList<qint64> stepMs;  // each step, from its output going out to its reading taken or said
+    QList<qint64> pressMs; // ... of which the press, from the output's acknowledgement on
 };
 
 // Steps 1..steps, after real-time control began, set the output 1.5 × the step number (command 1 on module 1) and press for
@@ -154,9 +183,14 @@ StepRun runSteps(DeviceLink &device, TBjb &link, RecordingSeam &seam, int steps)
     const qsizetype said = seam.infos.size();
     for (int n = 1; n <= steps && !QTest::currentTestFailed(); ++n) {
         const double output = 1.5 * n;
+        const qint64 stepStart = devclock::now();
         const bool set = link.SetOutputValue(QString::number(output), QStringLiteral("1"), QString());
         step.outputSent(set);
-        if (step.await(QString(), QStringLiteral("4"), [] { return true; })) {
+        const qint64 pressStart = devclock::now();
+        const bool counted = step.await(QString(), QStringLiteral("4"), [] { return true; });
+        run.stepMs << devclock::now() - stepStart;
+        run.pressMs << devclock::now() - pressStart;
+        if (counted) {
             ++run.owned;
             if (step.reading().toDouble() != 2 * output)
                 run.wrong << QStringLiteral("step %1: %2").arg(n).arg(step.reading());
@@ -794,12 +828,24 @@ private Q_SLOTS:
     }
 
     // The rule by the clock: after the output's acknowledgement the instrument may still send
-    // the copies of reports made before it, two queued reports sent three times each, 300 ms
-    // apart: six copies from the first report stored after the acknowledgement on, the same
-    // bytes each time. None of them counts; a report with the same bytes stored later than those
-    // can be (a steady instrument's new measurement) is the step's reading.
-    void reportsCountOnceNoCopyOfAnEarlierOneCanCome()
+    // the copies of reports made before it, two queued reports sent three times each, each again
+    // when the program's A0 did not reach it; a resend comes 300 ms after the one before plus its
+    // wake and the program's answer, so 300 to 400 ms apart. One to six copies of one report (the
+    // same bytes each time), from the first report stored after the acknowledgement on, at every
+    // such spacing: none of them counts; the steady instrument's next reports at that pace, the
+    // same bytes, count from the seventh report on.
+    void copiesOfAnEarlierReportNeverCount_data()
     {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("spacingMs");
+        for (int copies = 1; copies <= binproto::kInstrumentCopies; ++copies)
+            for (int spacing = 300; spacing <= 400; spacing += 10)
+                QTest::addRow("%d copies %d ms apart", copies, spacing) << copies << spacing;
+    }
+    void copiesOfAnEarlierReportNeverCount()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, spacingMs);
         BinaryRig rig;
         QVERIFY(rig.ok);
         // 12.345 V: flag 4, digits 0x003039, the byte sum by hand.
@@ -813,14 +859,59 @@ private Q_SLOTS:
             qktest::wait(5);
         };
         const int firstMs = 100;
-        for (int copy = 0; copy < binproto::kInstrumentQueuedReports * binproto::kInstrumentSendAttempts; ++copy) {
-            at(firstMs + copy * binproto::kInstrumentResendMs);
+        for (int copy = 0; copy < copies; ++copy) {
+            at(firstMs + copy * spacingMs);
             QVERIFY2(rig.link.MeasureValue == QLatin1String("12.345"), qPrintable(QString::number(copy)));
-            QVERIFY2(rig.link.ReadMeasurement(QString(), "4", false, acknowledged).isEmpty(), qPrintable(QString::number(copy)));
+            QVERIFY2(rig.link.ReadMeasurement(QString(), "4", false, acknowledged).isEmpty(),
+                     qPrintable(QStringLiteral("copy %1 counted").arg(copy + 1)));
         }
-        at(firstMs + 6 * binproto::kInstrumentResendMs);
+        // The instrument goes on at the same pace: nothing counts before the seventh report.
+        for (int next = copies; next < binproto::kInstrumentCopies; ++next) {
+            at(firstMs + next * spacingMs);
+            QVERIFY2(rig.link.ReadMeasurement(QString(), "4", false, acknowledged).isEmpty(),
+                     qPrintable(QStringLiteral("report %1 counted").arg(next + 1)));
+        }
+        at(firstMs + binproto::kInstrumentCopies * spacingMs);
         QCOMPARE(rig.link.ReadMeasurement(QString(), "4", false, acknowledged), QStringLiteral("12.345"));
-        QCOMPARE(rig.pty.receivedBytes, QByteArray(7, '\xA0'));
+        QCOMPARE(rig.pty.receivedBytes, QByteArray(binproto::kInstrumentCopies + 1, '\xA0'));
+    }
+
+    // A steady instrument reporting every 300 ms, every second or every 2 s, its first report
+    // after the acknowledgement coming early or late in its interval: a report counts within the
+    // guard time of the acknowledgement, the first one that can (the seventh at 300 ms, the
+    // second at a second or more: the line fell silent between the reports, which no instrument
+    // with a copy to send does).
+    void aSteadyInstrumentIsReadWithinTheGuard_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("firstMs");
+        QTest::addColumn<int>("counting"); // the report that counts first
+        for (const int interval : {300, 1000, 2000})
+            for (const int first : {10, interval / 2, interval})
+                QTest::addRow("every %d ms, the first %d ms after", interval, first)
+                    << interval << first << (interval < binproto::kReportQuietMs ? binproto::kInstrumentCopies + 1 : 2);
+    }
+    void aSteadyInstrumentIsReadWithinTheGuard()
+    {
+        QFETCH(int, intervalMs);
+        QFETCH(int, firstMs);
+        QFETCH(int, counting);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        const QByteArray report = bytes({8, 2, 1, 4, 0x00, 0x30, 0x39, 0, 0, 0x78});
+        const ReadingStamp acknowledged = rig.link.ReadingMark();
+        const qint64 start = devclock::now();
+        qint64 countedAt = 0;
+        for (int n = 1; n <= counting; ++n) {
+            const qint64 due = start + firstMs + qint64(n - 1) * intervalMs;
+            qktest::wait(int(due - devclock::now()));
+            rig.pty.write(report);
+            qktest::wait(5);
+            countedAt = devclock::now();
+            const QString reading = rig.link.ReadMeasurement(QString(), "4", false, acknowledged);
+            QVERIFY2(reading.isEmpty() == (n < counting), qPrintable(QStringLiteral("report %1: %2").arg(n).arg(reading)));
+        }
+        QVERIFY2(countedAt - start <= kLateReplyGuardMs + 5, qPrintable(QString::number(countedAt - start)));
     }
 
     // A run of steps against a binary-family instrument that reports by itself every 300 ms
@@ -847,10 +938,21 @@ private Q_SLOTS:
         QTest::newRow("0F with the report behind it") << "report behind" << 10 << 10;
         QTest::newRow("every third A0 of the program lost") << "lost A0" << 20 << 20;
         QTest::newRow("every third output missed, a damaged report in its wait") << "missed output" << 20 << 20;
+        // The report's count or code byte damaged: its bytes are read on, its 0F and A0 among them.
+        QTest::newRow("every third output missed, a report with count 09 in its wait") << "missed output, count 0" << 20 << 20;
+        QTest::newRow("every third output missed, a report with count 00 in its wait") << "missed output, count 3" << 20 << 20;
+        QTest::newRow("every third output missed, a report with code 03 in its wait") << "missed output, code 0" << 20 << 20;
+        QTest::newRow("every third output missed, a report with code 82 in its wait") << "missed output, code 7" << 20 << 20;
         QTest::newRow("two reports queued, one write in three corrupted") << "queued, corrupt" << 20 << 20;
         QTest::newRow("two reports queued, every third A0 lost") << "queued, lost A0" << 20 << 20;
         QTest::newRow("two reports queued, every third A0 lost with the next") << "queued, lost A0s" << 20 << 20;
         QTest::newRow("slow line, a byte every 20 ms") << "slow line" << 20 << 20;
+        // Two queued reports and five A0s lost in a row around an output, the instrument resending
+        // 310, 350 or 400 ms apart: six copies of reports made before the output after its
+        // acknowledgement, none of them taken for the step.
+        for (const int resend : {310, 350, 400})
+            QTest::addRow("two reports queued, resends %d ms apart, five A0s lost in a row", resend)
+                << QStringLiteral("queued, resend %1, five lost A0s").arg(resend) << 20 << 20;
     }
     void stepRunWithALineFault()
     {
@@ -877,9 +979,15 @@ private Q_SLOTS:
             // A report measured before each output comes after its acknowledgement.
             stream.reportBeforeCommand = true;
             rig.sim.sendGapMs = 150;
-        } else if (fault == "missed output") {
+        } else if (fault.startsWith("missed output")) {
             rig.sim.missOutputEvery = 3;
             rig.sim.damagedReportInMissedWait = true;
+            const QStringList where = fault.split(", ");
+            if (where.size() == 2) {
+                rig.sim.missedWaitDamage = where.at(1).startsWith("count") ? BinaryDevice::ReportDamage::CountByte
+                                                                           : BinaryDevice::ReportDamage::CodeByte;
+                rig.sim.missedWaitBit = where.at(1).section(' ', 1).toInt();
+            }
         } else if (fault.startsWith("queued")) {
             stream.queueDepth = 2;
             stream.reportBeforeCommand = true;
@@ -887,6 +995,10 @@ private Q_SLOTS:
             rig.sim.sendGapMs = 150;
             if (fault.endsWith("corrupt")) {
                 rig.sim.corruptEvery = 3;
+            } else if (fault.endsWith("five lost A0s")) {
+                rig.sim.answerTimeoutMs = fault.section(' ', 2, 2).remove(',').toInt();
+                rig.sim.loseProgramAcksEvery = 7;
+                rig.sim.programAcksLostInARow = 5;
             } else if (fault.endsWith("A0s")) {
                 rig.sim.loseProgramAcksEvery = 3;
                 rig.sim.programAcksLostInARow = 2;
@@ -902,11 +1014,15 @@ private Q_SLOTS:
         QCOMPARE(run.said, steps - run.owned);
         QCOMPARE(rig.device.UnacknowledgedCommands(), 0);
         // Each output went out once (a missed one twice, taken once): its acknowledgement was
-        // taken when it came.
+        // taken when it came. Junk before it, and within a packet's gap junk and the instrument's
+        // wake for its report behind it, leave no acknowledgement: the output goes out once more.
         int outputs = 0;
         for (const BinaryDevice::Packet &p : std::as_const(rig.sim.received))
             outputs += p.code == 1 ? 1 : 0;
-        QCOMPARE(outputs, steps);
+        if (fault == "junk")
+            QVERIFY2(outputs >= steps && outputs <= 2 * steps, qPrintable(QString::number(outputs)));
+        else
+            QCOMPARE(outputs, steps);
         if (fault == "checksums") {
             QVERIFY(rig.sim.delivered.isEmpty());
             QVERIFY(!rig.sim.dropped.isEmpty());
@@ -914,8 +1030,42 @@ private Q_SLOTS:
         // The faults happened.
         if (fault.contains("lost A0"))
             QVERIFY(rig.sim.programAcksLost >= steps / 2);
-        if (fault == "missed output")
+        if (fault.startsWith("missed output"))
             QVERIFY(rig.sim.outputsMissed >= steps / 3);
+    }
+
+    // The quickest press: a step's reading asked for as soon as its output is acknowledged, a
+    // steady instrument reporting every 300 ms, every second or every 2 s what it measures for
+    // the output: every step owns its reading, each press within the guard time. The step times
+    // (the output, its acknowledgement and the press) are printed.
+    void quickestPressIsReadWithinTheGuard_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        for (const int interval : {300, 1000, 2000})
+            QTest::addRow("a report every %d ms", interval) << interval;
+    }
+    void quickestPressIsReadWithinTheGuard()
+    {
+        QFETCH(int, intervalMs);
+        BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.measureCode = 1;
+        stream.intervalMs = intervalMs;
+        stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+        const int steps = 20;
+        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, steps);
+        QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
+        QVERIFY2(run.owned == steps, qPrintable(run.blanks.join(", ")));
+        QCOMPARE(run.pressMs.size(), steps);
+        for (int n = 0; n < steps; ++n)
+            QVERIFY2(run.pressMs.at(n) <= kLateReplyGuardMs, qPrintable(QStringLiteral("step %1: %2 ms").arg(n + 1).arg(run.pressMs.at(n))));
+        const auto [fewest, most] = std::minmax_element(run.stepMs.begin(), run.stepMs.end());
+        qint64 total = 0;
+        for (const qint64 ms : run.stepMs)
+            total += ms;
+        qInfo().noquote() << QStringLiteral("a report every %1 ms: a step at the quickest press takes %2 ms on average (%3-%4 ms)")
+                                 .arg(intervalMs).arg(total / steps).arg(*fewest).arg(*most);
     }
 
     // Once over a real pseudo-terminal in real time: the conforming instrument, and one that
@@ -930,37 +1080,23 @@ private Q_SLOTS:
     void stepRunOnARealLine()
     {
         QFETCH(bool, faults);
-        RealTimeScope realTime;
-        TestEnv env;
-        BinaryDevice sim;
-        qksim::PtyEndpoint pty([&sim](const QByteArray &bytes) { sim.feed(bytes); });
-        sim.output = [&pty](const QByteArray &bytes) { pty.write(bytes); };
-        DeviceLink device{dm->Link, dm->AuxLink, &dm->CommLog};
-        ReplyParser parser{&device};
-        device.setReplyHandler(&parser);
-        QVERIFY(pty.isOpen() && device.openSerial(pty.portPath()));
-        TBjb &link = *dm->Link;
-        link.AwaitFirstByte = false;
-        link.BinarySerial = true;
-        link.ModelCode = QStringLiteral("486");
-        qksim::BinaryReadingStream stream(&sim);
-        stream.measureCode = 1;
-        stream.intervalMs = 200;
-        stream.valueOf = [](double output) { return QString::number(2 * output, 'f', 3); };
+        RealLineRig rig;
+        QVERIFY(rig.ok);
+        rig.stream.intervalMs = 200;
         if (faults) {
-            sim.loseProgramAcksEvery = 2;
-            sim.missOutputEvery = 2;
-            sim.damagedReportInMissedWait = true;
+            rig.sim.loseProgramAcksEvery = 2;
+            rig.sim.missOutputEvery = 2;
+            rig.sim.damagedReportInMissedWait = true;
         }
-        const StepRun run = runSteps(device, link, env.seam, 4);
+        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, 4);
         QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
         QCOMPARE(run.owned, 4);
         QCOMPARE(run.said, 0);
         if (faults) {
-            QVERIFY(sim.programAcksLost > 0);
-            QVERIFY(sim.outputsMissed >= 2);
+            QVERIFY(rig.sim.programAcksLost > 0);
+            QVERIFY(rig.sim.outputsMissed >= 2);
         } else {
-            QCOMPARE(device.DroppedReceives(), 0);
+            QCOMPARE(rig.device.DroppedReceives(), 0);
         }
     }
 
@@ -1127,10 +1263,40 @@ private Q_SLOTS:
     }
 };
 
+// A long run in real time, on a test program of its own: twenty steps over a real pseudo-terminal
+// against an instrument that keeps two reports waiting, reports every 300 ms, resends 350 ms
+// apart (its 340 ms wait, its wake and the program's answer) and loses five of the program's
+// A0s in a row every seventh: six copies of reports made before an output after its
+// acknowledgement. Every step owns its reading.
+class TestBinaryRealLineRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resendsSlowerThanTheTimerStoreOnlyOwnReadings()
+    {
+        RealLineRig rig;
+        QVERIFY(rig.ok);
+        rig.stream.intervalMs = 300;
+        rig.stream.queueDepth = 2;
+        rig.stream.reportBeforeCommand = true;
+        rig.sim.wakeBehindPacket = true;
+        rig.sim.sendGapMs = 150;
+        rig.sim.answerTimeoutMs = 340;
+        rig.sim.loseProgramAcksEvery = 7;
+        rig.sim.programAcksLostInARow = 5;
+        const int steps = 20;
+        const StepRun run = runSteps(rig.device, rig.link, rig.env.seam, steps);
+        QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong.join(", ")));
+        QVERIFY2(run.owned == steps, qPrintable(run.blanks.join(", ")));
+        QCOMPARE(run.said, 0);
+        QVERIFY(rig.sim.programAcksLost >= 5);
+    }
+};
+
 QK_TEST(TestTextOperations)
 QK_TEST(TestOldOperations)
 QK_TEST(TestBinaryOperations)
 QK_TEST(TestChannelOperations)
+QK_TEST(TestBinaryRealLineRun)
 
 
 #include "test_link_ops.moc"

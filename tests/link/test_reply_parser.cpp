@@ -300,6 +300,10 @@ private Q_SLOTS:
         QCOMPARE(w.widget.findChild<QLabel *>("lclfz")->text(), QStringLiteral("参照值：4.096 mV"));
         QCOMPARE(lcl->text(), QStringLiteral("外部补偿:21.5℃"));
         QCOMPARE(ecl->text(), QStringLiteral("100.02"));
+        // Millivolts damaged on the line: no reference value is shown, nor the reading.
+        QVERIFY(rig.deliver(replies::reading("2", "20", "4.0X6", "0", "21.5", "100.02")));
+        QCOMPARE(w.widget.findChild<QLabel *>("lclfz")->text(), QString());
+        QCOMPARE(ecl->text(), QStringLiteral("???"));
 
         QVERIFY(rig.deliver(replies::reading("2", "11", "0")));
         QCOMPARE(ecl->text(), QStringLiteral("闭合"));

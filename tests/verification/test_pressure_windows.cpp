@@ -36,6 +36,8 @@ void click(PressureSignalWindow &w, const QString &caption)
     QTest::mouseClick(w.button(caption), Qt::LeftButton);
 }
 
+constexpr int kOtherWindowClosingCode = 42; // the programmed-output editor's last command
+
 void fillSteps(PressureSignalWindow &w)
 {
     w.r_temp3 = {"0", "50", "100"};
@@ -529,6 +531,81 @@ private Q_SLOTS:
         QCOMPARE(window.r_temp4.at(2), QString());
         QCOMPARE(rig.env.seam.infos.count(binproto::kNotAcknowledgedMessage), 1);
         QCOMPARE(rig.env.seam.infos.count(NoReadingMessage()), 1);
+    }
+
+    // Handed back on a line whose answers come 1.5 s late, then at once again, and the window
+    // opened again at once, the measured signal picked as soon as it is offered: its set-up is
+    // acknowledged, and the signal is read.
+    void binaryRunRightAfterAHandBackOnALateLine()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.value = "12.5";
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        {
+            Tfmsc41x first;
+            fillSteps(first);
+            execWith(first, [&] {
+                QVERIFY(waitFor([&] { return first.signalCombo()->count() > 0; }));
+                first.signalCombo()->setCurrentIndex(0);
+                QVERIFY(waitFor([&] { return first.signalReading()->text() == "12.5"; }));
+                rig.sim.answerDelayMs = 1500;
+                click(first, "提交数据");
+            });
+        }
+        rig.sim.answerDelayMs = 0;
+        const qsizetype said = rig.env.seam.infos.size();
+        Tfmsc41x second;
+        fillSteps(second);
+        QString shown;
+        execWith(second, [&] {
+            QVERIFY(waitFor([&] { return second.signalCombo()->count() > 0; }));
+            second.signalCombo()->setCurrentIndex(0);
+            waitFor([&] { return second.signalReading()->text() == "12.5"; }, 15000);
+            shown = second.signalReading()->text();
+            click(second, "关闭");
+        });
+        QCOMPARE(shown, QStringLiteral("12.5"));
+        QVERIFY2(!rig.env.seam.infos.mid(said).contains(binproto::kNotAcknowledgedMessage),
+                 qPrintable(rig.env.seam.infos.mid(said).join('|')));
+    }
+
+    // The window before left its closing command (the programmed-output editor's 42) on its way
+    // to a calibrator that never acknowledges it; it gives up while this window sets up its
+    // measured signal, which the calibrator acknowledges (the commands share the line, so the
+    // set-up goes out again). The set-up is judged by its own command: the signal's reports are
+    // read.
+    void binarySetupJudgedByItsOwnCommand()
+    {
+        vftest::BinaryRig rig;
+        QVERIFY(rig.ok);
+        qksim::BinaryReadingStream stream(&rig.sim);
+        stream.value = "12.5";
+        rig.link.OwnMeasureTypes() = {tdw{4, 0, 22, "0.000", "mA", "mA"}};
+        rig.sim.neverAcknowledged = {kOtherWindowClosingCode};
+        Tfmsc41x window;
+        fillSteps(window);
+        QString shown;
+        int closingTries = 0;
+        execWith(window, [&] {
+            QVERIFY(waitFor([&] { return window.signalCombo()->count() > 0; }));
+            const int unacknowledged = rig.device.UnacknowledgedCommands();
+            // The closing command's next attempt comes as the set-up waits for its wake's answer.
+            DeviceTimer::singleShot(1, &window, [&] {
+                (void)SendBinaryCommand(rig.device, kOtherWindowClosingCode);
+                for (const auto &p : std::as_const(rig.sim.received))
+                    closingTries += p.code == kOtherWindowClosingCode ? 1 : 0;
+            });
+            window.signalCombo()->setCurrentIndex(0);
+            QCOMPARE(rig.device.UnacknowledgedCommands(), unacknowledged + 1); // the closing command gave up
+            waitFor([&] { return window.signalReading()->text() == "12.5"; }, 5000);
+            shown = window.signalReading()->text();
+            rig.sim.neverAcknowledged.clear();
+            click(window, "关闭");
+        });
+        QVERIFY(closingTries > 1);
+        QCOMPARE(shown, QStringLiteral("12.5"));
     }
 
     // With an auxiliary pressure device the binary family's pressure comes from it, asked on

@@ -67,7 +67,7 @@ constexpr int kLateMs = 1500;       // every answer this late once step 1 is rec
 constexpr int kSampleMs = 20;       // what a window shows is looked at this often
 const QString kOther = QStringLiteral("15.555"); // what a re-run's steps held before
 
-enum class Answer { Late, None };
+enum class Answer { Late, None, Junk };
 
 // The calibrator a row runs against, as the test switches it.
 struct Line {
@@ -89,6 +89,8 @@ Line askedLine(qksim::SimCalibrator &sim)
     return Line{[&sim](Answer answer) {
                     if (answer == Answer::Late)
                         sim.replyDelayMs = kLateMs;
+                    else if (answer == Answer::Junk)
+                        sim.answersJunk = true;
                     else
                         sim.silent = true;
                 },
@@ -503,7 +505,47 @@ void pressNoted(const Probe &probe, RecordingSeam &seam, Opening &run)
 }
 
 enum class Action { Next, Previous, HandBack, Close };
-enum class LineMode { AtOnce, Late, None };
+// None: silent from before "下一步" on; Falling: silent from "下一步" on, what was on its way
+// still coming; Junk: answering only bytes that are no reply.
+enum class LineMode { AtOnce, Late, None, Junk, Falling };
+
+// "完成" comes only at the last step: a row whose action is the hand-back walks the run to the
+// step before it first, where its press is made.
+void walkToHandBack(Action action, const Probe &probe, Opening &run, const QPointer<QDialog> &alive)
+{
+    if (action != Action::HandBack || !probe.atLastStep)
+        return;
+    while (probe.step() + 2 < probe.count() && alive) {
+        const int before = probe.step();
+        ++run.showing;
+        QTest::mouseClick(probe.next(), Qt::LeftButton);
+        if (alive && probe.step() == before)
+            break; // its output never taken: the run stays there (said)
+    }
+}
+
+// An action as the operator takes it, noted for the oracle.
+void takeAction(Action action, const Probe &probe, Opening &run, const QPointer<QDialog> &alive)
+{
+    if (!alive)
+        return;
+    switch (action) {
+    case Action::Next:
+        ++run.showing;
+        QTest::mouseClick(probe.next(), Qt::LeftButton);
+        break;
+    case Action::Previous:
+        ++run.showing;
+        QTest::mouseClick(probe.previous(), Qt::LeftButton);
+        break;
+    case Action::HandBack:
+        handBack(probe, run);
+        break;
+    case Action::Close:
+        alive->reject();
+        break;
+    }
+}
 
 // One row of the table: step 1 ready; the line switched; a press held in a wait of the window
 // (a poll's, or the output of the step "下一步" shows); `action` delayMs after the press returned;
@@ -517,37 +559,12 @@ Walk heldPress(Action action, LineMode mode, int delayMs)
             QObject scope; // what is still due when the row ends never comes
             if (mode != LineMode::AtOnce)
                 env.line.switchTo(mode == LineMode::Late ? Answer::Late : Answer::None);
-            // "完成" comes only at the last step: the press is made there.
-            if (action == Action::HandBack && probe.atLastStep)
-                while (probe.step() + 2 < probe.count() && alive) {
-                    const int before = probe.step();
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    if (alive && probe.step() == before)
-                        break; // its output never taken: the run stays there (said)
-                }
+            walkToHandBack(action, probe, run, alive);
             bool pressed = false;
             bool acted = false;
             const auto act = [&] {
                 acted = true;
-                if (!alive)
-                    return;
-                switch (action) {
-                case Action::Next:
-                    ++run.showing;
-                    QTest::mouseClick(probe.next(), Qt::LeftButton);
-                    break;
-                case Action::Previous:
-                    ++run.showing;
-                    QTest::mouseClick(probe.previous(), Qt::LeftButton);
-                    break;
-                case Action::HandBack:
-                    handBack(probe, run);
-                    break;
-                case Action::Close:
-                    alive->reject();
-                    break;
-                }
+                takeAction(action, probe, run, alive);
             };
             // The action is due delayMs after the press returned, whatever the window is doing
             // then (still waiting, most often).
@@ -593,20 +610,28 @@ Walk heldPress(Action action, LineMode mode, int delayMs)
     };
 }
 
-// A line that answers nothing from before "下一步" on: a press on the step it shows, held in a
-// wait of the window or made once the window waits no more, says so within 4.5 s of the press.
-Walk silentPress(bool held)
+// A line that answers nothing from before "下一步" on (or from "下一步" on, what was on its way
+// still coming), or only bytes that are no reply: a press
+// on the step it shows, held in a wait of the window or made once the window waits no more, says
+// so within 4.5 s of the press; so it does with an action queued right behind the held press
+// ("下一步", "上一步", the hand-back or closing, each taken once the window's wait is over or
+// ending the press), then with whichever word of a press comes first.
+Walk silentPress(bool held, LineMode mode = LineMode::None, std::optional<Action> queued = std::nullopt)
 {
-    return [held](WalkEnv &env) {
+    return [held, mode, queued](WalkEnv &env) {
         qint64 pressedAt = -1;
         qint64 saidAt = -1;
         QString said;
         const Opening run = openAndRun(env, [&](QDialog *window, const Probe &probe, Opening &run) {
             QPointer<QDialog> alive(window);
             QObject scope;
-            env.line.switchTo(Answer::None);
-            // What was on its way before arrives: the line is silent from here on.
-            qktest::wait(500);
+            env.line.switchTo(mode == LineMode::Junk ? Answer::Junk : Answer::None);
+            // What was on its way before arrives: the line is silent (or babbles) from here on;
+            // or it still comes after "下一步".
+            if (mode != LineMode::Falling)
+                qktest::wait(500);
+            if (queued)
+                walkToHandBack(*queued, probe, run, alive);
             int saidBefore = 0;
             const auto pressNow = [&] {
                 if (!alive)
@@ -614,6 +639,8 @@ Walk silentPress(bool held)
                 saidBefore = int(env.seam->infos.size());
                 pressedAt = devclock::now();
                 pressNoted(probe, *env.seam, run);
+                if (queued)
+                    takeAction(*queued, probe, run, alive);
             };
             // When a word comes, on the test clock.
             DeviceTimer looking;
@@ -643,10 +670,12 @@ Walk silentPress(bool held)
         });
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
         QVERIFY2(pressedAt >= 0, "the press never came");
-        QVERIFY2(saidAt >= 0, "a press on a line that answers nothing said nothing");
-        QCOMPARE(said, NoReadingMessage());
+        QVERIFY2(saidAt >= 0, qPrintable(QStringLiteral("a press on a line that answers nothing said nothing (said: %1)")
+                                             .arg(env.seam->infos.join('|'))));
+        if (!queued)
+            QCOMPARE(said, NoReadingMessage());
         QVERIFY2(saidAt - pressedAt <= 4500,
-                 qPrintable(QStringLiteral("\"no answer\" said %1 ms after the press").arg(saidAt - pressedAt)));
+                 qPrintable(QStringLiteral("\"%1\" said %2 ms after the press").arg(said).arg(saidAt - pressedAt)));
     };
 }
 
@@ -841,6 +870,8 @@ Line binaryLine(qksim::BinaryDevice &sim, qksim::BinaryReadingStream &stream)
                     if (answer == Answer::None) {
                         stream.measuring = false;
                         sim.silent = true;
+                    } else if (answer == Answer::Junk) {
+                        sim.junkOnly = true;
                     }
                 },
                 {},
@@ -1315,23 +1346,39 @@ private Q_SLOTS:
         inWindow(window, heldPress(Action(action), LineMode(line), delayMs));
     }
 
-    // With nothing from the line since the step was shown, a press says so after one guard time.
+    // With no answer from the calibrator since the step was shown, nothing at all or only bytes
+    // that are no reply, a press says so within one guard time of being made: pressed after the
+    // window's waits, or held in one with nothing behind it or with each action queued behind it.
     void aSilentLineIsSaidWithinTheGuard_data()
     {
         QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("line");
         QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("queued"); // an Action, or -1 for none
         int row = 0;
         for (const QString &window : runWindows())
-            for (bool held : {true, false})
-                if (qktest::inPart(row++))
-                    QTest::addRow("%s, %s", qPrintable(window), held ? "held" : "pressed after the waits")
-                        << window << held;
+            for (LineMode line : {LineMode::None, LineMode::Falling, LineMode::Junk})
+                for (int queued : {-2, -1, int(Action::Next), int(Action::Previous), int(Action::HandBack), int(Action::Close)})
+                    if (qktest::inPart(row++))
+                        QTest::addRow("%s, %s, %s", qPrintable(window),
+                                      line == LineMode::None      ? "silent"
+                                      : line == LineMode::Falling ? "falling silent at 下一步"
+                                                                  : "answering junk",
+                                      queued == -2                        ? "pressed after the waits"
+                                      : queued == -1                      ? "held"
+                                      : queued == int(Action::Next)       ? "held, 下一步 queued behind"
+                                      : queued == int(Action::Previous)   ? "held, 上一步 queued behind"
+                                      : queued == int(Action::HandBack)   ? "held, 提交数据/完成 queued behind"
+                                                                          : "held, close queued behind")
+                            << window << int(line) << (queued != -2) << std::max(queued, -1);
     }
     void aSilentLineIsSaidWithinTheGuard()
     {
         QFETCH(QString, window);
+        QFETCH(int, line);
         QFETCH(bool, held);
-        inWindow(window, silentPress(held));
+        QFETCH(int, queued);
+        inWindow(window, silentPress(held, LineMode(line), queued < 0 ? std::nullopt : std::optional<Action>(Action(queued))));
     }
 };
 

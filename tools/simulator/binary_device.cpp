@@ -99,6 +99,19 @@ void BinaryDevice::write(const QByteArray &bytes)
 {
     if (!output)
         return;
+    if (junkOnly) {
+        QByteArray noise;
+        while (noise.size() < bytes.size()) {
+            junkState_ = junkState_ * 1103515245u + 12345u;
+            const quint8 b = quint8(junkState_ >> 16);
+            // No control byte, and no code of a packet of its own: the noise makes up nothing.
+            static const QByteArray kept = QByteArray::fromHex("55F0A00F0205080A0E0F27");
+            if (!kept.contains(char(b)))
+                noise += char(b);
+        }
+        output(noise);
+        return;
+    }
     QByteArray junk;
     if (junkBeforeWrites > 0) {
         const int count = 1 + junkWrites_++ % junkBeforeWrites;
@@ -147,6 +160,23 @@ void BinaryDevice::answerPc(quint8 byte, int delayMs)
         DeviceTimer::singleShot(delay, this, [this, byte] { write(QByteArray(1, char(byte))); });
     else
         write(QByteArray(1, char(byte)));
+}
+
+QByteArray BinaryDevice::damagedReport(ReportDamage damage, int bit)
+{
+    QByteArray report = QByteArray::fromHex("08020404000FA00000C1");
+    switch (damage) {
+    case ReportDamage::StatusByte:
+        report[7] = char(1);
+        break;
+    case ReportDamage::CountByte:
+        report[0] = char(quint8(report.at(0)) ^ (1 << bit));
+        break;
+    case ReportDamage::CodeByte:
+        report[1] = char(quint8(report.at(1)) ^ (1 << bit));
+        break;
+    }
+    return report;
 }
 
 QByteArray BinaryDevice::framed(const QByteArray &commandAndArgs)
@@ -258,7 +288,7 @@ void BinaryDevice::packetDone()
     if (p.checksumOk && p.code == 1 && missOutputEvery > 0 && ++outputsCounted_ % missOutputEvery == 0) {
         ++outputsMissed;
         if (damagedReportInMissedWait)
-            write(damagedReport());
+            write(damagedReport(missedWaitDamage, missedWaitBit));
         return;
     }
     received << p;
@@ -266,6 +296,10 @@ void BinaryDevice::packetDone()
     // A packet with a bad checksum is not acknowledged: the PC sends it again.
     if (silent || !p.checksumOk || !ackPackets)
         return;
+    if (neverAcknowledged.contains(p.code)) {
+        answer(p);
+        return;
+    }
     if ((ackBehindOwnPacket || ownPacketBehindAck) && tx_ == Tx::Gap && !outbox_.isEmpty()) {
         tx_ = Tx::AwaitAck;
         attempt_ = 1;

@@ -55,6 +55,9 @@ public:
 
     // Fault switches.
     bool silent = false;          // answers no wake byte, acknowledges nothing
+    // Every byte it writes reaches the PC as junk: never a control byte (55, F0, 0F, A0) nor the
+    // code of a packet of its own, so nothing of it makes up an answer.
+    bool junkOnly = false;
     int wakeAnswerDelayMs = 0;    // the 0xF0 comes this late
     int answerDelayMs = 0;        // every answer to the PC (0xF0 and acknowledgement) this late
     int loseEvery = 0;            // > 0: every n-th answer to the PC is not sent
@@ -62,6 +65,7 @@ public:
     quint8 ackByte = 0x0F;        // how packets are acknowledged: 0x0F or 0xA0
     int ackDelayMs = 0;           // the acknowledgement of a packet comes this much later still
     bool ackPackets = true;       // false: still wakes, takes packets, acknowledges and does none
+    QList<int> neverAcknowledged; // command codes it takes and carries out, never acknowledging them
     bool sendNotebookEnd = true;  // false: a notebook's records come without the end packet
     int sendGapMs = 30;           // pause before the instrument wakes the PC for its own packet
     int answerTimeoutMs = 300;    // waits this long for the PC's 0xF0 or 0xA0 ...
@@ -96,13 +100,20 @@ public:
     int programAcksLost = 0;
     // > 0: every n-th output command (code 1) of the PC is missed: neither taken, carried out
     // nor acknowledged (the PC sends it again). With damagedReportInMissedWait a damaged report
-    // (kDamagedReport) reaches the PC in the wait for that acknowledgement.
+    // (damagedReport(missedWaitDamage, missedWaitBit)) reaches the PC in the wait for that
+    // acknowledgement.
     int missOutputEvery = 0;
     bool damagedReportInMissedWait = false;
     int outputsMissed = 0;
-    // A reading of 4.000 (type 4, flag 4, digits 0x000FA0) whose status byte was flipped on the
-    // line (01 for 00), so its byte sum (C1) fails: it carries 0F and A0 inside.
-    static QByteArray damagedReport() { return QByteArray::fromHex("08020404000FA00001C1"); }
+    // Where the line damaged a report: a status byte, its count byte or its command code byte.
+    enum class ReportDamage { StatusByte, CountByte, CodeByte };
+    ReportDamage missedWaitDamage = ReportDamage::StatusByte;
+    int missedWaitBit = 0; // the bit of the count or code byte that was flipped
+    // A reading of 4.000 (type 4, flag 4, digits 0x000FA0, so 0F and A0 inside), `08 02 04 04 00
+    // 0F A0 00 00 C1` as the instrument sends it, damaged on the line: its first status byte
+    // flipped (01 for 00), so its byte sum fails; or the bit of its count byte (08) or its code
+    // byte (02).
+    static QByteArray damagedReport(ReportDamage damage = ReportDamage::StatusByte, int bit = 0);
     // With two of its own packets waiting, the instrument writes the next one's wake (55) behind
     // a packet, in the same write, and sends that next packet once the PC answered F0 after its
     // A0 for the first.

@@ -146,6 +146,10 @@ void SimCalibrator::handleRequest(const Request &request)
     if (silent || noReply_.contains(request.name) || request.verb == QLatin1String("F")
         || request.verb == QLatin1String("E"))
         return;
+    if (answersJunk) {
+        sendRaw(junkAnswer()); // whatever was asked
+        return;
+    }
 
     QByteArray answer = replies_.value(request.name);
     if (answer.isEmpty()) {
@@ -218,7 +222,8 @@ void SimCalibrator::send(const QByteArray &bytes, bool answer)
         ++answersLost;
         return;
     }
-    QByteArray all = garbageBefore + bytes;
+    // An instrument that answers junk says nothing else either.
+    QByteArray all = garbageBefore + (answersJunk ? junkAnswer() : bytes);
     garbageBefore.clear();
     // Answers leave in the order of their requests: none overtakes one asked before it. A report
     // leaves as it is made.

@@ -73,6 +73,9 @@ public:
                                    // which completes at every multiple of this on the clock
     int dropNextReplies = 0;       // this many answers are swallowed
     bool silent = false;           // answers nothing at all
+    bool answersJunk = false;      // answers every request, and reports, with bytes that are no reply (junkAnswer)
+    // What such an instrument answers: printable noise, neither a text frame nor an old reply.
+    static QByteArray junkAnswer() { return QByteArrayLiteral("#7?X&2%\r\n"); }
     QByteArray garbageBefore;      // sent once before the next answer
     int chunkSize = 0;             // > 0: answers go out in chunks of this many bytes ...
     int chunkGapMs = 0;            // ... this far apart

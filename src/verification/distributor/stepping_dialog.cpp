@@ -374,11 +374,12 @@ void Tfmsc2xh::ApplyMeasuredSignal()
         link_->SignalCode = QString::number(type.Code);
     }
     // Readings of a measurement the calibrator never took are of another signal.
+    // The set-up is judged by its own commands: another's may give up meanwhile.
     QPointer<Tfmsc2xh> self(this);
-    const int unacknowledged = UnacknowledgedCommands(*link_);
+    const DeviceLink::AcknowledgementWatch watch(link_->Device);
     link_->SetSignalType(setup->option, QString(), setup->value);
     if (self)
-        measureSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
+        measureSet_ = watch.allAcknowledged();
 }
 
 void Tfmsc2xh::sourceStep()

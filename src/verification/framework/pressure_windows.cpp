@@ -598,13 +598,14 @@ void Tfmsc41x::ChooseTransmitterSignal()
     const std::optional<TransmitterSetup> setup = AskBinaryTransmitterSetup(type.Name, this, link_);
     if (!setup || (TransmitterParameterMode(type.Name) && !mayDrive()))
         return;
-    // Readings of a measurement the calibrator never took are of another signal.
+    // Readings of a measurement the calibrator never took are of another signal. The set-up is
+    // judged by its own commands: one of the run before, still on its way, may give up meanwhile.
     QPointer<Tfmsc41x> self(this);
-    const int unacknowledged = UnacknowledgedCommands(*link_);
+    const DeviceLink::AcknowledgementWatch watch(link_->Device);
     link_->SetSignalType(setup->option, QString(), setup->value);
     if (!self)
         return;
-    signalSet_ = UnacknowledgedCommands(*link_) == unacknowledged;
+    signalSet_ = watch.allAcknowledged();
     clearSignal(); // the step's readings count from the set-up on
 }
 

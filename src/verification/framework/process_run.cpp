@@ -283,11 +283,6 @@ bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::functio
     return wait(kAfterOutputTypeMs, keepGoing);
 }
 
-int UnacknowledgedCommands(const TBjb &link)
-{
-    return link.Device ? link.Device->UnacknowledgedCommands() : 0;
-}
-
 OutputOutcome OutputValue(TBjb &link, const QString &text, const ProcessSettings &settings, int wiring)
 {
     const QString value = IsBlank(text) ? QStringLiteral("0") : text;
@@ -295,7 +290,7 @@ OutputOutcome OutputValue(TBjb &link, const QString &text, const ProcessSettings
         ShowInfo(OutOfRangeMessage());
         return OutputOutcome::OutOfRange;
     }
-    const int unacknowledged = UnacknowledgedCommands(link);
+    const DeviceLink::AcknowledgementWatch watch(link.Device);
     bool sent = false;
     if (wiring > 0)
         sent = link.SetOutputValue(value, link.OutputModule, QString::number(wiring - 1));
@@ -303,7 +298,7 @@ OutputOutcome OutputValue(TBjb &link, const QString &text, const ProcessSettings
         sent = link.SetOutputValue(value, QStringLiteral("24"), QString());
     else
         sent = link.SetOutputValue(value, link.OutputModule, QString());
-    if (UnacknowledgedCommands(link) != unacknowledged)
+    if (!watch.allAcknowledged())
         return OutputOutcome::NotAcknowledged;
     return sent ? OutputOutcome::Sent : OutputOutcome::NotSent;
 }

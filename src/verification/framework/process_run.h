@@ -138,9 +138,6 @@ CompensationMode OutputCompensation(const QString &compensation, bool binaryFami
 // stops the set-up when it says no (window closed, link lost). False when stopped.
 bool SwitchRange(TBjb &link, const ProcessSettings &settings, const std::function<bool()> &keepGoing);
 
-// Binary-family commands the link's calibrator left unacknowledged so far (0 without a link).
-int UnacknowledgedCommands(const TBjb &link);
-
 // What became of an output.
 enum class OutputOutcome {
     Sent,            // written (and, in the binary family, acknowledged)

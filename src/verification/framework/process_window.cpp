@@ -314,13 +314,14 @@ void Tfmsc::openingSteps()
 // was taken. Returns whether the sequence ran to its end.
 bool Tfmsc::switchRange(const std::function<bool()> &keepGoing)
 {
-    const int unacknowledged = UnacknowledgedCommands(*link_);
+    // Judged by its own commands: one of another window still on its way may give up meanwhile.
+    const DeviceLink::AcknowledgementWatch watch(link_->Device);
     const int live = LiveCountOf(link_);
     QPointer<Tfmsc> self(this);
     const bool done = SwitchRange(*link_, settings(), keepGoing);
     if (!self)
         return false;
-    rangeSet_ = done && UnacknowledgedCommands(*link_) == unacknowledged;
+    rangeSet_ = done && watch.allAcknowledged();
     rangeLive_ = live;
     return done;
 }

@@ -169,6 +169,44 @@ private Q_SLOTS:
         QCOMPARE(log->rowCount(), 0);
     }
 
+    // The reference value beside the output (a thermocouple's millivolts, a resistance
+    // thermometer's ohms) as the calibrator's output state reports it: a clean number shows, a
+    // field damaged on the line (its checksum holding all the same) shows no value, and what was
+    // shown before goes.
+    void referenceCaptionShowsOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("field"); // the millivolts (type 20) or the ohms (type 40)
+        QTest::addColumn<QString>("caption");
+        for (const auto &[type, unit] : {std::pair{"20", " mV"}, std::pair{"40", " Ω"}}) {
+            QTest::addRow("type %s, 1.203", type) << type << "1.203" << QStringLiteral("参照值：1.203") + QString::fromUtf8(unit);
+            for (const char *damaged : {"20ORAN1.2", "1.2.3", "1,203", "???", ""})
+                QTest::addRow("type %s, \"%s\"", type, damaged) << type << damaged << QString();
+        }
+    }
+    void referenceCaptionShowsOnlyNumbers()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        ControlRig rig(QStringLiteral("416A2024001"));
+        QVERIFY(rig.ok);
+        rig.single(QStringLiteral("416"));
+        GenericOpen open(rig);
+        QVERIFY(open.ok);
+        const bool ohms = type == QLatin1String("40");
+        const auto outputState = [&](const QString &value) {
+            rig.sim.sendRaw(qksim::replies::outputState("1", type, "25.0", ohms ? value : "0", ohms ? "0" : value));
+        };
+        outputState(QStringLiteral("9.876"));
+        QK_TRY_VERIFY(open.window.lscfz->text().contains(QStringLiteral("9.876")));
+        outputState(field);
+        QK_TRY_COMPARE(open.window.lscfz->text(), caption);
+        qktest::wait(100);
+        QCOMPARE(open.window.lscfz->text(), caption);
+        open.window.reject();
+    }
+
     void loopSupplyInterlock_data()
     {
         QTest::addColumn<bool>("outputFirst");
