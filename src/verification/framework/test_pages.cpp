@@ -260,6 +260,9 @@ bool ShowRefusal(VerificationEditor &editor, const gridtexts::Outcome &outcome, 
     if (grid && outcome.row >= 0 && outcome.column >= 0) {
         showPageOf(grid);
         grid->setCurrentCell(outcome.row, outcome.column);
+        // The cell to correct takes the keys, as a field refused does, unless a field was named.
+        if (outcome.field.isEmpty())
+            grid->setFocus();
     }
     return false;
 }
