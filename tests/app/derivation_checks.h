@@ -63,7 +63,8 @@ inline oracle::Stored workOf(VerificationEditor &editor)
 }
 
 // What a refusal leaves in front corrected: the field it focused given a number (a list its
-// first item), else the cell it made current on the page in front, blank or no number. The
+// first item), else the cell it made current on the page in front: blank or no number, or any
+// number where the refusal gave the grid the keys (a reading beyond the graduation's table). The
 // values are tried in turn over the attempts (an upper limit below the lower one is corrected by
 // a larger one). A description of what was corrected, empty for nothing.
 inline QString correctFocused(VerificationEditor &editor, int attempt)
@@ -83,8 +84,11 @@ inline QString correctFocused(VerificationEditor &editor, int attempt)
             const int row = grid->currentRow(), column = grid->currentColumn();
             bool number = false;
             GridText(grid, row, column).trimmed().toDouble(&number);
+            // A number is typed over only where the refusal put the keys (a reading the
+            // graduation's table cannot correct); elsewhere the current cell may be a leftover.
+            const bool refusedHere = focused && (focused == grid || grid->isAncestorOf(focused));
             if (!shownOnPage(editor, grid) || editor.pageOf(grid) != editor.pages()->currentIndex() || row < 0 || column < 0
-                || number)
+                || (number && !refusedHere))
                 continue;
             typeCell(grid, row, column, value);
             return QStringLiteral("%1(%2,%3)").arg(grid->objectName()).arg(row).arg(column);

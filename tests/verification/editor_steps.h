@@ -87,7 +87,7 @@ inline void typeRow(QTableWidget *grid, int row, int firstColumn, const QStringL
 }
 
 // Where a refusal leaves the operator: the field it names has the focus or, when it names no
-// field, the cell it names is current.
+// field, the cell it names is current and its grid has the keys.
 inline void checkComesForward(VerificationEditor &editor, const QTableWidget *grid, const QString &focused, int row,
                               int column)
 {
@@ -98,6 +98,8 @@ inline void checkComesForward(VerificationEditor &editor, const QTableWidget *gr
     } else {
         QCOMPARE(grid->currentRow(), row);
         QCOMPARE(grid->currentColumn(), column);
+        // The cell takes the keys: the correction is typed at once.
+        QCOMPARE(editor.focusWidget(), grid);
     }
 }
 
