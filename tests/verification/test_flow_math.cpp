@@ -1110,8 +1110,9 @@ private slots:
         f.fdh = kSupplyReturn, f.xxhqcc = kHeatKind, f.bd1 = algorithm, f.jyy = QStringLiteral("1.0");
         f.sz0 = QStringLiteral("500"), f.sz5 = QStringLiteral("30"), f.sz6 = QStringLiteral("90");
         SetAccumulatedHeatPoints(f);
-        QCOMPARE(f.l2wd1, QStringLiteral("30"));
-        QCOMPARE(f.l2wd2, QStringLiteral("90"));
+        // The set-up writes the temperatures at the grid's "0.00".
+        QCOMPARE(f.l2wd1, QStringLiteral("30.00"));
+        QCOMPARE(f.l2wd2, QStringLiteral("90.00"));
         QCOMPARE(f.l2jssj, QStringLiteral("660.000"));
         QList<Companion> companions = WaterCompanions();
         companions[1] = MakeCompanion(kSupplyRole, "0", "200", "0", "0", "热电阻 Pt100");
@@ -1149,7 +1150,7 @@ private slots:
         // The water table has no enthalpy at 2500 ℃; with a Pt100 the pressure is taken as typed.
         QTest::newRow("heat, water, 2500 ℃")
             << true << kWater << "0.6" << "2500" << "l2wd1"
-            << "累积热量的“温度2”“2500”超出水的物性表的计算范围（压力 0.6 MPa，温度 2500 ℃），无法求得比焓！";
+            << "累积热量的“温度2”“2500.00”超出水的物性表的计算范围（压力 0.6 MPa，温度 2500 ℃），无法求得比焓！";
     }
     void workingStateOutsideTheirRange()
     {
