@@ -862,8 +862,10 @@ void typedResultsFollowTheirReadings()
                         const QString place =
                             QStringLiteral("%1 %2 “%3” field %4 (the range not among its inputs), then the range")
                                 .arg(action, setUp, caption, column);
+                        // The figures beside it that the range gives may be another button's
+                        // (an allowance with a 参数计算 of its own): the refusal names one shown.
                         if (editor->isVisible())
-                            QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("请先按“") + caption + u'”'),
+                            QVERIFY2(namedButton(*editor, env.seam.infos.join(u'|')),
                                      qPrintable(place + QStringLiteral(": refused without naming what to press: ")
                                                 + env.seam.infos.join(u'|')));
                         else
