@@ -334,10 +334,11 @@ private:
     int id_ = 0, step_ = 0, saves_ = 0, checked_ = 0, refused_ = 0, computed_ = 0;
 };
 
-// Every set-up of a module of a share, every seed.
+// Every set-up of a module under one seed.
 void walkModule()
 {
     QFETCH(QString, action);
+    QFETCH(quint32, seed);
     TestEnv env;
     RegisterModules();
     const std::optional<VerificationConfig> config = ListConfigOf(action);
@@ -346,12 +347,11 @@ void walkModule()
     const std::optional<oracle::Entry> entry = oracleOrSkip(*config, &skipped);
     if (!entry)
         QSKIP(qPrintable(action + u' ' + skipped));
-    for (const QString &setUp : SetUpsOf(*config))
-        for (const quint32 seed : walkSeeds()) {
-            Walker(action, *config, setUp, *entry, seed, env.seam).run();
-            if (QTest::currentTestFailed())
-                return;
-        }
+    for (const QString &setUp : SetUpsOf(*config)) {
+        Walker(action, *config, setUp, *entry, seed, env.seam).run();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 } // namespace
@@ -364,10 +364,26 @@ private slots:
     void walk_data()
     {
         // qk_add_split_test gives each ctest entry its share of the modules (QK_TEST_PART "k/n").
+        // A row is a module under one seed, so that a heavy module's seeds go to different entries.
         const QList<QByteArray> split = qgetenv("QK_TEST_PART").split('/');
         const int parts = split.size() == 2 ? qMax(1, split.at(1).toInt()) : 1;
         const int part = split.size() == 2 ? qBound(0, split.at(0).toInt() - 1, parts - 1) : 0;
-        ActionRows(part, parts);
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<quint32>("seed");
+        TestEnv env;
+        RegisterModules();
+        int modules = 0, row = 0;
+        for (const ModuleAction &a : ModuleActions()) {
+            if (!a.window || a.rule != OpenRule::Single || !ListConfigOf(QString::fromLatin1(a.name)))
+                continue;
+            ++modules;
+            for (const quint32 seed : walkSeeds())
+                if (row++ % parts == part)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 seed %2").arg(QLatin1String(a.name)).arg(seed)))
+                        << QString::fromLatin1(a.name) << seed;
+        }
+        ActionRegistry::instance().clear();
+        QVERIFY(modules >= 20);
     }
     void walk() { walkModule(); }
 };
