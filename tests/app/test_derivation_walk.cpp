@@ -334,11 +334,13 @@ private:
     int id_ = 0, step_ = 0, saves_ = 0, checked_ = 0, refused_ = 0, computed_ = 0;
 };
 
-// Every set-up of a module under one seed.
+// The set-ups of a module under one seed: every kSetUpShares-th from `share` on.
+constexpr int kSetUpShares = 2;
 void walkModule()
 {
     QFETCH(QString, action);
     QFETCH(quint32, seed);
+    QFETCH(int, share);
     TestEnv env;
     RegisterModules();
     const std::optional<VerificationConfig> config = ListConfigOf(action);
@@ -347,8 +349,11 @@ void walkModule()
     const std::optional<oracle::Entry> entry = oracleOrSkip(*config, &skipped);
     if (!entry)
         QSKIP(qPrintable(action + u' ' + skipped));
-    for (const QString &setUp : SetUpsOf(*config)) {
-        Walker(action, *config, setUp, *entry, seed, env.seam).run();
+    const QStringList setUps = SetUpsOf(*config);
+    if (share >= setUps.size())
+        QSKIP("the module has no more set-ups");
+    for (qsizetype k = share; k < setUps.size(); k += kSetUpShares) {
+        Walker(action, *config, setUps.at(k), *entry, seed, env.seam).run();
         if (QTest::currentTestFailed())
             return;
     }
@@ -364,12 +369,14 @@ private slots:
     void walk_data()
     {
         // qk_add_split_test gives each ctest entry its share of the modules (QK_TEST_PART "k/n").
-        // A row is a module under one seed, so that a heavy module's seeds go to different entries.
+        // A row is a share of a module's set-ups under one seed, so that a heavy module's work goes
+        // to different entries.
         const QList<QByteArray> split = qgetenv("QK_TEST_PART").split('/');
         const int parts = split.size() == 2 ? qMax(1, split.at(1).toInt()) : 1;
         const int part = split.size() == 2 ? qBound(0, split.at(0).toInt() - 1, parts - 1) : 0;
         QTest::addColumn<QString>("action");
         QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("share");
         TestEnv env;
         RegisterModules();
         int modules = 0, row = 0;
@@ -377,10 +384,12 @@ private slots:
             if (!a.window || a.rule != OpenRule::Single || !ListConfigOf(QString::fromLatin1(a.name)))
                 continue;
             ++modules;
-            for (const quint32 seed : walkSeeds())
-                if (row++ % parts == part)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 seed %2").arg(QLatin1String(a.name)).arg(seed)))
-                        << QString::fromLatin1(a.name) << seed;
+            for (int share = 0; share < kSetUpShares; ++share)
+                for (const quint32 seed : walkSeeds())
+                    if (row++ % parts == part)
+                        QTest::newRow(qPrintable(QStringLiteral("%1 seed %2 share %3")
+                                                     .arg(QLatin1String(a.name)).arg(seed).arg(share + 1)))
+                            << QString::fromLatin1(a.name) << seed << share;
         }
         ActionRegistry::instance().clear();
         QVERIFY(modules >= 20);
