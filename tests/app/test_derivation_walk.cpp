@@ -368,12 +368,9 @@ private slots:
     void cleanup() { ActionRegistry::instance().clear(); }
     void walk_data()
     {
-        // qk_add_split_test gives each ctest entry its share of the modules (QK_TEST_PART "k/n").
+        // qk_add_split_test gives each ctest entry its share of the rows (qktest::inPart).
         // A row is a share of a module's set-ups under one seed, so that a heavy module's work goes
         // to different entries.
-        const QList<QByteArray> split = qgetenv("QK_TEST_PART").split('/');
-        const int parts = split.size() == 2 ? qMax(1, split.at(1).toInt()) : 1;
-        const int part = split.size() == 2 ? qBound(0, split.at(0).toInt() - 1, parts - 1) : 0;
         QTest::addColumn<QString>("action");
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("share");
@@ -386,7 +383,7 @@ private slots:
             ++modules;
             for (int share = 0; share < kSetUpShares; ++share)
                 for (const quint32 seed : walkSeeds())
-                    if (row++ % parts == part)
+                    if (qktest::inPart(row++))
                         QTest::newRow(qPrintable(QStringLiteral("%1 seed %2 share %3")
                                                      .arg(QLatin1String(a.name)).arg(seed).arg(share + 1)))
                             << QString::fromLatin1(a.name) << seed << share;
