@@ -153,7 +153,7 @@ inline bool saveObeying(VerificationEditor &editor, RecordingSeam &seam, DialogA
             correct(attempt);
             continue;
         }
-        QPushButton *button = namedButton(editor, said);
+        QAbstractButton *button = namedButton(editor, said);
         if (!button) {
             *failure = QStringLiteral("names a button the shown pages do not have: ") + said;
             return false;
@@ -161,7 +161,7 @@ inline bool saveObeying(VerificationEditor &editor, RecordingSeam &seam, DialogA
         answerer.setAccepting(true);
         const int before = editor.refusalCount();
         seam.infos.clear();
-        button->click();
+        pressButton(button);
         QCoreApplication::processEvents();
         answerer.setAccepting(false);
         if (pressed)

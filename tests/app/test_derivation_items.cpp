@@ -461,7 +461,7 @@ void namedButtonsLetOn()
                     break;
                 const QString said = env.seam.infos.join(u'|');
                 const QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
-                QPushButton *button = namedButton(editor, said);
+                QAbstractButton *button = namedButton(editor, said);
                 if (!button) {
                     correctFocused(editor, attempt);
                     continue;
@@ -469,7 +469,7 @@ void namedButtonsLetOn()
                 ++named;
                 const int refusals = editor.refusalCount();
                 answerer.setAccepting(true);
-                button->click();
+                pressButton(button);
                 QCoreApplication::processEvents();
                 answerer.setAccepting(false);
                 if (editor.refusalCount() != refusals) {

@@ -24,6 +24,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QMenu>
+#include <QAction>
 
 #include <algorithm>
 #include <memory>
@@ -73,25 +76,36 @@ inline QList<QPushButton *> buttonsCaptioned(VerificationEditor &editor, const Q
     return out;
 }
 
+// The buttons of the shown pages whose caption is `caption`: push buttons, and tool buttons whose
+// menu holds the ways they work ("数据推算").
+inline QList<QAbstractButton *> buttonsNamed(VerificationEditor &editor, const QString &caption)
+{
+    QList<QAbstractButton *> out;
+    for (int page = 0; page < editor.pages()->count(); ++page)
+        for (QAbstractButton *button : editor.pages()->widget(page)->findChildren<QAbstractButton *>())
+            if ((qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) && button->text() == caption
+                && shownOnPage(editor, button))
+                out << button;
+    return out;
+}
+
 // The button a refusal names ("请先按“<button>”"; `said` is the refusal, or the caption alone), as
 // the operator finds it: of the shown buttons so captioned, the one the refusal focused (a group's
 // "4.误差计算" among others on one page), else the one on the page the refusal quotes
 // (“<page>”中…; two pages may each have a 误差计算), else the one on the page it brought forward,
 // else the last. None when it names no button the shown pages have.
-inline QPushButton *namedButton(VerificationEditor &editor, const QString &said)
+inline QAbstractButton *namedButton(VerificationEditor &editor, const QString &said)
 {
     QString caption = said.section(QStringLiteral("请先按“"), 1).section(u'”', 0, 0);
     if (caption.isEmpty() && !said.contains(QStringLiteral("请先按")))
         caption = said;
     if (caption.isEmpty())
         return nullptr;
-    if (auto *focused = qobject_cast<QPushButton *>(editor.focusWidget());
+    if (auto *focused = qobject_cast<QAbstractButton *>(editor.focusWidget());
         focused && focused->text() == caption && shownOnPage(editor, focused))
         return focused;
-    QPushButton *last = nullptr, *inFront = nullptr, *onPage = nullptr;
-    for (QPushButton *candidate : buttonsCaptioned(editor, caption)) {
-        if (candidate->text() != caption)
-            continue;
+    QAbstractButton *last = nullptr, *inFront = nullptr, *onPage = nullptr;
+    for (QAbstractButton *candidate : buttonsNamed(editor, caption)) {
         last = candidate;
         const int page = editor.pageOf(candidate);
         if (page == editor.pages()->currentIndex())
@@ -101,6 +115,23 @@ inline QPushButton *namedButton(VerificationEditor &editor, const QString &said)
             onPage = candidate;
     }
     return onPage ? onPage : inFront ? inFront : last;
+}
+
+// A button pressed as the operator presses it: a tool button's menu opened and its first shown
+// way picked ("数据推算" → "重新计算"), any other button clicked.
+inline void pressButton(QAbstractButton *button)
+{
+    auto *tool = qobject_cast<QToolButton *>(button);
+    if (!tool || !tool->menu()) {
+        button->click();
+        return;
+    }
+    QMetaObject::invokeMethod(tool->menu(), "aboutToShow");
+    for (QAction *action : tool->menu()->actions())
+        if (action->isVisible() && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
 }
 
 // Everything the editor shows that a computation may write: every field and every grid cell,

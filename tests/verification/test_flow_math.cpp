@@ -1555,7 +1555,7 @@ private slots:
         const derivation::StoredRecord r = record();
         const derivation::Place place{table, row, column};
         std::optional<QString> derived;
-        for (const derivation::Figure &figure : flow::Derive(r))
+        for (const derivation::Figure &figure : flow::Derive(r, FixedLookups()))
             if (figure.place == place) {
                 QVERIFY2(!derived, "one figure a place");
                 derived = figure.value;
@@ -1589,12 +1589,12 @@ private slots:
         r.setCell("r_temp4", 1, "z1", QString());
         r.setCell("r_temp4", 2, "z1", "-0.40");
         r.setField("jydz", "0.50");
-        for (const derivation::Figure &figure : flow::Derive(r))
+        for (const derivation::Figure &figure : flow::Derive(r, FixedLookups()))
             if (figure.place.table == QLatin1String("r_temp4") || figure.place.column == QLatin1String("jydz"))
                 QVERIFY2(figure.value.isEmpty(), qPrintable(figure.place.column));
         // Readings of the accumulated test taken away: its difference and error go.
         r.setField("l1zzz", QString());
-        for (const derivation::Figure &figure : flow::Derive(r))
+        for (const derivation::Figure &figure : flow::Derive(r, FixedLookups()))
             if (figure.place.column.startsWith(QLatin1String("l1")) || figure.place.column == QLatin1String("sz1"))
                 QCOMPARE(figure.value, QString());
     }

@@ -3,6 +3,7 @@
 #include "totalizer_derivation.h"
 
 #include "accumulated_math.h"
+#include "flow_lookups.h"
 #include "publicfun.h"
 
 #include <algorithm>
@@ -95,6 +96,140 @@ void TableFigures(const derivation::StoredRecord &record, const TotalizerFields 
     *out << GroupFigure(QString(), -1, result, computed ? value : QString(), button);
 }
 
+// A place a derivation pass did not write keeps this text (no stored text is it).
+const QString kNotWritten = QStringLiteral("\x01");
+
+QList<Companion> CompanionsOf(const derivation::StoredRecord &record)
+{
+    QList<Companion> out;
+    const QString table = QStringLiteral("r_pt");
+    for (int r = 0; r < record.rowCount(table); ++r) {
+        Companion c;
+        for (const QString &column : record.columns.value(table))
+            if (QString *text = CompanionField(c, column))
+                *text = record.cell(table, r, column);
+        out << c;
+    }
+    return out;
+}
+
+QStringList CompositionOf(const derivation::StoredRecord &record)
+{
+    QStringList cells;
+    for (int r = 0; r < kGasComponents; ++r)
+        cells << record.cell(QStringLiteral("r_gas"), r, QStringLiteral("bl"));
+    return cells;
+}
+
+derivation::Figure DeriveFigure(const QString &table, int row, const QString &column, const QString &value,
+                                const QString &caption, const QString &button)
+{
+    derivation::Figure figure{{table, row, column}, value, caption, QString()};
+    figure.buttonName = button;
+    return figure;
+}
+
+// "数据推算" of the instantaneous points: each point's signals, densities, standard flows and heat,
+// and the allowance yxwc, as "重新计算" writes them. A point whose density the operator keeps
+// ("保留密度") holds the pressure signal and standard flow worked from its stored density: where
+// the record holds those, they stand. Nothing while the pass cannot be worked (it refuses then).
+void InstantStandardFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
+                            const QList<Companion> &companions, const FlowLookups &lookups, derivation::Figures *out)
+{
+    const QString table = QStringLiteral("r_temp1");
+    const QString caption = QStringLiteral("数据推算"), button = QStringLiteral("advs1Derive");
+    const gridtexts::Grid stored = TableGrid(record, table, InstantTableColumns());
+    if (stored.size() != kInstantPoints)
+        return;
+    const QList<int> written = {kPressureSignal, kTemperatureSignal, kDensity, kStandard, kDensity2, kStandard2,
+                                kHeatStandard};
+    gridtexts::Grid recomputed = stored;
+    for (int n = 0; n < kInstantPoints; ++n)
+        for (int column : written)
+            gridtexts::SetCell(&recomputed, n, column, kNotWritten);
+    TotalizerFields f = fields;
+    if (!DeriveInstantaneous(f, companions, CompositionOf(record), lookups, &recomputed).ok)
+        return;
+    std::optional<gridtexts::Grid> kept;
+    if (!fields.ezhi.contains(QStringLiteral("m3"))) {
+        gridtexts::Grid keeping = stored;
+        TotalizerFields k = fields;
+        if (DeriveInstantaneousKeepingDensity(k, companions, lookups, &keeping).ok)
+            kept = keeping;
+    }
+    for (int n = 0; n < kInstantPoints; ++n)
+        for (int column : written) {
+            QString value = gridtexts::Cell(recomputed, n, column);
+            if (value == kNotWritten)
+                continue;
+            if (kept && (column == kPressureSignal || column == kStandard)
+                && derivation::Agrees(gridtexts::Cell(stored, n, column), gridtexts::Cell(*kept, n, column)))
+                value = gridtexts::Cell(*kept, n, column);
+            *out << DeriveFigure(table, n, InstantTableColumns().at(column), value, caption, button);
+        }
+    *out << DeriveFigure(QString(), -1, QStringLiteral("yxwc"), f.yxwc, caption, button);
+}
+
+// "2.数据推算" of the accumulated tests: the standard total and instantaneous flow (l1bzz, fzr),
+// or the standard mass total, standard heat and the two signals kept for the reports (l2bzzzl,
+// l2bzz, ljrlyl, ljrlwd1). The accumulated flow's signals ljllyl and ljllwd are not among them:
+// the run's confirmation lets the operator adjust them.
+void AccumulatedStandardFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
+                                const QList<Companion> &companions, const FlowLookups &lookups, bool heat,
+                                derivation::Figures *out)
+{
+    TotalizerFields f = fields;
+    using Member = QString TotalizerFields::*;
+    const QList<std::pair<const char *, Member>> figures =
+        heat ? QList<std::pair<const char *, Member>>{{"l2bzzzl", &TotalizerFields::l2bzzzl},
+                                                      {"l2bzz", &TotalizerFields::l2bzz},
+                                                      {"ljrlyl", &TotalizerFields::ljrlyl},
+                                                      {"ljrlwd1", &TotalizerFields::ljrlwd1}}
+             : QList<std::pair<const char *, Member>>{{"l1bzz", &TotalizerFields::l1bzz}, {"fzr", &TotalizerFields::fzr}};
+    for (const auto &[column, member] : figures)
+        f.*member = kNotWritten;
+    const QStringList firstPoint = record.rowCount(QStringLiteral("r_temp1")) > 0
+                                       ? TableGrid(record, QStringLiteral("r_temp1"), InstantTableColumns()).value(0)
+                                       : QStringList();
+    const bool derived = heat ? DeriveAccumulatedHeat(f, companions, CompositionOf(record), lookups).ok
+                              : DeriveAccumulatedFlow(f, companions, firstPoint, CompositionOf(record), lookups).ok;
+    if (!derived)
+        return;
+    const QString button = heat ? QStringLiteral("advs3Derive") : QStringLiteral("advs2Derive");
+    for (const auto &[column, member] : figures)
+        if (f.*member != kNotWritten)
+            *out << DeriveFigure(QString(), -1, QLatin1String(column), f.*member, QStringLiteral("2.数据推算"), button);
+}
+
+// The output signal's theoretical row from the output range ("2.数据推算"), and each channel's
+// theoretical row of the compensation display from the companion list ("1.参数设定"; a channel
+// the list no longer has is blank once its points are set again).
+void TheoreticalRowFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
+                           const QList<Companion> &companions, const FlowLookups &lookups, derivation::Figures *out)
+{
+    const auto z = [](int c) { return QStringLiteral("z%1").arg(c); };
+    if (record.rowCount(QStringLiteral("r_temp3")) > 0) {
+        gridtexts::Grid rows = TableGrid(record, QStringLiteral("r_temp3"), {z(0), z(1), z(2), z(3), z(4)});
+        TotalizerFields f = fields;
+        if (DeriveOutputSignal(f, companions, lookups, &rows).ok)
+            for (int c = 0; c < kTestPoints; ++c)
+                *out << DeriveFigure(QStringLiteral("r_temp3"), 0, z(c), gridtexts::Cell(rows, 0, c),
+                                     QStringLiteral("2.数据推算"), QStringLiteral("advs52"));
+    }
+    const int storedRows = record.rowCount(QStringLiteral("r_temp2"));
+    gridtexts::Grid built;
+    if (storedRows == 0 || !SetCompensationPoints(companions, &built).ok)
+        return;
+    for (int top = 0; top < storedRows && top < 3 * kCompensationChannels; top += 3)
+        for (int c = 0; c < kTestPoints; ++c) {
+            derivation::Figure figure = DeriveFigure(QStringLiteral("r_temp2"), top, z(c), gridtexts::Cell(built, top, c),
+                                                     QStringLiteral("1.参数设定"), QStringLiteral("advs41"));
+            // A blank where the list gives no channel says so itself.
+            figure.blankStands = top < built.size();
+            *out << figure;
+        }
+}
+
 } // namespace
 
 const QStringList &InstantTableColumns()
@@ -104,12 +239,17 @@ const QStringList &InstantTableColumns()
     return columns;
 }
 
-derivation::Figures Derive(const derivation::StoredRecord &record)
+derivation::Figures Derive(const derivation::StoredRecord &record, const FlowLookups &lookups)
 {
     TotalizerFields f;
     for (const auto &[column, member] : TotalizerFieldColumns())
         f.*member = record.field(QLatin1String(column));
     derivation::Figures out;
+    const QList<Companion> companions = CompanionsOf(record);
+    InstantStandardFigures(record, f, companions, lookups, &out);
+    AccumulatedStandardFigures(record, f, companions, lookups, false, &out);
+    AccumulatedStandardFigures(record, f, companions, lookups, true, &out);
+    TheoreticalRowFigures(record, f, companions, lookups, &out);
     InstantFigures(record, f, &out);
     AccumulatedFigures(f, false, &out);
     AccumulatedFigures(f, true, &out);

@@ -1,6 +1,8 @@
 #include "totalizer_editor.h"
 
+#include "dblink.h"
 #include "flow_dialogs.h"
+#include "flow_lookups.h"
 #include "publicfun.h"
 #include "record_store.h"
 #include "report_designer.h"
@@ -32,18 +34,6 @@ const QStringList kCompanionColumns = {"mc",      "lc0",  "lc1", "lcdw", "lc", "
 const QList<QPair<const char *, const char *>> kCompanionGridColumns = {
     {"mc", "仪表名称"},       {"lc", "量程范围"},   {"scxh", "输出信号类型"}, {"scxhlc", "输出信号范围"},
     {"jddj", "准确度等级"},   {"td", "026对应通道"}, {"tdxh", "026对应信号"}, {"lx", "类型"}};
-
-QString *companionField(Companion &c, const QString &column)
-{
-    static const QHash<QString, QString Companion::*> members = {
-        {"mc", &Companion::mc},         {"lc0", &Companion::lc0},         {"lc1", &Companion::lc1},
-        {"lcdw", &Companion::lcdw},     {"lc", &Companion::lc},           {"scxh", &Companion::scxh},
-        {"scxhlc0", &Companion::scxhlc0}, {"scxhlc1", &Companion::scxhlc1}, {"scxhlcdw", &Companion::scxhlcdw},
-        {"scxhlc", &Companion::scxhlc}, {"jddj", &Companion::jddj},       {"td", &Companion::td},
-        {"tdxh", &Companion::tdxh},     {"lx", &Companion::lx}};
-    const auto it = members.constFind(column);
-    return it == members.constEnd() ? nullptr : &(c.*(*it));
-}
 
 } // namespace
 
@@ -226,8 +216,13 @@ VerificationConfig LljsConfig()
     SetDerivedFields(config, QStringLiteral("r_temp4"), {QStringLiteral("jydz")});
     config.computedFields.append({{"l1csz", "l1zzz", "l1bzz"}, {"l1cz", "l1wc", "sz1"}, compute, QStringLiteral("advs2")});
     config.computedFields.append({{"l2csz", "l2zzz", "l2bzz"}, {"l2cz", "l2wc", "sz2"}, compute, QStringLiteral("advs3")});
-    // What 保存 compares the record with: every figure the error computations write.
-    config.derive = Derive;
+    // What 保存 compares the record with: every figure the set-ups, the derivations of the standard
+    // values and the error computations write (an editor's pages pass the property routines they
+    // were given).
+    config.derive = [](const derivation::StoredRecord &record) {
+        const ProgramLookups lookups(*dm);
+        return Derive(record, lookups);
+    };
     return config;
 }
 
@@ -236,6 +231,7 @@ VerificationConfig LljsConfig()
 Tfmlljsbj::Tfmlljsbj(VerificationEditor &editor)
     : TestPages(editor, QStringLiteral("lljsTestPages"))
 {
+    editor.setDerivation([this](const derivation::StoredRecord &record) { return Derive(record, lookups()); });
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *buttons = new QHBoxLayout;
@@ -323,7 +319,7 @@ QComboBox *Tfmlljsbj::combo(const char *column) const
 
 QList<Companion> Tfmlljsbj::Companions() const
 {
-    return RowsOf<Companion>(*editor().memoryTable(kCompanionTable), companionField);
+    return RowsOf<Companion>(*editor().memoryTable(kCompanionTable), CompanionField);
 }
 
 void Tfmlljsbj::renderCompanions()
@@ -334,7 +330,7 @@ void Tfmlljsbj::renderCompanions()
         Companion c = list[r];
         for (int col = 0; col < kCompanionGridColumns.size(); ++col)
             companions_->setItem(r, col,
-                                 new QTableWidgetItem(*companionField(c, QLatin1String(kCompanionGridColumns[col].first))));
+                                 new QTableWidgetItem(*CompanionField(c, QLatin1String(kCompanionGridColumns[col].first))));
     }
 }
 
@@ -362,7 +358,7 @@ bool Tfmlljsbj::editCompanionRow(int row)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     for (const QString &column : table->columns())
-        if (const QString *value = companionField(c, column))
+        if (const QString *value = CompanionField(c, column))
             table->setValue(row, column, *value);
     return true;
 }
@@ -460,7 +456,7 @@ bool Tfmlljsbj::readGrids()
 QList<Companion> Tfmlljsbj::sortCompanionsByChannel()
 {
     const QList<Companion> sorted = SortedByChannel(Companions());
-    StoreRows(*editor().memoryTable(kCompanionTable), sorted, companionField);
+    StoreRows(*editor().memoryTable(kCompanionTable), sorted, CompanionField);
     renderCompanions();
     return sorted;
 }

@@ -10,6 +10,8 @@
 #include "reftables.h"
 #include "steam_tables.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace flow {
@@ -195,6 +197,18 @@ double NumberOrZero(const QString &text)
 {
     double value = 0;
     return ReadNumber(text, &value) ? value : 0;
+}
+
+QString *CompanionField(Companion &c, const QString &column)
+{
+    static const QHash<QString, QString Companion::*> members = {
+        {"mc", &Companion::mc},         {"lc0", &Companion::lc0},         {"lc1", &Companion::lc1},
+        {"lcdw", &Companion::lcdw},     {"lc", &Companion::lc},           {"scxh", &Companion::scxh},
+        {"scxhlc0", &Companion::scxhlc0}, {"scxhlc1", &Companion::scxhlc1}, {"scxhlcdw", &Companion::scxhlcdw},
+        {"scxhlc", &Companion::scxhlc}, {"jddj", &Companion::jddj},       {"td", &Companion::td},
+        {"tdxh", &Companion::tdxh},     {"lx", &Companion::lx}};
+    const auto it = members.constFind(column);
+    return it == members.constEnd() ? nullptr : &(c.*(*it));
 }
 
 QString PermissibleErrorText(const QString &jddj, const QString &current)

@@ -86,6 +86,9 @@ struct Companion {
     QString mc, lc0, lc1, lcdw, lc, scxh, scxhlc0, scxhlc1, scxhlcdw, scxhlc, jddj, td, tdxh, lx;
 };
 
+// A companion's text by its column of the companion table (szwd_sublljspt); none for another column.
+QString *CompanionField(Companion &c, const QString &column);
+
 // The labels of a companion's two ranges in the companion dialog, by which refusals name them.
 inline const QString kCompanionRangeLabel = QStringLiteral("量程范围");
 inline const QString kCompanionSignalRangeLabel = QStringLiteral("输出信号范围");

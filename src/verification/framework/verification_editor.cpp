@@ -12,6 +12,7 @@
 #include "test_pages.h"
 #include "verification_hooks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -698,7 +699,7 @@ bool VerificationEditor::SaveRecord()
     noticeTypedResults();
     // A module with a derivation is judged by it; the others by what their computations were
     // seen to work from.
-    if (config().derive ? !figuresAgree() : !resultsCurrent())
+    if (figureDerivation() ? !figuresAgree() : !resultsCurrent())
         return false;
     StoreFailure why = StoreFailure::None;
     if (!store_.SaveRecord(record_, &why)) {
@@ -961,7 +962,7 @@ bool VerificationEditor::rememberComputed(int page, const QString &computation)
 void VerificationEditor::watchHandEdits()
 {
     // What the grids give now is what the operator's first change is measured against.
-    if (config().derive)
+    if (figureDerivation())
         figuresSeen_ = workAsStored();
     else if (const auto now = lookAtWork())
         seen_ = *now;
@@ -1059,7 +1060,7 @@ void VerificationEditor::noticeTypedResults()
     if (!watching_ || noticing_ || filling_ || computationDepth_ > 0 || buttonDepth_ > 0 || EditMode == 99)
         return;
     noticing_ = true;
-    if (config().derive) {
+    if (figureDerivation()) {
         noticeTypedFigures();
     } else if (const auto now = lookAtWork()) {
         for (auto it = now->constBegin(); it != now->constEnd(); ++it) {
@@ -1577,7 +1578,7 @@ std::optional<derivation::StoredRecord> VerificationEditor::workAsStored()
 
 void VerificationEditor::ButtonStarts()
 {
-    if (!config().derive)
+    if (!figureDerivation())
         return;
     // What was typed before the button is typed; what the button writes is its own.
     if (buttonDepth_ == 0)
@@ -1587,7 +1588,7 @@ void VerificationEditor::ButtonStarts()
 
 void VerificationEditor::ButtonEnds()
 {
-    if (!config().derive || buttonDepth_ == 0)
+    if (!figureDerivation() || buttonDepth_ == 0)
         return;
     if (--buttonDepth_ == 0 && watching_)
         figuresWrittenByButton();
@@ -1630,7 +1631,7 @@ void VerificationEditor::noticeTypedFigures()
         return;
     }
     QHash<derivation::Place, QString> derived;
-    for (const derivation::Figure &figure : config().derive(*now))
+    for (const derivation::Figure &figure : figureDerivation()(*now))
         derived.insert(figure.place, figure.value);
     const derivation::StoredRecord &then = *figuresSeen_;
     ForEachPlace(
@@ -1719,7 +1720,7 @@ void VerificationEditor::noticeTypedFigures()
 
 bool VerificationEditor::writtenByButton(const QString &column)
 {
-    if (!config().derive)
+    if (!figureDerivation())
         return false;
     noticeTypedResults();
     const std::optional<derivation::StoredRecord> now = workAsStored();
@@ -1727,7 +1728,7 @@ bool VerificationEditor::writtenByButton(const QString &column)
         return false;
     const derivation::Place place{QString(), -1, column};
     bool figure = false;
-    for (const derivation::Figure &f : config().derive(*now))
+    for (const derivation::Figure &f : figureDerivation()(*now))
         figure = figure || f.place == place;
     const auto typed = typedFigures_.constFind(place);
     return figure
@@ -1738,21 +1739,21 @@ void VerificationEditor::figuresLoaded()
 {
     typedFigures_.clear();
     removedRows_.clear();
-    if (!config().derive)
+    if (!figureDerivation())
         return;
     figuresSeen_ = workAsStored();
     // A stored record (opened, or copied) holds what the database holds: each figure stands as
     // loaded while the derivation gives for it what it gives now.
     if (RecordId <= 0 || !figuresSeen_)
         return;
-    for (const derivation::Figure &figure : config().derive(*figuresSeen_))
+    for (const derivation::Figure &figure : figureDerivation()(*figuresSeen_))
         typedFigures_.insert(figure.place, TypedFigure{derivation::TextAt(*figuresSeen_, figure.place), figure.value, true});
 }
 
 bool VerificationEditor::figuresAgree()
 {
     const derivation::StoredRecord stored = derivation::FromRecord(record_, config());
-    for (const derivation::Figure &figure : config().derive(stored)) {
+    for (const derivation::Figure &figure : figureDerivation()(stored)) {
         const QString text = derivation::TextAt(stored, figure.place);
         if (derivation::Agrees(text, figure.value) || (figure.blankStands && IsBlank(text)))
             continue;
@@ -1779,11 +1780,12 @@ bool VerificationEditor::refuseFigure(const derivation::Figure &figure)
                 place = findChild<QTableWidget *>(table.gridName);
     }
     const int placePage = place ? pageOf(place) : -1;
-    QPushButton *button = nullptr;
+    // A push button, or a tool button whose menu holds the ways it works ("数据推算").
+    QAbstractButton *button = nullptr;
     for (int page = 0; page < pages_->count(); ++page) {
         if (!pages_->isTabVisible(page) || (!figure.page.isEmpty() && pages_->tabText(page) != figure.page))
             continue;
-        for (QPushButton *candidate : pages_->widget(page)->findChildren<QPushButton *>())
+        for (QAbstractButton *candidate : pages_->widget(page)->findChildren<QAbstractButton *>())
             if (candidate->text() == figure.button && candidate->isVisibleTo(pages_->widget(page))
                 && (figure.buttonName.isEmpty() || candidate->objectName() == figure.buttonName)
                 && (!button || (page == placePage && pageOf(button) != placePage)))

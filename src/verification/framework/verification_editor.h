@@ -55,6 +55,10 @@ public:
     int EditMode = 0;
 
     const VerificationConfig &config() const { return store_.config(); }
+    // The module's derivation (VerificationConfig::derive), or the one its test pages set for this
+    // editor (a derivation that stands on routines the pages were given, such as property tables).
+    const derivation::Derive &figureDerivation() const { return derive_ ? derive_ : config().derive; }
+    void setDerivation(derivation::Derive derive) { derive_ = std::move(derive); }
     VerificationRecord &record() { return record_; }
     // The organisation printed on the record (jddwxx row of jddwxxid).
     QSqlQuery q_dw;
@@ -351,5 +355,6 @@ private:
     };
     QHash<QString, QList<RemovedRow>> removedRows_;
     std::optional<derivation::StoredRecord> figuresSeen_;
+    derivation::Derive derive_;
     int buttonDepth_ = 0;
 };
