@@ -486,8 +486,13 @@ void staleResults()
             QVERIFY2(env.seam.infos.size() == 1, qPrintable(place + env.seam.infos.join(u'|')));
             const int front = editor->pages()->currentIndex();
             bool named = false;
-            for (QPushButton *button : computationsOn(*editor, front))
-                named = named || env.seam.infos.constFirst().contains(QStringLiteral("按“") + button->text() + u'”');
+            // A computation, or a button that derives the values the computations read ("2.数据推算").
+            QWidget *frontPage = editor->pages()->widget(front);
+            for (QAbstractButton *button : frontPage->findChildren<QAbstractButton *>())
+                named = named
+                        || (button->isVisibleTo(frontPage) && button->isEnabled()
+                            && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))
+                            && env.seam.infos.constFirst().contains(QStringLiteral("按“") + button->text() + u'”'));
             QVERIFY2(named, qPrintable(place + u' ' + env.seam.infos.constFirst()));
             // An input is named; a field that is a reading of a computation is refused as one; a
             // module with a derivation names the page whose results the fields no longer give.

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kPointsTable = QStringLiteral("szwd_sublljspt");
+const QString kCompanionTable = QStringLiteral("szwd_sublljspt");
 
 // A companion row in the columns of the companion table: name, range, unit, signal range and
 // unit, channel, the calibrator's signal and the role.
@@ -86,6 +86,38 @@ QList<SetUp> SetUps()
     };
 }
 
+// The basic fields, the companions and the gas typed as the technician starts the record.
+void Prepare(VerificationEditor &editor, const SetUp &setUp)
+{
+    for (const auto &[column, text] : setUp.fields)
+        editor.setFieldText(column, text);
+    MemoryTable *companions = editor.memoryTable(kCompanionTable);
+    companions->clearRows();
+    for (const QStringList &row : setUp.companions)
+        companions->appendRow(row);
+    if (TestPages *pages = TestPages::of(editor))
+        pages->reload();
+    if (!setUp.composition.isEmpty())
+        if (auto *gas = editor.findChild<QTableWidget *>(QStringLiteral("gasGrid")); gas)
+            for (int i = 0; i < setUp.composition.size(); ++i)
+                typeCell(gas, 1, i + 1, setUp.composition.at(i));
+    QCoreApplication::processEvents();
+}
+
+// The flow totalizer's configuration as the menu opens it, and its action.
+std::optional<VerificationConfig> TotalizerFromMenu(QString *action)
+{
+    for (const ModuleAction &a : ModuleActions()) {
+        if (!a.window || a.rule != OpenRule::Single)
+            continue;
+        if (auto found = ListConfigOf(QString::fromLatin1(a.name)); found && found->djlx == QStringLiteral("流量积算仪")) {
+            *action = QString::fromLatin1(a.name);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 class TotalizerWalker : public Walker {
 public:
     TotalizerWalker(const QString &action, const VerificationConfig &config, const SetUp &setUp,
@@ -98,21 +130,7 @@ protected:
     int moduleSteps() const override { return 8; }
 
     // The basic fields and the companions typed as the technician starts the record.
-    void prepareNew() override
-    {
-        for (const auto &[column, text] : setUp_.fields)
-            editor_->setFieldText(column, text);
-        MemoryTable *companions = editor_->memoryTable(kPointsTable);
-        for (const QStringList &row : setUp_.companions)
-            companions->appendRow(row);
-        if (TestPages *pages = TestPages::of(*editor_))
-            pages->reload();
-        if (!setUp_.composition.isEmpty())
-            if (auto *gas = editor_->findChild<QTableWidget *>(QStringLiteral("gasGrid")); gas)
-                for (int i = 0; i < setUp_.composition.size(); ++i)
-                    typeCell(gas, 1, i + 1, setUp_.composition.at(i));
-        QCoreApplication::processEvents();
-    }
+    void prepareNew() override { Prepare(*editor_, setUp_); }
 
     void moduleStep(int kind) override
     {
@@ -184,7 +202,7 @@ private:
         const int row = 3 + int(random_.bounded(grid->rowCount() - 3));
         const int column = columns[random_.bounded(int(std::size(columns)))];
         if (grid->isColumnHidden(column) || grid->columnWidth(column) == 0
-            || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable))
+            || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || coveredBySpan(grid, row, column))
             return;
         const QString text = nearby(random_, GridText(grid, row, column));
         for (const QString &stage : {QString(), text}) {
@@ -260,9 +278,14 @@ private slots:
         QTest::addColumn<int>("setUp");
         QTest::addColumn<quint32>("seed");
         const QList<SetUp> setUps = SetUps();
+        // Beside the class walk's seeds, two whose walks change companions and points after the
+        // standard values were derived (a derivation that left the standard flows out fails there).
+        QList<quint32> seeds = walkSeeds();
+        if (qEnvironmentVariableIsEmpty("QK_WALK_SEEDS"))
+            seeds << 10u << 12u;
         int row = 0;
         for (int s = 0; s < setUps.size(); ++s)
-            for (const quint32 seed : walkSeeds())
+            for (const quint32 seed : std::as_const(seeds))
                 if (qktest::inPart(row++))
                     QTest::newRow(qPrintable(QStringLiteral("%1 seed %2").arg(setUps.at(s).name).arg(seed))) << s << seed;
     }
@@ -272,19 +295,106 @@ private slots:
         QFETCH(quint32, seed);
         TestEnv env;
         RegisterModules();
-        // The module as the menu opens it.
-        std::optional<VerificationConfig> config;
         QString action;
-        for (const ModuleAction &a : ModuleActions()) {
-            if (!a.window || a.rule != OpenRule::Single)
-                continue;
-            if (auto found = ListConfigOf(QString::fromLatin1(a.name)); found && found->djlx == QStringLiteral("流量积算仪"))
-                config = found, action = QString::fromLatin1(a.name);
-        }
+        const std::optional<VerificationConfig> config = TotalizerFromMenu(&action);
         QVERIFY2(config, "the menu opens a flow totalizer");
         const std::optional<oracle::Entry> entry = oracle::Find(config->djlx);
         QVERIFY(entry);
         TotalizerWalker(action, *config, SetUps().at(setUp), *entry, seed, env.seam).run();
+    }
+
+    // An input of the standard values changed after the points were set and the values derived:
+    // 保存 names what to press, and obeying stores what the oracle gives for the new inputs.
+    void inputChangedAfterDerivation_data()
+    {
+        QTest::addColumn<int>("setUp");
+        QTest::addColumn<QString>("change"); // a field "column=text", or "companion row,field=text"
+        // Shared among the class's ctest entries as the walks are.
+        int row = 0;
+        const auto add = [&row](const char *name, int setUp, const char *change) {
+            if (qktest::inPart(row++))
+                QTest::newRow(name) << setUp << QString::fromUtf8(change);
+        };
+        add("pressure companion's range", 0, "companion 1,1=2.5");
+        add("temperature companion's range", 1, "companion 2,1=500");
+        add("flow input's signal range", 1, "companion 0,3=16");
+        add("atmospheric pressure", 1, "zdyxwc=0.095");
+        add("meter factor", 0, "ybxs=1200");
+        add("class", 0, "jddj=0.5");
+        add("working pressure of a heat totalizer", 2, "jyy=1.6");
+        add("gas shares", 3, "gas 6=1.0");
+    }
+    void inputChangedAfterDerivation()
+    {
+        QFETCH(int, setUp);
+        QFETCH(QString, change);
+        TestEnv env;
+        RegisterModules();
+        QString action;
+        const std::optional<VerificationConfig> config = TotalizerFromMenu(&action);
+        QVERIFY(config);
+        const std::optional<oracle::Entry> entry = oracle::Find(config->djlx);
+        QVERIFY(entry);
+        DialogAnswerer answerer(nullptr, true);
+        VerificationEditor editor(*config);
+        editor.show();
+        Prepare(editor, SetUps().at(setUp));
+        editor.findChild<QAbstractButton *>(QStringLiteral("advs1Points"))->click();
+        pressButton(editor.findChild<QToolButton *>(QStringLiteral("advs1Derive")));
+        QCoreApplication::processEvents();
+        // The third flow point's signals, density and standard flow, and the allowance.
+        const auto standards = [](const oracle::Stored &record) {
+            QStringList out;
+            for (const char *column : {"bc1", "wd1", "md", "bzz"})
+                out << record.cell(QStringLiteral("szwd_sublljs1"), 2, QLatin1String(column));
+            return out << record.field(QStringLiteral("yxwc"));
+        };
+        const QStringList derived = standards(workOf(editor));
+        QVERIFY2(!derived.at(3).isEmpty(), "the standard values derived");
+        // The change, as the operator makes it.
+        const QString what = change.section(u'=', 0, 0), text = change.section(u'=', 1);
+        if (what.startsWith(QLatin1String("companion "))) {
+            const int row = what.section(u' ', 1).section(u',', 0, 0).toInt();
+            const int field = what.section(u',', 1).toInt();
+            auto *list = editor.findChild<QTableWidget *>(QStringLiteral("DBGridEh3"));
+            list->selectRow(row);
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<flow::Tfmptybbj *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QLineEdit *target = field == 0 ? dialog->lc0 : field == 1 ? dialog->lc1 : field == 2 ? dialog->s0 : dialog->s1;
+                target->selectAll();
+                QTest::keyClick(target, Qt::Key_Delete);
+                typeText(target, text);
+                QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+            });
+            for (QPushButton *button : editor.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("修改") && button->parentWidget() == list->parentWidget())
+                    button->click();
+        } else if (what.startsWith(QLatin1String("gas "))) {
+            auto *gas = editor.findChild<QTableWidget *>(QStringLiteral("gasGrid"));
+            const int column = what.section(u' ', 1).toInt();
+            typeCell(gas, 1, column, text);
+            typeCell(gas, 1, 2, QStringLiteral("3.0")); // N2 takes the difference: 100 % still
+        } else {
+            typeOver(editor, qobject_cast<QLineEdit *>(editor.control(what)), text);
+        }
+        QCoreApplication::processEvents();
+        // 保存 refuses, naming 数据推算; obeyed, the record is stored.
+        env.seam.infos.clear();
+        editor.saveButton()->click();
+        QCoreApplication::processEvents();
+        QVERIFY2(editor.isVisible(), "a standard value its inputs no longer give was saved");
+        QVERIFY2(env.seam.infos.join(u'|').contains(QStringLiteral("数据推算")), qPrintable(env.seam.infos.join(u'|')));
+        QString failure;
+        QVERIFY2(saveObeying(editor, env.seam, answerer, {}, {}, nullptr, &failure), qPrintable(failure));
+        const oracle::Stored stored = oracle::ReadStored(newestRecord(), entry->tables);
+        QStringList wrong;
+        for (const oracle::Expected &figure : entry->figures(stored))
+            if (!oracle::SameFigure(textAt(stored, figure), figure.value)
+                && !(figure.blankStands && textAt(stored, figure).trimmed().isEmpty()))
+                wrong << placeKey(figure) + u' ' + textAt(stored, figure) + QStringLiteral(" ≠ ") + figure.value;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QVERIFY2(standards(stored) != derived, "the standard values follow the change");
     }
 };
 

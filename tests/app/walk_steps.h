@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -340,12 +341,31 @@ inline WrittenPlaces writtenPlaces(const VerificationConfig &config, const QStri
 
 // The cells of a number grid an operator types readings into: shown, editable, and no place a
 // computation writes.
+// Whether a cell lies under another's span (a merged cell shows the first of its rows and
+// columns only): no operator can type there.
+inline bool coveredBySpan(const QTableWidget *grid, int row, int column)
+{
+    // Cells taken row by row: one not under an earlier span starts its own (perhaps of 1 × 1).
+    QSet<std::pair<int, int>> covered;
+    for (int r = 0; r <= row; ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (covered.contains({r, c}))
+                continue;
+            for (int dr = 0; dr < grid->rowSpan(r, c); ++dr)
+                for (int dc = 0; dc < grid->columnSpan(r, c); ++dc)
+                    if (dr || dc)
+                        covered.insert({r + dr, c + dc});
+        }
+    return covered.contains({row, column});
+}
+
 inline QList<std::pair<int, int>> typableCells(VerificationEditor &editor, QTableWidget *grid, const WrittenPlaces &written)
 {
     QList<std::pair<int, int>> cells;
     for (const auto &[row, column] : editor.numberCells(grid)->cells(GridCells(grid)))
         if (row < grid->rowCount() && column < grid->columnCount() && !grid->isColumnHidden(column) && !grid->isRowHidden(row)
-            && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) && !written.cell(grid->objectName(), row, column))
+            && (GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) && !written.cell(grid->objectName(), row, column)
+            && !coveredBySpan(grid, row, column))
             cells << std::pair{row, column};
     return cells;
 }

@@ -113,8 +113,11 @@ protected:
                 typed_.insert(placeKey(figure), {figure, textAt(filled, figure)});
             return;
         }
-        // A record opened again: every figure stands as loaded while what it follows from does.
-        const oracle::Stored stored = oracle::ReadStored(id_, entry_.tables);
+        // A record opened again: every figure stands as loaded while what it follows from does,
+        // as the editor shows it once loaded (a load may settle a field, as a kind settles its
+        // compensation mode).
+        QCoreApplication::processEvents();
+        const oracle::Stored stored = workOf(*editor_);
         for (const oracle::Expected &figure : entry_.figures(stored))
             typed_.insert(placeKey(figure), {figure, textAt(stored, figure)});
     }

@@ -120,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("no temperature companion: no class text") << QStringList{"c2.lx=其它"} << "yxwc" << "none";
         QTest::newRow("a companion range no number") << QStringList{"c1.lc1=1.6MPa"} << "p2.bzz" << "none";
         QTest::newRow("another point's signal no number") << QStringList{"p7.xhd=5OO"} << "p2.bzz" << "none";
-        // Water does not use the composition, but the derivation reads it before any point.
-        QTest::newRow("a composition share no number") << QStringList{"g4.bl=9O"} << "p2.bzz" << "none";
+        // Water does not use the composition: a share typed wrong there stops nothing.
+        QTest::newRow("a composition share no number, water") << QStringList{"g4.bl=9O"} << "p2.bzz" << "1800.0000";
         QTest::newRow("no density rule for the medium") << QStringList{"jiezhi=油"} << "p2.bzz" << "none";
         QTest::newRow("eight points only") << QStringList{"rows=8"} << "p2.bzz" << "none";
         // Supply and return alike: ms × hs − mr × hr = 0.

@@ -3,7 +3,7 @@
 // and heat, of the compensation display, output signal and quantity control tables, and their
 // largest errors. Worked here from the stored record alone, apart from the program's computations;
 // the properties of the medium come from the property layer (IAPWS-IF97, the shipped steam and
-// water tables, the heat-coefficient table, AGA 8), sensor signals from the shipped reference
+// water tables, the heat-coefficient table, AGA 8), sensor signalsWorked from the shipped reference
 // tables (graduation_tables.h).
 //
 // Standard values. The companions (szwd_sublljspt, list order) are found by role: the first
@@ -37,7 +37,7 @@
 //   and sz5 by the medium (a flow unit with "m3": 1 for "节流", 1000 otherwise); l1bzz the total
 //   over the time and fzr the flow, by the meter's formula; natural gas taken to standard
 //   conditions by bd0 when the first point's bzz1 holds a compressibility. Accumulated heat
-//   (x = l2xh, time l2jssj, g = sz6, e = l2wd1): ljrlyl, ljrlwd1 the signals of g and e, l2bzzzl
+//   (x = l2xh, time l2jssj, g = sz6, e = l2wd1): ljrlyl, ljrlwd1 the signalsWorked of g and e, l2bzzzl
 //   the mass total and l2bzz the heat (MJ, "GJ" ÷ 1000), "0.000"; none for a medium without a
 //   density rule ("饱和蒸汽"). None of a group beside an x of "ˉ".
 // - Output signal: the theoretical row scxh1 + (scxh2 − scxh1) / 5 × i, i = 1 … 5, "0.0000".
@@ -262,11 +262,17 @@ QString ClassDigits(const QString &text)
 struct Companion {
     double lc0 = 0, lc1 = 0, s0 = 0, s1 = 0;
     QString signal; // tdxh
+    bool present = true; // a compensation role the list has no companion for has no signal
     bool sensor() const { return signal.contains(QStringLiteral("热电")); }
     // The signal of a quantity v.
-    std::optional<double> linear(double v) const { return Finite(s0 + (v - lc0) * (s1 - s0) / (lc1 - lc0)); }
+    std::optional<double> linear(double v) const
+    {
+        return present ? Finite(s0 + (v - lc0) * (s1 - s0) / (lc1 - lc0)) : std::nullopt;
+    }
     std::optional<double> signalOf(double v) const
     {
+        if (!present)
+            return std::nullopt;
         if (!sensor())
             return linear(v);
         const std::optional<double> value = oracle::tables::ValueAt(oracle::tables::GraduationOf(signal), v);
@@ -274,8 +280,9 @@ struct Companion {
     }
 };
 
-// The flow, pressure and temperature companions; nothing when a role is missing or one of its
-// ranges is no number.
+// The flow, pressure and temperature companions (the first of each role); nothing when the flow
+// input is missing or a companion found has a range that is no number. A compensation role the list
+// lacks gives no signal: a point or test that needs it has no standard value.
 struct Companions {
     Companion flow, pressure, temperature;
 };
@@ -293,12 +300,20 @@ std::optional<Companions> LocateCompanions(const oracle::Stored &s)
         }
         return std::nullopt;
     };
+    const auto has = [&](const QStringList &roles) {
+        for (int r = 0; r < s.rows(kCompanions); ++r)
+            if (roles.contains(s.cell(kCompanions, r, QStringLiteral("lx")).trimmed()))
+                return true;
+        return false;
+    };
+    const QStringList pressureRoles{QStringLiteral("压力补偿"), QStringLiteral("温度补偿(供温)")};
+    const QStringList temperatureRoles{QStringLiteral("温度补偿"), QStringLiteral("温度补偿(回温)")};
     const std::optional<Companion> flow = find({QStringLiteral("流量输入")});
-    const std::optional<Companion> pressure = find({QStringLiteral("压力补偿"), QStringLiteral("温度补偿(供温)")});
-    const std::optional<Companion> temperature = find({QStringLiteral("温度补偿"), QStringLiteral("温度补偿(回温)")});
-    if (!flow || !pressure || !temperature)
+    std::optional<Companion> pressure = find(pressureRoles), temperature = find(temperatureRoles);
+    if (!flow || (has(pressureRoles) && !pressure) || (has(temperatureRoles) && !temperature))
         return std::nullopt;
-    return Companions{*flow, *pressure, *temperature};
+    const Companion missing{0, 0, 0, 0, QString(), false};
+    return Companions{*flow, pressure.value_or(missing), temperature.value_or(missing)};
 }
 
 // The record's set-up as the standard values read it.
@@ -344,17 +359,25 @@ struct Setup {
     {
         // The place in AGA 8 of CO2, N2, H2, CO, CH4, C2H6, C3H8, i-C4H10, n-C4H10, i-C5H12,
         // n-C5H12, C6H14, C7H16, C8H18, H2O, H2S, O2, the order the rows are stored in.
+        // The record keeps mole per cent (the grid's "组分/%"); AGA 8 takes fractions. A share
+        // below 0, shares that do not make 100 % (within 0.001 %) or none at all are no gas.
         static const int place[17] = {3, 2, 8, 9, 1, 4, 5, 11, 12, 13, 14, 15, 16, 17, 6, 7, 10};
         aga8::Composition x{};
+        double sum = 0;
+        bool any = false;
         for (int i = 0; i < 17; ++i) {
             const QString text = s.cell(kGas, i, QStringLiteral("bl"));
             if (text.trimmed().isEmpty())
                 continue;
             const std::optional<double> v = oracle::Number(text);
-            if (!v)
+            if (!v || *v < 0)
                 return std::nullopt;
-            x[place[i] - 1] = *v;
+            any = true;
+            sum += *v;
+            x[place[i] - 1] = *v / 100;
         }
+        if (!any || std::fabs(oracle::Decimal(sum) - 100) > 0.001 + 1e-9)
+            return std::nullopt;
         return x;
     }
 };
@@ -461,11 +484,12 @@ Setup SetupOf(const oracle::Stored &s, const Companions &companions)
 void InstantaneousStandards(const oracle::Stored &s, oracle::Figures &out)
 {
     const std::optional<Companions> companions = LocateCompanions(s);
-    if (!companions || s.rows(kPoints) < 9)
+    // A flow signal range that does not rise is no range: the points have no flow.
+    if (!companions || s.rows(kPoints) < 9 || !(companions->flow.s0 < companions->flow.s1))
         return;
     const Setup u = SetupOf(s, *companions);
-    // The composition is read before any point, whatever the medium.
-    if (!u.composition())
+    // The composition is read for natural gas.
+    if (u.medium == QStringLiteral("天然气") && !u.composition())
         return;
     if (u.twoTemperatures() && (u.medium != QStringLiteral("水") || u.heatUnit.isEmpty()))
         return; // the return density and the heat have no rule for another medium
@@ -636,7 +660,7 @@ void AccumulatedFlowStandards(const oracle::Stored &s, oracle::Figures &out)
     if (!x || !ts || !p || !t || !atmosphere)
         return;
     const double pabs = *p + *atmosphere;
-    // The two signals it writes beside them must be workable too.
+    // The two signalsWorked it writes beside them must be workable too.
     if ((!u.twoTemperatures() && !companions->pressure.linear(*p)) || !companions->temperature.signalOf(*t))
         return;
     std::optional<double> rho;
@@ -693,7 +717,7 @@ void AccumulatedHeatStandards(const oracle::Stored &s, oracle::Figures &out)
                                 e = u.number("l2wd1"), atmosphere = u.number("zdyxwc");
     if (!x || !ts || !g || !e || !atmosphere)
         return;
-    // The temperature companion's kind decides for both signals.
+    // The temperature companion's kind decides for both signalsWorked.
     const Companion &tc = companions->temperature;
     const std::optional<double> supplySignal = tc.sensor() ? tc.signalOf(*g) : companions->pressure.linear(*g);
     const std::optional<double> returnSignal = tc.signalOf(*e);
@@ -756,10 +780,28 @@ void TheoreticalRows(const oracle::Stored &s, oracle::Figures &out)
     const auto z = [](int c) { return QStringLiteral("z%1").arg(c); };
     const std::optional<double> low = oracle::Number(s.field(QStringLiteral("scxh1"))),
                                 high = oracle::Number(s.field(QStringLiteral("scxh2")));
-    if (low && high && s.rows(kOutput) > 0)
+    // The derivation also works the signalsWorked of sz6 and sz5 where they are given: one that cannot
+    // be worked (no number, no companion for it) stops it before the row.
+    bool signalsWorked = true;
+    if (const std::optional<Companions> companions = LocateCompanions(s)) {
+        const QString sz6 = s.field(QStringLiteral("sz6")), sz5 = s.field(QStringLiteral("sz5"));
+        if (!sz6.trimmed().isEmpty()) {
+            const std::optional<double> v = oracle::Number(sz6);
+            signalsWorked = v && companions->pressure.linear(*v);
+        }
+        if (signalsWorked && !sz5.trimmed().isEmpty()) {
+            const std::optional<double> v = oracle::Number(sz5);
+            signalsWorked = v && companions->temperature.signalOf(*v);
+        }
+    } else {
+        signalsWorked = false;
+    }
+    if (low && high && signalsWorked && s.rows(kOutput) > 0)
         for (int i = 1; i <= 5; ++i)
             out << oracle::Expected{kOutput, 0, z(i - 1), oracle::AtFormat(*low + (*high - *low) / 5 * i, kFlow)};
     oracle::Figures rows;
+    if (s.rows(kCompanions) > 3)
+        return; // the display takes three channels: the set-up refuses a longer list
     for (int r = 0; r < s.rows(kCompanions); ++r) {
         const auto number = [&](const char *column) { return oracle::Number(s.cell(kCompanions, r, QLatin1String(column))); };
         const std::optional<double> s0 = number("scxhlc0"), s1 = number("scxhlc1");

@@ -163,6 +163,21 @@ private slots:
         QCOMPARE(c.tdxh, QStringLiteral("热电阻 Pt100"));
         QCOMPARE(c.lc, QStringLiteral("(0.00～100.00)℃"));
         QCOMPARE(c.scxhlc, QStringLiteral("(100.00～138.51)Ω"));
+        // A companion saved without a calibrator linked (no signal list) or opened in the other
+        // kind of totalizer keeps its signal and role; its ranges are padded, never rounded.
+        {
+            Companion kept = c;
+            kept.tdxh = QStringLiteral("热电阻 Pt100"), kept.lx = kSupplyRole, kept.lc1 = QStringLiteral("0.0016");
+            TBjb offline;
+            Tfmptybbj offlineDialog(kept, false, &offline);
+            QCOMPARE(offlineDialog.signal->currentText(), QStringLiteral("热电阻 Pt100"));
+            QCOMPARE(offlineDialog.lc1->text(), QStringLiteral("0.0016"));
+            QCOMPARE(offlineDialog.lc0->text(), QStringLiteral("0.00"));
+            QTest::mouseClick(offlineDialog.saveButton, Qt::LeftButton);
+            QCOMPARE(kept.tdxh, QStringLiteral("热电阻 Pt100"));
+            QCOMPARE(kept.lx, kSupplyRole);
+            QCOMPARE(kept.lc1, QStringLiteral("0.0016"));
+        }
         // A heat totalizer offers its supply and return roles.
         Companion heat;
         Tfmptybbj heatDialog(heat, true, &link);

@@ -3,6 +3,7 @@
 #include "action_registry.h"
 #include "dblink.h"
 #include "flow_lookups.h"
+#include "grid_texts.h"
 #include "numtext.h"
 #include "publicfun.h"
 #include "reftables.h"
@@ -374,10 +375,8 @@ Tfmptybbj::Tfmptybbj(Companion &companion, bool heatMode, TBjb *link, QWidget *p
     layout->addLayout(buttons);
 
     // The companion's values; numbers are shown with two decimals.
-    const auto shown = [](const QString &text) {
-        double v = 0;
-        return ReadNumber(text, &v) ? FormatFloat(QStringLiteral("0.00"), v) : text;
-    };
+    // Padded to "0.00", never rounded: saving the dialog keeps a range as finely as it was typed.
+    const auto shown = [](const QString &text) { return gridtexts::PaddedValue(QStringLiteral("0.00"), text); };
     name->setText(companion.mc);
     lc0->setText(shown(companion.lc0));
     lc1->setText(shown(companion.lc1));
@@ -389,6 +388,11 @@ Tfmptybbj::Tfmptybbj(Companion &companion, bool heatMode, TBjb *link, QWidget *p
     signalUnit->setCurrentText(companion.scxhlcdw);
     channel->setCurrentIndex(channel->findText(companion.td));
     ChannelChanged();
+    // A signal or role the lists do not offer now (no calibrator linked, the other kind of
+    // totalizer) is the companion's all the same: offered, so that saving keeps it.
+    for (const auto &[box, text] : {std::pair{signal, companion.tdxh}, std::pair{role, companion.lx}})
+        if (!text.isEmpty() && box->findText(text) < 0)
+            box->addItem(text);
     signal->setCurrentIndex(signal->findText(companion.tdxh));
     role->setCurrentIndex(role->findText(companion.lx));
 

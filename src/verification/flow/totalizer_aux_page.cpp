@@ -126,13 +126,14 @@ void Tfmlljsbj::buildAuxiliaryTests()
                                    return describe(grid->property("fixedColumns").toInt());
                                }));
 
-    connect(aux_[Compensation][0], &QPushButton::clicked, this, &Tfmlljsbj::SetCompensationPoints);
-    connect(aux_[Compensation][2], &QPushButton::clicked, this, &Tfmlljsbj::RunCompensation);
+    // What the set-ups, derivations and runs write is theirs, never typed by hand.
+    connect(aux_[Compensation][0], &QPushButton::clicked, this, [this] { buttonWork([this] { SetCompensationPoints(); }); });
+    connect(aux_[Compensation][2], &QPushButton::clicked, this, [this] { buttonWork([this] { RunCompensation(); }); });
     connect(aux_[Compensation][3], &QPushButton::clicked, this,
             [this] { runComputation(compensation_, [this] { ComputeCompensationErrors(); }); });
-    connect(aux_[OutputSignal][0], &QPushButton::clicked, this, &Tfmlljsbj::SetOutputPoints);
-    connect(aux_[OutputSignal][1], &QPushButton::clicked, this, &Tfmlljsbj::DeriveOutput);
-    connect(aux_[OutputSignal][2], &QPushButton::clicked, this, &Tfmlljsbj::RunOutput);
+    connect(aux_[OutputSignal][0], &QPushButton::clicked, this, [this] { buttonWork([this] { SetOutputPoints(); }); });
+    connect(aux_[OutputSignal][1], &QPushButton::clicked, this, [this] { buttonWork([this] { DeriveOutput(); }); });
+    connect(aux_[OutputSignal][2], &QPushButton::clicked, this, [this] { buttonWork([this] { RunOutput(); }); });
     connect(aux_[OutputSignal][3], &QPushButton::clicked, this,
             [this] { runComputation(output_, [this] { ComputeOutputErrors(); }); });
     connect(aux_[QuantityControl][3], &QPushButton::clicked, this,

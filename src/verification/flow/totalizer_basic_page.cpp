@@ -122,17 +122,21 @@ void Tfmlljsbj::buildBasicTests()
                                           [this] { return AccumulatedNumberCells(Fields(), true); }));
     editor().addTestPage(page, QStringLiteral("基本检测"));
 
-    connect(buttons_[Instant][Points], &QPushButton::clicked, this, &Tfmlljsbj::SetInstantPoints);
-    connect(recompute_, &QAction::triggered, this, [this] { DeriveInstant(false); });
-    connect(keepDensity_, &QAction::triggered, this, [this] { DeriveInstant(true); });
-    connect(buttons_[Instant][Run], &QPushButton::clicked, this, &Tfmlljsbj::RunInstant);
+    // What the set-ups, derivations and runs write is theirs, never typed by hand.
+    connect(buttons_[Instant][Points], &QPushButton::clicked, this, [this] { buttonWork([this] { SetInstantPoints(); }); });
+    connect(recompute_, &QAction::triggered, this, [this] { buttonWork([this] { DeriveInstant(false); }); });
+    connect(keepDensity_, &QAction::triggered, this, [this] { buttonWork([this] { DeriveInstant(true); }); });
+    connect(buttons_[Instant][Run], &QPushButton::clicked, this, [this] { buttonWork([this] { RunInstant(); }); });
     connect(buttons_[Instant][Compute], &QPushButton::clicked, this,
             [this, page] { runComputation(page, [this] { ComputeInstantErrors(); }); });
     for (Group g : {AccumulatedFlow, AccumulatedHeat}) {
         const bool heat = g == AccumulatedHeat;
-        connect(buttons_[g][Points], &QPushButton::clicked, this, [this, heat] { SetAccumulatedPoints(heat); });
-        connect(derive_[g], &QPushButton::clicked, this, [this, heat] { DeriveAccumulated(heat); });
-        connect(buttons_[g][Run], &QPushButton::clicked, this, [this, heat] { RunAccumulated(heat); });
+        connect(buttons_[g][Points], &QPushButton::clicked, this,
+                [this, heat] { buttonWork([this, heat] { SetAccumulatedPoints(heat); }); });
+        connect(derive_[g], &QPushButton::clicked, this,
+                [this, heat] { buttonWork([this, heat] { DeriveAccumulated(heat); }); });
+        connect(buttons_[g][Run], &QPushButton::clicked, this,
+                [this, heat] { buttonWork([this, heat] { RunAccumulated(heat); }); });
         connect(buttons_[g][Compute], &QPushButton::clicked, this,
                 [this, page, heat] { runComputation(page, [this, heat] { ComputeAccumulatedErrors(heat); }); });
     }

@@ -135,9 +135,7 @@ QWidget *TestPages::addMethodPage(int page, const QString &title, const QString 
     connect(buttons_[page][Points], &QPushButton::clicked, this, [this, page] { setPointsAgain(page); });
     connect(buttons_[page][Run], &QPushButton::clicked, this, [this, page] {
         // A run hands readings back; nothing it writes is typed by hand.
-        editor_.ButtonStarts();
-        runOf(page);
-        editor_.ButtonEnds();
+        buttonWork([this, page] { runOf(page); });
     });
     connect(buttons_[page][Compute], &QPushButton::clicked, this,
             [this, page] { runComputation(pages_[page], [this, page] { computeOf(page); }); });
@@ -190,6 +188,13 @@ void TestPages::runComputation(const QWidget *onPage, const std::function<void()
     if (!refused)
         refused = !editor_.ResultsComputed(onPage) || editor_.refusalCount() != refusals;
     editor_.ComputationEnds(refused);
+}
+
+void TestPages::buttonWork(const std::function<void()> &work)
+{
+    editor_.ButtonStarts();
+    const auto ended = qScopeGuard([this] { editor_.ButtonEnds(); });
+    work();
 }
 
 void TestPages::placeBeside(const QString &column, QWidget *widget, bool before)

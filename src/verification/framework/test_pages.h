@@ -109,6 +109,10 @@ protected:
     // results belong to; when it refused (or the grids could not be read back), whatever it
     // wrote is put back.
     void runComputation(const QWidget *onPage, const std::function<void()> &compute);
+    // The work of a button that sets up or derives values without being a computation of the
+    // readings (a module's own set-up, a derivation of standard values, a run): what it writes
+    // is the button's, never typed by hand.
+    void buttonWork(const std::function<void()> &work);
 
     // Puts a widget (a unit label, a button) right of a field's control, or left of it.
     void placeBeside(const QString &column, QWidget *widget, bool before = false);
