@@ -186,7 +186,7 @@ Tfmgygcbj::Tfmgygcbj(VerificationEditor &editor)
     // The page's button bar is its first row: the recording run goes after the indication run.
     if (auto *bar = qobject_cast<QHBoxLayout *>(reading->layout()->itemAt(0)->layout()))
         bar->insertWidget(2, recordingRun_);
-    connect(recordingRun_, &QPushButton::clicked, this, &Tfmgygcbj::RunRecording);
+    connect(recordingRun_, &QPushButton::clicked, this, [this] { buttonWork([this] { RunRecording(); }); });
     addMethodPage(Alarm, kAlarmPage, QStringLiteral("误差计算"), QStringLiteral("advs2"));
     // A cell typed as no number is refused by a save at its cell, as the computations refuse it.
     editor.addNumberGrid(gridOf(Reading), VerificationEditor::NumberDescription(
