@@ -104,6 +104,22 @@ void Prepare(VerificationEditor &editor, const SetUp &setUp)
     QCoreApplication::processEvents();
 }
 
+// Once the companion dialog is open: one of its ranges (0 lc0, 1 lc1, 2 the signal's low end, 3 its
+// high end) typed over, then 保存 or 不保存.
+void TypeIntoCompanionDialogWhenOpen(int field, const QString &text, bool save)
+{
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<flow::Tfmptybbj *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QLineEdit *target = field == 0 ? dialog->lc0 : field == 1 ? dialog->lc1 : field == 2 ? dialog->s0 : dialog->s1;
+        target->selectAll();
+        QTest::keyClick(target, Qt::Key_Delete);
+        typeText(target, text);
+        QTest::mouseClick(save ? dialog->saveButton : dialog->cancelButton, Qt::LeftButton);
+    });
+}
+
 // The flow totalizer's configuration as the menu opens it, and its action.
 std::optional<VerificationConfig> TotalizerFromMenu(QString *action)
 {
@@ -227,19 +243,9 @@ private:
         list->selectRow(int(random_.bounded(list->rowCount())));
         const int field = int(random_.bounded(4));
         const bool save = random_.bounded(5) != 0;
-        QString typed;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<flow::Tfmptybbj *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QLineEdit *target = field == 0 ? dialog->lc0 : field == 1 ? dialog->lc1 : field == 2 ? dialog->s0 : dialog->s1;
-            static const QStringList ranges{"0", "1", "1.6", "2.5", "4", "10", "20", "100", "150", "200", "1000"};
-            typed = ranges.at(random_.bounded(int(ranges.size())));
-            target->selectAll();
-            QTest::keyClick(target, Qt::Key_Delete);
-            typeText(target, typed);
-            QTest::mouseClick(save ? dialog->saveButton : dialog->cancelButton, Qt::LeftButton);
-        });
+        static const QStringList ranges{"0", "1", "1.6", "2.5", "4", "10", "20", "100", "150", "200", "1000"};
+        const QString typed = ranges.at(random_.bounded(int(ranges.size())));
+        TypeIntoCompanionDialogWhenOpen(field, typed, save);
         const oracle::Stored before = workOf(*editor_);
         change->click();
         QCoreApplication::processEvents();
@@ -255,12 +261,7 @@ private:
             if (auto *box = qobject_cast<QComboBox *>(editor_->control(QLatin1String(column)));
                 box && box->isEnabled() && box->count() > 1)
                 boxes << box;
-        if (boxes.isEmpty())
-            return;
-        QComboBox *box = boxes.at(random_.bounded(int(boxes.size())));
-        box->setCurrentIndex(random_.bounded(box->count()));
-        QCoreApplication::processEvents();
-        trace(box->objectName() + QStringLiteral(" picked ") + box->currentText());
+        pickFrom(boxes);
     }
 
     const SetUp setUp_;
@@ -358,15 +359,7 @@ private slots:
             const int field = what.section(u',', 1).toInt();
             auto *list = editor.findChild<QTableWidget *>(QStringLiteral("DBGridEh3"));
             list->selectRow(row);
-            QTimer::singleShot(0, [&] {
-                auto *dialog = qobject_cast<flow::Tfmptybbj *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                QLineEdit *target = field == 0 ? dialog->lc0 : field == 1 ? dialog->lc1 : field == 2 ? dialog->s0 : dialog->s1;
-                target->selectAll();
-                QTest::keyClick(target, Qt::Key_Delete);
-                typeText(target, text);
-                QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
-            });
+            TypeIntoCompanionDialogWhenOpen(field, text, true);
             for (QPushButton *button : editor.findChildren<QPushButton *>())
                 if (button->text() == QStringLiteral("修改") && button->parentWidget() == list->parentWidget())
                     button->click();

@@ -206,6 +206,12 @@ protected:
                 && field.column != QLatin1String("xmlx"))
                 boxes << box;
         }
+        pickFrom(boxes);
+    }
+
+    // An item of one of the lists picked.
+    void pickFrom(const QList<QComboBox *> &boxes)
+    {
         if (boxes.isEmpty())
             return;
         QComboBox *box = boxes.at(random_.bounded(int(boxes.size())));
