@@ -15,11 +15,27 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 struct VerificationConfig;
 struct VerificationRecord;
 
 namespace derivation {
+
+// A record's field text by its column: the editor's fields as shown, or a stored record's. A
+// module reads the fields its computations take through one function of this, for both.
+using FieldText = std::function<QString(const QString &column)>;
+
+// A module's fields struct filled from its columns: {column, member} pairs, read through `text`.
+template <typename Fields>
+Fields FieldsFrom(const FieldText &text, std::initializer_list<std::pair<const char *, QString Fields::*>> columns)
+{
+    Fields fields;
+    for (const auto &[column, member] : columns)
+        fields.*member = text(QLatin1String(column));
+    return fields;
+}
 
 // The record as the save stores it: the szwd fields by column, and each reading table's rows by
 // the table's memory name ("r_temp"), cells in the table's column order.
@@ -30,6 +46,10 @@ struct StoredRecord {
 
     // The text of a field or cell as stored; empty for a column or row the record does not have.
     QString field(const QString &column) const;
+    FieldText fieldText() const
+    {
+        return [this](const QString &column) { return field(column); };
+    }
     int rowCount(const QString &memoryName) const;
     QString cell(const QString &memoryName, int row, const QString &column) const;
     // Setters, for building a record by hand (tests) or a changed copy of one.

@@ -229,6 +229,11 @@ QString TestPages::text(const char *column) const
     return editor_.fieldText(QLatin1String(column));
 }
 
+derivation::FieldText TestPages::fieldText() const
+{
+    return [this](const QString &column) { return editor_.fieldText(column); };
+}
+
 void TestPages::showFirstPage()
 {
     editor_.pages()->setCurrentIndex(0);

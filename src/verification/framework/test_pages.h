@@ -119,6 +119,8 @@ protected:
     void placeUnitBeside(const QString &column, const QString &unit);
 
     QString text(const char *column) const;
+    // The editor's fields as one reader (derivation::FieldText).
+    derivation::FieldText fieldText() const;
     void showFirstPage();
     // ShowRefusal on this part's editor.
     bool showRefusal(const gridtexts::Outcome &outcome, QTableWidget *grid = nullptr);

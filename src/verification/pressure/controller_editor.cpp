@@ -361,13 +361,7 @@ void Tfmylkzqbj::RunProcess()
 
 void Tfmylkzqbj::ComputeErrors()
 {
-    ControllerFields fields;
-    fields.scz2 = text("scz2");
-    fields.sfsj = text("sfsj");
-    fields.lc0 = text("lc0");
-    fields.lc1 = text("lc1");
-    fields.lcdw = text("lcdw");
-    fields.scz4 = text("scz4");
+    const ControllerFields fields = ControllerFieldsFrom(fieldText());
     Grid cells = GridCells(grid());
     ControllerResult result;
     const Outcome outcome = ComputeControllerErrors(fields, &cells, &result);

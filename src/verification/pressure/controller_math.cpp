@@ -332,16 +332,17 @@ QString ControllerFieldAt(int row, int column)
     return QString();
 }
 
+ControllerFields ControllerFieldsFrom(const derivation::FieldText &text)
+{
+    using F = ControllerFields;
+    return derivation::FieldsFrom<F>(text, {{"scz2", &F::scz2}, {"sfsj", &F::sfsj}, {"lc0", &F::lc0}, {"lc1", &F::lc1},
+                                            {"lcdw", &F::lcdw}, {"scz4", &F::scz4}});
+}
+
 derivation::Figures DeriveController(const derivation::StoredRecord &record)
 {
     const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
-    ControllerFields f;
-    f.scz2 = field("scz2");
-    f.sfsj = field("sfsj");
-    f.lc0 = field("lc0");
-    f.lc1 = field("lc1");
-    f.lcdw = field("lcdw");
-    f.scz4 = field("scz4");
+    const ControllerFields f = ControllerFieldsFrom(record.fieldText());
     // The record's one row of switching values, drawn as the grid shows it.
     const QString table = QStringLiteral("q_sub");
     QMap<QString, QString> row;

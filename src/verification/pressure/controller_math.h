@@ -72,6 +72,9 @@ struct ControllerFields {
     QString scz4;            // set value 1, the reference of every deviation
 };
 
+// The fields of a record as its computations read them.
+ControllerFields ControllerFieldsFrom(const derivation::FieldText &text);
+
 struct ControllerResult {
     QString fbl, sz5, lmd;   // allowances: "±" class, class with one decimal, "±" 10 % of span
     QString scz0, sz6;       // largest set-point deviation (magnitude), result

@@ -304,16 +304,7 @@ void Tfmszyljbj::ComputeErrors()
 
 DigitalGaugeFields Tfmszyljbj::gaugeFields() const
 {
-    DigitalGaugeFields f;
-    f.sz0 = text("sz0");
-    f.sfsj = text("sfsj");
-    f.lc0 = text("lc0");
-    f.lc1 = text("lc1");
-    f.lcdw = text("lcdw");
-    f.zdyxwc = text("zdyxwc");
-    f.scz3 = text("scz3");
-    f.scz9 = text("scz9");
-    return f;
+    return DigitalGaugeFieldsFrom(fieldText());
 }
 
 void Tfmszyljbj::ComputeAllowedError()

@@ -112,6 +112,14 @@ double DigitalGaugeMpe(double percent, double span)
     return span * percent / 100;
 }
 
+DigitalGaugeFields DigitalGaugeFieldsFrom(const derivation::FieldText &text)
+{
+    using F = DigitalGaugeFields;
+    return derivation::FieldsFrom<F>(text, {{"sz0", &F::sz0}, {"sfsj", &F::sfsj}, {"lc0", &F::lc0}, {"lc1", &F::lc1},
+                                            {"lcdw", &F::lcdw}, {"zdyxwc", &F::zdyxwc}, {"scz3", &F::scz3},
+                                            {"scz9", &F::scz9}});
+}
+
 Outcome ComputeDigitalAllowedError(const DigitalGaugeFields &f, QString *jddj)
 {
     double mpe = 0;
@@ -232,15 +240,7 @@ namespace pressure {
 derivation::Figures DeriveDigitalGauge(const derivation::StoredRecord &record)
 {
     derivation::Figures out;
-    DigitalGaugeFields f;
-    f.sz0 = record.field(QStringLiteral("sz0"));
-    f.sfsj = record.field(QStringLiteral("sfsj"));
-    f.lc0 = record.field(QStringLiteral("lc0"));
-    f.lc1 = record.field(QStringLiteral("lc1"));
-    f.lcdw = record.field(QStringLiteral("lcdw"));
-    f.zdyxwc = record.field(QStringLiteral("zdyxwc"));
-    f.scz3 = record.field(QStringLiteral("scz3"));
-    f.scz9 = record.field(QStringLiteral("scz9"));
+    const DigitalGaugeFields f = DigitalGaugeFieldsFrom(record.fieldText());
 
     const QString basic = QStringLiteral("基本信息"), test = QStringLiteral("常规检定");
     QString jddj;

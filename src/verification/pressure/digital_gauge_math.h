@@ -42,6 +42,9 @@ struct DigitalGaugeFields {
     QString scz9;           // zero drift, typed
 };
 
+// The fields of a record as its computations read them.
+DigitalGaugeFields DigitalGaugeFieldsFrom(const derivation::FieldText &text);
+
 // jddj = "±" + MPE in general form + unit ("±0.04MPa"). Checks in order: class, lc0, lc1,
 // unit, the limits as numbers and a span other than 0 ("请输入正确的量程信息！").
 Outcome ComputeDigitalAllowedError(const DigitalGaugeFields &fields, QString *jddj);

@@ -334,12 +334,8 @@ void Tfmbzylfsqbj::SetPoints()
 
 void Tfmbzylfsqbj::ComputeErrors()
 {
-    GeneratorFields fields;
+    GeneratorFields fields = GeneratorFieldsFrom(fieldText());
     fields.cycleCount = cycleCount_;
-    fields.sfsj = text("sfsj");
-    fields.lc0 = text("lc0");
-    fields.lc1 = text("lc1");
-    fields.scz2 = text("scz2");
     QTableWidget *grid = gridOf(Indication);
     Grid cells = GridCells(grid);
     GeneratorResult result;

@@ -143,15 +143,16 @@ Outcome ComputeGeneratorErrors(const GeneratorFields &f, Grid *readings, Generat
     return {};
 }
 
+GeneratorFields GeneratorFieldsFrom(const derivation::FieldText &text)
+{
+    using F = GeneratorFields;
+    return derivation::FieldsFrom<F>(text, {{"sfsj", &F::sfsj}, {"lc0", &F::lc0}, {"lc1", &F::lc1}, {"scz2", &F::scz2}});
+}
+
 derivation::Figures DeriveGenerator(const derivation::StoredRecord &record)
 {
-    const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
-    GeneratorFields f;
-    f.cycleCount = CycleCountOf(field("xszbdl"));
-    f.sfsj = field("sfsj");
-    f.lc0 = field("lc0");
-    f.lc1 = field("lc1");
-    f.scz2 = field("scz2");
+    GeneratorFields f = GeneratorFieldsFrom(record.fieldText());
+    f.cycleCount = CycleCountOf(record.field(QStringLiteral("xszbdl")));
     // The stored rows as the grid shows them, under its four header rows.
     const QString table = QStringLiteral("r_temp4");
     static const char *const columns[kGeneratorColumns] = {"bzz", "xz111", "xz112", "xz121", "xz122", "xz131", "xz132", "wc"};

@@ -45,6 +45,9 @@ struct GeneratorFields {
     QString scz2;       // resolution: ValueFormat, "0.00" when blank
 };
 
+// The fields of a record as its computations read them (cycleCount left to the caller).
+GeneratorFields GeneratorFieldsFrom(const derivation::FieldText &text);
+
 // What "误差计算" writes: the allowances in the resolution with one more decimal, the results
 // in the resolution. MPE = |lc1 − lc0| × class percentage / 100.
 struct GeneratorResult {

@@ -124,14 +124,7 @@ Figures DerivePressureGauge(const StoredRecord &record)
                                : Ticked(record.field(QStringLiteral("szsg"))) ? GaugeLayout::Duplex
                                                                               : GaugeLayout::SinglePointer;
     const QString format = ValueFormat(record.field(QStringLiteral("xh1")));
-    GaugeFields f;
-    f.jdff = record.field(QStringLiteral("jdff"));
-    f.sz0 = record.field(QStringLiteral("sz0"));
-    f.sfsj = record.field(QStringLiteral("sfsj"));
-    f.lc0 = record.field(QStringLiteral("lc0"));
-    f.lc1 = record.field(QStringLiteral("lc1"));
-    f.lcdw = record.field(QStringLiteral("lcdw"));
-    f.jddj = record.field(QStringLiteral("jddj"));
+    GaugeFields f = GaugeFieldsFrom(record.fieldText());
     f.stopPinEnabled = !precision;
 
     // "计算": the maximum permissible error of the class over the range.

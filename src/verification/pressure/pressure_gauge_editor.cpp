@@ -475,14 +475,7 @@ void Tfmyljdbj::ComputeErrors()
 
 GaugeFields Tfmyljdbj::gaugeFields() const
 {
-    GaugeFields fields;
-    fields.jdff = text("jdff");
-    fields.sz0 = text("sz0");
-    fields.sfsj = text("sfsj");
-    fields.lc0 = text("lc0");
-    fields.lc1 = text("lc1");
-    fields.lcdw = text("lcdw");
-    fields.jddj = text("jddj");
+    GaugeFields fields = GaugeFieldsFrom(fieldText());
     QWidget *stopPin = editor().control(QStringLiteral("sz0"));
     fields.stopPinEnabled = stopPin && stopPin->isEnabled();
     return fields;

@@ -554,6 +554,13 @@ Outcome ReadClassAndSpan(const GaugeFields &f, bool unitNeeded, bool firstPage, 
 }
 } // namespace
 
+GaugeFields GaugeFieldsFrom(const derivation::FieldText &text)
+{
+    using F = GaugeFields;
+    return derivation::FieldsFrom<F>(text, {{"jdff", &F::jdff}, {"sz0", &F::sz0}, {"sfsj", &F::sfsj}, {"lc0", &F::lc0},
+                                            {"lc1", &F::lc1}, {"lcdw", &F::lcdw}, {"jddj", &F::jddj}});
+}
+
 Outcome ComputeAllowedError(const GaugeFields &f, QString *jddj)
 {
     if (IsBlank(f.jdff))

@@ -82,6 +82,9 @@ struct GaugeFields {
     bool stopPinEnabled = true;  // the stop-pin box is enabled (ordinary gauge or no device type)
 };
 
+// The fields of a record as its computations read them (stopPinEnabled left to the caller).
+GaugeFields GaugeFieldsFrom(const derivation::FieldText &text);
+
 // jddj = "±" + class percentage × |lc1 − lc0| / 100 + unit ("±0.04MPa"). Checks in order, each
 // with its message and field: device type, stop pin of an ordinary gauge, then the class (one
 // the table does not hold is refused like a blank one), lc0, lc1, unit, lc0/lc1 numbers and a

@@ -212,15 +212,7 @@ void Tfmqtjyqbj::ApplyMethod()
 
 ReducerFields Tfmqtjyqbj::fieldsOf(Page page) const
 {
-    const ReducerGaugePage &gauge = kGaugePages[page];
-    ReducerFields fields;
-    fields.gauge = page == High ? ReducerGauge::High : ReducerGauge::Low;
-    fields.scz2 = text("scz2");
-    fields.sfsj = text("sfsj");
-    fields.lower = text(gauge.lower);
-    fields.upper = text(gauge.upper);
-    fields.lcdw = text("lcdw");
-    return fields;
+    return ReducerFieldsFrom(page == High ? ReducerGauge::High : ReducerGauge::Low, fieldText());
 }
 
 void Tfmqtjyqbj::RenderGrid(Page page)

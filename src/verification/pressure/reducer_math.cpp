@@ -63,6 +63,18 @@ QString ReducerUpperField(ReducerGauge gauge)
     return gauge == ReducerGauge::High ? QStringLiteral("scz0") : QStringLiteral("lc1");
 }
 
+ReducerFields ReducerFieldsFrom(ReducerGauge gauge, const derivation::FieldText &text)
+{
+    ReducerFields f;
+    f.gauge = gauge;
+    f.scz2 = text(QStringLiteral("scz2"));
+    f.sfsj = text(QStringLiteral("sfsj"));
+    f.lower = text(ReducerLowerField(gauge));
+    f.upper = text(ReducerUpperField(gauge));
+    f.lcdw = text(QStringLiteral("lcdw"));
+    return f;
+}
+
 Outcome CheckReducerPointSetting(const ReducerFields &f)
 {
     Outcome o = CheckRange(f.lower, f.upper, f.lcdw);
@@ -141,13 +153,7 @@ derivation::Figures DeriveReducer(const derivation::StoredRecord &record)
          QStringLiteral("scz6"), QStringLiteral("ljrlwd1"), QStringLiteral("tszd9"), QStringLiteral("tszd5")},
     };
     for (const Gauge &g : gauges) {
-        ReducerFields f;
-        f.gauge = g.gauge;
-        f.scz2 = record.field(QStringLiteral("scz2"));
-        f.sfsj = record.field(QStringLiteral("sfsj"));
-        f.lower = record.field(ReducerLowerField(g.gauge));
-        f.upper = record.field(ReducerUpperField(g.gauge));
-        f.lcdw = record.field(QStringLiteral("lcdw"));
+        const ReducerFields f = ReducerFieldsFrom(g.gauge, record.fieldText());
         const Grid readings = StoredGrid(record, g.memory, kReducerHeaderRows, g.columns);
         // Each row alone, so that another row's missing reading hides nothing.
         for (int k = 0; k < record.rowCount(g.memory); ++k) {

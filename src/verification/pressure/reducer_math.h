@@ -48,6 +48,8 @@ struct ReducerFields {
 // The record columns of a gauge's limits.
 QString ReducerLowerField(ReducerGauge gauge); // "sz6" or "lc0"
 QString ReducerUpperField(ReducerGauge gauge); // "scz0" or "lc1"
+// The fields of a gauge as its computations read them.
+ReducerFields ReducerFieldsFrom(ReducerGauge gauge, const derivation::FieldText &text);
 
 // "检定点设定" of a gauge before its dialog: the limits and the unit filled
 // ("请输入正确的量程下限和上限，以及量程单位"), the limits numbers ("“量程下限”中的“x”不是有效的数字！"),

@@ -315,22 +315,9 @@ void Tfmylbsqbj::RunProcess()
 
 void Tfmylbsqbj::ComputeErrors()
 {
-    TransmitterFields fields;
+    // lmd and scz3 are stored with the record without a control of their own: read as stored.
+    TransmitterFields fields = TransmitterFieldsFrom(fieldText());
     fields.cycleCount = cycleCount_;
-    fields.sz0 = text("sz0");
-    fields.scz2 = text("scz2");
-    fields.sfsj = text("sfsj");
-    fields.lc0 = text("lc0");
-    fields.lc1 = text("lc1");
-    fields.lcdw = text("lcdw");
-    fields.scz4 = text("scz4");
-    fields.scz5 = text("scz5");
-    fields.scz6 = text("scz6");
-    fields.xh1 = text("xh1");
-    fields.zdyxwc = text("zdyxwc");
-    // Stored with the record without a control of their own.
-    fields.lmd = editor().record().text(QStringLiteral("lmd"));
-    fields.scz3 = editor().record().text(QStringLiteral("scz3"));
     Grid cells = GridCells(readingGrid());
     TransmitterResult result;
     if (const Outcome outcome = ComputeTransmitterErrors(fields, &cells, &result); !outcome.ok) {

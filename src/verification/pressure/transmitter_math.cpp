@@ -264,24 +264,19 @@ Outcome ComputeTransmitterErrors(const TransmitterFields &f, Grid *readings, Tra
     return {};
 }
 
+TransmitterFields TransmitterFieldsFrom(const derivation::FieldText &text)
+{
+    using F = TransmitterFields;
+    return derivation::FieldsFrom<F>(text, {{"sz0", &F::sz0}, {"scz2", &F::scz2}, {"sfsj", &F::sfsj}, {"lc0", &F::lc0},
+                                            {"lc1", &F::lc1}, {"lcdw", &F::lcdw}, {"scz4", &F::scz4}, {"scz5", &F::scz5},
+                                            {"scz6", &F::scz6}, {"xh1", &F::xh1}, {"zdyxwc", &F::zdyxwc},
+                                            {"lmd", &F::lmd}, {"scz3", &F::scz3}});
+}
+
 derivation::Figures DeriveTransmitter(const derivation::StoredRecord &record)
 {
-    const auto field = [&record](const char *column) { return record.field(QLatin1String(column)); };
-    TransmitterFields f;
-    f.cycleCount = CycleCountOf(field("xszbdl"));
-    f.sz0 = field("sz0");
-    f.scz2 = field("scz2");
-    f.sfsj = field("sfsj");
-    f.lc0 = field("lc0");
-    f.lc1 = field("lc1");
-    f.lcdw = field("lcdw");
-    f.scz4 = field("scz4");
-    f.scz5 = field("scz5");
-    f.scz6 = field("scz6");
-    f.xh1 = field("xh1");
-    f.zdyxwc = field("zdyxwc");
-    f.lmd = field("lmd");
-    f.scz3 = field("scz3");
+    TransmitterFields f = TransmitterFieldsFrom(record.fieldText());
+    f.cycleCount = CycleCountOf(record.field(QStringLiteral("xszbdl")));
     const QString format = ValueFormat(f.xh1);
     const TransmitterRange range = RangeOf(f);
 
@@ -342,7 +337,7 @@ derivation::Figures DeriveTransmitter(const derivation::StoredRecord &record)
             out << derivation::Figure{{QString(), -1, QLatin1String(column)}, value, compute, QString()};
         // Left blank beside a verdict, the failed items would read "nothing failed".
         derivation::Figure failed{{QString(), -1, QStringLiteral("bhgxm")}, result.bhgxm, compute, QString()};
-        failed.blankStands = IsBlank(field("sz6")) && IsBlank(field("sz7"));
+        failed.blankStands = IsBlank(record.field(QStringLiteral("sz6"))) && IsBlank(record.field(QStringLiteral("sz7")));
         out << failed;
     }
     return out;

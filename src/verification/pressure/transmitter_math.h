@@ -82,6 +82,9 @@ struct TransmitterFields {
     QString lmd, scz3;        // static-pressure allowance and error, quoted in that line
 };
 
+// The fields of a record as its computations read them (cycleCount left to the caller).
+TransmitterFields TransmitterFieldsFrom(const derivation::FieldText &text);
+
 // The fields "误差计算" writes; bhgxm holds one line per failed item, each ended by "\r\n".
 struct TransmitterResult {
     QString fbl;  // "±" MPE
