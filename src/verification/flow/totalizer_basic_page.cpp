@@ -153,10 +153,7 @@ QPushButton *Tfmlljsbj::groupButton(Group group, Step step) const
 
 TotalizerFields Tfmlljsbj::Fields() const
 {
-    TotalizerFields f;
-    for (const auto &[column, member] : TotalizerFieldColumns())
-        f.*member = editor().fieldText(QLatin1String(column));
-    return f;
+    return TotalizerFieldsFrom(fieldText());
 }
 
 void Tfmlljsbj::StoreFields(const TotalizerFields &f)

@@ -1,5 +1,5 @@
-// The flow totalizer's derivation: every figure its "4.误差计算" buttons write, worked from the
-// record as stored by the same functions the buttons call.
+// The flow totalizer's derivation: every figure its set-ups, "数据推算" and "4.误差计算" buttons
+// write, worked from the record as stored by the same functions the buttons call.
 #include "totalizer_derivation.h"
 
 #include "accumulated_math.h"
@@ -27,22 +27,37 @@ gridtexts::Grid TableGrid(const derivation::StoredRecord &record, const QString 
     return grid;
 }
 
-// A figure of a group: written by that group's "4.误差计算" (named by its object name, the
-// groups sharing the caption).
-derivation::Figure GroupFigure(const QString &table, int row, const QString &column, const QString &value,
-                               const QString &button)
+// A figure written by the button of that caption and object name (the groups share captions).
+derivation::Figure ButtonFigure(const QString &table, int row, const QString &column, const QString &value,
+                                const QString &caption, const QString &button)
 {
-    derivation::Figure figure{{table, row, column}, value, kCompute, QString()};
+    derivation::Figure figure{{table, row, column}, value, caption, QString()};
     figure.buttonName = button;
     return figure;
 }
 
-void InstantFigures(const derivation::StoredRecord &record, const TotalizerFields &fields, derivation::Figures *out)
+// A figure of a group written by its "4.误差计算".
+derivation::Figure GroupFigure(const QString &table, int row, const QString &column, const QString &value,
+                               const QString &button)
+{
+    return ButtonFigure(table, row, column, value, kCompute, button);
+}
+
+// What the figures are worked from, read once: the fields, the companions, the gas and the
+// instantaneous points.
+struct Inputs {
+    TotalizerFields fields;
+    QList<Companion> companions;
+    QStringList composition;
+    gridtexts::Grid points;
+};
+
+void InstantFigures(const Inputs &in, derivation::Figures *out)
 {
     const QString table = QStringLiteral("r_temp1");
     const QString button = QStringLiteral("advs1Compute");
-    gridtexts::Grid points = TableGrid(record, table, InstantTableColumns());
-    TotalizerFields f = fields;
+    gridtexts::Grid points = in.points;
+    TotalizerFields f = in.fields;
     // Where the errors cannot be worked (a standard of 0, a text that is no number), the record
     // holds none: the button's refusal names what to correct.
     const bool computed = ComputeInstantaneousErrors(f, &points).ok;
@@ -121,24 +136,16 @@ QStringList CompositionOf(const derivation::StoredRecord &record)
     return cells;
 }
 
-derivation::Figure DeriveFigure(const QString &table, int row, const QString &column, const QString &value,
-                                const QString &caption, const QString &button)
-{
-    derivation::Figure figure{{table, row, column}, value, caption, QString()};
-    figure.buttonName = button;
-    return figure;
-}
 
 // "数据推算" of the instantaneous points: each point's signals, densities, standard flows and heat,
 // and the allowance yxwc, as "重新计算" writes them. A point whose density the operator keeps
 // ("保留密度") holds the pressure signal and standard flow worked from its stored density: where
 // the record holds those, they stand. Nothing while the pass cannot be worked (it refuses then).
-void InstantStandardFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
-                            const QList<Companion> &companions, const FlowLookups &lookups, derivation::Figures *out)
+void InstantStandardFigures(const Inputs &in, const FlowLookups &lookups, derivation::Figures *out)
 {
     const QString table = QStringLiteral("r_temp1");
     const QString caption = QStringLiteral("数据推算"), button = QStringLiteral("advs1Derive");
-    const gridtexts::Grid stored = TableGrid(record, table, InstantTableColumns());
+    const gridtexts::Grid &stored = in.points;
     if (stored.size() != kInstantPoints)
         return;
     const QList<int> written = {kPressureSignal, kTemperatureSignal, kDensity, kStandard, kDensity2, kStandard2,
@@ -147,14 +154,14 @@ void InstantStandardFigures(const derivation::StoredRecord &record, const Totali
     for (int n = 0; n < kInstantPoints; ++n)
         for (int column : written)
             gridtexts::SetCell(&recomputed, n, column, kNotWritten);
-    TotalizerFields f = fields;
-    if (!DeriveInstantaneous(f, companions, CompositionOf(record), lookups, &recomputed).ok)
+    TotalizerFields f = in.fields;
+    if (!DeriveInstantaneous(f, in.companions, in.composition, lookups, &recomputed).ok)
         return;
     std::optional<gridtexts::Grid> kept;
-    if (!fields.ezhi.contains(QStringLiteral("m3"))) {
+    if (!in.fields.ezhi.contains(QStringLiteral("m3"))) {
         gridtexts::Grid keeping = stored;
-        TotalizerFields k = fields;
-        if (DeriveInstantaneousKeepingDensity(k, companions, lookups, &keeping).ok)
+        TotalizerFields k = in.fields;
+        if (DeriveInstantaneousKeepingDensity(k, in.companions, lookups, &keeping).ok)
             kept = keeping;
     }
     for (int n = 0; n < kInstantPoints; ++n)
@@ -165,20 +172,18 @@ void InstantStandardFigures(const derivation::StoredRecord &record, const Totali
             if (kept && (column == kPressureSignal || column == kStandard)
                 && derivation::Agrees(gridtexts::Cell(stored, n, column), gridtexts::Cell(*kept, n, column)))
                 value = gridtexts::Cell(*kept, n, column);
-            *out << DeriveFigure(table, n, InstantTableColumns().at(column), value, caption, button);
+            *out << ButtonFigure(table, n, InstantTableColumns().at(column), value, caption, button);
         }
-    *out << DeriveFigure(QString(), -1, QStringLiteral("yxwc"), f.yxwc, caption, button);
+    *out << ButtonFigure(QString(), -1, QStringLiteral("yxwc"), f.yxwc, caption, button);
 }
 
 // "2.数据推算" of the accumulated tests: the standard total and instantaneous flow (l1bzz, fzr),
 // or the standard mass total, standard heat and the two signals kept for the reports (l2bzzzl,
 // l2bzz, ljrlyl, ljrlwd1). The accumulated flow's signals ljllyl and ljllwd are not among them:
 // the run's confirmation lets the operator adjust them.
-void AccumulatedStandardFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
-                                const QList<Companion> &companions, const FlowLookups &lookups, bool heat,
-                                derivation::Figures *out)
+void AccumulatedStandardFigures(const Inputs &in, const FlowLookups &lookups, bool heat, derivation::Figures *out)
 {
-    TotalizerFields f = fields;
+    TotalizerFields f = in.fields;
     using Member = QString TotalizerFields::*;
     const QList<std::pair<const char *, Member>> figures =
         heat ? QList<std::pair<const char *, Member>>{{"l2bzzzl", &TotalizerFields::l2bzzzl},
@@ -188,41 +193,38 @@ void AccumulatedStandardFigures(const derivation::StoredRecord &record, const To
              : QList<std::pair<const char *, Member>>{{"l1bzz", &TotalizerFields::l1bzz}, {"fzr", &TotalizerFields::fzr}};
     for (const auto &[column, member] : figures)
         f.*member = kNotWritten;
-    const QStringList firstPoint = record.rowCount(QStringLiteral("r_temp1")) > 0
-                                       ? TableGrid(record, QStringLiteral("r_temp1"), InstantTableColumns()).value(0)
-                                       : QStringList();
-    const bool derived = heat ? DeriveAccumulatedHeat(f, companions, CompositionOf(record), lookups).ok
-                              : DeriveAccumulatedFlow(f, companions, firstPoint, CompositionOf(record), lookups).ok;
+    const bool derived = heat ? DeriveAccumulatedHeat(f, in.companions, in.composition, lookups).ok
+                              : DeriveAccumulatedFlow(f, in.companions, in.points.value(0), in.composition, lookups).ok;
     if (!derived)
         return;
     const QString button = heat ? QStringLiteral("advs3Derive") : QStringLiteral("advs2Derive");
     for (const auto &[column, member] : figures)
         if (f.*member != kNotWritten)
-            *out << DeriveFigure(QString(), -1, QLatin1String(column), f.*member, QStringLiteral("2.数据推算"), button);
+            *out << ButtonFigure(QString(), -1, QLatin1String(column), f.*member, QStringLiteral("2.数据推算"), button);
 }
 
 // The output signal's theoretical row from the output range ("2.数据推算"), and each channel's
 // theoretical row of the compensation display from the companion list ("1.参数设定"; a channel
 // the list no longer has is blank once its points are set again).
-void TheoreticalRowFigures(const derivation::StoredRecord &record, const TotalizerFields &fields,
-                           const QList<Companion> &companions, const FlowLookups &lookups, derivation::Figures *out)
+void TheoreticalRowFigures(const derivation::StoredRecord &record, const Inputs &in, const FlowLookups &lookups,
+                           derivation::Figures *out)
 {
     const auto z = [](int c) { return QStringLiteral("z%1").arg(c); };
     if (record.rowCount(QStringLiteral("r_temp3")) > 0) {
         gridtexts::Grid rows = TableGrid(record, QStringLiteral("r_temp3"), {z(0), z(1), z(2), z(3), z(4)});
-        TotalizerFields f = fields;
-        if (DeriveOutputSignal(f, companions, lookups, &rows).ok)
+        TotalizerFields f = in.fields;
+        if (DeriveOutputSignal(f, in.companions, lookups, &rows).ok)
             for (int c = 0; c < kTestPoints; ++c)
-                *out << DeriveFigure(QStringLiteral("r_temp3"), 0, z(c), gridtexts::Cell(rows, 0, c),
+                *out << ButtonFigure(QStringLiteral("r_temp3"), 0, z(c), gridtexts::Cell(rows, 0, c),
                                      QStringLiteral("2.数据推算"), QStringLiteral("advs52"));
     }
     const int storedRows = record.rowCount(QStringLiteral("r_temp2"));
     gridtexts::Grid built;
-    if (storedRows == 0 || !SetCompensationPoints(companions, &built).ok)
+    if (storedRows == 0 || !SetCompensationPoints(in.companions, &built).ok)
         return;
     for (int top = 0; top < storedRows && top < 3 * kCompensationChannels; top += 3)
         for (int c = 0; c < kTestPoints; ++c) {
-            derivation::Figure figure = DeriveFigure(QStringLiteral("r_temp2"), top, z(c), gridtexts::Cell(built, top, c),
+            derivation::Figure figure = ButtonFigure(QStringLiteral("r_temp2"), top, z(c), gridtexts::Cell(built, top, c),
                                                      QStringLiteral("1.参数设定"), QStringLiteral("advs41"));
             // A blank where the list gives no channel says so itself.
             figure.blankStands = top < built.size();
@@ -241,16 +243,15 @@ const QStringList &InstantTableColumns()
 
 derivation::Figures Derive(const derivation::StoredRecord &record, const FlowLookups &lookups)
 {
-    TotalizerFields f;
-    for (const auto &[column, member] : TotalizerFieldColumns())
-        f.*member = record.field(QLatin1String(column));
+    const Inputs in{TotalizerFieldsFrom(record.fieldText()), CompanionsOf(record), CompositionOf(record),
+                    TableGrid(record, QStringLiteral("r_temp1"), InstantTableColumns())};
+    const TotalizerFields &f = in.fields;
     derivation::Figures out;
-    const QList<Companion> companions = CompanionsOf(record);
-    InstantStandardFigures(record, f, companions, lookups, &out);
-    AccumulatedStandardFigures(record, f, companions, lookups, false, &out);
-    AccumulatedStandardFigures(record, f, companions, lookups, true, &out);
-    TheoreticalRowFigures(record, f, companions, lookups, &out);
-    InstantFigures(record, f, &out);
+    InstantStandardFigures(in, lookups, &out);
+    AccumulatedStandardFigures(in, lookups, false, &out);
+    AccumulatedStandardFigures(in, lookups, true, &out);
+    TheoreticalRowFigures(record, in, lookups, &out);
+    InstantFigures(in, &out);
     AccumulatedFigures(f, false, &out);
     AccumulatedFigures(f, true, &out);
     TableFigures(record, f, QStringLiteral("r_temp2"), kTestPoints, QStringLiteral("sz3"), QStringLiteral("advs44"),

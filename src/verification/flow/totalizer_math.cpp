@@ -562,4 +562,12 @@ const QList<QPair<const char *, QString TotalizerFields::*>> &TotalizerFieldColu
     return columns;
 }
 
+TotalizerFields TotalizerFieldsFrom(const derivation::FieldText &text)
+{
+    TotalizerFields f;
+    for (const auto &[column, member] : TotalizerFieldColumns())
+        f.*member = text(QLatin1String(column));
+    return f;
+}
+
 } // namespace flow

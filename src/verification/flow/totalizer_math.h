@@ -3,6 +3,7 @@
 // instruments found by role, the signal of a companion quantity, the unit scaling of flows
 // and heats, the permissible-error text of the class, the gas composition of the record and
 // the three calculators of the flow-coefficient dialog.
+#include "derivation.h"
 #include "grid_texts.h"
 
 #include <aga8.h>
@@ -69,6 +70,8 @@ struct TotalizerFields {
 
 // The record's columns the computations read and write, with their members.
 const QList<QPair<const char *, QString TotalizerFields::*>> &TotalizerFieldColumns();
+// The fields of a record by those columns, read through `text` (the editor's or a stored record's).
+TotalizerFields TotalizerFieldsFrom(const derivation::FieldText &text);
 
 // The roles that stand for pressure and temperature on this kind of totalizer.
 QString PressureRole(const TotalizerFields &f);
