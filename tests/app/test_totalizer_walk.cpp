@@ -220,14 +220,7 @@ private:
         if (grid->isColumnHidden(column) || grid->columnWidth(column) == 0
             || !(GridItem(grid, row, column)->flags() & Qt::ItemIsEditable) || coveredBySpan(grid, row, column))
             return;
-        const QString text = nearby(random_, GridText(grid, row, column));
-        for (const QString &stage : {QString(), text}) {
-            const oracle::Stored before = workOf(*editor_);
-            typeCell(grid, row, column, stage);
-            QCoreApplication::processEvents();
-            noteTyped(before);
-        }
-        trace(QStringLiteral("advs1(%1,%2) := ").arg(row).arg(column) + text);
+        typeNear(grid, row, column);
     }
 
     // A companion's range or signal range changed through 修改 (now and then cancelled).

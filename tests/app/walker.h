@@ -234,6 +234,13 @@ protected:
         if (cells.isEmpty())
             return;
         const auto [row, column] = cells.at(random_.bounded(int(cells.size())));
+        typeNear(grid, row, column);
+    }
+
+    // A cell typed over with a number near what it holds (or a blank, a typo): emptied, then
+    // typed, what each stage changed in a figure's place noted as the walk's own.
+    void typeNear(QTableWidget *grid, int row, int column)
+    {
         const QString text = nearby(random_, GridText(grid, row, column));
         for (const QString &stage : {QString(), text}) {
             const oracle::Stored before = workOf(*editor_);
